@@ -1,0 +1,36 @@
+# Shared build settings of the project's targets.
+
+set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# The Qt headers every room includes; precompiled once per target.
+set(TESSALY_PCH_HEADERS
+  <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QMap> <QtCore/QObject>
+  <QtCore/QFile> <QtCore/QDir> <QtCore/QDebug>
+  <vector> <string> <map> <memory> <mutex> <functional>)
+set(TESSALY_PCH_WIDGETS
+  <QtGui/QPainter> <QtGui/QImage> <QtWidgets/QWidget> <QtWidgets/QDialog>)
+
+function(tessaly_target_defaults target)
+  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+function(tessaly_pch target)
+  cmake_parse_arguments(P "WIDGETS" "" "" ${ARGN})
+  if(P_WIDGETS)
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS} ${TESSALY_PCH_WIDGETS})
+  else()
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS})
+  endif()
+endfunction()
+
+# Sources of a folder (recursively), so adding a file needs no CMake edit.
+function(tessaly_glob out)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

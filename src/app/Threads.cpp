@@ -1,0 +1,146 @@
+#include "app/Threads.h"
+
+#include "app/Log.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <vector>
+
+struct CWorkerThread::State {
+    std::string name;
+    std::stop_source stop;
+    mutable std::mutex lock;
+    mutable std::condition_variable finishedCv;
+    bool finished = false;
+};
+
+namespace {
+
+struct Straggler {
+    std::thread thread;
+    std::shared_ptr<CWorkerThread::State> state;
+};
+
+std::mutex g_stragglerLock;
+std::vector<Straggler>& Stragglers()
+{
+    static std::vector<Straggler> list;
+    return list;
+}
+
+}  // namespace
+
+std::unique_ptr<CWorkerThread> CWorkerThread::Start(const std::string& name, Body body)
+{
+    std::unique_ptr<CWorkerThread> worker(new CWorkerThread);
+    auto state = std::make_shared<State>();
+    state->name = name;
+    worker->m_state = state;
+    worker->m_thread = std::thread([state, body = std::move(body)]() {
+        pthread_setname_np(pthread_self(), state->name.substr(0, 15).c_str());
+        body(state->stop.get_token());
+        std::lock_guard<std::mutex> guard(state->lock);
+        state->finished = true;
+        state->finishedCv.notify_all();
+    });
+    return worker;
+}
+
+CWorkerThread::~CWorkerThread()
+{
+    if (!m_thread.joinable())
+        return;
+    RequestStop();
+    if (WaitFinished(2000))
+        m_thread.join();
+    else
+        HandOver();
+}
+
+void CWorkerThread::RequestStop()
+{
+    m_state->stop.request_stop();
+}
+
+bool CWorkerThread::StopRequested() const
+{
+    return m_state->stop.stop_requested();
+}
+
+bool CWorkerThread::IsFinished() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->finished;
+}
+
+bool CWorkerThread::WaitFinished(unsigned ms) const
+{
+    std::unique_lock<std::mutex> guard(m_state->lock);
+    return m_state->finishedCv.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_state->finished; });
+}
+
+const std::string& CWorkerThread::Name() const
+{
+    return m_state->name;
+}
+
+void CWorkerThread::HandOver()
+{
+    WriteLog(GetLogDir(), 0, "线程 %s 没有按时结束，程序退出时再等待它", m_state->name.c_str());
+    std::lock_guard<std::mutex> guard(g_stragglerLock);
+    Stragglers().push_back(Straggler{std::move(m_thread), m_state});
+}
+
+int StopThread(ThreadHandle* phThread, unsigned ms)
+{
+    if (!phThread || !*phThread)
+        return 0;
+    CWorkerThread& worker = **phThread;
+    worker.RequestStop();
+    if (worker.WaitFinished(ms))
+        worker.m_thread.join();
+    else
+        worker.HandOver();
+    phThread->reset();
+    return 1;
+}
+
+bool SleepFor(std::stop_token token, unsigned ms)
+{
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock<std::mutex> guard(m);
+    cv.wait_for(guard, token, std::chrono::milliseconds(ms), [] { return false; });
+    return !token.stop_requested();
+}
+
+int JoinStragglerThreads(unsigned ms)
+{
+    std::vector<Straggler> list;
+    {
+        std::lock_guard<std::mutex> guard(g_stragglerLock);
+        list.swap(Stragglers());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int left = 0;
+    for (Straggler& s : list) {
+        std::unique_lock<std::mutex> guard(s.state->lock);
+        const bool done = s.state->finishedCv.wait_until(guard, deadline, [&] { return s.state->finished; });
+        guard.unlock();
+        if (done) {
+            s.thread.join();
+        } else {
+            WriteLog(GetLogDir(), 0, "线程 %s 在退出时仍未结束", s.state->name.c_str());
+            s.thread.detach();
+            ++left;
+        }
+    }
+    return left;
+}
+
+int StragglerThreadCount()
+{
+    std::lock_guard<std::mutex> guard(g_stragglerLock);
+    return static_cast<int>(Stragglers().size());
+}

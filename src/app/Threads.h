@@ -1,0 +1,73 @@
+#pragma once
+// Worker threads, scoped locks and the cooperative stop of a worker.
+//
+// Workers are never killed: a killed thread can leave a lock held or a socket open. A worker
+// polls its stop token (or waits with SleepFor, which wakes on a stop) and returns.
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+// A lock that the same thread may enter again, as the program's critical sections allow.
+using CCriticalSection = std::recursive_mutex;
+
+// Enters a critical section for the life of the object.
+class CAutoCritSec {
+public:
+    explicit CAutoCritSec(CCriticalSection* cs) : m_cs(cs) { if (m_cs) m_cs->lock(); }
+    ~CAutoCritSec() { if (m_cs) m_cs->unlock(); }
+    CAutoCritSec(const CAutoCritSec&) = delete;
+    CAutoCritSec& operator=(const CAutoCritSec&) = delete;
+
+private:
+    CCriticalSection* m_cs;
+};
+
+// One worker thread with a stop request and a finished state that can be waited for.
+class CWorkerThread {
+public:
+    using Body = std::function<void(std::stop_token)>;
+
+    // Starts body on a new thread; the name shows in debuggers and in the log.
+    static std::unique_ptr<CWorkerThread> Start(const std::string& name, Body body);
+    // Asks the thread to stop and waits briefly; a thread that does not end is handed to the
+    // exit-time list (see JoinStragglerThreads) instead of blocking the caller.
+    ~CWorkerThread();
+
+    void RequestStop();
+    bool StopRequested() const;
+    bool IsFinished() const;
+    // True when the thread ended within ms.
+    bool WaitFinished(unsigned ms) const;
+    const std::string& Name() const;
+
+    struct State;  // shared with the running thread and the exit-time list
+
+private:
+    CWorkerThread() = default;
+    friend int StopThread(std::unique_ptr<CWorkerThread>*, unsigned);
+    void HandOver();  // moves a still-running thread to the exit-time list
+
+    std::shared_ptr<State> m_state;
+    std::thread m_thread;
+};
+
+using ThreadHandle = std::unique_ptr<CWorkerThread>;
+
+// Requests a stop and waits up to ms. A thread that ended is joined; one that did not is
+// reported in the daily log and kept in a list joined at exit. Either way *phThread becomes
+// null. Returns 0 when *phThread was already null, else 1.
+int StopThread(ThreadHandle* phThread, unsigned ms);
+
+// Sleeps up to ms; returns false at once when a stop is requested, true after the full time.
+bool SleepFor(std::stop_token token, unsigned ms);
+
+// At exit: waits for the threads StopThread gave up on, no longer than ms in all. Those that
+// are still running are logged and left to the end of the process. Returns how many were left.
+int JoinStragglerThreads(unsigned ms);
+// Number of threads StopThread has given up on and that are not yet joined.
+int StragglerThreadCount();

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by the tests.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// The repository's tests/ folder and a fixture file below it ("app/fixtures/x.ini").
+QString TestsDir();
+QString Fixture(const QString& relative);
+
+// A scratch folder removed at the end of the test; Path() ends with "/".
+class TempFolder {
+public:
+    TempFolder();
+    QString Path() const;
+    QString File(const QString& relative) const;
+    // Writes bytes to a file below the folder, creating folders on the way.
+    bool Write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray Read(const QString& relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace testsupport
