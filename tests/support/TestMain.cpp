@@ -1,4 +1,6 @@
 // Entry point of every test program: a QApplication on the offscreen platform, then the tests.
+#include "app/TessalyApp.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -11,5 +13,8 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    CBCGPTessalyApp::Create();
+    const int result = RUN_ALL_TESTS();
+    CBCGPTessalyApp::Destroy();
+    return result;
 }

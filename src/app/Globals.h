@@ -1,0 +1,12 @@
+#pragma once
+// Process-wide values that many subsystems read and write (set at start-up, after a connect,
+// or by the operator's choices). Only the user-interface thread writes them unless noted.
+
+// Processor type of the current controller: 0 unset, 1 and 3 output-channel processors,
+// 2 simulated matrix, 4 splicing processors (and every upper-platform processor),
+// 5 mixed matrix (one wall), 6 SDI matrix.
+extern int g_nProcessorType;
+// Current panel (screen group) 0..3.
+extern int g_nPanel;
+// Number of walls of the current controller: 1 for type 5, else 4.
+extern int g_nWallCount;
