@@ -28,6 +28,12 @@ bool SetTimeoutOption(int fd, int option, int ms)
     return ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
 }
 
+bool ApplySocketTimeouts(int fd, int receiveMs, int sendMs)
+{
+    const bool sendSet = SetTimeoutOption(fd, SO_SNDTIMEO, sendMs);
+    return SetTimeoutOption(fd, SO_RCVTIMEO, receiveMs) && sendSet;
+}
+
 void SetIntOption(int fd, int level, int option, int value)
 {
     ::setsockopt(fd, level, option, &value, sizeof value);
@@ -71,6 +77,22 @@ sockaddr_in AnyAddress(int port)
 
 }  // namespace
 
+template <typename Call>
+long CNetCommucate::OnSocket(SocketSlot& slot, Call call, bool* shutDown)
+{
+    const int fd = Enter(slot);
+    if (fd < 0)
+        return -1;
+    long n;
+    do {
+        n = long(call(fd));
+    } while (n < 0 && errno == EINTR);
+    const bool ended = Leave(slot);
+    if (shutDown)
+        *shutDown = ended;
+    return n;
+}
+
 CNetCommucate::CNetCommucate() = default;
 
 CNetCommucate::~CNetCommucate()
@@ -94,10 +116,8 @@ int CNetCommucate::SetTimeouts(int nConnectMs, int nReceiveMs, int nSendMs)
     m_nConnectTimeout = nConnectMs;
     m_nReceiveTimeout = nReceiveMs;
     m_nSendTimeout = nSendMs;
-    if (m_data.fd >= 0) {
-        SetTimeoutOption(m_data.fd, SO_SNDTIMEO, nSendMs);
-        SetTimeoutOption(m_data.fd, SO_RCVTIMEO, nReceiveMs);
-    }
+    if (m_data.fd >= 0)
+        ApplySocketTimeouts(m_data.fd, nReceiveMs, nSendMs);
     if (m_Comm.IsOpen()) {
         COMMTIMEOUTS t;
         t.ReadIntervalTimeout = 0;
@@ -112,9 +132,7 @@ int CNetCommucate::SetTimeouts(int nConnectMs, int nReceiveMs, int nSendMs)
 
 int CNetCommucate::Connect(const char* szIP, int nPort)
 {
-    if (m_bConnected)
-        Close();
-    DropDataSocket();
+    CloseBeforeOpening();
     if (szIP == nullptr)
         return 0;
 
@@ -132,7 +150,7 @@ int CNetCommucate::Connect(const char* szIP, int nPort)
         return 0;
     };
 
-    if (!SetTimeoutOption(fd, SO_SNDTIMEO, m_nSendTimeout) || !SetTimeoutOption(fd, SO_RCVTIMEO, m_nReceiveTimeout))
+    if (!ApplySocketTimeouts(fd, m_nReceiveTimeout, m_nSendTimeout))
         return fail();
     if (!SetNoDelay(fd))
         return fail();
@@ -167,9 +185,7 @@ int CNetCommucate::Connect(const char* szIP, int nPort)
 
 int CNetCommucate::OpenUdp(const char* szHost, int nRemotePort, int nLocalPort)
 {
-    if (m_bConnected)
-        Close();
-    DropDataSocket();
+    CloseBeforeOpening();
     if (szHost == nullptr)
         return 0;
 
@@ -195,7 +211,7 @@ int CNetCommucate::OpenUdp(const char* szHost, int nRemotePort, int nLocalPort)
     const sockaddr_in local = AnyAddress(nLocalPort);
     ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
 
-    if (!SetTimeoutOption(fd, SO_SNDTIMEO, m_nSendTimeout) || !SetTimeoutOption(fd, SO_RCVTIMEO, m_nReceiveTimeout))
+    if (!ApplySocketTimeouts(fd, m_nReceiveTimeout, m_nSendTimeout))
         return fail();
     SetIntOption(fd, SOL_SOCKET, SO_RCVBUF, kSocketBuffer);
     SetIntOption(fd, SOL_SOCKET, SO_SNDBUF, kSocketBuffer);
@@ -276,17 +292,11 @@ int CNetCommucate::Accept(char* szIP)
 {
     if (!m_bListening)
         return -1;
-    const int lfd = Enter(m_listen);
-    if (lfd < 0)
-        return -1;
     sockaddr_in peer {};
-    socklen_t len = sizeof peer;
-    int fd;
-    do {
-        len = sizeof peer;
-        fd = ::accept4(lfd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    Leave(m_listen);
+    const int fd = int(OnSocket(m_listen, [&](int lfd) {
+        socklen_t len = sizeof peer;
+        return ::accept4(lfd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+    }));
     if (fd < 0)
         return -1;
     if (szIP != nullptr) {
@@ -328,15 +338,7 @@ int CNetCommucate::SendData(const char* pData, int nLength, int)
     case ModeTcp: {
         if (!m_bConnected || pData == nullptr || nLength < 0)
             return -1;
-        const int fd = Enter(m_data);
-        if (fd < 0)
-            return -1;
-        ssize_t n;
-        do {
-            n = ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
-        Leave(m_data);
-        return int(n);
+        return int(OnSocket(m_data, [&](int fd) { return ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL); }));
     }
     case ModeSerial:
         return m_Comm.Write(pData, nLength);
@@ -351,18 +353,11 @@ int CNetCommucate::ReadData(char* pBuffer, int nSize, int)
     case ModeTcp: {
         if (!m_bConnected || pBuffer == nullptr || nSize < 0)
             return -1;
-        const int fd = Enter(m_data);
-        if (fd < 0)
-            return -1;
-        ssize_t n;
-        do {
-            n = ::recv(fd, pBuffer, size_t(nSize), 0);
-        } while (n < 0 && errno == EINTR);
+        bool shutDown = false;
+        const long n = OnSocket(m_data, [&](int fd) { return ::recv(fd, pBuffer, size_t(nSize), 0); }, &shutDown);
         // A connection shut down by Close from another thread reads as ended here; for the
         // caller the receive failed, the peer did not close.
-        if (Leave(m_data) && n == 0)
-            return -1;
-        return int(n);
+        return shutDown && n == 0 ? -1 : int(n);
     }
     case ModeSerial:
         if (!m_Comm.IsOpen())
@@ -379,35 +374,25 @@ int CNetCommucate::SendTo(const char* pData, int nLength, int)
         return 0;
     if (pData == nullptr || nLength < 0 || m_RemoteAddr.sin_family != AF_INET)
         return -1;
-    const int fd = Enter(m_data);
-    if (fd < 0)
-        return -1;
-    ssize_t n;
-    do {
-        n = ::sendto(fd, pData, size_t(nLength), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&m_RemoteAddr),
-                     sizeof m_RemoteAddr);
-    } while (n < 0 && errno == EINTR);
-    Leave(m_data);
-    return int(n);
+    return int(OnSocket(m_data, [&](int fd) {
+        return ::sendto(fd, pData, size_t(nLength), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&m_RemoteAddr),
+                        sizeof m_RemoteAddr);
+    }));
 }
 
 int CNetCommucate::ReceiveFrom(char* pBuffer, int nSize, int)
 {
     if (m_nMode != ModeUdp || pBuffer == nullptr || nSize < 0)
         return -1;
-    const int fd = Enter(m_data);
-    if (fd < 0)
-        return -1;
     sockaddr_in from {};
-    socklen_t len = sizeof from;
-    ssize_t n;
-    do {
-        len = sizeof from;
+    bool shutDown = false;
+    const long n = OnSocket(m_data, [&](int fd) {
+        socklen_t len = sizeof from;
         // MSG_TRUNC reports the datagram's real length, so a cut one can be refused.
-        n = ::recvfrom(fd, pBuffer, size_t(nSize), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &len);
-    } while (n < 0 && errno == EINTR);
+        return ::recvfrom(fd, pBuffer, size_t(nSize), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &len);
+    }, &shutDown);
     // A shut-down socket wakes its receiver with 0, which would read as an empty datagram.
-    if (Leave(m_data) && n == 0)
+    if (shutDown && n == 0)
         return -1;
     if (n < 0 || n > nSize)
         return -1;
@@ -499,6 +484,13 @@ void CNetCommucate::ReleaseData(bool pause)
 {
     Release(m_data, pause);
     m_bUdpServer = false;
+}
+
+void CNetCommucate::CloseBeforeOpening()
+{
+    if (m_bConnected)
+        Close();
+    DropDataSocket();
 }
 
 void CNetCommucate::DropDataSocket()

@@ -92,9 +92,16 @@ private:
     };
     static int Enter(SocketSlot& slot);
     static bool Leave(SocketSlot& slot);  // true when the socket was shut down meanwhile
+    // call(fd) on the slot's socket, repeated when a signal interrupts it; -1 without a
+    // socket. *shutDown: another thread shut the socket down during the call.
+    template <typename Call>
+    static long OnSocket(SocketSlot& slot, Call call, bool* shutDown = nullptr);
     static void Release(SocketSlot& slot, bool pause);
 
     void ReleaseData(bool pause);
+    // Opening while open ends the old connection first; a socket still held without one
+    // (a UDP server's) is released too, so that it does not stay bound.
+    void CloseBeforeOpening();
     void DropDataSocket();
 
     int m_nMode = ModeTcp;

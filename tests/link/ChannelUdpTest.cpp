@@ -27,16 +27,28 @@ int ReceiveWithin(CNetCommucate& ch, char* buf, int size, int ms)
     return n;
 }
 
+// A UDP server on a free port and an endpoint sending to it; port -1 when either failed.
+struct UdpPair {
+    CNetCommucate server;
+    CNetCommucate client;
+    int port = -1;
+
+    UdpPair()
+    {
+        server.SetMode(2);
+        client.SetMode(2);
+        port = OpenUdpServerOnFreePort(server);
+        if (port > 0 && client.OpenUdp("127.0.0.1", port, 0) != 1)
+            port = -1;
+    }
+};
+
 TEST(channel_udp, ServerAnswersTheSenderOfTheLastDatagram)
 {
-    CNetCommucate server;
-    server.SetMode(2);
-    const int port = OpenUdpServerOnFreePort(server);
-    ASSERT_GT(port, 0);
-
-    CNetCommucate client;
-    client.SetMode(2);
-    ASSERT_EQ(1, client.OpenUdp("127.0.0.1", port, 0));
+    UdpPair udp;
+    ASSERT_GT(udp.port, 0);
+    CNetCommucate& server = udp.server;
+    CNetCommucate& client = udp.client;
     EXPECT_EQ(4, client.SendTo("ping", 4, 3));
 
     char buf[64] = {};
@@ -122,14 +134,10 @@ TEST(channel_udp, ServerReceiveHonoursTimeoutsSetAfterOpening)
 
 TEST(channel_udp, DatagramLongerThanTheBufferIsRefusedWithoutOverrun)
 {
-    CNetCommucate server;
-    server.SetMode(2);
-    const int port = OpenUdpServerOnFreePort(server);
-    ASSERT_GT(port, 0);
-    CNetCommucate client;
-    client.SetMode(2);
-    ASSERT_EQ(1, client.OpenUdp("127.0.0.1", port, 0));
-
+    UdpPair udp;
+    ASSERT_GT(udp.port, 0);
+    CNetCommucate& server = udp.server;
+    CNetCommucate& client = udp.client;
     const std::string big(100, 'b');
     ASSERT_EQ(100, client.SendTo(big.data(), 100, 3));
     ASSERT_EQ(3, client.SendTo("end", 3, 3));
