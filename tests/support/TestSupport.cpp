@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +48,16 @@ QByteArray TempFolder::Read(const QString& relative) const
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+ScopedAppDir::ScopedAppDir(const QString& dir) : m_saved(platform::AppDir())
+{
+    platform::SetAppDir(dir);
+}
+
+ScopedAppDir::~ScopedAppDir()
+{
+    platform::SetAppDir(m_saved);
 }
 
 }  // namespace testsupport

@@ -25,4 +25,16 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Makes a folder the program folder (platform::AppDir) until the end of the scope.
+class ScopedAppDir {
+public:
+    explicit ScopedAppDir(const QString& dir);
+    ~ScopedAppDir();
+    ScopedAppDir(const ScopedAppDir&) = delete;
+    ScopedAppDir& operator=(const ScopedAppDir&) = delete;
+
+private:
+    QString m_saved;
+};
+
 }  // namespace testsupport
