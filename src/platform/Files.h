@@ -1,0 +1,48 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes for the configuration files (INI and XML alike).
+//
+// A write goes to a temporary file in the target's folder, which is flushed to the disk and then
+// renamed over the target: a crash or a failed write leaves either the old or the new file, never
+// a mixture. Paths go through NativePath(), so they may be written the Windows way.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Files larger than this are refused by ReadFileBytes: no configuration file comes near it, and
+// a huge file put in a configuration file's place must not take the program's memory.
+constexpr qint64 kMaxConfigFileBytes = 64 * 1024 * 1024;
+
+enum class FileAccess {
+    Default,    // a new file gets the usual mode (0666 less the umask); a rewrite keeps the old mode
+    OwnerOnly,  // the file is (re)written with mode 0600: it holds a secret
+};
+
+// The file's bytes. A missing, unreadable or oversized file gives an empty array and *ok false.
+QByteArray ReadFileBytes(const QString& path, bool* ok = nullptr);
+
+// Replaces the file's content atomically. Missing parent folders are created. The old file's mode
+// and owner are kept (the owner as far as this process may set it), a symbolic link is written
+// through, a read-only file is refused. On failure the old file is untouched, false is returned
+// and LastFileError() says why. Temporary files left by an earlier interrupted write are removed.
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Default);
+
+// Every later write of this file (by WriteFileAtomic or the profile functions) is owner-only.
+void RequireOwnerOnly(const QString& path);
+bool IsOwnerOnly(const QString& path);
+
+// A number that changes with every write made through WriteFileAtomic, in any thread.
+quint64 FileWriteGeneration();
+
+// Why the calling thread's last failed write failed (for the daily log).
+QString LastFileError();
+
+// Tests: called after the temporary file is complete and before the rename. Returning false stops
+// the write there, as if the program had died: the temporary file stays and the write fails.
+using AtomicWriteHook = std::function<bool(const QString& temporaryPath, const QString& targetPath)>;
+void SetAtomicWriteHookForTests(AtomicWriteHook hook);
+
+}  // namespace platform
