@@ -1,0 +1,83 @@
+#pragma once
+// The text of one private-profile (INI) file, parsed for lookups and kept byte for byte for
+// rewriting: lines that a change does not touch are written back with their original bytes and
+// line ends, in the file's own encoding.
+//
+// Reading rules (those of the Windows profile functions the configuration files were written
+// for): section and key names compare without regard to case; the first of two sections or keys
+// of one name holds; a line whose first non-blank character is ';' is a comment; a line without
+// '=' is no key; keys before the first section belong to none; names and values are trimmed.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace platform {
+
+class CProfileFile {
+public:
+    enum class Encoding { Ansi, Utf8Bom, Utf16LeBom };
+
+    // A file with a UTF-16LE or UTF-8 byte-order mark is read as such, any other as the ANSI
+    // code page. An empty array is an empty file in the ANSI code page.
+    void Parse(const QByteArray& bytes);
+    QByteArray Serialize() const;
+    Encoding GetEncoding() const { return m_encoding; }
+    // The ANSI code page the file was read with.
+    const QByteArray& AnsiName() const { return m_ansiName; }
+
+    // The trimmed value, or nullptr when the section or key is missing.
+    const QString* Find(const QString& section, const QString& key) const;
+
+    // Each returns true when the text changed. A new key goes after the last line of its section
+    // that is neither blank nor a comment; a new section goes at the end of the file.
+    bool SetValue(const QString& section, const QString& key, const QString& value);
+    bool DeleteKey(const QString& section, const QString& key);  // every line of that key
+    bool DeleteSection(const QString& section);                  // header and all its lines
+
+    QStringList SectionNames() const;
+    QStringList KeyNames(const QString& section) const;
+
+private:
+    enum class Kind { Other, Key, Header };
+    struct Line {
+        QByteArray raw;  // bytes without the line end, in the file's encoding
+        QByteArray eol;  // "\r\n", "\n" (in the file's encoding) or empty on the last line
+        Kind kind = Kind::Other;
+        QString name;    // the key or section name, trimmed
+        QString value;   // trimmed
+        QString text;    // the whole decoded line, kept for key lines only
+    };
+    struct Section {
+        bool hasHeader = false;  // false only for the lines before the first header
+        QString name;
+        std::vector<Line> lines; // the header first (when there is one)
+        QHash<QString, int> keys;  // folded key name -> index of its first line
+    };
+
+    static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    // Fold(name.trimmed()) written into a reused buffer: lookups happen for every key read.
+    static const QString& FoldTrimmed(const QString& name, QString& buffer);
+    QString Decode(const char* data, qsizetype size) const;
+    QByteArray Encode(const QString& text) const;
+    QByteArray DefaultEol() const;
+    Line MakeLine(const QString& text) const;
+    static void ClassifyLine(Line& line, const QString& text);
+    void IndexSection(Section& section) const;
+    void IndexSections();
+    void EndLastLine();
+    Section* FindSection(const QString& name);
+    const Section* FindSection(const QString& name) const;
+
+    Encoding m_encoding = Encoding::Ansi;
+    QByteArray m_bom;
+    QByteArray m_eol;       // the file's first line end; new lines get it
+    QByteArray m_ansiName;  // the ANSI code page when the file was read
+    std::vector<Section> m_sections;
+    QHash<QString, int> m_sectionIndex;  // folded section name -> first section of that name
+};
+
+}  // namespace platform
