@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "app/TessalyApp.h"
+
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -53,11 +55,15 @@ QByteArray TempFolder::Read(const QString& relative) const
 ScopedAppDir::ScopedAppDir(const QString& dir) : m_saved(platform::AppDir())
 {
     platform::SetAppDir(dir);
+    if (CBCGPTessalyApp::Exists())
+        theApp.g_strAppDir = platform::AppDir();
 }
 
 ScopedAppDir::~ScopedAppDir()
 {
     platform::SetAppDir(m_saved);
+    if (CBCGPTessalyApp::Exists())
+        theApp.g_strAppDir = platform::AppDir();
 }
 
 }  // namespace testsupport

@@ -26,6 +26,7 @@ private:
 };
 
 // Makes a folder the program folder (platform::AppDir) until the end of the scope.
+// Makes dir the program folder (platform::AppDir() and theApp.g_strAppDir) for the scope.
 class ScopedAppDir {
 public:
     explicit ScopedAppDir(const QString& dir);
