@@ -38,3 +38,109 @@ struct tagOUTPUT_CHANNL_RESOLUTION {
     int nInterlaceH = 0;
 };
 static_assert(sizeof(tagOUTPUT_CHANNL_RESOLUTION) == 14 * 4);
+
+// ---- Connecting ---------------------------------------------------------------------------
+
+// A processor reached over the network: IPv4 text (ANSI, zero-terminated), then the TCP port.
+struct tagIPPort {
+    char szIP[32] = {};
+    int nPort = 0;
+};
+static_assert(sizeof(tagIPPort) == 36);
+
+// A processor reached over a serial line: COM number, then the baud rate.
+struct tagCOMPort {
+    int nCom = 0;
+    int nBaudRate = 0;
+};
+static_assert(sizeof(tagCOMPort) == 8);
+
+// ---- Slot cards -----------------------------------------------------------------------------
+
+// One input slot card of the processor's list.
+struct tagINPUTSOURCE {
+    int nSlotId = 0;          // slot number, 1-based
+    char szName[16] = {};     // ANSI, zero-terminated
+    int nCardType = 0;        // 9 quad card, 11 and 14 cards with an IP address, 13 never placed
+    int nValid = 0;           // the card's state value
+    uint8_t bySubChannelMask = 0;  // bits 0..3: the card's channels
+    uint8_t byReserved[3] = {};
+};
+static_assert(sizeof(tagINPUTSOURCE) == 32);
+
+// A library-owned list of input slot cards; handed back to HT_DestroySlotCardList.
+struct tagINPUTSOURCE_LIST {
+    int nCount = 0;
+    tagINPUTSOURCE* pItems = nullptr;
+};
+
+// One output slot card of the processor's list.
+struct tagOUTPUTSOURCE {
+    int nSlotId = 0;       // output number, 1-based
+    char szName[16] = {};  // ANSI, zero-terminated
+    int nCardType = 0;     // 7: ask HT_GetOutputCardType for the signal kind
+};
+static_assert(sizeof(tagOUTPUTSOURCE) == 24);
+
+// A library-owned list of output slot cards; handed back to HT_DestroyOutputSlotCardList.
+struct tagOUTPUTSOURCE_LIST {
+    int nCount = 0;
+    tagOUTPUTSOURCE* pItems = nullptr;
+};
+
+// ---- Screen groups --------------------------------------------------------------------------
+
+// The splicing grid of a screen group; negative gaps are overlaps.
+struct tagSCREEN_COMB_MODE {
+    int nGroup = 0;
+    int nCols = 0;
+    int nRows = 0;
+    int nGapH = 0;
+    int nGapV = 0;
+};
+static_assert(sizeof(tagSCREEN_COMB_MODE) == 5 * 4);
+
+// One window open on a screen group, as the processor lists it.
+struct tagWINDOWITEM {
+    int nSourceCard = 0;     // input slot id
+    int nSourceChannel = 0;
+    int nWindowId = 0;
+    int nSrcX = 0;           // region of the input picture the window shows
+    int nSrcWidth = 0;
+    int nSrcY = 0;
+    int nSrcHeight = 0;
+    int nLeft = 0;           // rectangle in device pixels, right and bottom inclusive
+    int nTop = 0;
+    int nRight = 0;
+    int nBottom = 0;
+};
+static_assert(sizeof(tagWINDOWITEM) == 44);
+
+// A library-owned list of windows; handed back to HT_DestroyWindowList.
+struct tagWINCONTEXTLIST {
+    int nCount = 0;
+    tagWINDOWITEM* pItems = nullptr;
+};
+
+// ---- Card pictures and addresses ------------------------------------------------------------
+
+// The picture of an input card: the card in, the picture size out.
+struct tagNonVGAVisualRect {
+    int nChannel = 0;  // card (slot) id
+    int nReserved[6] = {};
+    int nWidth = 0;
+    int nHeight = 0;
+};
+static_assert(sizeof(tagNonVGAVisualRect) == 9 * 4);
+
+// Addresses of a card with its own network port. Each address is a little-endian word whose
+// most significant byte is the first number of the dotted text; the MAC is held sixth byte first.
+struct tagIPSLOTCARD_IP {
+    int nChannel = 0;  // card id
+    uint32_t dwIP = 0;
+    uint32_t dwMask = 0;
+    uint32_t dwGateway = 0;
+    uint8_t byMAC[6] = {};
+    uint8_t byReserved[2] = {};
+};
+static_assert(sizeof(tagIPSLOTCARD_IP) == 24);

@@ -1,0 +1,415 @@
+#include "devices/contrl/Contrl.h"
+
+#include "devices/contrl/ContrlConnection.h"
+#include "devices/contrl/ContrlWire.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+using contrl::wire::Call;
+using contrl::wire::Reader;
+using contrl::wire::Writer;
+
+// Library-wide state: the handles, the progress callback and the lists handed out.
+struct Library {
+    std::mutex lock;
+    bool bInitialised = false;
+    long lNextHandle = 1;
+    std::map<long, std::shared_ptr<CContrlConnection>> handles;
+    void* pProgressUser = nullptr;
+    HT_PROCESS_CALLBACK pfnProgress = nullptr;
+    std::unordered_set<const void*> lists;
+    contrl::Timeouts timeouts;
+};
+
+Library& Lib()
+{
+    static Library lib;
+    return lib;
+}
+
+std::shared_ptr<CContrlConnection> Find(long lHandle)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    const auto it = lib.handles.find(lHandle);
+    return it == lib.handles.end() ? nullptr : it->second;
+}
+
+int Connect(CContrlConnection::Endpoint endpoint, long* plHandle)
+{
+    Library& lib = Lib();
+    HT_PROCESS_CALLBACK pfn = nullptr;
+    void* user = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (!lib.bInitialised)
+            return 0;
+        pfn = lib.pfnProgress;
+        user = lib.pProgressUser;
+    }
+    auto connection = std::make_shared<CContrlConnection>(std::move(endpoint));
+    // Progress is reported here, on the caller's thread, never from a library thread.
+    const CContrlConnection::Progress progress = [pfn, user](int pos, int range) {
+        if (pfn)
+            pfn(pos, range, user);
+    };
+    if (!connection->Open(progress))
+        return 0;
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.bInitialised)
+        return 0;  // ended while we were connecting
+    const long handle = lib.lNextHandle++;
+    lib.handles[handle] = std::move(connection);
+    *plHandle = handle;
+    return 1;
+}
+
+// Sends a call and hands a successful reply to decode, which must read it whole.
+template <class Decode>
+int Invoke(long lHandle, Call call, const Writer& request, Decode decode)
+{
+    const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
+    if (!connection)
+        return 0;
+    std::string reply;
+    if (!connection->Call(static_cast<uint16_t>(call), request.Bytes(), &reply))
+        return 0;
+    Reader reader(reply);
+    return decode(reader) ? 1 : 0;
+}
+
+// Copies a text reply into a caller buffer of size bytes, cut and always zero-terminated.
+void CopyText(const std::string& text, char* buffer, int size)
+{
+    const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+template <class List, class Item>
+List* NewList(std::unique_ptr<Item[]> items, int count)
+{
+    auto* list = new List;
+    list->nCount = count;
+    list->pItems = items.release();
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.lists.insert(list);
+    return list;
+}
+
+template <class List>
+int DestroyList(List* list)
+{
+    if (!list)
+        return 0;
+    {
+        Library& lib = Lib();
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (lib.lists.erase(list) == 0)
+            return 0;  // not ours, or given back twice
+    }
+    delete[] list->pItems;
+    delete list;
+    return 1;
+}
+
+// A list query: the count and the items' byte images, turned into a library-owned list.
+template <class List, class Item>
+int QueryList(long lHandle, Call call, const Writer& request, List** ppList)
+{
+    if (!ppList)
+        return 0;
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        int32_t count = 0;
+        if (!r.ListCount(sizeof(Item), count))
+            return false;
+        std::unique_ptr<Item[]> items(new Item[static_cast<size_t>(count)]);
+        for (int32_t i = 0; i < count; ++i)
+            r.Record(items[i]);
+        if (!r.Done())
+            return false;
+        *ppList = NewList<List>(std::move(items), count);
+        return true;
+    });
+}
+
+// A call that sends a record and receives it back filled.
+template <class T>
+int ExchangeRecord(long lHandle, Call call, T* pRecord)
+{
+    if (!pRecord)
+        return 0;
+    Writer request;
+    request.Record(*pRecord);
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        T filled;
+        if (!r.Record(filled) || !r.Done())
+            return false;
+        *pRecord = filled;
+        return true;
+    });
+}
+
+// A call that sends ints and receives one int.
+int QueryInt(long lHandle, Call call, std::initializer_list<int> args, int* pnValue)
+{
+    if (!pnValue)
+        return 0;
+    Writer request;
+    for (int a : args)
+        request.Int(a);
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        int32_t value = 0;
+        if (!r.Int(value) || !r.Done())
+            return false;
+        *pnValue = value;
+        return true;
+    });
+}
+
+int QueryText(long lHandle, Call call, const Writer& request, char* pszText, int nSize)
+{
+    if (!pszText || nSize <= 0)
+        return 0;
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        std::string text;
+        if (!r.Text(text) || !r.Done())
+            return false;
+        CopyText(text, pszText, nSize);
+        return true;
+    });
+}
+
+}  // namespace
+
+// ---- Life cycle ------------------------------------------------------------------------------
+
+int HT_Initialize()
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.bInitialised = true;
+    return 1;
+}
+
+int HT_Uninitialize()
+{
+    Library& lib = Lib();
+    std::map<long, std::shared_ptr<CContrlConnection>> handles;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        lib.bInitialised = false;
+        handles.swap(lib.handles);
+        lib.pfnProgress = nullptr;
+        lib.pProgressUser = nullptr;
+    }
+    // Outside the lock: closing waits for a call in progress and for each worker to end.
+    for (auto& [handle, connection] : handles)
+        connection->Close();
+    return 1;
+}
+
+int HT_SetProcessCallBackEx(void* pUser, HT_PROCESS_CALLBACK pfnCallback)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.pProgressUser = pUser;
+    lib.pfnProgress = pfnCallback;
+    return 1;
+}
+
+int HT_Connect(tagIPPort* pAddress, long* plHandle, int nFlag)
+{
+    if (!pAddress || !plHandle)
+        return 0;
+    CContrlConnection::Endpoint endpoint;
+    endpoint.strHost.assign(pAddress->szIP, strnlen(pAddress->szIP, sizeof(pAddress->szIP)));
+    endpoint.nPort = pAddress->nPort;
+    endpoint.nFlag = nFlag;
+    return Connect(std::move(endpoint), plHandle);
+}
+
+int HT_Connect2(tagCOMPort* pPort, long* plHandle)
+{
+    if (!pPort || !plHandle || pPort->nCom <= 0)
+        return 0;
+    CContrlConnection::Endpoint endpoint;
+    endpoint.bSerial = true;
+    endpoint.nCom = pPort->nCom;
+    endpoint.nBaudRate = pPort->nBaudRate;
+    return Connect(std::move(endpoint), plHandle);
+}
+
+int HT_CloseConnection(long lHandle)
+{
+    const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
+    if (!connection)
+        return 0;
+    connection->Close();
+    return 1;
+}
+
+int HT_EnableReconnectThread(long lHandle, int bEnable)
+{
+    const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
+    if (!connection)
+        return 0;
+    connection->EnableReconnect(bEnable != 0);
+    return 1;
+}
+
+// ---- Processor and cards ---------------------------------------------------------------------
+
+int HT_GetHarewareVersion(long lHandle, int nKind, int nSlot, char* pszText)
+{
+    Writer request;
+    request.Int(nKind).Int(nSlot);
+    return QueryText(lHandle, Call::GetHarewareVersion, request, pszText, 1024);
+}
+
+int HT_GetHarewareType(long lHandle, char* pszText, int nSize)
+{
+    return QueryText(lHandle, Call::GetHarewareType, Writer(), pszText, nSize);
+}
+
+int HT_QueryAllSlotCardList(long lHandle, tagINPUTSOURCE_LIST** ppList)
+{
+    return QueryList<tagINPUTSOURCE_LIST, tagINPUTSOURCE>(lHandle, Call::QueryAllSlotCardList, Writer(), ppList);
+}
+
+int HT_DestroySlotCardList(tagINPUTSOURCE_LIST* pList)
+{
+    return DestroyList(pList);
+}
+
+int HT_DestroySlotCardList(tagINPUTSOURCE_LIST** ppList)
+{
+    if (!ppList)
+        return 0;
+    const int result = DestroyList(*ppList);
+    *ppList = nullptr;
+    return result;
+}
+
+int HT_QueryAllOutputSlotCardList(long lHandle, tagOUTPUTSOURCE_LIST** ppList)
+{
+    return QueryList<tagOUTPUTSOURCE_LIST, tagOUTPUTSOURCE>(lHandle, Call::QueryAllOutputSlotCardList, Writer(),
+                                                            ppList);
+}
+
+int HT_DestroyOutputSlotCardList(tagOUTPUTSOURCE_LIST* pList)
+{
+    return DestroyList(pList);
+}
+
+int HT_DestroyOutputSlotCardList(tagOUTPUTSOURCE_LIST** ppList)
+{
+    if (!ppList)
+        return 0;
+    const int result = DestroyList(*ppList);
+    *ppList = nullptr;
+    return result;
+}
+
+int HT_GetOutputCardType(long lHandle, int nSlot, int* pnType)
+{
+    return QueryInt(lHandle, Call::GetOutputCardType, {nSlot}, pnType);
+}
+
+int HT_GetNonChannelConfig(long lHandle, tagNonVGAVisualRect* pRect)
+{
+    return ExchangeRecord(lHandle, Call::GetNonChannelConfig, pRect);
+}
+
+int HT_GetIPSlotCardIP(long lHandle, tagIPSLOTCARD_IP* pCard)
+{
+    return ExchangeRecord(lHandle, Call::GetIPSlotCardIP, pCard);
+}
+
+// ---- Screen groups ---------------------------------------------------------------------------
+
+int HT_GetScreenWallEnableStatus(long lHandle, int nGroup, int* pnEnable)
+{
+    return QueryInt(lHandle, Call::GetScreenWallEnableStatus, {nGroup}, pnEnable);
+}
+
+int HT_GetCombMode(long lHandle, tagSCREEN_COMB_MODE* pMode)
+{
+    return ExchangeRecord(lHandle, Call::GetCombMode, pMode);
+}
+
+int HT_GetScreenWallResolution(long lHandle, tagSCREEN_RESOLUTIONEX* pResolution, long* plMode)
+{
+    if (!pResolution || !plMode)
+        return 0;
+    Writer request;
+    request.Record(*pResolution);
+    return Invoke(lHandle, Call::GetScreenWallResolution, request, [&](Reader& r) {
+        tagSCREEN_RESOLUTIONEX filled;
+        int32_t mode = 0;
+        if (!r.Record(filled) || !r.Int(mode) || !r.Done())
+            return false;
+        *pResolution = filled;
+        *plMode = mode;
+        return true;
+    });
+}
+
+int HT_QueryWindowList(long lHandle, int nGroup, tagWINCONTEXTLIST** ppList)
+{
+    Writer request;
+    request.Int(nGroup);
+    return QueryList<tagWINCONTEXTLIST, tagWINDOWITEM>(lHandle, Call::QueryWindowList, request, ppList);
+}
+
+int HT_DestroyWindowList(tagWINCONTEXTLIST* pList)
+{
+    return DestroyList(pList);
+}
+
+int HT_DestroyWindowList(tagWINCONTEXTLIST** ppList)
+{
+    if (!ppList)
+        return 0;
+    const int result = DestroyList(*ppList);
+    *ppList = nullptr;
+    return result;
+}
+
+// ---- Settings of our own ---------------------------------------------------------------------
+
+namespace contrl {
+
+void SetTimeouts(const Timeouts& timeouts)
+{
+    Timeouts t = timeouts;
+    t.nConnectMs = std::max(1, t.nConnectMs);
+    t.nSendMs = std::max(1, t.nSendMs);
+    t.nReceiveMs = std::max(1, t.nReceiveMs);
+    t.nReconnectMs = std::max(1, t.nReconnectMs);
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.timeouts = t;
+}
+
+Timeouts GetTimeouts()
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    return lib.timeouts;
+}
+
+int RunningWorkerCount()
+{
+    return CContrlConnection::RunningWorkers();
+}
+
+}  // namespace contrl

@@ -1,0 +1,67 @@
+#pragma once
+// One processor link behind a handle: its transport, the calls on it (one at a time) and its
+// reconnect worker.
+
+#include "devices/contrl/ContrlTransport.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+class CContrlConnection {
+public:
+    // Where the link goes; kept so that the reconnect worker can open it again.
+    struct Endpoint {
+        bool bSerial = false;
+        std::string strHost;    // TCP
+        int nPort = 0;
+        int nCom = 0;           // serial: COM n, named anew at each opening
+        int nBaudRate = 0;
+        int nFlag = 0;          // handed to the processor in the greeting
+    };
+    using Progress = std::function<void(int pos, int range)>;
+
+    explicit CContrlConnection(Endpoint endpoint);
+    ~CContrlConnection();
+    CContrlConnection(const CContrlConnection&) = delete;
+    CContrlConnection& operator=(const CContrlConnection&) = delete;
+
+    // Opens the link and greets the processor, reporting progress on the calling thread.
+    bool Open(const Progress& progress);
+    // One request and its reply. True when the processor answered with success; *reply then
+    // holds the reply's payload. A link that failed fails every later call at once.
+    bool Call(uint16_t call, const std::string& request, std::string* reply);
+    // Stops the reconnect worker and ends the link.
+    void Close();
+    void EnableReconnect(bool enable);
+    bool IsUp() const { return m_up.load(); }
+
+    // Reconnect workers running in the whole library.
+    static int RunningWorkers();
+
+private:
+    // Opens a transport and greets the processor on it; null when either fails.
+    std::unique_ptr<CContrlTransport> OpenTransport(const Progress& progress, std::stop_token stop);
+    // Exchanges one frame on a transport; sets *failed when the transport must be given up.
+    bool Exchange(CContrlTransport& link, uint16_t call, const std::string& request, std::string* reply,
+                  std::stop_token stop, bool* failed);
+    void StopWorker();
+    void WorkerLoop(std::stop_token stop);
+
+    const Endpoint m_endpoint;
+    std::mutex m_callLock;  // one call at a time; guards m_link
+    std::unique_ptr<CContrlTransport> m_link;
+    std::atomic<bool> m_up{false};
+    std::atomic<uint32_t> m_seq{0};
+
+    std::mutex m_workerLock;  // starting and stopping the worker
+    std::jthread m_worker;
+    std::mutex m_sleepLock;
+    std::condition_variable_any m_sleep;
+};

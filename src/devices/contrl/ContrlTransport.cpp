@@ -1,0 +1,188 @@
+#include "devices/contrl/ContrlTransport.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+using Clock = CContrlTransport::Clock;
+
+// A stop request is noticed within this time while waiting.
+constexpr int kStopSliceMs = 50;
+
+enum WaitResult { kTimedOut = 0, kStopped = -1 };
+
+// Waits for events on fd; the revents, kTimedOut or kStopped.
+int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token stop)
+{
+    for (;;) {
+        if (stop.stop_requested())
+            return kStopped;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return kTimedOut;
+        int slice = static_cast<int>(std::min<long long>(left, 1000000));
+        if (stop.stop_possible())
+            slice = std::min(slice, kStopSliceMs);
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, slice);
+        if (n < 0 && errno != EINTR)
+            return POLLERR;
+        if (n > 0)
+            return p.revents;
+    }
+}
+
+speed_t BaudConstant(int baudRate)
+{
+    switch (baudRate) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return B0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CContrlTransport> CContrlTransport::OpenTcp(const std::string& host, int port, int timeoutMs,
+                                                            std::stop_token stop)
+{
+    if (port <= 0 || port > 65535)
+        return nullptr;
+    // Only numeric addresses: a name lookup could block far beyond the connect time-out.
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+        return nullptr;
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        ::freeaddrinfo(found);
+        return nullptr;
+    }
+    int rc = ::connect(fd, found->ai_addr, found->ai_addrlen);
+    ::freeaddrinfo(found);
+    if (rc != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (rc != 0) {
+        const int ev = WaitFd(fd, POLLOUT, Clock::now() + std::chrono::milliseconds(timeoutMs), stop);
+        int error = 0;
+        socklen_t len = sizeof(error);
+        // A refused connect also wakes the wait; only SO_ERROR tells the two apart.
+        if (ev <= 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0));
+}
+
+std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string& path, int baudRate)
+{
+    const speed_t speed = BaudConstant(baudRate);
+    if (speed == B0 || path.empty())
+        return nullptr;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    termios tio{};
+    if (!::isatty(fd) || ::tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+    // With VMIN 0 an empty non-blocking read returns 0, which would look like a hang-up.
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 || ::tcsetattr(fd, TCSANOW, &tio) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Whatever the line held before we opened it belongs to nobody.
+    ::tcflush(fd, TCIOFLUSH);
+    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, true, baudRate));
+}
+
+CContrlTransport::~CContrlTransport()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CContrlTransport::SendAll(std::string_view bytes, Clock::time_point deadline)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = m_serial ? ::write(m_fd, bytes.data() + sent, bytes.size() - sent)
+                                   : ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        const int ev = WaitFd(m_fd, POLLOUT, deadline, {});
+        if (ev <= 0 || (ev & (POLLERR | POLLHUP | POLLNVAL)))
+            return false;
+    }
+    return true;
+}
+
+CContrlTransport::Wait CContrlTransport::Receive(std::string& into, Clock::time_point deadline, std::stop_token stop)
+{
+    for (;;) {
+        char buf[4096];
+        const ssize_t n = ::read(m_fd, buf, sizeof(buf));
+        if (n > 0) {
+            into.append(buf, static_cast<size_t>(n));
+            return Wait::Data;
+        }
+        if (n == 0)
+            return Wait::Failed;  // the peer closed
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return Wait::Failed;
+        const int ev = WaitFd(m_fd, POLLIN, deadline, stop);
+        if (ev == kStopped)
+            return Wait::Stopped;
+        if (ev == kTimedOut)
+            return Wait::TimedOut;
+        if ((ev & (POLLERR | POLLNVAL)) || ((ev & POLLHUP) && !(ev & POLLIN)))
+            return Wait::Failed;
+    }
+}
+
+void CContrlTransport::DiscardPending()
+{
+    char buf[4096];
+    while (::read(m_fd, buf, sizeof(buf)) > 0) {
+    }
+}

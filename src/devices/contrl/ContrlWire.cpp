@@ -1,0 +1,228 @@
+#include "devices/contrl/ContrlWire.h"
+
+#include <array>
+
+namespace contrl::wire {
+namespace {
+
+struct CallNameEntry {
+    Call call;
+    const char* name;
+};
+
+constexpr CallNameEntry kCallNames[] = {
+    {Call::Connect, "HT_Connect"},
+    {Call::GetHarewareVersion, "HT_GetHarewareVersion"},
+    {Call::GetHarewareType, "HT_GetHarewareType"},
+    {Call::QueryAllSlotCardList, "HT_QueryAllSlotCardList"},
+    {Call::QueryAllOutputSlotCardList, "HT_QueryAllOutputSlotCardList"},
+    {Call::GetOutputCardType, "HT_GetOutputCardType"},
+    {Call::GetScreenWallEnableStatus, "HT_GetScreenWallEnableStatus"},
+    {Call::GetCombMode, "HT_GetCombMode"},
+    {Call::GetScreenWallResolution, "HT_GetScreenWallResolution"},
+    {Call::QueryWindowList, "HT_QueryWindowList"},
+    {Call::GetNonChannelConfig, "HT_GetNonChannelConfig"},
+    {Call::GetIPSlotCardIP, "HT_GetIPSlotCardIP"},
+};
+
+void PutU16(std::string& out, uint16_t v)
+{
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void PutU32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+uint16_t GetU16(std::string_view b, size_t at)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+
+uint32_t GetU32(std::string_view b, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+
+std::array<uint32_t, 256> MakeCrcTable()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+}  // namespace
+
+const char* CallName(uint16_t call)
+{
+    for (const CallNameEntry& e : kCallNames)
+        if (static_cast<uint16_t>(e.call) == call)
+            return e.name;
+    return nullptr;
+}
+
+uint16_t CallByName(std::string_view name)
+{
+    for (const CallNameEntry& e : kCallNames)
+        if (name == e.name)
+            return static_cast<uint16_t>(e.call);
+    return 0;
+}
+
+uint32_t Crc32(std::string_view bytes, uint32_t crc)
+{
+    static const std::array<uint32_t, 256> table = MakeCrcTable();
+    crc = ~crc;
+    for (char ch : bytes)
+        crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::string EncodeFrame(const Frame& frame)
+{
+    std::string out;
+    out.reserve(kHeaderSize + frame.payload.size() + kTrailerSize);
+    out.push_back(static_cast<char>(kMagic0));
+    out.push_back(static_cast<char>(kMagic1));
+    out.push_back(static_cast<char>(kVersion));
+    out.push_back(static_cast<char>(frame.kind));
+    PutU16(out, frame.call);
+    PutU16(out, frame.result);
+    PutU32(out, frame.seq);
+    PutU32(out, static_cast<uint32_t>(frame.payload.size()));
+    out += frame.payload;
+    PutU32(out, Crc32(out));
+    return out;
+}
+
+Cut DecodeFrame(std::string_view bytes, Frame* frame, size_t* consumed)
+{
+    // Judge each header byte as soon as it is there, so garbage is found without waiting for
+    // a whole header that may never come.
+    const size_t have = bytes.size();
+    if (have >= 1 && static_cast<uint8_t>(bytes[0]) != kMagic0)
+        return Cut::Garbage;
+    if (have >= 2 && static_cast<uint8_t>(bytes[1]) != kMagic1)
+        return Cut::Garbage;
+    if (have >= 3 && static_cast<uint8_t>(bytes[2]) != kVersion)
+        return Cut::Garbage;
+    if (have >= 4) {
+        const uint8_t kind = static_cast<uint8_t>(bytes[3]);
+        if (kind != static_cast<uint8_t>(Kind::Request) && kind != static_cast<uint8_t>(Kind::Reply))
+            return Cut::Garbage;
+    }
+    if (have < kHeaderSize)
+        return Cut::Incomplete;
+    const uint32_t length = GetU32(bytes, 12);
+    if (length > kMaxPayload)
+        return Cut::Garbage;
+    const size_t total = kHeaderSize + length + kTrailerSize;
+    if (have < total)
+        return Cut::Incomplete;
+
+    frame->kind = static_cast<Kind>(bytes[3]);
+    frame->call = GetU16(bytes, 4);
+    frame->result = GetU16(bytes, 6);
+    frame->seq = GetU32(bytes, 8);
+    *consumed = total;
+    if (Crc32(bytes.substr(0, kHeaderSize + length)) != GetU32(bytes, kHeaderSize + length)) {
+        frame->payload.clear();
+        return Cut::BadCheck;
+    }
+    frame->payload.assign(bytes.substr(kHeaderSize, length));
+    return Cut::Ok;
+}
+
+size_t FrameLength(std::string_view bytes)
+{
+    if (bytes.size() < kHeaderSize)
+        return 0;
+    return kHeaderSize + GetU32(bytes, 12) + kTrailerSize;
+}
+
+size_t FindFrameStart(std::string_view bytes, size_t from)
+{
+    for (size_t i = from; i < bytes.size(); ++i) {
+        if (static_cast<uint8_t>(bytes[i]) != kMagic0)
+            continue;
+        if (i + 1 == bytes.size() || static_cast<uint8_t>(bytes[i + 1]) == kMagic1)
+            return i;
+    }
+    return bytes.size();
+}
+
+Writer& Writer::Int(int32_t value)
+{
+    PutU32(m_bytes, static_cast<uint32_t>(value));
+    return *this;
+}
+
+Writer& Writer::Bytes(const void* data, size_t size)
+{
+    m_bytes.append(static_cast<const char*>(data), size);
+    return *this;
+}
+
+Writer& Writer::Text(std::string_view text)
+{
+    Int(static_cast<int32_t>(text.size()));
+    m_bytes.append(text);
+    return *this;
+}
+
+bool Reader::Bytes(void* data, size_t size)
+{
+    if (!m_ok || m_bytes.size() - m_pos < size) {
+        m_ok = false;
+        return false;
+    }
+    std::memcpy(data, m_bytes.data() + m_pos, size);
+    m_pos += size;
+    return true;
+}
+
+bool Reader::Int(int32_t& value)
+{
+    uint8_t b[4];
+    if (!Bytes(b, 4))
+        return false;
+    value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                 (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return true;
+}
+
+bool Reader::Text(std::string& text)
+{
+    int32_t length = 0;
+    if (!Int(length) || length < 0 || m_bytes.size() - m_pos < static_cast<size_t>(length)) {
+        m_ok = false;
+        return false;
+    }
+    text.assign(m_bytes.substr(m_pos, static_cast<size_t>(length)));
+    m_pos += static_cast<size_t>(length);
+    return true;
+}
+
+bool Reader::ListCount(size_t itemSize, int32_t& count)
+{
+    int32_t n = 0;
+    if (!Int(n) || n < 0 || (m_bytes.size() - m_pos) != static_cast<size_t>(n) * itemSize) {
+        m_ok = false;
+        return false;
+    }
+    count = n;
+    return true;
+}
+
+}  // namespace contrl::wire
