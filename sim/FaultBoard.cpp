@@ -1,0 +1,87 @@
+#include "FaultBoard.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// The order of calls is kept for checks of a sequence; a long run keeps only the latest.
+constexpr qsizetype kMaxOrder = 10000;
+
+struct KindName {
+    FaultKind kind;
+    const char* name;
+};
+constexpr KindName kKindNames[] = {
+    {FaultKind::Refuse, "refuse"}, {FaultKind::Delay, "delay"},   {FaultKind::Garble, "garble"},
+    {FaultKind::Short, "short"},   {FaultKind::Truncate, "truncate"},
+};
+
+}  // namespace
+
+FaultKind FaultBoard::KindByName(const QString& name)
+{
+    for (const KindName& k : kKindNames)
+        if (name == QLatin1String(k.name))
+            return k.kind;
+    return FaultKind::None;
+}
+
+void FaultBoard::Add(FaultKind kind, const QString& call, int count, int delayMs)
+{
+    m_faults.append(Entry{kind, call, count, delayMs});
+}
+
+FaultAction FaultBoard::Take(const QString& call)
+{
+    ++m_counts[call];
+    m_order.append(call);
+    if (m_order.size() > kMaxOrder)
+        m_order.removeFirst();
+
+    FaultAction action;
+    bool delayTaken = false;
+    for (qsizetype i = 0; i < m_faults.size();) {
+        Entry& e = m_faults[i];
+        const bool matches = e.call == QLatin1String("*") || e.call == call;
+        const bool isDelay = e.kind == FaultKind::Delay;
+        if (!matches || (isDelay ? delayTaken : action.kind != FaultKind::None)) {
+            ++i;
+            continue;
+        }
+        if (isDelay) {
+            action.delayMs = e.delayMs;
+            delayTaken = true;
+        } else {
+            action.kind = e.kind;
+        }
+        if (e.left > 0 && --e.left == 0) {
+            m_faults.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    return action;
+}
+
+void FaultBoard::Clear()
+{
+    m_faults.clear();
+    m_silent = false;
+}
+
+QJsonObject FaultBoard::Calls() const
+{
+    QJsonObject counts;
+    for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
+        counts.insert(it.key(), it.value());
+    return QJsonObject{{QStringLiteral("counts"), counts},
+                       {QStringLiteral("order"), QJsonArray::fromStringList(m_order)},
+                       {QStringLiteral("rejected"), m_rejected}};
+}
+
+void FaultBoard::ResetCalls()
+{
+    m_counts.clear();
+    m_order.clear();
+    m_rejected = 0;
+}

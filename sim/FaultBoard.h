@@ -1,0 +1,60 @@
+#pragma once
+// The faults a test has asked for and the calls every role has received.
+//
+// A fault names a call (as the role's protocol names it, "*" for any) and how many of the
+// next such calls it spoils (0: every one until cleared). Silence holds every answer back.
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+enum class FaultKind {
+    None,
+    Refuse,    // the call is answered with a failure
+    Delay,     // the answer is held back for a while
+    Garble,    // the answer is damaged on the way (its last byte is flipped)
+    Short,     // a well-framed answer whose content is cut short
+    Truncate,  // only the first half of the answer is sent, the rest never
+};
+
+// What happens to one call: at most one delay and one other fault.
+struct FaultAction {
+    FaultKind kind = FaultKind::None;
+    int delayMs = 0;
+};
+
+class FaultBoard {
+public:
+    // Parses "refuse", "delay", ...; None for an unknown name.
+    static FaultKind KindByName(const QString& name);
+
+    void Add(FaultKind kind, const QString& call, int count, int delayMs);
+    // Records the call and uses up the faults that match it.
+    FaultAction Take(const QString& call);
+    void Clear();
+
+    void SetSilent(bool silent) { m_silent = silent; }
+    bool Silent() const { return m_silent; }
+
+    // A request that could not be read at all (broken framing, unknown format).
+    void CountRejected() { ++m_rejected; }
+    // {"counts": {call: n}, "order": [call, ...], "rejected": n}
+    QJsonObject Calls() const;
+    void ResetCalls();
+
+private:
+    struct Entry {
+        FaultKind kind;
+        QString call;
+        int left;  // 0: no limit
+        int delayMs;
+    };
+
+    QList<Entry> m_faults;
+    bool m_silent = false;
+    QMap<QString, int> m_counts;
+    QStringList m_order;
+    int m_rejected = 0;
+};

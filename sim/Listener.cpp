@@ -1,0 +1,70 @@
+#include "Listener.h"
+
+#include "Link.h"
+#include "Role.h"
+#include "Session.h"
+
+#include <QTcpSocket>
+
+Listener::Listener(Role& role, FaultBoard& faults, QObject* parent) : QObject(parent), m_role(role), m_faults(faults)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &Listener::OnNewConnection);
+}
+
+Listener::~Listener()
+{
+    // Sessions and links are children of this object; stop hearing from them first.
+    for (Link* link : std::as_const(m_links))
+        disconnect(link, nullptr, this, nullptr);
+}
+
+bool Listener::ListenTcp(const QHostAddress& address, quint16 port, QString* error)
+{
+    if (m_server.listen(address, port))
+        return true;
+    *error = QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server.errorString());
+    return false;
+}
+
+bool Listener::OpenPty(QString* error)
+{
+    std::unique_ptr<PtyLink> pty = PtyLink::Open(this, error);
+    if (!pty)
+        return false;
+    m_pty = pty.release();
+    m_ptySession = m_role.NewSession(m_pty, m_faults, this);
+    return true;
+}
+
+QString Listener::PtyPath() const
+{
+    return m_pty ? m_pty->Path() : QString();
+}
+
+void Listener::OnNewConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection())
+        Attach(new TcpLink(socket, this));
+}
+
+void Listener::Attach(Link* link)
+{
+    m_links.append(link);
+    Session* session = m_role.NewSession(link, m_faults, link);
+    Q_UNUSED(session);
+    connect(link, &Link::Closed, this, [this, link] {
+        m_links.removeOne(link);
+        link->deleteLater();
+    });
+}
+
+void Listener::DropAll()
+{
+    const QList<Link*> links = m_links;
+    for (Link* link : links)
+        link->Drop();
+    if (m_pty) {
+        m_pty->Drop();
+        m_ptySession->Reset();
+    }
+}

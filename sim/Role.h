@@ -1,0 +1,37 @@
+#pragma once
+// One part of the outside world the simulator plays (a processor, later the platform server,
+// cards, matrix switchers, screens, alarm peers). A role reads its section of the scenario,
+// answers its clients through sessions, reports its state and may add control commands.
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class FaultBoard;
+class Link;
+class Session;
+class QObject;
+
+class Role {
+public:
+    virtual ~Role() = default;
+    // The scenario section and the name printed with the role's addresses.
+    virtual QString Name() const = 0;
+    // Replaces the role's world with a scenario section; on error the world stays as it was.
+    virtual bool Load(const QJsonObject& section, QString* error) = 0;
+    virtual QJsonObject State() const = 0;
+    virtual Session* NewSession(Link* link, FaultBoard& faults, QObject* parent) = 0;
+    // The names of the calls the role answers, as faults and call counts name them.
+    virtual QStringList CallNames() const = 0;
+    // True when clients may also reach the role over a serial line (a pty).
+    virtual bool SpeaksSerial() const { return false; }
+    // A control command of the role's own; false when the command is not the role's.
+    virtual bool Control(const QStringList& words, QJsonObject* reply) { return false; }
+};
+
+// The roles a scenario may name, in the order of the scenario's sections.
+std::unique_ptr<Role> MakeRole(const QString& name);
+QStringList RoleNames();

@@ -1,0 +1,35 @@
+// The roles the simulator knows; a new role adds one line here.
+#include "Role.h"
+
+#include "processor/ProcessorRole.h"
+
+#include <functional>
+
+namespace {
+
+struct RoleEntry {
+    const char* name;
+    std::function<std::unique_ptr<Role>()> make;
+};
+
+const RoleEntry kRoles[] = {
+    {"processor", [] { return std::make_unique<ProcessorRole>(); }},
+};
+
+}  // namespace
+
+std::unique_ptr<Role> MakeRole(const QString& name)
+{
+    for (const RoleEntry& r : kRoles)
+        if (name == QLatin1String(r.name))
+            return r.make();
+    return nullptr;
+}
+
+QStringList RoleNames()
+{
+    QStringList names;
+    for (const RoleEntry& r : kRoles)
+        names << QLatin1String(r.name);
+    return names;
+}

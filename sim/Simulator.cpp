@@ -1,0 +1,235 @@
+#include "Simulator.h"
+
+#include "ControlServer.h"
+#include "Listener.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+
+// A scenario is a hand-written file; anything this large is not one.
+constexpr qint64 kMaxScenarioBytes = 16 * 1024 * 1024;
+
+QJsonObject Ok(QJsonObject reply = {})
+{
+    reply.insert(QStringLiteral("ok"), true);
+    return reply;
+}
+
+QJsonObject Error(const QString& text)
+{
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
+}
+
+QString LineAndColumn(const QByteArray& text, int offset)
+{
+    int line = 1, column = 1;
+    for (int i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+}
+
+}  // namespace
+
+Simulator::Simulator(QObject* parent) : QObject(parent)
+{
+}
+
+Simulator::~Simulator() = default;
+
+bool Simulator::ReadScenario(const QString& path, QList<QPair<QString, QJsonObject>>* sections, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: cannot read the scenario: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.size() > kMaxScenarioBytes) {
+        *error = QStringLiteral("%1: the scenario is larger than %2 bytes").arg(path).arg(kMaxScenarioBytes);
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("%1: %2: %3").arg(path, LineAndColumn(text, parse.offset), parse.errorString());
+        return false;
+    }
+    if (!doc.isObject()) {
+        *error = QStringLiteral("%1: the scenario must be one object of role sections").arg(path);
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (!MakeRole(it.key())) {
+            *error = QStringLiteral("%1: unknown role \"%2\" (known: %3)")
+                         .arg(path, it.key(), RoleNames().join(QStringLiteral(", ")));
+            return false;
+        }
+        if (!it.value().isObject()) {
+            *error = QStringLiteral("%1: %2: expected an object").arg(path, it.key());
+            return false;
+        }
+        sections->append({it.key(), it.value().toObject()});
+    }
+    if (sections->isEmpty()) {
+        *error = QStringLiteral("%1: the scenario names no role").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool Simulator::Start(const Options& options, QStringList* addresses, QString* error)
+{
+    QList<QPair<QString, QJsonObject>> sections;
+    if (!ReadScenario(options.scenario, &sections, error))
+        return false;
+    for (const auto& [name, section] : sections) {
+        std::unique_ptr<Role> role = MakeRole(name);
+        QString problem;
+        if (!role->Load(section, &problem)) {
+            *error = QStringLiteral("%1: %2").arg(options.scenario, problem);
+            return false;
+        }
+        m_roles.push_back(std::move(role));
+    }
+
+    for (size_t i = 0; i < m_roles.size(); ++i) {
+        Role& role = *m_roles[i];
+        auto* listener = new Listener(role, m_faults, this);
+        m_listeners.append(listener);
+        const quint16 port = i == 0 ? static_cast<quint16>(options.port) : 0;
+        if (!listener->ListenTcp(options.address, port, error))
+            return false;
+        addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(role.Name(), options.address.toString()).arg(listener->Port()));
+        if (options.pty && role.SpeaksSerial()) {
+            if (!listener->OpenPty(error))
+                return false;
+            addresses->append(QStringLiteral("PTY %1 %2").arg(role.Name(), listener->PtyPath()));
+        }
+    }
+
+    m_control = new ControlServer([this](const QString& line) { return Command(line); }, this);
+    if (!m_control->Listen(static_cast<quint16>(options.controlPort), error))
+        return false;
+    addresses->append(QStringLiteral("CONTROL 127.0.0.1:%1").arg(m_control->Port()));
+    return true;
+}
+
+Role* Simulator::FindRole(const QString& name) const
+{
+    for (const auto& role : m_roles)
+        if (role->Name() == name)
+            return role.get();
+    return nullptr;
+}
+
+QJsonObject Simulator::Command(const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString verb = words.value(0);
+    if (verb == QLatin1String("ping"))
+        return Ok();
+    if (verb == QLatin1String("state")) {
+        QJsonObject state;
+        for (const auto& role : m_roles)
+            state.insert(role->Name(), role->State());
+        return Ok({{QStringLiteral("state"), state}});
+    }
+    if (verb == QLatin1String("calls")) {
+        if (words.size() == 2 && words[1] == QLatin1String("reset")) {
+            m_faults.ResetCalls();
+            return Ok();
+        }
+        if (words.size() != 1)
+            return Error(QStringLiteral("usage: calls [reset]"));
+        return Ok({{QStringLiteral("calls"), m_faults.Calls()}});
+    }
+    if (verb == QLatin1String("fault"))
+        return FaultCommand(words);
+    if (verb == QLatin1String("silence") || verb == QLatin1String("resume")) {
+        m_faults.SetSilent(verb == QLatin1String("silence"));
+        return Ok();
+    }
+    if (verb == QLatin1String("drop")) {
+        for (Listener* l : std::as_const(m_listeners))
+            l->DropAll();
+        return Ok();
+    }
+    if (verb == QLatin1String("clear")) {
+        m_faults.Clear();
+        return Ok();
+    }
+    if (verb == QLatin1String("load"))
+        return LoadCommand(line.mid(line.indexOf(QLatin1String("load")) + 4).trimmed());
+    if (verb == QLatin1String("quit")) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return Ok();
+    }
+    for (const auto& role : m_roles) {
+        QJsonObject reply;
+        if (role->Control(words, &reply))
+            return reply;
+    }
+    return Error(QStringLiteral("unknown command \"%1\"").arg(verb));
+}
+
+QJsonObject Simulator::FaultCommand(const QStringList& words)
+{
+    static const QString usage = QStringLiteral(
+        "usage: fault refuse|garble|short|truncate CALL [COUNT] | fault delay CALL MS [COUNT]");
+    const FaultKind kind = FaultBoard::KindByName(words.value(1));
+    const QString call = words.value(2);
+    if (kind == FaultKind::None || call.isEmpty())
+        return Error(usage);
+    bool known = call == QLatin1String("*");
+    for (const auto& role : m_roles)
+        known = known || role->CallNames().contains(call);
+    if (!known)
+        return Error(QStringLiteral("no role answers a call named \"%1\"").arg(call));
+
+    int next = 3;
+    int delayMs = 0;
+    bool ok = true;
+    if (kind == FaultKind::Delay) {
+        delayMs = words.value(next++).toInt(&ok);
+        if (!ok || delayMs <= 0)
+            return Error(usage);
+    }
+    int count = 1;
+    if (words.size() > next)
+        count = words.value(next++).toInt(&ok);
+    if (!ok || count < 0 || words.size() > next)
+        return Error(usage);
+    m_faults.Add(kind, call, count, delayMs);
+    return Ok();
+}
+
+QJsonObject Simulator::LoadCommand(const QString& path)
+{
+    QList<QPair<QString, QJsonObject>> sections;
+    QString error;
+    if (!ReadScenario(path, &sections, &error))
+        return Error(error);
+    // Check every section before changing anything, so a bad file leaves the world whole.
+    for (const auto& [name, section] : sections) {
+        if (!FindRole(name))
+            return Error(QStringLiteral("%1: role \"%2\" is not running").arg(path, name));
+        std::unique_ptr<Role> probe = MakeRole(name);
+        if (!probe->Load(section, &error))
+            return Error(QStringLiteral("%1: %2").arg(path, error));
+    }
+    for (const auto& [name, section] : sections)
+        FindRole(name)->Load(section, &error);
+    return Ok();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The simulated world: the roles of the scenario, where each listens, the faults and the
+// control interface.
+
+#include "FaultBoard.h"
+#include "Role.h"
+
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class ControlServer;
+class Listener;
+
+class Simulator : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString scenario;
+        QHostAddress address = QHostAddress::LocalHost;
+        int port = 0;         // the first role's port; 0 picks a free one
+        bool pty = false;     // also a pty line for each role that speaks serial
+        int controlPort = 0;
+    };
+
+    explicit Simulator(QObject* parent = nullptr);
+    ~Simulator() override;
+
+    // Loads the scenario and opens every listener; the lines to print go to *addresses.
+    bool Start(const Options& options, QStringList* addresses, QString* error);
+    // One control command; the reply always holds "ok".
+    QJsonObject Command(const QString& line);
+
+private:
+    // Reads a scenario file into its sections, checking that each names a known role.
+    static bool ReadScenario(const QString& path, QList<QPair<QString, QJsonObject>>* sections, QString* error);
+    Role* FindRole(const QString& name) const;
+    QJsonObject FaultCommand(const QStringList& words);
+    QJsonObject LoadCommand(const QString& path);
+
+    std::vector<std::unique_ptr<Role>> m_roles;
+    QList<Listener*> m_listeners;
+    FaultBoard m_faults;
+    ControlServer* m_control = nullptr;
+};

@@ -1,0 +1,238 @@
+// The calls the processor answers. A handler reads the whole request and writes the reply;
+// false answers with a failure.
+#include "processor/ProcessorRole.h"
+
+#include "platform/CodePage.h"
+
+#include <QHostAddress>
+
+#include <cstring>
+
+using contrl::wire::Call;
+using contrl::wire::Reader;
+using contrl::wire::Writer;
+
+namespace {
+
+// Texts travel in the processor's narrow code page.
+std::string Narrow(const QString& text)
+{
+    return platform::ToAnsi(text);
+}
+
+// Copies a name into a fixed field of 16 bytes: at most 15 bytes, not splitting a character.
+void CopyName(const QString& name, char (&field)[16])
+{
+    const std::string narrow = Narrow(name);
+    const std::string_view cut = platform::CutAnsi(narrow, sizeof(field) - 1);
+    std::memset(field, 0, sizeof(field));
+    std::memcpy(field, cut.data(), cut.size());
+}
+
+uint32_t AddressWord(const QString& dotted)
+{
+    return QHostAddress(dotted).toIPv4Address();
+}
+
+void MacBytes(const QString& text, uint8_t (&mac)[6])
+{
+    // Held sixth byte first: the text's first pair goes last.
+    for (int i = 0; i < 6; ++i)
+        mac[5 - i] = static_cast<uint8_t>(text.mid(i * 3, 2).toUInt(nullptr, 16));
+}
+
+}  // namespace
+
+void ProcessorRole::On(Call call, Handler handler)
+{
+    m_calls[static_cast<quint16>(call)] = std::move(handler);
+}
+
+QStringList ProcessorRole::CallNames() const
+{
+    QStringList names;
+    for (const auto& [call, handler] : m_calls)
+        names << QString::fromLatin1(contrl::wire::CallName(call));
+    return names;
+}
+
+bool ProcessorRole::Handle(quint16 call, Reader& request, Writer& reply) const
+{
+    const auto it = m_calls.find(call);
+    return it != m_calls.end() && it->second(request, reply);
+}
+
+void ProcessorRole::RegisterCalls()
+{
+    On(Call::Connect, [](Reader& in, Writer&) {
+        int32_t flag = 0;
+        return in.Int(flag) && in.Done();
+    });
+
+    On(Call::GetHarewareVersion, [this](Reader& in, Writer& out) {
+        int32_t kind = 0, slot = 0;
+        if (!in.Int(kind) || !in.Int(slot) || !in.Done())
+            return false;
+        QString text;
+        if (kind == 0 && slot == 0)
+            text = m_world.version;
+        else if (kind == 3 && slot == 0)
+            text = m_world.version2;
+        else if (const InputCard* c = kind == 1 ? FindInput(slot) : nullptr)
+            text = c->version;
+        else if (const OutputCard* o = kind == 2 ? FindOutput(slot) : nullptr)
+            text = o->version;
+        if (text.isEmpty())
+            return false;
+        out.Text(Narrow(text));
+        return true;
+    });
+
+    On(Call::GetHarewareType, [this](Reader& in, Writer& out) {
+        if (!in.Done() || !m_world.hasHardwareType)
+            return false;
+        out.Text(Narrow(m_world.hardwareType));
+        return true;
+    });
+
+    On(Call::QueryAllSlotCardList, [this](Reader& in, Writer& out) {
+        if (!in.Done())
+            return false;
+        std::vector<tagINPUTSOURCE> items;
+        for (const InputCard& c : m_world.inputs) {
+            tagINPUTSOURCE item;
+            item.nSlotId = c.slot;
+            CopyName(c.name, item.szName);
+            item.nCardType = c.type;
+            item.nValid = c.valid;
+            item.bySubChannelMask = static_cast<uint8_t>(c.mask);
+            items.push_back(item);
+        }
+        out.List(items.data(), static_cast<int>(items.size()));
+        return true;
+    });
+
+    On(Call::QueryAllOutputSlotCardList, [this](Reader& in, Writer& out) {
+        if (!in.Done())
+            return false;
+        std::vector<tagOUTPUTSOURCE> items;
+        for (const OutputCard& c : m_world.outputs) {
+            tagOUTPUTSOURCE item;
+            item.nSlotId = c.slot;
+            CopyName(c.name, item.szName);
+            item.nCardType = c.type;
+            items.push_back(item);
+        }
+        out.List(items.data(), static_cast<int>(items.size()));
+        return true;
+    });
+
+    On(Call::GetOutputCardType, [this](Reader& in, Writer& out) {
+        int32_t slot = 0;
+        if (!in.Int(slot) || !in.Done())
+            return false;
+        const OutputCard* c = FindOutput(slot);
+        if (!c || !c->hasSignal)
+            return false;
+        out.Int(c->signal);
+        return true;
+    });
+
+    On(Call::GetScreenWallEnableStatus, [this](Reader& in, Writer& out) {
+        int32_t group = 0;
+        if (!in.Int(group) || !in.Done())
+            return false;
+        const Group* g = FindGroup(group);
+        if (!g)
+            return false;
+        out.Int(g->enabled);
+        return true;
+    });
+
+    On(Call::GetCombMode, [this](Reader& in, Writer& out) {
+        tagSCREEN_COMB_MODE mode;
+        if (!in.Record(mode) || !in.Done())
+            return false;
+        const Group* g = FindGroup(mode.nGroup);
+        if (!g)
+            return false;
+        mode.nCols = g->cols;
+        mode.nRows = g->rows;
+        mode.nGapH = g->gapH;
+        mode.nGapV = g->gapV;
+        out.Record(mode);
+        return true;
+    });
+
+    On(Call::GetScreenWallResolution, [this](Reader& in, Writer& out) {
+        tagSCREEN_RESOLUTIONEX timing;
+        if (!in.Record(timing) || !in.Done())
+            return false;
+        const Group* g = FindGroup(timing.nGroup);
+        if (!g || !g->hasResolution)
+            return false;
+        out.Record(g->timing);
+        out.Int(g->mode);
+        return true;
+    });
+
+    On(Call::QueryWindowList, [this](Reader& in, Writer& out) {
+        int32_t group = 0;
+        if (!in.Int(group) || !in.Done())
+            return false;
+        const Group* g = FindGroup(group);
+        if (!g)
+            return false;
+        std::vector<tagWINDOWITEM> items;
+        for (const Window& w : g->windows) {
+            tagWINDOWITEM item;
+            item.nSourceCard = w.card;
+            item.nSourceChannel = w.channel;
+            item.nWindowId = w.id;
+            item.nSrcX = w.cut[0];
+            item.nSrcWidth = w.cut[1];
+            item.nSrcY = w.cut[2];
+            item.nSrcHeight = w.cut[3];
+            item.nLeft = w.rect[0];
+            item.nTop = w.rect[1];
+            item.nRight = w.rect[2];
+            item.nBottom = w.rect[3];
+            items.push_back(item);
+        }
+        out.List(items.data(), static_cast<int>(items.size()));
+        return true;
+    });
+
+    On(Call::GetNonChannelConfig, [this](Reader& in, Writer& out) {
+        tagNonVGAVisualRect rect;
+        if (!in.Record(rect) || !in.Done())
+            return false;
+        const InputCard* c = FindInput(rect.nChannel);
+        if (!c || c->picture[0] <= 0 || c->picture[1] <= 0)
+            return false;
+        tagNonVGAVisualRect filled;
+        filled.nChannel = c->slot;
+        filled.nWidth = c->picture[0];
+        filled.nHeight = c->picture[1];
+        out.Record(filled);
+        return true;
+    });
+
+    On(Call::GetIPSlotCardIP, [this](Reader& in, Writer& out) {
+        tagIPSLOTCARD_IP card;
+        if (!in.Record(card) || !in.Done())
+            return false;
+        const InputCard* c = FindInput(card.nChannel);
+        if (!c || c->ip.isEmpty())
+            return false;
+        tagIPSLOTCARD_IP filled;
+        filled.nChannel = c->slot;
+        filled.dwIP = AddressWord(c->ip);
+        filled.dwMask = c->netmask.isEmpty() ? 0 : AddressWord(c->netmask);
+        filled.dwGateway = c->gateway.isEmpty() ? 0 : AddressWord(c->gateway);
+        if (!c->mac.isEmpty())
+            MacBytes(c->mac, filled.byMAC);
+        out.Record(filled);
+        return true;
+    });
+}

@@ -1,0 +1,79 @@
+#include "processor/ProcessorSession.h"
+
+#include "processor/ProcessorRole.h"
+
+namespace wire = contrl::wire;
+
+namespace {
+
+QByteArray Reply(quint16 call, quint32 seq, bool success, const std::string& payload = {})
+{
+    wire::Frame frame;
+    frame.kind = wire::Kind::Reply;
+    frame.call = call;
+    frame.seq = seq;
+    frame.result = success ? 1 : 0;
+    frame.payload = payload;
+    const std::string bytes = wire::EncodeFrame(frame);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+ProcessorSession::ProcessorSession(const ProcessorRole& role, Link* link, FaultBoard& faults, QObject* parent)
+    : Session(link, faults, parent), m_role(role)
+{
+}
+
+Session::CutResult ProcessorSession::Cut(const QByteArray& bytes)
+{
+    const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
+    wire::Frame frame;
+    size_t consumed = 0;
+    CutResult result;
+    switch (wire::DecodeFrame(view, &frame, &consumed)) {
+    case wire::Cut::Incomplete:
+        return result;
+    case wire::Cut::Garbage:
+        result.kind = CutKind::Garbage;
+        result.consumed = static_cast<qsizetype>(wire::FindFrameStart(view, 1));
+        return result;
+    case wire::Cut::BadCheck:
+        // The frame is whole, so the stream is still in step: refuse it at once rather than
+        // leave the caller waiting for its time-out.
+        result.kind = CutKind::Reject;
+        result.consumed = static_cast<qsizetype>(consumed);
+        result.reply = Reply(frame.call, frame.seq, false);
+        return result;
+    case wire::Cut::Ok:
+        break;
+    }
+    result.consumed = static_cast<qsizetype>(consumed);
+    const char* name = wire::CallName(frame.call);
+    if (frame.kind != wire::Kind::Request || !name || !m_role.Knows(frame.call)) {
+        result.kind = CutKind::Reject;
+        if (frame.kind == wire::Kind::Request)
+            result.reply = Reply(frame.call, frame.seq, false);
+        return result;
+    }
+    result.kind = CutKind::Request;
+    result.request.call = QString::fromLatin1(name);
+    result.request.id = frame.call;
+    result.request.tag = frame.seq;
+    result.request.body = QByteArray(frame.payload.data(), static_cast<qsizetype>(frame.payload.size()));
+    return result;
+}
+
+QByteArray ProcessorSession::Answer(const SimRequest& request, AnswerMode mode)
+{
+    if (mode == AnswerMode::Refuse)
+        return Reply(request.id, request.tag, false);
+    wire::Reader in(std::string_view(request.body.constData(), static_cast<size_t>(request.body.size())));
+    wire::Writer out;
+    if (!m_role.Handle(request.id, in, out))
+        return Reply(request.id, request.tag, false);
+    std::string payload = out.Bytes();
+    if (mode == AnswerMode::Short)
+        payload.resize(payload.size() / 2);
+    return Reply(request.id, request.tag, true, payload);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// One client of the processor: frames of the processor protocol in, answers out.
+
+#include "Session.h"
+
+class ProcessorRole;
+
+class ProcessorSession : public Session {
+    Q_OBJECT
+public:
+    ProcessorSession(const ProcessorRole& role, Link* link, FaultBoard& faults, QObject* parent);
+
+protected:
+    CutResult Cut(const QByteArray& bytes) override;
+    QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
+
+private:
+    const ProcessorRole& m_role;
+};
