@@ -1,0 +1,149 @@
+// Starting tessaly-sim: what it prints, the ports it takes, and the scenarios it refuses.
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using testsupport::SimProcess;
+using testsupport::SimScenario;
+using testsupport::TempFolder;
+
+namespace {
+
+struct SimRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the simulator to its end (for invocations that must fail).
+SimRun RunToEnd(const QStringList& args)
+{
+    QProcess p;
+    p.start(SimProcess::BinaryPath(), args);
+    SimRun run;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = QStringLiteral("did not end");
+        return run;
+    }
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+TEST(cli, RepositoryScenarioWithPortZeroPrintsThePort)
+{
+    QProcess p;
+    p.start(SimProcess::BinaryPath(),
+            {QStringLiteral("--scenario"), SimScenario(QStringLiteral("processor-basic.json")), QStringLiteral("--port"),
+             QStringLiteral("0")});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    while (!p.canReadLine() && p.waitForReadyRead(1000)) {
+    }
+    const QString line = QString::fromUtf8(p.readLine()).trimmed();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^LISTEN processor 127\\.0\\.0\\.1:(\\d+)$")).match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    const int port = m.captured(1).toInt();
+    EXPECT_GT(port, 0);
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    EXPECT_TRUE(client.waitForConnected(5000));
+    p.kill();
+    p.waitForFinished();
+}
+
+TEST(cli, KnownPortIsTakenAgainAfterARestart)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(SimScenario(QStringLiteral("processor-basic.json")), {.pty = true}));
+    const int port = sim.Port();
+    EXPECT_FALSE(sim.PtyPath().isEmpty());
+    EXPECT_GT(sim.ControlPort(), 0);
+    ASSERT_TRUE(sim.Restart());
+    EXPECT_EQ(sim.Port(), port);
+    EXPECT_TRUE(sim.Command(QStringLiteral("ping")));
+}
+
+TEST(cli, TakenPortIsReported)
+{
+    SimProcess first;
+    ASSERT_TRUE(first.Start(SimScenario(QStringLiteral("processor-basic.json"))));
+    const SimRun run = RunToEnd({QStringLiteral("--scenario"), SimScenario(QStringLiteral("processor-basic.json")),
+                              QStringLiteral("--port"), QString::number(first.Port())});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(QLatin1String("cannot listen"))) << run.err.toStdString();
+}
+
+TEST(cli, WrongArgumentsAreRefused)
+{
+    const QString scenario = SimScenario(QStringLiteral("processor-basic.json"));
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("abc")},
+        {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("70000")},
+        {QStringLiteral("--scenario"), scenario, QStringLiteral("--listen"), QStringLiteral("nowhere")},
+    };
+    for (const QStringList& args : cases) {
+        const SimRun run = RunToEnd(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
+
+TEST(cli, BadScenariosAreRefusedNamingThePlace)
+{
+    TempFolder folder;
+    struct Case {
+        const char* content;  // null: no file at all
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "cannot read the scenario"},
+        {"{\n  \"processor\": {,}\n}", "line 2"},
+        {"[1, 2]", "one object of role sections"},
+        {"{}", "names no role"},
+        {R"({"matrix": {}})", "unknown role \"matrix\""},
+        {R"({"processor": []})", "processor: expected an object"},
+        {R"({"processor": {"groupz": []}})", "processor.groupz: unknown key"},
+        {R"({"processor": {"machine": "octo_mode"}})", "unknown machine"},
+        {R"({"processor": {"machine": "dual_mode", "hardwareType": "x"}})", "either the whole text"},
+        {R"({"processor": {"models": {"ostrel": "three"}}})", "processor.models.ostrel: expected an integer"},
+        {R"({"processor": {"inputCards": [{"name": "no slot"}]}})", "processor.inputCards[0].slot: missing"},
+        {R"({"processor": {"inputCards": [{"slot": 1}, {"slot": 1}]}})", "slot 1 is listed twice"},
+        {R"({"processor": {"inputCards": [{"slot": 1, "ip": "300.1.1.1"}]}})", "inputCards[0].ip"},
+        {R"({"processor": {"inputCards": [{"slot": 1, "mac": "00-11"}]}})", "inputCards[0].mac"},
+        {R"({"processor": {"inputCards": [{"slot": 1, "mask": 256}]}})", "inputCards[0].mask"},
+        {R"({"processor": {"groups": [{"group": 4}]}})", "groups[0].group: expected 0..3"},
+        {R"({"processor": {"groups": [{"group": 1}, {"group": 1}]}})", "group 1 is listed twice"},
+        {R"({"processor": {"groups": [{"group": 0, "cols": 2.5}]}})", "groups[0].cols: expected an integer"},
+        {R"({"processor": {"groups": [{"group": 0, "resolution": {"width": 1920, "heigth": 1080}}]}})",
+         "groups[0].resolution.heigth: unknown key"},
+        {R"({"processor": {"groups": [{"group": 0, "windows": [{"id": 1, "rect": [0, 0, 10]}]}]}})",
+         "groups[0].windows[0].rect: expected 4 integers"},
+        {R"({"processor": {"groups": [{"group": 0, "windows": [{"id": 1, "rect": [0, 0, 9, 9]}, {"id": 1, "rect": [0, 0, 9, 9]}]}]}})",
+         "window 1 is listed twice"},
+        {R"({"processor": {"groups": [{"group": 0, "windows": [7]}]}})", "groups[0].windows[0]: expected an object"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = folder.File(QStringLiteral("case%1.json").arg(n++));
+        if (c.content) {
+            ASSERT_TRUE(folder.Write(QFileInfo(file).fileName(), QByteArray(c.content)));
+        }
+        const SimRun run = RunToEnd({QStringLiteral("--scenario"), file});
+        EXPECT_EQ(run.exitCode, 2) << c.expected;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.expected))) << c.expected << " / " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << "nothing may be announced for a bad scenario";
+    }
+}

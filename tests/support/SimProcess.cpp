@@ -1,0 +1,221 @@
+#include "support/SimProcess.h"
+
+#include "support/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+namespace {
+
+constexpr int kStartMs = 10000;
+constexpr int kReplyMs = 5000;
+constexpr int kQuitMs = 3000;
+
+}  // namespace
+
+QString SimScenario(const QString& name)
+{
+    return QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/") + name;
+}
+
+QString SimProcess::BinaryPath()
+{
+    return QStringLiteral(TESSALY_BINARY_DIR "/sim/tessaly-sim");
+}
+
+SimProcess::~SimProcess()
+{
+    Stop();
+}
+
+bool SimProcess::Start(const QString& scenario, const Options& options)
+{
+    Stop();
+    m_scenario = scenario;
+    m_options = options;
+    return Launch();
+}
+
+bool SimProcess::Start(const QString& scenario)
+{
+    return Start(scenario, Options());
+}
+
+bool SimProcess::Restart()
+{
+    Stop();
+    m_options.port = m_port;
+    return Launch();
+}
+
+bool SimProcess::Launch()
+{
+    m_announced.clear();
+    m_ptyPath.clear();
+    m_port = 0;
+    m_controlPort = 0;
+    m_control.reset();
+    m_process = std::make_unique<QProcess>();
+    // The simulator's complaints go straight to the test's output.
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("--scenario"), m_scenario, QStringLiteral("--port"), QString::number(m_options.port)};
+    if (m_options.pty)
+        args << QStringLiteral("--pty");
+    args << m_options.extraArgs;
+    m_process->start(BinaryPath(), args);
+    if (!m_process->waitForStarted(kStartMs)) {
+        ADD_FAILURE() << "tessaly-sim did not start: " << BinaryPath().toStdString();
+        return false;
+    }
+
+    QDeadlineTimer deadline(kStartMs);
+    QByteArray pending;
+    bool ready = false;
+    while (!ready && !deadline.hasExpired()) {
+        if (!m_process->canReadLine() && !m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+        while (m_process->canReadLine()) {
+            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+            if (line == QLatin1String("READY")) {
+                ready = true;
+                break;
+            }
+            m_announced << line;
+            const QStringList words = line.split(QLatin1Char(' '));
+            const int port = words.value(words.size() - 1).section(QLatin1Char(':'), -1).toInt();
+            if (words.value(0) == QLatin1String("LISTEN") && m_port == 0)
+                m_port = port;
+            else if (words.value(0) == QLatin1String("CONTROL"))
+                m_controlPort = port;
+            else if (words.value(0) == QLatin1String("PTY") && m_ptyPath.isEmpty())
+                m_ptyPath = words.value(2);
+        }
+    }
+    if (!ready) {
+        ADD_FAILURE() << "tessaly-sim did not become ready with " << m_scenario.toStdString();
+        Kill();
+        return false;
+    }
+    return true;
+}
+
+void SimProcess::Stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        Control(QStringLiteral("quit"));
+        if (!m_process->waitForFinished(kQuitMs)) {
+            m_process->kill();
+            m_process->waitForFinished(kQuitMs);
+        }
+    }
+    m_control.reset();
+    m_process.reset();
+}
+
+void SimProcess::Kill()
+{
+    m_control.reset();
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(kQuitMs);
+    }
+    m_process.reset();
+}
+
+bool SimProcess::IsRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+QJsonObject SimProcess::Control(const QString& line)
+{
+    const auto failure = [](const QString& text) {
+        return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
+    };
+    if (!IsRunning())
+        return failure(QStringLiteral("the simulator is not running"));
+    if (!m_control || m_control->state() != QAbstractSocket::ConnectedState) {
+        m_control = std::make_unique<QTcpSocket>();
+        m_control->connectToHost(Host(), static_cast<quint16>(m_controlPort));
+        if (!m_control->waitForConnected(kReplyMs))
+            return failure(QStringLiteral("cannot reach the control interface"));
+    }
+    m_control->write(line.toUtf8() + '\n');
+    m_control->waitForBytesWritten(kReplyMs);
+    QDeadlineTimer deadline(kReplyMs);
+    while (!m_control->canReadLine()) {
+        if (deadline.hasExpired() || !m_control->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return failure(QStringLiteral("no answer to \"%1\"").arg(line));
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(m_control->readLine());
+    return doc.isObject() ? doc.object() : failure(QStringLiteral("unreadable answer"));
+}
+
+bool SimProcess::Refuse(const QString& call, int count)
+{
+    return Command(QStringLiteral("fault refuse %1 %2").arg(call).arg(count));
+}
+
+bool SimProcess::Delay(const QString& call, int ms, int count)
+{
+    return Command(QStringLiteral("fault delay %1 %2 %3").arg(call).arg(ms).arg(count));
+}
+
+bool SimProcess::Garble(const QString& call, int count)
+{
+    return Command(QStringLiteral("fault garble %1 %2").arg(call).arg(count));
+}
+
+bool SimProcess::Short(const QString& call, int count)
+{
+    return Command(QStringLiteral("fault short %1 %2").arg(call).arg(count));
+}
+
+bool SimProcess::Truncate(const QString& call, int count)
+{
+    return Command(QStringLiteral("fault truncate %1 %2").arg(call).arg(count));
+}
+
+QJsonObject SimProcess::State()
+{
+    return Control(QStringLiteral("state")).value(QStringLiteral("state")).toObject();
+}
+
+QJsonArray SimProcess::Windows(int group)
+{
+    return Control(QStringLiteral("windows %1").arg(group)).value(QStringLiteral("windows")).toArray();
+}
+
+int SimProcess::CallCount(const QString& call)
+{
+    return Control(QStringLiteral("calls"))
+        .value(QStringLiteral("calls")).toObject()
+        .value(QStringLiteral("counts")).toObject()
+        .value(call).toInt();
+}
+
+QStringList SimProcess::CallOrder()
+{
+    QStringList order;
+    const QJsonArray a = Control(QStringLiteral("calls"))
+                             .value(QStringLiteral("calls")).toObject()
+                             .value(QStringLiteral("order")).toArray();
+    for (const QJsonValue& v : a)
+        order << v.toString();
+    return order;
+}
+
+bool SimProcess::MapComPort(const TempFolder& folder, int com) const
+{
+    if (m_ptyPath.isEmpty())
+        return false;
+    return folder.Write(QStringLiteral("comports.ini"),
+                        QStringLiteral("[ComPorts]\nCOM%1=%2\n").arg(com).arg(m_ptyPath).toUtf8());
+}
+
+}  // namespace testsupport

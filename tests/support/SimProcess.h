@@ -1,0 +1,100 @@
+#pragma once
+// tessaly-sim run by a test: started with a scenario, driven through its control interface,
+// stopped at the end of the test (docs/simulator.md).
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace testsupport {
+
+class TempFolder;
+
+// sim/scenarios/<name> of the repository.
+QString SimScenario(const QString& name);
+
+class SimProcess {
+public:
+    struct Options {
+        int port = 0;      // TCP port of the first role; 0 lets the simulator pick one
+        bool pty = false;  // also open a pty line for the serial roles
+        QStringList extraArgs;
+    };
+
+    SimProcess() = default;
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // Starts the simulator and waits until it is ready. On failure the test gets a failure
+    // with the simulator's complaint, and false comes back.
+    bool Start(const QString& scenario, const Options& options);
+    bool Start(const QString& scenario);
+    // Asks the simulator to quit; ends it when it does not.
+    void Stop();
+    // Ends it at once, as a crash or a pulled plug would.
+    void Kill();
+    // Starts it again with the same scenario on the same TCP port (a pty gets a new path).
+    bool Restart();
+    bool IsRunning() const;
+
+    QString Host() const { return QStringLiteral("127.0.0.1"); }
+    int Port() const { return m_port; }
+    QString PtyPath() const { return m_ptyPath; }
+    int ControlPort() const { return m_controlPort; }
+    // The address lines the simulator printed ("LISTEN processor 127.0.0.1:40123", ...).
+    QStringList Announced() const { return m_announced; }
+
+    // One command of the control interface and its reply; {"ok": false, "error": ...} when
+    // the simulator does not answer.
+    QJsonObject Control(const QString& line);
+    bool Command(const QString& line) { return Control(line).value(QStringLiteral("ok")).toBool(); }
+
+    // Named faults: the next count calls of that name ("*" any) are spoiled; 0 spoils every
+    // one until Clear.
+    bool Refuse(const QString& call, int count = 1);
+    bool Delay(const QString& call, int ms, int count = 1);
+    bool Garble(const QString& call, int count = 1);
+    bool Short(const QString& call, int count = 1);
+    bool Truncate(const QString& call, int count = 1);
+    bool Silence() { return Command(QStringLiteral("silence")); }
+    bool Resume() { return Command(QStringLiteral("resume")); }
+    bool Drop() { return Command(QStringLiteral("drop")); }
+    bool Clear() { return Command(QStringLiteral("clear")); }
+    bool Load(const QString& scenario) { return Command(QStringLiteral("load ") + scenario); }
+
+    // The world as the simulator holds it: {"processor": {...}}.
+    QJsonObject State();
+    QJsonObject Processor() { return State().value(QStringLiteral("processor")).toObject(); }
+    QJsonArray Windows(int group);
+    // How many calls of that name the simulator has received; the order of all of them.
+    int CallCount(const QString& call);
+    QStringList CallOrder();
+    bool ResetCalls() { return Command(QStringLiteral("calls reset")); }
+
+    // Maps COM com to the simulator's pty in comports.ini of folder, the program folder a
+    // test sets with platform::SetAppDir.
+    bool MapComPort(const TempFolder& folder, int com) const;
+
+    // The built simulator (TESSALY_BINARY_DIR/sim/tessaly-sim).
+    static QString BinaryPath();
+
+private:
+    bool Launch();
+
+    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QTcpSocket> m_control;
+    QString m_scenario;
+    Options m_options;
+    int m_port = 0;
+    int m_controlPort = 0;
+    QString m_ptyPath;
+    QStringList m_announced;
+};
+
+}  // namespace testsupport
