@@ -1,6 +1,7 @@
 #include "ScenarioReader.h"
 
 #include <cmath>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -35,36 +36,33 @@ bool ScenarioReader::Fail(const QString& where, const QString& what)
     return false;
 }
 
-QJsonValue ScenarioReader::Get(const char* key, bool required, bool* present)
+bool ScenarioReader::Take(const char* key, bool required, QJsonValue* value)
 {
+    if (!Ok())
+        return false;
     const auto it = m_object.constFind(QLatin1String(key));
-    *present = it != m_object.constEnd();
-    if (!*present && required)
-        Fail(Path(key), QStringLiteral("missing"));
-    return *present ? *it : QJsonValue();
+    if (it == m_object.constEnd()) {
+        if (required)
+            Fail(Path(key), QStringLiteral("missing"));
+        return false;
+    }
+    *value = *it;
+    return true;
 }
 
 bool ScenarioReader::Int(const char* key, int* out, bool required)
 {
-    if (!Ok())
-        return false;
-    bool present = false;
-    const QJsonValue v = Get(key, required, &present);
-    if (!present)
-        return !required;
-    if (!ToInt(v, out))
-        return Fail(Path(key), QStringLiteral("expected an integer"));
-    return true;
+    QJsonValue v;
+    if (!Take(key, required, &v))
+        return Ok();
+    return ToInt(v, out) || Fail(Path(key), QStringLiteral("expected an integer"));
 }
 
 bool ScenarioReader::Text(const char* key, QString* out, bool required)
 {
-    if (!Ok())
-        return false;
-    bool present = false;
-    const QJsonValue v = Get(key, required, &present);
-    if (!present)
-        return !required;
+    QJsonValue v;
+    if (!Take(key, required, &v))
+        return Ok();
     if (!v.isString())
         return Fail(Path(key), QStringLiteral("expected a text"));
     *out = v.toString();
@@ -73,31 +71,25 @@ bool ScenarioReader::Text(const char* key, QString* out, bool required)
 
 bool ScenarioReader::Ints(const char* key, int* out, int count, bool required)
 {
-    if (!Ok())
-        return false;
-    bool present = false;
-    const QJsonValue v = Get(key, required, &present);
-    if (!present)
-        return !required;
+    QJsonValue v;
+    if (!Take(key, required, &v))
+        return Ok();
     const QJsonArray a = v.toArray();
-    int values[64];
-    if (!v.isArray() || a.size() != count || count > 64)
+    std::vector<int> values(static_cast<size_t>(count));
+    bool fits = v.isArray() && a.size() == count;
+    for (int i = 0; fits && i < count; ++i)
+        fits = ToInt(a.at(i), &values[static_cast<size_t>(i)]);
+    if (!fits)
         return Fail(Path(key), QStringLiteral("expected %1 integers").arg(count));
-    for (int i = 0; i < count; ++i)
-        if (!ToInt(a.at(i), &values[i]))
-            return Fail(Path(key), QStringLiteral("expected %1 integers").arg(count));
-    std::copy(values, values + count, out);
+    std::copy(values.begin(), values.end(), out);
     return true;
 }
 
 bool ScenarioReader::Array(const char* key, QJsonArray* out, bool required)
 {
-    if (!Ok())
-        return false;
-    bool present = false;
-    const QJsonValue v = Get(key, required, &present);
-    if (!present)
-        return !required;
+    QJsonValue v;
+    if (!Take(key, required, &v))
+        return Ok();
     if (!v.isArray())
         return Fail(Path(key), QStringLiteral("expected a list"));
     *out = v.toArray();
@@ -106,12 +98,9 @@ bool ScenarioReader::Array(const char* key, QJsonArray* out, bool required)
 
 bool ScenarioReader::Object(const char* key, QJsonObject* out, bool required)
 {
-    if (!Ok())
-        return false;
-    bool present = false;
-    const QJsonValue v = Get(key, required, &present);
-    if (!present)
-        return !required;
+    QJsonValue v;
+    if (!Take(key, required, &v))
+        return Ok();
     if (!v.isObject())
         return Fail(Path(key), QStringLiteral("expected an object"));
     *out = v.toObject();

@@ -31,7 +31,8 @@ public:
     bool Ok() const { return m_error->isEmpty(); }
 
 private:
-    QJsonValue Get(const char* key, bool required, bool* present);
+    // The key's value; false when it is absent (a failure if required) or after an error.
+    bool Take(const char* key, bool required, QJsonValue* value);
 
     QJsonObject m_object;
     QString m_path;

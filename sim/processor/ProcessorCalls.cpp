@@ -41,6 +41,17 @@ void MacBytes(const QString& text, uint8_t (&mac)[6])
         mac[5 - i] = static_cast<uint8_t>(text.mid(i * 3, 2).toUInt(nullptr, 16));
 }
 
+// One list item per entry of the world, made by make.
+template <class Item, class Source, class Make>
+void WriteList(Writer& out, const QList<Source>& sources, Make make)
+{
+    std::vector<Item> items;
+    items.reserve(static_cast<size_t>(sources.size()));
+    for (const Source& s : sources)
+        items.push_back(make(s));
+    out.List(items.data(), static_cast<int>(items.size()));
+}
+
 }  // namespace
 
 void ProcessorRole::On(Call call, Handler handler)
@@ -98,32 +109,28 @@ void ProcessorRole::RegisterCalls()
     On(Call::QueryAllSlotCardList, [this](Reader& in, Writer& out) {
         if (!in.Done())
             return false;
-        std::vector<tagINPUTSOURCE> items;
-        for (const InputCard& c : m_world.inputs) {
+        WriteList<tagINPUTSOURCE>(out, m_world.inputs, [](const InputCard& c) {
             tagINPUTSOURCE item;
             item.nSlotId = c.slot;
             CopyName(c.name, item.szName);
             item.nCardType = c.type;
             item.nValid = c.valid;
             item.bySubChannelMask = static_cast<uint8_t>(c.mask);
-            items.push_back(item);
-        }
-        out.List(items.data(), static_cast<int>(items.size()));
+            return item;
+        });
         return true;
     });
 
     On(Call::QueryAllOutputSlotCardList, [this](Reader& in, Writer& out) {
         if (!in.Done())
             return false;
-        std::vector<tagOUTPUTSOURCE> items;
-        for (const OutputCard& c : m_world.outputs) {
+        WriteList<tagOUTPUTSOURCE>(out, m_world.outputs, [](const OutputCard& c) {
             tagOUTPUTSOURCE item;
             item.nSlotId = c.slot;
             CopyName(c.name, item.szName);
             item.nCardType = c.type;
-            items.push_back(item);
-        }
-        out.List(items.data(), static_cast<int>(items.size()));
+            return item;
+        });
         return true;
     });
 
@@ -183,8 +190,7 @@ void ProcessorRole::RegisterCalls()
         const Group* g = FindGroup(group);
         if (!g)
             return false;
-        std::vector<tagWINDOWITEM> items;
-        for (const Window& w : g->windows) {
+        WriteList<tagWINDOWITEM>(out, g->windows, [](const Window& w) {
             tagWINDOWITEM item;
             item.nSourceCard = w.card;
             item.nSourceChannel = w.channel;
@@ -197,9 +203,8 @@ void ProcessorRole::RegisterCalls()
             item.nTop = w.rect[1];
             item.nRight = w.rect[2];
             item.nBottom = w.rect[3];
-            items.push_back(item);
-        }
-        out.List(items.data(), static_cast<int>(items.size()));
+            return item;
+        });
         return true;
     });
 

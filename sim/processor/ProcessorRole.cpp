@@ -139,6 +139,23 @@ bool ReadGroup(ScenarioReader& in, ProcessorRole::Group* group, int* index)
     return in.Ok();
 }
 
+// A list of cards, each with a slot of its own.
+template <class Card>
+void ReadCards(ScenarioReader& in, const char* key, bool (*read)(ScenarioReader&, Card*), QList<Card>* cards)
+{
+    QJsonArray list;
+    in.Array(key, &list);
+    QSet<int> taken;
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, key, i);
+        Card card;
+        if (read(item, &card) && taken.contains(card.slot))
+            item.Fail(item.Path("slot"), QStringLiteral("slot %1 is listed twice").arg(card.slot));
+        taken.insert(card.slot);
+        cards->append(card);
+    }
+}
+
 QJsonArray IntArray(const int* values, int count)
 {
     QJsonArray a;
@@ -213,29 +230,9 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     in.Text("version", &world.version);
     in.Text("version2", &world.version2);
 
+    ReadCards(in, "inputCards", ReadInputCard, &world.inputs);
+    ReadCards(in, "outputCards", ReadOutputCard, &world.outputs);
     QJsonArray list;
-    QSet<int> takenSlots;
-    in.Array("inputCards", &list);
-    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
-        ScenarioReader item = in.Item(list, "inputCards", i);
-        InputCard card;
-        if (ReadInputCard(item, &card) && takenSlots.contains(card.slot))
-            item.Fail(item.Path("slot"), QStringLiteral("slot %1 is listed twice").arg(card.slot));
-        takenSlots.insert(card.slot);
-        world.inputs.append(card);
-    }
-    list = QJsonArray();
-    takenSlots.clear();
-    in.Array("outputCards", &list);
-    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
-        ScenarioReader item = in.Item(list, "outputCards", i);
-        OutputCard card;
-        if (ReadOutputCard(item, &card) && takenSlots.contains(card.slot))
-            item.Fail(item.Path("slot"), QStringLiteral("slot %1 is listed twice").arg(card.slot));
-        takenSlots.insert(card.slot);
-        world.outputs.append(card);
-    }
-    list = QJsonArray();
     in.Array("groups", &list);
     for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(list, "groups", i);

@@ -121,6 +121,17 @@ int DestroyList(List* list)
     return 1;
 }
 
+// The hand-back that also clears the caller's pointer.
+template <class List>
+int DestroyListAt(List** ppList)
+{
+    if (!ppList)
+        return 0;
+    const int result = DestroyList(*ppList);
+    *ppList = nullptr;
+    return result;
+}
+
 // A list query: the count and the items' byte images, turned into a library-owned list.
 template <class List, class Item>
 int QueryList(long lHandle, Call call, const Writer& request, List** ppList)
@@ -292,11 +303,7 @@ int HT_DestroySlotCardList(tagINPUTSOURCE_LIST* pList)
 
 int HT_DestroySlotCardList(tagINPUTSOURCE_LIST** ppList)
 {
-    if (!ppList)
-        return 0;
-    const int result = DestroyList(*ppList);
-    *ppList = nullptr;
-    return result;
+    return DestroyListAt(ppList);
 }
 
 int HT_QueryAllOutputSlotCardList(long lHandle, tagOUTPUTSOURCE_LIST** ppList)
@@ -312,11 +319,7 @@ int HT_DestroyOutputSlotCardList(tagOUTPUTSOURCE_LIST* pList)
 
 int HT_DestroyOutputSlotCardList(tagOUTPUTSOURCE_LIST** ppList)
 {
-    if (!ppList)
-        return 0;
-    const int result = DestroyList(*ppList);
-    *ppList = nullptr;
-    return result;
+    return DestroyListAt(ppList);
 }
 
 int HT_GetOutputCardType(long lHandle, int nSlot, int* pnType)
@@ -377,11 +380,7 @@ int HT_DestroyWindowList(tagWINCONTEXTLIST* pList)
 
 int HT_DestroyWindowList(tagWINCONTEXTLIST** ppList)
 {
-    if (!ppList)
-        return 0;
-    const int result = DestroyList(*ppList);
-    *ppList = nullptr;
-    return result;
+    return DestroyListAt(ppList);
 }
 
 // ---- Settings of our own ---------------------------------------------------------------------
