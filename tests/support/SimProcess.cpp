@@ -1,5 +1,7 @@
 #include "support/SimProcess.h"
 
+#include "platform/Profile.h"
+#include "platform/SerialPorts.h"
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -210,12 +212,11 @@ QStringList SimProcess::CallOrder()
     return order;
 }
 
-bool SimProcess::MapComPort(const TempFolder& folder, int com) const
+bool SimProcess::MapComPort(int com) const
 {
-    if (m_ptyPath.isEmpty())
-        return false;
-    return folder.Write(QStringLiteral("comports.ini"),
-                        QStringLiteral("[ComPorts]\nCOM%1=%2\n").arg(com).arg(m_ptyPath).toUtf8());
+    return !m_ptyPath.isEmpty() &&
+           platform::WritePrivateProfileString(QStringLiteral("ComPorts"), QStringLiteral("COM%1").arg(com), m_ptyPath,
+                                               platform::ComPortMapPath());
 }
 
 }  // namespace testsupport

@@ -13,8 +13,6 @@
 
 namespace testsupport {
 
-class TempFolder;
-
 // sim/scenarios/<name> of the repository.
 QString SimScenario(const QString& name);
 
@@ -77,9 +75,9 @@ public:
     QStringList CallOrder();
     bool ResetCalls() { return Command(QStringLiteral("calls reset")); }
 
-    // Maps COM com to the simulator's pty in comports.ini of folder, the program folder a
-    // test sets with platform::SetAppDir.
-    bool MapComPort(const TempFolder& folder, int com) const;
+    // Maps COM com to the simulator's pty in comports.ini of the program folder (a test sets
+    // it with ScopedAppDir).
+    bool MapComPort(int com) const;
 
     // The built simulator (TESSALY_BINARY_DIR/sim/tessaly-sim).
     static QString BinaryPath();

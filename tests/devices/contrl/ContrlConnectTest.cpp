@@ -1,6 +1,9 @@
 // Opening a link: over TCP and over a serial line, its progress, and every way it can fail.
 #include "ContrlFixture.h"
 
+#include "platform/Profile.h"
+#include "platform/SerialPorts.h"
+
 #include <thread>
 #include <vector>
 
@@ -104,7 +107,7 @@ TEST_F(connect, FailuresReturnZeroAndLeaveTheHandle)
     const int deadPort = gone.Port();
     gone.Stop();
 
-    ASSERT_TRUE(sim.MapComPort(m_folder, kCom));
+    ASSERT_TRUE(sim.MapComPort(kCom));
     m_folder.Write(QStringLiteral("not-a-terminal"), "x");
     struct Case {
         const char* what;
@@ -120,8 +123,8 @@ TEST_F(connect, FailuresReturnZeroAndLeaveTheHandle)
         {"COM 0", [&](long* h) { tagCOMPort p{0, 115200}; return HT_Connect2(&p, h); }},
         {"unmapped COM port without a device", [&](long* h) { tagCOMPort p{250, 115200}; return HT_Connect2(&p, h); }},
         {"file that is no terminal", [&](long* h) {
-             m_folder.Write(QStringLiteral("comports.ini"),
-                            QStringLiteral("[ComPorts]\nCOM9=%1\n").arg(m_folder.File(QStringLiteral("not-a-terminal"))).toUtf8());
+             platform::WritePrivateProfileString(QStringLiteral("ComPorts"), QStringLiteral("COM9"),
+                                                 m_folder.File(QStringLiteral("not-a-terminal")), platform::ComPortMapPath());
              tagCOMPort p{9, 115200};
              return HT_Connect2(&p, h);
          }},

@@ -2,7 +2,6 @@
 // The processor library against a running simulator, with time-outs short enough for tests.
 
 #include "devices/contrl/Contrl.h"
-#include "platform/Paths.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -26,8 +25,6 @@ protected:
 
     void SetUp() override
     {
-        m_savedAppDir = platform::AppDir();
-        platform::SetAppDir(m_folder.Path());
         contrl::SetTimeouts(ShortTimeouts());
         HT_Initialize();
     }
@@ -36,7 +33,6 @@ protected:
     {
         HT_Uninitialize();
         contrl::SetTimeouts(contrl::Timeouts());
-        platform::SetAppDir(m_savedAppDir);
     }
 
     static tagIPPort Address(const testsupport::SimProcess& sim)
@@ -58,7 +54,7 @@ protected:
     // Connects over the simulator's pty as COM kCom; -1 when the connect failed.
     long ConnectSerial(const testsupport::SimProcess& sim)
     {
-        if (!sim.MapComPort(m_folder, kCom))
+        if (!sim.MapComPort(kCom))
             return -1;
         tagCOMPort port{kCom, 115200};
         long handle = -1;
@@ -66,7 +62,6 @@ protected:
     }
 
     testsupport::TempFolder m_folder;
-
-private:
-    QString m_savedAppDir;
+    // COM ports are mapped in the program folder, which is the test's own.
+    testsupport::ScopedAppDir m_appDir{m_folder.Path()};
 };

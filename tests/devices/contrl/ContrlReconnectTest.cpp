@@ -81,7 +81,7 @@ TEST_F(reconnect, SerialLineIsReopenedUnderItsComNumber)
     CloseAndReconnect(handle);
     // The new simulator's line has another device path; COM 7 is mapped to it.
     ASSERT_TRUE(m_sim.Restart());
-    ASSERT_TRUE(m_sim.MapComPort(m_folder, kCom));
+    ASSERT_TRUE(m_sim.MapComPort(kCom));
     EXPECT_TRUE(Eventually([&] { return EnableWorks(handle); }));
 }
 
