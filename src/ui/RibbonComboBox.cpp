@@ -1,0 +1,198 @@
+#include "ui/RibbonComboBox.h"
+
+#include "ui/UiPalette.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+constexpr int kComboHeight = 20;
+}
+
+CRibbonComboBox::CRibbonComboBox(uint id, bool bHasEditBox, int nWidth, const QString& label)
+    : CRibbonElement(id, label)
+    , m_pCombo(new QComboBox(this))
+    , m_bHasEditBox(bHasEditBox)
+    , m_nWidth(nWidth > 0 ? nWidth : kDefaultWidth)
+{
+    m_pCombo->setEditable(bHasEditBox);
+    m_pCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pCombo->setMinimumContentsLength(1);
+    connect(m_pCombo, &QComboBox::activated, this, [this](int) { NotifyCommand(GetID()); });
+    if (QLineEdit* edit = m_pCombo->lineEdit()) {
+        // Completion would report a second activation of the same choice.
+        m_pCombo->setCompleter(nullptr);
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            const int index = FindItem(m_pCombo->currentText());
+            if (index >= 0)
+                m_pCombo->setCurrentIndex(index);
+            NotifyCommand(GetID());
+        });
+    }
+}
+
+int CRibbonComboBox::AddItem(const QString& text, quintptr data)
+{
+    const int selected = m_pCombo->currentIndex();
+    const QString edit = GetEditText();
+    m_pCombo->addItem(text, QVariant::fromValue<quintptr>(data));
+    // A combo selects its first item by itself; ours keeps "nothing selected" until asked.
+    if (selected < 0) {
+        m_pCombo->setCurrentIndex(-1);
+        if (m_bHasEditBox)
+            m_pCombo->setEditText(edit);
+    }
+    ApplyDropDownWidth();
+    return m_pCombo->count() - 1;
+}
+
+int CRibbonComboBox::GetCount() const
+{
+    return m_pCombo->count();
+}
+
+QString CRibbonComboBox::GetItem(int index) const
+{
+    if (index < 0 || index >= m_pCombo->count())
+        return QString();
+    return m_pCombo->itemText(index);
+}
+
+quintptr CRibbonComboBox::GetItemData(int index) const
+{
+    if (index < 0 || index >= m_pCombo->count())
+        return 0;
+    return m_pCombo->itemData(index).value<quintptr>();
+}
+
+int CRibbonComboBox::FindItem(const QString& text) const
+{
+    for (int i = 0; i < m_pCombo->count(); ++i) {
+        if (m_pCombo->itemText(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+bool CRibbonComboBox::DeleteItem(int index)
+{
+    if (index < 0 || index >= m_pCombo->count())
+        return false;
+    m_pCombo->removeItem(index);
+    return true;
+}
+
+void CRibbonComboBox::RemoveAllItems()
+{
+    m_pCombo->clear();
+    if (m_bHasEditBox)
+        m_pCombo->clearEditText();
+}
+
+int CRibbonComboBox::GetCurSel() const
+{
+    return m_pCombo->currentIndex();
+}
+
+bool CRibbonComboBox::SelectItem(int index)
+{
+    if (index < -1 || index >= m_pCombo->count())
+        return false;
+    m_pCombo->setCurrentIndex(index);
+    ShowTextStart();
+    return true;
+}
+
+bool CRibbonComboBox::SelectItem(const QString& text)
+{
+    const int index = FindItem(text);
+    return index >= 0 && SelectItem(index);
+}
+
+QString CRibbonComboBox::GetEditText() const
+{
+    return m_pCombo->currentText();
+}
+
+void CRibbonComboBox::SetEditText(const QString& text)
+{
+    if (m_bHasEditBox)
+        m_pCombo->setEditText(text);
+    ShowTextStart();
+}
+
+void CRibbonComboBox::ShowTextStart()
+{
+    // A text wider than the box shows its beginning, not its end.
+    if (QLineEdit* edit = m_pCombo->lineEdit())
+        edit->setCursorPosition(0);
+}
+
+void CRibbonComboBox::SetWidth(int nWidth)
+{
+    m_nWidth = nWidth > 0 ? nWidth : kDefaultWidth;
+    RequestLayout();
+}
+
+void CRibbonComboBox::EnableDropDownListResize(bool bEnable)
+{
+    m_bResizeDropDown = bEnable;
+    ApplyDropDownWidth();
+}
+
+void CRibbonComboBox::ApplyDropDownWidth()
+{
+    // Without resizing the list keeps the box's width; with it, the list grows to its texts.
+    QAbstractItemView* view = m_pCombo->view();
+    if (!m_bResizeDropDown) {
+        view->setMinimumWidth(0);
+        return;
+    }
+    int widest = 0;
+    const QFontMetrics fm = m_pCombo->fontMetrics();
+    for (int i = 0; i < m_pCombo->count(); ++i)
+        widest = qMax(widest, fm.horizontalAdvance(m_pCombo->itemText(i)) + 24);
+    view->setMinimumWidth(widest);
+}
+
+void CRibbonComboBox::MarkRemoved()
+{
+    CRibbonElement::MarkRemoved();
+    m_pCombo->hidePopup();
+}
+
+int CRibbonComboBox::LabelWidth() const
+{
+    const QString label = DisplayText();
+    return label.isEmpty() ? 0 : fontMetrics().horizontalAdvance(label) + 6;
+}
+
+QSize CRibbonComboBox::GetLayoutSize(bool) const
+{
+    return QSize(2 + LabelWidth() + m_nWidth + 2, kRowHeight);
+}
+
+QSize CRibbonComboBox::sizeHint() const
+{
+    return GetLayoutSize(false);
+}
+
+void CRibbonComboBox::paintEvent(QPaintEvent*)
+{
+    const QString label = DisplayText();
+    if (label.isEmpty())
+        return;
+    QPainter painter(this);
+    const CUiPalette& colours = CUiPalette::Current();
+    painter.setPen(isEnabled() ? colours.clrText : colours.clrTextDisabled);
+    painter.drawText(QRect(2, 0, LabelWidth(), height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+}
+
+void CRibbonComboBox::resizeEvent(QResizeEvent* event)
+{
+    CRibbonElement::resizeEvent(event);
+    m_pCombo->setGeometry(2 + LabelWidth(), (height() - kComboHeight) / 2, m_nWidth, kComboHeight);
+}

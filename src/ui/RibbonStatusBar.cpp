@@ -1,0 +1,193 @@
+#include "ui/RibbonStatusBar.h"
+
+#include "ui/CommandRouter.h"
+#include "ui/RibbonElement.h"
+#include "ui/RibbonSeparator.h"
+#include "ui/UiPalette.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kMargin = 4;
+constexpr int kGap = 4;
+}  // namespace
+
+CRibbonStatusBar::CRibbonStatusBar(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void CRibbonStatusBar::SetCommandRouter(CCommandRouter* router)
+{
+    if (m_pRouter == router)
+        return;
+    if (m_pRouter)
+        m_pRouter->RemoveTarget(this);
+    m_pRouter = router;
+    if (router)
+        router->AddTarget(this);
+}
+
+void CRibbonStatusBar::Adopt(CRibbonElement* element, const QString& label, bool bIsVisible)
+{
+    element->setParent(this);
+    element->SetDisableIfNoHandler(false);
+    if (element->GetToolTipText().isEmpty() && element->GetDescription().isEmpty())
+        element->SetToolTipText(label);
+    element->setVisible(bIsVisible);
+}
+
+void CRibbonStatusBar::AddElement(CRibbonElement* element, const QString& label, bool bIsVisible)
+{
+    if (!element)
+        return;
+    Adopt(element, label, bIsVisible);
+    m_main.append({element, label});
+    RecalcLayout();
+}
+
+void CRibbonStatusBar::AddExtendedElement(CRibbonElement* element, const QString& label, bool bIsVisible)
+{
+    if (!element)
+        return;
+    Adopt(element, label, bIsVisible);
+    m_extended.append({element, label});
+    RecalcLayout();
+}
+
+void CRibbonStatusBar::AddSeparator()
+{
+    AddElement(new CRibbonSeparator(), QString());
+}
+
+bool CRibbonStatusBar::RemoveElement(CRibbonElement* element)
+{
+    for (QList<Item>* list : {&m_main, &m_extended}) {
+        for (int i = 0; i < list->size(); ++i) {
+            if ((*list)[i].element == element) {
+                list->removeAt(i);
+                element->MarkRemoved();
+                element->deleteLater();
+                RecalcLayout();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CRibbonStatusBar::RemoveAll()
+{
+    for (QList<Item>* list : {&m_main, &m_extended}) {
+        for (const Item& item : std::as_const(*list)) {
+            item.element->MarkRemoved();
+            item.element->deleteLater();
+        }
+        list->clear();
+    }
+    RecalcLayout();
+}
+
+CRibbonElement* CRibbonStatusBar::GetElement(int index) const
+{
+    return (index >= 0 && index < m_main.size()) ? m_main[index].element : nullptr;
+}
+
+CRibbonElement* CRibbonStatusBar::GetExElement(int index) const
+{
+    return (index >= 0 && index < m_extended.size()) ? m_extended[index].element : nullptr;
+}
+
+QString CRibbonStatusBar::GetLabel(const CRibbonElement* element) const
+{
+    for (const QList<Item>* list : {&m_main, &m_extended}) {
+        for (const Item& item : *list) {
+            if (item.element == element)
+                return item.label;
+        }
+    }
+    return QString();
+}
+
+CRibbonElement* CRibbonStatusBar::FindByID(uint id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (const QList<Item>* list : {&m_main, &m_extended}) {
+        for (const Item& item : *list) {
+            if (item.element->GetID() == id)
+                return item.element;
+        }
+    }
+    return nullptr;
+}
+
+void CRibbonStatusBar::RecalcLayout()
+{
+    const int inner = height() - 4;
+    auto place = [&](CRibbonElement* element, int x) {
+        const QSize size = element->GetLayoutSize(true);
+        const int h = qMin(size.height(), inner);
+        element->setGeometry(x, (height() - h) / 2, size.width(), h);
+        return size.width();
+    };
+    int x = kMargin;
+    for (const Item& item : std::as_const(m_main)) {
+        if (item.element->isHidden())
+            continue;
+        x += place(item.element, x) + kGap;
+    }
+    m_separatorsX.clear();
+    int right = width() - kMargin - 12;  // room for the size grip corner
+    for (int i = static_cast<int>(m_extended.size()) - 1; i >= 0; --i) {
+        CRibbonElement* element = m_extended[i].element;
+        if (element->isHidden())
+            continue;
+        const int w = element->GetLayoutSize(true).width();
+        right -= w;
+        place(element, right);
+        right -= kGap + 1;
+        m_separatorsX.append(right + kGap / 2);
+        right -= kGap;
+    }
+    update();
+}
+
+QSize CRibbonStatusBar::sizeHint() const
+{
+    return QSize(400, kHeight);
+}
+
+QSize CRibbonStatusBar::minimumSizeHint() const
+{
+    return QSize(50, kHeight);
+}
+
+bool CRibbonStatusBar::event(QEvent* event)
+{
+    // An element whose text or width changed asks its parent for a new layout.
+    if (event->type() == QEvent::LayoutRequest)
+        RecalcLayout();
+    return QWidget::event(event);
+}
+
+void CRibbonStatusBar::paintEvent(QPaintEvent*)
+{
+    const CUiPalette& colours = CUiPalette::Current();
+    QPainter painter(this);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, colours.clrStatusTop);
+    fill.setColorAt(1, colours.clrStatusBottom);
+    painter.fillRect(rect(), fill);
+    painter.setPen(colours.clrStatusSeparator);
+    painter.drawLine(0, 0, width(), 0);
+    for (int x : std::as_const(m_separatorsX))
+        painter.drawLine(x, 4, x, height() - 5);
+}
+
+void CRibbonStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RecalcLayout();
+}

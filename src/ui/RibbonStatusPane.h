@@ -1,0 +1,28 @@
+#pragma once
+// A text pane of the status bar. Its width follows its text, or the wider "almost largest"
+// text when one is given, so the bar does not jump while the text changes. A pane that is not
+// static sends its id when clicked.
+
+#include "ui/RibbonElement.h"
+
+class CRibbonStatusPane : public CRibbonElement {
+    Q_OBJECT
+public:
+    CRibbonStatusPane(uint id, const QString& text, bool bIsStatic = true,
+                      const QString& almostLargeText = QString());
+
+    void SetAlmostLargeText(const QString& text);
+    QString GetAlmostLargeText() const { return m_strAlmostLarge; }
+    bool IsStatic() const { return m_bIsStatic; }
+
+    QSize GetLayoutSize(bool bCompact) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_strAlmostLarge;
+    bool m_bIsStatic;
+};
