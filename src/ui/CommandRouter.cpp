@@ -141,6 +141,16 @@ void CCommandRouter::RemoveTarget(QWidget* root)
     m_targets.removeIf([root](const QPointer<QWidget>& target) { return !target || target == root; });
 }
 
+void CCommandRouter::Retarget(QWidget* root, CCommandRouter* from, CCommandRouter* to)
+{
+    if (from == to)
+        return;
+    if (from)
+        from->RemoveTarget(root);
+    if (to)
+        to->AddTarget(root);
+}
+
 CCommandRouter* CCommandRouter::ForWidget(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -210,7 +220,7 @@ void CCommandRouter::UpdateMenu(QMenu* menu)
 
 void CCommandRouter::SetIdleInterval(int ms)
 {
-    m_idleTimer.setInterval(qBound(1, ms, kDefaultIdleInterval));
+    m_idleTimer.setInterval(qBound(1, ms, kMaxIdleInterval));
 }
 
 int CCommandRouter::GetIdleInterval() const

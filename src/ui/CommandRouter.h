@@ -33,6 +33,7 @@ public:
     using UpdateHandler = std::function<void(CCmdUI* pCmdUI)>;
 
     static constexpr int kDefaultIdleInterval = 200;  // ms
+    static constexpr int kMaxIdleInterval = 250;
 
     explicit CCommandRouter(QObject* parent = nullptr);
     ~CCommandRouter() override;
@@ -58,6 +59,8 @@ public:
     // passes. Bars register themselves through SetCommandRouter.
     void AddTarget(QWidget* root);
     void RemoveTarget(QWidget* root);
+    // Moves a bar from one router to another (either may be null).
+    static void Retarget(QWidget* root, CCommandRouter* from, CCommandRouter* to);
     // The router a widget belongs to: the nearest target (or attached menu) among it and its
     // parents; null when none.
     static CCommandRouter* ForWidget(const QWidget* widget);
@@ -71,6 +74,7 @@ public:
     void AttachMenu(QMenu* menu);
     void UpdateMenu(QMenu* menu);
 
+    // Kept between 1 ms and kMaxIdleInterval.
     void SetIdleInterval(int ms);
     int GetIdleInterval() const;
     // One update pass over every element of every target, now.

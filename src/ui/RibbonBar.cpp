@@ -30,10 +30,7 @@ protected:
     {
         const CUiPalette& colours = CUiPalette::Current();
         QPainter painter(this);
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, colours.clrBodyTop);
-        fill.setColorAt(1, colours.clrBodyBottom);
-        painter.fillRect(rect(), fill);
+        CUiPalette::FillVertical(painter, rect(), colours.clrBodyTop, colours.clrBodyBottom);
         painter.setPen(colours.clrTabBorder);
         painter.drawLine(0, 0, width(), 0);
         painter.drawLine(0, height() - 1, width(), height() - 1);
@@ -91,13 +88,8 @@ CRibbonBar::~CRibbonBar()
 
 void CRibbonBar::SetCommandRouter(CCommandRouter* router)
 {
-    if (m_pRouter == router)
-        return;
-    if (m_pRouter)
-        m_pRouter->RemoveTarget(this);
+    CCommandRouter::Retarget(this, m_pRouter, router);
     m_pRouter = router;
-    if (router)
-        router->AddTarget(this);
 }
 
 CRibbonCategory* CRibbonBar::AddCategory(const QString& name, const QImage& smallImages, const QImage& largeImages,
@@ -378,10 +370,7 @@ void CRibbonBar::paintEvent(QPaintEvent*)
 {
     const CUiPalette& colours = CUiPalette::Current();
     QPainter painter(this);
-    QLinearGradient row(0, 0, 0, kTabHeight);
-    row.setColorAt(0, colours.clrBarTop);
-    row.setColorAt(1, colours.clrBarBottom);
-    painter.fillRect(QRect(0, 0, width(), kTabHeight), row);
+    CUiPalette::FillVertical(painter, QRect(0, 0, width(), kTabHeight), colours.clrBarTop, colours.clrBarBottom);
     if (m_bMinimized) {
         painter.setPen(colours.clrTabBorder);
         painter.drawLine(0, kTabHeight - 1, width(), kTabHeight - 1);

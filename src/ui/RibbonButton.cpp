@@ -1,7 +1,6 @@
 #include "ui/RibbonButton.h"
 
 #include "ui/CommandRouter.h"
-#include "ui/RibbonBar.h"
 #include "ui/RibbonCategory.h"
 #include "ui/UiPalette.h"
 
@@ -63,14 +62,7 @@ void CRibbonButton::AddSubItem(uint id, const QString& text)
     if (!m_pMenu) {
         m_pMenu = new QMenu(this);
         // The minimised ribbon's popup closes before the item's command runs.
-        connect(m_pMenu, &QMenu::triggered, this, [this](QAction*) {
-            for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-                if (auto* bar = qobject_cast<CRibbonBar*>(w)) {
-                    bar->ClosePopup();
-                    break;
-                }
-            }
-        });
+        connect(m_pMenu, &QMenu::triggered, this, [this](QAction*) { CloseBarPopup(); });
         CCommandRouter::RouteMenu(m_pMenu);
         connect(m_pMenu, &QMenu::aboutToHide, this, [this] { update(); });
     }

@@ -58,7 +58,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPointer<CRibbonBar> m_pBar;
+    CRibbonBar* m_pBar;  // the bar owns the category
     QString m_strName;
     CImageStrip m_smallImages;
     CImageStrip m_largeImages;

@@ -104,14 +104,19 @@ void CRibbonElement::NotifyCommand(uint id)
 {
     if (m_bRemoved || id == 0)
         return;
+    CloseBarPopup();
+    if (CCommandRouter* router = CCommandRouter::ForWidget(this))
+        router->SendCommand(id);
+}
+
+void CRibbonElement::CloseBarPopup()
+{
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* bar = qobject_cast<CRibbonBar*>(w)) {
             bar->ClosePopup();
-            break;
+            return;
         }
     }
-    if (CCommandRouter* router = CCommandRouter::ForWidget(this))
-        router->SendCommand(id);
 }
 
 QString CRibbonElement::DisplayText() const

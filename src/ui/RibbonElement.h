@@ -67,6 +67,8 @@ protected:
     void RequestLayout();
     // A click: closes the popup of a minimised ribbon, then sends the command to the router.
     void NotifyCommand(uint id);
+    // Closes the popup in which a minimised ribbon shows the element's category.
+    void CloseBarPopup();
     // The text's mnemonic ampersands removed.
     QString DisplayText() const;
 

@@ -20,13 +20,8 @@ CRibbonStatusBar::CRibbonStatusBar(QWidget* parent) : QWidget(parent)
 
 void CRibbonStatusBar::SetCommandRouter(CCommandRouter* router)
 {
-    if (m_pRouter == router)
-        return;
-    if (m_pRouter)
-        m_pRouter->RemoveTarget(this);
+    CCommandRouter::Retarget(this, m_pRouter, router);
     m_pRouter = router;
-    if (router)
-        router->AddTarget(this);
 }
 
 void CRibbonStatusBar::Adopt(CRibbonElement* element, const QString& label, bool bIsVisible)
@@ -176,10 +171,7 @@ void CRibbonStatusBar::paintEvent(QPaintEvent*)
 {
     const CUiPalette& colours = CUiPalette::Current();
     QPainter painter(this);
-    QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, colours.clrStatusTop);
-    fill.setColorAt(1, colours.clrStatusBottom);
-    painter.fillRect(rect(), fill);
+    CUiPalette::FillVertical(painter, rect(), colours.clrStatusTop, colours.clrStatusBottom);
     painter.setPen(colours.clrStatusSeparator);
     painter.drawLine(0, 0, width(), 0);
     for (int x : std::as_const(m_separatorsX))

@@ -1,5 +1,8 @@
 #include "ui/UiPalette.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 CUiPalette::CUiPalette()
     : clrBarTop(0xdf, 0xe9, 0xf5)
     , clrBarBottom(0xc8, 0xd9, 0xee)
@@ -47,4 +50,12 @@ const CUiPalette& CUiPalette::Current()
 void CUiPalette::SetCurrent(const CUiPalette& palette)
 {
     CurrentPalette() = palette;
+}
+
+void CUiPalette::FillVertical(QPainter& painter, const QRect& rect, const QColor& top, const QColor& bottom)
+{
+    QLinearGradient fill(0, rect.top(), 0, rect.bottom());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    painter.fillRect(rect, fill);
 }

@@ -3,6 +3,9 @@
 // replaces it and repaints the bars.
 
 #include <QColor>
+#include <QRect>
+
+class QPainter;
 
 class CUiPalette {
 public:
@@ -11,6 +14,8 @@ public:
 
     static const CUiPalette& Current();
     static void SetCurrent(const CUiPalette& palette);
+    // The bars' backgrounds: a gradient from top to bottom colour.
+    static void FillVertical(QPainter& painter, const QRect& rect, const QColor& top, const QColor& bottom);
 
     QColor clrBarTop;          // tab row gradient
     QColor clrBarBottom;

@@ -41,6 +41,20 @@ struct Counter {
     }
 };
 
+// The three categories built and shown, every id of the table counted when its command runs.
+struct CountingFrame : Frame {
+    const std::vector<CategoryRow> table = ThreeCategories();
+    std::vector<CRibbonCategory*> categories;
+    Counter counter;
+
+    CountingFrame()
+    {
+        categories = BuildRibbon(*ribbon, table);
+        counter.HandleAll(router, table);
+        Show();
+    }
+};
+
 void Settle()
 {
     QCoreApplication::processEvents();
@@ -168,12 +182,8 @@ TEST(ribbon, ANarrowBarLaysLargeButtonsOutAsRows)
 
 TEST(ribbon, AClickRunsItsHandlerOnce)
 {
-    Frame frame;
-    const std::vector<CategoryRow> table = ThreeCategories();
-    BuildRibbon(*frame.ribbon, table);
-    Counter counter;
-    counter.HandleAll(frame.router, table);
-    frame.Show();
+    CountingFrame frame;
+    Counter& counter = frame.counter;
 
     struct Case {
         uint id;
@@ -181,8 +191,7 @@ TEST(ribbon, AClickRunsItsHandlerOnce)
     };
     const Case cases[] = {{33220, 1}, {33223, 1}, {33206, 2}, {33235, 2}, {33225, 2}, {33116, 3}};
     for (const Case& c : cases) {
-        frame.ribbon->SetActiveCategory(frame.ribbon->GetCategory(c.category));
-        frame.ribbon->RecalcLayout();
+        frame.ShowCategory(c.category);
         CRibbonElement* element = frame.ribbon->FindByID(c.id);
         ASSERT_NE(nullptr, element);
         QTest::mouseClick(element, Qt::LeftButton, {}, element->rect().center());
@@ -191,8 +200,7 @@ TEST(ribbon, AClickRunsItsHandlerOnce)
         EXPECT_EQ(1, counter.runs[c.id]) << c.id;
     }
     // Pressed on the button but released elsewhere: no command.
-    frame.ribbon->SetActiveCategory(frame.ribbon->GetCategory(1));
-    frame.ribbon->RecalcLayout();
+    frame.ShowCategory(1);
     CRibbonElement* connect = frame.ribbon->FindByID(33220);
     QTest::mousePress(connect, Qt::LeftButton, {}, connect->rect().center());
     QTest::mouseRelease(connect, Qt::LeftButton, {}, QPoint(-5, -5));
@@ -202,12 +210,8 @@ TEST(ribbon, AClickRunsItsHandlerOnce)
 
 TEST(ribbon, AnUpdateHandlerThatDisablesAnElementGreysItWithinOneIdlePass)
 {
-    Frame frame;
-    const std::vector<CategoryRow> table = ThreeCategories();
-    BuildRibbon(*frame.ribbon, table);
-    Counter counter;
-    counter.HandleAll(frame.router, table);
-    frame.Show();
+    CountingFrame frame;
+    Counter& counter = frame.counter;
     frame.router.SetIdleInterval(200);
     frame.router.RunIdleUpdate();
 
@@ -256,13 +260,9 @@ TEST(ribbon, CheckedStateFollowsTheUpdateHandler)
 
 TEST(ribbon, TheDropDownFaceSendsItsOwnIdAndTheMenuItemsTheirs)
 {
-    Frame frame;
-    const std::vector<CategoryRow> table = ThreeCategories();
-    BuildRibbon(*frame.ribbon, table);
-    Counter counter;
-    counter.HandleAll(frame.router, table);
+    CountingFrame frame;
+    Counter& counter = frame.counter;
     frame.router.AddUpdate(33188, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
-    frame.Show();
 
     struct Case {
         int category;
@@ -277,8 +277,7 @@ TEST(ribbon, TheDropDownFaceSendsItsOwnIdAndTheMenuItemsTheirs)
     };
     for (const Case& c : cases) {
         counter.runs.clear();
-        frame.ribbon->SetActiveCategory(frame.ribbon->GetCategory(c.category));
-        frame.ribbon->RecalcLayout();
+        frame.ShowCategory(c.category);
         auto* button = qobject_cast<CRibbonButton*>(frame.ribbon->FindByID(c.button));
         ASSERT_NE(nullptr, button);
         ASSERT_TRUE(button->HasMenu());
@@ -357,8 +356,7 @@ TEST(ribbon, RemovingCategoriesWhileAMenuIsOpenIsSafe)
     frame.router.AddCommand(33118, rebuild);
 
     auto showTools = [&] {
-        frame.ribbon->SetActiveCategory(frame.ribbon->GetCategory(3));
-        frame.ribbon->RecalcLayout();
+        frame.ShowCategory(3);
         return qobject_cast<CRibbonButton*>(frame.ribbon->FindByID(33207));
     };
 
@@ -451,12 +449,9 @@ TEST(ribbon, ActivatingACategoryWithAndWithoutRestoringAMinimisedRibbon)
 
 TEST(ribbon, TheOperatorChangesCategoriesAndTheMinimisedState)
 {
-    Frame frame;
-    const std::vector<CategoryRow> table = ThreeCategories();
-    const std::vector<CRibbonCategory*> categories = BuildRibbon(*frame.ribbon, table);
-    Counter counter;
-    counter.HandleAll(frame.router, table);
-    frame.Show();
+    CountingFrame frame;
+    Counter& counter = frame.counter;
+    const std::vector<CRibbonCategory*>& categories = frame.categories;
     QSignalSpy changed(frame.ribbon, &CRibbonBar::categoryChanged);
     QSignalSpy minimised(frame.ribbon, &CRibbonBar::minimizedChanged);
     const int fullHeight = frame.ribbon->height();

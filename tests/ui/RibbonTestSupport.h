@@ -158,6 +158,13 @@ struct Frame {
         window->resize(size);
     }
 
+    // Makes the category at the ribbon's index active and lays it out now.
+    void ShowCategory(int index)
+    {
+        ribbon->SetActiveCategory(ribbon->GetCategory(index));
+        ribbon->RecalcLayout();
+    }
+
     void Show()
     {
         window->show();
