@@ -3,3 +3,5 @@
 int g_nProcessorType = 0;
 int g_nPanel = 0;
 int g_nWallCount = 4;
+int g_bDecoderUseI2C = 0;
+int g_bCallMatrixScene = 0;

@@ -10,3 +10,8 @@ extern int g_nProcessorType;
 extern int g_nPanel;
 // Number of walls of the current controller: 1 for type 5, else 4.
 extern int g_nWallCount;
+// Decoder cards take their stream addresses over I2C instead of from this client: non-zero skips
+// reading and sending the cards' URLs. Start-up leaves it 0.
+extern int g_bDecoderUseI2C;
+// Calling a scene also calls the matrix layout of the same id.
+extern int g_bCallMatrixScene;

@@ -1,5 +1,6 @@
 #include "app/TessalyApp.h"
 
+#include "app/DeviceList.h"
 #include "platform/Paths.h"
 
 #include <new>
@@ -39,4 +40,9 @@ void CBCGPTessalyApp::Destroy()
 bool CBCGPTessalyApp::Exists()
 {
     return g_appExists;
+}
+
+void CBCGPTessalyApp::SetCurrentDeviceType(int type)
+{
+    CDeviceList::GetInstance().SetCurrentDeviceType(type);
 }

@@ -14,6 +14,10 @@ public:
     static void Destroy();
     static bool Exists();
 
+    // Stores the processor type detected after a connect as the type of the current controller
+    // (and of no other) in the controller list.
+    void SetCurrentDeviceType(int type);
+
     // Program folder, ending with "/"; every configuration path is built from it.
     QString g_strAppDir;
 };

@@ -1,0 +1,161 @@
+#include "app/DeviceList.h"
+
+#include "app/Helpers.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFirstController = 1;
+constexpr int kLastController = 4;
+
+bool IsControllerNumber(int n)
+{
+    return n >= kFirstController && n <= kLastController;
+}
+
+// Calls f(element, id) for each device element with a readable id. The walk starts at the first
+// element named "device" and then takes every following sibling element, whatever its name, as
+// the list has always been read.
+template <class F>
+void ForEachDeviceElement(TiXmlElement* root, F f)
+{
+    for (TiXmlElement* e = root->FirstChildElement("device"); e; e = e->NextSiblingElement()) {
+        int id = 0;
+        if (QueryDecimalAttribute(e, "id", &id))
+            f(e, id);
+    }
+}
+
+tagControllerInfo ReadRecord(const TiXmlElement* e)
+{
+    tagControllerInfo rec;
+    QueryDecimalAttribute(e, "enable", &rec.nEnable);
+    if (const char* name = e->Attribute("name"))
+        rec.strName = Utf8ToWide(name);
+    QueryDecimalAttribute(e, "type", &rec.nType);
+    QueryDecimalAttribute(e, "NetModeType", &rec.nNetMode);
+    if (const char* ip = e->Attribute("ip"))
+        rec.strIP = Utf8ToWide(ip);
+    QueryDecimalAttribute(e, "port", &rec.nPort);
+    QueryDecimalAttribute(e, "baudrate", &rec.nBaudRate);
+    if (const char* com = e->Attribute("com")) {
+        int n = 0;
+        if (std::sscanf(com, "COM%9d", &n) == 1)
+            rec.nCom = n;
+    }
+    return rec;
+}
+
+// Everything but the type, which only the type setter writes.
+void WriteRecord(TiXmlElement* e, const tagControllerInfo& rec)
+{
+    e->SetAttribute("enable", rec.nEnable);
+    e->SetAttribute(std::string("name"), WideToUtf8(rec.strName));
+    e->SetAttribute(std::string("ip"), WideToUtf8(rec.strIP));
+    e->SetAttribute("port", rec.nPort);
+    e->SetAttribute("NetModeType", rec.nNetMode);
+    e->SetAttribute(std::string("com"), "COM" + std::to_string(rec.nCom));
+    e->SetAttribute("baudrate", rec.nBaudRate);
+}
+
+}  // namespace
+
+CDeviceList::CDeviceList() = default;
+
+CDeviceList& CDeviceList::GetInstance()
+{
+    static CDeviceList list;
+    return list;
+}
+
+TiXmlElement* CDeviceList::Root()
+{
+    return m_doc.FirstChildElement("device_list");
+}
+
+void CDeviceList::Load(const QString& path)
+{
+    m_strPath = path;
+    m_mapDevices.clear();
+    if (!m_file.Load(m_doc, path))
+        return;
+    TiXmlElement* root = Root();
+    if (!root)
+        return;
+    QueryDecimalAttribute(root, "selected", &m_nCurrent);
+    ForEachDeviceElement(root, [this](TiXmlElement* e, int id) {
+        if (IsControllerNumber(id))
+            m_mapDevices[id] = ReadRecord(e);
+    });
+}
+
+void CDeviceList::SetCurrentIndex(int n)
+{
+    m_nCurrent = n;
+    Save();
+}
+
+tagControllerInfo& CDeviceList::GetDevice(int id)
+{
+    return m_mapDevices[id];
+}
+
+std::map<int, tagControllerInfo>& CDeviceList::GetDeviceMap(std::map<int, tagControllerInfo>& out) const
+{
+    out = m_mapDevices;
+    return out;
+}
+
+void CDeviceList::UpdateDevice(int id, tagControllerInfo rec)
+{
+    const auto it = m_mapDevices.find(id);
+    if (it != m_mapDevices.end())
+        it->second = std::move(rec);
+    Save();
+}
+
+void CDeviceList::SetCurrentDeviceType(int type)
+{
+    if (TiXmlElement* root = Root()) {
+        root->SetAttribute("selected", m_nCurrent);
+        const auto it = m_mapDevices.find(m_nCurrent);
+        if (it != m_mapDevices.end() && IsControllerNumber(m_nCurrent)) {
+            ForEachDeviceElement(root, [&](TiXmlElement* e, int id) {
+                if (id == m_nCurrent) {
+                    it->second.nType = type;
+                    e->SetAttribute("type", type);
+                }
+            });
+        }
+    }
+    Save();
+}
+
+std::map<int, tagControllerInfo>& CDeviceList::GetDevicesOfType(std::map<int, tagControllerInfo>& out,
+                                                                int type) const
+{
+    out.clear();
+    if (type != 5)
+        return out;
+    for (const auto& [id, rec] : m_mapDevices) {
+        if (rec.nType == type)
+            out.emplace(id, rec);
+    }
+    return out;
+}
+
+bool CDeviceList::Save()
+{
+    if (TiXmlElement* root = Root()) {
+        root->SetAttribute("selected", m_nCurrent);
+        // Lookups may add records under any number, but only the numbers the loader takes are
+        // written: elements it ignores (id 0, 5, ...) stay as the file has them.
+        ForEachDeviceElement(root, [this](TiXmlElement* e, int id) {
+            const auto it = m_mapDevices.find(id);
+            if (IsControllerNumber(id) && it != m_mapDevices.end())
+                WriteRecord(e, it->second);
+        });
+    }
+    return m_file.Save(m_doc);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The controllers (video-wall processors) this client knows, up to four, and the number of the
+// one it works on. The number of the current controller names its folder "Controllers\<n>\"
+// below the program folder, from which almost every other store reads.
+//
+// Kept in Controllers\Config\MultiDevice.xml:
+//     <device_list selected="1">
+//         <device id="1" enable="1" name="..." type="4" NetModeType="1" ip="192.168.1.10"
+//                 port="5000" com="COM1" baudrate="115200" />
+//     </device_list>
+// The program never creates the file, the root or a device element: the controllers that persist
+// are the device elements present in the file; records that exist only in memory (made by a
+// lookup of an unlisted number) are lost at exit.
+//
+// Used on the user-interface thread. Connect workers read the current number and the current
+// record while the user-interface thread leaves them alone; there is no lock.
+
+#include "app/XmlStoreFile.h"
+
+#include <QString>
+
+#include <tinyxml.h>
+
+#include <map>
+
+struct tagControllerInfo {
+    int nEnable = 0;     // 1: offered for selection (the ribbon's controller box lists only these)
+    int nType = 0;       // processor type code (as g_nProcessorType)
+    QString strName;
+    int nNetMode = 0;    // non-zero: network (strIP, nPort); 0: serial line (nCom, nBaudRate)
+    QString strIP;
+    int nPort = 0;
+    int nCom = 0;        // 1 for "COM1"
+    int nBaudRate = 0;
+};
+
+class CDeviceList {
+public:
+    CDeviceList();
+    CDeviceList(const CDeviceList&) = delete;
+    CDeviceList& operator=(const CDeviceList&) = delete;
+
+    // The program's one list.
+    static CDeviceList& GetInstance();
+
+    // Reads the list from the file (full path). A missing or damaged file leaves the list empty
+    // and the current number as it was; a damaged file is also never written (see CXmlStoreFile).
+    // Only device ids 1 to 4 are taken; a later element with the same id wins; "selected" is taken
+    // as it stands.
+    void Load(const QString& path);
+
+    int GetCurrentIndex() const { return m_nCurrent; }
+    // Makes n the current controller and saves the list.
+    void SetCurrentIndex(int n);
+
+    // The record of that number; an unlisted number gets an empty record first (in memory only).
+    tagControllerInfo& GetDevice(int id);
+    // out becomes a copy of the list.
+    std::map<int, tagControllerInfo>& GetDeviceMap(std::map<int, tagControllerInfo>& out) const;
+    // Replaces the whole record of a listed number (an unlisted number changes nothing) and saves.
+    void UpdateDevice(int id, tagControllerInfo rec);
+
+    // Stores the processor type detected after a connect as the type of the current controller
+    // and saves. Only the current one: the other controllers are other processors, and an SDI
+    // matrix (whose type is never detected) must keep the type it was configured with.
+    void SetCurrentDeviceType(int type);
+
+    // For type 5 (mixed matrix): the listed controllers of that type. Any other type: none.
+    std::map<int, tagControllerInfo>& GetDevicesOfType(std::map<int, tagControllerInfo>& out, int type) const;
+
+    // True when the last Load found the file present but unreadable or unparsable.
+    bool IsFileDamaged() const { return m_file.IsDamaged(); }
+
+private:
+    TiXmlElement* Root();
+    bool Save();
+
+    QString m_strPath;
+    std::map<int, tagControllerInfo> m_mapDevices;
+    int m_nCurrent = 1;
+    TiXmlDocument m_doc;
+    CXmlStoreFile m_file;
+};

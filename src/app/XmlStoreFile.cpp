@@ -1,0 +1,128 @@
+#include "app/XmlStoreFile.h"
+
+#include "app/Log.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+
+#include <tinyxml.h>
+
+#include <climits>
+
+namespace {
+
+void LogStoreProblem(const QString& path, const QString& problem)
+{
+    const QByteArray text = (QStringLiteral("XML file %1: %2").arg(platform::NativePath(path), problem)).toUtf8();
+    WriteLog(GetLogDir(), 0, "%s", text.constData());
+}
+
+// A file that holds nothing but blanks (and perhaps a byte-order mark) has no data to lose.
+bool IsBlank(const QByteArray& bytes)
+{
+    QByteArray rest = bytes;
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest.remove(0, 3);
+    return rest.trimmed().isEmpty();
+}
+
+}  // namespace
+
+bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
+{
+    m_strPath = path;
+    m_bRefusalLogged = false;
+    doc.Clear();
+    doc.ClearError();
+
+    if (!QFileInfo::exists(platform::NativePath(path))) {
+        m_state = State::Missing;
+        return false;
+    }
+    bool ok = false;
+    QByteArray bytes = platform::ReadFileBytes(path, &ok);
+    if (!ok) {
+        m_state = State::Damaged;
+        LogStoreProblem(path, QStringLiteral("cannot be read; it is kept and will not be written"));
+        return false;
+    }
+    if (IsBlank(bytes)) {
+        m_state = State::Missing;
+        return false;
+    }
+    // The parser reads up to the first NUL byte: whatever follows would be lost by the next save.
+    if (bytes.contains('\0')) {
+        m_state = State::Damaged;
+        LogStoreProblem(path, QStringLiteral("holds binary data; it is kept and will not be written"));
+        return false;
+    }
+    // Line ends as TinyXML's own file loader turns them, so values read the same as from LoadFile.
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    doc.Parse(bytes.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error()) {
+        const QString problem = QStringLiteral("cannot be parsed (%1 at line %2, column %3); it is kept and will not "
+                                               "be written until it loads")
+                                    .arg(QString::fromUtf8(doc.ErrorDesc()))
+                                    .arg(doc.ErrorRow())
+                                    .arg(doc.ErrorCol());
+        doc.Clear();
+        m_state = State::Damaged;
+        LogStoreProblem(path, problem);
+        return false;
+    }
+    m_state = State::Loaded;
+    return true;
+}
+
+bool CXmlStoreFile::Save(const TiXmlDocument& doc)
+{
+    if (m_state == State::NotLoaded)
+        return false;
+    if (m_state == State::Damaged) {
+        if (!m_bRefusalLogged) {
+            m_bRefusalLogged = true;
+            LogStoreProblem(m_strPath, QStringLiteral("changes are not saved: the file could not be loaded"));
+        }
+        return false;
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    // The line end the original program's files have, so a tree copied back to Windows reads the same.
+    printer.SetLineBreak("\r\n");
+    doc.Accept(&printer);
+    const QByteArray bytes(printer.CStr(), static_cast<qsizetype>(printer.Size()));
+    if (!platform::WriteFileAtomic(m_strPath, bytes)) {
+        LogStoreProblem(m_strPath, QStringLiteral("cannot be written: %1").arg(platform::LastFileError()));
+        return false;
+    }
+    m_state = State::Loaded;
+    return true;
+}
+
+bool QueryDecimalAttribute(const TiXmlElement* element, const char* name, int* value)
+{
+    const char* p = element ? element->Attribute(name) : nullptr;
+    if (!p)
+        return false;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return false;
+    long long number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        number = number * 10 + (*p - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX || number < INT_MIN)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The file behind an XML store (the controller list, and the name and matrix stores after it):
+// loads the file into a TinyXML document and writes the document back atomically.
+//
+// A file that exists but cannot be read or parsed still holds the operator's data, only in a form
+// we cannot see. Writing the document back would replace that data with whatever little was
+// parsed, so such a file is kept as it is (the cause goes to the daily log) and every save is
+// refused until a later load succeeds. A missing file, or an empty one, holds nothing to lose:
+// the first save creates it.
+
+#include <QString>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+class CXmlStoreFile {
+public:
+    enum class State {
+        NotLoaded,  // Load was never called: there is no file to save to
+        Missing,    // no file, or one without any content: the first save creates it
+        Loaded,     // the document came from the file (or was saved to it)
+        Damaged,    // exists but cannot be read or parsed: kept, never written
+    };
+
+    // Empties doc, then reads and parses the file into it. True when the document now holds the
+    // file's content; false for a missing or empty file (doc stays empty, saving is allowed) and
+    // for a damaged one (doc stays empty, saving is refused).
+    bool Load(TiXmlDocument& doc, const QString& path);
+
+    // Prints doc and replaces the file with it (platform::WriteFileAtomic). False, with the cause
+    // in the daily log, when the last load found the file damaged, when nothing was loaded yet,
+    // or when the write failed (the old file then stays as it was).
+    bool Save(const TiXmlDocument& doc);
+
+    State GetState() const { return m_state; }
+    bool IsDamaged() const { return m_state == State::Damaged; }
+    // The path given to the last Load.
+    const QString& GetPath() const { return m_strPath; }
+
+private:
+    QString m_strPath;
+    State m_state = State::NotLoaded;
+    bool m_bRefusalLogged = false;
+};
+
+// The attribute's value as a decimal number: leading blanks, an optional sign, then digits up to
+// the first other character ("12", " -3", "7px" is 7). False, with *value untouched, when the
+// attribute is absent, holds no digits, or lies outside int: a value we cannot read must not turn
+// into some other controller or channel number.
+bool QueryDecimalAttribute(const TiXmlElement* element, const char* name, int* value);
