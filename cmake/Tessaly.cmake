@@ -34,3 +34,15 @@ function(tessaly_glob out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# Qt's moc step (with Ninja) does not notice sources added to a target after its first run, so
+# an incremental build after new Q_OBJECT classes arrived would fail to link. Make the step depend
+# on a file listing the target's sources, rewritten only when that list changes.
+function(tessaly_autogen_tracks_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  list(SORT srcs)
+  string(REPLACE ";" "\n" text "${srcs}")
+  set(listfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  file(CONFIGURE OUTPUT ${listfile} CONTENT "${text}\n")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${listfile})
+endfunction()
