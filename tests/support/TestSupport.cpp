@@ -66,4 +66,18 @@ ScopedAppDir::~ScopedAppDir()
         theApp.g_strAppDir = platform::AppDir();
 }
 
+ScopedConfigHome::ScopedConfigHome(const QString& dir)
+    : m_saved(qgetenv("XDG_CONFIG_HOME")), m_wasSet(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir));
+}
+
+ScopedConfigHome::~ScopedConfigHome()
+{
+    if (m_wasSet)
+        qputenv("XDG_CONFIG_HOME", m_saved);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace testsupport

@@ -38,4 +38,18 @@ private:
     QString m_saved;
 };
 
+// Points XDG_CONFIG_HOME (the user's configuration folder, home of the registry file) at dir
+// until the end of the scope.
+class ScopedConfigHome {
+public:
+    explicit ScopedConfigHome(const QString& dir);
+    ~ScopedConfigHome();
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet = false;
+};
+
 }  // namespace testsupport
