@@ -1,8 +1,13 @@
 #include "app/TessalyApp.h"
 
 #include "app/DeviceList.h"
+#include "app/Helpers.h"
+#include "app/Log.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -17,6 +22,8 @@ CBCGPTessalyApp& theApp = *reinterpret_cast<CBCGPTessalyApp*>(g_appStorage);
 CBCGPTessalyApp::CBCGPTessalyApp()
 {
     g_strAppDir = platform::AppDir();
+    // A damaged or unreadable registry file is worth a line in the daily log.
+    platform::SetRegistryMessageSink([](const QString& message) { WriteLog(GetLogDir(), 0, "%s", WideToUtf8(message).c_str()); });
 }
 
 CBCGPTessalyApp::~CBCGPTessalyApp() = default;
@@ -45,4 +52,42 @@ bool CBCGPTessalyApp::Exists()
 void CBCGPTessalyApp::SetCurrentDeviceType(int type)
 {
     CDeviceList::GetInstance().SetCurrentDeviceType(type);
+}
+
+int CBCGPTessalyApp::LoadUsers()
+{
+    CUserStore::Load(m_arrUsers);
+    return 1;
+}
+
+bool CBCGPTessalyApp::SaveUsers()
+{
+    return CUserStore::Save(m_arrUsers, m_arrDeletedUsers);
+}
+
+bool CBCGPTessalyApp::ApplyUserChanges()
+{
+    m_arrUsers.insert(m_arrUsers.end(), m_arrAddedUsers.begin(), m_arrAddedUsers.end());
+    m_arrAddedUsers.clear();
+    const bool saved = SaveUsers();
+    m_arrDeletedUsers.clear();
+    return saved;
+}
+
+int CBCGPTessalyApp::LoginUser(const QString& name, const QString& password)
+{
+    const int found = CUserStore::CheckPassword(m_arrUsers, name, password);
+    if (found < 0)
+        return 0;
+    SetLoginUser(m_arrUsers[static_cast<size_t>(found)]);
+    return 1;
+}
+
+void CBCGPTessalyApp::SetLoginUser(const tagUserInfo& user)
+{
+    g_nLoginUserId = user.nIndex;
+    std::copy(std::begin(user.szName), std::end(user.szName), std::begin(g_szLoginUserName));
+    std::fill(std::begin(g_szLoginUserPassword), std::end(g_szLoginUserPassword), 0);
+    g_nLoginUserType = user.nType;
+    g_nLoginUserWall = user.nScrCtrl;
 }
