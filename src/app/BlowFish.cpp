@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,19 @@ void StoreLittleEndian(unsigned char* p, std::uint32_t v)
     p[1] = static_cast<unsigned char>(v >> 8);
     p[2] = static_cast<unsigned char>(v >> 16);
     p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// Runs a block function over every whole 8-byte block below end, each half a little-endian word.
+template <typename BlockFn>
+void ForEachBlock(unsigned char* bytes, unsigned end, BlockFn fn)
+{
+    for (unsigned offset = 0; end - offset >= 8; offset += 8) {
+        std::uint32_t left = LoadLittleEndian(bytes + offset);
+        std::uint32_t right = LoadLittleEndian(bytes + offset + 4);
+        fn(left, right);
+        StoreLittleEndian(bytes + offset, left);
+        StoreLittleEndian(bytes + offset + 4, right);
+    }
 }
 
 }  // namespace
@@ -127,13 +141,7 @@ unsigned BlowFishEnc::Encrypt(const void* in, unsigned len, void* out)
     const unsigned padded = (len + 7) / 8 * 8;
     if (padded > len)
         std::memset(bytes + len, 0, padded - len);
-    for (unsigned offset = 0; offset < padded; offset += 8) {
-        std::uint32_t left = LoadLittleEndian(bytes + offset);
-        std::uint32_t right = LoadLittleEndian(bytes + offset + 4);
-        EncipherBlock(left, right);
-        StoreLittleEndian(bytes + offset, left);
-        StoreLittleEndian(bytes + offset + 4, right);
-    }
+    ForEachBlock(bytes, padded, [this](std::uint32_t& l, std::uint32_t& r) { EncipherBlock(l, r); });
     return padded;
 }
 
@@ -142,12 +150,6 @@ unsigned BlowFishEnc::Decrypt(const void* in, unsigned len, void* out)
     auto* bytes = static_cast<unsigned char*>(out);
     if (out != in && len > 0)
         std::memmove(bytes, in, len);
-    for (unsigned offset = 0; len - offset >= 8; offset += 8) {
-        std::uint32_t left = LoadLittleEndian(bytes + offset);
-        std::uint32_t right = LoadLittleEndian(bytes + offset + 4);
-        DecipherBlock(left, right);
-        StoreLittleEndian(bytes + offset, left);
-        StoreLittleEndian(bytes + offset + 4, right);
-    }
+    ForEachBlock(bytes, len, [this](std::uint32_t& l, std::uint32_t& r) { DecipherBlock(l, r); });
     return len;
 }

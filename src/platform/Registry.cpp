@@ -563,18 +563,23 @@ void DropRegistryCache()
 
 // ---- RegKey -----------------------------------------------------------------------------
 
-long RegKey::Resolve(const QString& subPath, bool create)
+long RegKey::Resolve(const RegKey* parent, const QString& subPath, bool create)
 {
+    // The parent may be this key itself: take its path before anything changes.
+    const QString parentPath = parent ? parent->m_path : QString();
+    const bool parentOpen = parent && parent->m_open;
+    Close();
+    if (parent && !parentOpen)
+        return kRegInvalidHandle;
     QStringList parts;
     if (!SplitPath(subPath, &parts))
         return kRegInvalidParameter;
-    QStringList full = m_open ? PartsOf(m_path) : QStringList();
-    full += parts;
+    const QStringList full = PartsOf(parentPath) + parts;
 
     Store& s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     Sync(s);
-    if (m_open && !Find(s, PartsOf(m_path)))
+    if (parent && !Find(s, PartsOf(parentPath)))
         return kRegKeyDeleted;
     if (!Find(s, full)) {
         if (!create)
@@ -600,40 +605,22 @@ long RegKey::Resolve(const QString& subPath, bool create)
 
 long RegKey::Open(const QString& path)
 {
-    Close();
-    return Resolve(path, false);
+    return Resolve(nullptr, path, false);
 }
 
 long RegKey::Open(const RegKey& parent, const QString& subPath)
 {
-    if (!parent.m_open)
-        return kRegInvalidHandle;
-    RegKey key = parent;
-    const long result = key.Resolve(subPath, false);
-    if (result == kRegOk)
-        *this = key;
-    else
-        Close();
-    return result;
+    return Resolve(&parent, subPath, false);
 }
 
 long RegKey::Create(const QString& path)
 {
-    Close();
-    return Resolve(path, true);
+    return Resolve(nullptr, path, true);
 }
 
 long RegKey::Create(const RegKey& parent, const QString& subPath)
 {
-    if (!parent.m_open)
-        return kRegInvalidHandle;
-    RegKey key = parent;
-    const long result = key.Resolve(subPath, true);
-    if (result == kRegOk)
-        *this = key;
-    else
-        Close();
-    return result;
+    return Resolve(&parent, subPath, true);
 }
 
 void RegKey::Close()

@@ -85,7 +85,7 @@ public:
     long DeleteValue(const QString& name);
 
 private:
-    long Resolve(const QString& subPath, bool create);
+    long Resolve(const RegKey* parent, const QString& subPath, bool create);
 
     QString m_path;  // canonical: components joined by single backslashes
     bool m_open = false;
