@@ -1,0 +1,30 @@
+#include "frame/MainFrame.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+}
+
+CMainFrame::~CMainFrame() = default;
+
+CMainFrame* GetMainFrame()
+{
+    return qobject_cast<CMainFrame*>(g_mainWindow.data());
+}
+
+void SetMainWindow(QWidget* w)
+{
+    g_mainWindow = w;
+}
+
+QWidget* GetMainWindow()
+{
+    return g_mainWindow.data();
+}
