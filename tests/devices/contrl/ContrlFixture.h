@@ -108,3 +108,18 @@ protected:
     // COM ports are mapped in the program folder, which is the test's own.
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
 };
+
+// The library connected over TCP to a simulator playing the repository's basic processor.
+class ContrlBasicTest : public ContrlTest {
+protected:
+    void SetUp() override
+    {
+        ContrlTest::SetUp();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+        m_handle = ConnectTcp(m_sim);
+        ASSERT_NE(m_handle, -1);
+    }
+
+    testsupport::SimProcess m_sim;
+    long m_handle = -1;
+};

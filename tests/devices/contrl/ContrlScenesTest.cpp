@@ -4,20 +4,10 @@
 
 #include <QJsonObject>
 
-using testsupport::SimProcess;
-using testsupport::SimScenario;
-
 namespace {
 
-class scenes : public ContrlTest {
+class scenes : public ContrlBasicTest {
 protected:
-    void SetUp() override
-    {
-        ContrlTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(SimScenario("processor-basic.json")));
-        m_handle = ConnectTcp(m_sim);
-        ASSERT_NE(m_handle, -1);
-    }
 
     // Changes every window of the group so that a restore shows: closes the first, moves and
     // re-sources the rest, and opens a new one.
@@ -36,9 +26,6 @@ protected:
         const tagWINCONTEXT open = RecordOfInts<tagWINCONTEXT>({1, group, newId, 0, 0, 0, 0, 0, 0, 99, 99});
         ASSERT_NE(HT_OpenWindow(m_handle, &open), 0);
     }
-
-    SimProcess m_sim;
-    long m_handle = -1;
 };
 
 }  // namespace

@@ -8,9 +8,6 @@
 
 #include <QJsonObject>
 
-using testsupport::SimProcess;
-using testsupport::SimScenario;
-
 namespace {
 
 tagWINCONTEXT Context(std::initializer_list<int> ints)
@@ -23,15 +20,8 @@ tagSIGNAL_INNER_DEPA Source(std::initializer_list<int> ints)
     return RecordOfInts<tagSIGNAL_INNER_DEPA>(ints);
 }
 
-class windows : public ContrlTest {
+class windows : public ContrlBasicTest {
 protected:
-    void SetUp() override
-    {
-        ContrlTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(SimScenario("processor-basic.json")));
-        m_handle = ConnectTcp(m_sim);
-        ASSERT_NE(m_handle, -1);
-    }
 
     // Loads a scenario written here in place of the repository's.
     void LoadScenario(const char* json)
@@ -60,9 +50,6 @@ protected:
         HT_DestroyWindowList(&list);
         return items;
     }
-
-    SimProcess m_sim;
-    long m_handle = -1;
 };
 
 }  // namespace
