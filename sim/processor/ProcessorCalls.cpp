@@ -67,7 +67,7 @@ QStringList ProcessorRole::CallNames() const
     return names;
 }
 
-bool ProcessorRole::Handle(quint16 call, Reader& request, Writer& reply) const
+bool ProcessorRole::Handle(quint16 call, Reader& request, Writer& reply)
 {
     const auto it = m_calls.find(call);
     return it != m_calls.end() && it->second(request, reply);
@@ -75,6 +75,9 @@ bool ProcessorRole::Handle(quint16 call, Reader& request, Writer& reply) const
 
 void ProcessorRole::RegisterCalls()
 {
+    RegisterWindowCalls();
+    RegisterSceneCalls();
+
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;
         return in.Int(flag) && in.Done();
@@ -188,9 +191,10 @@ void ProcessorRole::RegisterCalls()
         if (!in.Int(group) || !in.Done())
             return false;
         const Group* g = FindGroup(group);
-        if (!g)
+        // Screens become pixels of the group's resolution, which a sim_matrix must have.
+        if (!g || (m_world.units == Units::Screens && !g->hasResolution))
             return false;
-        WriteList<tagWINDOWITEM>(out, g->windows, [](const Window& w) {
+        WriteList<tagWINDOWITEM>(out, g->windows, [&](const Window& w) {
             tagWINDOWITEM item;
             item.nSourceCard = w.card;
             item.nSourceChannel = w.channel;
@@ -199,10 +203,12 @@ void ProcessorRole::RegisterCalls()
             item.nSrcWidth = w.cut[1];
             item.nSrcY = w.cut[2];
             item.nSrcHeight = w.cut[3];
-            item.nLeft = w.rect[0];
-            item.nTop = w.rect[1];
-            item.nRight = w.rect[2];
-            item.nBottom = w.rect[3];
+            int rect[4];
+            DeviceRect(*g, w, rect);
+            item.nLeft = rect[0];
+            item.nTop = rect[1];
+            item.nRight = rect[2];
+            item.nBottom = rect[3];
             return item;
         });
         return true;
@@ -238,6 +244,18 @@ void ProcessorRole::RegisterCalls()
         if (!c->mac.isEmpty())
             MacBytes(c->mac, filled.byMAC);
         out.Record(filled);
+        return true;
+    });
+
+    On(Call::SetIPSlotCardURL, [this](Reader& in, Writer&) {
+        tagIPSLOTCARD_URL url;
+        if (!in.Record(url) || !in.Done())
+            return false;
+        InputCard* c = FindInput(url.nSlot);
+        const size_t length = strnlen(url.szUrl, sizeof(url.szUrl));
+        if (!c || url.nChannel < 0 || length == sizeof(url.szUrl))
+            return false;
+        c->urls[url.nChannel] = platform::FromAnsi(std::string_view(url.szUrl, length));
         return true;
     });
 }

@@ -3,6 +3,7 @@
 #include "ScenarioReader.h"
 #include "processor/ProcessorSession.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -49,9 +50,31 @@ bool IsMac(const QString& text)
     return mac.match(text).hasMatch();
 }
 
+// The stream lines of a decoder card: [{"picture": 0, "url": "rtsp://..."}, ...].
+bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
+{
+    QJsonArray list;
+    in.Array("urls", &list);
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, "urls", i);
+        item.OnlyKeys({"picture", "url"});
+        int picture = 0;
+        QString url;
+        item.Int("picture", &picture, true);
+        item.Text("url", &url, true);
+        if (item.Ok() && picture < 0)
+            return item.Fail(item.Path("picture"), QStringLiteral("expected 0 or more"));
+        if (item.Ok() && urls->count(picture))
+            return item.Fail(item.Path("picture"), QStringLiteral("picture %1 is listed twice").arg(picture));
+        (*urls)[picture] = url;
+    }
+    return in.Ok();
+}
+
 bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
 {
-    in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version"});
+    in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version",
+                 "urls"});
     in.Int("slot", &card->slot, true);
     in.Text("name", &card->name);
     in.Int("type", &card->type);
@@ -63,6 +86,7 @@ bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
     in.Text("gateway", &card->gateway);
     in.Text("mac", &card->mac);
     in.Text("version", &card->version);
+    ReadUrls(in, &card->urls);
     if (!in.Ok())
         return false;
     if (card->mask < 0 || card->mask > 255)
@@ -98,7 +122,30 @@ bool ReadWindow(ScenarioReader& in, ProcessorRole::Window* w)
     return in.Ok();
 }
 
-bool ReadGroup(ScenarioReader& in, ProcessorRole::Group* group, int* index)
+// The windows under key, each number once; on a sim_matrix each covers whole screens of grid.
+bool ReadWindows(ScenarioReader& in, const char* key, const ProcessorRole::Group& grid, ProcessorRole::Units units,
+                 QList<ProcessorRole::Window>* windows)
+{
+    QJsonArray list;
+    in.Array(key, &list);
+    QSet<int> ids;
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, key, i);
+        ProcessorRole::Window w;
+        if (!ReadWindow(item, &w))
+            break;
+        if (ids.contains(w.id))
+            return item.Fail(item.Path("id"), QStringLiteral("window %1 is listed twice").arg(w.id));
+        if (units == ProcessorRole::Units::Screens && !ProcessorRole::CoversScreens(grid, w.rect))
+            return item.Fail(item.Path("rect"), QStringLiteral("expected whole screens inside the %1 x %2 grid")
+                                                    .arg(grid.cols).arg(grid.rows));
+        ids.insert(w.id);
+        windows->append(w);
+    }
+    return in.Ok();
+}
+
+bool ReadGroup(ScenarioReader& in, ProcessorRole::Units units, ProcessorRole::Group* group, int* index)
 {
     in.OnlyKeys({"group", "enabled", "cols", "rows", "gapH", "gapV", "resolution", "windows"});
     in.Int("group", index, true);
@@ -123,20 +170,70 @@ bool ReadGroup(ScenarioReader& in, ProcessorRole::Group* group, int* index)
         group->hasResolution = true;
     }
 
-    QJsonArray windows;
-    in.Array("windows", &windows);
-    QSet<int> ids;
-    for (qsizetype i = 0; i < windows.size() && in.Ok(); ++i) {
-        ScenarioReader item = in.Item(windows, "windows", i);
-        ProcessorRole::Window w;
-        if (!ReadWindow(item, &w))
-            break;
-        if (ids.contains(w.id))
-            return item.Fail(item.Path("id"), QStringLiteral("window %1 is listed twice").arg(w.id));
-        ids.insert(w.id);
-        group->windows.append(w);
+    return ReadWindows(in, "windows", *group, units, &group->windows);
+}
+
+// Saved scenes: [{"index": 30, "group": 0, "windows": [...]}, ...], of groups the scenario lists.
+void ReadScenes(ScenarioReader& in, ProcessorRole::World* world)
+{
+    QJsonArray list;
+    in.Array("scenes", &list);
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, "scenes", i);
+        item.OnlyKeys({"index", "group", "windows"});
+        int index = 0, group = 0;
+        item.Int("index", &index, true);
+        item.Int("group", &group, true);
+        if (!item.Ok())
+            return;
+        if (index < 0) {
+            item.Fail(item.Path("index"), QStringLiteral("expected 0 or more"));
+            return;
+        }
+        if (group < 0 || group > 3 || !world->groups[group].present) {
+            item.Fail(item.Path("group"), QStringLiteral("group %1 is not listed").arg(group));
+            return;
+        }
+        if (world->scenes.count({index, group})) {
+            item.Fail(item.Path("index"), QStringLiteral("scene %1 of group %2 is listed twice").arg(index).arg(group));
+            return;
+        }
+        ReadWindows(item, "windows", world->groups[group], world->units, &world->scenes[{index, group}]);
     }
-    return in.Ok();
+}
+
+// What a mixed matrix shows on its outputs: [{"output": 3, "card": 5, "cut": [...]}, ...].
+void ReadOutputSources(ScenarioReader& in, std::map<int, ProcessorRole::OutputSource>* sources)
+{
+    QJsonArray list;
+    in.Array("outputSources", &list);
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, "outputSources", i);
+        item.OnlyKeys({"output", "card", "cut"});
+        int output = 0;
+        ProcessorRole::OutputSource source;
+        item.Int("output", &output, true);
+        item.Int("card", &source.card);
+        item.Ints("cut", source.cut, 4);
+        if (item.Ok() && sources->count(output))
+            item.Fail(item.Path("output"), QStringLiteral("output %1 is listed twice").arg(output));
+        (*sources)[output] = source;
+    }
+}
+
+// The machine the hardware-type text names decides the window units; the first name found wins,
+// as it does for the client.
+void TakeMachineKind(ProcessorRole::World* world)
+{
+    for (const char* m : kMachines) {
+        if (world->hardwareType.contains(QStringLiteral("<this machine is %1>").arg(QLatin1String(m)))) {
+            const QLatin1String machine(m);
+            world->units = machine == QLatin1String("sim_matrix") ? ProcessorRole::Units::Screens
+                                                                    : ProcessorRole::Units::WallPixels;
+            world->mixedMatrix = machine == QLatin1String("mix_matrix");
+            return;
+        }
+    }
 }
 
 // A list of cards, each with a slot of its own.
@@ -173,12 +270,31 @@ QJsonObject WindowJson(const ProcessorRole::Window& w)
                        {QStringLiteral("rect"), IntArray(w.rect, 4)}};
 }
 
-QJsonArray WindowsJson(const ProcessorRole::Group& g)
+QJsonArray WindowsJson(const QList<ProcessorRole::Window>& windows)
 {
     QJsonArray a;
-    for (const ProcessorRole::Window& w : g.windows)
+    for (const ProcessorRole::Window& w : windows)
         a.append(WindowJson(w));
     return a;
+}
+
+QJsonObject Refusal(const QString& usage)
+{
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("usage: ") + usage}};
+}
+
+// The integer arguments of a control command; false unless there are exactly count of them.
+bool IntArgs(const QStringList& words, int count, int* values)
+{
+    if (words.size() != count + 1)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        bool ok = false;
+        values[i] = words[i + 1].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -197,7 +313,8 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
 {
     QString problem;
     ScenarioReader in(section, QStringLiteral("processor"), &problem);
-    in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups"});
+    in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups",
+                 "scenes", "outputSources"});
     World world;
 
     in.Text("machine", &world.machine);
@@ -229,21 +346,31 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     }
     in.Text("version", &world.version);
     in.Text("version2", &world.version2);
+    TakeMachineKind(&world);
 
     ReadCards(in, "inputCards", ReadInputCard, &world.inputs);
     ReadCards(in, "outputCards", ReadOutputCard, &world.outputs);
     QJsonArray list;
     in.Array("groups", &list);
+    QHash<int, int> openIn;  // window number -> group: numbers are the processor's, not a group's
     for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(list, "groups", i);
         Group group;
         int index = -1;
-        if (!ReadGroup(item, &group, &index))
+        if (!ReadGroup(item, world.units, &group, &index))
             break;
         if (world.groups[index].present)
             item.Fail(item.Path("group"), QStringLiteral("group %1 is listed twice").arg(index));
+        for (const Window& w : std::as_const(group.windows)) {
+            if (item.Ok() && openIn.contains(w.id))
+                item.Fail(item.Path("windows"),
+                          QStringLiteral("window %1 is already open in group %2").arg(w.id).arg(openIn.value(w.id)));
+            openIn.insert(w.id, index);
+        }
         world.groups[index] = group;
     }
+    ReadScenes(in, &world);
+    ReadOutputSources(in, &world.outputSources);
 
     if (!problem.isEmpty()) {
         *error = problem;
@@ -274,6 +401,12 @@ QJsonObject ProcessorRole::State() const
         for (auto [key, text] : {std::pair{"ip", &c.ip}, {"netmask", &c.netmask}, {"gateway", &c.gateway}, {"mac", &c.mac}})
             if (!text->isEmpty())
                 o.insert(QLatin1String(key), *text);
+        if (!c.urls.empty()) {
+            QJsonArray urls;
+            for (const auto& [picture, url] : c.urls)
+                urls.append(QJsonObject{{QStringLiteral("picture"), picture}, {QStringLiteral("url"), url}});
+            o.insert(QStringLiteral("urls"), urls);
+        }
         inputs.append(o);
     }
     state.insert(QStringLiteral("inputCards"), inputs);
@@ -298,7 +431,7 @@ QJsonObject ProcessorRole::State() const
         QJsonObject o{{QStringLiteral("group"), g},         {QStringLiteral("enabled"), group.enabled},
                       {QStringLiteral("cols"), group.cols}, {QStringLiteral("rows"), group.rows},
                       {QStringLiteral("gapH"), group.gapH}, {QStringLiteral("gapV"), group.gapV},
-                      {QStringLiteral("windows"), WindowsJson(group)}};
+                      {QStringLiteral("windows"), WindowsJson(group.windows)}};
         if (group.hasResolution) {
             QJsonObject r{{QStringLiteral("mode"), group.mode}};
             for (const TimingKey& k : kTiming)
@@ -308,23 +441,82 @@ QJsonObject ProcessorRole::State() const
         groups.append(o);
     }
     state.insert(QStringLiteral("groups"), groups);
+
+    QJsonArray scenes;
+    for (const auto& [key, windows] : m_world.scenes)
+        scenes.append(QJsonObject{{QStringLiteral("index"), key.first},
+                                  {QStringLiteral("group"), key.second},
+                                  {QStringLiteral("windows"), WindowsJson(windows)}});
+    state.insert(QStringLiteral("scenes"), scenes);
+
+    QJsonArray sources;
+    for (const auto& [output, source] : m_world.outputSources)
+        sources.append(QJsonObject{{QStringLiteral("output"), output},
+                                   {QStringLiteral("card"), source.card},
+                                   {QStringLiteral("cut"), IntArray(source.cut, 4)}});
+    state.insert(QStringLiteral("outputSources"), sources);
     return state;
 }
 
 bool ProcessorRole::Control(const QStringList& words, QJsonObject* reply)
 {
-    if (words.value(0) != QLatin1String("windows"))
-        return false;
-    bool ok = false;
-    const int g = words.value(1).toInt(&ok);
-    if (words.size() != 2 || !ok || g < 0 || g > 3) {
-        *reply = QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("usage: windows 0..3")}};
+    const QString verb = words.value(0);
+    int args[2] = {0, 0};
+    if (verb == QLatin1String("windows")) {
+        if (!IntArgs(words, 1, args) || args[0] < 0 || args[0] > 3) {
+            *reply = Refusal(QStringLiteral("windows 0..3"));
+            return true;
+        }
+        const Group& g = m_world.groups[args[0]];
+        *reply = QJsonObject{{QStringLiteral("ok"), true},
+                             {QStringLiteral("present"), g.present},
+                             {QStringLiteral("windows"), WindowsJson(g.windows)}};
         return true;
     }
-    *reply = QJsonObject{{QStringLiteral("ok"), true},
-                         {QStringLiteral("present"), m_world.groups[g].present},
-                         {QStringLiteral("windows"), WindowsJson(m_world.groups[g])}};
-    return true;
+    if (verb == QLatin1String("window")) {
+        if (!IntArgs(words, 1, args)) {
+            *reply = Refusal(QStringLiteral("window NUMBER"));
+            return true;
+        }
+        int group = -1;
+        const Window* w = FindWindow(args[0], &group);
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("present"), w != nullptr}};
+        if (w) {
+            reply->insert(QStringLiteral("group"), group);
+            reply->insert(QStringLiteral("window"), WindowJson(*w));
+        }
+        return true;
+    }
+    if (verb == QLatin1String("scene")) {
+        if (!IntArgs(words, 2, args)) {
+            *reply = Refusal(QStringLiteral("scene INDEX GROUP"));
+            return true;
+        }
+        const auto it = m_world.scenes.find({args[0], args[1]});
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("present"), it != m_world.scenes.end()}};
+        if (it != m_world.scenes.end())
+            reply->insert(QStringLiteral("windows"), WindowsJson(it->second));
+        return true;
+    }
+    if (verb == QLatin1String("url")) {
+        if (!IntArgs(words, 2, args)) {
+            *reply = Refusal(QStringLiteral("url SLOT PICTURE"));
+            return true;
+        }
+        const InputCard* card = FindInput(args[0]);
+        const bool present = card && card->urls.count(args[1]);
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("present"), present}};
+        if (present)
+            reply->insert(QStringLiteral("url"), card->urls.at(args[1]));
+        return true;
+    }
+    return false;
+}
+
+bool ProcessorRole::CoversScreens(const Group& group, const int (&rect)[4])
+{
+    return rect[0] >= 0 && rect[0] <= rect[2] && rect[2] < group.cols && rect[1] >= 0 && rect[1] <= rect[3] &&
+           rect[3] < group.rows;
 }
 
 const ProcessorRole::Group* ProcessorRole::FindGroup(int group) const
@@ -332,6 +524,30 @@ const ProcessorRole::Group* ProcessorRole::FindGroup(int group) const
     if (group < 0 || group > 3 || !m_world.groups[group].present)
         return nullptr;
     return &m_world.groups[group];
+}
+
+ProcessorRole::Group* ProcessorRole::FindGroup(int group)
+{
+    return const_cast<Group*>(std::as_const(*this).FindGroup(group));
+}
+
+ProcessorRole::InputCard* ProcessorRole::FindInput(int slot)
+{
+    return const_cast<InputCard*>(std::as_const(*this).FindInput(slot));
+}
+
+ProcessorRole::Window* ProcessorRole::FindWindow(int id, int* group)
+{
+    for (int g = 0; g < 4; ++g) {
+        for (Window& w : m_world.groups[g].windows) {
+            if (w.id != id)
+                continue;
+            if (group)
+                *group = g;
+            return &w;
+        }
+    }
+    return nullptr;
 }
 
 const ProcessorRole::InputCard* ProcessorRole::FindInput(int slot) const

@@ -1,6 +1,7 @@
 #pragma once
-// The video-wall processor the processor library talks to: its hardware texts, slot cards and
-// screen groups with their windows, read from the scenario's "processor" section.
+// The video-wall processor the processor library talks to: its hardware texts, slot cards,
+// screen groups with their windows, saved scenes and decoder stream lines, read from the
+// scenario's "processor" section and changed by the calls.
 
 #include "Role.h"
 #include "devices/contrl/ContrlTypes.h"
@@ -25,8 +26,9 @@ public:
     bool SpeaksSerial() const override { return true; }
     bool Control(const QStringList& words, QJsonObject* reply) override;
 
-    // Answers one call: false sends a failure. Unknown calls are false too.
-    bool Handle(quint16 call, contrl::wire::Reader& request, contrl::wire::Writer& reply) const;
+    // Answers one call, changing the world as the call asks: false sends a failure. Unknown
+    // calls are false too.
+    bool Handle(quint16 call, contrl::wire::Reader& request, contrl::wire::Writer& reply);
     bool Knows(quint16 call) const { return m_calls.count(call) != 0; }
 
     struct InputCard {
@@ -38,6 +40,7 @@ public:
         int picture[2] = {0, 0};  // width, height; 0 when the processor does not tell
         QString ip, netmask, gateway, mac;
         QString version;
+        std::map<int, QString> urls;  // stream line per picture index
     };
     struct OutputCard {
         int slot = 0;
@@ -47,12 +50,22 @@ public:
         int signal = 0;  // answer of HT_GetOutputCardType
         QString version;
     };
+    // How the window calls give rectangles, by the machine the hardware-type text names.
+    enum class Units {
+        WallPixels,  // splicing processors: wall pixels, the gaps between screens counted
+        Screens,     // sim_matrix: whole screens, listed in pixels of the group's resolution
+    };
     struct Window {
         int id = 0;
         int card = 0;
         int channel = 0;
         int cut[4] = {0, 0, 0, 0};   // x, width, y, height of the input picture
-        int rect[4] = {0, 0, 0, 0};  // left, top, right, bottom
+        int rect[4] = {0, 0, 0, 0};  // left, top, right, bottom (inclusive) in the window units
+    };
+    // What a mixed matrix shows on a physical output, set by a source change of its number.
+    struct OutputSource {
+        int card = 0;
+        int cut[4] = {0, 0, 0, 0};
     };
     struct Group {
         bool present = false;
@@ -61,8 +74,9 @@ public:
         bool hasResolution = false;
         int mode = 0;
         tagSCREEN_RESOLUTIONEX timing;
-        QList<Window> windows;
+        QList<Window> windows;  // stacking order: the last is on top
     };
+    using SceneKey = std::pair<int, int>;  // scene index, group
     struct World {
         bool hasHardwareType = false;
         QString hardwareType;
@@ -72,15 +86,34 @@ public:
         QList<InputCard> inputs;
         QList<OutputCard> outputs;
         std::array<Group, 4> groups;
+        std::map<SceneKey, QList<Window>> scenes;
+        std::map<int, OutputSource> outputSources;  // by output number
+        Units units = Units::WallPixels;
+        bool mixedMatrix = false;  // a source change may name a physical output
     };
+
+    // True when the rectangle is whole screens (first and last column, first and last row)
+    // inside the group's grid.
+    static bool CoversScreens(const Group& group, const int (&rect)[4]);
 
 private:
     using Handler = std::function<bool(contrl::wire::Reader&, contrl::wire::Writer&)>;
     void On(contrl::wire::Call call, Handler handler);
     void RegisterCalls();
+    void RegisterWindowCalls();
+    void RegisterSceneCalls();
     const Group* FindGroup(int group) const;
+    Group* FindGroup(int group);
     const InputCard* FindInput(int slot) const;
+    InputCard* FindInput(int slot);
     const OutputCard* FindOutput(int slot) const;
+    // The rectangle HT_QueryWindowList gives: device pixels, right and bottom inclusive.
+    void DeviceRect(const Group& group, const Window& window, int (&rect)[4]) const;
+    // The open window of that number in any group, and its group.
+    Window* FindWindow(int id, int* group = nullptr);
+    // Replaces the windows of the groups with the scene's; refused (nothing changes) when a
+    // window number of the scene is open in a group the scene leaves alone.
+    bool RestoreScene(int index, const QList<int>& groups);
 
     World m_world;
     std::map<quint16, Handler> m_calls;

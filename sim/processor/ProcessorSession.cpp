@@ -20,7 +20,7 @@ QByteArray Reply(quint16 call, quint32 seq, bool success, const std::string& pay
 
 }  // namespace
 
-ProcessorSession::ProcessorSession(const ProcessorRole& role, Link* link, FaultBoard& faults, QObject* parent)
+ProcessorSession::ProcessorSession(ProcessorRole& role, Link* link, FaultBoard& faults, QObject* parent)
     : Session(link, faults, parent), m_role(role)
 {
 }

@@ -8,12 +8,12 @@ class ProcessorRole;
 class ProcessorSession : public Session {
     Q_OBJECT
 public:
-    ProcessorSession(const ProcessorRole& role, Link* link, FaultBoard& faults, QObject* parent);
+    ProcessorSession(ProcessorRole& role, Link* link, FaultBoard& faults, QObject* parent);
 
 protected:
     CutResult Cut(const QByteArray& bytes) override;
     QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
 
 private:
-    const ProcessorRole& m_role;
+    ProcessorRole& m_role;
 };

@@ -134,6 +134,19 @@ TEST(cli, BadScenariosAreRefusedNamingThePlace)
         {R"({"processor": {"groups": [{"group": 0, "windows": [{"id": 1, "rect": [0, 0, 9, 9]}, {"id": 1, "rect": [0, 0, 9, 9]}]}]}})",
          "window 1 is listed twice"},
         {R"({"processor": {"groups": [{"group": 0, "windows": [7]}]}})", "groups[0].windows[0]: expected an object"},
+        {R"({"processor": {"groups": [{"group": 0, "windows": [{"id": 5, "rect": [0, 0, 9, 9]}]},
+                                      {"group": 1, "windows": [{"id": 5, "rect": [0, 0, 9, 9]}]}]}})",
+         "groups[1].windows: window 5 is already open in group 0"},
+        {R"({"processor": {"machine": "sim_matrix", "groups": [{"group": 0, "cols": 2, "rows": 2,
+                           "windows": [{"id": 5, "rect": [1, 0, 2, 1]}]}]}})",
+         "groups[0].windows[0].rect: expected whole screens inside the 2 x 2 grid"},
+        {R"({"processor": {"groups": [{"group": 0}], "scenes": [{"index": 3, "group": 1}]}})",
+         "scenes[0].group: group 1 is not listed"},
+        {R"({"processor": {"groups": [{"group": 0}], "scenes": [{"index": 3, "group": 0}, {"index": 3, "group": 0}]}})",
+         "scenes[1].index: scene 3 of group 0 is listed twice"},
+        {R"({"processor": {"inputCards": [{"slot": 5, "urls": [{"picture": -1, "url": "x"}]}]}})",
+         "inputCards[0].urls[0].picture: expected 0 or more"},
+        {R"({"processor": {"outputSources": [{"output": 2}, {"output": 2}]}})", "output 2 is listed twice"},
     };
     int n = 0;
     for (const Case& c : cases) {

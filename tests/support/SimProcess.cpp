@@ -193,6 +193,26 @@ QJsonArray SimProcess::Windows(int group)
     return Control(QStringLiteral("windows %1").arg(group)).value(QStringLiteral("windows")).toArray();
 }
 
+QJsonObject SimProcess::Window(int id)
+{
+    const QJsonObject reply = Control(QStringLiteral("window %1").arg(id));
+    if (!reply.value(QStringLiteral("present")).toBool())
+        return {};
+    QJsonObject window = reply.value(QStringLiteral("window")).toObject();
+    window.insert(QStringLiteral("group"), reply.value(QStringLiteral("group")));
+    return window;
+}
+
+QJsonObject SimProcess::Scene(int index, int group)
+{
+    return Control(QStringLiteral("scene %1 %2").arg(index).arg(group));
+}
+
+QJsonObject SimProcess::Url(int slot, int picture)
+{
+    return Control(QStringLiteral("url %1 %2").arg(slot).arg(picture));
+}
+
 int SimProcess::CallCount(const QString& call)
 {
     return Control(QStringLiteral("calls"))

@@ -70,6 +70,12 @@ public:
     QJsonObject State();
     QJsonObject Processor() { return State().value(QStringLiteral("processor")).toObject(); }
     QJsonArray Windows(int group);
+    // The open window of that number with its "group" added; empty when no group has it open.
+    QJsonObject Window(int id);
+    // {"present": bool, "windows": [...]}: the processor's saved scene of that index and group.
+    QJsonObject Scene(int index, int group);
+    // {"present": bool, "url": text}: the stream line of a decoder card's picture.
+    QJsonObject Url(int slot, int picture);
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();

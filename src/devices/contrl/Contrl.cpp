@@ -169,21 +169,47 @@ int ExchangeRecord(long lHandle, Call call, T* pRecord)
     });
 }
 
+Writer IntsRequest(std::initializer_list<int> args)
+{
+    Writer request;
+    for (int a : args)
+        request.Int(a);
+    return request;
+}
+
 // A call that sends ints and receives one int.
 int QueryInt(long lHandle, Call call, std::initializer_list<int> args, int* pnValue)
 {
     if (!pnValue)
         return 0;
-    Writer request;
-    for (int a : args)
-        request.Int(a);
-    return Invoke(lHandle, call, request, [&](Reader& r) {
+    return Invoke(lHandle, call, IntsRequest(args), [&](Reader& r) {
         int32_t value = 0;
         if (!r.Int(value) || !r.Done())
             return false;
         *pnValue = value;
         return true;
     });
+}
+
+// A call whose success reply carries nothing.
+int Command(long lHandle, Call call, const Writer& request)
+{
+    return Invoke(lHandle, call, request, [](Reader& r) { return r.Done(); });
+}
+
+template <class T>
+int SendRecord(long lHandle, Call call, const T* pRecord)
+{
+    if (!pRecord)
+        return 0;
+    Writer request;
+    request.Record(*pRecord);
+    return Command(lHandle, call, request);
+}
+
+int SendInts(long lHandle, Call call, std::initializer_list<int> args)
+{
+    return Command(lHandle, call, IntsRequest(args));
 }
 
 int QueryText(long lHandle, Call call, const Writer& request, char* pszText, int nSize)
@@ -381,6 +407,70 @@ int HT_DestroyWindowList(tagWINCONTEXTLIST* pList)
 int HT_DestroyWindowList(tagWINCONTEXTLIST** ppList)
 {
     return DestroyListAt(ppList);
+}
+
+// ---- Windows -------------------------------------------------------------------------------------
+
+int HT_OpenWindow(long lHandle, const tagWINCONTEXT* pContext)
+{
+    return SendRecord(lHandle, Call::OpenWindow, pContext);
+}
+
+int HT_MoveWindowEx(long lHandle, const tagWINCONTEXT* pContext)
+{
+    return SendRecord(lHandle, Call::MoveWindowEx, pContext);
+}
+
+int HT_ReadWindow(long lHandle, tagWINCONTEXT* pContext)
+{
+    return ExchangeRecord(lHandle, Call::ReadWindow, pContext);
+}
+
+int HT_ChangeWindowSignalSource(long lHandle, const tagSIGNAL_INNER_DEPA* pSource)
+{
+    return SendRecord(lHandle, Call::ChangeWindowSignalSource, pSource);
+}
+
+int HT_ShutDownWindow(long lHandle, int nWindowId)
+{
+    return SendInts(lHandle, Call::ShutDownWindow, {nWindowId});
+}
+
+int HT_TorbWindow(long lHandle, int nWindowId, tgaWINDOWPOS_LEVEL level)
+{
+    return SendInts(lHandle, Call::TorbWindow, {nWindowId, static_cast<int>(level)});
+}
+
+int HT_ResetAllWindows(long lHandle, int nGroup)
+{
+    return SendInts(lHandle, Call::ResetAllWindows, {nGroup});
+}
+
+// ---- Scenes ----------------------------------------------------------------------------------------
+
+int HT_CallScene(long lHandle, int nScene)
+{
+    return SendInts(lHandle, Call::CallScene, {nScene});
+}
+
+int HT_CallSceneByScrGroupID(long lHandle, int nScene, int nGroup)
+{
+    return SendInts(lHandle, Call::CallSceneByScrGroupID, {nScene, nGroup});
+}
+
+int HT_SaveSceneByScrGroupID(long lHandle, int nScene, int nGroup)
+{
+    return SendInts(lHandle, Call::SaveSceneByScrGroupID, {nScene, nGroup});
+}
+
+// ---- IP decoder cards --------------------------------------------------------------------------------
+
+int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl)
+{
+    // A line without its terminator would be cut or read past by the card; refuse it here.
+    if (!pUrl || strnlen(pUrl->szUrl, sizeof(pUrl->szUrl)) == sizeof(pUrl->szUrl))
+        return 0;
+    return SendRecord(lHandle, Call::SetIPSlotCardURL, pUrl);
 }
 
 // ---- Settings of our own ---------------------------------------------------------------------

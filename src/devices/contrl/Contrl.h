@@ -66,6 +66,36 @@ int HT_QueryWindowList(long lHandle, int nGroup, tagWINCONTEXTLIST** ppList);
 int HT_DestroyWindowList(tagWINCONTEXTLIST* pList);
 int HT_DestroyWindowList(tagWINCONTEXTLIST** ppList);  // also clears *ppList
 
+// ---- Windows ------------------------------------------------------------------------------------
+// Window numbers are the processor's: the calls that carry no group find the window by its
+// number alone. Rectangles are in the processor's unit (see tagWINCONTEXT).
+//
+// Creates window nWindowId in nGroup; refused when the number is already open.
+int HT_OpenWindow(long lHandle, const tagWINCONTEXT* pContext);
+// The new rectangle, cut and input of an open window of nGroup.
+int HT_MoveWindowEx(long lHandle, const tagWINCONTEXT* pContext);
+// The group and number in pContext; the input, cut and rectangle come back.
+int HT_ReadWindow(long lHandle, tagWINCONTEXT* pContext);
+// The new input and cut of an open window.
+int HT_ChangeWindowSignalSource(long lHandle, const tagSIGNAL_INNER_DEPA* pSource);
+int HT_ShutDownWindow(long lHandle, int nWindowId);
+// Puts the window on top of its group or below every other.
+int HT_TorbWindow(long lHandle, int nWindowId, tgaWINDOWPOS_LEVEL level);
+// Closes every window of the group.
+int HT_ResetAllWindows(long lHandle, int nGroup);
+
+// ---- Scenes --------------------------------------------------------------------------------------
+// Scene indexes are the scene id less one. A scene call replaces the windows of every group the
+// scene holds; the by-group forms save and call one group.
+int HT_CallScene(long lHandle, int nScene);
+int HT_CallSceneByScrGroupID(long lHandle, int nScene, int nGroup);
+int HT_SaveSceneByScrGroupID(long lHandle, int nScene, int nGroup);
+
+// ---- IP decoder cards ------------------------------------------------------------------------------
+// Sets the stream line of one picture; a line that does not end within szUrl is refused
+// without being sent.
+int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl);
+
 // ---- Settings of our own -----------------------------------------------------------------------
 // Not part of the processor library's interface: the time limits of the stand-in, which tests
 // shorten so that a silent processor fails a call quickly.

@@ -144,3 +144,52 @@ struct tagIPSLOTCARD_IP {
     uint8_t byReserved[2] = {};
 };
 static_assert(sizeof(tagIPSLOTCARD_IP) == 24);
+
+// ---- Windows ----------------------------------------------------------------------------------
+
+// One window as the window calls take and give it. The cut is the region of the input picture
+// the window shows (all 0: the whole picture). The rectangle's right and bottom are inclusive;
+// its unit depends on the processor: wall pixels in which the gaps between screens count on the
+// splicing processors, whole screens (first column, first row, last column, last row) on the
+// simulated matrix.
+struct tagWINCONTEXT {
+    int nInput = 0;      // input channel (slot id of the source card)
+    int nGroup = 0;      // screen group 0..3
+    int nWindowId = 0;   // window number
+    int nSrcX = 0;       // cut: horizontal start
+    int nSrcWidth = 0;   //      horizontal width
+    int nSrcY = 0;       //      vertical start
+    int nSrcHeight = 0;  //      vertical height
+    int nLeft = 0;
+    int nTop = 0;
+    int nRight = 0;
+    int nBottom = 0;
+};
+static_assert(sizeof(tagWINCONTEXT) == 11 * 4);
+
+// A new input and cut for an existing window.
+struct tagSIGNAL_INNER_DEPA {
+    int nWindowId = 0;
+    int nInput = 0;
+    int nSrcX = 0;  // cut in the order of tagWINCONTEXT
+    int nSrcWidth = 0;
+    int nSrcY = 0;
+    int nSrcHeight = 0;
+};
+static_assert(sizeof(tagSIGNAL_INNER_DEPA) == 6 * 4);
+
+// Where HT_TorbWindow puts a window in its group's stacking order.
+enum tgaWINDOWPOS_LEVEL : int {
+    WINDOWPOS_TOP = 0,
+    WINDOWPOS_BOTTOM = 1,
+};
+
+// The stream line of one picture of an IP decoder card. Zero the whole record before use; the
+// line is ANSI and must end within szUrl, so it holds at most 1023 bytes.
+struct tagIPSLOTCARD_URL {
+    int nSlot = 0;      // input channel (slot id) of the decoder card
+    int nReserved = 0;  // always 0
+    int nChannel = 0;   // picture index on the card
+    char szUrl[1024] = {};
+};
+static_assert(sizeof(tagIPSLOTCARD_URL) == 1036);

@@ -23,6 +23,17 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::QueryWindowList, "HT_QueryWindowList"},
     {Call::GetNonChannelConfig, "HT_GetNonChannelConfig"},
     {Call::GetIPSlotCardIP, "HT_GetIPSlotCardIP"},
+    {Call::OpenWindow, "HT_OpenWindow"},
+    {Call::MoveWindowEx, "HT_MoveWindowEx"},
+    {Call::ReadWindow, "HT_ReadWindow"},
+    {Call::ChangeWindowSignalSource, "HT_ChangeWindowSignalSource"},
+    {Call::ShutDownWindow, "HT_ShutDownWindow"},
+    {Call::TorbWindow, "HT_TorbWindow"},
+    {Call::ResetAllWindows, "HT_ResetAllWindows"},
+    {Call::CallScene, "HT_CallScene"},
+    {Call::CallSceneByScrGroupID, "HT_CallSceneByScrGroupID"},
+    {Call::SaveSceneByScrGroupID, "HT_SaveSceneByScrGroupID"},
+    {Call::SetIPSlotCardURL, "HT_SetIPSlotCardURL"},
 };
 
 void PutU16(std::string& out, uint16_t v)

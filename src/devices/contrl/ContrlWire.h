@@ -39,6 +39,17 @@ enum class Call : uint16_t {
     QueryWindowList = 10,
     GetNonChannelConfig = 11,
     GetIPSlotCardIP = 12,
+    OpenWindow = 13,
+    MoveWindowEx = 14,
+    ReadWindow = 15,
+    ChangeWindowSignalSource = 16,
+    ShutDownWindow = 17,
+    TorbWindow = 18,
+    ResetAllWindows = 19,
+    CallScene = 20,
+    CallSceneByScrGroupID = 21,
+    SaveSceneByScrGroupID = 22,
+    SetIPSlotCardURL = 23,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

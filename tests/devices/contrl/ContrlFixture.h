@@ -7,7 +7,50 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
+
+// The int at a byte offset of a record, read without the record's declaration.
+inline int IntAt(const void* record, size_t offset)
+{
+    int32_t v;
+    std::memcpy(&v, static_cast<const char*>(record) + offset, 4);
+    return v;
+}
+
+// A record of ints filled by position, so that a test states the layout on its own.
+template <class T>
+T RecordOfInts(std::initializer_list<int> ints)
+{
+    T record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(T));
+    std::vector<int32_t> values(ints.begin(), ints.end());
+    std::memcpy(static_cast<void*>(&record), values.data(), std::min(sizeof(T), values.size() * 4));
+    return record;
+}
+
+// The ints of a record from a byte offset on.
+inline std::vector<int> IntsAt(const void* record, size_t offset, int count)
+{
+    std::vector<int> ints;
+    for (int i = 0; i < count; ++i)
+        ints.push_back(IntAt(record, offset + 4 * static_cast<size_t>(i)));
+    return ints;
+}
+
+// A JSON array of integers as the simulator's control interface writes them.
+inline std::vector<int> JsonInts(const QJsonValue& value)
+{
+    std::vector<int> ints;
+    for (const QJsonValue& v : value.toArray())
+        ints.push_back(v.toInt());
+    return ints;
+}
 
 class ContrlTest : public ::testing::Test {
 protected:
@@ -64,4 +107,19 @@ protected:
     testsupport::TempFolder m_folder;
     // COM ports are mapped in the program folder, which is the test's own.
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
+};
+
+// The library connected over TCP to a simulator playing the repository's basic processor.
+class ContrlBasicTest : public ContrlTest {
+protected:
+    void SetUp() override
+    {
+        ContrlTest::SetUp();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+        m_handle = ConnectTcp(m_sim);
+        ASSERT_NE(m_handle, -1);
+    }
+
+    testsupport::SimProcess m_sim;
+    long m_handle = -1;
 };

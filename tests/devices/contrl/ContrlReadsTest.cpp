@@ -15,13 +15,6 @@ using testsupport::SimScenario;
 
 namespace {
 
-int IntAt(const void* record, size_t offset)
-{
-    int32_t v;
-    std::memcpy(&v, static_cast<const char*>(record) + offset, 4);
-    return v;
-}
-
 uint8_t ByteAt(const void* record, size_t offset)
 {
     return static_cast<const uint8_t*>(record)[offset];

@@ -7,20 +7,10 @@
 #include <thread>
 #include <vector>
 
-using testsupport::SimProcess;
-using testsupport::SimScenario;
-
 namespace {
 
-class robust : public ContrlTest {
+class robust : public ContrlBasicTest {
 protected:
-    void SetUp() override
-    {
-        ContrlTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(SimScenario("processor-basic.json")));
-        m_handle = ConnectTcp(m_sim);
-        ASSERT_NE(m_handle, -1);
-    }
 
     // True when the window list of group 0 reads as the scenario has it.
     bool WindowListWorks()
@@ -32,9 +22,6 @@ protected:
         HT_DestroyWindowList(&list);
         return right;
     }
-
-    SimProcess m_sim;
-    long m_handle = -1;
 };
 
 // One read whose out-values are checked to stay untouched when the call fails.
