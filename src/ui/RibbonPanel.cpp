@@ -211,7 +211,7 @@ void CRibbonPanel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(colours.clrPanelBorder);
-    painter.setBrush(QColor(255, 255, 255, 70));
+    painter.setBrush(colours.clrPanelFill);
     painter.drawRoundedRect(frame, 3, 3);
 
     const QRectF caption(frame.left() + 1, frame.bottom() - kCaptionHeight, frame.width() - 2, kCaptionHeight);
