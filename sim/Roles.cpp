@@ -1,6 +1,7 @@
 // The roles the simulator knows; a new role adds one line here.
 #include "Role.h"
 
+#include "platformserver/PlatformRole.h"
 #include "processor/ProcessorRole.h"
 
 #include <functional>
@@ -14,6 +15,7 @@ struct RoleEntry {
 
 const RoleEntry kRoles[] = {
     {"processor", [] { return std::make_unique<ProcessorRole>(); }},
+    {"platform", [] { return std::make_unique<PlatformRole>(); }},
 };
 
 }  // namespace

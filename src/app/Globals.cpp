@@ -5,3 +5,5 @@ int g_nPanel = 0;
 int g_nWallCount = 4;
 int g_bDecoderUseI2C = 0;
 int g_bCallMatrixScene = 0;
+int g_nClientSdkHandle = -1;
+int g_nPlatformRefreshTime = 30;

@@ -15,3 +15,7 @@ extern int g_nWallCount;
 extern int g_bDecoderUseI2C;
 // Calling a scene also calls the matrix layout of the same id.
 extern int g_bCallMatrixScene;
+// Login handle of the network SDK; -1 while nobody is logged in to the upper platform.
+extern int g_nClientSdkHandle;
+// Seconds between refreshes of the platform's window lists (Config\TopPlant.ini).
+extern int g_nPlatformRefreshTime;

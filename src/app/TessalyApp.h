@@ -1,10 +1,15 @@
 #pragma once
 // The application object: process-wide state that the subsystems read and write directly.
 
+#include "app/PlatformLogin.h"
 #include "app/UserStore.h"
+#include "cameras/CameraTreeIndex.h"
+#include "devices/clientsdk/ClientSDK.h"
 
 #include <QString>
 
+#include <list>
+#include <string>
 #include <vector>
 
 class CBCGPTessalyApp {
@@ -48,6 +53,41 @@ public:
     char g_szLoginUserPassword[kPasswordHashChars] = {};
     int g_nLoginUserType = 0;
     int g_nLoginUserWall = 0;
+
+    // ---- Upper platform (network SDK) -----------------------------------------------------------
+    // The platform login block, read from Config\TopPlant.ini by LoadPlatformLogin.
+    tagPlatformLogin g_PlatformLogin;
+    void LoadPlatformLogin();
+
+    // Logs in with texts as typed; the handle goes to g_nClientSdkHandle only when it is one
+    // (-1 otherwise). The SDK's result comes back for the caller's message.
+    int LoginClientSdk(const QString& ip, int port, const QString& user, const QString& password);
+    // Logs out when logged in; g_nClientSdkHandle is -1 afterwards.
+    void LogoutClientSdk();
+
+    // The snapshot of the platform's processors. The arrays hold the first kClientSdkSlots
+    // processors of the platform's list, by position; later ones are never stored, so a
+    // position from GetClientDeviceIndex must be checked against kClientSdkSlots before use.
+    static constexpr int kClientSdkSlots = 4;
+    tagClientDevice m_CurClientDevice;
+    // The current processor's id, which every SDK call names.
+    std::string& g_strControlIID = m_CurClientDevice.strId;
+    std::list<ClientSDK::_card_info_> m_arrCardLists[kClientSdkSlots];
+    std::list<ClientSDK::_window_info_> m_arrWindowLists[kClientSdkSlots][4];
+    ClientSDK::_screen_mode_ m_ScreenModes[kClientSdkSlots][4];
+    ClientSDK::_resolution_info_ m_Resolutions[kClientSdkSlots][4];
+    int m_nScreenStatus[kClientSdkSlots][4] = {};
+    // Fills the snapshot; 1 when at least one processor's cards were read.
+    int SyncClientSdkDevice();
+    // Empties the device tree, the card lists and the window lists (not the modes,
+    // resolutions, statuses or the current processor).
+    void ClearClientSdkSnapshot();
+    // Position of the current processor in the platform's list; the list's length when absent.
+    int GetClientDeviceIndex();
+    // The scene and scheme of the current wall that the platform is polling; 1 when found.
+    int QueryPollStatus(int* pScene, int* pScheme);
+    // Shows the operator an SDK failure (403 or negative); 0 then, else 1.
+    int CheckClientSdkResult(int nResult);
 };
 
 // The one application object. It is constructed by main() rather than during static

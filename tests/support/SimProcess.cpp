@@ -213,6 +213,12 @@ QJsonObject SimProcess::Url(int slot, int picture)
     return Control(QStringLiteral("url %1 %2").arg(slot).arg(picture));
 }
 
+QJsonArray SimProcess::PlatformWindows(const QString& device, int wall)
+{
+    return Control(QStringLiteral("platform windows %1 %2").arg(device).arg(wall))
+        .value(QStringLiteral("windows")).toArray();
+}
+
 int SimProcess::CallCount(const QString& call)
 {
     return Control(QStringLiteral("calls"))

@@ -76,6 +76,9 @@ public:
     QJsonObject Scene(int index, int group);
     // {"present": bool, "url": text}: the stream line of a decoder card's picture.
     QJsonObject Url(int slot, int picture);
+    // The platform role's world, and the windows of one wall of one of its processors.
+    QJsonObject Platform() { return State().value(QStringLiteral("platform")).toObject(); }
+    QJsonArray PlatformWindows(const QString& device, int wall);
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();

@@ -1,0 +1,256 @@
+// The calls the platform answers. A handler reads its request's fields and writes the answer's;
+// its result is the call's (0, 403 or a negative code).
+#include "platformserver/PlatformRole.h"
+
+#include "devices/clientsdk/ClientSDK.h"
+#include "devices/clientsdk/ClientSdkWire.h"
+
+#include <QJsonArray>
+
+using namespace ClientSDK;
+namespace wire = clientsdk::wire;
+
+// In PlatformRole.cpp: the same JSON the state shows.
+QJsonObject PlatformWindowJson(const PlatformRole::Window& w);
+QJsonArray PlatformWindowsJson(const PlatformRole::Wall& wall);
+QJsonObject PlatformCardJson(const PlatformRole::Card& c);
+QJsonObject PlatformTreeJson(const PlatformRole::World& world);
+
+namespace {
+
+constexpr int kMaxPictures = 16;
+
+PlatformRole::Window* FindWindow(PlatformRole::Wall& wall, int id)
+{
+    for (PlatformRole::Window& w : wall.windows)
+        if (w.id == id)
+            return &w;
+    return nullptr;
+}
+
+PlatformRole::Card* FindCard(PlatformRole::Device& device, int id)
+{
+    for (PlatformRole::Card& c : device.cards)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+// The request's "window", "card" and "cut" for a window that exists, on a card that exists.
+int ReadSourceChange(PlatformRole::Device& d, PlatformRole::Wall& wall, const QJsonObject& in,
+                     PlatformRole::Window** window, int* card, int* cut)
+{
+    int id = 0;
+    if (!wire::ReadInt(in, "window", &id) || !wire::ReadInt(in, "card", card) || !wire::ReadInts(in, "cut", cut, 4))
+        return CLIENT_BAD_MESSAGE;
+    *window = FindWindow(wall, id);
+    return *window && FindCard(d, *card) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT;
+}
+
+}  // namespace
+
+void PlatformRole::On(const char* call, Handler handler)
+{
+    m_calls[QLatin1String(call)] = std::move(handler);
+}
+
+void PlatformRole::OnDevice(const char* call, DeviceHandler handler)
+{
+    On(call, [this, handler](const QJsonObject& in, QJsonObject* out) {
+        QString id;
+        if (!wire::ReadText(in, "device", &id))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        for (Device& d : m_world.devices)
+            if (d.id == id)
+                return handler(d, in, out);
+        return static_cast<int>(CLIENT_UNKNOWN_DEVICE);
+    });
+}
+
+void PlatformRole::OnWall(const char* call, WallHandler handler)
+{
+    OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject* out) {
+        int k = 0;
+        if (!wire::ReadInt(in, "wall", &k))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        if (k < 0 || k > 3 || !d.walls[k].present)
+            return static_cast<int>(CLIENT_BAD_ARGUMENT);
+        return handler(d, d.walls[k], in, out);
+    });
+}
+
+int PlatformRole::Handle(const QString& user, const QString& call, const QJsonObject& request, QJsonObject* reply)
+{
+    // The account may have gone with a new world.
+    const Account* account = FindAccount(user);
+    if (!account)
+        return CLIENT_NOT_LOGGED_IN;
+    if (!account->rights.contains(QStringLiteral("*")) && !account->rights.contains(call))
+        return CLIENT_NO_RIGHT;
+    const auto it = m_calls.find(call);
+    return it == m_calls.end() ? static_cast<int>(CLIENT_BAD_MESSAGE) : it->second(request, reply);
+}
+
+void PlatformRole::RegisterCalls()
+{
+    On("client_query_devlist", [this](const QJsonObject&, QJsonObject* out) {
+        out->insert(QStringLiteral("tree"), PlatformTreeJson(m_world));
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_get_cardlist", [](Device& d, const QJsonObject&, QJsonObject* out) {
+        QJsonArray cards;
+        for (const Card& c : d.cards)
+            cards.append(PlatformCardJson(c));
+        out->insert(QStringLiteral("cards"), cards);
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_query_poll_status", [](Device& d, const QJsonObject&, QJsonObject* out) {
+        QJsonArray schemes;
+        for (int s : d.polling)
+            schemes.append(s);
+        out->insert(QStringLiteral("schemes"), schemes);
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_get_cardurl", [](Device& d, const QJsonObject& in, QJsonObject* out) {
+        int card = 0, picture = 0;
+        if (!wire::ReadInt(in, "card", &card) || !wire::ReadInt(in, "picture", &picture))
+            return CLIENT_BAD_MESSAGE;
+        const Card* c = FindCard(d, card);
+        if (!c || picture < 0 || picture >= kMaxPictures)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("url"), c->urls.value(picture));
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_set_cardurl", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int card = 0, picture = 0;
+        QString url;
+        if (!wire::ReadInt(in, "card", &card) || !wire::ReadInt(in, "picture", &picture) ||
+            !wire::ReadText(in, "url", &url))
+            return CLIENT_BAD_MESSAGE;
+        Card* c = FindCard(d, card);
+        if (!c || picture < 0 || picture >= kMaxPictures)
+            return CLIENT_BAD_ARGUMENT;
+        while (c->urls.size() <= picture)
+            c->urls << QString();
+        c->urls[picture] = url;
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_query_all_windows", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        out->insert(QStringLiteral("windows"), PlatformWindowsJson(wall));
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_get_screen", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        if (!wall.hasMode)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("mode"), wire::IntArray(wall.mode, 4));
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_get_resolution", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        if (!wall.hasResolution)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("resolution"), QJsonObject{{QStringLiteral("mode"), wall.resolution[0]},
+                                                             {QStringLiteral("width"), wall.resolution[1]},
+                                                             {QStringLiteral("height"), wall.resolution[2]},
+                                                             {QStringLiteral("refresh"), wall.resolution[3]}});
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_screen_status", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        if (!wall.hasStatus)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("status"), wall.status);
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_close_window", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int id = 0;
+        if (!wire::ReadInt(in, "window", &id))
+            return CLIENT_BAD_MESSAGE;
+        for (qsizetype i = 0; i < wall.windows.size(); ++i) {
+            if (wall.windows[i].id == id) {
+                wall.windows.removeAt(i);
+                return CLIENT_SUCCESS;
+            }
+        }
+        return CLIENT_BAD_ARGUMENT;
+    });
+
+    OnWall("client_win_topdown", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int id = 0, level = 0;
+        if (!wire::ReadInt(in, "window", &id) || !wire::ReadInt(in, "level", &level))
+            return CLIENT_BAD_MESSAGE;
+        for (qsizetype i = 0; i < wall.windows.size(); ++i) {
+            if (wall.windows[i].id != id)
+                continue;
+            if (level != 0 && level != 1)
+                return CLIENT_BAD_ARGUMENT;
+            // The list runs from the bottom up.
+            wall.windows.move(i, level == 0 ? wall.windows.size() - 1 : 0);
+            return CLIENT_SUCCESS;
+        }
+        return CLIENT_BAD_ARGUMENT;
+    });
+
+    OnWall("client_close_allwin", [](Device&, Wall& wall, const QJsonObject&, QJsonObject*) {
+        wall.windows.clear();
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_query_window", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject* out) {
+        int id = 0;
+        if (!wire::ReadInt(in, "window", &id))
+            return CLIENT_BAD_MESSAGE;
+        const Window* w = FindWindow(wall, id);
+        if (!w)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("window"), PlatformWindowJson(*w));
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_modify_source", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        Window* w = nullptr;
+        int card = 0, cut[4];
+        const int result = ReadSourceChange(d, wall, in, &w, &card, cut);
+        if (result != CLIENT_SUCCESS)
+            return result;
+        w->card = card;
+        std::copy(cut, cut + 4, w->cut);
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    OnWall("client_modify_window", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        Window* w = nullptr;
+        int card = 0, cut[4], rect[4];
+        if (!wire::ReadInts(in, "rect", rect, 4))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        const int result = ReadSourceChange(d, wall, in, &w, &card, cut);
+        if (result != CLIENT_SUCCESS)
+            return result;
+        if (rect[2] < rect[0] || rect[3] < rect[1])
+            return static_cast<int>(CLIENT_BAD_ARGUMENT);
+        w->card = card;
+        std::copy(cut, cut + 4, w->cut);
+        std::copy(rect, rect + 4, w->rect);
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    OnWall("client_screens_power", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int screen = 0;
+        bool on = false;
+        if (!wire::ReadInt(in, "screen", &screen) || !wire::ReadBool(in, "on", &on))
+            return CLIENT_BAD_MESSAGE;
+        if (screen < 0 || screen > wall.power.size())
+            return CLIENT_BAD_ARGUMENT;
+        for (qsizetype i = 0; i < wall.power.size(); ++i)
+            if (screen == 0 || i == screen - 1)
+                wall.power[i] = on ? 1 : 0;
+        return CLIENT_SUCCESS;
+    });
+}

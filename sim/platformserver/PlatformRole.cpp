@@ -1,0 +1,431 @@
+#include "platformserver/PlatformRole.h"
+
+#include "ScenarioReader.h"
+#include "devices/clientsdk/ClientSdkWire.h"
+#include "platformserver/PlatformSession.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QSet>
+
+namespace scram = clientsdk::scram;
+using clientsdk::wire::IntArray;
+
+namespace {
+
+// A deeper tree is no camera tree but a mistake; the SDK refuses deeper ones too.
+constexpr int kMaxTreeDepth = 32;
+constexpr int kMaxPictures = 16;
+
+QByteArray RandomBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(QRandomGenerator::system()->generate());
+    return bytes;
+}
+
+// Reads every item of a list with read, refusing a key listed twice.
+template <class Item, class Read, class Key>
+void ReadItems(ScenarioReader& in, const char* key, QList<Item>* items, Read read, Key keyOf, const char* keyName)
+{
+    QJsonArray list;
+    in.Array(key, &list);
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, key, i);
+        Item value;
+        if (!read(item, &value))
+            return;
+        const QString k = keyOf(value);
+        if (taken.contains(k)) {
+            item.Fail(item.Path(keyName), QStringLiteral("\"%1\" is listed twice").arg(k));
+            return;
+        }
+        taken.insert(k);
+        items->append(value);
+    }
+}
+
+bool ReadIntList(ScenarioReader& in, const char* key, QList<int>* out)
+{
+    QJsonArray list;
+    if (!in.Array(key, &list))
+        return false;
+    for (const QJsonValue& v : list) {
+        int n = 0;
+        if (!clientsdk::wire::ToInt(v, &n))
+            return in.Fail(in.Path(key), QStringLiteral("expected a list of integers"));
+        out->append(n);
+    }
+    return true;
+}
+
+bool ReadCamera(ScenarioReader& in, PlatformRole::Camera* c)
+{
+    in.OnlyKeys({"id", "name", "url", "kind"});
+    in.Text("id", &c->id, true);
+    in.Text("name", &c->name);
+    in.Text("url", &c->url);
+    in.Int("kind", &c->kind);
+    return in.Ok();
+}
+
+bool ReadCameraGroup(ScenarioReader& in, PlatformRole::CameraGroup* g, int depth)
+{
+    if (depth > kMaxTreeDepth)
+        return in.Fail(in.Path("groups"), QStringLiteral("more than %1 levels").arg(kMaxTreeDepth));
+    in.OnlyKeys({"id", "name", "groups", "cameras"});
+    in.Text("id", &g->id);
+    in.Text("name", &g->name);
+    QJsonArray list;
+    in.Array("groups", &list);
+    for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(list, "groups", i);
+        PlatformRole::CameraGroup child;
+        if (ReadCameraGroup(item, &child, depth + 1))
+            g->groups.append(child);
+    }
+    ReadItems(in, "cameras", &g->cameras, ReadCamera, [](const PlatformRole::Camera& c) { return c.id; }, "id");
+    return in.Ok();
+}
+
+bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
+{
+    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls"});
+    in.Int("id", &c->id, true);
+    in.Text("name", &c->name);
+    in.Int("type", &c->type);
+    in.Int("valid", &c->valid);
+    in.Int("mask", &c->mask);
+    in.Int("pictures", &c->pictures);
+    QJsonArray urls;
+    in.Array("urls", &urls);
+    if (in.Ok() && urls.size() > kMaxPictures)
+        return in.Fail(in.Path("urls"), QStringLiteral("at most %1 pictures").arg(kMaxPictures));
+    for (const QJsonValue& v : urls) {
+        if (!v.isString())
+            return in.Fail(in.Path("urls"), QStringLiteral("expected a list of texts"));
+        c->urls << v.toString();
+    }
+    return in.Ok();
+}
+
+bool ReadWindow(ScenarioReader& in, PlatformRole::Window* w)
+{
+    in.OnlyKeys({"id", "card", "channel", "cut", "rect"});
+    in.Int("id", &w->id, true);
+    in.Int("card", &w->card);
+    in.Int("channel", &w->channel);
+    in.Ints("cut", w->cut, 4);
+    in.Ints("rect", w->rect, 4, true);
+    return in.Ok();
+}
+
+bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
+{
+    in.OnlyKeys({"wall", "mode", "resolution", "status", "power", "windows"});
+    in.Int("wall", index, true);
+    if (in.Ok() && (*index < 0 || *index > 3))
+        return in.Fail(in.Path("wall"), QStringLiteral("expected 0..3"));
+    wall->present = true;
+    wall->hasMode = in.Has("mode");
+    in.Ints("mode", wall->mode, 4);
+    wall->hasResolution = in.Has("resolution");
+    QJsonObject resolution;
+    if (in.Object("resolution", &resolution) && wall->hasResolution) {
+        ScenarioReader r = in.Nested("resolution", resolution);
+        r.OnlyKeys({"mode", "width", "height", "refresh"});
+        r.Int("mode", &wall->resolution[0]);
+        r.Int("width", &wall->resolution[1]);
+        r.Int("height", &wall->resolution[2]);
+        r.Int("refresh", &wall->resolution[3]);
+    }
+    wall->hasStatus = in.Has("status");
+    in.Int("status", &wall->status);
+    const int screens = wall->mode[0] > 0 && wall->mode[1] > 0 ? wall->mode[0] * wall->mode[1] : 0;
+    if (in.Has("power")) {
+        if (ReadIntList(in, "power", &wall->power) && wall->hasMode && wall->power.size() != screens)
+            return in.Fail(in.Path("power"), QStringLiteral("expected %1 values, one per screen").arg(screens));
+    } else {
+        for (int i = 0; i < screens; ++i)
+            wall->power << 1;
+    }
+    QJsonArray windows;
+    in.Array("windows", &windows);
+    QSet<int> ids;
+    for (qsizetype i = 0; i < windows.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(windows, "windows", i);
+        PlatformRole::Window w;
+        if (!ReadWindow(item, &w))
+            break;
+        if (ids.contains(w.id))
+            return item.Fail(item.Path("id"), QStringLiteral("window %1 is listed twice").arg(w.id));
+        ids.insert(w.id);
+        wall->windows.append(w);
+    }
+    return in.Ok();
+}
+
+bool ReadDevice(ScenarioReader& in, PlatformRole::Device* d)
+{
+    in.OnlyKeys({"id", "name", "cards", "walls", "polling"});
+    in.Text("id", &d->id, true);
+    in.Text("name", &d->name);
+    ReadItems(in, "cards", &d->cards, ReadCard, [](const PlatformRole::Card& c) { return QString::number(c.id); }, "id");
+    QJsonArray walls;
+    in.Array("walls", &walls);
+    for (qsizetype i = 0; i < walls.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(walls, "walls", i);
+        PlatformRole::Wall wall;
+        int index = -1;
+        if (!ReadWall(item, &wall, &index))
+            break;
+        if (d->walls[index].present)
+            return item.Fail(item.Path("wall"), QStringLiteral("wall %1 is listed twice").arg(index));
+        d->walls[index] = wall;
+    }
+    ReadIntList(in, "polling", &d->polling);
+    return in.Ok();
+}
+
+QJsonObject CameraGroupJson(const PlatformRole::CameraGroup& g)
+{
+    QJsonArray groups, cameras;
+    for (const PlatformRole::CameraGroup& child : g.groups)
+        groups.append(CameraGroupJson(child));
+    for (const PlatformRole::Camera& c : g.cameras)
+        cameras.append(QJsonObject{{QStringLiteral("id"), c.id},
+                                   {QStringLiteral("name"), c.name},
+                                   {QStringLiteral("url"), c.url},
+                                   {QStringLiteral("kind"), c.kind}});
+    return QJsonObject{{QStringLiteral("id"), g.id},
+                       {QStringLiteral("name"), g.name},
+                       {QStringLiteral("groups"), groups},
+                       {QStringLiteral("cameras"), cameras}};
+}
+
+QJsonArray IntList(const QList<int>& values)
+{
+    QJsonArray a;
+    for (int v : values)
+        a.append(v);
+    return a;
+}
+
+}  // namespace
+
+// ---- Shared with the calls --------------------------------------------------------------------
+
+QJsonObject PlatformWindowJson(const PlatformRole::Window& w)
+{
+    return QJsonObject{{QStringLiteral("id"), w.id},
+                       {QStringLiteral("card"), w.card},
+                       {QStringLiteral("channel"), w.channel},
+                       {QStringLiteral("cut"), IntArray(w.cut, 4)},
+                       {QStringLiteral("rect"), IntArray(w.rect, 4)}};
+}
+
+QJsonArray PlatformWindowsJson(const PlatformRole::Wall& wall)
+{
+    QJsonArray a;
+    for (const PlatformRole::Window& w : wall.windows)
+        a.append(PlatformWindowJson(w));
+    return a;
+}
+
+QJsonObject PlatformCardJson(const PlatformRole::Card& c)
+{
+    return QJsonObject{{QStringLiteral("id"), c.id},       {QStringLiteral("name"), c.name},
+                       {QStringLiteral("type"), c.type},   {QStringLiteral("valid"), c.valid},
+                       {QStringLiteral("mask"), c.mask},   {QStringLiteral("pictures"), c.pictures}};
+}
+
+QJsonObject PlatformTreeJson(const PlatformRole::World& world)
+{
+    QJsonObject root = CameraGroupJson(world.tree);
+    QJsonArray devices;
+    for (const PlatformRole::Device& d : world.devices)
+        devices.append(QJsonObject{{QStringLiteral("id"), d.id}, {QStringLiteral("name"), d.name}});
+    root.insert(QStringLiteral("devices"), devices);
+    return root;
+}
+
+// ---- The role -----------------------------------------------------------------------------------
+
+PlatformRole::PlatformRole() : m_secret(RandomBytes(32))
+{
+    RegisterCalls();
+}
+
+Session* PlatformRole::NewSession(Link* link, FaultBoard& faults, QObject* parent)
+{
+    return new PlatformSession(*this, link, faults, parent);
+}
+
+QStringList PlatformRole::CallNames() const
+{
+    return clientsdk::wire::CallNames();
+}
+
+bool PlatformRole::Load(const QJsonObject& section, QString* error)
+{
+    QString problem;
+    ScenarioReader in(section, QStringLiteral("platform"), &problem);
+    in.OnlyKeys({"iterations", "accounts", "tree", "devices"});
+    World world;
+    in.Int("iterations", &world.iterations);
+    if (in.Ok() && world.iterations < 1)
+        in.Fail(in.Path("iterations"), QStringLiteral("expected at least 1"));
+
+    const QStringList calls = CallNames();
+    QJsonArray accounts;
+    in.Array("accounts", &accounts);
+    QSet<QString> users;
+    for (qsizetype i = 0; i < accounts.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(accounts, "accounts", i);
+        item.OnlyKeys({"user", "password", "rights"});
+        Account account;
+        QString password;
+        item.Text("user", &account.user, true);
+        item.Text("password", &password, true);
+        account.rights = QStringList{QStringLiteral("*")};
+        QJsonArray rights;
+        if (item.Array("rights", &rights) && item.Has("rights")) {
+            account.rights.clear();
+            for (const QJsonValue& v : rights) {
+                const QString right = v.toString();
+                if (!v.isString() || (right != QLatin1String("*") && !calls.contains(right))) {
+                    item.Fail(item.Path("rights"), QStringLiteral("expected call names or \"*\""));
+                    break;
+                }
+                account.rights << right;
+            }
+        }
+        if (!item.Ok())
+            break;
+        if (users.contains(account.user)) {
+            item.Fail(item.Path("user"), QStringLiteral("\"%1\" is listed twice").arg(account.user));
+            break;
+        }
+        users.insert(account.user);
+        account.credentials = scram::MakeCredentials(password.toUtf8(), RandomBytes(16), world.iterations);
+        password.fill(QLatin1Char('\0'));
+        world.accounts.append(account);
+    }
+
+    QJsonObject tree;
+    if (in.Object("tree", &tree) && in.Has("tree")) {
+        ScenarioReader t = in.Nested("tree", tree);
+        ReadCameraGroup(t, &world.tree, 0);
+    }
+    ReadItems(in, "devices", &world.devices, ReadDevice, [](const Device& d) { return d.id; }, "id");
+
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
+    m_world = world;
+    return true;
+}
+
+QJsonObject PlatformRole::State() const
+{
+    QJsonArray accounts;
+    for (const Account& a : m_world.accounts)
+        accounts.append(QJsonObject{{QStringLiteral("user"), a.user},
+                                    {QStringLiteral("rights"), QJsonArray::fromStringList(a.rights)}});
+    QJsonArray devices;
+    for (const Device& d : m_world.devices) {
+        QJsonArray cards;
+        for (const Card& c : d.cards) {
+            QJsonObject o = PlatformCardJson(c);
+            o.insert(QStringLiteral("urls"), QJsonArray::fromStringList(c.urls));
+            cards.append(o);
+        }
+        QJsonArray walls;
+        for (int k = 0; k < 4; ++k) {
+            const Wall& w = d.walls[k];
+            if (!w.present)
+                continue;
+            QJsonObject o{{QStringLiteral("wall"), k},
+                          {QStringLiteral("power"), IntList(w.power)},
+                          {QStringLiteral("windows"), PlatformWindowsJson(w)}};
+            if (w.hasMode)
+                o.insert(QStringLiteral("mode"), IntArray(w.mode, 4));
+            if (w.hasResolution)
+                o.insert(QStringLiteral("resolution"), QJsonObject{{QStringLiteral("mode"), w.resolution[0]},
+                                                                   {QStringLiteral("width"), w.resolution[1]},
+                                                                   {QStringLiteral("height"), w.resolution[2]},
+                                                                   {QStringLiteral("refresh"), w.resolution[3]}});
+            if (w.hasStatus)
+                o.insert(QStringLiteral("status"), w.status);
+            walls.append(o);
+        }
+        devices.append(QJsonObject{{QStringLiteral("id"), d.id},
+                                   {QStringLiteral("name"), d.name},
+                                   {QStringLiteral("cards"), cards},
+                                   {QStringLiteral("walls"), walls},
+                                   {QStringLiteral("polling"), IntList(d.polling)}});
+    }
+    QJsonArray sessions;
+    for (const QPointer<PlatformSession>& s : m_sessions)
+        if (s && !s->User().isEmpty())
+            sessions.append(s->User());
+    return QJsonObject{{QStringLiteral("iterations"), m_world.iterations},
+                       {QStringLiteral("accounts"), accounts},
+                       {QStringLiteral("tree"), CameraGroupJson(m_world.tree)},
+                       {QStringLiteral("devices"), devices},
+                       {QStringLiteral("sessions"), sessions}};
+}
+
+bool PlatformRole::Control(const QStringList& words, QJsonObject* reply)
+{
+    if (words.value(0) != QLatin1String("platform"))
+        return false;
+    bool ok = false;
+    const int k = words.value(3).toInt(&ok);
+    if (words.size() != 4 || words[1] != QLatin1String("windows") || !ok || k < 0 || k > 3) {
+        *reply = QJsonObject{{QStringLiteral("ok"), false},
+                             {QStringLiteral("error"), QStringLiteral("usage: platform windows DEVICE 0..3")}};
+        return true;
+    }
+    for (const Device& d : m_world.devices) {
+        if (d.id != words[2])
+            continue;
+        *reply = QJsonObject{{QStringLiteral("ok"), true},
+                             {QStringLiteral("present"), d.walls[k].present},
+                             {QStringLiteral("windows"), PlatformWindowsJson(d.walls[k])}};
+        return true;
+    }
+    *reply = QJsonObject{{QStringLiteral("ok"), false},
+                         {QStringLiteral("error"), QStringLiteral("no device \"%1\"").arg(words[2])}};
+    return true;
+}
+
+void PlatformRole::AddSession(PlatformSession* session)
+{
+    m_sessions.removeAll(nullptr);
+    m_sessions.append(session);
+}
+
+const PlatformRole::Account* PlatformRole::FindAccount(const QString& user) const
+{
+    for (const Account& a : m_world.accounts)
+        if (a.user == user)
+            return &a;
+    return nullptr;
+}
+
+scram::Credentials PlatformRole::MadeUpCredentials(const QString& user) const
+{
+    scram::Credentials c;
+    c.salt = QMessageAuthenticationCode::hash(user.toUtf8(), m_secret, QCryptographicHash::Sha256).left(16);
+    c.iterations = m_world.iterations;
+    // Keys of nobody's password: no proof can match them.
+    c.storedKey = RandomBytes(32);
+    c.serverKey = RandomBytes(32);
+    return c;
+}

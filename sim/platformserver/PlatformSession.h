@@ -1,0 +1,34 @@
+#pragma once
+// One client of the platform: netstring messages of JSON in, answers out, and the login of the
+// connection.
+
+#include "Session.h"
+#include "devices/clientsdk/Scram.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+class PlatformRole;
+
+class PlatformSession : public Session {
+    Q_OBJECT
+public:
+    PlatformSession(PlatformRole& role, Link* link, FaultBoard& faults, QObject* parent);
+    // The account logged in on this connection; empty before the login.
+    QString User() const { return m_user; }
+
+protected:
+    CutResult Cut(const QByteArray& bytes) override;
+    QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
+
+private:
+    int BeginLogin(const QJsonObject& request, QJsonObject* reply);
+    int FinishLogin(const QJsonObject& request, QJsonObject* reply);
+
+    PlatformRole& m_role;
+    QString m_user;
+    // The login in progress: the exchange and the name it is for.
+    std::unique_ptr<clientsdk::scram::CScramServer> m_scram;
+    QString m_loginUser;
+};

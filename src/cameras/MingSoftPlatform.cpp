@@ -1,0 +1,7 @@
+#include "cameras/MingSoftPlatform.h"
+
+CMingSoftPlatform* CMingSoftPlatform::GetInstance()
+{
+    static CMingSoftPlatform platform;
+    return &platform;
+}

@@ -1,0 +1,7 @@
+#include "cameras/SchemeListTable.h"
+
+CSchemeListTable* GetSchemeListTable()
+{
+    static CSchemeListTable table;
+    return &table;
+}

@@ -1,0 +1,404 @@
+#include "devices/clientsdk/ClientSDK.h"
+
+#include "devices/clientsdk/ClientSdkConnection.h"
+#include "devices/clientsdk/ClientSdkWire.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace wire = clientsdk::wire;
+
+namespace {
+
+using namespace ClientSDK;
+
+// SDK-wide state: whether it is initialised and the logged-in handles.
+struct Sdk {
+    std::mutex lock;
+    bool bInitialised = false;
+    int nNextHandle = 1;
+    std::map<int, std::shared_ptr<CClientSdkConnection>> handles;
+    clientsdk::Timeouts timeouts;
+};
+
+Sdk& TheSdk()
+{
+    static Sdk sdk;
+    return sdk;
+}
+
+std::shared_ptr<CClientSdkConnection> Find(int handle)
+{
+    Sdk& sdk = TheSdk();
+    std::lock_guard<std::mutex> guard(sdk.lock);
+    const auto it = sdk.handles.find(handle);
+    return it == sdk.handles.end() ? nullptr : it->second;
+}
+
+// The wire speaks UTF-8; the SDK's narrow texts are in the ANSI code page.
+QString FromAnsi(const std::string& text)
+{
+    return QString::fromStdString(platform::AnsiToUtf8(text));
+}
+
+std::string ToAnsi(const QString& text)
+{
+    return platform::Utf8ToAnsi(text.toStdString());
+}
+
+bool ReadAnsi(const QJsonObject& o, const char* key, std::string* out)
+{
+    QString text;
+    if (!wire::ReadText(o, key, &text))
+        return false;
+    *out = ToAnsi(text);
+    return true;
+}
+
+// Sends a call on the handle's link and hands a successful answer to decode, which reads it
+// into temporaries; the caller's out-values are written only when decode succeeds.
+template <class Decode>
+int Invoke(int handle, const char* call, const QJsonObject& request, Decode decode)
+{
+    const std::shared_ptr<CClientSdkConnection> connection = Find(handle);
+    if (!connection)
+        return CLIENT_NOT_LOGGED_IN;
+    QJsonObject reply;
+    const int result = connection->Call(call, request, &reply);
+    if (result != CLIENT_SUCCESS)
+        return result;
+    return decode(reply) ? CLIENT_SUCCESS : CLIENT_BAD_MESSAGE;
+}
+
+int Invoke(int handle, const char* call, const QJsonObject& request)
+{
+    return Invoke(handle, call, request, [](const QJsonObject&) { return true; });
+}
+
+QJsonObject OnDevice(const std::string& id)
+{
+    return {{QStringLiteral("device"), FromAnsi(id)}};
+}
+
+QJsonObject OnWall(const std::string& id, int wall)
+{
+    QJsonObject o = OnDevice(id);
+    o.insert(QStringLiteral("wall"), wall);
+    return o;
+}
+
+// One picture of a decoder card.
+QJsonObject OnPicture(const std::string& id, int card, int picture)
+{
+    QJsonObject o = OnDevice(id);
+    o.insert(QStringLiteral("card"), card);
+    o.insert(QStringLiteral("picture"), picture);
+    return o;
+}
+
+QJsonObject OnWindow(const std::string& id, int wall, int window)
+{
+    QJsonObject o = OnWall(id, wall);
+    o.insert(QStringLiteral("window"), window);
+    return o;
+}
+
+// The window's new input and cut.
+QJsonObject SourceChange(const std::string& id, int wall, int window, const _source_& source)
+{
+    QJsonObject o = OnWindow(id, wall, window);
+    o.insert(QStringLiteral("card"), source.nChannel);
+    const int cut[4] = {source.nCutX, source.nCutWidth, source.nCutY, source.nCutHeight};
+    o.insert(QStringLiteral("cut"), wire::IntArray(cut, 4));
+    return o;
+}
+
+// Each item of the array read by item; false when the key is not an array or an item fails.
+template <class Item, class ReadItem>
+bool ReadList(const QJsonObject& o, const char* key, std::list<Item>* out, ReadItem readItem)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isArray())
+        return false;
+    std::list<Item> items;
+    for (const QJsonValue& element : v.toArray()) {
+        Item item;
+        if (!element.isObject() || !readItem(element.toObject(), &item))
+            return false;
+        items.push_back(std::move(item));
+    }
+    *out = std::move(items);
+    return true;
+}
+
+bool ReadCamera(const QJsonObject& o, _camera_* camera)
+{
+    return ReadAnsi(o, "id", &camera->strNodeName) && ReadAnsi(o, "name", &camera->strDisplayName) &&
+           ReadAnsi(o, "url", &camera->strKey) && wire::ReadInt(o, "kind", &camera->nKind);
+}
+
+bool ReadDevice(const QJsonObject& o, _device_* device)
+{
+    return ReadAnsi(o, "id", &device->strId) && ReadAnsi(o, "name", &device->strName);
+}
+
+// A damaged or hostile tree must not exhaust the stack.
+constexpr int kMaxTreeDepth = 64;
+
+bool ReadGroup(const QJsonObject& o, Group* group, int depth)
+{
+    if (depth > kMaxTreeDepth || !ReadAnsi(o, "id", &group->strId) || !ReadAnsi(o, "name", &group->strName))
+        return false;
+    const auto child = [depth](const QJsonObject& c, Group* g) { return ReadGroup(c, g, depth + 1); };
+    return ReadList(o, "groups", &group->children, child) && ReadList(o, "cameras", &group->cameras, ReadCamera) &&
+           (depth > 0 || ReadList(o, "devices", &group->devices, ReadDevice));
+}
+
+bool ReadCard(const QJsonObject& o, _card_info_* card)
+{
+    return wire::ReadInt(o, "id", &card->nCardId) && wire::ReadInt(o, "type", &card->nCardType) &&
+           wire::ReadInt(o, "valid", &card->nValid) && wire::ReadInt(o, "mask", &card->nMask) &&
+           wire::ReadInt(o, "pictures", &card->nPictureCount) && ReadAnsi(o, "name", &card->strName);
+}
+
+// A window of the wire: {"id", "card", "channel", "cut": [x, width, y, height],
+// "rect": [left, top, right, bottom]}.
+bool ReadWindow(const QJsonObject& o, _window_info_* w)
+{
+    int cut[4], rect[4];
+    if (!wire::ReadInt(o, "id", &w->nWindowId) || !wire::ReadInt(o, "card", &w->nCardId) ||
+        !wire::ReadInt(o, "channel", &w->nChannel) || !wire::ReadInts(o, "cut", cut, 4) ||
+        !wire::ReadInts(o, "rect", rect, 4))
+        return false;
+    w->nCutX = cut[0], w->nCutWidth = cut[1], w->nCutY = cut[2], w->nCutHeight = cut[3];
+    w->nLeft = rect[0], w->nTop = rect[1], w->nRight = rect[2], w->nBottom = rect[3];
+    return true;
+}
+
+}  // namespace
+
+namespace ClientSDK {
+
+int client_init()
+{
+    Sdk& sdk = TheSdk();
+    std::lock_guard<std::mutex> guard(sdk.lock);
+    sdk.bInitialised = true;
+    return CLIENT_SUCCESS;
+}
+
+int client_uninit()
+{
+    Sdk& sdk = TheSdk();
+    std::map<int, std::shared_ptr<CClientSdkConnection>> handles;
+    {
+        std::lock_guard<std::mutex> guard(sdk.lock);
+        sdk.bInitialised = false;
+        handles.swap(sdk.handles);
+    }
+    // The links close as the last call on each of them returns; the server ends the logins then.
+    return CLIENT_SUCCESS;
+}
+
+int client_login(const char* ip, int port, const char* user, const char* password)
+{
+    Sdk& sdk = TheSdk();
+    {
+        std::lock_guard<std::mutex> guard(sdk.lock);
+        if (!sdk.bInitialised)
+            return CLIENT_NOT_LOGGED_IN;
+    }
+    if (!ip || !user || !password || port <= 0 || port > 65535)
+        return CLIENT_BAD_ARGUMENT;
+    std::unique_ptr<CClientSdkConnection> connection;
+    const int result = CClientSdkConnection::Open(ip, port, user, password, &connection);
+    if (result != CLIENT_SUCCESS)
+        return result;
+    std::lock_guard<std::mutex> guard(sdk.lock);
+    if (!sdk.bInitialised)
+        return CLIENT_NOT_LOGGED_IN;  // ended while we were logging in
+    // A handle is never 403 (it would read as "no right") and never wraps to a negative value.
+    int handle = sdk.nNextHandle;
+    while (handle == CLIENT_NO_RIGHT || sdk.handles.count(handle))
+        handle = handle == std::numeric_limits<int>::max() ? 1 : handle + 1;
+    sdk.nNextHandle = handle == std::numeric_limits<int>::max() ? 1 : handle + 1;
+    sdk.handles[handle] = std::move(connection);
+    return handle;
+}
+
+int client_logout(int handle)
+{
+    Sdk& sdk = TheSdk();
+    std::shared_ptr<CClientSdkConnection> connection;
+    {
+        std::lock_guard<std::mutex> guard(sdk.lock);
+        const auto it = sdk.handles.find(handle);
+        if (it == sdk.handles.end())
+            return CLIENT_NOT_LOGGED_IN;
+        connection = it->second;
+        sdk.handles.erase(it);
+    }
+    QJsonObject reply;
+    return connection->Call(wire::kLogout, {}, &reply);
+}
+
+int client_query_devlist(int handle, Group& group)
+{
+    return Invoke(handle, "client_query_devlist", {}, [&](const QJsonObject& r) {
+        Group tree;
+        if (!ReadGroup(r.value(QStringLiteral("tree")).toObject(), &tree, 0))
+            return false;
+        group = std::move(tree);
+        return true;
+    });
+}
+
+int client_get_cardlist(int handle, std::string id, std::list<_card_info_>& cards)
+{
+    return Invoke(handle, "client_get_cardlist", OnDevice(id),
+                  [&](const QJsonObject& r) { return ReadList(r, "cards", &cards, ReadCard); });
+}
+
+int client_query_all_windows(int handle, std::string id, int wall, std::list<_window_info_>& windows)
+{
+    return Invoke(handle, "client_query_all_windows", OnWall(id, wall),
+                  [&](const QJsonObject& r) { return ReadList(r, "windows", &windows, ReadWindow); });
+}
+
+int client_get_screen(int handle, std::string id, int wall, _screen_mode_& mode)
+{
+    return Invoke(handle, "client_get_screen", OnWall(id, wall), [&](const QJsonObject& r) {
+        int v[4];
+        if (!wire::ReadInts(r, "mode", v, 4))
+            return false;
+        mode = _screen_mode_{v[0], v[1], v[2], v[3]};
+        return true;
+    });
+}
+
+int client_get_resolution(int handle, std::string id, int wall, _resolution_info_& resolution)
+{
+    return Invoke(handle, "client_get_resolution", OnWall(id, wall), [&](const QJsonObject& r) {
+        const QJsonObject o = r.value(QStringLiteral("resolution")).toObject();
+        _resolution_info_ info;
+        if (!wire::ReadInt(o, "mode", &info.nMode) || !wire::ReadInt(o, "width", &info.nWidth) ||
+            !wire::ReadInt(o, "height", &info.nHeight) || !wire::ReadInt(o, "refresh", &info.nRefreshRate))
+            return false;
+        resolution = info;
+        return true;
+    });
+}
+
+int client_screen_status(int handle, std::string id, int wall, int& status)
+{
+    return Invoke(handle, "client_screen_status", OnWall(id, wall),
+                  [&](const QJsonObject& r) { return wire::ReadInt(r, "status", &status); });
+}
+
+int client_query_poll_status(int handle, std::string id, std::list<int>& schemes)
+{
+    return Invoke(handle, "client_query_poll_status", OnDevice(id), [&](const QJsonObject& r) {
+        const QJsonValue v = r.value(QStringLiteral("schemes"));
+        std::list<int> ids;
+        for (const QJsonValue& item : v.toArray()) {
+            int scheme = 0;
+            if (!wire::ToInt(item, &scheme))
+                return false;
+            ids.push_back(scheme);
+        }
+        if (!v.isArray())
+            return false;
+        schemes = std::move(ids);
+        return true;
+    });
+}
+
+int client_get_cardurl(int handle, std::string id, int card, int picture, std::string& url)
+{
+    return Invoke(handle, "client_get_cardurl", OnPicture(id, card, picture), [&](const QJsonObject& r) { return ReadAnsi(r, "url", &url); });
+}
+
+int client_set_cardurl(int handle, std::string id, int card, int picture, std::string resource)
+{
+    QJsonObject request = OnPicture(id, card, picture);
+    request.insert(QStringLiteral("url"), FromAnsi(resource));
+    return Invoke(handle, "client_set_cardurl", request);
+}
+
+int client_close_window(int handle, std::string id, int wall, int window)
+{
+    return Invoke(handle, "client_close_window", OnWindow(id, wall, window));
+}
+
+int client_win_topdown(int handle, std::string id, int wall, int window, int level)
+{
+    QJsonObject request = OnWindow(id, wall, window);
+    request.insert(QStringLiteral("level"), level);
+    return Invoke(handle, "client_win_topdown", request);
+}
+
+int client_close_allwin(int handle, std::string id, int wall)
+{
+    return Invoke(handle, "client_close_allwin", OnWall(id, wall));
+}
+
+int client_query_window(int handle, std::string id, int wall, int window, _source_* source, _windows_* rect)
+{
+    if (!source || !rect)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_query_window", OnWindow(id, wall, window), [&](const QJsonObject& r) {
+        _window_info_ w;
+        if (!ReadWindow(r.value(QStringLiteral("window")).toObject(), &w))
+            return false;
+        *source = _source_{w.nCardId, w.nCutX, w.nCutWidth, w.nCutY, w.nCutHeight};
+        *rect = _windows_{w.nWindowId, w.nLeft, w.nRight, w.nTop, w.nBottom};
+        return true;
+    });
+}
+
+int client_modify_source(int handle, std::string id, int wall, int window, _source_ source)
+{
+    return Invoke(handle, "client_modify_source", SourceChange(id, wall, window, source));
+}
+
+int client_modify_window(int handle, std::string id, int wall, _source_ source, _windows_ rect)
+{
+    QJsonObject request = SourceChange(id, wall, rect.nPos, source);
+    // The wire carries rectangles as left, top, right, bottom.
+    const int r[4] = {rect.nLeft, rect.nTop, rect.nRight, rect.nBottom};
+    request.insert(QStringLiteral("rect"), wire::IntArray(r, 4));
+    return Invoke(handle, "client_modify_window", request);
+}
+
+int client_screens_power(int handle, std::string id, int wall, int screen, bool on)
+{
+    QJsonObject request = OnWall(id, wall);
+    request.insert(QStringLiteral("screen"), screen);
+    request.insert(QStringLiteral("on"), on);
+    return Invoke(handle, "client_screens_power", request);
+}
+
+}  // namespace ClientSDK
+
+namespace clientsdk {
+
+void SetTimeouts(const Timeouts& timeouts)
+{
+    Sdk& sdk = TheSdk();
+    std::lock_guard<std::mutex> guard(sdk.lock);
+    sdk.timeouts.nConnectMs = std::max(1, timeouts.nConnectMs);
+    sdk.timeouts.nReplyMs = std::max(1, timeouts.nReplyMs);
+}
+
+Timeouts GetTimeouts()
+{
+    Sdk& sdk = TheSdk();
+    std::lock_guard<std::mutex> guard(sdk.lock);
+    return sdk.timeouts;
+}
+
+}  // namespace clientsdk

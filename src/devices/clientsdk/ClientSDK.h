@@ -1,0 +1,164 @@
+#pragma once
+// The network SDK: processors behind the upper platform server are reached only through it.
+//
+// Conventions every caller relies on:
+// - client_init once before anything else, client_uninit once at the end.
+// - client_login returns a login handle: never negative and never 403. Every other call takes
+//   that handle first, then the processor's id (narrow text, by value), then the wall (screen
+//   group 0..3) where the operation has one, then in-values, then out-values.
+// - Results: 0 success, 403 the logged-in account lacks the right, negative failure (the codes
+//   below). Out-values are written only on 0; on any other result they are as they were.
+// - Narrow texts (names, ids, URLs) are in the ANSI code page.
+// - Any thread may call; calls on one handle are serialised inside the SDK. The SDK has no
+//   threads of its own and never calls client code.
+// - A handle whose link failed (the server closed it, did not answer in time, or sent bytes out
+//   of step) answers every later call at once with CLIENT_NETWORK_ERROR: log in again.
+//
+// The wire protocol to the platform server is described in docs/platform-protocol.md.
+
+#include <list>
+#include <string>
+
+namespace ClientSDK {
+
+enum ClientResult : int {
+    CLIENT_SUCCESS = 0,
+    CLIENT_NO_RIGHT = 403,
+    CLIENT_FAILED = -1,          // the platform refused: wrong name or password, or the operation failed
+    CLIENT_NOT_LOGGED_IN = -2,   // no such login handle, or client_init was not called
+    CLIENT_NETWORK_ERROR = -3,   // no server, link lost, or no answer within the time-out
+    CLIENT_BAD_MESSAGE = -4,     // an answer (or, from the server, a request) that cannot be read
+    CLIENT_UNKNOWN_DEVICE = -5,  // the platform knows no processor of that id
+    CLIENT_BAD_ARGUMENT = -6,    // a wall, window, card, picture, screen or value the processor lacks
+};
+
+// One input card of a processor.
+struct _card_info_ {
+    int nCardId = 0;        // slot of the card
+    int nCardType = 0;      // 9 quad card, 11 and 14 cards with an address of their own (14 IP decoder), 13 never placed
+    int nValid = 0;
+    int nMask = 0;          // sub-channel bits
+    int nPictureCount = 0;  // pictures (streams) the card shows
+    std::string strName;
+};
+
+// One window of a wall as the platform reports it. The source region is the part of the card's
+// picture the window shows (all 0: the whole picture); the rectangle is in wall pixels,
+// right and bottom inclusive.
+struct _window_info_ {
+    int nWindowId = 0;
+    int nCardId = 0;
+    int nChannel = 0;
+    int nCutX = 0, nCutWidth = 0, nCutY = 0, nCutHeight = 0;
+    int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
+};
+
+// The splicing grid of a wall: columns, rows and the gaps between screens (negative: overlap).
+struct _screen_mode_ {
+    int nCols = 0;
+    int nRows = 0;
+    int nGapH = 0;
+    int nGapV = 0;
+};
+
+// The output resolution of a wall's screens.
+struct _resolution_info_ {
+    int nMode = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    int nRefreshRate = 0;
+};
+
+// A window's input: the input channel (card), then the cut of its picture as horizontal start,
+// width, vertical start, height.
+struct _source_ {
+    int nChannel = 0;
+    int nCutX = 0, nCutWidth = 0, nCutY = 0, nCutHeight = 0;
+};
+
+// A window's number and rectangle, in the order left, RIGHT, top, bottom (not that of a RECT).
+struct _windows_ {
+    int nPos = 0;
+    int nLeft = 0;
+    int nRight = 0;
+    int nTop = 0;
+    int nBottom = 0;
+};
+
+static_assert(sizeof(_source_) == 5 * sizeof(int) && sizeof(_windows_) == 5 * sizeof(int),
+              "both records are five 32-bit ints");
+
+// One camera of the platform's device tree.
+struct _camera_ {
+    std::string strNodeName;     // resource id: the camera's name, an at-sign and further text
+    std::string strDisplayName;  // what trees and captions show
+    std::string strKey;          // the camera's stream URL
+    int nKind = 0;               // 1 dome camera with PTZ, anything else fixed
+};
+
+// One processor known to the platform: the id every call names it by, and its name.
+struct _device_ {
+    std::string strId;
+    std::string strName;
+};
+
+// A group of the platform's device tree; the root's device list holds the processors.
+struct Group {
+    std::string strId;
+    std::string strName;
+    std::list<Group> children;
+    std::list<_camera_> cameras;
+    std::list<_device_> devices;
+};
+
+// ---- Life cycle and login ----------------------------------------------------------------------
+int client_init();
+// Ends every login (without waiting for the server) and forgets every handle.
+int client_uninit();
+// ip is a numeric address. The password never leaves this process in the clear.
+int client_login(const char* ip, int port, const char* user, const char* password);
+// The handle is forgotten whatever the server answers.
+int client_logout(int handle);
+
+// ---- Platform and processors -------------------------------------------------------------------
+int client_query_devlist(int handle, Group& group);
+int client_get_cardlist(int handle, std::string id, std::list<_card_info_>& cards);
+int client_query_all_windows(int handle, std::string id, int wall, std::list<_window_info_>& windows);
+int client_get_screen(int handle, std::string id, int wall, _screen_mode_& mode);
+int client_get_resolution(int handle, std::string id, int wall, _resolution_info_& resolution);
+int client_screen_status(int handle, std::string id, int wall, int& status);
+// The schemes the platform is polling on the processor.
+int client_query_poll_status(int handle, std::string id, std::list<int>& schemes);
+// Stream text of one picture (0..15) of a decoder card; empty when none is set.
+int client_get_cardurl(int handle, std::string id, int card, int picture, std::string& url);
+int client_set_cardurl(int handle, std::string id, int card, int picture, std::string resource);
+
+// ---- Windows of a wall ---------------------------------------------------------------------------
+int client_close_window(int handle, std::string id, int wall, int window);
+// level 0 brings the window to the top, 1 sends it to the bottom.
+int client_win_topdown(int handle, std::string id, int wall, int window, int level);
+int client_close_allwin(int handle, std::string id, int wall);
+int client_query_window(int handle, std::string id, int wall, int window, _source_* source, _windows_* rect);
+int client_modify_source(int handle, std::string id, int wall, int window, _source_ source);
+// The window is rect.nPos.
+int client_modify_window(int handle, std::string id, int wall, _source_ source, _windows_ rect);
+// screen 0: every screen of the wall; 1..n: that screen.
+int client_screens_power(int handle, std::string id, int wall, int screen, bool on);
+
+}  // namespace ClientSDK
+
+// ---- Settings of our own -----------------------------------------------------------------------
+// Not part of the SDK's interface: the time limits of the stand-in, which tests shorten so that a
+// silent server fails a call quickly.
+namespace clientsdk {
+
+struct Timeouts {
+    int nConnectMs = 3000;  // opening the TCP link of a login
+    int nReplyMs = 5000;    // one request and its whole answer
+};
+
+// Applies to every later call; values below 1 ms are raised to 1.
+void SetTimeouts(const Timeouts& timeouts);
+Timeouts GetTimeouts();
+
+}  // namespace clientsdk
