@@ -38,6 +38,20 @@ tagNameSet FixedNames(const NameFormats& texts)
     return names;
 }
 
+// Channels 1..count named from the formats, each with those modes.
+std::map<int, tagLangNames> NumberedSources(const NameFormats& formats, int count,
+                                            const std::map<int, tagNameSet>& modes)
+{
+    std::map<int, tagLangNames> sources;
+    for (int channel = 1; channel <= count; ++channel) {
+        tagLangNames names;
+        static_cast<tagNameSet&>(names) = NumberedNames(formats, channel);
+        names.m_mapModes = modes;
+        sources.emplace(channel, std::move(names));
+    }
+    return sources;
+}
+
 // The defaults are the same for every list and every load: built once, copied by each load.
 const std::map<int, tagLangNames>& DefaultSources()
 {
@@ -45,29 +59,15 @@ const std::map<int, tagLangNames>& DefaultSources()
         std::map<int, tagNameSet> modes;
         for (int mode = 1; mode <= CSignalSourceStore::kDefaultModes; ++mode)
             modes.emplace(mode, NumberedNames(kModeFormats, mode));
-        std::map<int, tagLangNames> sources;
-        for (int channel = 1; channel <= CSignalSourceStore::kSourceChannels; ++channel) {
-            tagLangNames names;
-            static_cast<tagNameSet&>(names) = NumberedNames(kSourceFormats, channel);
-            names.m_mapModes = modes;
-            sources.emplace(channel, std::move(names));
-        }
-        return sources;
+        return NumberedSources(kSourceFormats, CSignalSourceStore::kSourceChannels, modes);
     }();
     return defaults;
 }
 
 const std::map<int, tagLangNames>& DefaultMixInputs()
 {
-    static const std::map<int, tagLangNames> defaults = [] {
-        std::map<int, tagLangNames> inputs;
-        for (int channel = 1; channel <= CSignalSourceStore::kMixChannels; ++channel) {
-            tagLangNames names;
-            static_cast<tagNameSet&>(names) = NumberedNames(kMixInputFormats, channel);
-            inputs.emplace(channel, std::move(names));
-        }
-        return inputs;
-    }();
+    static const std::map<int, tagLangNames> defaults =
+        NumberedSources(kMixInputFormats, CSignalSourceStore::kMixChannels, {});
     return defaults;
 }
 
@@ -134,13 +134,20 @@ Element* FindFrom(Element* parent, const char* first, int id)
     return nullptr;
 }
 
-// An element <name id="id">text</name>; an empty text gives no text node.
-TiXmlElement NamedElement(const char* name, int id, const std::string& text)
+// An element <name>text</name>; an empty text gives no text node.
+TiXmlElement TextElement(const char* name, const std::string& text)
 {
     TiXmlElement e(name);
-    e.SetAttribute("id", id);
     if (!text.empty())
         e.InsertEndChild(TiXmlText(text));
+    return e;
+}
+
+// An element <name id="id">text</name>.
+TiXmlElement NamedElement(const char* name, int id, const std::string& text)
+{
+    TiXmlElement e = TextElement(name, text);
+    e.SetAttribute("id", id);
     return e;
 }
 
@@ -343,10 +350,7 @@ void CSignalSourceStore::SetSourceName(int list, int channel, int mode, const st
         TiXmlElement* target = FindFrom(channels, "channel", channel);
         if (!target) {
             TiXmlElement fresh = NamedElement("channel", channel, std::string());
-            TiXmlElement main("main");
-            if (!name.empty())
-                main.InsertEndChild(TiXmlText(name));
-            fresh.InsertEndChild(main);
+            fresh.InsertEndChild(TextElement("main", name));
             channels->InsertEndChild(fresh);
         } else if (mode != 0) {
             TiXmlElement* old = target->FirstChildElement("sub");
@@ -354,10 +358,7 @@ void CSignalSourceStore::SetSourceName(int list, int channel, int mode, const st
                 old = old->NextSiblingElement("sub");
             ReplaceOrAppend(target, old, NamedElement("sub", mode, name));
         } else {
-            TiXmlElement main("main");
-            if (!name.empty())
-                main.InsertEndChild(TiXmlText(name));
-            ReplaceOrAppend(target, target->FirstChildElement("main"), main);
+            ReplaceOrAppend(target, target->FirstChildElement("main"), TextElement("main", name));
         }
     }
     m_namesFile.Save(m_docNames);
