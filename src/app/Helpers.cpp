@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -217,4 +218,29 @@ void SetupNumSpinCtrl(CNumSpinCtrl* spin, int min, int max, int step)
 void SetupNumSpinCtrl2(CNumSpinCtrl* spin, int min, int max, int step)
 {
     SetupNumSpinCtrl(spin, min, max, step);
+}
+
+bool ScanDecimalInt(const char*& p, int* value)
+{
+    const char* q = p;
+    while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r' || *q == '\f' || *q == '\v')
+        ++q;
+    bool negative = false;
+    if (*q == '+' || *q == '-')
+        negative = *q++ == '-';
+    if (*q < '0' || *q > '9')
+        return false;
+    long long number = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+        number = number * 10 + (*q - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX || number < INT_MIN)
+        return false;
+    *value = static_cast<int>(number);
+    p = q;
+    return true;
 }

@@ -33,6 +33,10 @@ QString ByteToHexText(uint8_t value);
 // The text is trimmed and read as two hexadecimal digits, high nibble first. A one-character
 // text is the low nibble alone; a character that is no hexadecimal digit counts as 0.
 int HexTextToByte(const QString& text);
+// Reads blanks, an optional sign and decimal digits up to the first other character, as "%d" of
+// the scanf family does, and moves p past them. False, with p and *value untouched, when no digit
+// follows or the number lies outside int.
+bool ScanDecimalInt(const char*& p, int* value);
 
 QString GetEmptyText();
 // Outside-screen power commands have no HTTP peer: nothing is sent, the result is -1.

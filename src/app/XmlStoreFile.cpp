@@ -1,5 +1,6 @@
 #include "app/XmlStoreFile.h"
 
+#include "app/Helpers.h"
 #include "app/Log.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -104,25 +105,5 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
 bool QueryDecimalAttribute(const TiXmlElement* element, const char* name, int* value)
 {
     const char* p = element ? element->Attribute(name) : nullptr;
-    if (!p)
-        return false;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
-        return false;
-    long long number = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        number = number * 10 + (*p - '0');
-        if (number > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    if (negative)
-        number = -number;
-    if (number > INT_MAX || number < INT_MIN)
-        return false;
-    *value = static_cast<int>(number);
-    return true;
+    return p && ScanDecimalInt(p, value);
 }
