@@ -19,3 +19,10 @@ extern int g_bCallMatrixScene;
 extern int g_nClientSdkHandle;
 // Seconds between refreshes of the platform's window lists (Config\TopPlant.ini).
 extern int g_nPlatformRefreshTime;
+// Delay between two commands sent to the controller, ms (0..1000).
+extern int g_nTransmitDelay;
+// Alarm linkage protocol 1..4.
+extern int g_nAlarmLinkProtocol;
+// Inputs and outputs of the mixed matrix.
+extern int g_nMixInputCount;
+extern int g_nMixOutputCount;

@@ -30,6 +30,9 @@ public:
     // Program folder, ending with "/"; every configuration path is built from it.
     QString g_strAppDir;
 
+    // The look of the bars: the [SoftWare] Skin value of setting.ini once the frame has read it.
+    int m_nApplicationLook = 32969;
+
     // ---- Users (user-interface thread only) ----
     // Appends the users of the registry to m_arrUsers; always 1.
     int LoadUsers();

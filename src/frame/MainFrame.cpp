@@ -10,6 +10,7 @@ QPointer<QWidget> g_mainWindow;
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
+    InitMessageMap();
 }
 
 CMainFrame::~CMainFrame() = default;
