@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,9 @@ int Connect(CContrlConnection::Endpoint endpoint, long* plHandle)
 template <class Decode>
 int Invoke(long lHandle, Call call, const Writer& request, Decode decode)
 {
+    // A request the processor could not take as a frame would cost the link; refuse it here.
+    if (request.Bytes().size() > contrl::wire::kMaxPayload)
+        return 0;
     const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
     if (!connection)
         return 0;
@@ -169,6 +173,25 @@ int ExchangeRecord(long lHandle, Call call, T* pRecord)
     });
 }
 
+// The same, with an int after the record that comes back in *plValue.
+template <class T>
+int ExchangeRecordAndInt(long lHandle, Call call, T* pRecord, long* plValue)
+{
+    if (!pRecord || !plValue)
+        return 0;
+    Writer request;
+    request.Record(*pRecord);
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        T filled;
+        int32_t value = 0;
+        if (!r.Record(filled) || !r.Int(value) || !r.Done())
+            return false;
+        *pRecord = filled;
+        *plValue = value;
+        return true;
+    });
+}
+
 Writer IntsRequest(std::initializer_list<int> args)
 {
     Writer request;
@@ -210,6 +233,15 @@ int SendRecord(long lHandle, Call call, const T* pRecord)
 int SendInts(long lHandle, Call call, std::initializer_list<int> args)
 {
     return Command(lHandle, call, IntsRequest(args));
+}
+
+// The library takes longs where the processor counts in ints; a value that does not fit is
+// refused rather than cut to another number.
+bool FitsInt(std::initializer_list<long> values)
+{
+    return std::all_of(values.begin(), values.end(), [](long v) {
+        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    });
 }
 
 int QueryText(long lHandle, Call call, const Writer& request, char* pszText, int nSize)
@@ -377,19 +409,7 @@ int HT_GetCombMode(long lHandle, tagSCREEN_COMB_MODE* pMode)
 
 int HT_GetScreenWallResolution(long lHandle, tagSCREEN_RESOLUTIONEX* pResolution, long* plMode)
 {
-    if (!pResolution || !plMode)
-        return 0;
-    Writer request;
-    request.Record(*pResolution);
-    return Invoke(lHandle, Call::GetScreenWallResolution, request, [&](Reader& r) {
-        tagSCREEN_RESOLUTIONEX filled;
-        int32_t mode = 0;
-        if (!r.Record(filled) || !r.Int(mode) || !r.Done())
-            return false;
-        *pResolution = filled;
-        *plMode = mode;
-        return true;
-    });
+    return ExchangeRecordAndInt(lHandle, Call::GetScreenWallResolution, pResolution, plMode);
 }
 
 int HT_QueryWindowList(long lHandle, int nGroup, tagWINCONTEXTLIST** ppList)
@@ -471,6 +491,171 @@ int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl)
     if (!pUrl || strnlen(pUrl->szUrl, sizeof(pUrl->szUrl)) == sizeof(pUrl->szUrl))
         return 0;
     return SendRecord(lHandle, Call::SetIPSlotCardURL, pUrl);
+}
+
+// ---- Korvath 500 mixed matrix ------------------------------------------------------------------------
+
+int KORVATHS_500_GetScreenWallResolution(long lHandle, long* plMode, tagOUTPUT_CHANNL_RESOLUTION* pResolution)
+{
+    return ExchangeRecordAndInt(lHandle, Call::Korvath500GetScreenWallResolution, pResolution, plMode);
+}
+
+int KORVATHS_500_QueryInputOutputMap(long lHandle, tagSWITCH_CHANNEL* pChannel)
+{
+    return ExchangeRecord(lHandle, Call::Korvath500QueryInputOutputMap, pChannel);
+}
+
+int KORVATHS_500_GetLogPhyMapChanList(long lHandle, tagLOGPHY_MAP_CHANNEL_LIST** ppList)
+{
+    return QueryList<tagLOGPHY_MAP_CHANNEL_LIST, tagLOGPHY_MAP_CHANNEL>(lHandle, Call::Korvath500GetLogPhyMapChanList,
+                                                                        Writer(), ppList);
+}
+
+int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST* pList)
+{
+    return DestroyList(pList);
+}
+
+int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST** ppList)
+{
+    return DestroyListAt(ppList);
+}
+
+// ---- SDI matrix ----------------------------------------------------------------------------------------
+
+int SDI_MATRIX_GetInputOutputCount(long lHandle, long& lInputs, long& lOutputs)
+{
+    return Invoke(lHandle, Call::SdiMatrixGetInputOutputCount, Writer(), [&](Reader& r) {
+        int32_t inputs = 0, outputs = 0;
+        if (!r.Int(inputs) || !r.Int(outputs) || !r.Done())
+            return false;
+        lInputs = inputs;
+        lOutputs = outputs;
+        return true;
+    });
+}
+
+int SDI_MATRIX_GetInputOutputCount(long lHandle, int* pnInputs, int* pnOutputs)
+{
+    if (!pnInputs || !pnOutputs)
+        return 0;
+    long inputs = 0, outputs = 0;
+    if (!SDI_MATRIX_GetInputOutputCount(lHandle, inputs, outputs))
+        return 0;
+    *pnInputs = static_cast<int>(inputs);
+    *pnOutputs = static_cast<int>(outputs);
+    return 1;
+}
+
+int SDI_MATRIX_GetInputOutputMap(long lHandle, std::vector<_SDI_MATRIX_ITEM>& items)
+{
+    return Invoke(lHandle, Call::SdiMatrixGetInputOutputMap, Writer(), [&](Reader& r) {
+        int32_t count = 0;
+        if (!r.ListCount(sizeof(_SDI_MATRIX_ITEM), count))
+            return false;
+        std::vector<_SDI_MATRIX_ITEM> routes(static_cast<size_t>(count));
+        for (_SDI_MATRIX_ITEM& item : routes)
+            r.Record(item);
+        if (!r.Done())
+            return false;
+        items = std::move(routes);
+        return true;
+    });
+}
+
+int SDI_MATRIX_Switch(long lHandle, long lInput, long lOutput, long lColumns, long lRows)
+{
+    if (!FitsInt({lInput, lOutput, lColumns, lRows}))
+        return 0;
+    return SendInts(lHandle, Call::SdiMatrixSwitch,
+                    {static_cast<int>(lInput), static_cast<int>(lOutput), static_cast<int>(lColumns),
+                     static_cast<int>(lRows)});
+}
+
+int SDI_MATRIX_One2One(long lHandle)
+{
+    return Command(lHandle, Call::SdiMatrixOne2One, Writer());
+}
+
+// ---- Single splicing processor -------------------------------------------------------------------------
+
+int SplitOne_HDMIStatus(long lHandle, int nOutput, int nState)
+{
+    return SendInts(lHandle, Call::SplitOneHDMIStatus, {nOutput, nState});
+}
+
+// ---- Preview encoders ----------------------------------------------------------------------------------
+
+int HT_GetJPGEncoderList(long lHandle, tagJPEGDecoderList* pList)
+{
+    if (!pList)
+        return 0;
+    return Invoke(lHandle, Call::GetJPGEncoderList, Writer(), [&](Reader& r) {
+        int32_t count = 0;
+        if (!r.ListCount(sizeof(int32_t), count) || count > tagJPEGDecoderList::kMaxEncoders)
+            return false;
+        tagJPEGDecoderList filled;
+        filled.nCount = count;
+        for (int32_t i = 0; i < count; ++i)
+            r.Int(filled.nEncoderIds[i]);
+        if (!r.Done())
+            return false;
+        *pList = filled;
+        return true;
+    });
+}
+
+int HT_GetJPGEncoderIP(long lHandle, tagIPSLOTCARD_IP* pEncoder)
+{
+    return ExchangeRecord(lHandle, Call::GetJPGEncoderIP, pEncoder);
+}
+
+// ---- Inputs and the serial loop-out ----------------------------------------------------------------------
+
+int HT_FontOverlayDownloadHistryFile(long lHandle, int nController, int nSlot, int nPicture)
+{
+    return SendInts(lHandle, Call::FontOverlayDownloadHistryFile, {nController, nSlot, nPicture});
+}
+
+int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid)
+{
+    // An input takes at most two 128-byte EDID blocks; a longer count is a mistake of the caller's
+    // that would have the processor refuse it at best.
+    if (!pEdid || !pEdid->pData || pEdid->nCount < 1 || pEdid->nCount > tagCHANEL_EDID::kMaxBytes)
+        return 0;
+    Writer request;
+    request.Int(pEdid->nChannel);
+    request.Text(std::string_view(reinterpret_cast<const char*>(pEdid->pData), static_cast<size_t>(pEdid->nCount)));
+    return Command(lHandle, Call::SetChanenlEdid, request);
+}
+
+int HT_Passthough(long lHandle, const char* pData, int nLength)
+{
+    if (!pData || nLength < 1)
+        return 0;
+    Writer request;
+    request.Text(std::string_view(pData, static_cast<size_t>(nLength)));
+    return Command(lHandle, Call::Passthough, request);
+}
+
+// ---- The processor's network address ---------------------------------------------------------------------
+
+int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig)
+{
+    if (!pConfig)
+        return 0;
+    return Invoke(lHandle, Call::GetIPConfig, Writer(), [&](Reader& r) {
+        tagIPMACConfig filled;
+        if (!r.Record(filled) || !r.Done())
+            return false;
+        *pConfig = filled;
+        return true;
+    });
+}
+
+int HT_SetIPConfig(long lHandle, const tagIPMACConfig* pConfig)
+{
+    return SendRecord(lHandle, Call::SetIPConfig, pConfig);
 }
 
 // ---- Settings of our own ---------------------------------------------------------------------

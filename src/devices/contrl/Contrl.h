@@ -17,6 +17,8 @@
 
 #include "devices/contrl/ContrlTypes.h"
 
+#include <vector>
+
 // Connect progress: position within range, and the user pointer given with the callback.
 typedef void (*HT_PROCESS_CALLBACK)(int nPos, int nRange, void* pUser);
 
@@ -95,6 +97,56 @@ int HT_SaveSceneByScrGroupID(long lHandle, int nScene, int nGroup);
 // Sets the stream line of one picture; a line that does not end within szUrl is refused
 // without being sent.
 int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl);
+
+// ---- Korvath 500 mixed matrix ------------------------------------------------------------------
+// The output in nChannel; its timing comes back, and the processor's mode value of the output
+// in *plMode.
+int KORVATHS_500_GetScreenWallResolution(long lHandle, long* plMode, tagOUTPUT_CHANNL_RESOLUTION* pResolution);
+// The output in nOutput; the input feeding it comes back in nInput.
+int KORVATHS_500_QueryInputOutputMap(long lHandle, tagSWITCH_CHANNEL* pChannel);
+int KORVATHS_500_GetLogPhyMapChanList(long lHandle, tagLOGPHY_MAP_CHANNEL_LIST** ppList);
+int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST* pList);
+int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST** ppList);  // also clears *ppList
+
+// ---- SDI matrix -------------------------------------------------------------------------------------
+// Inputs and outputs are numbered from 1 and laid out in rows of eight; a block is its first
+// number and its width (columns) and height (rows) on that grid.
+int SDI_MATRIX_GetInputOutputCount(long lHandle, long& lInputs, long& lOutputs);
+int SDI_MATRIX_GetInputOutputCount(long lHandle, int* pnInputs, int* pnOutputs);
+// Replaces items with the processor's routes, (input, output) in ascending output order.
+int SDI_MATRIX_GetInputOutputMap(long lHandle, std::vector<_SDI_MATRIX_ITEM>& items);
+// Switches the block of inputs starting at lInput to the block of the same shape starting at
+// lOutput. Input 0 disconnects the output block; output 0 with a 1 x 1 block puts the input on
+// every output.
+int SDI_MATRIX_Switch(long lHandle, long lInput, long lOutput, long lColumns, long lRows);
+// Input n to output n, for every output that has an input of its number.
+int SDI_MATRIX_One2One(long lHandle);
+
+// ---- Single splicing processor ----------------------------------------------------------------------
+// Switches the HDMI output on (1) or off (0).
+int SplitOne_HDMIStatus(long lHandle, int nOutput, int nState);
+
+// ---- Preview encoders -------------------------------------------------------------------------------
+int HT_GetJPGEncoderList(long lHandle, tagJPEGDecoderList* pList);
+// The encoder id in nChannel; its addresses come back as HT_GetIPSlotCardIP gives a card's.
+int HT_GetJPGEncoderIP(long lHandle, tagIPSLOTCARD_IP* pEncoder);
+
+// ---- Inputs and the serial loop-out -----------------------------------------------------------------
+// Has the processor fetch the text-overlay history of one picture of an input (0: the whole input).
+int HT_FontOverlayDownloadHistryFile(long lHandle, int nController, int nSlot, int nPicture);
+// Writes EDID bytes to an input; more than 256 bytes, none, or no data are refused unsent.
+int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid);
+// The processor sends the bytes out of its serial loop-out unchanged.
+int HT_Passthough(long lHandle, const char* pData, int nLength);
+inline int HT_Passthough(long lHandle, const unsigned char* pData, int nLength)
+{
+    return HT_Passthough(lHandle, reinterpret_cast<const char*>(pData), nLength);
+}
+
+// ---- The processor's network address ----------------------------------------------------------------
+int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig);
+// Takes effect on the processor; the link in use stays as it is.
+int HT_SetIPConfig(long lHandle, const tagIPMACConfig* pConfig);
 
 // ---- Settings of our own -----------------------------------------------------------------------
 // Not part of the processor library's interface: the time limits of the stand-in, which tests

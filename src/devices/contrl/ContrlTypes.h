@@ -193,3 +193,71 @@ struct tagIPSLOTCARD_URL {
     char szUrl[1024] = {};
 };
 static_assert(sizeof(tagIPSLOTCARD_URL) == 1036);
+
+// ---- Korvath 500 mixed matrix -------------------------------------------------------------------
+
+// An output and the input that feeds it.
+struct tagSWITCH_CHANNEL {
+    int nOutput = 0;  // physical output, 1-based
+    int nInput = 0;   // logical input
+};
+static_assert(sizeof(tagSWITCH_CHANNEL) == 8);
+
+// One entry of the processor's logical/physical input map.
+struct tagLOGPHY_MAP_CHANNEL {
+    int nLogical = 0;
+    int nPhysical = 0;  // slot id of the input card
+    int nValue = 0;     // the processor's own value, kept as it comes
+};
+static_assert(sizeof(tagLOGPHY_MAP_CHANNEL) == 12);
+
+// A library-owned map; handed back to KORVATHS_500_DestroyLogPhiMapChanList.
+struct tagLOGPHY_MAP_CHANNEL_LIST {
+    int nCount = 0;
+    tagLOGPHY_MAP_CHANNEL* pItems = nullptr;
+};
+
+// ---- SDI matrix -----------------------------------------------------------------------------------
+
+// One route of the SDI matrix: the input an output shows.
+struct _SDI_MATRIX_ITEM {
+    int nInput = 0;   // 1-based
+    int nOutput = 0;  // 1-based
+};
+static_assert(sizeof(_SDI_MATRIX_ITEM) == 8);
+
+// ---- Preview encoders -----------------------------------------------------------------------------
+
+// The ids of the processor's JPEG preview encoders, filled by HT_GetJPGEncoderList.
+struct tagJPEGDecoderList {
+    static constexpr int kMaxEncoders = 32;
+    int nCount = 0;
+    int nEncoderIds[kMaxEncoders] = {};
+};
+static_assert(sizeof(tagJPEGDecoderList) == 4 + 32 * 4);
+
+// ---- Input EDID -----------------------------------------------------------------------------------
+
+// EDID bytes for one input. The bytes stay the caller's; at most 256 are taken.
+struct tagCHANEL_EDID {
+    static constexpr int kMaxBytes = 256;
+    int nChannel = 0;  // input (slot id)
+    int nCount = 0;    // number of bytes at pData
+    const uint8_t* pData = nullptr;
+};
+
+// ---- The processor's own network address ----------------------------------------------------------
+
+// Held as the processor keeps it: each address a little-endian word whose most significant byte
+// is the first number of the dotted text (so the fourth number comes first in memory), and the
+// MAC sixth byte first.
+struct tagIPMACConfig {
+    uint32_t dwIP = 0;
+    uint32_t dwMask = 0;
+    uint32_t dwGateway = 0;
+    int nPort1 = 0;  // the control port
+    int nPort2 = 0;  // the client always sends the control port + 1
+    uint8_t byMAC[6] = {};
+    uint8_t byReserved[2] = {};
+};
+static_assert(sizeof(tagIPMACConfig) == 28);

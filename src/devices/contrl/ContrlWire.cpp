@@ -34,6 +34,21 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::CallSceneByScrGroupID, "HT_CallSceneByScrGroupID"},
     {Call::SaveSceneByScrGroupID, "HT_SaveSceneByScrGroupID"},
     {Call::SetIPSlotCardURL, "HT_SetIPSlotCardURL"},
+    {Call::Korvath500GetScreenWallResolution, "KORVATHS_500_GetScreenWallResolution"},
+    {Call::Korvath500QueryInputOutputMap, "KORVATHS_500_QueryInputOutputMap"},
+    {Call::Korvath500GetLogPhyMapChanList, "KORVATHS_500_GetLogPhyMapChanList"},
+    {Call::SdiMatrixGetInputOutputCount, "SDI_MATRIX_GetInputOutputCount"},
+    {Call::SdiMatrixGetInputOutputMap, "SDI_MATRIX_GetInputOutputMap"},
+    {Call::SdiMatrixSwitch, "SDI_MATRIX_Switch"},
+    {Call::SdiMatrixOne2One, "SDI_MATRIX_One2One"},
+    {Call::SplitOneHDMIStatus, "SplitOne_HDMIStatus"},
+    {Call::GetJPGEncoderList, "HT_GetJPGEncoderList"},
+    {Call::GetJPGEncoderIP, "HT_GetJPGEncoderIP"},
+    {Call::FontOverlayDownloadHistryFile, "HT_FontOverlayDownloadHistryFile"},
+    {Call::SetChanenlEdid, "HT_SetChanenlEdid"},
+    {Call::Passthough, "HT_Passthough"},
+    {Call::GetIPConfig, "HT_GetIPConfig"},
+    {Call::SetIPConfig, "HT_SetIPConfig"},
 };
 
 void PutU16(std::string& out, uint16_t v)

@@ -50,6 +50,21 @@ enum class Call : uint16_t {
     CallSceneByScrGroupID = 21,
     SaveSceneByScrGroupID = 22,
     SetIPSlotCardURL = 23,
+    Korvath500GetScreenWallResolution = 24,
+    Korvath500QueryInputOutputMap = 25,
+    Korvath500GetLogPhyMapChanList = 26,
+    SdiMatrixGetInputOutputCount = 27,
+    SdiMatrixGetInputOutputMap = 28,
+    SdiMatrixSwitch = 29,
+    SdiMatrixOne2One = 30,
+    SplitOneHDMIStatus = 31,
+    GetJPGEncoderList = 32,
+    GetJPGEncoderIP = 33,
+    FontOverlayDownloadHistryFile = 34,
+    SetChanenlEdid = 35,
+    Passthough = 36,
+    GetIPConfig = 37,
+    SetIPConfig = 38,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

@@ -160,4 +160,12 @@ TEST(wire, CallsAreNamedAfterTheLibraryFunctions)
     EXPECT_EQ(wire::CallByName("HT_GetCombMode"), static_cast<uint16_t>(wire::Call::GetCombMode));
     EXPECT_EQ(wire::CallByName("HT_NoSuchCall"), 0);
     EXPECT_EQ(wire::CallName(0), nullptr);
+    // Every number up to the last has its own name, which leads back to it.
+    const auto last = static_cast<uint16_t>(wire::Call::SetIPConfig);
+    for (uint16_t n = 1; n <= last; ++n) {
+        const char* name = wire::CallName(n);
+        ASSERT_NE(name, nullptr) << n;
+        EXPECT_EQ(wire::CallByName(name), n) << name;
+    }
+    EXPECT_STREQ(wire::CallName(static_cast<uint16_t>(wire::Call::SdiMatrixOne2One)), "SDI_MATRIX_One2One");
 }
