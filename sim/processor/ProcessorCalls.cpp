@@ -4,8 +4,6 @@
 
 #include "platform/CodePage.h"
 
-#include <QHostAddress>
-
 #include <cstring>
 
 using contrl::wire::Call;
@@ -27,18 +25,6 @@ void CopyName(const QString& name, char (&field)[16])
     const std::string_view cut = platform::CutAnsi(narrow, sizeof(field) - 1);
     std::memset(field, 0, sizeof(field));
     std::memcpy(field, cut.data(), cut.size());
-}
-
-uint32_t AddressWord(const QString& dotted)
-{
-    return QHostAddress(dotted).toIPv4Address();
-}
-
-void MacBytes(const QString& text, uint8_t (&mac)[6])
-{
-    // Held sixth byte first: the text's first pair goes last.
-    for (int i = 0; i < 6; ++i)
-        mac[5 - i] = static_cast<uint8_t>(text.mid(i * 3, 2).toUInt(nullptr, 16));
 }
 
 // One list item per entry of the world, made by make.
@@ -77,6 +63,8 @@ void ProcessorRole::RegisterCalls()
 {
     RegisterWindowCalls();
     RegisterSceneCalls();
+    RegisterMatrixCalls();
+    RegisterDeviceCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;
@@ -234,16 +222,9 @@ void ProcessorRole::RegisterCalls()
         if (!in.Record(card) || !in.Done())
             return false;
         const InputCard* c = FindInput(card.nChannel);
-        if (!c || c->ip.isEmpty())
+        if (!c || !c->net.HasIp())
             return false;
-        tagIPSLOTCARD_IP filled;
-        filled.nChannel = c->slot;
-        filled.dwIP = AddressWord(c->ip);
-        filled.dwMask = c->netmask.isEmpty() ? 0 : AddressWord(c->netmask);
-        filled.dwGateway = c->gateway.isEmpty() ? 0 : AddressWord(c->gateway);
-        if (!c->mac.isEmpty())
-            MacBytes(c->mac, filled.byMAC);
-        out.Record(filled);
+        out.Record(c->net.SlotCardRecord(c->slot));
         return true;
     });
 

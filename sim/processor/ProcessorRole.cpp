@@ -2,11 +2,10 @@
 
 #include "ScenarioReader.h"
 #include "processor/ProcessorSession.h"
+#include "processor/TimingKeys.h"
 
 #include <QHash>
-#include <QHostAddress>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -24,31 +23,7 @@ const ModelKey kModels[] = {
     {"ostrel", "<ostrel is:%1>"},         {"vessa_ctrl", "<vessa_ctrl is %1>"},
 };
 
-struct TimingKey {
-    const char* key;
-    int tagSCREEN_RESOLUTIONEX::*field;
-};
-const TimingKey kTiming[] = {
-    {"lineRate", &tagSCREEN_RESOLUTIONEX::nLineRate},     {"pixelRate", &tagSCREEN_RESOLUTIONEX::nPixelRate},
-    {"refreshRate", &tagSCREEN_RESOLUTIONEX::nRefreshRate}, {"hFrontPorch", &tagSCREEN_RESOLUTIONEX::nHFrontPorch},
-    {"vFrontPorch", &tagSCREEN_RESOLUTIONEX::nVFrontPorch}, {"height", &tagSCREEN_RESOLUTIONEX::nDeHeight},
-    {"width", &tagSCREEN_RESOLUTIONEX::nDeLength},         {"hSyncWidth", &tagSCREEN_RESOLUTIONEX::nHSyncWidth},
-    {"vSyncWidth", &tagSCREEN_RESOLUTIONEX::nVSyncWidth},   {"hPolarity", &tagSCREEN_RESOLUTIONEX::nHPolarity},
-    {"vPolarity", &tagSCREEN_RESOLUTIONEX::nVPolarity},
-};
-
-bool IsAddress(const QString& text)
-{
-    static const QRegularExpression dotted(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    QHostAddress a;
-    return dotted.match(text).hasMatch() && a.setAddress(text) && a.protocol() == QAbstractSocket::IPv4Protocol;
-}
-
-bool IsMac(const QString& text)
-{
-    static const QRegularExpression mac(QStringLiteral("^[0-9A-Fa-f]{2}([-:][0-9A-Fa-f]{2}){5}$"));
-    return mac.match(text).hasMatch();
-}
+const auto& kTiming = kTimingKeys<tagSCREEN_RESOLUTIONEX>;
 
 // The stream lines of a decoder card: [{"picture": 0, "url": "rtsp://..."}, ...].
 bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
@@ -74,28 +49,26 @@ bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
 bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
 {
     in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version",
-                 "urls"});
+                 "urls", "edid"});
     in.Int("slot", &card->slot, true);
     in.Text("name", &card->name);
     in.Int("type", &card->type);
     in.Int("valid", &card->valid);
     in.Int("mask", &card->mask);
     in.Ints("picture", card->picture, 2);
-    in.Text("ip", &card->ip);
-    in.Text("netmask", &card->netmask);
-    in.Text("gateway", &card->gateway);
-    in.Text("mac", &card->mac);
+    card->net.Read(in);
     in.Text("version", &card->version);
     ReadUrls(in, &card->urls);
+    QString edid;
+    in.Text("edid", &edid);
     if (!in.Ok())
         return false;
     if (card->mask < 0 || card->mask > 255)
         return in.Fail(in.Path("mask"), QStringLiteral("expected 0..255"));
-    for (auto [key, text] : {std::pair{"ip", &card->ip}, {"netmask", &card->netmask}, {"gateway", &card->gateway}})
-        if (!text->isEmpty() && !IsAddress(*text))
-            return in.Fail(in.Path(key), QStringLiteral("expected a dotted IPv4 address"));
-    if (!card->mac.isEmpty() && !IsMac(card->mac))
-        return in.Fail(in.Path("mac"), QStringLiteral("expected six hexadecimal pairs"));
+    card->edid = QByteArray::fromHex(edid.toLatin1());
+    if (card->edid.toHex().compare(edid.toLatin1(), Qt::CaseInsensitive) != 0 ||
+        card->edid.size() > tagCHANEL_EDID::kMaxBytes)
+        return in.Fail(in.Path("edid"), QStringLiteral("expected up to 256 bytes as hexadecimal pairs"));
     return true;
 }
 
@@ -164,7 +137,7 @@ bool ReadGroup(ScenarioReader& in, ProcessorRole::Units units, ProcessorRole::Gr
         r.OnlyKeys({"mode", "lineRate", "pixelRate", "refreshRate", "hFrontPorch", "vFrontPorch", "height", "width",
                     "hSyncWidth", "vSyncWidth", "hPolarity", "vPolarity"});
         r.Int("mode", &group->mode);
-        for (const TimingKey& k : kTiming)
+        for (const auto& k : kTiming)
             r.Int(k.key, &(group->timing.*k.field));
         group->timing.nGroup = *index;
         group->hasResolution = true;
@@ -314,7 +287,7 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     QString problem;
     ScenarioReader in(section, QStringLiteral("processor"), &problem);
     in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups",
-                 "scenes", "outputSources"});
+                 "scenes", "outputSources", "korvath", "sdiMatrix", "jpegEncoders", "network", "hdmiOutputs"});
     World world;
 
     in.Text("machine", &world.machine);
@@ -371,6 +344,7 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     }
     ReadScenes(in, &world);
     ReadOutputSources(in, &world.outputSources);
+    ReadSections(in, &world);
 
     if (!problem.isEmpty()) {
         *error = problem;
@@ -398,9 +372,9 @@ QJsonObject ProcessorRole::State() const
                       {QStringLiteral("type"), c.type},         {QStringLiteral("valid"), c.valid},
                       {QStringLiteral("mask"), c.mask},         {QStringLiteral("picture"), IntArray(c.picture, 2)},
                       {QStringLiteral("version"), c.version}};
-        for (auto [key, text] : {std::pair{"ip", &c.ip}, {"netmask", &c.netmask}, {"gateway", &c.gateway}, {"mac", &c.mac}})
-            if (!text->isEmpty())
-                o.insert(QLatin1String(key), *text);
+        c.net.Write(&o);
+        if (!c.edid.isEmpty())
+            o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
         if (!c.urls.empty()) {
             QJsonArray urls;
             for (const auto& [picture, url] : c.urls)
@@ -434,7 +408,7 @@ QJsonObject ProcessorRole::State() const
                       {QStringLiteral("windows"), WindowsJson(group.windows)}};
         if (group.hasResolution) {
             QJsonObject r{{QStringLiteral("mode"), group.mode}};
-            for (const TimingKey& k : kTiming)
+            for (const auto& k : kTiming)
                 r.insert(QLatin1String(k.key), group.timing.*k.field);
             o.insert(QStringLiteral("resolution"), r);
         }
@@ -455,6 +429,7 @@ QJsonObject ProcessorRole::State() const
                                    {QStringLiteral("card"), source.card},
                                    {QStringLiteral("cut"), IntArray(source.cut, 4)}});
     state.insert(QStringLiteral("outputSources"), sources);
+    WriteSections(&state);
     return state;
 }
 
@@ -508,6 +483,39 @@ bool ProcessorRole::Control(const QStringList& words, QJsonObject* reply)
         *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("present"), present}};
         if (present)
             reply->insert(QStringLiteral("url"), card->urls.at(args[1]));
+        return true;
+    }
+    return ControlSinks(words, reply);
+}
+
+bool ProcessorRole::ControlSinks(const QStringList& words, QJsonObject* reply) const
+{
+    const QString verb = words.value(0);
+    if (verb == QLatin1String("edid")) {
+        int slot = 0;
+        if (!IntArgs(words, 1, &slot)) {
+            *reply = Refusal(QStringLiteral("edid SLOT"));
+            return true;
+        }
+        const InputCard* card = FindInput(slot);
+        const bool present = card && !card->edid.isEmpty();
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("present"), present}};
+        if (present)
+            reply->insert(QStringLiteral("edid"), QString::fromLatin1(card->edid.toHex().toUpper()));
+        return true;
+    }
+    if (verb == QLatin1String("passthrough") && words.size() == 1) {
+        QJsonArray received;
+        for (const QByteArray& bytes : m_world.passthrough)
+            received.append(QString::fromLatin1(bytes.toHex().toUpper()));
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("received"), received}};
+        return true;
+    }
+    if (verb == QLatin1String("overlays") && words.size() == 1) {
+        QJsonArray requests;
+        for (const OverlayRequest& r : m_world.overlayRequests)
+            requests.append(QJsonArray{r.controller, r.slot, r.picture});
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("requests"), requests}};
         return true;
     }
     return false;

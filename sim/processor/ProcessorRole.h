@@ -1,18 +1,24 @@
 #pragma once
 // The video-wall processor the processor library talks to: its hardware texts, slot cards,
-// screen groups with their windows, saved scenes and decoder stream lines, read from the
-// scenario's "processor" section and changed by the calls.
+// screen groups with their windows, saved scenes and decoder stream lines, the Korvath 500 and
+// SDI matrix routing, preview encoders and its own network address, read from the scenario's
+// "processor" section and changed by the calls. What its inputs and its serial loop-out receive
+// (EDID, pass-through bytes, overlay history requests) is recorded for the tests.
 
 #include "Role.h"
+#include "processor/NetAddresses.h"
 #include "devices/contrl/ContrlTypes.h"
 #include "devices/contrl/ContrlWire.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <map>
+
+class ScenarioReader;
 
 class ProcessorRole : public Role {
 public:
@@ -38,9 +44,10 @@ public:
         int valid = 1;
         int mask = 0;
         int picture[2] = {0, 0};  // width, height; 0 when the processor does not tell
-        QString ip, netmask, gateway, mac;
+        NetAddresses net;  // decoder cards only
         QString version;
         std::map<int, QString> urls;  // stream line per picture index
+        QByteArray edid;              // the last EDID written to the input
     };
     struct OutputCard {
         int slot = 0;
@@ -76,6 +83,38 @@ public:
         tagSCREEN_RESOLUTIONEX timing;
         QList<Window> windows;  // stacking order: the last is on top
     };
+    // One output of a Korvath 500: its timing and the input feeding it.
+    struct KorvathOutput {
+        int output = 0;
+        bool hasInput = false;
+        int input = 0;
+        bool hasResolution = false;
+        int mode = 0;  // the value the resolution call gives beside the timing
+        tagOUTPUT_CHANNL_RESOLUTION timing;
+    };
+    struct Korvath {
+        bool present = false;  // without the section the processor knows none of its calls
+        QList<KorvathOutput> outputs;
+        QList<tagLOGPHY_MAP_CHANNEL> logPhyMap;
+    };
+    struct SdiMatrix {
+        bool present = false;
+        int inputs = 0, outputs = 0;
+        std::map<int, int> routes;  // output -> the input it shows
+    };
+    struct JpegEncoder {
+        int id = 0;
+        NetAddresses net;
+    };
+    // The processor's own address, which HT_SetIPConfig replaces.
+    struct Network {
+        bool present = false;
+        NetAddresses net;
+        int port = 0, port2 = 0;
+    };
+    struct OverlayRequest {
+        int controller = 0, slot = 0, picture = 0;
+    };
     using SceneKey = std::pair<int, int>;  // scene index, group
     struct World {
         bool hasHardwareType = false;
@@ -90,6 +129,14 @@ public:
         std::map<int, OutputSource> outputSources;  // by output number
         Units units = Units::WallPixels;
         bool mixedMatrix = false;  // a source change may name a physical output
+        Korvath korvath;
+        SdiMatrix sdi;
+        QList<JpegEncoder> encoders;
+        Network network;
+        QList<int> hdmiOutputs;  // state (0 off, 1 on) of each HDMI output by its index
+        // Received, in order of arrival.
+        QList<QByteArray> passthrough;
+        QList<OverlayRequest> overlayRequests;
     };
 
     // True when the rectangle is whole screens (first and last column, first and last row)
@@ -102,11 +149,19 @@ private:
     void RegisterCalls();
     void RegisterWindowCalls();
     void RegisterSceneCalls();
+    void RegisterMatrixCalls();
+    void RegisterDeviceCalls();
+    // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
+    // the HDMI outputs (ProcessorSections.cpp).
+    static void ReadSections(ScenarioReader& in, World* world);
+    void WriteSections(QJsonObject* state) const;
+    bool ControlSinks(const QStringList& words, QJsonObject* reply) const;
     const Group* FindGroup(int group) const;
     Group* FindGroup(int group);
     const InputCard* FindInput(int slot) const;
     InputCard* FindInput(int slot);
     const OutputCard* FindOutput(int slot) const;
+    const KorvathOutput* FindKorvathOutput(int output) const;
     // The rectangle HT_QueryWindowList gives: device pixels, right and bottom inclusive.
     void DeviceRect(const Group& group, const Window& window, int (&rect)[4]) const;
     // The open window of that number in any group, and its group.

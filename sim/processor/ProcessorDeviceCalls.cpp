@@ -1,0 +1,113 @@
+// The calls around the processor's wall: preview encoders, text-overlay history, input EDID,
+// the serial loop-out, the single splicing processor's HDMI output and the processor's own
+// network address. What the inputs and the loop-out receive is kept for the control interface
+// (ProcessorRole::ControlSinks).
+#include "processor/ProcessorRole.h"
+
+#include <vector>
+
+using contrl::wire::Call;
+using contrl::wire::Reader;
+using contrl::wire::Writer;
+
+namespace {
+
+// Pictures of an input beyond the whole one (0): a quad card shows four.
+constexpr int kMaxPicture = 4;
+
+constexpr int kMaxPort = 65535;
+
+}  // namespace
+
+void ProcessorRole::RegisterDeviceCalls()
+{
+    On(Call::GetJPGEncoderList, [this](Reader& in, Writer& out) {
+        if (!in.Done())
+            return false;
+        std::vector<int32_t> ids;
+        for (const JpegEncoder& e : m_world.encoders)
+            ids.push_back(e.id);
+        out.List(ids.data(), static_cast<int>(ids.size()));
+        return true;
+    });
+
+    On(Call::GetJPGEncoderIP, [this](Reader& in, Writer& out) {
+        tagIPSLOTCARD_IP asked;
+        if (!in.Record(asked) || !in.Done())
+            return false;
+        for (const JpegEncoder& e : m_world.encoders) {
+            if (e.id != asked.nChannel)
+                continue;
+            if (!e.net.HasIp())
+                return false;
+            out.Record(e.net.SlotCardRecord(e.id));
+            return true;
+        }
+        return false;
+    });
+
+    On(Call::FontOverlayDownloadHistryFile, [this](Reader& in, Writer&) {
+        int32_t controller = 0, slot = 0, picture = 0;
+        if (!in.Int(controller) || !in.Int(slot) || !in.Int(picture) || !in.Done())
+            return false;
+        const InputCard* card = FindInput(slot);
+        // Picture 0 is the whole input; 1..4 the pictures the card's channel mask has.
+        if (!card || picture < 0 || picture > kMaxPicture || (picture > 0 && !(card->mask & (1 << (picture - 1)))))
+            return false;
+        m_world.overlayRequests.append({controller, slot, picture});
+        return true;
+    });
+
+    On(Call::SetChanenlEdid, [this](Reader& in, Writer&) {
+        int32_t channel = 0;
+        std::string bytes;
+        if (!in.Int(channel) || !in.Text(bytes) || !in.Done())
+            return false;
+        InputCard* card = FindInput(channel);
+        if (!card || bytes.empty() || bytes.size() > static_cast<size_t>(tagCHANEL_EDID::kMaxBytes))
+            return false;
+        card->edid = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return true;
+    });
+
+    On(Call::Passthough, [this](Reader& in, Writer&) {
+        std::string bytes;
+        if (!in.Text(bytes) || !in.Done() || bytes.empty())
+            return false;
+        m_world.passthrough.append(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return true;
+    });
+
+    On(Call::SplitOneHDMIStatus, [this](Reader& in, Writer&) {
+        int32_t output = 0, state = 0;
+        if (!in.Int(output) || !in.Int(state) || !in.Done())
+            return false;
+        if (output < 0 || output >= m_world.hdmiOutputs.size() || (state != 0 && state != 1))
+            return false;
+        m_world.hdmiOutputs[output] = state;
+        return true;
+    });
+
+    On(Call::GetIPConfig, [this](Reader& in, Writer& out) {
+        if (!in.Done() || !m_world.network.present)
+            return false;
+        tagIPMACConfig config;
+        m_world.network.net.ToHeld(&config.dwIP, &config.dwMask, &config.dwGateway, config.byMAC);
+        config.nPort1 = m_world.network.port;
+        config.nPort2 = m_world.network.port2;
+        out.Record(config);
+        return true;
+    });
+
+    On(Call::SetIPConfig, [this](Reader& in, Writer&) {
+        tagIPMACConfig config;
+        if (!in.Record(config) || !in.Done() || !m_world.network.present)
+            return false;
+        if (config.nPort1 < 1 || config.nPort1 > kMaxPort || config.nPort2 < 0 || config.nPort2 > kMaxPort)
+            return false;
+        m_world.network.net = NetAddresses::FromHeld(config.dwIP, config.dwMask, config.dwGateway, config.byMAC);
+        m_world.network.port = config.nPort1;
+        m_world.network.port2 = config.nPort2;
+        return true;
+    });
+}
