@@ -219,6 +219,24 @@ QJsonArray SimProcess::PlatformWindows(const QString& device, int wall)
         .value(QStringLiteral("windows")).toArray();
 }
 
+QJsonObject SimProcess::Edid(int slot)
+{
+    return Control(QStringLiteral("edid %1").arg(slot));
+}
+
+QStringList SimProcess::Passthrough()
+{
+    QStringList received;
+    for (const QJsonValue& v : Control(QStringLiteral("passthrough")).value(QStringLiteral("received")).toArray())
+        received << v.toString();
+    return received;
+}
+
+QJsonArray SimProcess::OverlayRequests()
+{
+    return Control(QStringLiteral("overlays")).value(QStringLiteral("requests")).toArray();
+}
+
 int SimProcess::CallCount(const QString& call)
 {
     return Control(QStringLiteral("calls"))

@@ -79,6 +79,12 @@ public:
     // The platform role's world, and the windows of one wall of one of its processors.
     QJsonObject Platform() { return State().value(QStringLiteral("platform")).toObject(); }
     QJsonArray PlatformWindows(const QString& device, int wall);
+    // {"present": bool, "edid": hexadecimal text}: the EDID last written to an input.
+    QJsonObject Edid(int slot);
+    // Every block the processor's serial loop-out received, in order, as hexadecimal text.
+    QStringList Passthrough();
+    // The text-overlay history requests received, each [controller, slot, picture].
+    QJsonArray OverlayRequests();
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();

@@ -109,15 +109,25 @@ protected:
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
 };
 
-// The library connected over TCP to a simulator playing the repository's basic processor.
+// The library connected over TCP to a simulator playing one of the repository's scenarios,
+// the basic processor unless a test class names another.
 class ContrlBasicTest : public ContrlTest {
 protected:
+    virtual QString Scenario() const { return QStringLiteral("processor-basic.json"); }
+
     void SetUp() override
     {
         ContrlTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(Scenario())));
         m_handle = ConnectTcp(m_sim);
         ASSERT_NE(m_handle, -1);
+    }
+
+    // Loads a scenario written here in place of the repository's.
+    void LoadScenario(const char* json)
+    {
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), QByteArray(json)));
+        ASSERT_TRUE(m_sim.Load(m_folder.File(QStringLiteral("scenario.json"))));
     }
 
     testsupport::SimProcess m_sim;

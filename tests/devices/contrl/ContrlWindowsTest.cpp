@@ -22,14 +22,6 @@ tagSIGNAL_INNER_DEPA Source(std::initializer_list<int> ints)
 
 class windows : public ContrlBasicTest {
 protected:
-
-    // Loads a scenario written here in place of the repository's.
-    void LoadScenario(const char* json)
-    {
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), QByteArray(json)));
-        ASSERT_TRUE(m_sim.Load(m_folder.File(QStringLiteral("scenario.json"))));
-    }
-
     std::vector<int> IdsOf(int group)
     {
         std::vector<int> ids;
