@@ -11,3 +11,15 @@ int g_nTransmitDelay = 100;
 int g_nAlarmLinkProtocol = 1;
 int g_nMixInputCount = 10;
 int g_nMixOutputCount = 10;
+
+// As a missing power_on_off.txt gives them, so a reader before the load sees the usual values.
+int g_nPowerOffState = 0;
+int g_nPowerOffUsed = 0;
+int g_nPowerOffMode = 0;
+int g_nPowerLockTime = 60;
+int g_bLockedForOneClick = 1;
+int g_nPowerOffFontSize = 60;
+int g_bPowerOffAlignLeft = 1;
+std::uint32_t g_crPowerOffColor = 0xFF0000;
+
+tagTimedPower g_TimedPower[kTimedPowerGroups];

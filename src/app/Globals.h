@@ -2,6 +2,10 @@
 // Process-wide values that many subsystems read and write (set at start-up, after a connect,
 // or by the operator's choices). Only the user-interface thread writes them unless noted.
 
+#include "app/StartupRecords.h"
+
+#include <cstdint>
+
 // Processor type of the current controller: 0 unset, 1 and 3 output-channel processors,
 // 2 simulated matrix, 4 splicing processors (and every upper-platform processor),
 // 5 mixed matrix (one wall), 6 SDI matrix.
@@ -26,3 +30,23 @@ extern int g_nAlarmLinkProtocol;
 // Inputs and outputs of the mixed matrix.
 extern int g_nMixInputCount;
 extern int g_nMixOutputCount;
+
+// ---- Screen power (Controllers/Config/power_on_off.txt, read at start-up) ----
+// 1 while the power-off lock runs after the screens were switched off; start-up clears it.
+extern int g_nPowerOffState;
+// Non-zero: switching the screens off starts the power-off lock at all.
+extern int g_nPowerOffUsed;
+// 1: the lock counts down in its own window; otherwise on the ribbon.
+extern int g_nPowerOffMode;
+// Seconds the power-off lock lasts.
+extern int g_nPowerLockTime;
+// 1: switching off again while the lock runs does not restart it.
+extern int g_bLockedForOneClick;
+// The ribbon countdown's font size (never 0 or less) and alignment.
+extern int g_nPowerOffFontSize;
+extern int g_bPowerOffAlignLeft;
+// The countdown's colour as 0xRRGGBB (QColor::fromRgb), not a COLORREF: red is 0xFF0000.
+extern std::uint32_t g_crPowerOffColor;
+
+// Timed screen power of screen groups 0..3 (\Controllers\Config\TimedScreenPower.ini).
+extern tagTimedPower g_TimedPower[kTimedPowerGroups];

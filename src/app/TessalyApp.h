@@ -2,6 +2,7 @@
 // The application object: process-wide state that the subsystems read and write directly.
 
 #include "app/PlatformLogin.h"
+#include "app/StartupRecords.h"
 #include "app/UserStore.h"
 #include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
@@ -32,6 +33,59 @@ public:
 
     // The look of the bars: the [SoftWare] Skin value of setting.ini once the frame has read it.
     int m_nApplicationLook = 32969;
+
+    // ---- Start-up configuration (user-interface thread) ----------------------------------------
+    // Each loader reads its file below g_strAppDir; a missing file or key gives the defaults.
+    // n is the number of the current controller.
+
+    // The module switches (Controllers\Config\AppModule.ini).
+    void LoadModuleConfig();
+    // The controller list, the mix matrices, the current controller's logical-output map and
+    // the names of its matrix layouts.
+    void LoadDeviceConfig();
+    // The matrix switch-command templates (Controllers\Config\setting.ini).
+    void LoadMatrixTemplates();
+    // The source groups and the input and output card tables of controller n.
+    void LoadInputTables(int n);
+    // The window names of controller n and the wall's fonts and colours.
+    void LoadWindowNames(int n);
+    // The power-off lock and its countdown (Controllers/Config/power_on_off.txt) into the
+    // g_nPowerOff... globals; clears g_nPowerOffState.
+    void LoadPowerOnOffSetting();
+
+    // Timed screen power of the four screen groups into g_TimedPower. A time is "hour:minute"; a
+    // number a text does not give keeps the value of the last text that gave it, so "7:30"
+    // followed by "22" reads as 22:30 (0 before any text gave one).
+    void LoadTimedScreenPower();
+    // Stores one group's entry (0..3) and writes it; false for another group or when the file
+    // could not be written (the entry then holds for this run only).
+    bool SaveTimedScreenPower(int group, const tagTimedPower& entry);
+    // 1 when any group's entry is enabled, else 0.
+    int HasTimedScreenPower() const;
+
+    // The login window's layout (Controllers\Config\layout.ini) into m_LoginLayout.
+    void LoadLoginLayout();
+    tagLoginLayout m_LoginLayout;
+
+    // Appends the outside tools of sections 1..10 of Controllers\Config\explatform.txt that have
+    // a name and a path of more than two characters to what m_arrExtPlatforms holds.
+    void LoadExtPlatforms();
+    // Rewrites the file from m_arrExtPlatforms: sections 1..20 are emptied and the tools fill
+    // sections 1, 2, ... in order (nSection stays as it was). False when the file could not be
+    // written; it is then as it was.
+    bool SaveExtPlatforms();
+    std::vector<tagExtPlatform> m_arrExtPlatforms;
+
+    // Audio follow mode of the audio matrix and cards ([AUDIO_MODE] of
+    // Controllers\Config\TopPlant.ini): manual, or automatic with a single channel or several.
+    void LoadAudioMode();
+    // manual non-zero: manual mode; single 1: single channel, else several. The channel flags
+    // follow `single` in manual mode too. False when the file could not be written.
+    bool SetAudioMode(int manual, int single);
+    int m_bManualAudio = 0;
+    int m_bAutoAudio = 1;
+    int m_bSingleAudioChannel = 1;
+    int m_bMultiAudioChannel = 0;
 
     // ---- Users (user-interface thread only) ----
     // Appends the users of the registry to m_arrUsers; always 1.
