@@ -23,3 +23,6 @@ int g_bPowerOffAlignLeft = 1;
 std::uint32_t g_crPowerOffColor = 0xFF0000;
 
 tagTimedPower g_TimedPower[kTimedPowerGroups];
+
+int g_nPanelMode[4] = {};
+int g_nScreenDelayTimer[4] = {10, 10, 10, 10};

@@ -50,3 +50,9 @@ extern std::uint32_t g_crPowerOffColor;
 
 // Timed screen power of screen groups 0..3 (\Controllers\Config\TimedScreenPower.ini).
 extern tagTimedPower g_TimedPower[kTimedPowerGroups];
+
+// Mode of each screen group 0..3: 0 window mode, 1 pass-through, 2 cascade, 4 design (the wall
+// is edited without device calls).
+extern int g_nPanelMode[4];
+// Delay of the screen-control commands of each screen group, as the display-wall plug-in takes it.
+extern int g_nScreenDelayTimer[4];

@@ -14,7 +14,17 @@ public:
     // are not read yet: the file is only found and taken in.
     void LoadMatrixSceneNames();
 
+    // Points the manager at controller n's files below the program folder (which ends with a
+    // separator): its route file and its settings file.
+    void SetControllerPaths(QString folder, int controller);
+    // Reads the matrix records and the route file of the controller set last; 1 when the route
+    // file was read.
+    int Reload();
+
     // The file the names last came from, and how many times they were loaded.
     QString m_strSceneNamesFile;
     int m_nSceneNameLoads = 0;
+
+    QString strRoutePath;    // Controllers\<n>\Config\Matrix-Route.xml
+    QString strSettingPath;  // Controllers\<n>\Config\setting.ini
 };

@@ -1,6 +1,9 @@
 #pragma once
 // The scenes of the current controller and the scene polling settings of its four screen groups.
 
+#include <QString>
+
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -18,9 +21,27 @@ struct tagScenePoll {
     int interval = 0;      // seconds
 };
 
+// One stored scene of the current controller.
+struct tagSceneRecord {
+    int ControlType = 0;  // processor type when it was saved
+    int Hotkey = 0;       // 0: none
+};
+
 class CSceneStore {
 public:
+    static constexpr int kMaxSceneId = 320;
+
     static CSceneStore* GetInstance();
+
+    // The folder of the scene files, ending in a separator: the current controller's folder
+    // followed by "Layouts\".
+    void SetFolder(const QString& folder);
+    QString GetFolder() const;
+    // Forgets every scene, then reads "<id>.Layouts.scd" of the folder for ids 1..320 (ids
+    // without a file are skipped) and the groups' current scenes from current.txt. Returns 1.
+    int LoadAll();
+    // The group's current scene into *sceneId (-1 when none); nonzero when it is above 0.
+    int GetCurrentScene(int group, int* sceneId) const;
 
     // Copies the group's record into *out (a group outside 0..3 leaves it alone) and returns out.
     tagScenePoll* GetPollSettings(tagScenePoll* out, int group) const;
@@ -33,4 +54,9 @@ private:
 
     mutable std::mutex m_lock;  // the scene polling worker reads the records
     tagScenePoll m_polls[4];
+
+    // User-interface thread only.
+    std::map<int, tagSceneRecord> m_mapScenes;
+    QString m_strFolder;
+    int m_nCurrentScene[4] = {-1, -1, -1, -1};
 };

@@ -1,0 +1,24 @@
+#pragma once
+// The audio that follows the video: for the current controller, which audio input belongs to each
+// video input and which audio output to each wall window (Controllers\Config\ChannelMatrixMap.xml,
+// one file for all controllers).
+
+#include <QString>
+
+class CAudioVideoSyncMap {
+public:
+    static CAudioVideoSyncMap* GetInstance();
+
+    // Reads the map of controller controllerId from the file; 1 when it was read, 0 when not (the
+    // map then stays as it was).
+    int Load(int controllerId, QString path);
+
+    QString GetPath() const { return m_strPath; }
+    int GetControllerId() const { return m_nControllerId; }
+
+private:
+    CAudioVideoSyncMap() = default;
+
+    QString m_strPath;
+    int m_nControllerId = 0;
+};
