@@ -87,6 +87,14 @@ public:
     int m_bSingleAudioChannel = 1;
     int m_bMultiAudioChannel = 0;
 
+    // ---- Interface texts (Languages\Interface.ini) ----
+    // Per controller 1..4, 68 texts of up to 259 characters each; the first four name the
+    // controller's walls ("2_2_1".."2_2_4" of the controller's section).
+    static constexpr int kInterfaceTextControllers = 4;
+    static constexpr int kInterfaceTextCount = 68;
+    static constexpr int kInterfaceTextChars = 260;
+    char16_t m_szInterfaceTexts[kInterfaceTextControllers][kInterfaceTextCount][kInterfaceTextChars] = {};
+
     // ---- Users (user-interface thread only) ----
     // Appends the users of the registry to m_arrUsers; always 1.
     int LoadUsers();

@@ -2,6 +2,7 @@
 // The application window: ribbon, status bar, caption bars, navigation bar and panes, and the
 // owner of the current controller's link state and tables.
 
+#include "frame/FrameConfigFiles.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/FrameSettings.h"
 #include "ui/CommandRouter.h"
@@ -9,8 +10,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <any>
+#include <functional>
 #include <map>
 #include <stop_token>
 #include <vector>
@@ -53,6 +56,67 @@ public:
     // Kept until the ribbon is built, which takes it from here; later loads also reach a
     // ribbon that exists through ownerBannerLoaded.
     tagOwnerBanner m_OwnerBanner;
+
+    // ---- Controller configuration ----
+
+    // Loads everything the frame and the stores hold for controller N, replacing what they held
+    // for the one before: at start, on a change of controller and after a restore. A missing
+    // file leaves its reader's defaults and the later steps still run; nothing is written, so a
+    // controller without a folder gets none until something is saved.
+    void LoadControllerConfig(int N);
+    // Points the scene store at controller N's Layouts folder and reads its scenes. Returns 1.
+    int LoadSceneStore(int N);
+    // One step of scene polling on the active wall view: processor types 2, 4 and 5 call the
+    // scene on the processor, types 1 and 3 apply the scene file of the controller's Layouts
+    // folder. The view's result; 0 for other types or when no wall view is active.
+    int CallPollScene(int sceneId, int group);
+
+    // Program folder + "Controllers\<N>\".
+    static QString ControllerDir(int N);
+    // The current controller's folder, set by LoadControllerConfig.
+    QString m_strControllerDir;
+
+    // The view in the frame's client area (the wall view or the SDI matrix view).
+    void SetActiveView(QWidget* view);
+    QWidget* GetActiveView() const;
+
+    // ---- The controller's smaller configuration files ----
+
+    // ScreenColor.ini: 256 entries per panel; a missing value gives 0,-1,-1,-1,-1,0, one
+    // without six numbers 255,-1,-1,-1,-1,1.
+    void LoadScreenColors(int N);
+    // The camera-scene polling list of the program folder's camera_scene\ files.
+    void LoadCameraSceneLoopList();
+    // The wall's output-channel names, the source and controller names, the input tables and
+    // the processor name table. Returns 1.
+    int LoadOutputChannelsAndNames(int N);
+    // SignalMode.ini into m_mapInputCards[0]: inputs 1..144, each with modes 1..4 (the quadrants
+    // of 1248x992 by default) and the valid modes of keys 5..32.
+    void LoadSignalModes(int N);
+    // The projector list and the controller's alarm files. Returns 1.
+    int LoadAlarmAndProjectorFiles(int N);
+    // ProjectorList.ini of the current controller's folder into m_vecProjectors.
+    void LoadProjectorList();
+    // The screen-protocol table of Controllers\Config\UserCustom.ini.
+    void LoadScreenProtocolTable();
+    // The screen-control settings of controller N, the screen delays of ScreenCtrlParam.txt;
+    // every screen group back in window mode.
+    void LoadScreenCtrlParams(int N);
+    // The machine's serial ports COM1..COM31 into m_vecComPorts; COM1 to COM3 when it has none.
+    void EnumerateComPorts();
+    // Where EnumerateComPorts learns the machine's serial devices (their paths); null restores
+    // the system's list.
+    static void SetComPortSourceForTests(std::function<QStringList()> source);
+    // Stores the text as interface text `index` (0..67) of the current controller (1..4) and
+    // writes it to Languages\Interface.ini ("2_2_<index + 1>" of the controller's section).
+    void SetInterfaceText(int index, QString text);
+
+    std::vector<tagScreenColorEntry> m_vecScreenColors[4];
+    // Per platform device index: input (card) number -> its named regions.
+    std::map<int, tagSourceRegions> m_mapInputCards[4];
+    std::vector<tagProjectorEntry> m_vecProjectors;
+    tagProcessorName m_ProcessorNames[10];
+    std::vector<tagComPortEntry> m_vecComPorts;
 
     // ---- Message routing ----
 
@@ -125,6 +189,7 @@ private:
     QPointer<CRibbonBar> m_pRibbon;
     QPointer<QWidget> m_pNavigationTabWnd;
     QPointer<CBCGPTessalyDoc> m_pDocument;
+    QPointer<QWidget> m_pActiveView;
 };
 
 // The application's main window as a CMainFrame, or null when there is none (callers then do

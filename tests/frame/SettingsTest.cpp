@@ -7,6 +7,7 @@
 #include "scenes/SceneStore.h"
 #include "settings/ResolutionFileManger.h"
 #include "support/TestSupport.h"
+#include "SavedFrameGlobals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -55,18 +56,9 @@ protected:
     void SetUp() override
     {
         SetLogDir(folder.Path() + "Log");
-        saved = {g_nProcessorType, g_nWallCount, g_nTransmitDelay, g_nAlarmLinkProtocol,
-                 g_nMixInputCount, g_nMixOutputCount, theApp.m_nApplicationLook};
     }
     void TearDown() override
     {
-        g_nProcessorType = saved[0];
-        g_nWallCount = saved[1];
-        g_nTransmitDelay = saved[2];
-        g_nAlarmLinkProtocol = saved[3];
-        g_nMixInputCount = saved[4];
-        g_nMixOutputCount = saved[5];
-        theApp.m_nApplicationLook = saved[6];
         // Leave the process-wide tables as empty as the next test's folder.
         CDeviceList::GetInstance().Load(theApp.g_strAppDir + "Controllers\\Config\\MultiDevice.xml");
         CResolutionFileManger::GetInst()->LoadCustomTables();
@@ -94,7 +86,7 @@ protected:
     testsupport::TempFolder folder;
     testsupport::ScopedAppDir appDir{folder.Path()};
     CMainFrame frame;
-    std::vector<int> saved;
+    SavedFrameGlobals saved;
 };
 
 // Every key LoadSettings reads: its value from an empty file, then from the fixture.

@@ -1,0 +1,84 @@
+// The main frame's load of a controller's configuration, and the scene files it points the scene
+// store at.
+#include "frame/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/MixMatrixStore.h"
+#include "app/PreviewCardTable.h"
+#include "app/TessalyApp.h"
+#include "devices/deviceex/DeviceEx.h"
+#include "display/MitsubishiWallControl.h"
+#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/MatrixManager.h"
+#include "scenes/SceneStore.h"
+#include "wall/view/ExampleView.h"
+
+QString CMainFrame::ControllerDir(int N)
+{
+    return theApp.g_strAppDir + QStringLiteral("Controllers\\%1\\").arg(N);
+}
+
+void CMainFrame::SetActiveView(QWidget* view)
+{
+    m_pActiveView = view;
+}
+
+QWidget* CMainFrame::GetActiveView() const
+{
+    return m_pActiveView.data();
+}
+
+void CMainFrame::LoadControllerConfig(int N)
+{
+    m_strControllerDir = ControllerDir(N);
+    LoadScreenColors(N);
+    LoadCameraSceneLoopList();
+    LoadSettings(N);
+    LoadOutputChannelsAndNames(N);
+    LoadAlarmAndProjectorFiles(N);
+    LoadSceneStore(N);
+    LoadScreenCtrlParams(N);
+    DeviceExSetDevPath(N);
+    theApp.LoadInputTables(N);
+    theApp.LoadWindowNames(N);
+    CAudioVideoSyncMap::GetInstance()->Load(N, theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\ChannelMatrixMap.xml"));
+    CMixMatrixStore::GetInstance().LoadLogPhyMap(m_strControllerDir + QStringLiteral("Config\\MixMatrixMap.map"));
+    LoadSignalModes(N);
+    CMatrixManager::GetInstance().SetControllerPaths(theApp.g_strAppDir, N);
+    CMatrixManager::GetInstance().Reload();
+    CPreviewCardTable::GetInstance().SetDefaults();
+    // The processor reports each panel's state after the next connect; until then every panel
+    // is shown.
+    for (tagPanelConfig& cfg : m_PanelConfig)
+        cfg.bEnabled = 1;
+    CMitsubishiWallControl::GetInstance()->Load(m_strControllerDir + QStringLiteral("Config\\MITSUIBISHI.txt"));
+    // Read once more at the end, after every other store has the new controller: this is the
+    // read that stays.
+    CSceneStore::GetInstance()->LoadAll();
+}
+
+int CMainFrame::LoadSceneStore(int N)
+{
+    CSceneStore* store = CSceneStore::GetInstance();
+    store->SetFolder(ControllerDir(N) + QStringLiteral("Layouts\\"));
+    store->LoadAll();
+    return 1;
+}
+
+int CMainFrame::CallPollScene(int sceneId, int group)
+{
+    auto* view = dynamic_cast<CExampleView*>(GetActiveView());
+    if (!view)
+        return 0;
+    switch (g_nProcessorType) {
+    case 2:
+    case 4:
+    case 5:
+        return view->CallSceneAndRebuild(sceneId, 0, 1, group, nullptr);
+    case 1:
+    case 3:
+        return view->LoadSceneFile(m_strControllerDir + QStringLiteral("Layouts\\%1.Layouts.scd").arg(sceneId), 1, 0);
+    default:
+        return 0;
+    }
+}
