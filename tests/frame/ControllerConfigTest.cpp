@@ -19,6 +19,7 @@
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "settings/ResolutionFileManger.h"
+#include "sources/SourceGroupStore.h"
 #include "support/TestSupport.h"
 #include "SavedFrameGlobals.h"
 #include "wall/view/ExampleView.h"
@@ -161,6 +162,8 @@ const Observation kObservations[] = {
      [](int n, const QString& dir) {
          return dir + QString("Controllers\\%1\\Config\\alarmscenelist.ini").arg(n == 0 ? 7 : n);
      }},
+    {"source groups", [](const CMainFrame&) { return CSourceGroupStore::GetInstance().m_strPath; },
+     [](int n, const QString& dir) { return dir + QString("Controllers/%1/Config/Group_SIGNAL.txt").arg(n == 0 ? 7 : n); }},
     {"camera-scene polling list", [](const CMainFrame&) { return CCameraSceneXml::GetInstance()->GetLoopListPath(); },
      [](int, const QString& dir) { return dir + "camera_scene\\camera_scene_loop_list.xml"; }},
 };
