@@ -26,3 +26,5 @@ tagTimedPower g_TimedPower[kTimedPowerGroups];
 
 int g_nPanelMode[4] = {};
 int g_nScreenDelayTimer[4] = {10, 10, 10, 10};
+
+int g_bScenePolling = 0;

@@ -56,3 +56,7 @@ extern tagTimedPower g_TimedPower[kTimedPowerGroups];
 extern int g_nPanelMode[4];
 // Delay of the screen-control commands of each screen group, as the display-wall plug-in takes it.
 extern int g_nScreenDelayTimer[4];
+
+// Scene polling runs (set by the polling dialog, cleared by a disconnect); the scene buttons call
+// nothing meanwhile.
+extern int g_bScenePolling;

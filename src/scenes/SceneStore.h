@@ -49,11 +49,25 @@ public:
     // list holds two scenes or more.
     void SetPollSettings(int group, const tagScenePoll* in);
 
+    // The scene values of the connected processor, from its version and date words: the
+    // firmware flag (processors that keep eight scene banks), the number of scene ids the
+    // processor holds (ids above it are held by this client only) and whether it keeps scenes per
+    // screen group. Until a processor reports them: 40 ids, no flag, group scenes on.
+    void SetDeviceVersion(unsigned version, unsigned date);
+    int GetDeviceSceneCount() const { return m_nDeviceSceneCount; }
+    int GetFirmwareFlag() const { return m_bFirmwareFlag; }
+    // The scenes of one bank: the device count, divided by 8 for a processor with eight banks.
+    int GetBaseSceneCount() const { return m_bFirmwareFlag ? m_nDeviceSceneCount / 8 : m_nDeviceSceneCount; }
+    int IsGroupSceneSupported() const { return m_bGroupScenes; }
+
 private:
     CSceneStore() = default;
 
     mutable std::mutex m_lock;  // the scene polling worker reads the records
     tagScenePoll m_polls[4];
+    int m_nDeviceSceneCount = 40;
+    int m_bFirmwareFlag = 0;
+    int m_bGroupScenes = 1;
 
     // User-interface thread only.
     std::map<int, tagSceneRecord> m_mapScenes;

@@ -1,0 +1,14 @@
+#include "scenes/ScenesBar.h"
+
+#include "app/ModuleConfig.h"
+
+CScenesBar::CScenesBar(QWidget* parent) : QWidget(parent)
+{
+}
+
+void CScenesBar::CallMatrixScene(int)
+{
+    if (!CModuleConfig::GetInstance().GetMatrixControl())
+        return;
+    // The matrix layouts of scenes are loaded and switched by the scene list once it exists.
+}
