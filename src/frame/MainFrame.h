@@ -5,6 +5,9 @@
 #include "frame/FrameConfigFiles.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/FrameSettings.h"
+#include "frame/MyBCGPCaptionBar.h"
+#include "frame/MyRibbonStatusBar.h"
+#include "frame/QuorlinMainToolsBar.h"
 #include "ui/CommandRouter.h"
 #include "wall/view/PanelConfig.h"
 
@@ -20,6 +23,7 @@
 
 class CBaseTabWnd;
 class CBCGPTessalyDoc;
+class CScenesBar;
 class CRibbonBar;
 class CRibbonCategory;
 class QTimer;
@@ -173,6 +177,43 @@ public:
     // 0, 1 or 2: the kind of category that is active.
     int m_nRibbonPage = 0;
 
+    // ---- Bars: ribbon, status bar, scene caption bar ----
+
+    // Construction creates the bars through these, in its order. The ribbon comes with its logo,
+    // the owner banner and the three categories; the scene caption bar sits under the bars placed
+    // before it. Each returns false when its bar cannot be created.
+    bool CreateRibbonBar();
+    bool CreateStatusBar();
+    bool CreateSceneCaptionBar();
+    // Places a bar across the frame under the ribbon and under the bars placed before it (the
+    // caption bars). The bar stays the caller's: a member of the frame.
+    void DockTopBar(QWidget* bar);
+
+    // Each appends its category to the ribbon, built for the present user, processor type,
+    // platform mode, module switches and language, and returns it.
+    CRibbonCategory* AddSoftwareCategory();
+    CRibbonCategory* AddBasicCategory();
+    CRibbonCategory* AddToolsCategory();
+    // Builds the three categories again (after a change of language, module switches, outside
+    // tools or wall names) and makes categories[activeIndex] active when it is 0, 1 or 2.
+    // Nothing when the ribbon was never built.
+    void RebuildRibbon(int activeIndex);
+    // Relabels the four wall buttons with the current controller's wall names; an empty name
+    // leaves its label.
+    void UpdateWallButtonLabels();
+    // The controller box (element 33337): the enabled controllers in ascending number, item data
+    // the number, the current one selected.
+    void FillControllerCombo();
+
+    // The scene list of the navigation bar; null while there is none.
+    void SetScenesBar(CScenesBar* scenes);
+    CScenesBar* GetScenesBar() const;
+
+    CQuorlinMainToolsBar m_wndRibbonBar;
+    CMyRibbonStatusBar m_wndStatusBar;
+    // Not created for a processor of type 5 (it then has no parent widget).
+    CMyBCGPCaptionBar m_wndSceneCaptionBar;
+
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
 
@@ -189,6 +230,8 @@ private:
     QPointer<CRibbonBar> m_pRibbon;
     QPointer<QWidget> m_pNavigationTabWnd;
     QPointer<CBCGPTessalyDoc> m_pDocument;
+    QPointer<CScenesBar> m_pScenesBar;
+    QPointer<QWidget> m_pTopBars;  // the ribbon and the caption bars, top to bottom
     QPointer<QWidget> m_pActiveView;
 };
 

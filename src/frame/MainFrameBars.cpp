@@ -1,0 +1,127 @@
+// The main frame's bars: where the ribbon, the caption bars and the status bar sit, and the scene
+// list the scene buttons reach through the frame.
+#include "frame/MainFrame.h"
+
+#include "scenes/ScenesBar.h"
+
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The window's status bar place takes a QStatusBar only: this one is no more than a frame
+// around the program's own bar, which fills it.
+class CStatusBarHost : public QStatusBar {
+public:
+    CStatusBarHost(QWidget* parent, QWidget* bar) : QStatusBar(parent), m_pBar(bar)
+    {
+        setSizeGripEnabled(false);
+        bar->setParent(this);
+        setFixedHeight(bar->sizeHint().height());
+        bar->show();
+    }
+    // The bar is a member of the frame: it is never deleted with its host.
+    ~CStatusBarHost() override
+    {
+        if (m_pBar)
+            m_pBar->setParent(nullptr);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QStatusBar::resizeEvent(event);
+        if (m_pBar)
+            m_pBar->setGeometry(rect());
+    }
+
+private:
+    QPointer<QWidget> m_pBar;
+};
+
+// The ribbon and the caption bars, top to bottom. They are members of the frame: the area never
+// deletes them.
+class CTopBarArea : public QWidget {
+public:
+    explicit CTopBarArea(QWidget* parent) : QWidget(parent), m_pLayout(new QVBoxLayout(this))
+    {
+        m_pLayout->setContentsMargins(0, 0, 0, 0);
+        m_pLayout->setSpacing(0);
+    }
+    ~CTopBarArea() override
+    {
+        for (const QPointer<QWidget>& bar : std::as_const(m_bars)) {
+            if (bar)
+                bar->setParent(nullptr);
+        }
+    }
+
+    void AddBar(QWidget* bar)
+    {
+        m_bars.append(bar);
+        m_pLayout->addWidget(bar);
+        bar->show();
+    }
+
+private:
+    QVBoxLayout* m_pLayout;
+    QList<QPointer<QWidget>> m_bars;
+};
+
+}  // namespace
+
+void CMainFrame::DockTopBar(QWidget* bar)
+{
+    if (!bar)
+        return;
+    auto* area = static_cast<CTopBarArea*>(m_pTopBars.data());
+    if (!area) {
+        area = new CTopBarArea(this);
+        m_pTopBars = area;
+        setMenuWidget(area);
+    }
+    area->AddBar(bar);
+}
+
+bool CMainFrame::CreateRibbonBar()
+{
+    DockTopBar(&m_wndRibbonBar);
+    AttachRibbonBar(&m_wndRibbonBar);
+    m_wndRibbonBar.SetOwnerBanner(m_OwnerBanner);
+    connect(this, &CMainFrame::ownerBannerLoaded, &m_wndRibbonBar, &CQuorlinMainToolsBar::SetOwnerBanner,
+            Qt::UniqueConnection);
+    m_wndRibbonBar.LoadLogo();
+    m_pCategories[0] = AddSoftwareCategory();
+    m_pCategories[1] = AddBasicCategory();
+    m_pCategories[2] = AddToolsCategory();
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    if (m_wndStatusBar.parentWidget())
+        return true;
+    setStatusBar(new CStatusBarHost(this, &m_wndStatusBar));
+    m_wndStatusBar.SetCommandRouter(&m_cmdRouter);
+    return true;
+}
+
+bool CMainFrame::CreateSceneCaptionBar()
+{
+    if (!m_wndSceneCaptionBar.Create(this, 32769, -1, true))
+        return false;
+    m_wndSceneCaptionBar.SetFlatBorder();
+    DockTopBar(&m_wndSceneCaptionBar);
+    return true;
+}
+
+void CMainFrame::SetScenesBar(CScenesBar* scenes)
+{
+    m_pScenesBar = scenes;
+}
+
+CScenesBar* CMainFrame::GetScenesBar() const
+{
+    return m_pScenesBar;
+}
