@@ -2,6 +2,7 @@
 // A main frame with the bars its construction creates, built for a chosen user, processor type,
 // platform mode, module switches and language; the process-wide inputs come back afterwards.
 
+#include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/ModuleConfig.h"
@@ -71,6 +72,43 @@ private:
     int m_processorType;
     int m_platform;
     int m_language;
+};
+
+// One controller of a MultiDevice.xml text.
+inline QByteArray DeviceXml(int id, int enable, const char* name, int type)
+{
+    return QString("  <device id=\"%1\" enable=\"%2\" name=\"%3\" type=\"%4\" NetModeType=\"1\" "
+                   "ip=\"10.0.0.%1\" port=\"5000\" com=\"COM1\" baudrate=\"115200\" />\n")
+        .arg(id)
+        .arg(enable)
+        .arg(QString::fromUtf8(name))
+        .arg(type)
+        .toUtf8();
+}
+
+// Makes a controller list (the device elements, the current controller's number) the program's
+// for the scope.
+class ScopedDeviceList {
+public:
+    ScopedDeviceList(const QByteArray& devices, int current) : m_saved(CDeviceList::GetInstance().GetCurrentIndex())
+    {
+        Load(devices, current);
+    }
+    ~ScopedDeviceList() { Load(QByteArray(), m_saved); }
+    ScopedDeviceList(const ScopedDeviceList&) = delete;
+    ScopedDeviceList& operator=(const ScopedDeviceList&) = delete;
+
+    void Load(const QByteArray& devices, int current)
+    {
+        const QByteArray xml = "<device_list selected=\"" + QByteArray::number(current) + "\">\n" + devices +
+                               "</device_list>\n";
+        if (m_folder.Write("MultiDevice.xml", xml))
+            CDeviceList::GetInstance().Load(m_folder.File("MultiDevice.xml"));
+    }
+
+private:
+    testsupport::TempFolder m_folder;
+    int m_saved;
 };
 
 // A frame whose construction created the ribbon, the status bar and the scene caption bar.

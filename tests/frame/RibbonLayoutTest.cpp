@@ -306,23 +306,9 @@ TEST(ribbonlayout, ControllerBoxListsTheEnabledControllers)
 {
     ScopedLayoutInputs inputs;
     inputs.Set({1, 4});
-    testsupport::TempFolder folder;
-    const QByteArray list =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<device_list selected=\"3\">\n"
-        "  <device id=\"4\" enable=\"1\" name=\"备用控制器\" type=\"4\" NetModeType=\"1\" ip=\"10.0.0.4\" "
-        "port=\"5000\" com=\"COM1\" baudrate=\"115200\" />\n"
-        "  <device id=\"1\" enable=\"1\" name=\"主控制器\" type=\"4\" NetModeType=\"1\" ip=\"10.0.0.1\" "
-        "port=\"5000\" com=\"COM1\" baudrate=\"115200\" />\n"
-        "  <device id=\"2\" enable=\"0\" name=\"停用\" type=\"4\" NetModeType=\"1\" ip=\"10.0.0.2\" "
-        "port=\"5000\" com=\"COM1\" baudrate=\"115200\" />\n"
-        "  <device id=\"3\" enable=\"1\" name=\"混合矩阵\" type=\"5\" NetModeType=\"0\" ip=\"\" "
-        "port=\"0\" com=\"COM2\" baudrate=\"9600\" />\n"
-        "</device_list>\n";
-    ASSERT_TRUE(folder.Write("MultiDevice.xml", list));
-    CDeviceList& devices = CDeviceList::GetInstance();
-    const int savedCurrent = devices.GetCurrentIndex();
-    devices.Load(folder.File("MultiDevice.xml"));
+    const QByteArray list = DeviceXml(4, 1, "备用控制器", 4) + DeviceXml(1, 1, "主控制器", 4) +
+                            DeviceXml(2, 0, "停用", 4) + DeviceXml(3, 1, "混合矩阵", 5);
+    ScopedDeviceList devices(list, 3);
 
     const auto frame = BuildFrame();
     auto* combo = qobject_cast<CRibbonComboBox*>(frame->m_wndRibbonBar.FindByID(33337));
@@ -339,22 +325,19 @@ TEST(ribbonlayout, ControllerBoxListsTheEnabledControllers)
     EXPECT_FALSE(combo->HasEditBox());
 
     // Filled again from the list as it is now.
-    tagControllerInfo renamed = devices.GetDevice(4);
+    CDeviceList& store = CDeviceList::GetInstance();
+    tagControllerInfo renamed = store.GetDevice(4);
     renamed.strName = "新名称";
-    devices.UpdateDevice(4, renamed);
+    store.UpdateDevice(4, renamed);
     frame->FillControllerCombo();
     ASSERT_EQ(3, combo->GetCount());
     EXPECT_EQ("新名称", combo->GetItem(2));
     EXPECT_EQ(1, combo->GetCurSel());
 
     // The current controller not among the enabled ones: nothing selected.
-    ASSERT_TRUE(folder.Write("MultiDevice.xml", QByteArray(list).replace("selected=\"3\"", "selected=\"2\"")));
-    devices.Load(folder.File("MultiDevice.xml"));
+    devices.Load(list, 2);
     frame->FillControllerCombo();
     EXPECT_EQ(-1, combo->GetCurSel());
-
-    ASSERT_TRUE(folder.Write("Empty.xml", "<device_list selected=\"" + QByteArray::number(savedCurrent) + "\"/>"));
-    devices.Load(folder.File("Empty.xml"));
 }
 
 }  // namespace

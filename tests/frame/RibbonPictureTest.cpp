@@ -4,16 +4,13 @@
 // frame-ribbon-tools.png.
 #include "RibbonFrameSupport.h"
 
-#include "app/DeviceList.h"
 #include "scenes/SceneStore.h"
 #include "ui/RibbonProgressBar.h"
 #include "ui/RibbonStatusPane.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -44,38 +41,13 @@ void WriteLogo(const QString& path)
     logo.save(path, "PNG");
 }
 
-void WritePicture(const QString& name, QWidget& window)
-{
-    const QImage picture = window.grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(window.size(), picture.size());
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 3) {
-        for (int x = 0; x < picture.width(); x += 3)
-            colours.insert(picture.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 50);
-    const QString path = QDir(QStringLiteral(TESSALY_BINARY_DIR)).filePath(name);
-    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-}
-
 TEST(ribbonpicture, WritesPicturesOfTheFrameWithTheRibbonInChinese)
 {
     ScopedLayoutInputs inputs;
     inputs.Set({0, 4, false, true, true, true, true, 0});
     testsupport::TempFolder folder;
     WriteLogo(folder.File("embededlogo.png"));
-    const QByteArray list =
-        "<device_list selected=\"1\">\n"
-        "  <device id=\"1\" enable=\"1\" name=\"主控制器\" type=\"4\" NetModeType=\"1\" ip=\"10.0.0.1\" "
-        "port=\"5000\" com=\"COM1\" baudrate=\"115200\" />\n"
-        "  <device id=\"2\" enable=\"1\" name=\"备用控制器\" type=\"4\" NetModeType=\"1\" ip=\"10.0.0.2\" "
-        "port=\"5000\" com=\"COM1\" baudrate=\"115200\" />\n"
-        "</device_list>\n";
-    ASSERT_TRUE(folder.Write("MultiDevice.xml", list));
-    CDeviceList& devices = CDeviceList::GetInstance();
-    const int savedCurrent = devices.GetCurrentIndex();
-    devices.Load(folder.File("MultiDevice.xml"));
+    ScopedDeviceList devices(DeviceXml(1, 1, "主控制器", 4) + DeviceXml(2, 1, "备用控制器", 4), 1);
     const int savedLockTime = g_nPowerLockTime;
     g_nPowerLockTime = 60;
     CSceneStore::GetInstance()->SetDeviceVersion(0x0010, 0x130501);
@@ -121,7 +93,7 @@ TEST(ribbonpicture, WritesPicturesOfTheFrameWithTheRibbonInChinese)
     router->RunIdleUpdate();
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->m_wndRibbonBar.GetLogoRect().isEmpty());
-    WritePicture("frame-ribbon.png", *frame);
+    testsupport::WriteWindowPicture(*frame, "frame-ribbon.png");
 
     frame->m_wndRibbonBar.SetActiveCategory(frame->m_pCategories[1]);
     frame->m_wndRibbonBar.StartPowerOffCountdown();
@@ -129,17 +101,15 @@ TEST(ribbonpicture, WritesPicturesOfTheFrameWithTheRibbonInChinese)
         frame->m_wndRibbonBar.OnTimer(CQuorlinMainToolsBar::kCountdownTimer);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->m_wndRibbonBar.GetCountdownRect().isEmpty());
-    WritePicture("frame-ribbon-basic.png", *frame);
+    testsupport::WriteWindowPicture(*frame, "frame-ribbon-basic.png");
 
     frame->m_wndRibbonBar.SetActiveCategory(frame->m_pCategories[2]);
     QCoreApplication::processEvents();
-    WritePicture("frame-ribbon-tools.png", *frame);
+    testsupport::WriteWindowPicture(*frame, "frame-ribbon-tools.png");
 
     frame.reset();
     g_nPowerLockTime = savedLockTime;
     CSceneStore::GetInstance()->SetDeviceVersion(0x0000, 0x130501);
-    ASSERT_TRUE(folder.Write("Empty.xml", "<device_list selected=\"" + QByteArray::number(savedCurrent) + "\"/>"));
-    devices.Load(folder.File("Empty.xml"));
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -18,6 +23,22 @@ QString TestsDir()
 QString Fixture(const QString& relative)
 {
     return TestsDir() + relative;
+}
+
+void WriteWindowPicture(QWidget& window, const QString& name)
+{
+    const QImage picture = window.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(window.size(), picture.size());
+    // Not a blank: the bars bring many colours.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3) {
+        for (int x = 0; x < picture.width(); x += 3)
+            colours.insert(picture.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 50);
+    const QString path = QDir(QStringLiteral(TESSALY_BINARY_DIR)).filePath(name);
+    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
 }
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tessaly-test-XXXXXX"))

@@ -5,11 +5,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWidget;
+
 namespace testsupport {
 
 // The repository's tests/ folder and a fixture file below it ("app/fixtures/x.ini").
 QString TestsDir();
 QString Fixture(const QString& relative);
+
+// Grabs the window as it shows now, checks that the picture is no blank, and saves it as
+// <build>/name (PNG) for a look by eye.
+void WriteWindowPicture(QWidget& window, const QString& name);
 
 // A scratch folder removed at the end of the test; Path() ends with "/".
 class TempFolder {

@@ -5,9 +5,9 @@
 #include "ui/RibbonProgressBar.h"
 #include "ui/RibbonStatusPane.h"
 
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -54,18 +54,7 @@ std::vector<CategoryRow> ChineseCategories()
 
 void WritePicture(const QString& name, Frame& frame)
 {
-    const QImage picture = frame.window->grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(frame.window->size(), picture.size());
-    // Not a blank: the bars bring many colours.
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 3) {
-        for (int x = 0; x < picture.width(); x += 3)
-            colours.insert(picture.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 50);
-    const QString path = QDir(QStringLiteral(TESSALY_BINARY_DIR)).filePath(name);
-    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+    testsupport::WriteWindowPicture(*frame.window, name);
 }
 
 TEST(ribbonpicture, WritesAPictureOfTheRibbonAndTheStatusBar)
