@@ -1,9 +1,10 @@
 #include "app/Prompt.h"
 
+#include "app/DialogResult.h"
+#include "app/InfoTip.h"
 #include "app/Log.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
 
 #include <mutex>
@@ -13,20 +14,17 @@ namespace {
 std::mutex g_lock;
 PromptHandler g_handler;
 
-bool ShowMessageBox(const QString& text, PromptKind kind)
+bool ShowInfoTip(const QString& text)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) {
         WriteLog(GetLogDir(), 0, "%s", text.toUtf8().constData());
         return false;
     }
-    const auto show = [&text, kind] {
-        const QString title = QCoreApplication::applicationName();
-        if (kind == PromptKind::Confirm)
-            return QMessageBox::question(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                         QMessageBox::Ok) == QMessageBox::Ok;
-        QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
-        return true;
+    const auto show = [&text] {
+        CInfoTip tip;
+        tip.SetText(text);
+        return tip.DoModal() == IDOK;
     };
     if (QThread::currentThread() == app->thread())
         return show();
@@ -44,7 +42,7 @@ bool ShowPrompt(const QString& text, PromptKind kind)
         std::lock_guard<std::mutex> guard(g_lock);
         handler = g_handler;
     }
-    return handler ? handler(text, kind) : ShowMessageBox(text, kind);
+    return handler ? handler(text, kind) : ShowInfoTip(text);
 }
 
 PromptHandler SetPromptHandler(PromptHandler handler)
@@ -53,4 +51,10 @@ PromptHandler SetPromptHandler(PromptHandler handler)
     PromptHandler previous = std::move(g_handler);
     g_handler = std::move(handler);
     return previous;
+}
+
+PromptHandler ReplacedPromptHandler()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_handler;
 }
