@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace {
 
 alignas(CBCGPTessalyApp) unsigned char g_appStorage[sizeof(CBCGPTessalyApp)];
 bool g_appExists = false;
+
+std::mutex g_registryMessagesLock;
+QStringList g_registryMessages;
 
 }  // namespace
 
@@ -22,8 +27,13 @@ CBCGPTessalyApp& theApp = *reinterpret_cast<CBCGPTessalyApp*>(g_appStorage);
 CBCGPTessalyApp::CBCGPTessalyApp()
 {
     g_strAppDir = platform::AppDir();
-    // A damaged or unreadable registry file is worth a line in the daily log.
-    platform::SetRegistryMessageSink([](const QString& message) { WriteLog(GetLogDir(), 0, "%s", WideToUtf8(message).c_str()); });
+    // A damaged or unreadable registry file is worth a line in the daily log, and the operator
+    // hears of it when it cost the user list.
+    platform::SetRegistryMessageSink([](const QString& message) {
+        WriteLog(GetLogDir(), 0, "%s", WideToUtf8(message).c_str());
+        std::lock_guard<std::mutex> guard(g_registryMessagesLock);
+        g_registryMessages << message;
+    });
 }
 
 CBCGPTessalyApp::~CBCGPTessalyApp() = default;
@@ -81,6 +91,12 @@ int CBCGPTessalyApp::LoginUser(const QString& name, const QString& password)
         return 0;
     SetLoginUser(m_arrUsers[static_cast<size_t>(found)]);
     return 1;
+}
+
+QStringList CBCGPTessalyApp::TakeRegistryMessages()
+{
+    std::lock_guard<std::mutex> guard(g_registryMessagesLock);
+    return std::exchange(g_registryMessages, QStringList());
 }
 
 void CBCGPTessalyApp::SetLoginUser(const tagUserInfo& user)

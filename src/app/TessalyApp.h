@@ -8,6 +8,7 @@
 #include "devices/clientsdk/ClientSDK.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <list>
 #include <string>
@@ -107,6 +108,10 @@ public:
     int LoginUser(const QString& name, const QString& password);
     // Makes the record the logged-in user.
     void SetLoginUser(const tagUserInfo& user);
+    // What the registry reported since the last call (a damaged file moved aside, a file that
+    // cannot be read), oldest first; the login tells the operator before an empty user list
+    // asks for a first administrator. Any thread.
+    QStringList TakeRegistryMessages();
 
     std::vector<tagUserInfo> m_arrUsers;         // saved users, in the registry's order
     std::vector<tagUserInfo> m_arrAddedUsers;    // added and not yet applied
