@@ -11,8 +11,11 @@
 
 CFirstAdminDialog::CFirstAdminDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("设置管理员"));
-    auto* intro = new QLabel(QStringLiteral("用户列表为空。请设置第一个管理员的用户名和口令，口令输入两次。"), this);
+    setWindowTitle(LoginText("设置管理员", "First administrator"));
+    auto* intro = new QLabel(LoginText("用户列表为空。请设置第一个管理员的用户名和口令，口令输入两次。",
+                                       "The user list is empty. Set the name and the password of the first "
+                                       "administrator; type the password twice."),
+                             this);
     intro->setWordWrap(true);
 
     m_pName = new QLineEdit(this);
@@ -22,14 +25,14 @@ CFirstAdminDialog::CFirstAdminDialog(QWidget* parent) : QDialog(parent)
     m_pAgain->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名:"), m_pName);
-    form->addRow(QStringLiteral("口  令:"), m_pPassword);
-    form->addRow(QStringLiteral("确认口令:"), m_pAgain);
+    form->addRow(LoginText("用户名:", "User name:"), m_pName);
+    form->addRow(LoginText("口  令:", "Password:"), m_pPassword);
+    form->addRow(LoginText("确认口令:", "Password again:"), m_pAgain);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_pOk = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    m_pOk = buttons->addButton(LoginText("确定", "OK"), QDialogButtonBox::AcceptRole);
     m_pOk->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(LoginText("取消", "Cancel"), QDialogButtonBox::RejectRole);
     connect(m_pOk, &QPushButton::clicked, this, &CFirstAdminDialog::OnBnClickedOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -3,6 +3,7 @@
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/Language.h"
 #include "app/Log.h"
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
@@ -27,11 +28,22 @@ std::string LogName(const QString& name)
     return WideToUtf8(text);
 }
 
-bool TooLong(const QString& text, int longest, const QString& what)
+struct tagFieldName {
+    const char* szChinese;
+    const char* szEnglish;
+};
+const tagFieldName kUserName = {"用户名", "The user name"};
+const tagFieldName kPassword = {"口令", "The password"};
+const tagFieldName kServerIP = {"服务器IP", "The server address"};
+const tagFieldName kServerPort = {"服务器端口", "The server port"};
+
+bool TooLong(const QString& text, int longest, const tagFieldName& what)
 {
     if (text.size() <= longest)
         return false;
-    ShowPrompt(QStringLiteral("%1过长，最多 %2 个字符").arg(what).arg(longest));
+    ShowPrompt(LoginText("%1过长，最多 %2 个字符", "%1 is too long: at most %2 characters")
+                   .arg(LoginText(what.szChinese, what.szEnglish))
+                   .arg(longest));
     return true;
 }
 
@@ -44,14 +56,19 @@ int PanelOfWall(int wall)
 
 }  // namespace
 
+QString LoginText(const char* chinese, const char* english)
+{
+    return QString::fromUtf8(GetLanguageIndex() > 1 ? english : chinese);
+}
+
 CLoginController::CLoginController(CLoginThrottle::Clock clock) : m_throttle(std::move(clock)) {}
 
 CLoginController::Result CLoginController::LoginDirect(const QString& name, const QString& password)
 {
     if (!m_throttle.CanTry())
         return Result::Waiting;
-    if (TooLong(name, kUserNameChars - 1, QStringLiteral("用户名")) ||
-        TooLong(password, kLoginPasswordChars, QStringLiteral("口令")))
+    if (TooLong(name, kUserNameChars - 1, kUserName) ||
+        TooLong(password, kLoginPasswordChars, kPassword))
         return Result::Rejected;
 
     if (!theApp.LoginUser(name, password)) {
@@ -69,10 +86,10 @@ CLoginController::Result CLoginController::LoginDirect(const QString& name, cons
 bool CLoginController::ReadPlatformFields(const QString& ip, const QString& port, const QString& name,
                                           const QString& password, tagPlatformAttempt* attempt)
 {
-    if (TooLong(ip, kPlatformAddressChars, QStringLiteral("服务器IP")) ||
-        TooLong(port, kPlatformAddressChars, QStringLiteral("服务器端口")) ||
-        TooLong(name, kPlatformUserChars, QStringLiteral("用户名")) ||
-        TooLong(password, kLoginPasswordChars, QStringLiteral("口令")))
+    if (TooLong(ip, kPlatformAddressChars, kServerIP) ||
+        TooLong(port, kPlatformAddressChars, kServerPort) ||
+        TooLong(name, kPlatformUserChars, kUserName) ||
+        TooLong(password, kLoginPasswordChars, kPassword))
         return false;
     const std::string digits = port.toUtf8().toStdString();
     const char* p = digits.c_str();
@@ -121,23 +138,23 @@ bool CLoginController::CreateFirstAdmin(const QString& name, const QString& pass
     if (!theApp.m_arrUsers.empty())
         return false;
     if (name.isEmpty()) {
-        ShowPrompt(QStringLiteral("请输入用户名"));
+        ShowPrompt(LoginText("请输入用户名", "Please enter a user name"));
         return false;
     }
-    if (TooLong(name, kUserNameChars - 1, QStringLiteral("用户名")))
+    if (TooLong(name, kUserNameChars - 1, kUserName))
         return false;
     if (!CUserStore::IsValidName(name)) {
-        ShowPrompt(QStringLiteral("用户名不能含有 \\ 或换行"));
+        ShowPrompt(LoginText("用户名不能含有 \\ 或换行", "A user name cannot hold \\ or a line break"));
         return false;
     }
     if (password.isEmpty()) {
-        ShowPrompt(QStringLiteral("请输入口令"));
+        ShowPrompt(LoginText("请输入口令", "Please enter a password"));
         return false;
     }
-    if (TooLong(password, kLoginPasswordChars, QStringLiteral("口令")))
+    if (TooLong(password, kLoginPasswordChars, kPassword))
         return false;
     if (password != again) {
-        ShowPrompt(QStringLiteral("两次输入的口令不一致"));
+        ShowPrompt(LoginText("两次输入的口令不一致", "The two passwords differ"));
         return false;
     }
 
@@ -147,13 +164,14 @@ bool CLoginController::CreateFirstAdmin(const QString& name, const QString& pass
     user.nType = kUserTypeAdmin;
     user.nScrCtrl = 0;
     if (!CUserStore::SetPassword(user, password)) {
-        ShowPrompt(QStringLiteral("无法保存口令"));
+        ShowPrompt(LoginText("无法保存口令", "The password could not be stored"));
         return false;
     }
     theApp.m_arrUsers.push_back(user);
     if (!theApp.SaveUsers()) {
         theApp.m_arrUsers.pop_back();
-        ShowPrompt(QStringLiteral("无法保存用户列表，请检查文件 %1").arg(platform::RegistryFilePath()));
+        ShowPrompt(LoginText("无法保存用户列表，请检查文件 %1", "The user list could not be stored; check the file %1")
+                       .arg(platform::RegistryFilePath()));
         return false;
     }
     WriteLog(GetLogDir(), 0, "用户列表为空，已设置管理员(%s)", LogName(name).c_str());

@@ -17,6 +17,10 @@ constexpr int kPlatformAddressChars = 31;
 // Longest platform user name, in characters.
 constexpr int kPlatformUserChars = 127;
 
+// The login's own texts: the Chinese one, or the English one when the language in use is neither
+// Chinese.
+QString LoginText(const char* chinese, const char* english);
+
 // One platform login as the operator typed it.
 struct tagPlatformAttempt {
     QString strIP;

@@ -2,6 +2,7 @@
 // failures, over-long fields; and the login window's wiring, layout and logo.
 #include "LoginFixture.h"
 
+#include "app/Language.h"
 #include "app/LoadOnDialog.h"
 #include "app/LoginController.h"
 #include "platform/Paths.h"
@@ -109,6 +110,13 @@ TEST_F(loginDirect, OverLongFieldsAreRefusedWithAMessageAndNotCut)
     EXPECT_EQ(FixedText(theApp.g_szLoginUserName), QString());
     EXPECT_EQ(login.LoginDirect(longName.left(63), longPassword.left(kLoginPasswordChars)),
               CLoginController::Result::LoggedIn);
+
+    // In English when the interface is.
+    prompts.Forget();
+    SetLanguageIndex(2);
+    EXPECT_EQ(login.LoginDirect(longName, "pw"), CLoginController::Result::Rejected);
+    SetLanguageIndex(0);
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("The user name is too long: at most 63 characters")});
 }
 
 TEST_F(loginDirect, TypedNameGoesIntoTheLogOnOneLine)
@@ -306,10 +314,12 @@ TEST_F(loginDialog, LogoPrefersTheBitmapAndIsDrawnAtItsSizeOrStretched)
     for (const Case& c : cases) {
         QFile::remove(m_folder.File("SoftwareLogo.bmp"));
         QFile::remove(m_folder.File("SoftwareLogo.png"));
-        if (c.bmp)
+        if (c.bmp) {
             ASSERT_TRUE(solid(Qt::blue).save(m_folder.File("SoftwareLogo.bmp"), "BMP"));
-        if (c.png)
+        }
+        if (c.png) {
             ASSERT_TRUE(solid(Qt::red).save(m_folder.File("SoftwareLogo.png"), "PNG"));
+        }
         theApp.m_LoginLayout.nRawImageSize = c.raw;
         theApp.m_LoginLayout.rcLogo = tagLayoutRect{10, 20, 60, 50};
 
