@@ -1,16 +1,242 @@
 #include "wall/view/ExampleView.h"
 
-CExampleView::CExampleView(QWidget* parent) : QWidget(parent)
+#include "wall/view/FrameWallContext.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
+    : QAbstractScrollArea(parent),
+      m_ownContext(context ? nullptr : std::make_unique<CFrameWallContext>()),
+      m_context(context ? context : m_ownContext.get()),
+      m_wall(m_context),
+      m_layout(m_wall, *m_context, *this)
 {
+    setFrameShape(QFrame::NoFrame);
+    m_fontChannelLabels.setFamily(QStringLiteral("Times New Roman"));
+    m_fontChannelLabels.setPixelSize(18);
+    KeepThumbOnlyScrolling(horizontalScrollBar(), true);
+    KeepThumbOnlyScrolling(verticalScrollBar(), false);
 }
 
-int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame)
+CExampleView::~CExampleView() = default;
+
+bool CExampleView::ProcessorOpensWindows() const
 {
-    // The view holds no stored scenes yet: every scene counts as missing.
-    return 0;
+    switch (m_context->ProcessorType()) {
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+        return true;
+    default:
+        return false;
+    }
 }
 
-int CExampleView::LoadSceneFile(const QString& path, int callOnDevice, int showErrors)
+// ---- Operations of the main frame ----------------------------------------------------------
+
+void CExampleView::OnInitialUpdate()
 {
-    return 0;
+    // The current panel is laid out last, so the scroll state is its own.
+    const int current = m_context->CurrentPanel();
+    for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
+        if (panel != current)
+            BuildGroupGeometry(panel, 1);
+    }
+    BuildGroupGeometry(current, 1);
+    CenterGroupInView(current);
+    LayoutOutputChannels(0);
+    if (m_context->ProcessorType() == 3) {
+        CRect bounds;
+        GetGridBounds(bounds);
+        SetScrollSizes({bounds.right + 100, bounds.bottom + 100});
+        ScrollToPosition({0, 0});
+    }
+    for (int k = 0; k < 5; ++k)
+        m_outputChannels.crosspoints[k].nState = 0;
+    m_bInitialised = 1;
+    ReadMatrixPreview();
+    if (m_dlgCameraSceneLoop.Create(this))
+        m_dlgCameraSceneLoop.hide();
+    if (m_dlgSchemeLoop.Create(this))
+        m_dlgSchemeLoop.hide();
+}
+
+void CExampleView::SelectPanel(int panel, int force)
+{
+    if (!ProcessorOpensWindows() || !CWallPanels::IsPanel(panel))
+        return;
+    if (!force && panel == m_context->CurrentPanel())
+        return;
+    m_context->SetCurrentPanel(panel);
+    m_wall.nCurPanel = panel;
+    bNoWindowGrabbed = 0;
+    bMouseDown = 0;
+    nHitZone = 0;
+    RefreshPanel(panel);
+}
+
+void CExampleView::SetPanelDefaultZoom(int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    // The mixed-matrix processor has one wall.
+    m_context->SetCurrentPanel(m_context->ProcessorType() == 5 ? 0 : panel);
+    m_wall.nCurPanel = panel;
+    m_layout.fScrollRatioH = 0.5f;
+    m_layout.fScrollRatioV = 0.5f;
+    InvalidateView();
+    const CRect& wall = m_wall.geometry[panel].rcWall;
+    SetScrollSizes({wall.Width() + 100, wall.Height() + 100});
+}
+
+void CExampleView::RefreshPanel(int panel)
+{
+    switch (m_context->ProcessorType()) {
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+        if (CWallPanels::IsPanel(panel)) {
+            BuildGroupGeometry(panel, 0);
+            CenterGroupInView(panel);
+            m_wall.RebuildGrid(panel);
+        }
+        break;
+    case 1:
+    case 3:
+        LayoutOutputChannels(1);
+        break;
+    default:
+        break;
+    }
+    InvalidateView();
+}
+
+void CExampleView::CenterGroupInView(int panel)
+{
+    const QSize client = viewport()->size();
+    m_layout.CenterGroupInView(panel, {client.width(), client.height()});
+}
+
+void CExampleView::BuildGroupGeometry(int panel, int flag)
+{
+    m_layout.BuildGroupGeometry(panel, flag, LayoutClientRect());
+}
+
+void CExampleView::ResetMouseState()
+{
+    ptAnchor = {};
+    ptDragEnd = {};
+    bMouseDown = 0;
+}
+
+int CExampleView::OnMouseWheel(int delta)
+{
+    ResetUserAreaCache();
+    if (m_layout.OnMouseWheel(delta, LayoutClientRect()) > 0)
+        LayoutMatrixPreview();
+    return 1;
+}
+
+// ---- Scrolling -----------------------------------------------------------------------------
+
+CRect CExampleView::LayoutClientRect() const
+{
+    // The same rectangle whichever bars the present scroll size shows, so that a layout does not
+    // depend on the one before.
+    int width = viewport()->width();
+    int height = viewport()->height();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (!verticalScrollBar()->isVisibleTo(this))
+        width -= extent;
+    if (!horizontalScrollBar()->isVisibleTo(this))
+        height -= extent;
+    return {0, 0, width, height};
+}
+
+void CExampleView::SetScrollSizes(const CSize& total)
+{
+    m_szTotal = total;
+    UpdateScrollRanges();
+}
+
+void CExampleView::UpdateScrollRanges()
+{
+    const QSize client = viewport()->size();
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    h->setPageStep(std::max(1, client.width()));
+    h->setRange(0, std::max(0, m_szTotal.cx - client.width()));
+    v->setPageStep(std::max(1, client.height()));
+    v->setRange(0, std::max(0, m_szTotal.cy - client.height()));
+}
+
+void CExampleView::ScrollToPosition(const CPoint& pt)
+{
+    horizontalScrollBar()->setValue(pt.x);
+    verticalScrollBar()->setValue(pt.y);
+}
+
+CPoint CExampleView::GetScrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void CExampleView::InvalidateView()
+{
+    viewport()->update();
+}
+
+void CExampleView::KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal)
+{
+    // Arrows, trough, keys and the bar's menu all come as actions; only a move of the thumb while
+    // it is held goes through.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [bar](int action) {
+        if (action != QAbstractSlider::SliderMove || !bar->isSliderDown())
+            bar->setSliderPosition(bar->value());
+    });
+    connect(bar, &QAbstractSlider::sliderMoved, this, [this, horizontal](int pos) { OnThumbTrack(horizontal, pos); });
+    // The wheel over a bar zooms like the wheel over the wall.
+    bar->installEventFilter(this);
+}
+
+void CExampleView::OnThumbTrack(bool horizontal, int pos)
+{
+    const QSize client = viewport()->size();
+    m_layout.OnThumbTrack(horizontal, pos, m_szTotal, {client.width(), client.height()});
+}
+
+void CExampleView::resizeEvent(QResizeEvent* event)
+{
+    // A resize keeps the layout; the next layout takes the new size.
+    ResetUserAreaCache();
+    UpdateScrollRanges();
+    QAbstractScrollArea::resizeEvent(event);
+}
+
+void CExampleView::wheelEvent(QWheelEvent* event)
+{
+    OnMouseWheel(event->angleDelta().y());
+    event->accept();
+}
+
+void CExampleView::scrollContentsBy(int, int)
+{
+    InvalidateView();
+}
+
+bool CExampleView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }

@@ -1,21 +1,175 @@
 #pragma once
 // The wall view: the panels of the current controller with their windows, where the operator
 // opens, moves and closes windows and calls scenes.
+//
+// A scrolling canvas: view coordinates are viewport coordinates plus the scroll position. The
+// layout and zoom arithmetic lives in CWallLayout; the widget forwards its size, wheel and
+// scroll-bar events to it. Only dragging a scroll-bar thumb scrolls (arrows, trough and keys do
+// not): the wheel zooms. The view reads the program's state through an IWallViewContext. User-
+// interface thread only.
 
+#include "app/Rect.h"
+#include "cameras/CameraSceneLoopDlg.h"
+#include "cameras/CameraSchemeLoopDlg.h"
+#include "wall/view/DropRequest.h"
+#include "wall/view/OutputChannelModel.h"
+#include "wall/view/WallLayout.h"
+#include "wall/view/WallPanels.h"
+#include "wall/view/WallViewContext.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QFont>
 #include <QString>
-#include <QWidget>
+
+#include <memory>
 
 class CMainFrame;
+class QScrollBar;
 
-class CExampleView : public QWidget {
+class CExampleView : public QAbstractScrollArea, public IWallLayoutHost {
     Q_OBJECT
+    // Before the members that hold on to the context.
+    std::unique_ptr<IWallViewContext> m_ownContext;
+    IWallViewContext* m_context = nullptr;
+
 public:
-    explicit CExampleView(QWidget* parent = nullptr);
+    // Without a context the view answers from the main frame and the program's globals.
+    explicit CExampleView(QWidget* parent = nullptr, IWallViewContext* context = nullptr);
+    ~CExampleView() override;
+
+    IWallViewContext& Context() const { return *m_context; }
+
+    // ---- Operations of the main frame ----
+
+    // The first layout, once the view is in place: every panel laid out (the current one last),
+    // the current one centred, the output channels, then painting enabled, the matrix preview
+    // read and the two camera dialogs created hidden.
+    void OnInitialUpdate();
+    // Makes a panel current and lays it out (processors that open windows only). Without force
+    // the current panel is left alone.
+    void SelectPanel(int panel, int force);
+    // Makes a panel current (panel 0 for processor type 5) with centred scroll ratios and the
+    // scroll size of the panel's wall plus a margin.
+    void SetPanelDefaultZoom(int panel);
+    // Lays the panel out again (or the output channels of types 1 and 3) and repaints.
+    void RefreshPanel(int panel);
+    void CenterGroupInView(int panel);
+    void BuildGroupGeometry(int panel, int flag);
+    // Operator areas of panel 0 from the main frame's list, on the screen grid's lines.
+    void LoadUserAreas();
+    void ResetUserAreaCache() { bUserAreaValid = 0; }
+    void ResetMouseState();
+
+    // The view cell of the screen the logged-in operator may use that holds the fewest windows
+    // fitted to exactly one screen. False (rect untouched) when the operator has no rights
+    // entry, no screen of the panel, or the chosen screen has no cell.
+    int FindEmptiestUserScreen(CRect& rect, int panel) const;
+    // The same over every screen of the panel.
+    int FindEmptiestScreen(CRect& rect, int panel) const;
+    // The first screen cell whose centre lies on the panel's wall; false when none does.
+    int FindCellInRect(CRect& rect, int panel) const;
+
+    // An input thumbnail released over the view: the channel and the release point in view
+    // coordinates. A channel of the input list dropped on the current panel's wall goes to
+    // DropSourceOnWall as the whole picture. Returns 1.
+    int OnSourceDropMessage(int channel, const CPoint& ptView);
+    // The mouse cursor in view coordinates.
+    CPoint CursorViewPoint() const;
+    // A source dropped on the wall: 1 when the input of an existing window was changed.
+    virtual int DropSourceOnWall(tagDropRequest request);
+
+    // One zoom level per 120 of wheel angle. Returns 1.
+    int OnMouseWheel(int delta);
+
+    // ---- Output channels (processor types 1 and 3) ----
+
+    // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints.
+    void LayoutOutputChannels(int update);
+    // The extent of the routing grid; false with an empty rectangle when it has no lines.
+    int GetGridBounds(CRect& rect) const;
+    // Reads a scene file of an output-channel processor and applies it (on the processor too
+    // with callOnDevice); nonzero on success.
+    virtual int LoadSceneFile(const QString& path, int callOnDevice, int showErrors);
+
+    // ---- Matrix preview ----
+
+    void ReadMatrixPreview();
+    void LayoutMatrixPreview();
+
+    // ---- Scenes ----
 
     // Calls a stored scene on the panel and, with bRebuild, rebuilds the panel's windows from it.
     // 0 when the scene does not fit the wall, is missing or its call failed. frame may be null.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame);
-    // Reads a scene file of an output-channel processor and applies it (on the processor too
-    // with callOnDevice); nonzero on success.
-    virtual int LoadSceneFile(const QString& path, int callOnDevice, int showErrors);
+
+    // ---- Scrolling (the layout's host) ----
+
+    void SetScrollSizes(const CSize& total) override;
+    void ScrollToPosition(const CPoint& pt) override;
+    CPoint GetScrollPosition() const override;
+    CSize GetTotalSize() const { return m_szTotal; }
+    void InvalidateView() override;
+    // The stored labels of the panel's monitor bank (0 left, 1 right) onto its monitors.
+    void LoadChannelLabels(int panel, int bank) override;
+    // The client area as if both scroll bars were shown: what every layout and zoom step uses.
+    CRect LayoutClientRect() const;
+
+    // ---- State other parts of the wall work on ----
+
+    CWallPanels m_wall;
+    CWallLayout m_layout;
+    COutputChannelModel m_outputChannels;
+
+    // Mouse editing.
+    CPoint ptAnchor;
+    CPoint ptDragEnd;
+    int bMouseDown = 0;
+    int bNoWindowGrabbed = 0;
+    int bWindowGrabbed = 0;
+    int nHitZone = 0;
+    int nHitIndex = 0;
+    int bHandleHit = 0;
+    int bRectChanged = 0;
+    CRect rcDragWall;
+    int bSimDragging = 0;
+    int nSimDragWindow = -1;
+    int nSnapHold[4] = {};
+
+    // Cursors of the editing zones.
+    QCursor hCurSizeNWSE{Qt::SizeFDiagCursor};
+    QCursor hCurSizeNESW{Qt::SizeBDiagCursor};
+    QCursor hCurSizeWE{Qt::SizeHorCursor};
+    QCursor hCurSizeNS{Qt::SizeVerCursor};
+    QCursor hCurArrow{Qt::ArrowCursor};
+    QCursor hCurMove{Qt::SizeAllCursor};
+    QCursor hCurNewWindow{Qt::CrossCursor};
+    QCursor hCurForbidden{Qt::ForbiddenCursor};
+
+    // The operator's screen area last looked up.
+    int bUserAreaValid = 0;
+    CRect rcUserAreaWall;
+    CRect rcUserAreaView;
+
+    // 1 once the first layout is done; nothing is painted before.
+    int m_bInitialised = 0;
+    // Labels of the output channels.
+    QFont m_fontChannelLabels;
+
+    CCameraSceneLoopDlg m_dlgCameraSceneLoop;
+    CCameraSchemeLoopDlg m_dlgSchemeLoop;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool ProcessorOpensWindows() const;
+    void UpdateScrollRanges();
+    void OnThumbTrack(bool horizontal, int pos);
+    void KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal);
+
+    CSize m_szTotal;
 };

@@ -1,0 +1,35 @@
+// Sources dropped on the wall.
+#include "wall/view/ExampleView.h"
+
+#include <QCursor>
+#include <QScrollBar>
+
+int CExampleView::OnSourceDropMessage(int channel, const CPoint& ptView)
+{
+    int sourceType = 0;
+    if (!m_context->FindSourceType(channel, sourceType))
+        return 1;
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel) || !m_wall.geometry[panel].rcWall.PtInRect(ptView))
+        return 1;
+    tagDropRequest request;
+    request.nChannel = channel;
+    request.nSourceType = sourceType;
+    request.strSourceName = m_context->SourceName(channel);
+    DropSourceOnWall(request);
+    InvalidateView();
+    return 1;
+}
+
+CPoint CExampleView::CursorViewPoint() const
+{
+    const QPoint client = viewport()->mapFromGlobal(QCursor::pos());
+    const CPoint scroll = GetScrollPosition();
+    return {client.x() + scroll.x, client.y() + scroll.y};
+}
+
+int CExampleView::DropSourceOnWall(tagDropRequest)
+{
+    // Opening and switching windows on the device are not built yet: nothing changes.
+    return 0;
+}
