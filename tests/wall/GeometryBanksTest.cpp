@@ -21,18 +21,29 @@ const BankCase kBankCases[] = {
     {"both banks", kLayoutBothBanks, {1, 2}, {2, 3}},
 };
 
+// Panel 0 of the fixture's wall with the case's banks, laid out in the window.
+struct BankWall {
+    CWallViewContext ctx;
+    CWallPanels model{&ctx};
+    RecordingHost rec;
+    CWallLayout lay{model, ctx, rec};
+
+    BankWall(const BankCase& c, const CRect& client)
+    {
+        ctx.nProcessorType = 4;
+        ctx.panelConfig[0] = PlainConfig();
+        AddBanks(ctx.panelConfig[0], c.left[0], c.left[1], c.right[0], c.right[1]);
+        lay.BuildGroupGeometry(0, 1, client);
+    }
+};
+
 TEST_F(geometryBanks, EachBankStandsAgainstItsSideOfTheWall)
 {
     for (const BankCase& c : kBankCases) {
         SCOPED_TRACE(c.what);
-        CWallViewContext ctx;
-        ctx.nProcessorType = 4;
-        ctx.panelConfig[0] = PlainConfig();
-        AddBanks(ctx.panelConfig[0], c.left[0], c.left[1], c.right[0], c.right[1]);
-        CWallPanels model{&ctx};
-        RecordingHost rec;
-        CWallLayout lay{model, ctx, rec};
-        lay.BuildGroupGeometry(0, 1, client);
+        BankWall laidOut(c, client);
+        const CWallPanels& model = laidOut.model;
+        CWallLayout& lay = laidOut.lay;
 
         const CRect& wall = model.geometry[0].rcWall;
         const tagMonitorBank& left = model.bank1[0];
@@ -78,14 +89,9 @@ TEST_F(geometryBanks, LevelsGrowUpwardAndScrollToTheGroupsRightEdge)
 {
     for (const BankCase& c : kBankCases) {
         SCOPED_TRACE(c.what);
-        CWallViewContext ctx;
-        ctx.nProcessorType = 4;
-        ctx.panelConfig[0] = PlainConfig();
-        AddBanks(ctx.panelConfig[0], c.left[0], c.left[1], c.right[0], c.right[1]);
-        CWallPanels model{&ctx};
-        RecordingHost rec;
-        CWallLayout lay{model, ctx, rec};
-        lay.BuildGroupGeometry(0, 1, client);
+        BankWall laidOut(c, client);
+        CWallLayout& lay = laidOut.lay;
+        const RecordingHost& rec = laidOut.rec;
 
         const tagZoomSteps& set = lay.ZoomSteps(0, c.kind);
         ASSERT_GT(set.steps.size(), static_cast<std::size_t>(set.nBase) + 1) << "no grow level";

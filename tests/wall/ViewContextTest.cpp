@@ -125,7 +125,8 @@ TEST_F(viewMonitors, BanksTakeTheirStoredChannelsWhenBuilt)
     folder.Write("SpM_Name.xml",
                  "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ROOT><IndependMatrixList>"
                  "<LeftMatrixArrayList><LeftMatrixArray id=\"1\">"
-                 "<channel id=\"2\" Name=\"Desk 2\" input=\"7\" output=\"9\" RelevantMatixIndex=\"3\" Description=\"\" />"
+                 "<channel id=\"2\" Name=\"Desk 2\" input=\"7\" output=\"9\" RelevantMatixIndex=\"3\" "
+                 "Description=\"\" />"
                  "</LeftMatrixArray></LeftMatrixArrayList>"
                  "</IndependMatrixList></ROOT>\r\n");
     ASSERT_EQ(1, CSignalSourceStore::GetInstance().LoadSourceNames(folder.File("SpM_Name.xml")));

@@ -166,13 +166,17 @@ TEST_F(viewFinders, EmptiestScreenCountsOnlyWindowsFittedToOneScreen)
         std::vector<CRect> windows;
         int screen;
     };
+    const std::vector<CRect> others = {OnScreen(2), OnScreen(3), OnScreen(4), OnScreen(5), OnScreen(6)};
+    auto with = [&others](std::vector<CRect> first) {
+        first.insert(first.end(), others.begin(), others.end());
+        return first;
+    };
     const Case cases[] = {
-        {"one window on every screen", {OnScreen(1), OnScreen(2), OnScreen(3), OnScreen(4), OnScreen(5), OnScreen(6)}, 1},
+        {"one window on every screen", with({OnScreen(1)}), 1},
         {"screen 5 free", {OnScreen(1), OnScreen(2), OnScreen(3), OnScreen(4), OnScreen(6)}, 5},
-        {"two on the first screen", {OnScreen(1), OnScreen(1), OnScreen(2), OnScreen(3), OnScreen(4), OnScreen(5), OnScreen(6)}, 2},
-        {"a window over two screens counts for none",
-         {{0, 0, 3839, 1079}, OnScreen(2), OnScreen(3), OnScreen(4), OnScreen(5), OnScreen(6)}, 1},
-        {"part of a screen counts for none", {{0, 0, 959, 1079}, OnScreen(2), OnScreen(3), OnScreen(4), OnScreen(5), OnScreen(6)}, 1},
+        {"two on the first screen", with({OnScreen(1), OnScreen(1)}), 2},
+        {"a window over two screens counts for none", with({{0, 0, 3839, 1079}}), 1},
+        {"part of a screen counts for none", with({{0, 0, 959, 1079}}), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

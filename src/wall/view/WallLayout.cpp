@@ -261,6 +261,29 @@ void CWallLayout::BuildGroupGrids(int panel, int w, int h, int sub)
 
 // ---- Fits --------------------------------------------------------------------------------
 
+namespace {
+
+// Walls of whole screens of even width and height (uw x uh their aspect): 20 heights, 40 pixels
+// apart, from the rectangle's full height down, until `accept` takes the wall's size.
+template <typename Accept>
+bool FitEvenScreens(const CRect& r, long long n, long long m, long long uw, long long uh, Accept accept)
+{
+    if (n < 1 || m < 1 || uw <= 0 || uh <= 0)
+        return false;
+    for (int i = 0; i < 20; ++i) {
+        const long long u = (r.Height() - 40LL * i) / (2 * m);
+        if (u <= 0)
+            return false;
+        const long long w = (u * 2 * uw / uh) / 2 * 2 * n;
+        const long long h = u * m * 2;
+        if (w > 0 && accept(w, h))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool CWallLayout::FitWallRect(int panel, const CRect& r, CRect& wall) const
 {
     const tagPanelConfig cfg = m_context.PanelConfig(panel);
@@ -274,21 +297,12 @@ bool CWallLayout::FitWallRect(int panel, const CRect& r, CRect& wall) const
         a = cfg.nWallWidth / n;
         b = cfg.nWallHeight / m;
     }
-    if (a <= 0 || b <= 0)
-        return false;
-    for (int i = 0; i < 20; ++i) {
-        // Every screen of even width and height.
-        const long long u = (r.Height() - 40LL * i) / (2 * m);
-        if (u <= 0)
+    return FitEvenScreens(r, n, m, a, b, [&](long long w, long long h) {
+        if (w >= r.Width())
             return false;
-        const long long w = (u * 2 * a / b) / 2 * 2 * n;
-        const long long h = u * m * 2;
-        if (w > 0 && w < r.Width()) {
-            wall = MakeRect(r.left + (r.Width() - w) / 2, r.top + (r.Height() - h) / 2, w, h);
-            return true;
-        }
-    }
-    return false;
+        wall = MakeRect(r.left + (r.Width() - w) / 2, r.top + (r.Height() - h) / 2, w, h);
+        return true;
+    });
 }
 
 bool CWallLayout::FitWallFirstBank(const tagPanelConfig& cfg, const CRect& r, tagWallFit& fit) const
@@ -300,13 +314,15 @@ bool CWallLayout::FitWallFirstBank(const tagPanelConfig& cfg, const CRect& r, ta
     const long long s = std::max(cfg.nLogSub, 1);
     if (n < 1 || m < 1 || uw <= 0 || uh <= 0)
         return false;
+    // Screens of whole placement cells rather than of even sizes.
     for (int i = 0; i < 20; ++i) {
         const long long u = (r.Height() - 40LL * i) / (m * s);
         if (u <= 0)
             return false;
         const long long w = s * ((s * u * uw / uh) / s) * n;
         const long long h = u * m * s;
-        const long long bank = BankWidth(ToInt(cfg.nBank1Rows() > 2 ? h : s * h / 3), cfg.nBank1Cols(), cfg.nBank1Rows());
+        const long long bankHeight = cfg.nBank1Rows() > 2 ? h : s * h / 3;
+        const long long bank = BankWidth(ToInt(bankHeight), cfg.nBank1Cols(), cfg.nBank1Rows());
         if (w > 0 && bank + w < r.Width()) {
             const long long left = r.left + (r.Width() - (bank + w)) / 2;
             const long long top = r.top + (r.Height() - h) / 2;
@@ -321,56 +337,32 @@ bool CWallLayout::FitWallFirstBank(const tagPanelConfig& cfg, const CRect& r, ta
 bool CWallLayout::FitWallSecondBank(int panel, const CRect& r, tagWallFit& fit) const
 {
     const tagPanelConfig cfg = m_context.PanelConfig(panel);
-    const long long n = cfg.nCols;
-    const long long m = cfg.nRows;
-    const long long uw = cfg.nUnitWidth;
-    const long long uh = cfg.nUnitHeight;
-    if (n < 1 || m < 1 || uw <= 0 || uh <= 0)
-        return false;
-    for (int i = 0; i < 20; ++i) {
-        const long long u = (r.Height() - 40LL * i) / (2 * m);
-        if (u <= 0)
-            return false;
-        const long long w = (u * 2 * uw / uh) / 2 * 2 * n;
-        const long long h = u * m * 2;
+    return FitEvenScreens(r, cfg.nCols, cfg.nRows, cfg.nUnitWidth, cfg.nUnitHeight, [&](long long w, long long h) {
         const long long bank = BankWidthForHeight(h, cfg.nBank2Cols(), cfg.nBank2Rows());
-        if (w > 0 && w + bank < r.Width()) {
-            const long long left = r.left + (r.Width() - (w + bank)) / 2;
-            const long long top = r.top + (r.Height() - h) / 2;
-            fit.rcWall = MakeRect(left, top, w, h);
-            fit.rcBank2 = MakeRect(left + w, top, bank, h);
-            return true;
-        }
-    }
-    return false;
+        if (w + bank >= r.Width())
+            return false;
+        const long long left = r.left + (r.Width() - (w + bank)) / 2;
+        const long long top = r.top + (r.Height() - h) / 2;
+        fit.rcWall = MakeRect(left, top, w, h);
+        fit.rcBank2 = MakeRect(left + w, top, bank, h);
+        return true;
+    });
 }
 
 bool CWallLayout::FitWallWithBanks(const tagPanelConfig& cfg, const CRect& r, tagWallFit& fit) const
 {
-    const long long n = cfg.nCols;
-    const long long m = cfg.nRows;
-    const long long uw = cfg.nUnitWidth;
-    const long long uh = cfg.nUnitHeight;
-    if (n < 1 || m < 1 || uw <= 0 || uh <= 0)
-        return false;
-    for (int i = 0; i < 20; ++i) {
-        const long long u = (r.Height() - 40LL * i) / (2 * m);
-        if (u <= 0)
-            return false;
-        const long long w = (u * 2 * uw / uh) / 2 * 2 * n;
-        const long long h = u * m * 2;
+    return FitEvenScreens(r, cfg.nCols, cfg.nRows, cfg.nUnitWidth, cfg.nUnitHeight, [&](long long w, long long h) {
         const long long left = BankWidthForHeight(h, cfg.nBank1Cols(), cfg.nBank1Rows());
         const long long right = BankWidthForHeight(h, cfg.nBank2Cols(), cfg.nBank2Rows());
-        if (w > 0 && left + w + right < r.Width() - 10) {
-            const long long x = r.left + (r.Width() - (left + w + right)) / 2;
-            const long long y = r.top + (r.Height() - h) / 2;
-            fit.rcBank1 = MakeRect(x, y, left, h);
-            fit.rcWall = MakeRect(x + left, y, w, h);
-            fit.rcBank2 = MakeRect(x + left + w, y, right, h);
-            return true;
-        }
-    }
-    return false;
+        if (left + w + right >= r.Width() - 10)
+            return false;
+        const long long x = r.left + (r.Width() - (left + w + right)) / 2;
+        const long long y = r.top + (r.Height() - h) / 2;
+        fit.rcBank1 = MakeRect(x, y, left, h);
+        fit.rcWall = MakeRect(x + left, y, w, h);
+        fit.rcBank2 = MakeRect(x + left + w, y, right, h);
+        return true;
+    });
 }
 
 int CWallLayout::AdjustGrowStep(const tagPanelConfig& cfg, int g)

@@ -57,7 +57,8 @@ bool CWallLayout::LayoutWithBanks(int panel, const CRect& client, const tagPanel
 
     tagZoomSteps& set = ZoomSteps(panel, kind);
     tagZoomStep level;
-    while (set.steps.size() < static_cast<std::size_t>(kMaxZoomLevels) && GrowBankLevel(panel, client, cfg, kind, level)) {
+    while (set.steps.size() < static_cast<std::size_t>(kMaxZoomLevels)
+           && GrowBankLevel(panel, client, cfg, kind, level)) {
         level.nIndex = static_cast<int>(set.steps.size());
         set.steps.push_back(level);
     }
