@@ -19,6 +19,11 @@ extern int g_nWallCount;
 extern int g_bDecoderUseI2C;
 // Calling a scene also calls the matrix layout of the same id.
 extern int g_bCallMatrixScene;
+// Calling a scene also calls the scenes of the decoder cards ([CALL_DECODER_SCENE] of setting.ini).
+extern int g_bCallDecoderScene;
+// Milliseconds after which the input-preview frame cache drops a frame (1000..10000, from
+// version.txt; 3000 otherwise).
+extern int g_nPreviewFrameTimeout;
 // Login handle of the network SDK; -1 while nobody is logged in to the upper platform.
 extern int g_nClientSdkHandle;
 // Seconds between refreshes of the platform's window lists (Config\TopPlant.ini).

@@ -1,137 +1,145 @@
 #include "app/Language.h"
 
-#include <map>
+#include "app/TessalyApp.h"
+
+QString g_strLanguageFile;
+tagLogFont g_lfInterface;
+std::optional<QFont> g_fontInterface;
 
 namespace {
 
-struct StringEntry {
-    uint id;
-    const char16_t* text;
+// Names as they are tested: a file name holding several (say "EnglishSpanish") counts as the
+// first of this list, as it always did.
+struct LanguageMark {
+    const char* mark;
+    int index;
+};
+constexpr LanguageMark kIndexMarks[] = {{"Spanish", 3}, {"English", 2}, {"ChineseT", 1}, {"Korean", 4}, {"Russian", 5}};
+
+struct NameMark {
+    const char* mark;
+    const char* name;
+};
+constexpr NameMark kNameMarks[] = {
+    {"Spanish", "Spanish"}, {"English", "English"}, {"ChineseT", "Traditional Chinese"},
+    {"Chinese", "Simplified Chinese"}, {"Korean", "Korean"}, {"Russian", "Russian"},
 };
 
-// The program's own texts (Simplified Chinese).
-constexpr StringEntry kProgramStrings[] = {
-    {962, u"快速置顶"},
-    {1100, u"软件操作"},
-    {1102, u"软件操作"},
-    {1103, u"连接"},
-    {1104, u"断开"},
-    {1105, u"通讯"},
-    {1106, u"拼接"},
-    {1107, u"退出"},
-    {1108, u"基本操作"},
-    {1109, u"设置"},
-    {1110, u"新开窗口"},
-    {1111, u"测试"},
-    {1112, u"独立监视器"},
-    {1113, u"输入输出卡"},
-    {1114, u"屏幕分组"},
-    {1115, u"底图"},
-    {1116, u"关全部窗口"},
-    {1117, u"锁定"},
-    {1118, u"置顶"},
-    {1119, u"置底"},
-    {1121, u"音频卡"},
-    {1125, u"多屏幕切换"},
-    {1126, u"屏幕墙1"},
-    {1127, u"逻辑输入通道映射"},
-    {1128, u"屏幕墙2"},
-    {1130, u"屏幕墙3"},
-    {1131, u"屏幕墙4"},
-    {1133, u"打开"},
-    {1134, u"保存"},
-    {1135, u"轮巡"},
-    {1136, u"刷新"},
-    {1137, u"快捷键"},
-    {1140, u"屏幕控制"},
-    {1141, u"开窗模式"},
-    {1142, u"直通模式"},
-    {1143, u"开屏"},
-    {1144, u"关屏"},
-    {1145, u"屏控参数"},
-    {1148, u"预监"},
-    {1149, u"预监"},
-    {1151, u"级联模式"},
-    {1155, u"工具"},
-    {1156, u"管理工具"},
-    {1158, u"EDID"},
-    {1165, u"预案"},
-    {1166, u"文件导出"},
-    {1167, u"文件导入"},
-    {1168, u"用户管理"},
-    {1169, u"查找相机"},
-    {1175, u"语言"},
-    {1176, u"版本"},
-    {1177, u"版本"},
-};
+const char* const kLanguageFiles[kLanguageCount] = {"Chinese.ini", "ChineseT.ini", "English.ini",
+                                                    "Spanish.ini", "Korean.ini",   "Russian.ini"};
+const char* const kTableFiles[kLanguageCount] = {nullptr,       "ChineseTrad.txt", "English.txt",
+                                                 "Spanish.txt", "Korean.txt",      "Russian.txt"};
 
-constexpr int kLanguages = 6;
+std::shared_ptr<const CStringTable> g_resourceModule;
+std::shared_ptr<const CStringTable> g_stringModule;
 
-const char* const kLanguageNames[kLanguages] = {"Simplified Chinese", "Traditional Chinese", "English",
-                                                "Spanish",            "Korean",              "Russian"};
-
-int g_nLanguage = 0;
-int g_nStringLanguage = 0;
-
-// One table per language; the other languages' tables are empty until their files are read.
-std::map<uint, QString>& Table(int language)
+qsizetype LastSeparator(const QString& path)
 {
-    static std::map<uint, QString> tables[kLanguages];
-    static const bool filled = [] {
-        for (const StringEntry& entry : kProgramStrings)
-            tables[0][entry.id] = QString::fromUtf16(entry.text);
-        return true;
-    }();
-    (void)filled;
-    return tables[language >= 0 && language < kLanguages ? language : 0];
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
 }
 
-const QString* Find(int language, uint id)
+// Only the file name tells the language: a program folder named "English" must not.
+QStringView LanguageFileName()
 {
-    for (int table : {language, 0}) {
-        const std::map<uint, QString>& strings = Table(table);
-        const auto it = strings.find(id);
-        if (it != strings.end())
-            return &it->second;
+    return QStringView(g_strLanguageFile).mid(LastSeparator(g_strLanguageFile) + 1);
+}
+
+const QString* Lookup(const std::shared_ptr<const CStringTable>& module, uint id)
+{
+    if (module) {
+        if (const QString* text = module->Find(id))
+            return text;
     }
-    return nullptr;
+    return CStringTable::Program()->Find(id);
 }
 
 }  // namespace
 
 int GetLanguageIndex()
 {
-    return g_nLanguage;
+    const QStringView name = LanguageFileName();
+    for (const LanguageMark& m : kIndexMarks) {
+        if (name.contains(QLatin1String(m.mark)))
+            return m.index;
+    }
+    return 0;
+}
+
+void SelectLanguageFile(int index)
+{
+    if (index < 0 || index >= kLanguageCount)
+        return;
+    const qsizetype separator = LastSeparator(g_strLanguageFile);
+    const QString folder = separator >= 0 ? g_strLanguageFile.left(separator + 1)
+                                          : (CBCGPTessalyApp::Exists() ? theApp.g_strAppDir : QString())
+                                                + QStringLiteral("Languages\\");
+    g_strLanguageFile = folder + QLatin1String(kLanguageFiles[index]);
 }
 
 void SetLanguageIndex(int index)
 {
-    if (index >= 0 && index < kLanguages)
-        g_nLanguage = index;
+    SelectLanguageFile(index);
 }
 
 QString GetLanguageName()
 {
-    return QString::fromLatin1(kLanguageNames[g_nLanguage]);
+    const QStringView name = LanguageFileName();
+    for (const NameMark& m : kNameMarks) {
+        if (name.contains(QLatin1String(m.mark)))
+            return QString::fromLatin1(m.name);
+    }
+    return QStringLiteral("UNK");
+}
+
+QString LanguageTableFileName(int index)
+{
+    if (index < 1 || index >= kLanguageCount)
+        return QString();
+    return QString::fromLatin1(kTableFiles[index]);
+}
+
+void SetResourceModule(std::shared_ptr<const CStringTable> module)
+{
+    if (module)
+        g_resourceModule = std::move(module);
+}
+
+std::shared_ptr<const CStringTable> GetResourceModule()
+{
+    return g_resourceModule;
 }
 
 QString LoadResourceString(uint id)
 {
-    const QString* text = Find(g_nLanguage, id);
+    const QString* text = Lookup(g_resourceModule, id);
     return text ? *text : QString();
 }
 
 void SetLanguageResourceHandle(int language)
 {
-    if (language >= 0 && language < kLanguages)
-        g_nStringLanguage = language;
+    g_stringModule = language >= 0 && language < kLanguageCount && CBCGPTessalyApp::Exists()
+                         ? theApp.m_hLangModule[language]
+                         : nullptr;
 }
 
 bool LoadLanguageString(QString& text, uint id)
 {
-    const QString* found = Find(g_nStringLanguage, id);
+    const QString* found = Lookup(g_stringModule, id);
     if (!found)
         return false;
-    text = *found;
+    qsizetype count = std::min<qsizetype>(found->size(), kLanguageStringChars - 1);
+    if (count < found->size() && count > 0 && found->at(count - 1).isHighSurrogate())
+        --count;
+    text = found->left(count);
     return true;
+}
+
+QFont tagLogFont::ToFont() const
+{
+    QFont font;
+    if (!lfFaceName.isEmpty())
+        font.setFamily(lfFaceName);
+    if (lfHeight > 0)
+        font.setPixelSize(lfHeight);
+    return font;
 }

@@ -1,10 +1,16 @@
 #include "app/TessalyApp.h"
 
 #include "app/DeviceList.h"
+#include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "devices/contrl/Contrl.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -24,9 +30,31 @@ QStringList g_registryMessages;
 
 CBCGPTessalyApp& theApp = *reinterpret_cast<CBCGPTessalyApp*>(g_appStorage);
 
+namespace {
+
+// The preview frame time-out outside these bounds is a mistake in the file.
+constexpr int kDefaultFrameTimeout = 3000;
+constexpr int kShortestFrameTimeout = 1000;
+constexpr int kLongestFrameTimeout = 10000;
+
+}  // namespace
+
 CBCGPTessalyApp::CBCGPTessalyApp()
 {
+    // The members start at their defaults: no language tables, the first look, the configuration
+    // locked, the login window's own layout.
+    HT_Initialize();
+
     g_strAppDir = platform::AppDir();
+    if (QCoreApplication::instance())
+        m_strExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    m_strVersionFile = g_strAppDir + QStringLiteral("version.txt");
+    const int frame = platform::GetPrivateProfileInt(QStringLiteral("Version"), QStringLiteral("frame"),
+                                                     kDefaultFrameTimeout, m_strVersionFile);
+    g_nPreviewFrameTimeout =
+        frame > kLongestFrameTimeout || frame < kShortestFrameTimeout ? kDefaultFrameTimeout : frame;
+
     // A damaged or unreadable registry file is worth a line in the daily log, and the operator
     // hears of it when it cost the user list.
     platform::SetRegistryMessageSink([](const QString& message) {

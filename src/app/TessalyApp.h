@@ -1,18 +1,58 @@
 #pragma once
 // The application object: process-wide state that the subsystems read and write directly.
 
+#include "app/LockWinTable.h"
 #include "app/PlatformLogin.h"
 #include "app/StartupRecords.h"
+#include "app/StringTable.h"
 #include "app/UserStore.h"
 #include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 
+#include <QCursor>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The steps of start-up that a test may watch (CBCGPTessalyApp::SetStartupObserver), in the
+// order InitInstance takes them.
+enum class StartupStep {
+    ModuleSwitches,   // Controllers\Config\AppModule.ini
+    Controllers,      // the controller list, the mix matrices, the matrix layouts' names
+    DevicePath,       // the device plug-ins bound to the current controller
+    LanguageSetting,  // [SoftWare] of setting.ini: the language file
+    ProgramStrings,   // the program's own string table
+    TimingTables,     // the output timing tables
+    TimedPower,       // TimedScreenPower.ini
+    MatrixTemplates,  // the matrix switch-command templates
+    InputTables,      // source groups, input and output card tables of the current controller
+    WindowNames,      // window names of the current controller, wall fonts
+    PowerOff,         // power_on_off.txt
+    LanguageTables,   // the other languages' string tables
+    ApplyLanguage,    // the language's table and font
+    ClientSdk,        // the network SDK
+    ApplyLanguageAgain,
+    Users,            // the user list of the registry
+    InterfaceTexts,   // Languages\Interface.ini
+    LoginLayout,      // layout.ini
+    PlatformLogin,    // Config\TopPlant.ini
+    LockTable,        // LockWinStatus.ini
+    OutsideTools,     // explatform.txt
+    AudioMode,        // [AUDIO_MODE] of Controllers\Config\TopPlant.ini
+    Switches,         // the decoder and matrix-scene switches of setting.ini
+    UsersAgain,       // the user list once more when it was empty
+    Login,            // the login; only an operator who logged in goes on
+    Workspace,        // the workspace values
+    Frame,            // the main frame and its document
+    Show,             // the main frame shown
+    PlatformTimer,    // the platform's timer (upper-platform mode)
+    ColourDepth,      // a warning for displays of fewer than 16 bits per pixel
+};
 
 class CBCGPTessalyApp {
 public:
@@ -25,6 +65,40 @@ public:
     static void Destroy();
     static bool Exists();
 
+    // The start-up sequence, once, on the user-interface thread after Create(): reads the
+    // configuration, lets an operator log in and opens the main frame (the application's main
+    // window, GetMainWindow(); the caller deletes it after the main loop). False when the login
+    // was cancelled: the program should end, and no window has been shown.
+    bool InitInstance();
+
+    // Called before each step of InitInstance (tests); an empty observer stops it. Returns the
+    // one before.
+    using StartupObserver = std::function<void(StartupStep)>;
+    static StartupObserver SetStartupObserver(StartupObserver observer);
+    // What InitInstance runs for the login (IDOK or IDCANCEL); LoginAtStartup unless replaced
+    // (tests). An empty function restores it; returns the one before.
+    using StartupLogin = std::function<int()>;
+    static StartupLogin SetStartupLogin(StartupLogin login);
+
+    // Workspace values (the bars' settings) under WorkspaceKey() + "\Settings2".
+    int m_bShowFloaty = 1;
+    int m_bShowToolTips = 1;
+    int m_bShowToolTipDescription = 1;
+    int m_bShowKeyTips = 1;
+    // HKEY_CURRENT_USER's "Software\Tessaly\Examples\" + the program's name without ".exe".
+    QString WorkspaceKey() const;
+    // Reads the workspace values; each one not stored keeps its default.
+    void LoadWorkspaceValues();
+
+    // Other rooms set the cursor back to it after a drag.
+    QCursor m_hArrowCursor{Qt::ArrowCursor};
+
+    // File name of the program; program folder + "version.txt".
+    QString m_strExeName;
+    QString m_strVersionFile;
+    // 1 while the configuration is locked, 2 while the advanced password has unlocked it.
+    int m_nConfigMode = 1;
+
     // Stores the processor type detected after a connect as the type of the current controller
     // (and of no other) in the controller list.
     void SetCurrentDeviceType(int type);
@@ -34,6 +108,46 @@ public:
 
     // The look of the bars: the [SoftWare] Skin value of setting.ini once the frame has read it.
     int m_nApplicationLook = 32969;
+
+    // ---- Languages (user-interface thread) -------------------------------------------------------
+    // [SoftWare] VelmoraMode and Language of Controllers\Config\setting.ini: the language file
+    // (g_strLanguageFile) of the language named there, "Chinese" when none is.
+    void LoadLanguageSetting();
+    int m_bVelmoraMode = 0;
+    // Reads the string tables of the other languages, Languages\strings\<name>.txt of the program
+    // folder, into m_hLangModule[1..5]; a missing or damaged file leaves its entry null.
+    void LoadLanguageModules();
+    // Makes the language's table the one in use (a language without a table keeps the one in use)
+    // and sets the interface font and the bars' fonts. flag changes nothing.
+    void ApplyLanguage(int index, int flag);
+    // The string tables by language index: [0] the program's own (set at start-up), [1..5] those
+    // LoadLanguageModules read; null where there is none.
+    std::shared_ptr<const CStringTable> m_hLangModule[6];
+    // The entry ApplyLanguage chose last (null when that language had no table).
+    std::shared_ptr<const CStringTable> m_hLangModuleInUse;
+
+    // Reads Languages\Interface.ini: the version texts, the interface texts of controllers 1..4 and
+    // the advanced password. A missing file or key gives empty texts.
+    void LoadInterfaceTexts();
+    // Version texts by language 0..3 (Simplified Chinese, Traditional Chinese, English, Spanish).
+    static constexpr int kVersionLanguages = 4;
+    static constexpr int kVersionTextChars = 1024;
+    char16_t m_szVersionOwner[kVersionLanguages][kVersionTextChars] = {};
+    char16_t m_szVersionText[kVersionLanguages][kVersionTextChars] = {};
+    char16_t m_szVersionDescription[kVersionLanguages][kVersionTextChars] = {};
+    // The advanced password ([ADVPASSWORD] KEYWORD). There is no built-in one: while it is empty
+    // the advanced password is off.
+    char16_t m_szAdvPassword[1024] = {};
+    // True when the typed text is the advanced password; always false while none is set.
+    bool CheckAdvPassword(const QString& typed) const;
+
+    // ---- Lock table of windows ----
+    CLockWinTable m_LockWinTable;
+    // Controllers\Config\LockWinStatus.ini into m_LockWinTable.
+    void LoadLockWinStatus();
+
+    // The standard and custom output timing tables.
+    void LoadResolutionTables();
 
     // ---- Start-up configuration (user-interface thread) ----------------------------------------
     // Each loader reads its file below g_strAppDir; a missing file or key gives the defaults.

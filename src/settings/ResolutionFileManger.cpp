@@ -1,7 +1,10 @@
 #include "settings/ResolutionFileManger.h"
 
+#include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "platform/Profile.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +15,16 @@ const char* const kCustomFiles[4] = {
     "Controllers\\Config\\res\\resolution_interlace.ini",
     "Controllers\\Config\\res\\resolution_high.ini",
 };
+
+const char* const kStandardFiles[4] = {
+    "Controllers\\Config\\res\\StandResolution.ini",
+    "Controllers\\Config\\res\\StandResolution_sdi.ini",
+    "Controllers\\Config\\res\\StandResolution_interlace.ini",
+    "Controllers\\Config\\res\\StandResolution_high.ini",
+};
+
+// No timing table comes near this; a damaged count must not stall the start.
+constexpr int kMaxStandardEntries = 1024;
 
 tagRESOLUTION_TIMING ReadTimingSection(const QString& path, int n)
 {
@@ -61,6 +74,30 @@ void CResolutionFileManger::LoadCustomTables()
             table.push_back(t);
         }
     }
+}
+
+void CResolutionFileManger::LoadStandardTables()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (int type = 0; type < 4; ++type) {
+        const QString path = theApp.g_strAppDir + kStandardFiles[type];
+        std::vector<tagRESOLUTION_TIMING>& table = m_standard[type];
+        table.clear();
+        const int count = std::min(platform::GetPrivateProfileInt("Setting", "count", 0, path), kMaxStandardEntries);
+        for (int n = 0; n < count; ++n)
+            table.push_back(ReadTimingSection(path, n));
+        WriteLog(GetLogDir(), 0, "Standard timing table %d: %d entries", type, static_cast<int>(table.size()));
+        for (const tagRESOLUTION_TIMING& t : table)
+            WriteLog(GetLogDir(), 0, "  %d: %dx%d %dHz", t.nId, t.nDeLength, t.nDeHeight, t.nRefreshRate);
+    }
+}
+
+int CResolutionFileManger::GetStandardCount(int type) const
+{
+    if (type < 0 || type > 3)
+        return 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return static_cast<int>(m_standard[type].size());
 }
 
 int CResolutionFileManger::GetResolutionCount(int type) const

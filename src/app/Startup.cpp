@@ -1,0 +1,205 @@
+// The start-up sequence of the application object: the configuration files, the outside
+// libraries, the login and the main frame, in the order the program has always taken them.
+
+#include "app/DeviceList.h"
+#include "app/DialogResult.h"
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/LoadOnDialog.h"
+#include "app/Log.h"
+#include "app/Prompt.h"
+#include "app/TessalyApp.h"
+#include "app/TessalyDoc.h"
+#include "devices/clientsdk/ClientSDK.h"
+#include "devices/deviceex/DeviceEx.h"
+#include "frame/MainFrame.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
+#include "settings/ResolutionFileManger.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+CBCGPTessalyApp::StartupObserver g_observer;
+CBCGPTessalyApp::StartupLogin g_login;
+
+// The frame's timer that refreshes the platform's state.
+constexpr uint kPlatformTimer = 1000;
+constexpr uint kPlatformTimerPeriod = 500;  // ms
+constexpr int kLockKeysPerGroup = 144;
+constexpr int kWindowsPerGroup = 200;
+
+void Step(StartupStep step)
+{
+    if (g_observer)
+        g_observer(step);
+}
+
+QString SettingIniPath()
+{
+    return theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini");
+}
+
+// The single-document set: the frame, and the document that switches its views.
+CMainFrame* CreateMainFrame()
+{
+    auto* frame = new CMainFrame();
+    frame->SetActiveDocument(new CBCGPTessalyDoc(frame));
+    SetMainWindow(frame);
+    return frame;
+}
+
+}  // namespace
+
+CBCGPTessalyApp::StartupObserver CBCGPTessalyApp::SetStartupObserver(StartupObserver observer)
+{
+    return std::exchange(g_observer, std::move(observer));
+}
+
+CBCGPTessalyApp::StartupLogin CBCGPTessalyApp::SetStartupLogin(StartupLogin login)
+{
+    return std::exchange(g_login, std::move(login));
+}
+
+bool CBCGPTessalyApp::InitInstance()
+{
+    // The log folder comes first, so that what the stores read before its place in the sequence
+    // find wrong (a damaged controller list) reaches the log.
+    SetLogDir(g_strAppDir + QStringLiteral("Log"));
+
+    Step(StartupStep::ModuleSwitches);
+    LoadModuleConfig();
+    Step(StartupStep::Controllers);
+    LoadDeviceConfig();
+    const int n = CDeviceList::GetInstance().GetCurrentIndex();
+    Step(StartupStep::DevicePath);
+    DeviceExSetDevPath(n);
+    Step(StartupStep::LanguageSetting);
+    LoadLanguageSetting();
+    Step(StartupStep::ProgramStrings);
+    m_hLangModule[0] = CStringTable::Program();
+    Step(StartupStep::TimingTables);
+    LoadResolutionTables();
+    Step(StartupStep::TimedPower);
+    LoadTimedScreenPower();
+    Step(StartupStep::MatrixTemplates);
+    LoadMatrixTemplates();
+    Step(StartupStep::InputTables);
+    LoadInputTables(n);
+    Step(StartupStep::WindowNames);
+    LoadWindowNames(n);
+    Step(StartupStep::PowerOff);
+    LoadPowerOnOffSetting();
+    Step(StartupStep::LanguageTables);
+    LoadLanguageModules();
+    Step(StartupStep::ApplyLanguage);
+    ApplyLanguage(GetLanguageIndex(), 1);
+    Step(StartupStep::ClientSdk);
+    ClientSDK::client_init();
+    Step(StartupStep::ApplyLanguageAgain);
+    ApplyLanguage(GetLanguageIndex(), 1);
+    // The workspace values live below WorkspaceKey() (read once the operator has logged in).
+    Step(StartupStep::Users);
+    LoadUsers();
+    Step(StartupStep::InterfaceTexts);
+    LoadInterfaceTexts();
+    Step(StartupStep::LoginLayout);
+    LoadLoginLayout();
+    Step(StartupStep::PlatformLogin);
+    LoadPlatformLogin();
+    Step(StartupStep::LockTable);
+    LoadLockWinStatus();
+    Step(StartupStep::OutsideTools);
+    LoadExtPlatforms();
+    Step(StartupStep::AudioMode);
+    LoadAudioMode();
+
+    Step(StartupStep::Switches);
+    const QString settings = SettingIniPath();
+    // Decoder cards always take their stream addresses from this client, whatever
+    // [DECODER_USE_I2C] says.
+    g_bDecoderUseI2C = 0;
+    g_bCallDecoderScene =
+        platform::GetPrivateProfileInt(QStringLiteral("CALL_DECODER_SCENE"), QStringLiteral("Enale"), 1, settings) == 1;
+    g_bCallMatrixScene =
+        platform::GetPrivateProfileInt(QStringLiteral("CallMatrixScene"), QStringLiteral("Enable"), 0, settings) == 1;
+
+    // Another client of the same account may have stored users meanwhile. A list that is still
+    // empty leads the login to ask for the first administrator; no script runs.
+    if (m_arrUsers.empty()) {
+        Step(StartupStep::UsersAgain);
+        LoadUsers();
+    }
+
+    g_nLoginUserType = 0;
+    Step(StartupStep::Login);
+    if ((g_login ? g_login() : LoginAtStartup()) != IDOK)
+        return false;
+
+    Step(StartupStep::Workspace);
+    LoadWorkspaceValues();
+
+    Step(StartupStep::Frame);
+    CMainFrame* frame = CreateMainFrame();
+    Step(StartupStep::Show);
+    frame->show();
+    if (g_PlatformLogin.nEnable == 1) {
+        Step(StartupStep::PlatformTimer);
+        frame->SetTimer(kPlatformTimer, kPlatformTimerPeriod);
+    }
+
+    Step(StartupStep::ColourDepth);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 16) {
+        ShowPrompt(QStringLiteral("The current display settings will not allow this application to display itself "
+                                  "properly.\nPlease change the display color setting to 'Highest (32 bit)' and run "
+                                  "this application again"));
+    }
+    return true;
+}
+
+void CBCGPTessalyApp::LoadResolutionTables()
+{
+    CResolutionFileManger* tables = CResolutionFileManger::GetInst();
+    tables->LoadStandardTables();
+    tables->LoadCustomTables();
+}
+
+void CBCGPTessalyApp::LoadLockWinStatus()
+{
+    const QString path = g_strAppDir + QStringLiteral("Controllers\\Config\\LockWinStatus.ini");
+    m_LockWinTable.Clear();
+    for (int group = 0; group < CLockWinTable::kGroups; ++group) {
+        const QString section = QStringLiteral("Panel_%1").arg(group + 1);
+        for (int i = 0; i < kLockKeysPerGroup; ++i) {
+            const int key = group * kWindowsPerGroup + i;
+            if (platform::GetPrivateProfileInt(section, QString::number(key), 0, path) == 1)
+                m_LockWinTable.SetStatus(group, key, 1);
+        }
+    }
+}
+
+QString CBCGPTessalyApp::WorkspaceKey() const
+{
+    QString name = m_strExeName;
+    if (name.endsWith(QLatin1String(".exe")))
+        name.chop(4);
+    return QStringLiteral("Software\\Tessaly\\Examples\\") + name;
+}
+
+void CBCGPTessalyApp::LoadWorkspaceValues()
+{
+    platform::RegKey key;
+    const bool open = key.Open(WorkspaceKey() + QStringLiteral("\\Settings2")) == platform::kRegOk;
+    const auto read = [&](const char* name, int fallback) {
+        quint32 value = 0;
+        return open && key.QueryDword(QLatin1String(name), &value) == platform::kRegOk ? static_cast<int>(value)
+                                                                                       : fallback;
+    };
+    m_bShowFloaty = read("ShowFloaty", 1);
+    m_nApplicationLook = read("ApplicationLook", 2);
+    m_bShowToolTips = read("ShowToolTips", 1);
+    m_bShowKeyTips = read("ShowKeyTips", 1);
+    m_bShowToolTipDescription = read("ShowToolTipDescription", 1);
+}
