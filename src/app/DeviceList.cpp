@@ -117,19 +117,27 @@ void CDeviceList::UpdateDevice(int id, tagControllerInfo rec)
 
 void CDeviceList::SetCurrentDeviceType(int type)
 {
+    // Every connect stores the type: a file that would come out the same is not rewritten.
+    bool changed = !Root();
     if (TiXmlElement* root = Root()) {
+        int selected = 0;
+        changed = !QueryDecimalAttribute(root, "selected", &selected) || selected != m_nCurrent;
         root->SetAttribute("selected", m_nCurrent);
         const auto it = m_mapDevices.find(m_nCurrent);
         if (it != m_mapDevices.end() && IsControllerNumber(m_nCurrent)) {
             ForEachDeviceElement(root, [&](TiXmlElement* e, int id) {
                 if (id == m_nCurrent) {
+                    int stored = 0;
+                    changed = changed || !QueryDecimalAttribute(e, "type", &stored) || stored != type ||
+                              it->second.nType != type;
                     it->second.nType = type;
                     e->SetAttribute("type", type);
                 }
             });
         }
     }
-    Save();
+    if (changed)
+        Save();
 }
 
 std::map<int, tagControllerInfo>& CDeviceList::GetDevicesOfType(std::map<int, tagControllerInfo>& out,

@@ -1,6 +1,11 @@
 #include "app/Globals.h"
 
 int g_nProcessorType = 0;
+int g_nModeScreenCount = 4;
+int g_nOstrelCount = 0;
+std::atomic<long> g_lDeviceHandle{0};
+std::atomic<int> g_bStopConnectThread{0};
+int g_bPlatformDeviceChosen = 0;
 int g_nPanel = 0;
 int g_nWallCount = 4;
 int g_bDecoderUseI2C = 0;

@@ -4,12 +4,24 @@
 
 #include "app/StartupRecords.h"
 
+#include <atomic>
 #include <cstdint>
 
 // Processor type of the current controller: 0 unset, 1 and 3 output-channel processors,
 // 2 simulated matrix, 4 splicing processors (and every upper-platform processor),
 // 5 mixed matrix (one wall), 6 SDI matrix.
 extern int g_nProcessorType;
+// Screens per splicing module of the connected processor (4, 2 or 1), from its hardware type.
+extern int g_nModeScreenCount;
+// The number of Ostrel modules the processor's hardware type names (0 when it names none).
+extern int g_nOstrelCount;
+// The processor library's handle of the link to the current controller (0 before the first
+// connect). A connect worker stores it, so it is atomic; the library calls take it as a long.
+extern std::atomic<long> g_lDeviceHandle;
+// 1 asks the connection watcher to leave its loop.
+extern std::atomic<int> g_bStopConnectThread;
+// 1 once the operator picked a processor of the upper platform.
+extern int g_bPlatformDeviceChosen;
 // Current panel (screen group) 0..3.
 extern int g_nPanel;
 // Number of walls of the current controller: 1 for type 5, else 4.

@@ -199,17 +199,42 @@ void CMainFrame::LoadSignalModes(int N)
     // Modes 1..4 are read into one set of fields for the whole file: a field that does not parse
     // keeps the value read before it, from the previous key or the previous input. Files in use
     // leave fields out on purpose and rely on this.
+    //
+    // Every connect reads the file again: only the sections and keys it holds are looked up (an
+    // absent one gives its default all the same), so a file of a few inputs costs a few reads.
+    QSet<QString> sections;
+    for (const QString& name : platform::GetPrivateProfileSectionNames(path))
+        sections.insert(name.trimmed().toLower());
+    // An input without a section reads the quadrants, each of which sets every field.
+    tagModeFields quadrantFields[kFixedModes];
+    std::vector<tagSignalMode> quadrantModes;
+    for (int k = 1; k <= kFixedModes; ++k) {
+        ScanModeFields(quadrants[k - 1], &quadrantFields[k - 1]);
+        quadrantModes.push_back(MakeSignalMode(k, quadrantFields[k - 1]));
+    }
     tagModeFields carried;
     for (int i = 1; i <= kInputs; ++i) {
         const QString section = QString::number(i);
+        const bool present = sections.contains(section);
         tagSourceRegions regions;
         regions.nMark = 0;
+        if (!present) {
+            carried = quadrantFields[kFixedModes - 1];
+            regions.vecModes = quadrantModes;
+            inputs[i] = std::move(regions);
+            continue;
+        }
         for (int k = 1; k <= kFixedModes; ++k) {
             ScanModeFields(platform::GetPrivateProfileString(section, keys[k], quadrants[k - 1], path), &carried);
             regions.vecModes.push_back(MakeSignalMode(k, carried));
         }
         // The operator's own modes count only whole.
+        QSet<QString> own;
+        for (const QString& key : platform::GetPrivateProfileKeyNames(section, path))
+            own.insert(key.trimmed().toLower());
         for (int k = kFixedModes + 1; k <= kMaxModes; ++k) {
+            if (!own.contains(keys[k]))
+                continue;
             const QString text = platform::GetPrivateProfileString(section, keys[k], QString(), path);
             tagModeFields fields;
             if (text.size() > 7 && ScanModeFields(text, &fields) == 5)
