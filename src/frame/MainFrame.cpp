@@ -11,9 +11,13 @@ QPointer<QWidget> g_mainWindow;
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     InitMessageMap();
+    InitConnectMessages();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    StopConnectWorkers();
+}
 
 CMainFrame* GetMainFrame()
 {

@@ -2,12 +2,14 @@
 // The application window: ribbon, status bar, caption bars, navigation bar and panes, and the
 // owner of the current controller's link state and tables.
 
+#include "app/Threads.h"
 #include "frame/FrameConfigFiles.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/FrameSettings.h"
 #include "frame/MyBCGPCaptionBar.h"
 #include "frame/MyRibbonStatusBar.h"
 #include "frame/QuorlinMainToolsBar.h"
+#include "link/DeviceRecords.h"
 #include "ui/CommandRouter.h"
 #include "wall/view/PanelConfig.h"
 
@@ -16,9 +18,12 @@
 #include <QStringList>
 
 #include <any>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 class CBaseTabWnd;
@@ -26,6 +31,7 @@ class CBCGPTessalyDoc;
 class CScenesBar;
 class CRibbonBar;
 class CRibbonCategory;
+class CRibbonProgressBar;
 class QTimer;
 
 class CMainFrame : public QMainWindow {
@@ -214,8 +220,105 @@ public:
     // Not created for a processor of type 5 (it then has no parent widget).
     CMyBCGPCaptionBar m_wndSceneCaptionBar;
 
+    // ---- Connecting to the controller ----
+    //
+    // A connect runs as a sequence: the device calls on a worker, the steps that touch the frame,
+    // its tables and its widgets on the user-interface thread (RunOnUi), in the order of the
+    // steps, so the window keeps repainting and the progress element moves. While it runs the
+    // frame is connecting: a second connect is refused, and a disconnect or anything else that
+    // must not overlap it waits (WhenConnectIdle). The end of a sequence is connectFinished.
+
+    // The connect entry (command, reconnect message, controller choice). Upper-platform mode:
+    // the operator picks a processor of the platform, which is then read. Direct mode: opens the
+    // link of the current controller and reads the device state (mixed matrix: ConnectMixMatrix
+    // and timer 2032, else SyncAfterConnect). Refused while a connect runs.
+    void OnConnectRequest();
+    // WM_RECONNECT_MESSAGE: connects unless online. 1 when online already; else 0 and, when the
+    // connect it starts ends offline, the connection watcher is stopped.
+    LRESULT OnReconnectMessage();
+    // Opens the link of the current controller: twice over the network, once over a serial line
+    // (which is then closed), each failure logged; nFlag goes to the processor in the greeting.
+    // The library's result. Device I/O: runs on the connect worker (or blocks its caller).
+    int ConnectProcessor(int nFlag);
+    // The direct connect of every processor type but the mixed matrix, started on its worker.
+    void SyncAfterConnect();
+    // The mixed matrix's connect: its first half on the worker, the second (FinishMixMatrixConnect)
+    // once timer 2032 sees the output query done.
+    void ConnectMixMatrix();
+    void FinishMixMatrixConnect(int nController);
+    // Reads the processor's hardware type into g_nProcessorType, g_nModeScreenCount and
+    // g_nOstrelCount and stores the type as the current controller's. Device I/O. Returns 0.
+    int DetectProcessorType();
+    // Its two halves: the text as the processor answers it (empty when it does not; device I/O),
+    // and the type it gives, set on the user-interface thread.
+    std::string ReadHardwareType();
+    void ApplyHardwareType(const char* pszText);
+    // Empties the source records and the window records of indices 0..3.
+    void ClearDeviceLists();
+    // Clears the mark of every input card of the current device index.
+    void ResetInputCardMarks();
+    // Closes the link and goes offline. While a connect runs it waits for the end of the sequence.
+    void Disconnect();
+
+    // True from the connect request to the end of its sequence.
+    bool IsConnecting() const { return m_bConnecting; }
+    // Runs action now, or, while a connect runs, once its sequence has ended (in the order given).
+    void WhenConnectIdle(std::function<void()> action);
+    // Runs fn on the user-interface thread and waits for it (at once when already there); false,
+    // and fn never runs, when the frame is stopping its workers. fn must not wait for the caller.
+    bool RunOnUi(const std::function<void()>& fn);
+    // The progress element: position within 0..nRange (nRange 0 keeps the range). Any thread.
+    void ShowConnectProgress(int nPos, int nRange = 0);
+
+    int m_bOnline = 0;             // the link is up and the device state has been read
+    int m_bLinkUp = 0;             // the connection call succeeded
+    int m_bConnectRequested = 0;   // set by the first connect request
+    // The status bar's progress element, set by whoever builds the status bar; may be null.
+    QPointer<CRibbonProgressBar> m_pProgressBar;
+    // Input slot cards per platform device index (0 in direct mode).
+    std::vector<tagSourceRecord> m_vecSources[4];
+    // Windows the processor reports, per screen group.
+    std::vector<tagDeviceWindow> m_vecGroupWindows[4];
+
+    // Steps of the connect sequence that read further device state. Those that make device calls
+    // run on the connect worker and hand what they change in the frame to RunOnUi; the others
+    // run on the user-interface thread.
+    void ReadOutputCards();
+    void ReadQuadCardRegions();
+    void ReadIPCardAddresses();
+    void RefreshIPCardUrls();
+    void MapIPCardUrlsToCameras();
+    void ReadAllIPCardPictureRegions();
+    void ReadSdiMatrixMap();
+    // Enable state, splicing mode, resolution and window list of one group (types 2 and 4).
+    void ReadGroupState(int nGroup);
+    // Group 0 of the mixed matrix: output resolution, combination and output map.
+    void ReadMixMatrixGroup(int nController, bool bWithOutputMap);
+    void ReadFontOverlayHistory();
+    void StartKorvaths500Query(int nController);
+    // User-interface thread.
+    void RelinkWindowsToCardChannels();
+    int ScrollWallToGroup(int nGroup);
+    void RebuildWallWindows();
+    void SplitPreviewChannels();
+    void StartConnectThread();
+    void StopConnectThread();
+
+    // ---- Caption ----
+
+    // Runs the caption routine of language 0..5; any other value does nothing.
+    void SetCaptionByLanguage(int nLanguage);
+    // The caption routine of one language: makes it the language in use and stores it as
+    // [SoftWare] Language of setting.ini, then sets the window title to the product name of the
+    // processor type from the language's file and the online or offline suffix.
+    void SetCaptionForLanguage(int nLanguage);
+    // Program folder + "Languages\<language>.ini".
+    static QString LanguageFilePath(int nLanguage);
+
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
+    // The connect sequence ended; bOnline as m_bOnline then is.
+    void connectFinished(int bOnline);
 
 private:
     void InitMessageMap();
@@ -223,6 +326,50 @@ private:
     void OnUpdateActivateCategory(uint id, CCmdUI* pCmdUI);
     void LoadPanelSettings(int N);
     void LoadOperatorTables(int N);
+
+    // What a connect sequence takes from the user-interface thread when it starts.
+    struct ConnectStart {
+        int nLanguage = 0;
+        int nController = 0;
+        int nNetMode = 0;
+    };
+    // How a connect worker's part ended.
+    enum class ConnectWorkerEnd { Done, Failed, ContinuesOnTimer };
+    void InitConnectMessages();
+    ConnectStart TakeConnectStart() const;
+    void StartConnectWorker(std::function<ConnectWorkerEnd(const ConnectStart&)> body);
+    void RunConnectJobs(std::stop_token stop);
+    void OnConnectWorkerEnded(ConnectWorkerEnd end);
+    ConnectWorkerEnd SyncAfterConnectSteps(const ConnectStart& start);
+    ConnectWorkerEnd ConnectMixMatrixSteps(const ConnectStart& start);
+    ConnectWorkerEnd FinishMixMatrixSteps(const ConnectStart& start);
+    // The progress callback, the link and its log line; false when it did not open.
+    bool OpenLink();
+    // The version and (with bDetect) the hardware type read, then on the user-interface thread:
+    // the link up (and with bOnline online), the caption, the tables emptied, the type taken in.
+    // False when the frame is stopping.
+    bool TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetect);
+    void ReadIPCards();
+    // Device reads of the sequence: true with the values when the read succeeded.
+    bool ReadDeviceVersion(unsigned* pVersion, unsigned* pDate);
+    bool ReadInputSlotCards(std::vector<tagSourceRecord>* pRecords);
+    // The input slot cards into the source records, then the controller's signal modes; false
+    // when the frame is stopping.
+    bool StoreInputsAndModes(int nController);
+    void OnMixMatrixTimer();
+    void ChoosePlatformProcessor();
+    void EndConnectSequence();
+    void StopConnectWorkers();
+
+    bool m_bConnecting = false;
+    ConnectStart m_connectStart;
+    std::vector<std::function<void()>> m_vecAfterConnect;
+    bool m_bWorkerBusy = false;     // a connect job is given to the worker and has not ended
+    ThreadHandle m_hConnectWorker;
+    std::mutex m_jobLock;
+    std::condition_variable_any m_jobReady;
+    std::function<void()> m_connectJob;
+    std::stop_source m_stopWorkers;
 
     CFrameMessageMap m_messageMap;
     CCommandRouter m_cmdRouter;
@@ -234,6 +381,9 @@ private:
     QPointer<QWidget> m_pTopBars;  // the ribbon and the caption bars, top to bottom
     QPointer<QWidget> m_pActiveView;
 };
+
+// The connect progress the processor library reports: pUser is the frame (null does nothing).
+void ConnectProgressCallback(int nPos, int nRange, void* pUser);
 
 // The application's main window as a CMainFrame, or null when there is none (callers then do
 // nothing). Only the user-interface thread may call it.

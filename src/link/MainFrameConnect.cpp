@@ -1,0 +1,555 @@
+// Connecting the main frame to the current controller: the connect request, the link itself and
+// the sequence that reads the device state after it, with the frame's connecting state.
+#include "frame/MainFrame.h"
+
+#include "app/DeviceList.h"
+#include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/Prompt.h"
+#include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
+#include "link/KorvathsQuery.h"
+#include "link/ProcessorType.h"
+#include "matrix/SelControlPanel.h"
+#include "scenes/SceneStore.h"
+#include "ui/RibbonProgressBar.h"
+#include "wall/view/ExampleView.h"
+
+#include <QThread>
+
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr uint kMixMatrixTimer = 2032;
+constexpr uint kEncoderListTimer = 2031;
+constexpr uint kScenePollTimer = 2022;  // + group
+
+const QString kConnectTimeout = QStringLiteral("处理器连接超时");
+const QString kNoActiveProcessor = QStringLiteral("当前没有活动的处理器");
+
+// The current controller's record; an empty one when the list does not hold it.
+tagControllerInfo CurrentController()
+{
+    const CDeviceList& list = CDeviceList::GetInstance();
+    std::map<int, tagControllerInfo> devices;
+    list.GetDeviceMap(devices);
+    const auto it = devices.find(list.GetCurrentIndex());
+    return it == devices.end() ? tagControllerInfo{} : it->second;
+}
+
+}  // namespace
+
+void ConnectProgressCallback(int nPos, int nRange, void* pUser)
+{
+    if (auto* frame = static_cast<CMainFrame*>(pUser))
+        frame->ShowConnectProgress(nPos, nRange);
+}
+
+void CMainFrame::InitConnectMessages()
+{
+    m_messageMap.Add(WM_RECONNECT_MESSAGE, [this](const tagFrameMessage&) { return OnReconnectMessage(); });
+    m_messageMap.AddRange(WM_TIMER, kMixMatrixTimer, kMixMatrixTimer, [this](const tagFrameMessage&) {
+        OnMixMatrixTimer();
+        return LRESULT(0);
+    });
+}
+
+// ---- The connecting state ------------------------------------------------------------------------
+
+void CMainFrame::WhenConnectIdle(std::function<void()> action)
+{
+    if (!m_bConnecting) {
+        action();
+        return;
+    }
+    m_vecAfterConnect.push_back(std::move(action));
+}
+
+void CMainFrame::EndConnectSequence()
+{
+    m_bConnecting = false;
+    emit connectFinished(m_bOnline);
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_vecAfterConnect);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        if (m_bConnecting) {
+            // An action started another connect: the rest wait for that one.
+            m_vecAfterConnect.insert(m_vecAfterConnect.begin(), actions.begin() + static_cast<std::ptrdiff_t>(i),
+                                     actions.end());
+            return;
+        }
+        actions[i]();
+    }
+}
+
+bool CMainFrame::RunOnUi(const std::function<void()>& fn)
+{
+    if (QThread::currentThread() == thread()) {
+        fn();
+        return true;
+    }
+    struct Call {
+        std::mutex lock;
+        std::condition_variable_any changed;
+        enum { Queued, Running, Done, GivenUp } state = Queued;
+    };
+    auto call = std::make_shared<Call>();
+    const std::function<void()>* pfn = &fn;
+    QMetaObject::invokeMethod(
+        this,
+        [call, pfn] {
+            {
+                std::lock_guard<std::mutex> guard(call->lock);
+                if (call->state == Call::GivenUp)
+                    return;
+                call->state = Call::Running;
+            }
+            (*pfn)();
+            std::lock_guard<std::mutex> guard(call->lock);
+            call->state = Call::Done;
+            call->changed.notify_all();
+        },
+        Qt::QueuedConnection);
+
+    std::unique_lock<std::mutex> lock(call->lock);
+    call->changed.wait(lock, m_stopWorkers.get_token(), [&] { return call->state == Call::Done; });
+    // Once running, fn works on the caller's values: it must be waited for.
+    call->changed.wait(lock, [&] { return call->state != Call::Running; });
+    if (call->state == Call::Done)
+        return true;
+    call->state = Call::GivenUp;
+    return false;
+}
+
+void CMainFrame::ShowConnectProgress(int nPos, int nRange)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, nPos, nRange] { ShowConnectProgress(nPos, nRange); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    if (!m_pProgressBar)
+        return;
+    if (nRange != 0)
+        m_pProgressBar->SetRange(0, nRange);
+    m_pProgressBar->SetPos(nPos, true);
+}
+
+CMainFrame::ConnectStart CMainFrame::TakeConnectStart() const
+{
+    ConnectStart start;
+    start.nLanguage = GetLanguageIndex();
+    start.nController = CDeviceList::GetInstance().GetCurrentIndex();
+    start.nNetMode = CurrentController().nNetMode;
+    return start;
+}
+
+void CMainFrame::StartConnectWorker(std::function<ConnectWorkerEnd(const ConnectStart&)> body)
+{
+    if (m_bWorkerBusy) {
+        WriteLog(GetLogDir(), 0, "连接处理器: 上一个连接过程尚未结束");
+        return;
+    }
+    if (!m_bConnecting) {
+        m_bConnecting = true;
+        m_connectStart = TakeConnectStart();
+    }
+    m_bWorkerBusy = true;
+    // One worker serves every connect of the frame: starting a thread each time would cost the
+    // connect more than some of its reads.
+    if (!m_hConnectWorker)
+        m_hConnectWorker = CWorkerThread::Start("connect", [this](std::stop_token stop) { RunConnectJobs(stop); });
+    const ConnectStart start = m_connectStart;
+    std::lock_guard<std::mutex> guard(m_jobLock);
+    m_connectJob = [this, start, body = std::move(body)] {
+        const ConnectWorkerEnd end = body(start);
+        // A frame that is stopping its workers takes nothing more from this one.
+        if (!m_stopWorkers.stop_requested())
+            QMetaObject::invokeMethod(this, [this, end] { OnConnectWorkerEnded(end); }, Qt::QueuedConnection);
+    };
+    m_jobReady.notify_all();
+}
+
+void CMainFrame::RunConnectJobs(std::stop_token stop)
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(m_jobLock);
+            m_jobReady.wait(lock, stop, [this] { return static_cast<bool>(m_connectJob); });
+            if (stop.stop_requested())
+                return;
+            job.swap(m_connectJob);
+        }
+        job();
+    }
+}
+
+void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
+{
+    m_bWorkerBusy = false;
+    switch (end) {
+    case ConnectWorkerEnd::Done:
+        if (!m_bOnline)
+            ShowPrompt(kConnectTimeout);
+        EndConnectSequence();
+        break;
+    case ConnectWorkerEnd::Failed:
+        KillTimer(kMixMatrixTimer);
+        ShowPrompt(kConnectTimeout);
+        EndConnectSequence();
+        break;
+    case ConnectWorkerEnd::ContinuesOnTimer:
+        break;
+    }
+}
+
+void CMainFrame::StopConnectWorkers()
+{
+    m_stopWorkers.request_stop();
+    if (!m_hConnectWorker)
+        return;
+    // The worker uses the frame until it returns, and its device calls end within the library's
+    // time limits: wait for it whole.
+    m_hConnectWorker->RequestStop();
+    m_hConnectWorker->WaitFinished(UINT_MAX);
+    StopThread(&m_hConnectWorker, 1000);
+}
+
+// ---- The connect request ---------------------------------------------------------------------------
+
+void CMainFrame::OnConnectRequest()
+{
+    if (m_bConnecting)
+        return;
+    m_bConnectRequested = 1;
+    m_bConnecting = true;
+    m_connectStart = TakeConnectStart();
+
+    if (theApp.g_PlatformLogin.nEnable == 1) {
+        ChoosePlatformProcessor();
+        EndConnectSequence();
+        return;
+    }
+    if (g_nProcessorType == 5) {
+        SetTimer(kMixMatrixTimer, 100);
+        ConnectMixMatrix();
+    } else {
+        SyncAfterConnect();
+    }
+    update();
+}
+
+LRESULT CMainFrame::OnReconnectMessage()
+{
+    if (m_bOnline)
+        return 1;
+    if (m_bConnecting)
+        return 0;
+    OnConnectRequest();
+    WhenConnectIdle([this] {
+        if (!m_bOnline)
+            StopConnectThread();
+    });
+    return m_bOnline ? 1 : 0;
+}
+
+void CMainFrame::ChoosePlatformProcessor()
+{
+    CSelControlPanel dlg(this);
+    dlg.m_Device = theApp.m_CurClientDevice;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    theApp.ClearClientSdkSnapshot();
+    if (theApp.SyncClientSdkDevice()) {
+        theApp.m_CurClientDevice = dlg.m_Device;
+        g_bPlatformDeviceChosen = 1;
+    } else {
+        ShowPrompt(kNoActiveProcessor);
+    }
+}
+
+void CMainFrame::Disconnect()
+{
+    if (m_bConnecting) {
+        WhenConnectIdle([this] { Disconnect(); });
+        return;
+    }
+    HT_CloseConnection(g_lDeviceHandle);
+    g_bStopConnectThread = 1;
+    m_bOnline = 0;
+    m_bLinkUp = 0;
+    for (uint group = 0; group < 4; ++group)
+        KillTimer(kScenePollTimer + group);
+    StopConnectThread();
+    WriteLog(GetLogDir(), 0, "%s", "断开处理器连接");
+    SetCaptionByLanguage(GetLanguageIndex());
+}
+
+// ---- The link ----------------------------------------------------------------------------------------
+
+int CMainFrame::ConnectProcessor(int nFlag)
+{
+    const tagControllerInfo record = CurrentController();
+    const long previous = g_lDeviceHandle;
+    long handle = previous;
+    int result = 0;
+    if (record.nNetMode) {
+        tagIPPort address;
+        const std::string ip = WideToAnsi(record.strIP);
+        std::strncpy(address.szIP, ip.c_str(), sizeof(address.szIP) - 1);
+        address.nPort = record.nPort;
+        for (int attempt = 0; attempt < 2 && !result; ++attempt)
+            result = HT_Connect(&address, &handle, nFlag);
+        if (!result)
+            WriteLog(GetLogDir(), 0, "连接处理器,失败! IP=%s ,端口=%d", WideToUtf8(AnsiToWide(address.szIP)).c_str(),
+                     address.nPort);
+    } else {
+        tagCOMPort port{record.nCom, record.nBaudRate};
+        result = HT_Connect2(&port, &handle);
+        if (!result) {
+            HT_CloseConnection(previous);
+            WriteLog(GetLogDir(), 0, "连接处理器,失败! COM%d ,BAUDRATE =%d", port.nCom, port.nBaudRate);
+        }
+    }
+    if (result) {
+        g_lDeviceHandle = handle;
+        // The handle replaced is lost to every caller: its link (and a reconnect worker the
+        // watcher may have left on it) would otherwise stay open beside the new one.
+        if (previous != 0 && previous != handle)
+            HT_CloseConnection(previous);
+    }
+    return result;
+}
+
+// ---- The direct connect -------------------------------------------------------------------------------
+
+void CMainFrame::SyncAfterConnect()
+{
+    StartConnectWorker([this](const ConnectStart& start) { return SyncAfterConnectSteps(start); });
+}
+
+bool CMainFrame::ReadDeviceVersion(unsigned* pVersion, unsigned* pDate)
+{
+    char text[1024] = {};
+    return HT_GetHarewareVersion(g_lDeviceHandle, 0, 0, text) && ParseVersionText(text, pVersion, pDate);
+}
+
+bool CMainFrame::ReadInputSlotCards(std::vector<tagSourceRecord>* pRecords)
+{
+    tagINPUTSOURCE_LIST* list = nullptr;
+    if (!HT_QueryAllSlotCardList(g_lDeviceHandle, &list))
+        return false;
+    pRecords->clear();
+    for (int i = 0; i < list->nCount; ++i)
+        pRecords->push_back(tagSourceRecord::FromSlotCard(list->pItems[i]));
+    HT_DestroySlotCardList(&list);
+    return true;
+}
+
+bool CMainFrame::StoreInputsAndModes(int nController)
+{
+    // A failed read keeps the records (emptied earlier in the sequence).
+    std::vector<tagSourceRecord> records;
+    const bool bRead = ReadInputSlotCards(&records);
+    return RunOnUi([&] {
+        if (bRead)
+            m_vecSources[0] = std::move(records);
+        LoadSignalModes(nController);
+    });
+}
+
+bool CMainFrame::OpenLink()
+{
+    HT_SetProcessCallBackEx(this, ConnectProgressCallback);
+    if (!ConnectProcessor(1))
+        return false;
+    WriteLog(GetLogDir(), 0, "%s", "连接处理器成功!");
+    return true;
+}
+
+bool CMainFrame::TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetect)
+{
+    unsigned version = 0, date = 0;
+    const bool bVersion = ReadDeviceVersion(&version, &date);
+    // The type is read here and taken in after the caption, in the same turn of the
+    // user-interface thread.
+    const std::string hardwareType = bDetect ? ReadHardwareType() : std::string();
+    return RunOnUi([&] {
+        if (bVersion)
+            CSceneStore::GetInstance()->SetDeviceVersion(version, date);
+        m_bLinkUp = 1;
+        if (bOnline)
+            m_bOnline = 1;
+        SetCaptionByLanguage(start.nLanguage);
+        ResetInputCardMarks();
+        ClearDeviceLists();
+        if (bDetect)
+            ApplyHardwareType(hardwareType.c_str());
+    });
+}
+
+void CMainFrame::ReadIPCards()
+{
+    ReadIPCardAddresses();
+    RefreshIPCardUrls();
+    MapIPCardUrlsToCameras();
+    ReadAllIPCardPictureRegions();
+}
+
+CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStart& start)
+{
+    if (!OpenLink())
+        return ConnectWorkerEnd::Done;
+    // The SDI matrix's type is never detected.
+    const bool bSdiMatrix = g_nProcessorType == 6;
+    if (!TakeLinkUp(start, true, !bSdiMatrix))
+        return ConnectWorkerEnd::Done;
+
+    if (bSdiMatrix) {
+        ReadSdiMatrixMap();
+        RunOnUi([&] {
+            if (m_bAutoCheckSourceList) {
+                g_bStopConnectThread = 0;
+                StartConnectThread();
+            }
+        });
+        return ConnectWorkerEnd::Done;
+    }
+
+    ReadOutputCards();
+    if (!StoreInputsAndModes(start.nController))
+        return ConnectWorkerEnd::Done;
+    ReadQuadCardRegions();
+    if (!g_bDecoderUseI2C)
+        ReadIPCards();
+    if (g_nProcessorType == 2 || g_nProcessorType == 4) {
+        for (int group = 0; group < 4 && !m_stopWorkers.stop_requested(); ++group)
+            ReadGroupState(group);
+    } else if (g_nProcessorType == 5) {
+        ReadMixMatrixGroup(start.nController, true);
+    }
+    if (m_bFontOverlay)
+        ReadFontOverlayHistory();
+
+    RunOnUi([&] {
+        RelinkWindowsToCardChannels();
+        ScrollWallToGroup(-1);
+        RebuildWallWindows();
+        m_bOnline = 1;
+        ShowConnectProgress(0);
+
+        if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
+            view->SetPanelDefaultZoom(g_nPanel);
+
+        if (m_bAutoCheckSourceList && start.nNetMode == 1)
+            StartConnectThread();
+        g_bStopConnectThread = 0;
+        SetTimer(kEncoderListTimer, 500);
+        SplitPreviewChannels();
+    });
+    return ConnectWorkerEnd::Done;
+}
+
+// ---- The mixed matrix -------------------------------------------------------------------------------------
+
+void CMainFrame::ConnectMixMatrix()
+{
+    StartConnectWorker([this](const ConnectStart& start) { return ConnectMixMatrixSteps(start); });
+}
+
+CMainFrame::ConnectWorkerEnd CMainFrame::ConnectMixMatrixSteps(const ConnectStart& start)
+{
+    if (!OpenLink())
+        return ConnectWorkerEnd::Failed;
+    // Online only once the output query has ended.
+    if (!TakeLinkUp(start, false, true) || !StoreInputsAndModes(start.nController))
+        return ConnectWorkerEnd::Done;
+    ReadQuadCardRegions();
+    ReadIPCards();
+    if (!RunOnUi([&] { StartKorvaths500Query(start.nController); }))
+        return ConnectWorkerEnd::Done;
+    return ConnectWorkerEnd::ContinuesOnTimer;
+}
+
+void CMainFrame::OnMixMatrixTimer()
+{
+    // The query starts with the first half's last step; until that half has ended, its done
+    // flag may still be the last connect's.
+    if (m_bWorkerBusy)
+        return;
+    if (g_bKorvathsQueryDone) {
+        KillTimer(kMixMatrixTimer);
+        FinishMixMatrixConnect(m_connectStart.nController);
+        return;
+    }
+    ShowConnectProgress(g_nKorvathsQueryPos);
+}
+
+void CMainFrame::FinishMixMatrixConnect(int nController)
+{
+    ConnectStart start = m_connectStart;
+    start.nController = nController;
+    m_connectStart = start;
+    StartConnectWorker([this](const ConnectStart& s) { return FinishMixMatrixSteps(s); });
+}
+
+CMainFrame::ConnectWorkerEnd CMainFrame::FinishMixMatrixSteps(const ConnectStart& start)
+{
+    if (g_nProcessorType == 5) {
+        ReadMixMatrixGroup(start.nController, false);
+        if (m_bFontOverlay)
+            ReadFontOverlayHistory();
+        const bool going = RunOnUi([&] {
+            RelinkWindowsToCardChannels();
+            ScrollWallToGroup(-1);
+            RebuildWallWindows();
+            ShowConnectProgress(0);
+
+            // An operator tied to one wall sees that wall; an administrator the current one.
+            int group = g_nPanel;
+            if (theApp.g_nLoginUserType != 0)
+                group = theApp.g_nLoginUserWall >= 1 && theApp.g_nLoginUserWall <= 4 ? theApp.g_nLoginUserWall - 1 : 0;
+            if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
+                view->SetPanelDefaultZoom(group);
+            if (m_bAutoCheckSourceList && start.nNetMode == 1)
+                StartConnectThread();
+            g_bStopConnectThread = 0;
+        });
+        if (!going)
+            return ConnectWorkerEnd::Done;
+    }
+    RunOnUi([&] {
+        m_bLinkUp = 1;
+        m_bOnline = 1;
+    });
+    return ConnectWorkerEnd::Done;
+}
+
+// ---- Tables ---------------------------------------------------------------------------------------------
+
+void CMainFrame::ClearDeviceLists()
+{
+    for (int i = 0; i < 4; ++i) {
+        m_vecSources[i].clear();
+        m_vecGroupWindows[i].clear();
+    }
+}
+
+void CMainFrame::ResetInputCardMarks()
+{
+    int device = 0;
+    if (theApp.g_PlatformLogin.nEnable == 1) {
+        device = theApp.GetClientDeviceIndex();
+        if (device < 0 || device >= 4)
+            return;
+    }
+    for (auto& [card, regions] : m_mapInputCards[device])
+        regions.nMark = 0;
+}

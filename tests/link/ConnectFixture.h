@@ -1,0 +1,150 @@
+#pragma once
+// The main frame connecting to a simulated processor: a program folder of the test's own with a
+// controller list, the processor library with short time limits, the daily log and the prompts
+// caught, and the process-wide values the connect changes put back afterwards.
+
+#include "app/DeviceList.h"
+#include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "support/PromptRecorder.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// One controller of the list.
+struct TestController {
+    int nId = 1;
+    int nType = 4;
+    int nNetMode = 1;
+    int nPort = 0;
+    int nCom = 1;
+    int nBaudRate = 115200;
+};
+
+class ConnectTest : public ::testing::Test {
+protected:
+    // Only keeps a sequence that never ends from stalling the suite: the library's own time
+    // limits end every connect long before.
+    static constexpr int kHangGuardMs = 30000;
+
+    void SetUp() override
+    {
+        contrl::Timeouts t;
+        t.nConnectMs = 1000;
+        t.nSendMs = 500;
+        t.nReceiveMs = 500;
+        t.nReconnectMs = 50;
+        contrl::SetTimeouts(t);
+        HT_Initialize();
+        ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
+        m_frame = std::make_unique<CMainFrame>();
+    }
+
+    void TearDown() override
+    {
+        m_frame.reset();
+        HT_Uninitialize();
+        contrl::SetTimeouts(contrl::Timeouts());
+        g_nProcessorType = m_nProcessorType;
+        g_nModeScreenCount = m_nModeScreenCount;
+        g_nOstrelCount = m_nOstrelCount;
+        g_lDeviceHandle = 0;
+        g_bDecoderUseI2C = 0;
+        g_bPlatformDeviceChosen = 0;
+        SetLanguageIndex(m_nLanguage);
+        theApp.g_PlatformLogin.nEnable = 0;
+    }
+
+    // Writes the controller list with these controllers, makes `current` the current one and
+    // takes its type as the processor type, as loading the settings does.
+    void UseControllers(const std::vector<TestController>& controllers, int current = 1)
+    {
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<device_list selected=\"%1\">\r\n")
+                          .arg(current);
+        for (const TestController& c : controllers)
+            xml += QStringLiteral("<device id=\"%1\" enable=\"1\" name=\"C%1\" type=\"%2\" NetModeType=\"%3\" "
+                                  "ip=\"127.0.0.1\" port=\"%4\" com=\"COM%5\" baudrate=\"%6\" />\r\n")
+                       .arg(c.nId)
+                       .arg(c.nType)
+                       .arg(c.nNetMode)
+                       .arg(c.nPort)
+                       .arg(c.nCom)
+                       .arg(c.nBaudRate);
+        xml += QStringLiteral("</device_list>\r\n");
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), xml.toUtf8()));
+        CDeviceList::GetInstance().Load(ListPath());
+        SelectController(current);
+    }
+
+    void SelectController(int id)
+    {
+        CDeviceList::GetInstance().SetCurrentIndex(id);
+        g_nProcessorType = StoredType(id);
+    }
+
+    QString ListPath() const { return m_folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")); }
+
+    static int StoredType(int id)
+    {
+        std::map<int, tagControllerInfo> devices;
+        CDeviceList::GetInstance().GetDeviceMap(devices);
+        return devices.count(id) ? devices[id].nType : -1;
+    }
+
+    // One network controller of the given type at the simulator.
+    void UseSimController(int type = 4) { UseControllers({{.nId = 1, .nType = type, .nPort = m_sim.Port()}}); }
+
+    // Loads a processor scenario written here.
+    void LoadScenario(const QByteArray& json)
+    {
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), json));
+        ASSERT_TRUE(m_sim.Load(m_folder.File(QStringLiteral("scenario.json"))));
+    }
+
+    // Runs the event loop until the running sequence ends; false when it never does.
+    bool WaitForEnd(QSignalSpy& spy) const { return !spy.isEmpty() || spy.wait(kHangGuardMs); }
+
+    // A connect request run to the end of its sequence; the online value it ended with, or -1
+    // when it did not end.
+    int Connect()
+    {
+        QSignalSpy spy(m_frame.get(), &CMainFrame::connectFinished);
+        m_frame->OnConnectRequest();
+        if (!WaitForEnd(spy))
+            return -1;
+        return spy.takeFirst().at(0).toInt();
+    }
+
+    // Everything the daily log holds, in the order written.
+    QString LogText() const
+    {
+        QString text;
+        const QDir dir(m_folder.Path() + "Log");
+        for (const QString& name : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name))
+            text += AnsiToWide(m_folder.Read("Log/" + name).constData());
+        return text;
+    }
+
+    testsupport::TempFolder m_folder;
+    testsupport::ScopedAppDir m_appDir{m_folder.Path()};
+    testsupport::PromptRecorder m_prompts;
+    testsupport::SimProcess m_sim;
+    std::unique_ptr<CMainFrame> m_frame;
+
+private:
+    int m_nProcessorType = g_nProcessorType;
+    int m_nModeScreenCount = g_nModeScreenCount;
+    int m_nOstrelCount = g_nOstrelCount;
+    int m_nLanguage = GetLanguageIndex();
+};
