@@ -312,8 +312,6 @@ public:
     // [SoftWare] Language of setting.ini, then sets the window title to the product name of the
     // processor type from the language's file and the online or offline suffix.
     void SetCaptionForLanguage(int nLanguage);
-    // Program folder + "Languages\<language>.ini".
-    static QString LanguageFilePath(int nLanguage);
 
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);

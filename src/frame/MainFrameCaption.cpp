@@ -4,13 +4,12 @@
 
 #include "app/Globals.h"
 #include "app/Language.h"
-#include "app/TessalyApp.h"
 #include "platform/Profile.h"
 
 namespace {
 
 struct CaptionLanguage {
-    const char* pszName;       // the language file's name and the stored [SoftWare] Language
+    const char* pszName;       // the stored [SoftWare] Language
     const char* pszOnline;
     const char* pszOffline;
 };
@@ -39,13 +38,6 @@ constexpr int kCaptionNameChars = 260;
 
 }  // namespace
 
-QString CMainFrame::LanguageFilePath(int nLanguage)
-{
-    if (nLanguage < 0 || nLanguage > 5)
-        return QString();
-    return theApp.g_strAppDir + "Languages\\" + QString::fromLatin1(kLanguages[nLanguage].pszName) + ".ini";
-}
-
 void CMainFrame::SetCaptionByLanguage(int nLanguage)
 {
     if (nLanguage >= 0 && nLanguage <= 5)
@@ -57,12 +49,12 @@ void CMainFrame::SetCaptionForLanguage(int nLanguage)
     if (nLanguage < 0 || nLanguage > 5)
         return;
     const CaptionLanguage& language = kLanguages[nLanguage];
-    SetLanguageIndex(nLanguage);
+    SelectLanguageFile(nLanguage);
 
     QString name;
     if (const char* key = CaptionKey(g_nProcessorType))
         name = platform::GetPrivateProfileString(QStringLiteral("Setting"), QString::fromLatin1(key), QString(),
-                                                 LanguageFilePath(nLanguage), kCaptionNameChars + 1);
+                                                 g_strLanguageFile, kCaptionNameChars + 1);
 
     platform::WritePrivateProfileString(QStringLiteral("SoftWare"), QStringLiteral("Language"),
                                         QString::fromLatin1(language.pszName), m_strSettingFile);

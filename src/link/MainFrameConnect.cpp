@@ -14,6 +14,7 @@
 #include "link/ProcessorType.h"
 #include "matrix/SelControlPanel.h"
 #include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
 #include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"
 
@@ -30,7 +31,7 @@ constexpr uint kMixMatrixTimer = 2032;
 constexpr uint kEncoderListTimer = 2031;
 constexpr uint kScenePollTimer = 2022;  // + group
 
-const QString kConnectTimeout = QStringLiteral("处理器连接超时");
+constexpr uint kConnectTimeoutString = 1008;  // "处理器连接超时"
 const QString kNoActiveProcessor = QStringLiteral("当前没有活动的处理器");
 
 // The current controller's record; an empty one when the list does not hold it.
@@ -197,12 +198,12 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
     switch (end) {
     case ConnectWorkerEnd::Done:
         if (!m_bOnline)
-            ShowPrompt(kConnectTimeout);
+            ShowPrompt(LoadResourceString(kConnectTimeoutString));
         EndConnectSequence();
         break;
     case ConnectWorkerEnd::Failed:
         KillTimer(kMixMatrixTimer);
-        ShowPrompt(kConnectTimeout);
+        ShowPrompt(LoadResourceString(kConnectTimeoutString));
         EndConnectSequence();
         break;
     case ConnectWorkerEnd::ContinuesOnTimer:
@@ -415,6 +416,8 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
     if (bSdiMatrix) {
         ReadSdiMatrixMap();
         RunOnUi([&] {
+            if (CScenesBar* scenes = GetScenesBar())
+                scenes->RefillList(0);
             if (m_bAutoCheckSourceList) {
                 g_bStopConnectThread = 0;
                 StartConnectThread();
@@ -447,6 +450,8 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
 
         if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
             view->SetPanelDefaultZoom(g_nPanel);
+        if (CScenesBar* scenes = GetScenesBar())
+            scenes->ReloadScenes(g_nPanel);
 
         if (m_bAutoCheckSourceList && start.nNetMode == 1)
             StartConnectThread();
@@ -518,6 +523,8 @@ CMainFrame::ConnectWorkerEnd CMainFrame::FinishMixMatrixSteps(const ConnectStart
                 group = theApp.g_nLoginUserWall >= 1 && theApp.g_nLoginUserWall <= 4 ? theApp.g_nLoginUserWall - 1 : 0;
             if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
                 view->SetPanelDefaultZoom(group);
+            if (CScenesBar* scenes = GetScenesBar())
+                scenes->ReloadScenes(group);
             if (m_bAutoCheckSourceList && start.nNetMode == 1)
                 StartConnectThread();
             g_bStopConnectThread = 0;

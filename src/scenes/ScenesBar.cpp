@@ -12,3 +12,13 @@ void CScenesBar::CallMatrixScene(int)
         return;
     // The matrix layouts of scenes are loaded and switched by the scene list once it exists.
 }
+
+void CScenesBar::ReloadScenes(int)
+{
+    // The scene list holds no rows yet.
+}
+
+int CScenesBar::RefillList(int)
+{
+    return 0;
+}

@@ -69,6 +69,7 @@ TEST_F(connectCaption, EachLanguageAndProcessorTypeGivesItsCaption)
         EXPECT_EQ(m_frame->windowTitle(), c.caption);
         EXPECT_EQ(StoredLanguage(), QString::fromLatin1(kLanguageFiles[c.nLanguage]));
         EXPECT_EQ(GetLanguageIndex(), c.nLanguage);
+        EXPECT_EQ(g_strLanguageFile, m_folder.Path() + "Languages\\" + kLanguageFiles[c.nLanguage] + ".ini");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "scenes/ScenesBar.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -32,6 +33,18 @@ struct TestController {
     int nBaudRate = 115200;
 };
 
+// The scene list of the navigation bar, keeping what the frame asked of it.
+class RecordingScenesBar : public CScenesBar {
+public:
+    void ReloadScenes(int group) override { calls << QStringLiteral("reload %1").arg(group); }
+    int RefillList(int) override
+    {
+        calls << QStringLiteral("refill");
+        return 0;
+    }
+    QStringList calls;
+};
+
 class ConnectTest : public ::testing::Test {
 protected:
     // Only keeps a sequence that never ends from stalling the suite: the library's own time
@@ -48,6 +61,7 @@ protected:
         contrl::SetTimeouts(t);
         HT_Initialize();
         ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
+        g_strLanguageFile = m_folder.Path() + "Languages\\Chinese.ini";
         m_frame = std::make_unique<CMainFrame>();
     }
 
@@ -62,7 +76,7 @@ protected:
         g_lDeviceHandle = 0;
         g_bDecoderUseI2C = 0;
         g_bPlatformDeviceChosen = 0;
-        SetLanguageIndex(m_nLanguage);
+        g_strLanguageFile = m_strLanguageFile;
         theApp.g_PlatformLogin.nEnable = 0;
     }
 
@@ -146,5 +160,5 @@ private:
     int m_nProcessorType = g_nProcessorType;
     int m_nModeScreenCount = g_nModeScreenCount;
     int m_nOstrelCount = g_nOstrelCount;
-    int m_nLanguage = GetLanguageIndex();
+    QString m_strLanguageFile = g_strLanguageFile;
 };

@@ -58,8 +58,12 @@ TEST_F(connect, NetworkConnectReadsTheDeviceStateInOrder)
     UseSimController(4);
     CRibbonProgressBar progress(59393);
     m_frame->m_pProgressBar = &progress;
+    RecordingScenesBar scenes;
+    m_frame->SetScenesBar(&scenes);
+    g_nPanel = 2;
 
     EXPECT_EQ(Connect(), 1);
+    g_nPanel = 0;
 
     EXPECT_EQ(m_frame->m_bOnline, 1);
     EXPECT_EQ(m_frame->m_bLinkUp, 1);
@@ -101,6 +105,7 @@ TEST_F(connect, NetworkConnectReadsTheDeviceStateInOrder)
     // Without a language file the caption is the online suffix alone.
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("[已连接]"));
     EXPECT_TRUE(m_frame->IsTimerSet(2031));
+    EXPECT_EQ(scenes.calls, QStringList{"reload 2"});
 }
 
 TEST_F(connect, AControllerThatAnswersOnlyTheSecondGreetingConnectsWithoutALogLine)

@@ -115,8 +115,11 @@ TEST_F(detect, AnSdiMatrixIsNeverDetectedNorRetypedByAnotherController)
     testsupport::SimProcess sdi;
     ASSERT_TRUE(sdi.Start(SimScenario("processor-sdi.json")));
     UseControllers({{.nId = 1, .nType = 6, .nPort = sdi.Port()}, {.nId = 2, .nType = 1, .nPort = m_sim.Port()}});
+    RecordingScenesBar scenes;
+    m_frame->SetScenesBar(&scenes);
 
     ASSERT_EQ(Connect(), 1);
+    EXPECT_EQ(scenes.calls, QStringList{"refill"});
 
     EXPECT_EQ(sdi.CallCount(QStringLiteral("HT_GetHarewareType")), 0);
     EXPECT_EQ(sdi.CallCount(QStringLiteral("HT_QueryAllSlotCardList")), 0);
