@@ -9,6 +9,7 @@
 // in the same run) and under 100 ms.
 
 #include "devices/contrl/Contrl.h"
+#include "support/BenchTiming.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -33,23 +34,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = testsupport::BenchClock;
+using testsupport::Median;
+using testsupport::MicrosSince;
 
 testsupport::SimProcess* g_sim = nullptr;
 std::vector<double> g_echoUs, g_windowListUs, g_sequenceUs;
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double MicrosSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 QByteArray BenchScenario()
 {

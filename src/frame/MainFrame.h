@@ -348,6 +348,8 @@ private:
     // False when the frame is stopping.
     bool TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetect);
     void ReadIPCards();
+    // The wall view on the group, its scene list, and the watcher when it is switched on.
+    void ShowConnectedWall(int nGroup, int nNetMode);
     // Device reads of the sequence: true with the values when the read succeeded.
     bool ReadDeviceVersion(unsigned* pVersion, unsigned* pDate);
     bool ReadInputSlotCards(std::vector<tagSourceRecord>* pRecords);

@@ -396,6 +396,18 @@ bool CMainFrame::TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetec
     });
 }
 
+void CMainFrame::ShowConnectedWall(int nGroup, int nNetMode)
+{
+    if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
+        view->SetPanelDefaultZoom(nGroup);
+    if (CScenesBar* scenes = GetScenesBar())
+        scenes->ReloadScenes(nGroup);
+    // The watcher polls only a controller reached over the network.
+    if (m_bAutoCheckSourceList && nNetMode == 1)
+        StartConnectThread();
+    g_bStopConnectThread = 0;
+}
+
 void CMainFrame::ReadIPCards()
 {
     ReadIPCardAddresses();
@@ -448,14 +460,7 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
         m_bOnline = 1;
         ShowConnectProgress(0);
 
-        if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
-            view->SetPanelDefaultZoom(g_nPanel);
-        if (CScenesBar* scenes = GetScenesBar())
-            scenes->ReloadScenes(g_nPanel);
-
-        if (m_bAutoCheckSourceList && start.nNetMode == 1)
-            StartConnectThread();
-        g_bStopConnectThread = 0;
+        ShowConnectedWall(g_nPanel, start.nNetMode);
         SetTimer(kEncoderListTimer, 500);
         SplitPreviewChannels();
     });
@@ -521,13 +526,7 @@ CMainFrame::ConnectWorkerEnd CMainFrame::FinishMixMatrixSteps(const ConnectStart
             int group = g_nPanel;
             if (theApp.g_nLoginUserType != 0)
                 group = theApp.g_nLoginUserWall >= 1 && theApp.g_nLoginUserWall <= 4 ? theApp.g_nLoginUserWall - 1 : 0;
-            if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
-                view->SetPanelDefaultZoom(group);
-            if (CScenesBar* scenes = GetScenesBar())
-                scenes->ReloadScenes(group);
-            if (m_bAutoCheckSourceList && start.nNetMode == 1)
-                StartConnectThread();
-            g_bStopConnectThread = 0;
+            ShowConnectedWall(group, start.nNetMode);
         });
         if (!going)
             return ConnectWorkerEnd::Done;

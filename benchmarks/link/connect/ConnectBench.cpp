@@ -12,6 +12,7 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "support/PromptRecorder.h"
+#include "support/BenchTiming.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -29,24 +30,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = testsupport::BenchClock;
+using testsupport::Median;
+using testsupport::MicrosSince;
 
 testsupport::SimProcess* g_sim = nullptr;
 CMainFrame* g_frame = nullptr;
 std::vector<double> g_callsUs, g_sequenceUs;
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double MicrosSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 void Progress(int, int, void*)
 {
