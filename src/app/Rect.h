@@ -7,6 +7,8 @@
 // edge is adjusted. QRect is deliberately not used for them: its right() and bottom() are
 // inclusive and would shift every ported formula by one pixel.
 
+#include <utility>
+
 struct CPoint {
     int x = 0;
     int y = 0;
@@ -40,6 +42,14 @@ struct CRect {
     bool PtInRect(const CPoint& pt) const
     {
         return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom;
+    }
+    // Swaps the sides so that left <= right and top <= bottom.
+    void NormalizeRect()
+    {
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
     }
 
     friend bool operator==(const CRect&, const CRect&) = default;

@@ -39,17 +39,22 @@ void CUserRights::SetUserScreens(const std::string& name, int power, int panel, 
 
 int CUserRights::CanControl(int panel, int screen, const std::string& name, int type) const
 {
+    if (type != 3)
+        return CanControlEntry(nullptr, panel, screen, type);
+    tagUserScreenRights user;
+    return CanControlEntry(FindUser(name, &user) ? &user : nullptr, panel, screen, type);
+}
+
+int CUserRights::CanControlEntry(const tagUserScreenRights* user, int panel, int screen, int type)
+{
     switch (type) {
     case 0:
     case 2:
         return 1;
     case 3: {
-        if (panel < 0 || panel > 3)
+        if (!user || panel < 0 || panel > 3)
             return 0;
-        tagUserScreenRights user;
-        if (!FindUser(name, &user))
-            return 0;
-        const std::vector<int>& screens = user.vecScreens[panel];
+        const std::vector<int>& screens = user->vecScreens[panel];
         return std::find(screens.begin(), screens.end(), screen) != screens.end() ? 1 : 0;
     }
     default:

@@ -24,6 +24,8 @@ public:
     // 1 allowed, 0 denied, by user type: 0 and 2 allowed, 1 denied, 3 allowed when the user's list
     // of that wall holds the screen; any other type denied.
     int CanControl(int panel, int screen, const std::string& name, int type) const;
+    // The same answer for an entry already looked up; `user` is null when the user has none.
+    static int CanControlEntry(const tagUserScreenRights* user, int panel, int screen, int type);
     void Clear() { m_vecUsers.clear(); }
 
 private:

@@ -77,3 +77,23 @@ bool CFrameWallContext::FindLoginUserRights(tagUserScreenRights& out) const
 {
     return CUserRights::GetInstance().FindUser(WideToAnsi(FixedText(theApp.g_szLoginUserName)), &out) != 0;
 }
+
+int CFrameWallContext::PanelMode(int panel) const
+{
+    return panel >= 0 && panel < 4 ? g_nPanelMode[panel] : 0;
+}
+
+int CFrameWallContext::LoginUserType() const
+{
+    return theApp.g_nLoginUserType;
+}
+
+int CFrameWallContext::LoginUserWall() const
+{
+    return theApp.g_nLoginUserWall;
+}
+
+int CFrameWallContext::CanControl(int panel, int screen, int type) const
+{
+    return CUserRights::GetInstance().CanControl(panel, screen, WideToAnsi(FixedText(theApp.g_szLoginUserName)), type);
+}

@@ -17,4 +17,8 @@ public:
     bool FindSourceType(int channel, int& sourceType) const override;
     QString SourceName(int channel) const override;
     bool FindLoginUserRights(tagUserScreenRights& out) const override;
+    int PanelMode(int panel) const override;
+    int LoginUserType() const override;
+    int LoginUserWall() const override;
+    int CanControl(int panel, int screen, int type) const override;
 };

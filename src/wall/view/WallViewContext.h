@@ -29,6 +29,16 @@ public:
     virtual QString SourceName(int channel) const = 0;
     // The rights entry of the logged-in operator; false when the operator has none.
     virtual bool FindLoginUserRights(tagUserScreenRights& out) const = 0;
+    // The mode of a panel: 0 window mode, 1 pass-through, 2 cascade, 4 design; 0 for a panel
+    // outside 0..3.
+    virtual int PanelMode(int panel) const = 0;
+    // The logged-in operator's user type (0 Admin, 1 Users, 2 Advanced Users, 3 System Users)
+    // and, for type 2, the one wall the operator may use, as panel + 1.
+    virtual int LoginUserType() const = 0;
+    virtual int LoginUserWall() const = 0;
+    // The rights store's answer for the logged-in operator on a screen (number from 1) of a
+    // panel, asked as user type `type`: 1 allowed, 0 denied.
+    virtual int CanControl(int panel, int screen, int type) const = 0;
 };
 
 // The plain form: values set directly.
@@ -48,6 +58,9 @@ public:
     std::vector<Source> sources;
     bool bUserFound = false;
     tagUserScreenRights user;
+    int panelMode[4] = {};
+    int nLoginUserType = 0;
+    int nLoginUserWall = 0;
 
     int ProcessorType() const override { return nProcessorType; }
     int CurrentPanel() const override { return nPanel; }
@@ -87,5 +100,12 @@ public:
         if (bUserFound)
             out = user;
         return bUserFound;
+    }
+    int PanelMode(int panel) const override { return panel >= 0 && panel < 4 ? panelMode[panel] : 0; }
+    int LoginUserType() const override { return nLoginUserType; }
+    int LoginUserWall() const override { return nLoginUserWall; }
+    int CanControl(int panel, int screen, int type) const override
+    {
+        return CUserRights::CanControlEntry(bUserFound ? &user : nullptr, panel, screen, type);
     }
 };
