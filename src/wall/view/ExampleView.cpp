@@ -18,6 +18,8 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
       m_layout(m_wall, *m_context, *this)
 {
     setFrameShape(QFrame::NoFrame);
+    // The cursor shows what a press would do before the button goes down.
+    viewport()->setMouseTracking(true);
     m_fontChannelLabels.setFamily(QStringLiteral("Times New Roman"));
     m_fontChannelLabels.setPixelSize(18);
     KeepThumbOnlyScrolling(horizontalScrollBar(), true);

@@ -11,6 +11,7 @@
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
+#include "wall/editing/WallCursor.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallLayout.h"
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CMainFrame;
 class QScrollBar;
@@ -103,6 +105,50 @@ public:
     // 0 when the scene does not fit the wall, is missing or its call failed. frame may be null.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame);
 
+    // ---- Hit test, operator rights and cursors (view coordinates, current panel) ----
+
+    // The screen cell of the current panel holding the point: row and column from 1 and the
+    // screen number (the panel configuration's columns to a row). False, outputs untouched,
+    // when the point lies on no screen; a cell's right and bottom edges belong to the next.
+    int HitTestScreen(int x, int y, int& row, int& col, int& screen) const;
+    // Whether the logged-in operator may act at the point of the current panel: Admin anywhere,
+    // Users nowhere, an Advanced User on the own wall only, a System User on the screens of
+    // the rights store (not off the screens), any other type nowhere.
+    int CanOperateAt(int x, int y) const;
+    // Whether the logged-in operator may act on a window of `panel` (the panel whose list holds
+    // it): the rule of CanOperateAt on that panel, a System User needing every screen the
+    // window's rectangle covers (a window on no screen is refused). Every routine that changes
+    // a window on the operator's behalf asks this first.
+    int CanOperateOnWindow(const tagWallWindow& window, int panel) const;
+    // The operator's area of the current panel, in wall pixels and in view coordinates: the
+    // cells from the first to the last screen of the operator's list. An operator without an
+    // entry or without screens of the panel gets the whole wall (not remembered). A found area
+    // is remembered until ResetUserAreaCache. False when the area lies off the screen grid.
+    int GetUserScreenArea(CRect& rcWall, CRect& rcView);
+
+    // The cursor the pointer at `ptView` shows while no button is held, set as the current
+    // cursor; the hovered corner of a selected window goes to nHitZone (processor types 0 and 4).
+    // 0 for processor type 3, else 1.
+    int OnSetCursor(const CPoint& ptView);
+    // Shows a cursor and remembers it as the current cursor.
+    void SetWallCursor(WallCursor cursor);
+    WallCursor CurrentCursor() const { return nCurrentCursor; }
+    const QCursor& CursorOf(WallCursor cursor) const;
+    // Keeps the pointer of a window dragged onto the wall inside the screens, an eighth of a
+    // cell in from the edges: the rectangle goes to rcCursorClip and the mouse handlers hold
+    // points inside it while bCursorClipped is set. 0 when the panel has no screen grid.
+    int ClipCursorToScreens();
+
+    // Marks as rubber-band selected (bSelected2) the display screens of the current panel that
+    // the band's 5-pixel samples fall in, and clears the mark of the others.
+    void SelectScreensInRect(const CRect& rect);
+    // Smallest and largest column and row over the selected display screens of the current
+    // panel; false (100, 0, 100, 0) when none is selected.
+    int GetSelectedScreenRange(int& left, int& right, int& top, int& bottom) const;
+    // The same, and the current input code of the last screen selected by a click (screen 1
+    // when none is) from the frame's screen states; 0 when the frame has no state for it.
+    int GetSelectedScreenRangeEx(int& left, int& right, int& top, int& bottom, int& input) const;
+
     // ---- Scrolling (the layout's host) ----
 
     void SetScrollSizes(const CSize& total) override;
@@ -145,6 +191,11 @@ public:
     QCursor hCurMove{Qt::SizeAllCursor};
     QCursor hCurNewWindow{Qt::CrossCursor};
     QCursor hCurForbidden{Qt::ForbiddenCursor};
+    // The cursor shown, which the mouse handlers read.
+    WallCursor nCurrentCursor = kCursorArrow;
+    // The pointer is held inside rcCursorClip (view coordinates) while this is set.
+    int bCursorClipped = 0;
+    CRect rcCursorClip;
 
     // The operator's screen area last looked up.
     int bUserAreaValid = 0;
@@ -164,12 +215,17 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     bool ProcessorOpensWindows() const;
     void UpdateScrollRanges();
     void OnThumbTrack(bool horizontal, int pos);
     void KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal);
+    int OperatorMayUse(int panel, const std::vector<int>& screens) const;
+    void ShowForbiddenOutsideUserArea(const CPoint& pt, int margin);
+    void ChooseWindowCursorEditing(const CPoint& pt, int panel);
+    void ChooseWindowCursorSimMatrix(const CPoint& pt, int panel);
 
     CSize m_szTotal;
 };
