@@ -535,7 +535,7 @@ QByteArray DwordBytes(quint32 value)
 
 QString RegistryFilePath()
 {
-    // The base directory specification says a relative XDG_CONFIG_HOME is to be ignored.
+    // Under the XDG base-directory rules, a relative XDG_CONFIG_HOME is to be ignored.
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
         QString home = qEnvironmentVariable("HOME");
