@@ -35,3 +35,6 @@ int g_nPanelMode[4] = {};
 int g_nScreenDelayTimer[4] = {10, 10, 10, 10};
 
 int g_bScenePolling = 0;
+
+int g_b4KMode = 1;
+int g_bShowWindowNames[4] = {1, 1, 1, 1};

@@ -77,3 +77,8 @@ extern int g_nScreenDelayTimer[4];
 // Scene polling runs (set by the polling dialog, cleared by a disconnect); the scene buttons call
 // nothing meanwhile.
 extern int g_bScenePolling;
+
+// The 4K working mode ([RunStatus] 4kmode of setting.ini, read when the frame is made).
+extern int g_b4KMode;
+// Whether each panel's windows show their names ([RunStatus] ShowName_0..3).
+extern int g_bShowWindowNames[4];

@@ -3,13 +3,19 @@
 // owner of the current controller's link state and tables.
 
 #include "app/Threads.h"
+#include "controls/OffOnlineMessage.h"
 #include "frame/FrameConfigFiles.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/FrameSettings.h"
 #include "frame/MyBCGPCaptionBar.h"
 #include "frame/MyRibbonStatusBar.h"
+#include "frame/OutlookBar.h"
 #include "frame/QuorlinMainToolsBar.h"
 #include "link/DeviceRecords.h"
+#include "frame/WorkspaceBar.h"
+#include "link/Presence.h"
+#include "matrix/PCAudioMngDlg.h"
+#include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
 #include "wall/view/PanelConfig.h"
 
@@ -270,6 +276,58 @@ public:
     // The progress element: position within 0..nRange (nRange 0 keeps the range). Any thread.
     void ShowConnectProgress(int nPos, int nRange = 0);
 
+    // ---- Creation of the window ----
+    //
+    // The constructor loads the current controller's configuration (no widget is needed for it);
+    // LoadFrame then builds the window's content, and once the frame is shown InitialUpdateFrame
+    // gives the views their first layout.
+
+    // Creates the window's content for the document (which may be null): the client area with
+    // the document's views, then the bars and panes (OnCreate). False when a bar or pane could
+    // not be created; what was created before it stays.
+    bool LoadFrame(CBCGPTessalyDoc* pDoc);
+    // The bars and panes, in their order; 0, or -1 at the first that could not be created.
+    int OnCreate(CBCGPTessalyDoc* pDoc);
+    // The client area: the document creates its two views in it, then the placeholder view that
+    // holds the area until the document shows one of them. Always true.
+    bool OnCreateClient(CBCGPTessalyDoc* pDoc);
+    // Once the frame is shown: lays the view in front out over the client area, then gives each
+    // view its first update (once; later calls do nothing).
+    void InitialUpdateFrame();
+    // The part of the window between the bars and panes, holding the views; null before
+    // OnCreateClient.
+    QWidget* GetClientArea() const;
+    // Lays the client area out again (after the view in front changed).
+    void RecalcLayout();
+
+    // The hidden online/offline notice, placed at the lower right.
+    void CreateOnlineMessageWnd();
+    // The navigation bar, docked at the left. False when it could not be created.
+    bool CreateNavigationBar();
+    // The plain caption bar under the ribbon. False when it could not be created.
+    bool CreateCaptionBar();
+    // The preview workspace pane, docked at the bottom and hidden. False when it could not be
+    // created.
+    bool CreateWorkspaceBar();
+    // Arms timer 3000 (every 20 s) when timed screen power is on for some group; kills it when
+    // none is.
+    void StartTimedPowerTimer();
+    static constexpr uint kTimedPowerTimer = 3000;
+    static constexpr uint kTimedPowerPeriod = 20000;  // ms
+
+    // Writes the four window-name flags (g_bShowWindowNames) as [RunStatus] ShowName_0..3.
+    void SaveShowNameFlags();
+
+    // Program folder + "Controllers\Config\ClientsIPList.ini".
+    static QString ClientsIPListPath();
+    // The other clients of ClientsIPList.ini into m_vecPeerClients, in the file's order; the
+    // local port of the last entry read becomes m_nUdpServerPort. Entries that do not read as
+    // "a.b.c.d,port,port" are left out (logged).
+    void LoadClientsIPList();
+    // What a display wall sent back through a device plug-in, on the user-interface thread.
+    void OnScreenWallPassthrough(int nType, int nId, const QByteArray& data);
+
+    int m_bReloadAllowed = 1;      // the reload command of the current group acts
     int m_bOnline = 0;             // the link is up and the device state has been read
     int m_bLinkUp = 0;             // the connection call succeeded
     int m_bConnectRequested = 0;   // set by the first connect request
@@ -312,6 +370,19 @@ public:
     // [SoftWare] Language of setting.ini, then sets the window title to the product name of the
     // processor type from the language's file and the online or offline suffix.
     void SetCaptionForLanguage(int nLanguage);
+    // [DeviceCount] Count of setting.ini.
+    int m_nDeviceCount = 4;
+    // Whether the workspace pane was docked when last looked at.
+    int m_bWorkspaceDocked = 0;
+    // The other clients of the presence channel, and this client's server port.
+    std::vector<tagPeerClient> m_vecPeerClients;
+    int m_nUdpServerPort = kDefaultUdpServerPort;
+
+    CCaptionBar m_wndCaptionBar;
+    CWorkspaceBar m_wndWorkspace;
+    COutlookBar m_wndNavigationBar;
+    CPCAudioMngDlg m_dlgAudio;
+    COffOnlineMessage m_wndOnlineMessage;
 
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
@@ -324,6 +395,9 @@ private:
     void OnUpdateActivateCategory(uint id, CCmdUI* pCmdUI);
     void LoadPanelSettings(int N);
     void LoadOperatorTables(int N);
+    // The constructor's loads and settings, in their order.
+    void ConstructFrame();
+    void StartPresenceChannel();
 
     // What a connect sequence takes from the user-interface thread when it starts.
     struct ConnectStart {
@@ -380,6 +454,8 @@ private:
     QPointer<CScenesBar> m_pScenesBar;
     QPointer<QWidget> m_pTopBars;  // the ribbon and the caption bars, top to bottom
     QPointer<QWidget> m_pActiveView;
+    QPointer<QWidget> m_pClientArea;
+    bool m_bInitialUpdateDone = false;
 };
 
 // The connect progress the processor library reports: pUser is the frame (null does nothing).

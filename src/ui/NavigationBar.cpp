@@ -16,6 +16,12 @@ void CNavigationBar::SetButtonsFont(const QFont& font, bool bRedraw)
     m_pTabWnd->SetButtonsFont(font, bRedraw);
 }
 
+void CNavigationBar::SetCaption(const QString& caption)
+{
+    m_strCaption = caption;
+    UpdateCaption();
+}
+
 void CNavigationBar::EnableSetCaptionTextToTabName(bool bEnable)
 {
     m_bCaptionFromTab = bEnable;

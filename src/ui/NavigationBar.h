@@ -17,6 +17,10 @@ public:
     CNavigationTabWnd* GetUnderlinedWindow() const { return m_pTabWnd; }
 
     void SetButtonsFont(const QFont& font, bool bRedraw = true);
+    // The caption the bar shows while its caption does not follow the pages (and while no page
+    // is active).
+    void SetCaption(const QString& caption);
+
     // On (the default), the bar's caption follows the active page's label; off, it keeps the
     // caption it was created with.
     void EnableSetCaptionTextToTabName(bool bEnable);

@@ -1,0 +1,7 @@
+#include "app/HotkeyManager.h"
+
+CHotkeyManager& CHotkeyManager::GetInstance()
+{
+    static CHotkeyManager manager;
+    return manager;
+}

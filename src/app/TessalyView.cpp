@@ -1,0 +1,5 @@
+#include "app/TessalyView.h"
+
+CBCGPTessalyView::CBCGPTessalyView(QWidget* parent) : QWidget(parent)
+{
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The navigation bar at the left of the frame: the pages from which the operator picks what to
+// put on the wall (signal sources, scenes, matrix switching, monitors, cameras).
+//
+// So far it holds the scene list page; the navigation bar's pages fill it in.
+
+#include "scenes/ScenesBar.h"
+#include "ui/NavigationBar.h"
+
+class COutlookBar : public CNavigationBar {
+    Q_OBJECT
+public:
+    COutlookBar();
+
+    // Makes the bar a pane of parent with the caption (which stays: page names do not replace
+    // it), its size and id, with page animation, and builds its pages. False without a parent.
+    bool Create(const QString& caption, QWidget* parent, const QRect& rect, uint id);
+    // Creates the page windows not created yet and, the first time, inserts them as pages.
+    void BuildPages(int bFirstTime);
+    // Hands the language to the pages and labels them in it. Returns 1.
+    int ApplyLanguage(int nLanguage);
+
+    // Page 1 of the full bar: the scene list.
+    CScenesBar m_wndScenesBar;
+
+private:
+    bool m_bScenesBarCreated = false;
+};

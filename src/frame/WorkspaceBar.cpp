@@ -1,0 +1,69 @@
+#include "frame/WorkspaceBar.h"
+
+#include "app/Language.h"
+
+namespace {
+
+constexpr uint kFirstPageLabel = 1203;   // "预监编码卡1"
+constexpr uint kSecondPageLabel = 1204;  // "预监编码卡2"
+
+}  // namespace
+
+CWorkspaceBar::CWorkspaceBar() = default;
+
+bool CWorkspaceBar::Create(const QString& caption, QWidget* parent, QSize size, uint id)
+{
+    if (!parent)
+        return false;
+    setParent(parent);
+    setWindowTitle(caption);
+    SetID(id);
+    SetDefaultSize(size);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable);
+    setWidget(&m_wndTabs);
+
+    m_wndPreview1.m_nCardNumber = 1;
+    m_wndPreview2.m_nCardNumber = 2;
+    m_wndPreview1.m_nRowCount = 1;
+    m_wndPreview2.m_nRowCount = 1;
+    if (!m_wndPreview1.Create(&m_wndTabs) || !m_wndPreview2.Create(&m_wndTabs))
+        return false;
+    m_wndTabs.AddTab(&m_wndPreview1, LoadResourceString(kFirstPageLabel), 0, true);
+    m_wndTabs.AddTab(&m_wndPreview2, LoadResourceString(kSecondPageLabel), 1, true);
+    m_bBuilt = true;
+    return true;
+}
+
+CInput64Image* CWorkspaceBar::GetPage(int bSecond)
+{
+    return bSecond ? &m_wndPreview2 : &m_wndPreview1;
+}
+
+void CWorkspaceBar::ShowPages(int bSecond)
+{
+    if (m_bBuilt) {
+        m_wndTabs.SetActiveTab(bSecond ? 1 : 0);
+        m_wndTabs.RecalcLayout();
+    }
+    update();
+}
+
+void CWorkspaceBar::StopPreview()
+{
+    for (CInput64Image* page : {&m_wndPreview1, &m_wndPreview2}) {
+        if (page->IsCreated())
+            page->OnStop();
+    }
+}
+
+void CWorkspaceBar::UpdatePageButtons()
+{
+    m_wndPreview1.UpdateButtons();
+    m_wndPreview2.UpdateButtons();
+}
+
+void CWorkspaceBar::ApplyLanguage()
+{
+    m_wndTabs.SetTabLabel(0, LoadResourceString(kFirstPageLabel));
+    m_wndTabs.SetTabLabel(1, LoadResourceString(kSecondPageLabel));
+}

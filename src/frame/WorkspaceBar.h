@@ -1,0 +1,36 @@
+#pragma once
+// The preview workspace: a pane at the bottom of the frame with one page per preview encoder
+// card, each an input-preview strip. The frame creates it hidden; the operator opens it.
+
+#include "cameras/Input64Image.h"
+#include "ui/DockingPane.h"
+#include "ui/TabWnd.h"
+
+class CWorkspaceBar : public CDockingPane {
+    Q_OBJECT
+public:
+    CWorkspaceBar();
+
+    // Makes the pane a pane of parent (a frame window) with the caption, default size and id,
+    // builds its two pages (the strips of cards 1 and 2) and lets it be floated and closed.
+    // False without a parent.
+    bool Create(const QString& caption, QWidget* parent, QSize size, uint id);
+    bool IsBuilt() const { return m_bBuilt; }
+
+    // Page 1 (the second card's strip) when bSecond is nonzero, else page 0.
+    CInput64Image* GetPage(int bSecond);
+    // Brings page 1 (bSecond nonzero) or page 0 to the front.
+    void ShowPages(int bSecond);
+    // Both strips stop their previews.
+    void StopPreview();
+    void UpdatePageButtons();
+    // The page labels in the language in use.
+    void ApplyLanguage();
+
+    CTabWnd m_wndTabs;
+    CInput64Image m_wndPreview1;
+    CInput64Image m_wndPreview2;
+
+private:
+    bool m_bBuilt = false;
+};

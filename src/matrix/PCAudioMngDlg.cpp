@@ -1,0 +1,5 @@
+#include "matrix/PCAudioMngDlg.h"
+
+CPCAudioMngDlg::CPCAudioMngDlg(QWidget* parent) : QDialog(parent)
+{
+}

@@ -1,0 +1,23 @@
+#include "matrix/SDIMatrixFormView.h"
+
+CSDIMatrixFormView::CSDIMatrixFormView(QWidget* parent) : QWidget(parent)
+{
+}
+
+void CSDIMatrixFormView::SetCounts(int nInputs, int nOutputs)
+{
+    m_nInputs = nInputs;
+    m_nOutputs = nOutputs;
+    update();
+}
+
+void CSDIMatrixFormView::RefreshOutputs()
+{
+    update();
+}
+
+void CSDIMatrixFormView::SetPanelsOption(int bFlag)
+{
+    m_bPanelsOption = bFlag;
+    update();
+}
