@@ -42,12 +42,21 @@ QString SettingIniPath()
     return theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini");
 }
 
-// The single-document set: the frame, and the document that switches its views.
+// The single-document set: the frame, and the document that switches its views. Null when the
+// frame's window could not be created.
 CMainFrame* CreateMainFrame()
 {
     auto* frame = new CMainFrame();
-    frame->SetActiveDocument(new CBCGPTessalyDoc(frame));
+    auto* doc = new CBCGPTessalyDoc(frame);
+    // The document's first switch looks the frame up as the main window.
     SetMainWindow(frame);
+    if (!frame->LoadFrame(doc)) {
+        WriteLog(GetLogDir(), 0, "The main window could not be created");
+        SetMainWindow(nullptr);
+        delete frame;
+        return nullptr;
+    }
+    doc->OnNewDocument();
     return frame;
 }
 
@@ -143,8 +152,11 @@ bool CBCGPTessalyApp::InitInstance()
 
     Step(StartupStep::Frame);
     CMainFrame* frame = CreateMainFrame();
+    if (!frame)
+        return false;
     Step(StartupStep::Show);
     frame->show();
+    frame->InitialUpdateFrame();
     if (g_PlatformLogin.nEnable == 1) {
         Step(StartupStep::PlatformTimer);
         frame->SetTimer(kPlatformTimer, kPlatformTimerPeriod);

@@ -12,11 +12,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     InitMessageMap();
     InitConnectMessages();
+    ConstructFrame();
 }
 
 CMainFrame::~CMainFrame()
 {
-    StopConnectWorkers();
+    EndFrame();
 }
 
 CMainFrame* GetMainFrame()

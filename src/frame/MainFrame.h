@@ -11,8 +11,8 @@
 #include "frame/MyRibbonStatusBar.h"
 #include "frame/OutlookBar.h"
 #include "frame/QuorlinMainToolsBar.h"
-#include "link/DeviceRecords.h"
 #include "frame/WorkspaceBar.h"
+#include "link/DeviceRecords.h"
 #include "link/Presence.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "ui/CaptionBar.h"
@@ -398,6 +398,9 @@ private:
     // The constructor's loads and settings, in their order.
     void ConstructFrame();
     void StartPresenceChannel();
+    // What the destructor ends: the connect workers, the plug-in callback and, for a frame whose
+    // window was created, the processor library and the presence sockets.
+    void EndFrame();
 
     // What a connect sequence takes from the user-interface thread when it starts.
     struct ConnectStart {
@@ -456,6 +459,7 @@ private:
     QPointer<QWidget> m_pActiveView;
     QPointer<QWidget> m_pClientArea;
     bool m_bInitialUpdateDone = false;
+    bool m_bWindowCreated = false;  // LoadFrame ran: this is the program's frame
 };
 
 // The connect progress the processor library reports: pUser is the frame (null does nothing).

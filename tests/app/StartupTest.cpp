@@ -10,6 +10,7 @@
 #include "app/InputTable.h"
 #include "app/ModuleConfig.h"
 #include "app/TessalyDoc.h"
+#include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
 #include "platform/Profile.h"
@@ -293,7 +294,9 @@ TEST_F(startup, ALoginOpensTheMainFrame)
         int storedLook;  // -1: none in the workspace
         int look;
     };
-    const Case cases[] = {{false, -1, 2}, {true, 3, 3}};
+    // The frame applies the look of the settings' Skin (2 when absent), whatever the workspace
+    // stored.
+    const Case cases[] = {{false, -1, 2}, {true, 3, 2}};
     for (const Case& c : cases) {
         Write("Config/TopPlant.ini", c.platform ? "[TOPPLANT]\nEnable=1\n" : "[TOPPLANT]\nEnable=0\n");
         platform::RegDeleteTree(theApp.WorkspaceKey());
@@ -313,5 +316,7 @@ TEST_F(startup, ALoginOpensTheMainFrame)
         EXPECT_EQ(c.platform, frame->IsTimerSet(1000)) << c.platform;
         EXPECT_EQ(c.look, theApp.m_nApplicationLook) << c.platform;
         delete frame;
+        // The program's frame ends the processor library with it.
+        HT_Initialize();
     }
 }

@@ -114,7 +114,11 @@ private:
 // A frame whose construction created the ribbon, the status bar and the scene caption bar.
 inline std::unique_ptr<CMainFrame> BuildFrame()
 {
+    // The constructor takes the processor type of the current controller; the layout under test
+    // is the one the test set.
+    const int processorType = g_nProcessorType;
     auto frame = std::make_unique<CMainFrame>();
+    g_nProcessorType = processorType;
     frame->CreateRibbonBar();
     frame->CreateStatusBar();
     if (g_nProcessorType != 5)

@@ -265,6 +265,8 @@ TEST(ribbonlayout, WallButtonsShowTheCurrentControllersWallNames)
         saved[i] = FixedText(names[i]);
 
     CMainFrame setter;
+    // Its constructor took the processor type of the folder's current controller.
+    inputs.Set({0, 4});
     for (int i = 0; i < 4; ++i)
         setter.SetInterfaceText(i, QString());
     setter.SetInterfaceText(1, "北区大屏");

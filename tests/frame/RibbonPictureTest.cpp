@@ -47,6 +47,8 @@ TEST(ribbonpicture, WritesPicturesOfTheFrameWithTheRibbonInChinese)
     inputs.Set({0, 4, false, true, true, true, true, 0});
     testsupport::TempFolder folder;
     WriteLogo(folder.File("embededlogo.png"));
+    // The logo, not the owner's banner, in the picture.
+    ASSERT_TRUE(folder.Write("Controllers/Config/setting.ini", "[RunStatus]\r\nShowed=0\r\n"));
     ScopedDeviceList devices(DeviceXml(1, 1, "主控制器", 4) + DeviceXml(2, 1, "备用控制器", 4), 1);
     const int savedLockTime = g_nPowerLockTime;
     g_nPowerLockTime = 60;

@@ -250,7 +250,10 @@ protected:
         for (int i = 0; i < 5; ++i)
             navigationTabs.AddTab(new QWidget, QString("Page %1").arg(i));
         frame.SetNavigationTabWindow(&navigationTabs);
+        // The document switches views of the program's frame only.
+        SetMainWindow(&frame);
     }
+    void TearDown() override { SetMainWindow(nullptr); }
 
     CRibbonBar ribbon;
     CMainFrame frame;
