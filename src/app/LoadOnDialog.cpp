@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -355,5 +356,8 @@ int LoginAtStartup()
     if (theApp.g_PlatformLogin.nEnable != 1 && theApp.m_arrUsers.empty() && !CFirstAdminDialog::Run())
         return IDCANCEL;
     LoadOnDialog dialog;
+    // Start-up measurements end here: the login window has been shown, nobody logs in.
+    if (qEnvironmentVariableIntValue("TESSALY_QUIT_AT_LOGIN") == 1)
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
     return dialog.DoModal();
 }
