@@ -324,7 +324,8 @@ public:
     // local port of the last entry read becomes m_nUdpServerPort. Entries that do not read as
     // "a.b.c.d,port,port" are left out (logged).
     void LoadClientsIPList();
-    // What a display wall sent back through a device plug-in, on the user-interface thread.
+    // What a display wall sent back through a device plug-in, on the user-interface thread:
+    // handed on as screenWallDataReceived.
     void OnScreenWallPassthrough(int nType, int nId, const QByteArray& data);
 
     int m_bReloadAllowed = 1;      // the reload command of the current group acts
@@ -388,6 +389,9 @@ signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
     // The connect sequence ended; bOnline as m_bOnline then is.
     void connectFinished(int bOnline);
+    // Bytes a display wall sent back through a device plug-in (its type and id), on the
+    // user-interface thread; the screen control reads them.
+    void screenWallDataReceived(int nType, int nId, const QByteArray& data);
 
 private:
     void InitMessageMap();

@@ -285,7 +285,7 @@ void CMainFrame::StartPresenceChannel()
         WriteLog(GetLogDir(), 0, "Presence channel: no client socket (%s)", std::strerror(error));
 }
 
-void CMainFrame::OnScreenWallPassthrough(int, int, const QByteArray&)
+void CMainFrame::OnScreenWallPassthrough(int nType, int nId, const QByteArray& data)
 {
-    // What display walls send back is read by the screen control once it exists.
+    emit screenWallDataReceived(nType, nId, data);
 }

@@ -17,12 +17,15 @@
 #include "SavedFrameGlobals.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QThread>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -239,6 +242,36 @@ TEST_F(construct, PresencePortFromThePeerList)
     EXPECT_TRUE(created);
     EXPECT_EQ(0, GetUDPServerPort());
     EXPECT_TRUE(LogText().contains(QString("UDP port %1 cannot be taken").arg(holder.localPort()))) << LogText().toStdString();
+}
+
+// A plug-in hands what a display wall sent on its own thread; the frame gets it on the
+// user-interface thread, and nothing arrives once the frame has gone.
+TEST_F(construct, PlugInDataReachesTheUserInterfaceThread)
+{
+    CreateFrame();
+    QThread* receivedOn = nullptr;
+    QByteArray received;
+    QObject::connect(frame.get(), &CMainFrame::screenWallDataReceived, frame.get(),
+                     [&](int nType, int nId, const QByteArray& data) {
+                         receivedOn = QThread::currentThread();
+                         received = QByteArray::number(nType) + "/" + QByteArray::number(nId) + ":" + data;
+                     });
+    QSignalSpy spy(frame.get(), &CMainFrame::screenWallDataReceived);
+    std::thread plugIn([] {
+        const unsigned char bytes[] = {'O', 'K', 0, 0x7f};
+        EXPECT_TRUE(DeviceExDeliverScreenData(3, 12, bytes, 4));
+    });
+    plugIn.join();
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(QCoreApplication::instance()->thread(), receivedOn);
+    EXPECT_EQ(QByteArray("3/12:OK\0\x7f", 9), received);
+
+    frame.reset();
+    std::thread late([] {
+        const unsigned char bytes[] = {1};
+        EXPECT_FALSE(DeviceExDeliverScreenData(3, 12, bytes, 1));
+    });
+    late.join();
 }
 
 // A peer list entry that does not name an address and two ports is left out; the entries after
