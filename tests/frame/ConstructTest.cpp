@@ -305,8 +305,11 @@ TEST_F(document, FirstDocumentShowsTheWallView)
     ASSERT_TRUE(qobject_cast<CSDIMatrixFormView*>(doc->GetView(1)));
 
     EXPECT_TRUE(doc->OnNewDocument());
+    frame->resize(1280, 720);
     frame->show();
     frame->InitialUpdateFrame();
+    QCoreApplication::processEvents();
+    testsupport::WriteWindowPicture(*frame, "frame-created.png");
 
     EXPECT_EQ(0, doc->GetViewIndex());
     EXPECT_EQ(doc->GetView(0), frame->GetActiveView());
