@@ -14,6 +14,9 @@ public:
     void SetText(const QString& text);
 
     uint m_nID;
+    // Set when the router asks whether a command that arrived may run: the handler then only
+    // decides the state and changes nothing else (a notice it shows on idle passes, say).
+    bool m_bForCommand = false;
 
     // What the handler did; the router fills m_bEnabled itself when the handler left it alone.
     bool m_bEnableChanged = false;

@@ -91,7 +91,13 @@ bool CCommandRouter::HasUpdateHandler(uint id) const
 
 CCmdUI CCommandRouter::QueryState(uint id)
 {
+    return QueryState(id, false);
+}
+
+CCmdUI CCommandRouter::QueryState(uint id, bool bForCommand)
+{
     CCmdUI state(id);
+    state.m_bForCommand = bForCommand;
     if (id == 0)
         return state;
     if (const Entry* entry = FindUpdate(id)) {
@@ -111,7 +117,7 @@ bool CCommandRouter::SendCommand(uint id)
         return false;
     const RangeHandler handler = entry->execute;
     // A command whose element is greyed may still arrive (a menu left open, a queued click).
-    if (!QueryState(id).m_bEnabled)
+    if (!QueryState(id, true).m_bEnabled)
         return false;
     handler(id);
     emit commandExecuted(id);

@@ -91,6 +91,7 @@ private:
         RangeHandler execute;
         UpdateHandler update;
     };
+    CCmdUI QueryState(uint id, bool bForCommand);
     const Entry* FindCommand(uint id) const;
     const Entry* FindUpdate(uint id) const;
     void ScheduleUpdate();
