@@ -4,6 +4,7 @@
 
 #include "app/Threads.h"
 #include "controls/OffOnlineMessage.h"
+#include "frame/FrameCommandTable.h"
 #include "frame/FrameConfigFiles.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/FrameSettings.h"
@@ -385,6 +386,35 @@ public:
     CPCAudioMngDlg m_dlgAudio;
     COffOnlineMessage m_wndOnlineMessage;
 
+    // ---- Commands (the command table, src/frame/MainFrameCommands.cpp) ----
+
+    // Binds every command id of the frame to its handler and update rule.
+    void InitCommandTable();
+    // What the update rules read, as the frame and the program stand now.
+    tagCommandState GetCommandState() const;
+    // The application menu: the commands no ribbon element sends that an administrator needs,
+    // and the outside tools; empty for other users.
+    void FillApplicationMenu();
+    // Command 33337: connects to the controller chosen in the controller box.
+    void OnControllerCombo();
+    // Command 33336: the multi-device settings, then the controller box refilled.
+    void OnKorvaths500Config();
+    // Command 33200: the communication settings, then the settings read again.
+    void OpenCommunicationSettings();
+    // Command 33118: the language chosen in the language box, the caption and the ribbon in it.
+    void OnLanguageChange();
+    // Command 33333: the advanced password switches the configuration lock.
+    void OnAdvancedPassword();
+    // Commands 33348 (0) and 33350 (1): the 4K flag, kept in setting.ini.
+    void Set4KMode(int b4K);
+    // Command 33352: the hot-key panel.
+    void OnHotkeys();
+    // Command 33354: the module switches, then the ribbon built again.
+    void OnModuleConfig();
+    // The online or offline notice; the disconnect button's idle update calls it once a connect
+    // was asked for.
+    void ShowOnlineState(int bOnline);
+
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
     // The connect sequence ended; bOnline as m_bOnline then is.
@@ -392,11 +422,12 @@ signals:
     // Bytes a display wall sent back through a device plug-in (its type and id), on the
     // user-interface thread; the screen control reads them.
     void screenWallDataReceived(int nType, int nId, const QByteArray& data);
+    // ShowOnlineState was asked to show the state.
+    void onlineStateShown(int bOnline);
 
 private:
     void InitMessageMap();
     LRESULT DispatchFrameMessage(const tagFrameMessage& msg);
-    void OnUpdateActivateCategory(uint id, CCmdUI* pCmdUI);
     void LoadPanelSettings(int N);
     void LoadOperatorTables(int N);
     // The constructor's loads and settings, in their order.

@@ -95,6 +95,7 @@ bool CMainFrame::CreateRibbonBar()
     m_pCategories[0] = AddSoftwareCategory();
     m_pCategories[1] = AddBasicCategory();
     m_pCategories[2] = AddToolsCategory();
+    FillApplicationMenu();
     return true;
 }
 

@@ -260,6 +260,7 @@ void CMainFrame::RebuildRibbon(int activeIndex)
     m_pCategories[2] = AddToolsCategory();
     if (activeIndex >= 0 && activeIndex <= 2)
         m_wndRibbonBar.SetActiveCategory(m_pCategories[activeIndex], true);
+    FillApplicationMenu();
     m_wndRibbonBar.RecalcLayout();
 }
 

@@ -31,9 +31,6 @@ struct SendState {
 };
 
 constexpr uint kFirstLookCommand = 32969;
-constexpr uint kLastLookCommand = 32972;
-constexpr uint kFirstCategoryCommand = 33100;
-constexpr uint kLastCategoryCommand = 33105;
 
 }  // namespace
 
@@ -48,15 +45,7 @@ void CMainFrame::InitMessageMap()
         return OnChangeRibbonCategory(ribbon ? *ribbon : nullptr);
     });
 
-    m_cmdRouter.AddCommandRange(kFirstLookCommand, kLastLookCommand, [this](uint id) { OnApplicationLook(id); });
-    m_cmdRouter.AddCommandRange(kFirstCategoryCommand, kLastCategoryCommand,
-                                [this](uint id) { ActivateCategory(static_cast<int>(id - kFirstCategoryCommand)); });
-    m_cmdRouter.AddUpdateRange(kFirstCategoryCommand, kLastCategoryCommand,
-                               [this](CCmdUI* pCmdUI) { OnUpdateActivateCategory(pCmdUI->m_nID, pCmdUI); });
-    // Ids of this block without a command of their own do nothing. 33401 and 33402 are left out
-    // of it, so their own entries take them whenever they are added.
-    m_cmdRouter.AddCommandRange(33400, 33400, [](uint) {});
-    m_cmdRouter.AddCommandRange(33403, 33431, [](uint) {});
+    InitCommandTable();
 }
 
 LRESULT CMainFrame::DispatchFrameMessage(const tagFrameMessage& msg)
@@ -238,10 +227,4 @@ void CMainFrame::OnApplicationLook(uint id)
     // Look index 0..3 in command order: aqua, blue, black, silver.
     static const UiLook kLooks[4] = {UiLook::Aqua, UiLook::Blue, UiLook::Black, UiLook::Silver};
     CUiPalette::ApplyLook(kLooks[index]);
-}
-
-void CMainFrame::OnUpdateActivateCategory(uint id, CCmdUI* pCmdUI)
-{
-    if (CBCGPTessalyDoc* doc = GetActiveDocument())
-        pCmdUI->Enable(static_cast<int>(id - kFirstCategoryCommand) != doc->GetViewIndex());
 }

@@ -286,6 +286,7 @@ void CMainFrame::Disconnect()
     g_bStopConnectThread = 1;
     m_bOnline = 0;
     m_bLinkUp = 0;
+    g_bScenePolling = 0;
     for (uint group = 0; group < 4; ++group)
         KillTimer(kScenePollTimer + group);
     StopConnectThread();

@@ -1,5 +1,7 @@
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
+#include "app/DialogResult.h"
+#include "frame/FrameDialogs.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/MainFrame.h"
 #include "ui/RibbonBar.h"
@@ -221,10 +223,16 @@ TEST_F(routing_frame, TimersSendTheirIdUntilKilled)
 TEST_F(routing_frame, CommandRangesLeaveTheirSingleEntriesToThemselves)
 {
     CCommandRouter* router = frame.GetCommandRouter();
-    // The entries of 33401 and 33402 arrive after the frame has built its table.
+    // 33401 and 33402 open their own dialogs; the empty range around them does nothing.
     std::vector<uint> ran;
-    router->AddCommand(33401, [&] { ran.push_back(33401); });
-    router->AddCommand(33402, [&] { ran.push_back(33402); });
+    SetFrameDialog("CMultiScrControl", [&](CMainFrame*) {
+        ran.push_back(33401);
+        return IDCANCEL;
+    });
+    SetFrameDialog("CAlarmConfig", [&](CMainFrame*) {
+        ran.push_back(33402);
+        return IDCANCEL;
+    });
 
     struct Case {
         uint id;
@@ -237,6 +245,8 @@ TEST_F(routing_frame, CommandRangesLeaveTheirSingleEntriesToThemselves)
     for (const Case& c : cases)
         EXPECT_EQ(c.handled, router->SendCommand(c.id)) << c.id;
     EXPECT_EQ((std::vector<uint>{33401, 33402}), ran);
+    SetFrameDialog("CMultiScrControl", {});
+    SetFrameDialog("CAlarmConfig", {});
 }
 
 class routing_ribbon : public ::testing::Test {

@@ -1,0 +1,317 @@
+// The main frame's command table: every command id bound to its handler and its update rule, the
+// application menu, and the commands that act on the link, the look, the language and the
+// application as a whole.
+#include "frame/MainFrame.h"
+
+#include "app/DeviceList.h"
+#include "app/DialogResult.h"
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "app/TessalyDoc.h"
+#include "frame/FrameDialogs.h"
+#include "platform/Profile.h"
+#include "ui/RibbonComboBox.h"
+
+#include <QMenu>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr uint kLanguageCombo = 33118;
+constexpr uint kControllerCombo = 33337;
+constexpr uint kFrameworkAbout = 57664;
+
+// Application-menu labels: Chinese for language indexes 0 and 1, English for the others.
+struct MenuLabel {
+    uint id;
+    const char* chinese;
+    const char* english;
+};
+
+constexpr MenuLabel kMenuLabels[] = {
+    {33336, "多设备设置", "Multiple devices"},       {33354, "模块配置", "Modules"},
+    {33352, "快捷键设置", "Hot keys"},               {33402, "报警配置", "Alarm configuration"},
+    {35523, "设备初始化", "Device initialisation"}, {33347, "应用设计模式", "Apply the design"},
+    {33333, "高级密码", "Advanced password"},        {33112, "外部工具设置", "Outside tools"},
+};
+
+QString MenuText(uint id)
+{
+    for (const MenuLabel& label : kMenuLabels) {
+        if (label.id == id)
+            return QString::fromUtf8(GetLanguageIndex() <= 1 ? label.chinese : label.english);
+    }
+    return QString();
+}
+
+// The item data of the selected item of a combo box of the ribbon; false without a selection.
+bool SelectedData(CRibbonBar& ribbon, uint id, int* pData)
+{
+    auto* combo = qobject_cast<CRibbonComboBox*>(ribbon.FindByID(id));
+    if (!combo)
+        return false;
+    const int item = combo->GetCurSel();
+    if (item < 0)
+        return false;
+    *pData = static_cast<int>(combo->GetItemData(item));
+    return true;
+}
+
+}  // namespace
+
+void CMainFrame::InitCommandTable()
+{
+    RegisterFrameDialogs();
+    using Handler = CCommandRouter::RangeHandler;
+    const Handler nothing = [](uint) {};
+    // Wall, window, screen, scene, matrix and tool commands whose handlers belong to those rooms;
+    // until a room binds its own the command does nothing.
+    const Handler roomCommand = [](uint) {};
+    auto dialog = [this](const char* name) -> Handler {
+        return [this, name](uint) { RunFrameDialog(QString::fromLatin1(name), this); };
+    };
+    auto setMode = [](int mode) -> Handler {
+        return [mode](uint) {
+            if (g_nPanel >= 0 && g_nPanel < 4)
+                g_nPanelMode[g_nPanel] = mode;
+        };
+    };
+
+    struct Binding {
+        uint first;
+        uint last;
+        Handler run;
+    };
+    // Single ids come before the range of 33400..33431 that leaves 33401 and 33402 to them.
+    const Binding bindings[] = {
+        {32951, 32951, [this](uint) { m_cmdRouter.SendCommand(kFrameworkAbout); }},
+        {32969, 32972, [this](uint id) { OnApplicationLook(id); }},
+        {33100, 33105, [this](uint id) { ActivateCategory(static_cast<int>(id - 33100)); }},
+        {11, 20, roomCommand},
+        {33112, 33112,
+         [this](uint) {
+             if (RunFrameDialog(QStringLiteral("CExPlatformToolBox"), this) == IDOK)
+                 RebuildRibbon(2);
+         }},
+        {33116, 33116, dialog("CUserManagement")},
+        {33118, 33118, [this](uint) { OnLanguageChange(); }},
+        {33119, 33119, dialog("CProcessModule")},
+        {33124, 33124, dialog("CKeyboardSettting")},
+        {33126, 33126, roomCommand},
+        {33145, 33146, nothing},
+        {33151, 33151, dialog("CContrlMatrixMapSetDlg")},
+        {33166, 33167, roomCommand},
+        {33187, 33188, roomCommand},
+        {33200, 33200, [this](uint) { OpenCommunicationSettings(); }},
+        {33201, 33201, dialog("CPingJieSettings")},
+        {33202, 33202, dialog("CMatrixSetting2")},
+        {33205, 33205, dialog("CColorTest")},
+        {33206, 33207, roomCommand},
+        {33208, 33208, dialog("CCombGroupCtrl")},
+        {33210, 33210, dialog("CScenePollDlgSetting")},
+        {33211, 33211, dialog("CScenseSavDialog")},
+        {33213, 33213, roomCommand},
+        {33215, 33216, roomCommand},
+        {33219, 33219, dialog("CCustomedTimeCtl")},
+        {33220, 33220, [this](uint) { OnConnectRequest(); }},
+        {33221, 33221, [this](uint) { Disconnect(); }},
+        {33223, 33223, [this](uint) { close(); }},
+        {33224, 33224, roomCommand},
+        {33225, 33225,
+         [this](uint) {
+             if (m_wndSceneCaptionBar.parentWidget())
+                 m_wndSceneCaptionBar.setVisible(m_wndSceneCaptionBar.isHidden());
+         }},
+        {33226, 33226, dialog("CCameraCfgDlg")},
+        {33227, 33227, roomCommand},
+        {33230, 33232, roomCommand},
+        {33233, 33233, nothing},
+        {33235, 33235, roomCommand},
+        {33236, 33236, nothing},
+        {33237, 33239, roomCommand},
+        {33241, 33241, roomCommand},
+        {33242, 33242, dialog("CSceneManagrDialog")},
+        {33244, 33244, roomCommand},
+        {33321, 33325, roomCommand},
+        {33326, 33326, dialog("CSceneFileExport")},
+        {33328, 33328, dialog("CScreenOperate")},
+        {33329, 33329, setMode(0)},
+        {33330, 33330, setMode(1)},
+        {33331, 33332, roomCommand},
+        {33333, 33333, [this](uint) { OnAdvancedPassword(); }},
+        {33334, 33335, roomCommand},
+        {33336, 33336, [this](uint) { OnKorvaths500Config(); }},
+        {33337, 33337, [this](uint) { OnControllerCombo(); }},
+        {33338, 33338, roomCommand},
+        {33343, 33343, setMode(2)},
+        {33346, 33346, setMode(4)},
+        {33347, 33347, roomCommand},
+        {33348, 33348, [this](uint) { Set4KMode(0); }},
+        {33349, 33349, nothing},
+        {33350, 33350, [this](uint) { Set4KMode(1); }},
+        // Posted: the button's own click finishes before the window goes.
+        {33351, 33351, [this](uint) { QMetaObject::invokeMethod(this, [this] { showMinimized(); }, Qt::QueuedConnection); }},
+        {33352, 33352, [this](uint) { OnHotkeys(); }},
+        {33353, 33353,
+         [this](uint) {
+             if (RunFrameDialog(QStringLiteral("CWindowConfig"), this) == IDOK && GetActiveView())
+                 GetActiveView()->update();
+         }},
+        {33354, 33354, [this](uint) { OnModuleConfig(); }},
+        {33401, 33401, dialog("CMultiScrControl")},
+        {33402, 33402, dialog("CAlarmConfig")},
+        {33400, 33400, nothing},
+        {33403, 33431, nothing},
+        {35404, 35404, dialog("CChannelAudioMatrixSynMap")},
+        {35520, 35520, dialog("CAboutSoft")},
+        {35523, 35523, dialog("CInitMode")},
+        {35524, 35524, dialog("CAllVersion")},
+    };
+    for (const Binding& binding : bindings)
+        m_cmdRouter.AddCommandRange(binding.first, binding.last, binding.run);
+
+    for (const uint id : CFrameCommandTable::AllCommandIds()) {
+        if (!CFrameCommandTable::GetRule(id, tagCommandState(), nullptr))
+            continue;
+        m_cmdRouter.AddUpdate(id, [this](CCmdUI* pCmdUI) {
+            const tagCommandState state = GetCommandState();
+            tagCommandRule rule;
+            CFrameCommandTable::GetRule(pCmdUI->m_nID, state, &rule);
+            CFrameCommandTable::Apply(rule, pCmdUI);
+            // The notice follows the link on idle passes only: a disconnect that arrives while
+            // the button is greyed must not show anything.
+            if (pCmdUI->m_nID == 33221 && !pCmdUI->m_bForCommand && m_bConnectRequested)
+                ShowOnlineState(m_bOnline);
+        });
+    }
+}
+
+tagCommandState CMainFrame::GetCommandState() const
+{
+    tagCommandState s;
+    s.nUserType = theApp.g_nLoginUserType;
+    s.nProcessorType = g_nProcessorType;
+    s.bPlatform = theApp.g_PlatformLogin.nEnable == 1;
+    s.nGroup = g_nPanel;
+    std::copy(std::begin(g_nPanelMode), std::end(g_nPanelMode), s.nPanelMode);
+    s.bOnline = m_bOnline != 0;
+    s.bLinkUp = m_bLinkUp != 0;
+    if (const CBCGPTessalyDoc* doc = GetActiveDocument())
+        s.nViewIndex = doc->GetViewIndex();
+    s.bSceneBarVisible = m_wndSceneCaptionBar.parentWidget() && !m_wndSceneCaptionBar.isHidden();
+    s.bPowerOffLock = g_nPowerOffState == 1;
+    s.b4KMode = g_b4KMode;
+    s.nLoginUserWall = theApp.g_nLoginUserWall;
+    for (int k = 0; k < 4; ++k) {
+        const tagPanelConfig& panel = m_PanelConfig[k];
+        s.bPanelEnabled[k] = panel.bEnabled != 0;
+        s.bPanelHasBanks[k] = std::any_of(std::begin(panel.nBank), std::end(panel.nBank), [](int n) { return n != 0; });
+        s.bPanelBanksOn[k] = panel.bBank1 || panel.bBank2;
+    }
+    return s;
+}
+
+void CMainFrame::FillApplicationMenu()
+{
+    m_wndRibbonBar.RemoveAllApplicationMenuItems();
+    const int userType = theApp.g_nLoginUserType;
+    if (!CFrameCommandTable::ShowsApplicationMenu(userType))
+        return;
+    for (const uint id : CFrameCommandTable::ApplicationMenuCommands()) {
+        if (CFrameCommandTable::ShowsInApplicationMenu(id, userType))
+            m_wndRibbonBar.AddApplicationMenuItem(id, MenuText(id));
+    }
+    bool separated = false;
+    for (const tagExtPlatform& tool : theApp.m_arrExtPlatforms) {
+        const uint id = CFrameCommandTable::kFirstToolCommand - 1 + static_cast<uint>(tool.nSection);
+        if (id < CFrameCommandTable::kFirstToolCommand || id > CFrameCommandTable::kLastToolCommand ||
+            !CFrameCommandTable::ShowsInApplicationMenu(id, userType))
+            continue;
+        if (!separated)
+            m_wndRibbonBar.AddApplicationMenuSeparator();
+        separated = true;
+        m_wndRibbonBar.AddApplicationMenuItem(id, tool.strName);
+    }
+}
+
+void CMainFrame::OnControllerCombo()
+{
+    int id = 0;
+    if (!SelectedData(m_wndRibbonBar, kControllerCombo, &id))
+        return;
+    if (id < 1 || id > 4 || id == CDeviceList::GetInstance().GetCurrentIndex())
+        return;
+    // A connect of the old controller still reads into the frame's tables: the new controller's
+    // configuration replaces them only once it has ended.
+    WhenConnectIdle([this, id] {
+        CDeviceList& devices = CDeviceList::GetInstance();
+        if (id == devices.GetCurrentIndex())
+            return;
+        devices.SetCurrentIndex(id);
+        g_nPanel = 0;
+        LoadControllerConfig(devices.GetCurrentIndex());
+        Disconnect();
+        OnConnectRequest();
+        UpdateWallButtonLabels();
+    });
+}
+
+void CMainFrame::OnKorvaths500Config()
+{
+    if (RunFrameDialog(QStringLiteral("CKorvaths500Config"), this) == IDOK)
+        FillControllerCombo();
+}
+
+void CMainFrame::OpenCommunicationSettings()
+{
+    if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK)
+        LoadSettings(CDeviceList::GetInstance().GetCurrentIndex());
+}
+
+void CMainFrame::OnLanguageChange()
+{
+    int language = 0;
+    if (!SelectedData(m_wndRibbonBar, kLanguageCombo, &language))
+        return;
+    theApp.ApplyLanguage(language, 0);
+    SetCaptionByLanguage(language);
+    // The combo that sent this goes with the old categories; it is deleted once the command ends.
+    RebuildRibbon(2);
+}
+
+void CMainFrame::OnAdvancedPassword()
+{
+    if (RunFrameDialog(QStringLiteral("CAdvPassword"), this) != IDOK)
+        return;
+    const bool unlocked = theApp.m_nConfigMode == 2;
+    theApp.g_nLoginUserType = unlocked ? 0 : 3;
+    WriteLog(GetLogDir(), 0, "%s", unlocked ? "高级密码: 进入配置模式" : "高级密码: 退出配置模式");
+    FillApplicationMenu();
+}
+
+void CMainFrame::Set4KMode(int b4K)
+{
+    g_b4KMode = b4K ? 1 : 0;
+    platform::WritePrivateProfileString(QStringLiteral("RunStatus"), QStringLiteral("4kmode"),
+                                        g_b4KMode ? QStringLiteral("1") : QStringLiteral("0"), m_strSettingFile);
+}
+
+void CMainFrame::OnHotkeys()
+{
+    RunFrameDialog(QStringLiteral("CHotkeyPanel"), this);
+}
+
+void CMainFrame::OnModuleConfig()
+{
+    if (RunFrameDialog(QStringLiteral("CAppModulConfig"), this) == IDOK)
+        RebuildRibbon(2);
+}
+
+void CMainFrame::ShowOnlineState(int bOnline)
+{
+    emit onlineStateShown(bOnline);
+}
