@@ -411,9 +411,11 @@ public:
     void OnHotkeys();
     // Command 33354: the module switches, then the ribbon built again.
     void OnModuleConfig();
-    // The online or offline notice; the disconnect button's idle update calls it once a connect
-    // was asked for.
+    // The online or offline notice when the state differs from the one shown last; the disconnect
+    // button's idle update calls it once a connect was asked for.
     void ShowOnlineState(int bOnline);
+    // The state the notice showed last; the first connect after the start shows nothing.
+    int m_bLastOnlineShown = 1;
 
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
@@ -422,7 +424,7 @@ signals:
     // Bytes a display wall sent back through a device plug-in (its type and id), on the
     // user-interface thread; the screen control reads them.
     void screenWallDataReceived(int nType, int nId, const QByteArray& data);
-    // ShowOnlineState was asked to show the state.
+    // ShowOnlineState showed the state.
     void onlineStateShown(int bOnline);
 
 private:

@@ -200,6 +200,8 @@ tagCommandState CMainFrame::GetCommandState() const
     std::copy(std::begin(g_nPanelMode), std::end(g_nPanelMode), s.nPanelMode);
     s.bOnline = m_bOnline != 0;
     s.bLinkUp = m_bLinkUp != 0;
+    s.bReloadAllowed = m_bReloadAllowed != 0;
+    s.bWorkspaceVisible = m_wndWorkspace.IsBuilt() && !m_wndWorkspace.isHidden();
     if (const CBCGPTessalyDoc* doc = GetActiveDocument())
         s.nViewIndex = doc->GetViewIndex();
     s.bSceneBarVisible = m_wndSceneCaptionBar.parentWidget() && !m_wndSceneCaptionBar.isHidden();
@@ -254,6 +256,8 @@ void CMainFrame::OnControllerCombo()
         devices.SetCurrentIndex(id);
         g_nPanel = 0;
         LoadControllerConfig(devices.GetCurrentIndex());
+        if (m_wndWorkspace.IsBuilt())
+            m_wndWorkspace.StopPreview();
         Disconnect();
         OnConnectRequest();
         UpdateWallButtonLabels();
@@ -279,6 +283,9 @@ void CMainFrame::OnLanguageChange()
         return;
     theApp.ApplyLanguage(language, 0);
     SetCaptionByLanguage(language);
+    m_wndNavigationBar.ApplyLanguage(language);
+    if (m_wndWorkspace.IsBuilt())
+        m_wndWorkspace.ApplyLanguage();
     // The combo that sent this goes with the old categories; it is deleted once the command ends.
     RebuildRibbon(2);
 }
@@ -307,11 +314,22 @@ void CMainFrame::OnHotkeys()
 
 void CMainFrame::OnModuleConfig()
 {
-    if (RunFrameDialog(QStringLiteral("CAppModulConfig"), this) == IDOK)
-        RebuildRibbon(2);
+    if (RunFrameDialog(QStringLiteral("CAppModulConfig"), this) != IDOK)
+        return;
+    RebuildRibbon(2);
+    if (m_wndNavigationBar.parentWidget())
+        m_wndNavigationBar.BuildPages(0);
 }
 
 void CMainFrame::ShowOnlineState(int bOnline)
 {
+    if (bOnline == m_bLastOnlineShown)
+        return;
+    m_bLastOnlineShown = bOnline;
+    const bool english = GetLanguageIndex() > 1;
+    const char* text = bOnline ? (english ? "Device online！\r\n" : "设备连接成功！\r\n")
+                               : (english ? "Device offline！\r\n" : "设备掉线！\r\n");
+    if (m_wndOnlineMessage.IsCreated())
+        m_wndOnlineMessage.ShowMessage(QString::fromUtf8(text));
     emit onlineStateShown(bOnline);
 }

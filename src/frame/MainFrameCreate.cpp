@@ -119,7 +119,12 @@ bool CMainFrame::LoadFrame(CBCGPTessalyDoc* pDoc)
         SetActiveDocument(pDoc);
     if (!OnCreateClient(pDoc))
         return false;
-    return OnCreate(pDoc) == 0;
+    if (OnCreate(pDoc) != 0)
+        return false;
+    // The navigation bar opens on its first page.
+    if (CNavigationTabWnd* tabs = m_wndNavigationBar.GetUnderlinedWindow())
+        tabs->SetActiveTab(0);
+    return true;
 }
 
 bool CMainFrame::OnCreateClient(CBCGPTessalyDoc* pDoc)

@@ -10,6 +10,7 @@
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
+#include "devices/presence/QueryConnectionState.h"
 #include "link/KorvathsQuery.h"
 #include "link/ProcessorType.h"
 #include "matrix/SelControlPanel.h"
@@ -282,6 +283,7 @@ void CMainFrame::Disconnect()
         WhenConnectIdle([this] { Disconnect(); });
         return;
     }
+    DisconnectFromServer();
     HT_CloseConnection(g_lDeviceHandle);
     g_bStopConnectThread = 1;
     m_bOnline = 0;
@@ -292,6 +294,9 @@ void CMainFrame::Disconnect()
     StopConnectThread();
     WriteLog(GetLogDir(), 0, "%s", "断开处理器连接");
     SetCaptionByLanguage(GetLanguageIndex());
+    // Only the program's frame is the presence library's window; it takes it back when it ends.
+    if (m_bWindowCreated)
+        Remote_MessageCallback(this, m_bOnline ? 1 : 0, RemoteMessageCallback);
 }
 
 // ---- The link ----------------------------------------------------------------------------------------

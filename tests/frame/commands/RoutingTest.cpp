@@ -94,6 +94,7 @@ TEST_F(routing, ACommandItsRuleDisablesDoesNothingWhenItArrivesAnyway)
 
 TEST_F(routing, TheOnlineNoticeFollowsTheLinkOnIdlePassesOnly)
 {
+    m_frame->CreateOnlineMessageWnd();
     QSignalSpy shown(m_frame.get(), &CMainFrame::onlineStateShown);
     // Before the first connect request nothing is shown.
     EXPECT_FALSE(Router().QueryState(33221).m_bEnabled);
@@ -103,6 +104,11 @@ TEST_F(routing, TheOnlineNoticeFollowsTheLinkOnIdlePassesOnly)
     Router().QueryState(33221);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.takeFirst().at(0).toInt(), 0);
+    EXPECT_EQ(m_frame->m_wndOnlineMessage.GetMessage(), QStringLiteral("设备掉线！\r\n"));
+    // The same state again shows nothing more.
+    Router().RunIdleUpdate();
+    Router().QueryState(33221);
+    EXPECT_TRUE(shown.isEmpty());
 
     // A greyed disconnect that arrives anyway shows nothing and disconnects nothing.
     EXPECT_FALSE(Router().SendCommand(33221));
@@ -113,6 +119,7 @@ TEST_F(routing, TheOnlineNoticeFollowsTheLinkOnIdlePassesOnly)
     EXPECT_TRUE(Router().QueryState(33221).m_bEnabled);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.takeFirst().at(0).toInt(), 1);
+    EXPECT_EQ(m_frame->m_wndOnlineMessage.GetMessage(), QStringLiteral("设备连接成功！\r\n"));
 }
 
 TEST_F(routing, TheFrameStateReachesTheRules)
