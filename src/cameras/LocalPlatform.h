@@ -3,6 +3,25 @@
 
 #include <QString>
 
+#include <map>
+#include <string>
+#include <vector>
+
+// A camera of the local platform.
+struct tagCameraInfo {
+    int nId = 0;
+    std::wstring strName;
+    std::wstring strUrl;  // the stream URL
+};
+
+// Where one picture of a decoder card's input lies, in the input's pixels.
+struct tagPictureRegion {
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
+
 class CLocalPlatform {
 public:
     static CLocalPlatform* GetInstance();
@@ -13,9 +32,24 @@ public:
     // [setting] "ip" and "port" (12345 when absent) of the platform's service.
     void LoadServiceSettings(const QString& iniPath);
 
+    // Pictures of a decoder card input as the platform lists them; 0 when it lists none.
+    int GetChannelCount(int card) const;
+    void SetChannelCount(int card, int count);
+    // The camera shown in a picture of a card input; 1 when the platform has one.
+    int GetChannelCamera(int channel, int picture, tagCameraInfo& out) const;
+    void SetChannelCamera(int channel, int picture, const tagCameraInfo& camera);
+    // The picture regions of an input, in picture order; empty for an input without any.
+    const std::vector<tagPictureRegion>& GetRegions(int input) const;
+    void SetRegions(int input, std::vector<tagPictureRegion> regions);
+
     // The file the camera list last came from, and how many times a list was loaded.
     QString m_strCameraListFile;
     int m_nCameraListLoads = 0;
     QString m_strServiceIP;
     int m_nServicePort = 12345;
+
+private:
+    std::map<int, int> m_mapChannelCounts;
+    std::map<int, tagCameraInfo> m_mapChannelCameras;  // input << 16 | picture
+    std::map<int, std::vector<tagPictureRegion>> m_mapRegions;
 };

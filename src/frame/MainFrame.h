@@ -337,6 +337,8 @@ public:
     QPointer<CRibbonProgressBar> m_pProgressBar;
     // Input slot cards per platform device index (0 in direct mode).
     std::vector<tagSourceRecord> m_vecSources[4];
+    // Pictures of an input as the local camera platform lists them; 1 when it is not listed.
+    int GetSourceSplitCount(int channel) const;
     // Windows the processor reports, per screen group.
     std::vector<tagDeviceWindow> m_vecGroupWindows[4];
 

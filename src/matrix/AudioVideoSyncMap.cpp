@@ -13,3 +13,13 @@ int CAudioVideoSyncMap::Load(int controllerId, QString path)
     m_nControllerId = controllerId;
     return 0;
 }
+
+int CAudioVideoSyncMap::GetDeviceOutputOfWindow(int windowId, int* out) const
+{
+    const auto it = m_mapWindowOutputs.find(windowId);
+    if (it == m_mapWindowOutputs.end())
+        return 0;
+    if (out)
+        *out = it->second;
+    return 1;
+}

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <map>
+
 class CAudioVideoSyncMap {
 public:
     static CAudioVideoSyncMap* GetInstance();
@@ -12,6 +14,10 @@ public:
     // Reads the map of controller controllerId from the file; 1 when it was read, 0 when not (the
     // map then stays as it was).
     int Load(int controllerId, QString path);
+
+    // The device audio output bound to a wall window; 0 when the window has none.
+    int GetDeviceOutputOfWindow(int windowId, int* out) const;
+    void SetDeviceOutputOfWindow(int windowId, int output) { m_mapWindowOutputs[windowId] = output; }
 
     QString GetPath() const { return m_strPath; }
     int GetControllerId() const { return m_nControllerId; }
@@ -21,4 +27,5 @@ private:
 
     QString m_strPath;
     int m_nControllerId = 0;
+    std::map<int, int> m_mapWindowOutputs;
 };
