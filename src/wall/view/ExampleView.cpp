@@ -15,7 +15,10 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
       m_ownContext(context ? nullptr : std::make_unique<CFrameWallContext>()),
       m_context(context ? context : m_ownContext.get()),
       m_wall(m_context),
-      m_layout(m_wall, *m_context, *this)
+      m_layout(m_wall, *m_context, *this),
+      m_ownPaint(std::make_unique<CFramePaintContext>()),
+      m_paint(m_ownPaint.get()),
+      m_bitmaps(tagWallBitmaps::Create())
 {
     setFrameShape(QFrame::NoFrame);
     // The cursor shows what a press would do before the button goes down.
@@ -63,6 +66,8 @@ void CExampleView::OnInitialUpdate()
     for (int k = 0; k < 5; ++k)
         m_outputChannels.crosspoints[k].nState = 0;
     m_bInitialised = 1;
+    // Every pass paints the whole viewport: the erase before it would only flicker.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     ReadMatrixPreview();
     if (m_dlgCameraSceneLoop.Create(this))
         m_dlgCameraSceneLoop.hide();

@@ -14,19 +14,24 @@
 #include "wall/editing/WallCursor.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
+#include "wall/view/WallBitmaps.h"
 #include "wall/view/WallLayout.h"
+#include "wall/view/WallPaintContext.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallViewContext.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 class CMainFrame;
+class QPainter;
+class QRegion;
 class QScrollBar;
 
 class CExampleView : public QAbstractScrollArea, public IWallLayoutHost {
@@ -149,6 +154,74 @@ public:
     // when none is) from the frame's screen states; 0 when the frame has no state for it.
     int GetSelectedScreenRangeEx(int& left, int& right, int& top, int& bottom, int& input) const;
 
+    // ---- Painting (user-interface thread) ----
+
+    // The program's stores answer what painting reads unless a context is given (tests); the
+    // context must outlive the view. Null goes back to the program's.
+    void SetPaintContext(IWallPaintContext* context);
+    IWallPaintContext& PaintContext() const { return *m_paint; }
+    // One paint pass over the exposed part of the viewport into the back buffer: the picture of
+    // the current panel, or nothing before OnInitialUpdate. The buffer is the viewport's size and
+    // is kept between passes; what lies outside `exposed` keeps the last pass's pixels.
+    void PaintWall(const QRegion& exposed);
+    // The back buffer: viewport pixels, so a view point p lies at p minus the scroll position.
+    const QImage& BackBuffer() const { return m_backBuffer; }
+    // Scale of the shown zoom level relative to the level that fits the window (1.0 without
+    // levels). Returns 1.
+    static int GetZoomRatio(const tagZoomSteps& zoom, float& ratio);
+
+    // The window passes, in view coordinates. They write the model as painting is specified to:
+    // type 4 takes each window's kind from its input, type 5 its input and kind from the
+    // mixed-matrix store.
+    void DrawProcessorWindows(QPainter& dc, int panel);
+    void DrawMixMatrixWindows(QPainter& dc, int panel);
+    void DrawOutputModeWindows(QPainter& dc, int panel);
+    void DrawWindowBody(QPainter& dc, const tagWallWindow& window);
+    void DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window);
+    void DrawQuarterWindow(QPainter& dc, tagWallWindow& window);
+    void DrawCaptionButtons(QPainter& dc, const tagWallWindow& window);
+    void DrawAudioMark(QPainter& dc, const tagWallWindow& window);
+    void DrawPreviewFrame(QPainter& dc, const tagWallWindow& window);
+    void DrawCardSplitLines(QPainter& dc, const tagWallWindow& window);
+    void DrawCardSplitLinesAlways(QPainter& dc, const tagWallWindow& window);
+    void DrawQuadCross(QPainter& dc, const tagWallWindow& window);
+    // The picture of its decoder card input the window shows: 1 and its index when one of the
+    // input's picture regions equals the window's source cut; else 0, `picture` untouched.
+    int FindCameraCellOfWindow(const tagWallWindow& window, int* picture) const;
+
+    // The screen layer: screen area, grids, screenCells rebuilt, display-panel screens, screen
+    // numbers and the display-panel rubber band; then, after the windows, the screen names.
+    void DrawScreens(QPainter& dc, int panel);
+    void DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width);
+    void DrawScreenNames(QPainter& dc, int panel);
+
+    // Layers of other parts of the wall, drawn in this order after the windows; empty here.
+    virtual void DrawWallShadow(QPainter& dc, int panel);
+    virtual void DrawMonitorBanks(QPainter& dc, int panel);
+    virtual void DrawMonitorTips(QPainter& dc, int panel);
+    virtual void DrawDropMarker(QPainter& dc, int panel);
+    // The output-channel view of processor types 1 and 3: grid (with the cursor in view
+    // coordinates), routes, headers; empty here.
+    virtual void DrawOutputChannelGrid(QPainter& dc, const CPoint& ptCursor);
+    virtual void DrawOutputChannelRoutes(QPainter& dc);
+    virtual void DrawOutputChannelHeaders(QPainter& dc);
+
+    // Texts of the windows and screens. The pass calls them with the window font selected, a
+    // transparent background and black text; each keeps the painter as it found it. Until the
+    // labels are composed the caption is the window's stored name and the rest draw nothing.
+    virtual QString WindowCaptionText(tagWallWindow& window, int panel);
+    // The label lines of a processor window (types 2 and 4).
+    virtual void DrawWindowLabels(QPainter& dc, tagWallWindow& window, int panel);
+    // The label lines of a quarter window (kinds 6, 15, 17).
+    virtual void DrawQuarterWindowLabels(QPainter& dc, tagWallWindow& window, int panel);
+    // The label lines of a mixed-matrix window: its logical output and the physical output
+    // that shows it (the window's own input when no logical output is configured).
+    virtual void DrawMixWindowLabels(QPainter& dc, tagWallWindow& window, int physical, int logical);
+    // The label lines of a window of a panel in mode 2 (matrix module on).
+    virtual void DrawOutputModeLabels(QPainter& dc, tagWallWindow& window, int panel);
+    // The name of a screen (number from 1) of the panel; empty shows no name.
+    virtual QString ScreenNameText(int panel, int screen);
+
     // ---- Scrolling (the layout's host) ----
 
     void SetScrollSizes(const CSize& total) override;
@@ -211,6 +284,7 @@ public:
     CCameraSchemeLoopDlg m_dlgSchemeLoop;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -228,4 +302,11 @@ private:
     void ChooseWindowCursorSimMatrix(const CPoint& pt, int panel);
 
     CSize m_szTotal;
+
+    // Painting.
+    std::unique_ptr<IWallPaintContext> m_ownPaint;
+    IWallPaintContext* m_paint = nullptr;
+    tagWallBitmaps m_bitmaps;
+    QImage m_backBuffer;
+    QFont m_fontWindow;  // the window font of the pass in progress
 };

@@ -1,0 +1,134 @@
+// The paint pass of the wall view: the back buffer, the zoom factor of the texts and the order
+// of the layers.
+#include "wall/view/ExampleView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kBackground(220, 220, 220);
+
+}  // namespace
+
+void CExampleView::SetPaintContext(IWallPaintContext* context)
+{
+    m_paint = context ? context : m_ownPaint.get();
+}
+
+int CExampleView::GetZoomRatio(const tagZoomSteps& zoom, float& ratio)
+{
+    ratio = 1.0f;
+    const int n = static_cast<int>(zoom.steps.size());
+    if (n > 0) {
+        const int i = std::clamp(zoom.nCurrent, 0, n - 1);
+        // A damaged ladder (a base level outside it, or of no width) keeps the texts' own size
+        // instead of dividing by nothing.
+        if (zoom.nBase >= 0 && zoom.nBase < n && zoom.steps[zoom.nBase].szScroll.cx != 0)
+            ratio = static_cast<float>(static_cast<double>(zoom.steps[i].szScroll.cx) / zoom.steps[zoom.nBase].szScroll.cx);
+    }
+    return 1;
+}
+
+void CExampleView::paintEvent(QPaintEvent* event)
+{
+    if (!m_bInitialised)
+        return;
+    PaintWall(event->region());
+    QPainter screen(viewport());
+    for (const QRect& rect : event->region())
+        screen.drawImage(rect, m_backBuffer, rect);
+}
+
+void CExampleView::PaintWall(const QRegion& exposed)
+{
+    if (!m_bInitialised)
+        return;
+    const int type = m_context->ProcessorType();
+    const int panel = m_context->CurrentPanel();
+    const tagPanelConfig cfg = m_context->PanelConfig(panel);
+
+    // The zoom level of the panel's present layout sets how large the texts of this pass are.
+    float ratio = 1.0f;
+    if (CWallPanels::IsPanel(panel))
+        GetZoomRatio(m_layout.ZoomSteps(panel, CWallLayout::LayoutKind(cfg)), ratio);
+    m_paint->SetZoomFactor(ratio);
+
+    const QSize client = viewport()->size();
+    if (client.isEmpty())
+        return;
+    if (m_backBuffer.size() != client)
+        m_backBuffer = QImage(client, QImage::Format_RGB32);
+
+    QPainter dc(&m_backBuffer);
+    const QRegion area = exposed.intersected(QRect(QPoint(0, 0), client));
+    dc.setClipRegion(area);
+    for (const QRect& rect : area)
+        dc.fillRect(rect, kBackground);
+    const CPoint scroll = GetScrollPosition();
+    dc.translate(-scroll.x, -scroll.y);
+
+    switch (type) {
+    case 0:
+    case 2:
+    case 4:
+    case 5: {
+        if (!CWallPanels::IsPanel(panel))
+            break;
+        const int mode = m_context->PanelMode(panel);
+        DrawScreens(dc, panel);
+        if (mode == 0 || mode == 4) {
+            if (type == 5)
+                DrawMixMatrixWindows(dc, panel);
+            else
+                DrawProcessorWindows(dc, panel);
+        }
+        if (m_paint->MatrixControl() && mode == 2)
+            DrawOutputModeWindows(dc, panel);
+        if (mode != 2 && m_paint->ShowScreenNames(panel))
+            DrawScreenNames(dc, panel);
+        DrawWallShadow(dc, panel);
+        DrawMonitorBanks(dc, panel);
+        DrawMonitorTips(dc, panel);
+        if (type == 2)
+            DrawDropMarker(dc, panel);
+        break;
+    }
+    case 1:
+    case 3:
+        DrawOutputChannelGrid(dc, CursorViewPoint());
+        DrawOutputChannelRoutes(dc);
+        DrawOutputChannelHeaders(dc);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Layers and texts of other parts of the wall -------------------------------------------
+
+void CExampleView::DrawWallShadow(QPainter&, int) {}
+void CExampleView::DrawMonitorBanks(QPainter&, int) {}
+void CExampleView::DrawMonitorTips(QPainter&, int) {}
+void CExampleView::DrawDropMarker(QPainter&, int) {}
+void CExampleView::DrawOutputChannelGrid(QPainter&, const CPoint&) {}
+void CExampleView::DrawOutputChannelRoutes(QPainter&) {}
+void CExampleView::DrawOutputChannelHeaders(QPainter&) {}
+
+QString CExampleView::WindowCaptionText(tagWallWindow& window, int)
+{
+    return window.Name();
+}
+
+void CExampleView::DrawWindowLabels(QPainter&, tagWallWindow&, int) {}
+void CExampleView::DrawQuarterWindowLabels(QPainter&, tagWallWindow&, int) {}
+void CExampleView::DrawMixWindowLabels(QPainter&, tagWallWindow&, int, int) {}
+void CExampleView::DrawOutputModeLabels(QPainter&, tagWallWindow&, int) {}
+
+QString CExampleView::ScreenNameText(int, int)
+{
+    return {};
+}

@@ -1,0 +1,217 @@
+// Painting the screen layer of a panel: the screen area and its grids, the numbered screen
+// cells, the screens of a display-panel wall, the screen numbers and names.
+#include "wall/view/ExampleView.h"
+
+#include "app/Colorref.h"
+#include "wall/view/GdiPaint.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kScreenArea(180, 180, 180);
+const QColor kSelectedScreen(65, 240, 252);
+const QColor kSelectedFrame(115, 115, 115);
+const QColor kScreenNumber(120, 120, 100);
+
+// Label and fill of each input code of a display-panel screen.
+struct tagInputLook {
+    const char* label;
+    QRgb fill;
+};
+constexpr tagInputLook kInputLooks[] = {
+    {"[BNC]", qRgb(190, 234, 87)},       {"[COMPONET]", qRgb(190, 234, 87)}, {"[DVI]", qRgb(143, 244, 177)},
+    {"[DVI2]", qRgb(144, 238, 83)},      {"[HDMI]", qRgb(211, 235, 72)},     {"[RGB]", qRgb(250, 165, 72)},
+    {"[S-Video]", qRgb(75, 140, 250)},   {"[VGA]", qRgb(190, 130, 230)},     {"[AV1]", qRgb(210, 210, 110)},
+    {"[AV2]", qRgb(145, 150, 175)},      {"[YPBPR]", qRgb(180, 140, 165)},   {"[VGA2]", qRgb(190, 139, 235)},
+    {"[CVBS]", qRgb(190, 140, 125)},     {"[CVBS2]", qRgb(160, 160, 185)},   {"[DVI3]", qRgb(160, 150, 195)},
+    {"[DVI4]", qRgb(180, 140, 195)},     {"[CV1]", qRgb(140, 140, 195)},     {"[CV2]", qRgb(110, 160, 195)},
+    {"[SV]", qRgb(115, 150, 205)},       {"[SC]", qRgb(120, 150, 185)},      {"[PC]", qRgb(170, 100, 185)},
+    {"[HDMI2]", qRgb(211, 235, 72)},
+};
+constexpr int kInputCodes = static_cast<int>(std::size(kInputLooks));
+
+// Cells narrower than this carry no number or name; up to kBigCell they use the half font.
+constexpr int kSmallCell = 30;
+constexpr int kBigCell = 80;
+
+}  // namespace
+
+void CExampleView::DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width)
+{
+    dc.save();
+    // Dots alternate with the white of an opaque background.
+    dc.setBackgroundMode(Qt::OpaqueMode);
+    dc.setBackground(kWhite);
+    dc.setPen(QPen(kBlack, std::max(1, width), solid ? Qt::SolidLine : Qt::DotLine, Qt::FlatCap));
+    GdiLine(dc, from, to);
+    dc.restore();
+}
+
+void CExampleView::DrawScreens(QPainter& dc, int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const tagPanelGeometry& geo = m_wall.geometry[panel];
+    const auto& vert = geo.gridScreens.vecVert;
+    const auto& horz = geo.gridScreens.vecHorz;
+    const int mode = m_context->PanelMode(panel);
+
+    // 1. The screen area.
+    CRect area = geo.rcWall;
+    if (!vert.empty())
+        area = {vert.front().x1, vert.front().y1, vert.back().x2, vert.back().y2};
+    dc.fillRect(ToQRect(area), kScreenArea);
+
+    // 2. The sub-cell lines inside the screens, where windows are placed on them.
+    if (mode == 0 || mode == 4) {
+        // A damaged configuration may hold no sub-cell count: one sub-cell per screen then.
+        const int sub = std::max(1, m_layout.ConvertedConfig(panel).nLogSub);
+        const auto& subVert = geo.gridPlacement.vecVert;
+        const auto& subHorz = geo.gridPlacement.vecHorz;
+        for (size_t i = 0; i < subVert.size(); ++i) {
+            if (i % sub != 0)
+                DrawGridLine(dc, {subVert[i].x1, subVert[i].y1}, {subVert[i].x2, subVert[i].y2}, 0, 1);
+        }
+        for (size_t i = 0; i < subHorz.size(); ++i) {
+            if (i % sub != 0)
+                DrawGridLine(dc, {subHorz[i].x1, subHorz[i].y1}, {subHorz[i].x2, subHorz[i].y2}, 0, 1);
+        }
+    }
+
+    // 3. The screen lines.
+    for (const tagGridLine& line : vert)
+        DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    for (const tagGridLine& line : horz)
+        DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+
+    // 4. The numbered cells, row by row.
+    m_wall.screenCells.clear();
+    const int cols = static_cast<int>(vert.size()) - 1;
+    for (int r = 0; r + 1 < static_cast<int>(horz.size()); ++r) {
+        for (int c = 0; c < cols; ++c) {
+            tagScreenCell cell;
+            cell.rc = {vert[c].x1, horz[r].y1, vert[c + 1].x1, horz[r + 1].y1};
+            cell.nNumber = r * cols + c + 1;
+            m_wall.screenCells.push_back(cell);
+        }
+    }
+
+    // 5. The screens of a display-panel wall.
+    if (mode == 1) {
+        const tagDisplaySettings settings = m_paint->DisplaySettings();
+        dc.save();
+        dc.setFont(GdiFont(m_paint->InterfaceFace(), m_paint->ScaleSize(settings.nWindowFontHeight)));
+        dc.setPen(kBlack);
+        const QString channelText = m_paint->ResourceString(1207);
+        const QString stateText = m_paint->ResourceString(1208);
+        for (const tagDisplayScreen& screen : m_layout.displayScreens[panel]) {
+            QColor fill = kScreenArea;
+            QString channel = channelText;
+            const QString state = stateText + (screen.nPower ? QStringLiteral(" :[On]") : QStringLiteral(" :[Off]"));
+            tagScreenStatus status;
+            if (screen.nPower == 1 && m_context->ScreenStatus(panel, screen.nNumber - 1, status) &&
+                status.nInput >= 0 && status.nInput < kInputCodes) {
+                channel += QLatin1String(kInputLooks[status.nInput].label);
+                fill = QColor(kInputLooks[status.nInput].fill);
+            }
+            const CRect& rs = screen.rcScreen;
+            const CRect cell{rs.left + 1, rs.top + 1, rs.right, rs.bottom - 1};
+            if (screen.bSelected || screen.bSelected2) {
+                dc.fillRect(ToQRect({rs.left + 2, rs.top + 1, rs.right - 1, rs.bottom - 2}), kSelectedScreen);
+                dc.save();
+                dc.setPen(kSelectedFrame);
+                GdiLine(dc, {rs.left + 3, rs.top + 3}, {rs.right - 3, rs.top + 3});
+                GdiLine(dc, {rs.right - 3, rs.top + 3}, {rs.right - 3, rs.bottom - 4});
+                GdiLine(dc, {rs.right - 3, rs.bottom - 4}, {rs.left + 3, rs.bottom - 4});
+                GdiLine(dc, {rs.left + 3, rs.bottom - 4}, {rs.left + 3, rs.top + 3});
+                dc.restore();
+            } else {
+                dc.fillRect(ToQRect(cell), fill);
+            }
+            if (cell.Height() >= 40) {
+                const CSize stateSize = GdiTextExtent(dc, state);
+                const CSize channelSize = GdiTextExtent(dc, channel);
+                const int y = cell.top + (cell.Height() - stateSize.cy) / 2 - 10;
+                GdiTextOut(dc, cell.left + (cell.Width() - stateSize.cx) / 2, y, state, &cell);
+                GdiTextOut(dc, cell.left + (cell.Width() - channelSize.cx) / 2, y + channelSize.cy, channel, &cell);
+            }
+        }
+        dc.restore();
+    }
+
+    // 7. Screen numbers.
+    const int numberHeight = m_paint->DisplaySettings().nScreenFontHeight;
+    const QFont bigFont = GdiFont(QStringLiteral("Arial"), numberHeight);
+    const QFont smallFont = GdiFont(QStringLiteral("Arial"), numberHeight / 2);
+    dc.save();
+    dc.setPen(kScreenNumber);
+    for (const tagScreenCell& cell : m_wall.screenCells) {
+        const int width = cell.rc.Width();
+        if (width < kSmallCell)
+            continue;
+        const bool big = width >= kBigCell;
+        dc.setFont(big ? bigFont : smallFont);
+        GdiTextOut(dc, cell.rc.left + (big ? 5 : 2), cell.rc.top, QString::number(cell.nNumber));
+    }
+    dc.restore();
+
+    // 8. The rubber band of a display-panel selection: its outline inverts what lies under it.
+    if (mode == 1 && bMouseDown) {
+        CRect band{ptAnchor.x, ptAnchor.y, ptDragEnd.x, ptDragEnd.y};
+        band.NormalizeRect();
+        band.left = std::max(band.left, area.left);
+        band.right = std::max(std::min(band.right, area.right), area.left);
+        band.top = std::max(band.top, area.top);
+        band.bottom = std::max(std::min(band.bottom, area.bottom), area.top);
+        const int w = band.Width();
+        const int h = band.Height();
+        if (w > 0 && h > 0) {
+            dc.save();
+            dc.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+            // Each border pixel once, or a corner would be inverted back.
+            dc.fillRect(QRect(band.left, band.top, w, 1), kBlack);
+            if (h > 1)
+                dc.fillRect(QRect(band.left, band.bottom - 1, w, 1), kBlack);
+            if (h > 2) {
+                dc.fillRect(QRect(band.left, band.top + 1, 1, h - 2), kBlack);
+                if (w > 1)
+                    dc.fillRect(QRect(band.right - 1, band.top + 1, 1, h - 2), kBlack);
+            }
+            dc.restore();
+        }
+    }
+}
+
+void CExampleView::DrawScreenNames(QPainter& dc, int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const tagDisplaySettings settings = m_paint->DisplaySettings();
+    const QFont bigFont = GdiFont(m_paint->InterfaceFace(), settings.nScreenFontHeight);
+    const QFont smallFont = GdiFont(m_paint->InterfaceFace(), settings.nScreenFontHeight / 2);
+    dc.save();
+    dc.setPen(ColorrefToQColor(settings.crScreenColor));
+    for (const tagScreenCell& cell : m_wall.screenCells) {
+        const int width = cell.rc.Width();
+        if (width < kSmallCell)
+            continue;
+        const QString name = ScreenNameText(panel, cell.nNumber);
+        if (name.isEmpty())
+            continue;
+        dc.setFont(width >= kBigCell ? bigFont : smallFont);
+        const CSize nameSize = GdiTextExtent(dc, name);
+        const int x = nameSize.cx > width ? cell.rc.left : cell.rc.right - nameSize.cx;
+        const int y = cell.rc.bottom - nameSize.cy;
+        GdiTextOut(dc, x, y, name, &cell.rc);
+        const QString number = QString::number(cell.nNumber);
+        const CSize numberSize = GdiTextExtent(dc, number);
+        GdiTextOut(dc, cell.rc.right - numberSize.cx - 2, y - numberSize.cy, number);
+    }
+    dc.restore();
+}

@@ -1,0 +1,366 @@
+// Painting the windows of a panel: bodies, captions, caption buttons, picture dividers, the
+// live preview and the audio mark.
+#include "wall/view/ExampleView.h"
+
+#include "app/Colorref.h"
+#include "cameras/JpegFrameCache.h"
+#include "wall/view/GdiPaint.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kCaptionIdle(130, 130, 150);
+const QColor kLockedBody(0, 0, 200, 100);
+const QColor kDivider(64, 64, 64);
+
+constexpr int kCaption = tagWallWindow::kCaptionHeight;
+constexpr int kButton = tagWallWindow::kButtonWidth;
+constexpr int kStripWidth = 4 * kButton;
+
+bool IsQuarterKind(int kind)
+{
+    return kind == 6 || kind == 15 || kind == 17;
+}
+
+bool IsCardKind(int kind)
+{
+    return kind == 11 || kind == 14;
+}
+
+QPen DividerPen()
+{
+    return QPen(kDivider, 1, Qt::DashLine);
+}
+
+CPoint CentreOf(const CRect& rc)
+{
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+}  // namespace
+
+// ---- Window parts --------------------------------------------------------------------------
+
+void CExampleView::DrawWindowBody(QPainter& dc, const tagWallWindow& window)
+{
+    const tagDisplaySettings settings = m_paint->DisplaySettings();
+    const COLORREF fill = settings.nWindowBackColorEnable ? settings.crWindowBackColor : window.clrFill;
+    const CRect& rc = window.rcWindow;
+    GdiRectangle(dc, {rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1}, kBlack, ColorrefToQColor(fill));
+}
+
+void CExampleView::DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window)
+{
+    const CRect& rc = window.rcWindow;
+    if (rc.Width() <= 0 || rc.Height() <= 0)
+        return;
+    // Half-transparent, so the grid under the window shows through; the outline covers one
+    // pixel more than the fill on the right and at the bottom.
+    dc.fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), kLockedBody);
+    dc.fillRect(QRect(rc.left, rc.top, rc.Width() + 1, 1), kBlack);
+    dc.fillRect(QRect(rc.left, rc.bottom, rc.Width() + 1, 1), kBlack);
+    dc.fillRect(QRect(rc.left, rc.top, 1, rc.Height() + 1), kBlack);
+    dc.fillRect(QRect(rc.right, rc.top, 1, rc.Height() + 1), kBlack);
+    if (!m_bitmaps.imgLock.isNull())
+        dc.drawImage(rc.left + 2, rc.top + 15, m_bitmaps.imgLock);
+}
+
+void CExampleView::DrawCaptionButtons(QPainter& dc, const tagWallWindow& window)
+{
+    const CRect& rc = window.rcWindow;
+    const int width = rc.Width();
+    const QImage& strip = m_bitmaps.imgButtons;
+    if (!strip.isNull()) {
+        if (width >= kStripWidth) {
+            dc.drawImage(rc.right - kStripWidth, rc.top + 2, strip);
+        } else if (width - 1 > 0) {
+            // A narrow window shows the right end of the strip: the close button first.
+            dc.drawImage(QPoint(rc.right - width + 1, rc.top + 2), strip,
+                         QRect(kStripWidth - (width - 1), 0, width - 1, kButton));
+        }
+    }
+    const struct {
+        int state;
+        const QImage& image;
+        int offset;
+    } pressed[] = {
+        {window.nBtnRestoreState, m_bitmaps.imgRestoreDown, 4 * kButton},
+        {window.nBtnMaxState, m_bitmaps.imgMaxDown, 3 * kButton},
+        {window.nBtnFullState, m_bitmaps.imgFullDown, 2 * kButton},
+        {window.nBtnCloseState, m_bitmaps.imgCloseDown, kButton},
+    };
+    for (const auto& button : pressed) {
+        if (button.state && !button.image.isNull())
+            dc.drawImage(QRect(rc.right - button.offset, rc.top + 3, kButton, kButton), button.image);
+    }
+}
+
+void CExampleView::DrawAudioMark(QPainter& dc, const tagWallWindow& window)
+{
+    const CRect& rc = window.rcWindow;
+    if (rc.Width() < 42 || m_bitmaps.imgAudioMark.isNull())
+        return;
+    tagMixOutput output;
+    int device = 0;
+    if (!m_paint->FindLogicalOutput(window.nPos, output) || !m_paint->DeviceOutputOfWindow(output.nPhysical, device))
+        return;
+    dc.drawImage(QPoint(rc.right - 16, rc.top + 1), m_bitmaps.imgAudioMark, QRect(0, 0, kButton, kButton));
+}
+
+void CExampleView::DrawPreviewFrame(QPainter& dc, const tagWallWindow& window)
+{
+    const CJpegFrameCache* cache = m_paint->FrameCache();
+    if (!cache || window.nSource < 1 || window.nSource > CJpegFrameCache::kMaxChannel)
+        return;
+    const CRect& rc = window.rcWindow;
+    const QRect target(rc.left + 2, rc.top + kCaption, (rc.right - 1) - (rc.left + 2), (rc.bottom - 1) - (rc.top + kCaption));
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    // The frame is used only while the cache holds its lock: a preview worker cannot replace it
+    // in the middle of the stretch.
+    cache->WithFrame(window.nSource, [&](const QImage& image, const QRect& part) {
+        if (image.isNull() || part.width() <= 0 || part.height() <= 0)
+            return;
+        try {
+            dc.drawImage(target, image, part);
+        } catch (...) {
+            // The window keeps what was drawn.
+        }
+    });
+}
+
+int CExampleView::FindCameraCellOfWindow(const tagWallWindow& window, int* picture) const
+{
+    const std::vector<tagPictureRegion> regions = m_paint->PictureRegions(window.nSource);
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const tagPictureRegion& r = regions[i];
+        if (r.x == window.rcSourceCut[0] && r.cx == window.rcSourceCut[1] && r.y == window.rcSourceCut[2] &&
+            r.cy == window.rcSourceCut[3]) {
+            if (picture)
+                *picture = static_cast<int>(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CExampleView::DrawCardSplitLines(QPainter& dc, const tagWallWindow& window)
+{
+    int picture = 0;
+    if (FindCameraCellOfWindow(window, &picture))
+        return;
+    DrawCardSplitLinesAlways(dc, window);
+}
+
+void CExampleView::DrawCardSplitLinesAlways(QPainter& dc, const tagWallWindow& window)
+{
+    const CRect& rc = window.rcWindow;
+    const int l = rc.left;
+    const int t = rc.top;
+    const int w = rc.Width();
+    const int h = rc.Height();
+    dc.save();
+    dc.setPen(DividerPen());
+    switch (m_paint->SourceSplitCount(window.nSource)) {
+    case 9:
+        for (int i = 1; i <= 2; ++i)
+            GdiLine(dc, {l + (w * i) / 3, t + kCaption}, {l + (w * i) / 3, t + h});
+        for (int j = 1; j <= 2; ++j)
+            GdiLine(dc, {l, t + (h * j) / 3}, {rc.right, t + (h * j) / 3});
+        break;
+    case 4:
+        GdiLine(dc, {l + w / 2, t + kCaption}, {l + w / 2, t + h});
+        GdiLine(dc, {l, t + h / 2}, {rc.right, t + h / 2});
+        break;
+    case 2:
+        GdiLine(dc, {l, t + h / 2}, {rc.right, t + h / 2});
+        break;
+    default:
+        break;
+    }
+    dc.restore();
+}
+
+void CExampleView::DrawQuadCross(QPainter& dc, const tagWallWindow& window)
+{
+    const CRect& rc = window.rcWindow;
+    dc.save();
+    dc.setPen(DividerPen());
+    GdiLine(dc, {rc.left + rc.Width() / 2, rc.top + kCaption}, {rc.left + rc.Width() / 2, rc.bottom});
+    GdiLine(dc, {rc.left, rc.top + rc.Height() / 2}, {rc.right, rc.top + rc.Height() / 2});
+    dc.restore();
+}
+
+// ---- Captions ------------------------------------------------------------------------------
+
+namespace {
+
+void DrawCaptionStrip(QPainter& dc, const tagWallWindow& window)
+{
+    const QColor fill = window.bSelected ? ColorrefToQColor(window.clrCaption) : kCaptionIdle;
+    GdiRectangle(dc, window.rcCaption, kBlack, fill);
+}
+
+// White text at the window's top-left, clipped to the window; the pen goes back to black.
+void DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& text)
+{
+    dc.setPen(kWhite);
+    GdiTextOut(dc, window.rcWindow.left + 3, window.rcWindow.top, text, &window.rcWindow);
+    dc.setPen(kBlack);
+}
+
+}  // namespace
+
+void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window)
+{
+    if (window.bLocked)
+        DrawLockedWindowBody(dc, window);
+    else
+        DrawWindowBody(dc, window);
+    const CRect& rc = window.rcWindow;
+    dc.save();
+    dc.setPen(DividerPen());
+    for (int k = 1; k <= 3; ++k) {
+        const int x = rc.left + k * (rc.Width() / 4);
+        GdiLine(dc, {x, rc.top}, {x, rc.bottom});
+    }
+    dc.restore();
+    DrawCaptionStrip(dc, window);
+    DrawCaptionText(dc, window, WindowCaptionText(window, window.nGroup));
+    DrawQuarterWindowLabels(dc, window, window.nGroup);
+}
+
+// ---- Window passes -------------------------------------------------------------------------
+
+namespace {
+
+// The window font of a pass: the interface face at the window text height for the zoom.
+QFont WindowFont(const IWallPaintContext& paint)
+{
+    return GdiFont(paint.InterfaceFace(), paint.ScaleSize(paint.DisplaySettings().nWindowFontHeight));
+}
+
+}  // namespace
+
+void CExampleView::DrawProcessorWindows(QPainter& dc, int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const int type = m_context->ProcessorType();
+    const bool echo = m_paint->WindowEcho() != 0;
+    dc.save();
+    dc.setFont(WindowFont(*m_paint));
+    dc.setPen(kBlack);
+    for (tagWallWindow& window : m_wall.windows[panel]) {
+        if (type == 4) {
+            tagPaintSource source;
+            if (m_paint->FindSource(window.nSource, source))
+                window.nKind = source.nType;
+        }
+        if (IsQuarterKind(window.nKind)) {
+            DrawQuarterWindow(dc, window);
+            if (echo)
+                DrawPreviewFrame(dc, window);
+        } else {
+            if (window.bLocked)
+                DrawLockedWindowBody(dc, window);
+            else
+                DrawWindowBody(dc, window);
+            if (IsCardKind(window.nKind))
+                DrawCardSplitLines(dc, window);
+            DrawCaptionStrip(dc, window);
+            DrawCaptionText(dc, window, WindowCaptionText(window, panel));
+            if (type == 2 || type == 4) {
+                DrawWindowLabels(dc, window, panel);
+                if (echo)
+                    DrawPreviewFrame(dc, window);
+            }
+        }
+        DrawCaptionButtons(dc, window);
+    }
+    dc.restore();
+}
+
+void CExampleView::DrawMixMatrixWindows(QPainter& dc, int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    dc.save();
+    dc.setFont(WindowFont(*m_paint));
+    dc.setPen(kBlack);
+    for (tagWallWindow& window : m_wall.windows[panel]) {
+        int kind = window.nKind;
+        DrawWindowBody(dc, window);
+        int row = 0;
+        int col = 0;
+        int screen = 0;
+        const CPoint centre = CentreOf(window.rcWindow);
+        HitTestScreen(centre.x, centre.y, row, col, screen);
+
+        tagMixOutput record;
+        if (m_paint->FindOutputRecord2(window.nSignalId, record)) {
+            window.nSource = record.nPhysical;
+            tagPaintSource source;
+            if (m_paint->FindSource(window.nSource, source))
+                kind = source.nType;
+        }
+        window.nKind = kind;
+        if (IsCardKind(kind))
+            DrawCardSplitLinesAlways(dc, window);
+
+        DrawCaptionStrip(dc, window);
+        DrawCaptionText(dc, window, QStringLiteral("Channel %1").arg(screen));
+
+        int physical = window.nSource;
+        tagMixOutput logical;
+        if (m_paint->FindLogicalOutput(screen, logical)) {
+            window.nSource = logical.nPhysical;
+            physical = logical.nPhysical;
+        }
+        DrawMixWindowLabels(dc, window, physical, screen);
+        DrawAudioMark(dc, window);
+    }
+    dc.restore();
+}
+
+void CExampleView::DrawOutputModeWindows(QPainter& dc, int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const int type = m_context->ProcessorType();
+    dc.save();
+    dc.setFont(WindowFont(*m_paint));
+    dc.setPen(kBlack);
+    for (tagWallWindow& window : m_wall.windows[panel]) {
+        if (window.nKind == 6 || window.nKind == 15) {
+            DrawQuarterWindow(dc, window);
+        } else {
+            DrawWindowBody(dc, window);
+            DrawCaptionStrip(dc, window);
+            int row = 0;
+            int col = 0;
+            int screen = 0;
+            const CPoint centre = CentreOf(window.rcWindow);
+            HitTestScreen(centre.x, centre.y, row, col, screen);
+            QString caption = window.Name();
+            if (type == 5) {
+                caption = QStringLiteral("Channel %1").arg(screen);
+                tagMixOutput logical;
+                if (m_paint->FindLogicalOutput(screen, logical))
+                    caption = QStringLiteral("Channel %1").arg(logical.nPhysical);
+            }
+            DrawCaptionText(dc, window, caption);
+            if (window.nKind == 9 && (type == 2 || type == 4))
+                DrawQuadCross(dc, window);
+            DrawOutputModeLabels(dc, window, panel);
+        }
+        if (type == 5)
+            DrawAudioMark(dc, window);
+        else
+            DrawCaptionButtons(dc, window);
+    }
+    dc.restore();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Drawing the wall's rectangles, lines and texts with QPainter the way the wall's geometry means
+// them. Every rectangle of the wall keeps its right and bottom edges outside it; a line's end
+// point is not drawn; a text is placed by the top-left corner of its cell. These helpers are the
+// one place where that meets Qt's conventions (QRect's inclusive right and bottom, lines with
+// both ends, texts on their base line). Colours of the configuration are COLORREF values
+// (app/Colorref.h). The painter is expected without antialiasing.
+
+#include "app/Rect.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// The pixels of a rectangle whose right and bottom edges lie outside it; an empty or inverted
+// rectangle gives an invalid QRect (nothing is filled).
+inline QRect ToQRect(const CRect& rc)
+{
+    return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+// Fills the rectangle with the brush and outlines its border pixels with a 1-pixel pen; a
+// rectangle under 1 pixel in width or height draws nothing.
+void GdiRectangle(QPainter& dc, const CRect& rc, const QColor& pen, const QBrush& brush);
+// A horizontal or vertical line from `from` up to, not including, `to`.
+void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to);
+// The text with its cell's top-left corner at (x, y), clipped to `clip` when one is given (an
+// empty clip shows nothing).
+void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* clip = nullptr);
+// Width and height of the text's cell in the painter's font.
+CSize GdiTextExtent(const QPainter& dc, const QString& text);
+// A font of the face (the system's when empty) whose cells are `height` pixels high.
+QFont GdiFont(const QString& face, int height);
