@@ -6,6 +6,7 @@
 #include "frame/MainFrame.h"
 #include "platform/Profile.h"
 #include "settings/ResolutionFileManger.h"
+#include "support/BenchMain.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -179,15 +180,5 @@ BENCHMARK(BM_LoadControllerConfigAgain)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CBCGPTessalyApp::Create();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CBCGPTessalyApp::Destroy();
-    return 0;
+    return testsupport::RunWidgetBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // cells each way) with 256 windows, captions and caption buttons, some selected and some locked,
 // in a 1600 x 900 view; at the level that fits the window and at the top zoom-in level. Target:
 // under 8 ms (half a 60 Hz frame).
-#include "app/TessalyApp.h"
+#include "support/BenchMain.h"
 #include "wall/view/ExampleView.h"
 
 #include <QApplication>
@@ -96,15 +96,5 @@ BENCHMARK(PaintPassOnly)->Arg(0)->Arg(1)->ArgNames({"top_level"})->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CBCGPTessalyApp::Create();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CBCGPTessalyApp::Destroy();
-    return 0;
+    return testsupport::RunWidgetBenchmarks(argc, argv);
 }

@@ -188,6 +188,8 @@ public:
     // The picture of its decoder card input the window shows: 1 and its index when one of the
     // input's picture regions equals the window's source cut; else 0, `picture` untouched.
     int FindCameraCellOfWindow(const tagWallWindow& window, int* picture) const;
+    // The number of the screen under the window's centre; 0 off the screens.
+    int ScreenUnderCentre(const tagWallWindow& window) const;
 
     // The screen layer: screen area, grids, screenCells rebuilt, display-panel screens, screen
     // numbers and the display-panel rubber band; then, after the windows, the screen names.

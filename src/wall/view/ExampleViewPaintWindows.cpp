@@ -235,6 +235,16 @@ void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window)
 
 // ---- Window passes -------------------------------------------------------------------------
 
+int CExampleView::ScreenUnderCentre(const tagWallWindow& window) const
+{
+    int row = 0;
+    int col = 0;
+    int screen = 0;
+    const CPoint centre = CentreOf(window.rcWindow);
+    HitTestScreen(centre.x, centre.y, row, col, screen);
+    return screen;
+}
+
 namespace {
 
 // The window font of a pass: the interface face at the window text height for the zoom.
@@ -294,11 +304,7 @@ void CExampleView::DrawMixMatrixWindows(QPainter& dc, int panel)
     for (tagWallWindow& window : m_wall.windows[panel]) {
         int kind = window.nKind;
         DrawWindowBody(dc, window);
-        int row = 0;
-        int col = 0;
-        int screen = 0;
-        const CPoint centre = CentreOf(window.rcWindow);
-        HitTestScreen(centre.x, centre.y, row, col, screen);
+        const int screen = ScreenUnderCentre(window);
 
         tagMixOutput record;
         if (m_paint->FindOutputRecord2(window.nSignalId, record)) {
@@ -340,11 +346,7 @@ void CExampleView::DrawOutputModeWindows(QPainter& dc, int panel)
         } else {
             DrawWindowBody(dc, window);
             DrawCaptionStrip(dc, window);
-            int row = 0;
-            int col = 0;
-            int screen = 0;
-            const CPoint centre = CentreOf(window.rcWindow);
-            HitTestScreen(centre.x, centre.y, row, col, screen);
+            const int screen = ScreenUnderCentre(window);
             QString caption = window.Name();
             if (type == 5) {
                 caption = QStringLiteral("Channel %1").arg(screen);

@@ -1,0 +1,28 @@
+#pragma once
+// The main() of a benchmark program that needs widgets and the application object: a
+// QApplication on the offscreen platform unless one is named, then the benchmarks.
+
+#include "app/TessalyApp.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace testsupport {
+
+inline int RunWidgetBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CBCGPTessalyApp::Create();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CBCGPTessalyApp::Destroy();
+    return 0;
+}
+
+}  // namespace testsupport
