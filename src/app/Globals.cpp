@@ -38,3 +38,8 @@ int g_bScenePolling = 0;
 
 int g_b4KMode = 1;
 int g_bShowWindowNames[4] = {1, 1, 1, 1};
+
+int g_nGroupResolution[4][2] = {};
+tagRESOLUTION_TIMING g_CurOutputTiming[4] = {};
+std::map<int, int> g_PreviewChannelsLow;
+std::map<int, int> g_PreviewChannelsHigh;

@@ -3,9 +3,11 @@
 // or by the operator's choices). Only the user-interface thread writes them unless noted.
 
 #include "app/StartupRecords.h"
+#include "settings/ResolutionTiming.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 
 // Processor type of the current controller: 0 unset, 1 and 3 output-channel processors,
 // 2 simulated matrix, 4 splicing processors (and every upper-platform processor),
@@ -82,3 +84,13 @@ extern int g_bScenePolling;
 extern int g_b4KMode;
 // Whether each panel's windows show their names ([RunStatus] ShowName_0..3).
 extern int g_bShowWindowNames[4];
+
+// ---- What a connect reads of each screen group (user-interface thread) ----
+// Output width and height of each group's screens.
+extern int g_nGroupResolution[4][2];
+// Each group's output timing as the processor reported it (nId holds the group).
+extern tagRESOLUTION_TIMING g_CurOutputTiming[4];
+// The two input preview strips: running number from 1 -> input slot id (up to 64 in the first,
+// above in the second).
+extern std::map<int, int> g_PreviewChannelsLow;
+extern std::map<int, int> g_PreviewChannelsHigh;

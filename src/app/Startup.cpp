@@ -28,8 +28,6 @@ CBCGPTessalyApp::StartupLogin g_login;
 // The frame's timer that refreshes the platform's state.
 constexpr uint kPlatformTimer = 1000;
 constexpr uint kPlatformTimerPeriod = 500;  // ms
-constexpr int kLockKeysPerGroup = 144;
-constexpr int kWindowsPerGroup = 200;
 
 void Step(StartupStep step)
 {
@@ -178,18 +176,23 @@ void CBCGPTessalyApp::LoadResolutionTables()
     tables->LoadCustomTables();
 }
 
+QString CBCGPTessalyApp::LockWinStatusPath() const
+{
+    return g_strAppDir + QStringLiteral("Controllers\\Config\\LockWinStatus.ini");
+}
+
 void CBCGPTessalyApp::LoadLockWinStatus()
 {
-    const QString path = g_strAppDir + QStringLiteral("Controllers\\Config\\LockWinStatus.ini");
-    m_LockWinTable.Clear();
-    for (int group = 0; group < CLockWinTable::kGroups; ++group) {
-        const QString section = QStringLiteral("Panel_%1").arg(group + 1);
-        for (int i = 0; i < kLockKeysPerGroup; ++i) {
-            const int key = group * kWindowsPerGroup + i;
-            if (platform::GetPrivateProfileInt(section, QString::number(key), 0, path) == 1)
-                m_LockWinTable.SetStatus(group, key, 1);
-        }
-    }
+    const QString path = LockWinStatusPath();
+    m_LockWinTable.SetStorePath(QString());
+    m_LockWinTable.Load(path);
+    m_LockWinTable.SetStorePath(path);
+}
+
+void CBCGPTessalyApp::SaveLockWinStatus()
+{
+    if (!m_LockWinTable.Save(LockWinStatusPath()))
+        WriteLog(GetLogDir(), 0, "窗口锁定状态保存失败");
 }
 
 QString CBCGPTessalyApp::WorkspaceKey() const

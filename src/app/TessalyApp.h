@@ -143,8 +143,12 @@ public:
 
     // ---- Lock table of windows ----
     CLockWinTable m_LockWinTable;
-    // Controllers\Config\LockWinStatus.ini into m_LockWinTable.
+    // Controllers\Config\LockWinStatus.ini into m_LockWinTable; from then on every change of
+    // the table is saved to it at once.
     void LoadLockWinStatus();
+    // Writes the table to the file (shut-down); a failure goes to the daily log.
+    void SaveLockWinStatus();
+    QString LockWinStatusPath() const;
 
     // The standard and custom output timing tables.
     void LoadResolutionTables();

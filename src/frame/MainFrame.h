@@ -19,6 +19,7 @@
 #include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
 #include "wall/view/PanelConfig.h"
+#include "wall/view/WallWindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -34,6 +35,7 @@
 #include <vector>
 
 class CBaseTabWnd;
+class CExampleView;
 class CBCGPTessalyDoc;
 class CScenesBar;
 class CRibbonBar;
@@ -352,17 +354,80 @@ public:
     void MapIPCardUrlsToCameras();
     void ReadAllIPCardPictureRegions();
     void ReadSdiMatrixMap();
-    // Enable state, splicing mode, resolution and window list of one group (types 2 and 4).
+    // Enable state, splicing mode, resolution and window list of one group (types 2 and 4): read
+    // on the worker, taken in on the user-interface thread.
     void ReadGroupState(int nGroup);
     // Group 0 of the mixed matrix: output resolution, combination and output map.
     void ReadMixMatrixGroup(int nController, bool bWithOutputMap);
     void ReadFontOverlayHistory();
     void StartKorvaths500Query(int nController);
     // User-interface thread.
+    // Each window record of groups 0..3 (types 2, 3 and 4) takes the channel of its source card
+    // whose region equals the record's source region; records without one keep 0.
     void RelinkWindowsToCardChannels();
-    int ScrollWallToGroup(int nGroup);
-    void RebuildWallWindows();
+    // The input cards but those never placed (type 13) into the two preview strips: slot ids up
+    // to 64 into g_PreviewChannelsLow, higher ones into g_PreviewChannelsHigh.
     void SplitPreviewChannels();
+
+    // ---- Device state of the screen groups ----
+    //
+    // A failed read changes nothing of what it would have set; the other reads still run.
+
+    // What the processor answers for one group (enable state, splicing mode, the resolution when
+    // the mode was read, the window list). Device I/O only: any thread.
+    static tagGroupState ReadGroupFromDevice(int nGroup);
+    // Takes a group's answers into the tables: the group's window records replaced by those of
+    // the list (when the list was read; emptied otherwise), the record's enable state, grid and
+    // gaps, resolution and timing. User-interface thread.
+    void TakeGroupState(const tagGroupState& state);
+    // Reads the group's output resolution and takes it in (user-interface thread, device I/O).
+    void ReadGroupResolution(int nGroup);
+    // The resolution's part of TakeGroupState: g_nGroupResolution, the scene store's mode value,
+    // the record's resolution fields and the group's timing.
+    void TakeGroupResolution(int nGroup, const tagSCREEN_RESOLUTIONEX& resolution, long lMode);
+    // The group's timing record from the processor's resolution. Only the group's own entry
+    // changes: a group whose read fails keeps the timing it had.
+    void StoreGroupTiming(int nGroup, const tagSCREEN_RESOLUTIONEX& resolution);
+    // The id of the first custom timing of type 0 of that size, for a group whose output type
+    // is 0; 1 when found.
+    int FindTimingId(int nGroup, int nWidth, int nHeight, int* pId) const;
+    // Reads one group's windows again (after a scene call): types 2 and 4 replace the group's
+    // records with the processor's list and repaint the wall; other types do nothing. Returns 0.
+    int QueryGroupWindows(int nGroup);
+    // The same from the upper platform (type 4): the records change only when the platform
+    // answered.
+    void QueryPlatformWindows(int nGroup);
+    // Number of groups 0..3 whose record is enabled.
+    int CountEnabledGroups() const;
+    // The card type of the input card with that slot id in the sources of a device index; 0
+    // when there is none.
+    int CardTypeOf(int nDevice, int nSlotId) const;
+
+    // ---- Wall window bookkeeping (user-interface thread) ----
+
+    // The wall view: the frame's active view when it is one; null otherwise.
+    CExampleView* GetWallView() const;
+    // Scrolls the wall view to the group's wall (-1: visits 3 down to 0). Returns 1.
+    int ScrollWallToGroup(int nGroup);
+    // Empties the wall view's window list of the group (-1: of every group; another value
+    // empties nothing) and repaints. 1, or 0 without a wall view.
+    int ClearWallWindows(int nGroup);
+    // Places the item on its group's placement grid from its wall rectangle (rcWall): span,
+    // fractions and view rectangle. The item is not added to the view. Returns 1.
+    int RegisterWallWindow(tagWallWindow& item);
+    // The same on the wall view of another frame; 1 without doing anything when it has none.
+    static int RegisterWallWindowInView(tagWallWindow& item, CMainFrame* pFrame);
+    // The first and last placement column and row of the item's wall rectangle, with nSub
+    // sub-cells per screen. A left or top edge on a cell line starts in that cell; a right edge
+    // on a line keeps the column it had, a bottom edge on a line ends in the cell above it.
+    int ComputeWindowCells(tagWallWindow& item, int nGroup, int nSub) const;
+    // The item's lock from the application's lock table (groups 0..3).
+    void ApplyWindowLock(tagWallWindow& item) const;
+    // Builds the wall view's windows again from the window records, by processor type, without
+    // any device call. Returns 1.
+    int RebuildWallWindows();
+    // Asked by the wall view before it adds a window; every source may be shown.
+    int CheckWindowSource(const tagWallWindow&) const { return 1; }
     void StartConnectThread();
     void StopConnectThread();
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // One input slot card as the processor reports it.
 struct tagSourceRecord {
@@ -54,3 +55,17 @@ struct tagDeviceWindow {
     int nReserved[23] = {};
 };
 static_assert(sizeof(tagDeviceWindow) == 40 * sizeof(int));
+
+// What the processor answered for one screen group: each part only when its read succeeded.
+struct tagGroupState {
+    int nGroup = 0;
+    bool bEnableRead = false;
+    int nEnable = 0;
+    bool bModeRead = false;
+    tagSCREEN_COMB_MODE mode;
+    bool bResolutionRead = false;
+    tagSCREEN_RESOLUTIONEX resolution;
+    long lResolutionMode = 0;
+    bool bWindowsRead = false;
+    std::vector<tagWINDOWITEM> windows;
+};

@@ -32,15 +32,6 @@ void CMainFrame::ReadAllIPCardPictureRegions()
 {
 }
 
-// The SDI matrix's size and routes.
-void CMainFrame::ReadSdiMatrixMap()
-{
-}
-
-void CMainFrame::ReadGroupState(int)
-{
-}
-
 void CMainFrame::ReadMixMatrixGroup(int, bool)
 {
 }
@@ -55,24 +46,6 @@ void CMainFrame::StartKorvaths500Query(int)
 {
     g_nKorvathsQueryPos = 0;
     g_bKorvathsQueryDone = 1;
-}
-
-void CMainFrame::RelinkWindowsToCardChannels()
-{
-}
-
-int CMainFrame::ScrollWallToGroup(int)
-{
-    return 1;
-}
-
-void CMainFrame::RebuildWallWindows()
-{
-}
-
-// The input preview strips' channel lists.
-void CMainFrame::SplitPreviewChannels()
-{
 }
 
 // The connection watcher.

@@ -17,3 +17,23 @@ void CMatrixManager::LoadMatrixSceneNames()
                               .arg(CDeviceList::GetInstance().GetCurrentIndex());
     ++m_nSceneNameLoads;
 }
+
+void CMatrixManager::ClearGroupWindows(int group)
+{
+    constexpr int kWindowsPerGroup = 200;
+    const int first = group * kWindowsPerGroup;
+    m_mapWindowSources.erase(m_mapWindowSources.lower_bound(first),
+                             m_mapWindowSources.lower_bound(first + kWindowsPerGroup));
+}
+
+int CMatrixManager::UpdateWindowSource(int source, int windowId)
+{
+    const auto [it, added] = m_mapWindowSources.insert_or_assign(windowId, source);
+    return added ? 0 : 1;
+}
+
+int CMatrixManager::WindowSource(int windowId) const
+{
+    const auto it = m_mapWindowSources.find(windowId);
+    return it == m_mapWindowSources.end() ? -1 : it->second;
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <map>
+
 class CMatrixManager {
 public:
     // The program's one manager, created on the first call and never freed.
@@ -21,10 +23,21 @@ public:
     // file was read.
     int Reload();
 
+    // The inputs the wall's windows show, by window number, so that a matrix layout can follow
+    // them. ClearGroupWindows forgets the windows of group g (numbers 200 x g .. 200 x g + 199);
+    // UpdateWindowSource records the input of a window and returns 1 when the window was known.
+    void ClearGroupWindows(int group);
+    int UpdateWindowSource(int source, int windowId);
+    // The input recorded for the window; -1 when none is.
+    int WindowSource(int windowId) const;
+
     // The file the names last came from, and how many times they were loaded.
     QString m_strSceneNamesFile;
     int m_nSceneNameLoads = 0;
 
     QString strRoutePath;    // Controllers\<n>\Config\Matrix-Route.xml
     QString strSettingPath;  // Controllers\<n>\Config\setting.ini
+
+private:
+    std::map<int, int> m_mapWindowSources;  // window number -> input
 };

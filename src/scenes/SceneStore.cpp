@@ -95,3 +95,19 @@ void CSceneStore::SetDeviceVersion(unsigned version, unsigned date)
         m_nDeviceSceneCount *= 8;
     m_bGroupScenes = date >= 0x130501 ? 1 : 0;
 }
+
+void CSceneStore::SetWallOutputParam(int group, int value)
+{
+    if (group < 0 || group >= 4)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_nWallOutputParam[group] = value;
+}
+
+int CSceneStore::GetWallOutputParam(int group) const
+{
+    if (group < 0 || group >= 4)
+        return 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_nWallOutputParam[group];
+}

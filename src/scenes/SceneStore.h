@@ -60,6 +60,11 @@ public:
     int GetBaseSceneCount() const { return m_bFirmwareFlag ? m_nDeviceSceneCount / 8 : m_nDeviceSceneCount; }
     int IsGroupSceneSupported() const { return m_bGroupScenes; }
 
+    // The mode value the processor gave with the group's output resolution; the scene files of
+    // the group carry it. A group outside 0..3 is ignored (and reads 0).
+    void SetWallOutputParam(int group, int value);
+    int GetWallOutputParam(int group) const;
+
 private:
     CSceneStore() = default;
 
@@ -68,6 +73,7 @@ private:
     int m_nDeviceSceneCount = 40;
     int m_bFirmwareFlag = 0;
     int m_bGroupScenes = 1;
+    int m_nWallOutputParam[4] = {};
 
     // User-interface thread only.
     std::map<int, tagSceneRecord> m_mapScenes;

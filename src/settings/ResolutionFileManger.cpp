@@ -108,6 +108,17 @@ int CResolutionFileManger::GetResolutionCount(int type) const
     return static_cast<int>(m_custom[type].size());
 }
 
+int CResolutionFileManger::GetResolutionItemAt(int type, int n, tagRESOLUTION_TIMING* out) const
+{
+    if (type < 0 || type > 3 || !out)
+        return 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (n < 0 || n >= static_cast<int>(m_custom[type].size()))
+        return 0;
+    *out = m_custom[type][static_cast<size_t>(n)];
+    return 1;
+}
+
 int CResolutionFileManger::GetResolutionItem(int type, int id, tagRESOLUTION_TIMING* out) const
 {
     if (type < 0 || type > 3 || !out)

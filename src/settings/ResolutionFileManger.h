@@ -31,6 +31,9 @@ public:
     // 1 and a copy of the first entry of the type's custom table whose id is id; 0 and out
     // untouched when there is none.
     int GetResolutionItem(int type, int id, tagRESOLUTION_TIMING* out) const;
+    // 1 and a copy of entry n (from 0, in table order) of the type's custom table; 0 and out
+    // untouched when there is none.
+    int GetResolutionItemAt(int type, int n, tagRESOLUTION_TIMING* out) const;
 
 private:
     CResolutionFileManger() = default;

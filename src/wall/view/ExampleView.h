@@ -89,6 +89,20 @@ public:
     // One zoom level per 120 of wheel angle. Returns 1.
     int OnMouseWheel(int delta);
 
+    // ---- Windows the main frame hands over ----
+
+    // Places a window item on the wall. With move and resize 0 (the main frame rebuilding the
+    // wall from the windows the processor reports) the item only joins its panel's list, on top,
+    // replacing a window of the same number there; nothing is sent to the processor. x and y are
+    // the pointer of a move. Items of a group outside 0..3 are not placed.
+    void SendWindowToDevice(tagWallWindow item, int bMove, int bResize, int x, int y);
+    // Sets the camera streams of an IP decoder card window (kinds 11 and 14) again from the
+    // camera map; frame may be null. Until cameras are mapped to card channels there is nothing
+    // to set.
+    void RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* frame);
+    // Scrolls to the origin of the group's wall (-1: groups 3 down to 0, ending at 0).
+    void ScrollToGroup(int group);
+
     // ---- Output channels (processor types 1 and 3) ----
 
     // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints.
