@@ -42,6 +42,19 @@ protected:
         return QStringLiteral("连接处理器,失败! IP=127.0.0.1 ,端口=%1").arg(m_sim.Port());
     }
 
+    // The reads of the demo scenario's device state in their order: version, type, input cards,
+    // then each group's enable state, grid, resolution (only after a grid) and windows; group 3
+    // is not on the processor, so its grid read fails.
+    static QStringList DeviceStateReads()
+    {
+        QStringList calls{"HT_GetHarewareVersion", "HT_GetHarewareType", "HT_QueryAllSlotCardList"};
+        for (int group = 0; group < 3; ++group)
+            calls << "HT_GetScreenWallEnableStatus" << "HT_GetCombMode" << "HT_GetScreenWallResolution"
+                  << "HT_QueryWindowList";
+        calls << "HT_GetScreenWallEnableStatus" << "HT_GetCombMode" << "HT_QueryWindowList";
+        return calls;
+    }
+
     // Calls the processor received, without the greeting, in order.
     QStringList ReadsAfterGreeting()
     {
@@ -73,8 +86,7 @@ TEST_F(connect, NetworkConnectReadsTheDeviceStateInOrder)
     EXPECT_TRUE(LogText().contains(kSuccess));
     EXPECT_FALSE(LogText().contains(QStringLiteral("失败")));
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_Connect")), 1);
-    EXPECT_EQ(ReadsAfterGreeting(), (QStringList{"HT_GetHarewareVersion", "HT_GetHarewareType",
-                                                 "HT_QueryAllSlotCardList"}));
+    EXPECT_EQ(ReadsAfterGreeting(), DeviceStateReads());
 
     // The scenario's dual_mode processor with three Ostrel modules.
     EXPECT_EQ(g_nProcessorType, 4);
@@ -168,8 +180,7 @@ TEST_F(connect, SerialConnectOverAPty)
 
     EXPECT_EQ(m_frame->m_bOnline, 1);
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_Connect")), 1);
-    EXPECT_EQ(ReadsAfterGreeting(), (QStringList{"HT_GetHarewareVersion", "HT_GetHarewareType",
-                                                 "HT_QueryAllSlotCardList"}));
+    EXPECT_EQ(ReadsAfterGreeting(), DeviceStateReads());
     EXPECT_EQ(m_frame->m_vecSources[0].size(), 6u);
     EXPECT_TRUE(LogText().contains(kSuccess));
 }
