@@ -385,8 +385,8 @@ public:
     // The resolution's part of TakeGroupState: g_nGroupResolution, the scene store's mode value,
     // the record's resolution fields and the group's timing.
     void TakeGroupResolution(int nGroup, const tagSCREEN_RESOLUTIONEX& resolution, long lMode);
-    // The group's timing record from the processor's resolution. Only the group's own entry
-    // changes: a group whose read fails keeps the timing it had.
+    // The group's timing record from the processor's resolution, named by the group, into the
+    // group's entry and every later one's: a later group whose read fails keeps this one.
     void StoreGroupTiming(int nGroup, const tagSCREEN_RESOLUTIONEX& resolution);
     // The id of the first custom timing of type 0 of that size, for a group whose output type
     // is 0; 1 when found.

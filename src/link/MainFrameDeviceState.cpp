@@ -189,7 +189,10 @@ void CMainFrame::StoreGroupTiming(int nGroup, const tagSCREEN_RESOLUTIONEX& reso
         return;
     tagRESOLUTION_TIMING timing = MakeTimingRecord(resolution);
     timing.nId = nGroup;
-    g_CurOutputTiming[nGroup] = timing;
+    // Every later group takes it too, so that a group the processor does not answer for holds the
+    // timing of the group before it: the splicing pages pick a group's refresh rate from here.
+    for (int group = nGroup; group < kGroups; ++group)
+        g_CurOutputTiming[group] = timing;
 }
 
 int CMainFrame::FindTimingId(int nGroup, int nWidth, int nHeight, int* pId) const

@@ -121,9 +121,7 @@ TEST_F(devicestate, WindowsInWallPixelsReachTheTablesAndTheViewWithTheirLocks)
     // Group 1 is not on the processor: its configured record stays.
     m_frame->m_PanelConfig[1].bEnabled = 1;
     m_frame->m_PanelConfig[1].nCols = 4;
-    tagRESOLUTION_TIMING keep;
-    keep.nId = 41;
-    g_CurOutputTiming[1] = keep;
+    g_CurOutputTiming[1] = tagRESOLUTION_TIMING{.nId = 41};
 
     ASSERT_EQ(Connect(), 1);
 
@@ -169,9 +167,10 @@ TEST_F(devicestate, WindowsInWallPixelsReachTheTablesAndTheViewWithTheirLocks)
     EXPECT_EQ(g_CurOutputTiming[0].nId, 0);
     EXPECT_EQ(g_CurOutputTiming[0].nDeLength, 1920);
     EXPECT_EQ(g_CurOutputTiming[2].nId, 2);
-    // A group whose read failed keeps its own timing, not the one of the group before it.
-    EXPECT_EQ(g_CurOutputTiming[1].nId, 41);
-    EXPECT_EQ(g_CurOutputTiming[1].nDeLength, 0);
+    EXPECT_EQ(g_CurOutputTiming[3].nId, 3);
+    // A group whose read failed holds the timing of the group before it, named by that group.
+    EXPECT_EQ(g_CurOutputTiming[1].nId, 0);
+    EXPECT_EQ(g_CurOutputTiming[1].nDeLength, 1920);
 }
 
 TEST_F(devicestate, WindowsAsWholeScreensAreKeptAsScreensAndShownInWallPixels)
