@@ -380,6 +380,10 @@ public:
     // the list (when the list was read; emptied otherwise), the record's enable state, grid and
     // gaps, resolution and timing. User-interface thread.
     void TakeGroupState(const tagGroupState& state);
+    // The group's window records replaced by the processor's list, the rectangles converted with
+    // the group's record and the card types looked up in the sources of device index nDevice; a
+    // window the group cannot show, or a second one of a number, is left out with a log line.
+    void TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& items, int nDevice);
     // Reads the group's output resolution and takes it in (user-interface thread, device I/O).
     void ReadGroupResolution(int nGroup);
     // The resolution's part of TakeGroupState: g_nGroupResolution, the scene store's mode value,

@@ -108,9 +108,32 @@ void CMainFrame::TakeGroupState(const tagGroupState& state)
     CMatrixManager::GetInstance().ClearGroupWindows(group);
     if (!state.bWindowsRead)
         return;
+    TakeWindowList(group, state.windows, 0);
+}
 
+void CMainFrame::TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& items, int nDevice)
+{
+    m_vecGroupWindows[nGroup].clear();
+    const tagPanelConfig& record = m_PanelConfig[nGroup];
     std::set<int> seen;
-    for (const tagWINDOWITEM& item : state.windows) {
+    for (const tagWINDOWITEM& item : items) {
+        CRect rc;
+        rc.SetRect(item.nLeft, item.nTop, item.nRight, item.nBottom);
+        // The simulated matrix keeps its windows as whole screens.
+        const DeviceRectFault fault =
+            g_nProcessorType == 2 ? DeviceRectToScreens(record, rc) : DeviceRectToWall(record, rc);
+        if (fault != DeviceRectFault::None) {
+            WriteLog(GetLogDir(), 0, "屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", nGroup, item.nWindowId,
+                     DeviceRectFaultText(fault), item.nLeft, item.nTop, item.nRight, item.nBottom);
+            continue;
+        }
+        // One number is one window: a second window of the same number would be closed, moved
+        // and locked with the first.
+        if (!seen.insert(item.nWindowId).second) {
+            WriteLog(GetLogDir(), 0, "屏组%d的窗口号%d重复, 后一个未读入", nGroup, item.nWindowId);
+            continue;
+        }
+        CMatrixManager::GetInstance().UpdateWindowSource(item.nSourceCard, item.nWindowId);
         tagDeviceWindow window;
         window.nWindowId = item.nWindowId;
         window.nSourceCard = item.nSourceCard;
@@ -119,29 +142,12 @@ void CMainFrame::TakeGroupState(const tagGroupState& state)
         window.nRegionWidth = item.nSrcWidth;
         window.nRegionY = item.nSrcY;
         window.nRegionHeight = item.nSrcHeight;
-        CRect rc;
-        rc.SetRect(item.nLeft, item.nTop, item.nRight, item.nBottom);
-        // The simulated matrix keeps its windows as whole screens.
-        const DeviceRectFault fault =
-            g_nProcessorType == 2 ? DeviceRectToScreens(record, rc) : DeviceRectToWall(record, rc);
-        if (fault != DeviceRectFault::None) {
-            WriteLog(GetLogDir(), 0, "屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", group, item.nWindowId,
-                     DeviceRectFaultText(fault), item.nLeft, item.nTop, item.nRight, item.nBottom);
-            continue;
-        }
-        // One number is one window: a second window of the same number would be closed, moved
-        // and locked with the first.
-        if (!seen.insert(item.nWindowId).second) {
-            WriteLog(GetLogDir(), 0, "屏组%d的窗口号%d重复, 后一个未读入", group, item.nWindowId);
-            continue;
-        }
-        CMatrixManager::GetInstance().UpdateWindowSource(item.nSourceCard, item.nWindowId);
-        window.nCardType = CardTypeOf(0, item.nSourceCard);
+        window.nCardType = CardTypeOf(nDevice, item.nSourceCard);
         window.nLeft = rc.left;
         window.nTop = rc.top;
         window.nRight = rc.right;
         window.nBottom = rc.bottom;
-        m_vecGroupWindows[group].push_back(window);
+        m_vecGroupWindows[nGroup].push_back(window);
     }
 }
 
@@ -238,31 +244,12 @@ void CMainFrame::QueryPlatformWindows(int nGroup)
     std::list<ClientSDK::_window_info_> windows;
     if (ClientSDK::client_query_all_windows(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, windows) != 0)
         return;
-    m_vecGroupWindows[nGroup].clear();
-    const tagPanelConfig& record = m_PanelConfig[nGroup];
+    std::vector<tagWINDOWITEM> items;
     for (const ClientSDK::_window_info_& info : windows) {
-        CRect rc;
-        rc.SetRect(info.nLeft, info.nTop, info.nRight, info.nBottom);
-        const DeviceRectFault fault = DeviceRectToWall(record, rc);
-        if (fault != DeviceRectFault::None) {
-            WriteLog(GetLogDir(), 0, "屏组%d的窗口%d未读入: %s", nGroup, info.nWindowId, DeviceRectFaultText(fault));
-            continue;
-        }
-        tagDeviceWindow window;
-        window.nWindowId = info.nWindowId;
-        window.nSourceCard = info.nCardId;
-        window.nSourceChannel = info.nChannel;
-        window.nRegionX = info.nCutX;
-        window.nRegionWidth = info.nCutWidth;
-        window.nRegionY = info.nCutY;
-        window.nRegionHeight = info.nCutHeight;
-        window.nCardType = CardTypeOf(device, info.nCardId);
-        window.nLeft = rc.left;
-        window.nTop = rc.top;
-        window.nRight = rc.right;
-        window.nBottom = rc.bottom;
-        m_vecGroupWindows[nGroup].push_back(window);
+        items.push_back({info.nCardId, info.nChannel, info.nWindowId, info.nCutX, info.nCutWidth, info.nCutY,
+                         info.nCutHeight, info.nLeft, info.nTop, info.nRight, info.nBottom});
     }
+    TakeWindowList(nGroup, items, device);
     if (CExampleView* view = GetWallView())
         view->InvalidateView();
 }
