@@ -4,6 +4,8 @@
 // themselves.
 #include "ConnectFixture.h"
 
+#include "cameras/CameraTreeIndex.h"
+#include "devices/clientsdk/ClientSDK.h"
 #include "link/DeviceWindowRect.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/ExampleView.h"
@@ -243,4 +245,68 @@ TEST_F(devicestate, ARefreshOfOneGroupReplacesOnlyItsRecords)
     m_frame->QueryGroupWindows(0);
     EXPECT_EQ(m_frame->m_vecGroupWindows[0].size(), 3u);
     EXPECT_TRUE(m_frame->m_vecGroupWindows[2].empty());
+}
+
+namespace {
+
+// The frame in upper-platform mode on the platform's second processor.
+class devicestatePlatform : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        clientsdk::Timeouts t;
+        t.nConnectMs = 1000;
+        t.nReplyMs = 1000;
+        clientsdk::SetTimeouts(t);
+        ClientSDK::client_init();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("platform-basic.json")));
+        ASSERT_GE(theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), m_sim.Port(), QStringLiteral("op"),
+                                        QStringLiteral("secret")),
+                  0);
+        ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);
+        const auto& devices = CCameraTreeIndex::GetInstance()->m_DevList.devices;
+        ASSERT_GE(devices.size(), 2u);
+        m_saved = theApp.m_CurClientDevice;
+        theApp.m_CurClientDevice = *std::next(devices.begin());
+        theApp.g_PlatformLogin.nEnable = 1;
+        g_nProcessorType = 4;
+    }
+
+    void TearDown() override
+    {
+        theApp.m_CurClientDevice = m_saved;
+        theApp.LogoutClientSdk();
+        ClientSDK::client_uninit();
+        clientsdk::SetTimeouts(clientsdk::Timeouts());
+        ConnectTest::TearDown();
+    }
+
+    tagClientDevice m_saved;
+};
+
+}  // namespace
+
+TEST_F(devicestatePlatform, ThePlatformsWindowsReplaceTheGroupsRecordsOnlyWhenItAnswers)
+{
+    ASSERT_EQ(theApp.GetClientDeviceIndex(), 1);
+    tagPanelConfig& record = m_frame->m_PanelConfig[0];
+    record.nCols = 2;
+    record.nRows = 1;
+    record.nUnitWidth = 1024;
+    record.nUnitHeight = 768;
+    m_frame->m_vecSources[1] = {tagSourceRecord{.nSlotId = 2, .nCardType = 11}};
+    m_frame->m_vecGroupWindows[0].resize(5);
+
+    m_frame->QueryPlatformWindows(0);
+
+    ASSERT_EQ(m_frame->m_vecGroupWindows[0].size(), 1u);
+    const tagDeviceWindow& w = m_frame->m_vecGroupWindows[0][0];
+    EXPECT_EQ(std::make_tuple(w.nWindowId, w.nSourceCard, w.nCardType, w.nLeft, w.nTop, w.nRight, w.nBottom),
+              std::make_tuple(4, 2, 11, 0, 0, 1023, 767));
+
+    // The processor has no wall 1: the platform refuses, the records stay.
+    m_frame->m_vecGroupWindows[1].resize(3);
+    m_frame->QueryPlatformWindows(1);
+    EXPECT_EQ(m_frame->m_vecGroupWindows[1].size(), 3u);
 }
