@@ -409,7 +409,8 @@ public:
 
     // ---- Wall window bookkeeping (user-interface thread) ----
 
-    // The wall view: the frame's active view when it is one; null otherwise.
+    // The wall view: the first view of the active document; without a document the frame's
+    // active view when it is a wall view. Null otherwise.
     CExampleView* GetWallView() const;
     // Scrolls the wall view to the group's wall (-1: visits 3 down to 0). Returns 1.
     int ScrollWallToGroup(int nGroup);

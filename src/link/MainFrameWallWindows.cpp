@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
+#include "app/TessalyDoc.h"
 #include "link/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
@@ -48,6 +49,9 @@ tagWallWindow ItemFromRecord(const tagDeviceWindow& record, int group)
 
 CExampleView* CMainFrame::GetWallView() const
 {
+    // The document's first view is the wall, also while the SDI matrix view is in front.
+    if (const CBCGPTessalyDoc* doc = GetActiveDocument())
+        return qobject_cast<CExampleView*>(doc->GetView(0));
     return qobject_cast<CExampleView*>(GetActiveView());
 }
 
