@@ -7,6 +7,8 @@
 #include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "link/DeviceWindowRect.h"
+#include "matrix/SDIMatrixFormView.h"
+#include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/ExampleView.h"
 
@@ -245,6 +247,26 @@ TEST_F(devicestate, ARefreshOfOneGroupReplacesOnlyItsRecords)
     m_frame->QueryGroupWindows(0);
     EXPECT_EQ(m_frame->m_vecGroupWindows[0].size(), 3u);
     EXPECT_TRUE(m_frame->m_vecGroupWindows[2].empty());
+}
+
+TEST_F(devicestate, TheSdiMatrixsRoutesReachTheRoutingAndTheFormView)
+{
+    ASSERT_TRUE(m_sim.Load(testsupport::SimScenario("processor-sdi.json")));
+    UseSimController(6);
+    CSDIMatrixFormView form;
+    m_frame->SetActiveView(&form);
+
+    ASSERT_EQ(Connect(), 1);
+
+    const CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    EXPECT_EQ(routing.InputCount(), 16);
+    EXPECT_EQ(routing.OutputCount(), 24);
+    EXPECT_EQ(routing.OutputsOf(1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(routing.OutputsOf(16), (std::vector<int>{24}));
+    EXPECT_TRUE(routing.OutputsOf(3).empty());
+    EXPECT_EQ(form.GetInputCount(), 16);
+    EXPECT_EQ(form.GetOutputCount(), 24);
+    m_frame->SetActiveView(nullptr);
 }
 
 namespace {
