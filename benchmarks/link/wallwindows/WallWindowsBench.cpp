@@ -5,9 +5,8 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
+#include "support/BenchMain.h"
 #include "wall/view/ExampleView.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -63,13 +62,5 @@ BENCHMARK(RebuildWallWindows)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    CBCGPTessalyApp::Create();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CBCGPTessalyApp::Destroy();
-    return 0;
+    return testsupport::RunWidgetBenchmarks(argc, argv);
 }
