@@ -126,6 +126,28 @@ protected:
         ASSERT_TRUE(m_sim.Load(m_folder.File(QStringLiteral("scenario.json"))));
     }
 
+    // The network SDK with short time limits, the simulator on the demo platform and "op" logged
+    // in to it; LeavePlatform undoes it.
+    void JoinPlatform()
+    {
+        clientsdk::Timeouts t;
+        t.nConnectMs = 1000;
+        t.nReplyMs = 1000;
+        clientsdk::SetTimeouts(t);
+        ClientSDK::client_init();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("platform-basic.json")));
+        ASSERT_GE(theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), m_sim.Port(), QStringLiteral("op"),
+                                        QStringLiteral("secret")),
+                  0);
+    }
+
+    void LeavePlatform()
+    {
+        theApp.LogoutClientSdk();
+        ClientSDK::client_uninit();
+        clientsdk::SetTimeouts(clientsdk::Timeouts());
+    }
+
     // Runs the event loop until the running sequence ends; false when it never does.
     bool WaitForEnd(QSignalSpy& spy) const { return !spy.isEmpty() || spy.wait(kHangGuardMs); }
 

@@ -419,15 +419,9 @@ protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        clientsdk::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nReplyMs = 1000;
-        clientsdk::SetTimeouts(t);
-        ClientSDK::client_init();
-        ASSERT_TRUE(m_sim.Start(SimScenario("platform-basic.json")));
-        ASSERT_GE(theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), m_sim.Port(), QStringLiteral("op"),
-                                        QStringLiteral("secret")),
-                  0);
+        JoinPlatform();
+        if (HasFatalFailure())
+            return;
         m_nPosition = theApp.g_PlatformLogin.nRedaduzuControlIID;
         theApp.g_PlatformLogin.nRedaduzuControlIID = 1;
         ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);
@@ -439,9 +433,7 @@ protected:
 
     void TearDown() override
     {
-        theApp.LogoutClientSdk();
-        ClientSDK::client_uninit();
-        clientsdk::SetTimeouts(clientsdk::Timeouts());
+        LeavePlatform();
         theApp.g_PlatformLogin.nRedaduzuControlIID = m_nPosition;
         ConnectTest::TearDown();
     }

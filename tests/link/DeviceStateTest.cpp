@@ -277,15 +277,9 @@ protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        clientsdk::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nReplyMs = 1000;
-        clientsdk::SetTimeouts(t);
-        ClientSDK::client_init();
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("platform-basic.json")));
-        ASSERT_GE(theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), m_sim.Port(), QStringLiteral("op"),
-                                        QStringLiteral("secret")),
-                  0);
+        JoinPlatform();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);
         const auto& devices = CCameraTreeIndex::GetInstance()->m_DevList.devices;
         ASSERT_GE(devices.size(), 2u);
@@ -298,9 +292,7 @@ protected:
     void TearDown() override
     {
         theApp.m_CurClientDevice = m_saved;
-        theApp.LogoutClientSdk();
-        ClientSDK::client_uninit();
-        clientsdk::SetTimeouts(clientsdk::Timeouts());
+        LeavePlatform();
         ConnectTest::TearDown();
     }
 
