@@ -2,9 +2,24 @@
 // The matrix manager: the outside matrix switchers of the current controller and the names of
 // their saved layouts.
 
+#include "app/NameSet.h"
+
 #include <QString>
 
 #include <map>
+
+// The names of one matrix: its own and those of its input channels in the six languages.
+struct tagMatrixKindInfo {
+    int nMatrixId = 0;
+    char16_t szName[128] = {};
+    std::map<int, tagNameSet> mapChannelNames;  // input channel -> names
+};
+
+// The matrix output cabled to one processor input.
+struct tagMatrixWiring {
+    int nMatrixId = 0;
+    int nMatrixOutput = 0;
+};
 
 class CMatrixManager {
 public:
@@ -34,6 +49,25 @@ public:
     // The file the names last came from, and how many times they were loaded.
     QString m_strSceneNamesFile;
     int m_nSceneNameLoads = 0;
+
+    // ---- Names, routes and wiring ----
+
+    // The key of processor input p and its sub-input s (0 for an ordinary input).
+    static int WiringKey(int processorInput, int subInput) { return processorInput * 256 + subInput; }
+    // The names of a matrix id: 1 and *out; an id without names: 0.
+    int GetKindInfo(int matrixId, tagMatrixKindInfo* out) const;
+    // The matrix output wired to the processor input and the matrix input switched to it: 1 when
+    // that input is above 0. Not wired: 0, outputs untouched.
+    int GetRouteOfControllerInput(int processorInput, int subInput, int* outMatrixId, int* outMatrixInput,
+                                  int* outMatrixOutput) const;
+    // For a routed processor input: the matrix's name (empty without names), the matrix input and
+    // that input channel's name in language 0..5 (empty without one): 1. Otherwise 0.
+    int GetInputLabel(int processorInput, int subInput, int language, QString& matrixName, int* outMatrixInput,
+                      QString& channelName) const;
+
+    std::map<int, tagMatrixKindInfo> mapMatrixNames;  // matrix id -> names
+    std::map<int, std::map<int, int>> mapRoutes;      // matrix id -> output -> input switched to it
+    std::map<int, tagMatrixWiring> mapWiring;         // WiringKey -> matrix output
 
     QString strRoutePath;    // Controllers\<n>\Config\Matrix-Route.xml
     QString strSettingPath;  // Controllers\<n>\Config\setting.ini
