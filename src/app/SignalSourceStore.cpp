@@ -411,6 +411,28 @@ const std::map<int, tagNameSet>& CSignalSourceStore::GetMixOutputs(int matrix) c
     return MapOrEmpty(m_mapMixOutputs.data(), kMixMatrices, matrix - 1);
 }
 
+int CSignalSourceStore::GetMixSourceText(int matrix, int channel, QString* out, int language) const
+{
+    const std::map<int, tagLangNames>& inputs = MapOrEmpty(m_mapMixInputs.data(), kMixMatrices, std::max(matrix - 1, 0));
+    const auto it = inputs.find(channel);
+    if (it == inputs.end())
+        return 0;
+    if (out)
+        it->second.GetText(out, language);
+    return 1;
+}
+
+int CSignalSourceStore::GetMixOutputText(int matrix, int channel, QString* out, int language) const
+{
+    const std::map<int, tagNameSet>& outputs = GetMixOutputs(matrix);
+    const auto it = outputs.find(channel);
+    if (it == outputs.end())
+        return 0;
+    if (out)
+        it->second.GetText(out, language);
+    return 1;
+}
+
 const std::map<int, tagMatrixArrayChannel>& CSignalSourceStore::GetLeftArray(int panel) const
 {
     return MapOrEmpty(m_mapLeftArrays.data(), kArrayPanels, panel);

@@ -121,6 +121,12 @@ public:
     const std::map<int, tagMatrixArrayChannel>& GetLeftArray(int panel) const;
     const std::map<int, tagMatrixArrayChannel>& GetRightArray(int panel) const;
 
+    // The name of input `channel` of mix matrix `matrix` (below 1 reads matrix 1) in language
+    // 0..5 into *out: 1. A language outside 0..5 also gives 1, *out untouched. Not held: 0.
+    int GetMixSourceText(int matrix, int channel, QString* out, int language) const;
+    // The same over the outputs of mix matrix 1..8.
+    int GetMixOutputText(int matrix, int channel, QString* out, int language) const;
+
     bool IsNamesFileDamaged() const { return m_namesFile.IsDamaged(); }
 
     // ---- Window names (WinName.txt) --------------------------------------------------------
