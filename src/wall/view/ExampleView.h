@@ -15,6 +15,7 @@
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallBitmaps.h"
+#include "wall/view/WallLabels.h"
 #include "wall/view/WallLayout.h"
 #include "wall/view/WallPaintContext.h"
 #include "wall/view/WallPanels.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -222,9 +224,11 @@ public:
     virtual void DrawOutputChannelRoutes(QPainter& dc);
     virtual void DrawOutputChannelHeaders(QPainter& dc);
 
-    // Texts of the windows and screens. The pass calls them with the window font selected, a
-    // transparent background and black text; each keeps the painter as it found it. Until the
-    // labels are composed the caption is the window's stored name and the rest draw nothing.
+    // Texts of the windows and screens (ExampleViewLabels.cpp, composed by CWallLabels). The pass
+    // calls them with the window font selected, a transparent background and black text; each
+    // keeps the painter as it found it.
+    // The caption of a window of processor type 0, 2 or 4 or of a quarter window; the window's
+    // name is rewritten as "Win-<number>" on every call.
     virtual QString WindowCaptionText(tagWallWindow& window, int panel);
     // The label lines of a processor window (types 2 and 4).
     virtual void DrawWindowLabels(QPainter& dc, tagWallWindow& window, int panel);
@@ -237,6 +241,28 @@ public:
     virtual void DrawOutputModeLabels(QPainter& dc, tagWallWindow& window, int panel);
     // The name of a screen (number from 1) of the panel; empty shows no name.
     virtual QString ScreenNameText(int panel, int screen);
+
+    // What the texts read of the program's stores; tests give their own (it must outlive the
+    // view). Null goes back to the program's.
+    void SetLabelContext(IWallLabelContext* context) { m_labels = context; }
+    IWallLabelContext& LabelContext() const;
+    // The signal type written after a window's source name.
+    QString GetSignalTypeText(const tagWallWindow& window) const;
+    // The matrix input, output and matrix routed to a processor input's sub-input; nonzero when
+    // a matrix input is routed to it.
+    int GetRouteOfControllerInput(int input, int subInput, int& matrix, int& matrixInput, int& matrixOutput) const;
+    // Picture `index` of `count` of the window as the mixed-matrix lines divide it.
+    static void GetWindowPartRect(CRect& out, const tagWallWindow& window, int count, int index);
+    // Pieces of the label lines, drawn at the given place.
+    void DrawMatrixInputLabel(QPainter& dc, const tagWallWindow& window, int x, int y);
+    void DrawCutModeName(QPainter& dc, const tagWallWindow& window, int x, int y);
+    void DrawCardLabels(QPainter& dc, const tagWallWindow& window, CPoint& pos, int language);
+    void DrawSourceRouteLabels(QPainter& dc, const tagWallWindow& window, CPoint& pos);
+    void DrawQuadRouteLabels(QPainter& dc, const tagWallWindow& window, CPoint& pos);
+    // The five lines of a monitor's information box.
+    std::array<QString, 5> MonitorInfoTexts(const tagMonitorProp& monitor) const;
+    // The lines as composed: each text at its place, clipped to its rectangle.
+    static void DrawLabelLines(QPainter& dc, const std::vector<tagLabelLine>& lines);
 
     // ---- Scrolling (the layout's host) ----
 
@@ -325,4 +351,6 @@ private:
     tagWallBitmaps m_bitmaps;
     QImage m_backBuffer;
     QFont m_fontWindow;  // the window font of the pass in progress
+
+    IWallLabelContext* m_labels = nullptr;  // null: the program's
 };

@@ -117,18 +117,3 @@ void CExampleView::DrawDropMarker(QPainter&, int) {}
 void CExampleView::DrawOutputChannelGrid(QPainter&, const CPoint&) {}
 void CExampleView::DrawOutputChannelRoutes(QPainter&) {}
 void CExampleView::DrawOutputChannelHeaders(QPainter&) {}
-
-QString CExampleView::WindowCaptionText(tagWallWindow& window, int)
-{
-    return window.Name();
-}
-
-void CExampleView::DrawWindowLabels(QPainter&, tagWallWindow&, int) {}
-void CExampleView::DrawQuarterWindowLabels(QPainter&, tagWallWindow&, int) {}
-void CExampleView::DrawMixWindowLabels(QPainter&, tagWallWindow&, int, int) {}
-void CExampleView::DrawOutputModeLabels(QPainter&, tagWallWindow&, int) {}
-
-QString CExampleView::ScreenNameText(int, int)
-{
-    return {};
-}
