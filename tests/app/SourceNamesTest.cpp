@@ -231,6 +231,37 @@ TEST_F(sourcenames, FileNamesReplaceDefaultsInEveryLanguage)
     EXPECT_EQ(QStringLiteral("Left 5"), FixedText(store.GetLeftArray(0).at(5).Name));
 }
 
+TEST_F(sourcenames, MixTextsByMatrixChannelAndLanguage)
+{
+    ASSERT_EQ(1, LoadText(kInstalled));
+    struct Case {
+        const char* name;
+        bool output;
+        int matrix;
+        int channel;
+        int language;
+        int result;
+        const char* text;  // what *out holds afterwards, starting from "unchanged"
+    };
+    const Case cases[] = {
+        {"source of matrix 2", false, 2, 1, 3, 1, "Lectern"},
+        {"source, matrix below 1 reads matrix 1", false, 0, 1, 2, 1, "Input 1"},
+        {"source not held", false, 2, 289, 0, 0, "unchanged"},
+        {"source, language outside 0..5", false, 2, 1, 6, 1, "unchanged"},
+        {"output of matrix 2", true, 2, 288, 5, 1, "Foyer"},
+        {"output, matrix 0 is no matrix", true, 0, 288, 0, 0, "unchanged"},
+        {"output of matrix 9", true, 9, 1, 0, 0, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString out = QStringLiteral("unchanged");
+        const int result = c.output ? store.GetMixOutputText(c.matrix, c.channel, &out, c.language)
+                                    : store.GetMixSourceText(c.matrix, c.channel, &out, c.language);
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(QString::fromUtf8(c.text), out);
+    }
+}
+
 TEST_F(sourcenames, LongNamesAreCutToTheirFields)
 {
     // 126 letters then a character outside the basic plane: cutting at 127 would split it.
