@@ -411,26 +411,29 @@ const std::map<int, tagNameSet>& CSignalSourceStore::GetMixOutputs(int matrix) c
     return MapOrEmpty(m_mapMixOutputs.data(), kMixMatrices, matrix - 1);
 }
 
-int CSignalSourceStore::GetMixSourceText(int matrix, int channel, QString* out, int language) const
+namespace {
+
+template <class Names>
+int MixText(const std::map<int, Names>& names, int channel, QString* out, int language)
 {
-    const std::map<int, tagLangNames>& inputs = MapOrEmpty(m_mapMixInputs.data(), kMixMatrices, std::max(matrix - 1, 0));
-    const auto it = inputs.find(channel);
-    if (it == inputs.end())
+    const auto it = names.find(channel);
+    if (it == names.end())
         return 0;
     if (out)
         it->second.GetText(out, language);
     return 1;
 }
 
+}  // namespace
+
+int CSignalSourceStore::GetMixSourceText(int matrix, int channel, QString* out, int language) const
+{
+    return MixText(GetMixInputs(std::max(matrix, 1)), channel, out, language);
+}
+
 int CSignalSourceStore::GetMixOutputText(int matrix, int channel, QString* out, int language) const
 {
-    const std::map<int, tagNameSet>& outputs = GetMixOutputs(matrix);
-    const auto it = outputs.find(channel);
-    if (it == outputs.end())
-        return 0;
-    if (out)
-        it->second.GetText(out, language);
-    return 1;
+    return MixText(GetMixOutputs(matrix), channel, out, language);
 }
 
 const std::map<int, tagMatrixArrayChannel>& CSignalSourceStore::GetLeftArray(int panel) const
