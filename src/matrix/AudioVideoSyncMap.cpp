@@ -23,3 +23,11 @@ int CAudioVideoSyncMap::GetDeviceOutputOfWindow(int windowId, int* out) const
         *out = it->second;
     return 1;
 }
+
+int CAudioVideoSyncMap::CloseSyncedAudio(int inputId, int mainChannel, int output)
+{
+    (void)inputId;
+    (void)mainChannel;
+    (void)output;
+    return 0;
+}

@@ -19,6 +19,10 @@ public:
     int GetDeviceOutputOfWindow(int windowId, int* out) const;
     void SetDeviceOutputOfWindow(int windowId, int output) { m_mapWindowOutputs[windowId] = output; }
 
+    // Closes the audio output that follows the video output `output` (a closed window). The audio
+    // matrices and cards are not linked to the map yet, so there is no output to close: 0.
+    int CloseSyncedAudio(int inputId, int mainChannel, int output);
+
     QString GetPath() const { return m_strPath; }
     int GetControllerId() const { return m_nControllerId; }
 
