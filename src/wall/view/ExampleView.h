@@ -105,6 +105,40 @@ public:
     // Scrolls to the origin of the group's wall (-1: groups 3 down to 0, ending at 0).
     void ScrollToGroup(int group);
 
+    // ---- Window commands on the device (user-interface thread) ----
+    // Upper-platform login enabled: the network SDK; else the processor library, on panels in
+    // window mode (0) only. Windows are passed by their position in a panel's list; a position
+    // outside the list sends nothing.
+
+    // Closes window `index` of the current panel. 0 when the platform refused (shown to the
+    // operator, nothing changed); else 1. The item stays in the list: the caller removes it.
+    int CloseWindowOnDevice(int index);
+    // Raises the window to the top of its group, or lowers it below every other. 0 when the
+    // platform refused; else 1. The list order is the caller's.
+    int BringWindowToTop(const tagWallWindow& item);
+    int SendWindowToBottom(const tagWallWindow& item);
+    // Closes every window of the current panel on the device; 0 when the platform refused.
+    int CloseAllWindowsOnDevice();
+    // Closes and removes the windows of the current panel that lie inside the operator's area
+    // and that the operator may act on. Returns 1.
+    int CloseWindowsInUserArea();
+    // The properties dialog of window `index` of the current panel. Returns 1.
+    int ShowWindowProperties(int index);
+    // Sends the new rectangle (and cut and input) of window `index` of the current panel.
+    void ModifyWindowOnDevice(int index);
+
+    // rcWall of window `index` of `panel` from the placement lines its view edges lie on (within
+    // 2 pixels); an edge on no line is 0.
+    void ComputeWindowWallRect(int index, int panel);
+    // rcWall of window `index` of the current panel scaled from its placement; with bRestore a
+    // window that is neither filled nor maximised takes rcWallSaved. Returns 1.
+    int ComputeWindowWallRectScaled(int index, int bRestore);
+    // Send the rectangle of window `index` of the current panel after a maximise, a full screen
+    // (which also sets rcWall to the whole wall) or a restore. Results are only logged.
+    void SendMaximizedWindow(int index);
+    void SendFullScreenWindow(int index);
+    void SendRestoredWindow(int index);
+
     // ---- Output channels (processor types 1 and 3) ----
 
     // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints.

@@ -1,0 +1,91 @@
+#include "wall/commands/DeviceCalls.h"
+
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/clientsdk/ClientSDK.h"
+#include "devices/contrl/Contrl.h"
+#include "wall/view/WallHelpers.h"
+
+namespace wallcmd {
+
+tagWallWindow* WindowAt(CWallPanels& wall, int panel, int index)
+{
+    if (!CWallPanels::IsPanel(panel) || index < 0 || index >= static_cast<int>(wall.windows[panel].size()))
+        return nullptr;
+    return &wall.windows[panel][index];
+}
+
+tagPanelConfig ConvertedConfig(tagPanelConfig cfg, int processorType)
+{
+    if (processorType != 4)
+        return cfg;
+    return cfg.nWallType == 1 ? PanelConfigFromWallSize(cfg) : MakePanelConfig(cfg);
+}
+
+bool PlatformMode()
+{
+    return theApp.g_PlatformLogin.nEnable == 1;
+}
+
+tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect)
+{
+    tagWINCONTEXT ctx;
+    ctx.nInput = item.nSource;
+    ctx.nGroup = group;
+    ctx.nWindowId = item.nPos;
+    ctx.nSrcX = item.rcSourceCut[0];
+    ctx.nSrcWidth = item.rcSourceCut[1];
+    ctx.nSrcY = item.rcSourceCut[2];
+    ctx.nSrcHeight = item.rcSourceCut[3];
+    ctx.nLeft = rect.left;
+    ctx.nTop = rect.top;
+    ctx.nRight = rect.right;
+    ctx.nBottom = rect.bottom;
+    return ctx;
+}
+
+CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg)
+{
+    return {AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, rcWall.left), AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, rcWall.top),
+            AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, rcWall.right),
+            AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, rcWall.bottom)};
+}
+
+void SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what)
+{
+    if (PlatformMode()) {
+        ClientSDK::_source_ source;
+        source.nChannel = item.nSource;
+        source.nCutX = item.rcSourceCut[0];
+        source.nCutWidth = item.rcSourceCut[1];
+        source.nCutY = item.rcSourceCut[2];
+        source.nCutHeight = item.rcSourceCut[3];
+        ClientSDK::_windows_ windows;
+        windows.nPos = item.nPos;
+        windows.nLeft = rect.left;
+        windows.nRight = rect.right;
+        windows.nTop = rect.top;
+        windows.nBottom = rect.bottom;
+        const int result =
+            ClientSDK::client_modify_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, source, windows);
+        if (result != 0)
+            WriteLog(GetLogDir(), 0, "%s: 平台未改变屏组%d的窗口%d, 代码=%d", what, panel, item.nPos, result);
+        return;
+    }
+    if (panelMode != 0)
+        return;
+    const tagWINCONTEXT ctx = WindowContext(item, panel, rect);
+    if (!HT_MoveWindowEx(g_lDeviceHandle, &ctx))
+        WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+}
+
+void SendWindowScreens(const tagWallWindow& item, int panel, const char* what)
+{
+    const CRect screens{item.unitSpan[0], item.unitSpan[1], item.unitSpan[2], item.unitSpan[3]};
+    const tagWINCONTEXT ctx = WindowContext(item, panel, screens);
+    if (!HT_MoveWindowEx(g_lDeviceHandle, &ctx))
+        WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+}
+
+}  // namespace wallcmd

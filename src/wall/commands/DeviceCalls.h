@@ -1,0 +1,36 @@
+#pragma once
+// What the window commands share when they hand a window to the processor: the window at a
+// position of a panel's list, the configuration the device arithmetic uses, the processor's
+// rectangle with the screen gaps, and the two ways of sending a new rectangle.
+
+#include "devices/contrl/ContrlTypes.h"
+#include "wall/view/PanelConfig.h"
+#include "wall/view/WallPanels.h"
+#include "wall/view/WallWindow.h"
+
+namespace wallcmd {
+
+// The window at `index` of the panel's list; null when there is none.
+tagWallWindow* WindowAt(CWallPanels& wall, int panel, int index);
+
+// The configuration of the placement arithmetic: processor type 4 reads the wall by its total
+// size (wall type 1) or with overlaps folded into the unit; other types as read.
+tagPanelConfig ConvertedConfig(tagPanelConfig cfg, int processorType);
+
+// Whether the processor is reached through the upper platform's network SDK.
+bool PlatformMode();
+
+// The device context of a window: input, group, number, cut and the rectangle given.
+tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect);
+// rcWall with the gaps between screens added back, as the splicing processors count pixels.
+CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg);
+
+// The new rectangle of a window of the current panel in the processor's pixels: through the
+// network SDK in platform mode, else the processor library when the panel is in window mode.
+// What the device answers is only logged.
+void SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what);
+// The screens of unitSpan through the processor library, whatever the mode (the simulated
+// matrix keeps windows as whole screens).
+void SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
+
+}  // namespace wallcmd

@@ -1,0 +1,271 @@
+// Commands on windows already open: close, raise and lower, close all, close the operator's
+// area, properties and sending a moved or resized window.
+#include "app/DialogResult.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/clientsdk/ClientSDK.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "matrix/AudioVideoSyncMap.h"
+#include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WindowProp.h"
+#include "wall/editing/WindowRegistry.h"
+#include "wall/view/ExampleView.h"
+#include "wall/view/WallHelpers.h"
+
+#include <algorithm>
+
+using wallcmd::PlatformMode;
+using wallcmd::WindowAt;
+
+namespace {
+
+bool OpensWindows(int processorType)
+{
+    return processorType == 2 || processorType == 4;
+}
+
+tagWindowPropRecord PropRecord(const tagWINCONTEXT& ctx)
+{
+    tagWindowPropRecord record{};
+    record[CWindowProp::kWindow] = ctx.nWindowId;
+    record[CWindowProp::kInput] = ctx.nInput;
+    record[CWindowProp::kPanel] = ctx.nGroup;
+    const int values[8] = {ctx.nSrcX, ctx.nSrcWidth, ctx.nSrcY, ctx.nSrcHeight,
+                           ctx.nLeft, ctx.nTop,      ctx.nRight, ctx.nBottom};
+    std::copy(values, values + 8, record.begin() + CWindowProp::kCut);
+    return record;
+}
+
+// The platform's answer for one window, in the device context's form; false when it refused.
+bool QueryPlatformWindow(int panel, int number, tagWINCONTEXT& ctx)
+{
+    ClientSDK::_source_ source;
+    ClientSDK::_windows_ rect;
+    const int result = ClientSDK::client_query_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, number,
+                                                      &source, &rect);
+    if (result != 0) {
+        WriteLog(GetLogDir(), 0, "窗口属性: 平台未读出屏组%d的窗口%d, 代码=%d", panel, number, result);
+        return false;
+    }
+    ctx.nGroup = panel;
+    ctx.nWindowId = rect.nPos;
+    ctx.nInput = source.nChannel;
+    ctx.nSrcX = source.nCutX;
+    ctx.nSrcWidth = source.nCutWidth;
+    ctx.nSrcY = source.nCutY;
+    ctx.nSrcHeight = source.nCutHeight;
+    ctx.nLeft = rect.nLeft;
+    ctx.nTop = rect.nTop;
+    ctx.nRight = rect.nRight;
+    ctx.nBottom = rect.nBottom;
+    return true;
+}
+
+}  // namespace
+
+int CExampleView::CloseWindowOnDevice(int index)
+{
+    const int panel = Context().CurrentPanel();
+    const tagWallWindow* item = WindowAt(m_wall, panel, index);
+    if (!item)
+        return 1;
+    const int type = Context().ProcessorType();
+    if (OpensWindows(type)) {
+        if (PlatformMode()) {
+            const int result =
+                ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, item->nPos);
+            if (!theApp.CheckClientSdkResult(result))
+                return 0;
+        } else if (Context().PanelMode(panel) == 0 && !HT_ShutDownWindow(g_lDeviceHandle, item->nPos)) {
+            WriteLog(GetLogDir(), 0, "关闭窗口: 处理器未关闭窗口%d", item->nPos);
+        }
+        CWindowRegistry::GetInstance()->EraseWindowNumber(item->nPos);
+    }
+    CAudioVideoSyncMap::GetInstance()->CloseSyncedAudio(item->nSource, 0, item->nPos);
+    return 1;
+}
+
+namespace {
+
+int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tgaWINDOWPOS_LEVEL level)
+{
+    if (!OpensWindows(context.ProcessorType()))
+        return 1;
+    if (PlatformMode()) {
+        const int result = ClientSDK::client_win_topdown(g_nClientSdkHandle, theApp.g_strControlIID,
+                                                         context.CurrentPanel(), item.nPos, level);
+        return theApp.CheckClientSdkResult(result) ? 1 : 0;
+    }
+    // The processor library asks the mode of the window's own panel.
+    if (context.PanelMode(item.nGroup) == 0 && !HT_TorbWindow(g_lDeviceHandle, item.nPos, level))
+        WriteLog(GetLogDir(), 0, "窗口层次: 处理器未移动窗口%d", item.nPos);
+    return 1;
+}
+
+}  // namespace
+
+int CExampleView::BringWindowToTop(const tagWallWindow& item)
+{
+    return RestackWindow(Context(), item, WINDOWPOS_TOP);
+}
+
+int CExampleView::SendWindowToBottom(const tagWallWindow& item)
+{
+    return RestackWindow(Context(), item, WINDOWPOS_BOTTOM);
+}
+
+int CExampleView::CloseAllWindowsOnDevice()
+{
+    if (!OpensWindows(Context().ProcessorType()))
+        return 1;
+    const int panel = Context().CurrentPanel();
+    if (PlatformMode()) {
+        const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, panel);
+        if (!theApp.CheckClientSdkResult(result))
+            return 0;
+    } else if (Context().PanelMode(panel) == 0 && !HT_ResetAllWindows(g_lDeviceHandle, panel)) {
+        WriteLog(GetLogDir(), 0, "全部关闭: 处理器未关闭屏组%d的窗口", panel);
+    }
+    CWindowRegistry::GetInstance()->ClearWindowNumbers();
+    return 1;
+}
+
+int CExampleView::CloseWindowsInUserArea()
+{
+    CRect area;
+    CRect areaView;
+    GetUserScreenArea(area, areaView);
+    // The area runs from the first listed screen to the last, so it can be inverted and holds
+    // the screens between them too: a window closes only when the operator may act on it.
+    area = {std::min(area.left, area.right), std::min(area.top, area.bottom), std::max(area.left, area.right),
+            std::max(area.top, area.bottom)};
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return 1;
+    std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    for (;;) {
+        const auto it = std::find_if(windows.begin(), windows.end(), [&](const tagWallWindow& w) {
+            return w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel);
+        });
+        if (it == windows.end())
+            break;
+        if (PlatformMode()) {
+            const int result =
+                ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, it->nPos);
+            if (result != 0)
+                WriteLog(GetLogDir(), 0, "关闭区域窗口: 平台未关闭窗口%d, 代码=%d", it->nPos, result);
+        } else if (!HT_ShutDownWindow(g_lDeviceHandle, it->nPos)) {
+            WriteLog(GetLogDir(), 0, "关闭区域窗口: 处理器未关闭窗口%d", it->nPos);
+        }
+        windows.erase(it);
+    }
+    InvalidateView();
+    return 1;
+}
+
+int CExampleView::ShowWindowProperties(int index)
+{
+    const int panel = Context().CurrentPanel();
+    const tagWallWindow* item = WindowAt(m_wall, panel, index);
+    if (!item)
+        return 1;
+    const int type = Context().ProcessorType();
+    const int mode = Context().PanelMode(panel);
+    const bool platform = PlatformMode();
+    std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    const auto firstSelected = [&windows]() -> tagWallWindow* {
+        const auto it =
+            std::find_if(windows.begin(), windows.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+        return it == windows.end() ? nullptr : &*it;
+    };
+    // The first selected window placed again from its wall rectangle, as the frame places windows.
+    const auto registerAgain = [this, panel](tagWallWindow& w) {
+        CMainFrame* frame = GetMainFrame();
+        if (frame && frame->GetWallView() == this)
+            frame->RegisterWallWindow(w);
+        else
+            m_wall.PlaceFromWallRect(w, panel);
+        w.UpdateCaptionRects();
+    };
+
+    CWindowProp dialog(this);
+    tagWINCONTEXT ctx{};
+    if (type == 2 || (type == 4 && platform)) {
+        ctx.nWindowId = item->nPos;
+        bool read = false;
+        if (platform) {
+            read = QueryPlatformWindow(panel, item->nPos, ctx);
+        } else {
+            ctx.nGroup = item->nGroup;
+            read = HT_ReadWindow(g_lDeviceHandle, &ctx) != 0;
+        }
+        if (!read)
+            return 1;
+        dialog.SetWindowInfo(PropRecord(ctx));
+        if (dialog.DoModal() == IDOK && firstSelected())
+            InvalidateView();
+        return 1;
+    }
+    if (type != 4)
+        return 1;
+    if (mode == 4) {
+        // Design mode edits the model only, and the window edited is the first selected one.
+        tagWallWindow* selected = firstSelected();
+        if (!selected)
+            return 1;
+        ctx = wallcmd::WindowContext(*selected, panel, selected->rcWall);
+        dialog.SetWindowInfo(PropRecord(ctx));
+        if (dialog.DoModal() != IDOK)
+            return 1;
+        int cut[4];
+        int rect[4];
+        dialog.GetCutAndRect(&cut, &rect);
+        std::copy(cut, cut + 4, selected->rcSourceCut);
+        std::copy(rect, rect + 4, selected->unitSpan);
+        selected->rcWall = {rect[0], rect[1], rect[2], rect[3]};
+        registerAgain(*selected);
+        InvalidateView();
+        return 1;
+    }
+    if (mode == 0) {
+        ctx.nGroup = panel;
+        ctx.nWindowId = item->nPos;
+        if (!HT_ReadWindow(g_lDeviceHandle, &ctx))
+            return 1;
+        const tagPanelConfig cfg = Context().PanelConfig(panel);
+        ctx.nLeft = RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, ctx.nLeft);
+        ctx.nRight = RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, ctx.nRight);
+        ctx.nTop = RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, ctx.nTop);
+        ctx.nBottom = RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, ctx.nBottom);
+        dialog.SetWindowInfo(PropRecord(ctx));
+        if (dialog.DoModal() == IDOK) {
+            if (tagWallWindow* selected = firstSelected()) {
+                registerAgain(*selected);
+                InvalidateView();
+            }
+        }
+    }
+    return 1;
+}
+
+void CExampleView::ModifyWindowOnDevice(int index)
+{
+    const int panel = Context().CurrentPanel();
+    const tagWallWindow* item = WindowAt(m_wall, panel, index);
+    if (!item)
+        return;
+    const int type = Context().ProcessorType();
+    if (type == 2) {
+        // The simulated matrix takes whole screens through the processor library in every mode.
+        wallcmd::SendWindowScreens(*item, panel, "移动窗口");
+        return;
+    }
+    if (type != 4)
+        return;
+    CRect wall = item->rcWall;
+    wall.left = std::max(wall.left, 0);
+    wallcmd::SendWindowRect(*item, panel, Context().PanelMode(panel),
+                            wallcmd::WithGaps(wall, Context().PanelConfig(panel)), "移动窗口");
+}
