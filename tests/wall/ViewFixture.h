@@ -18,7 +18,7 @@ public:
     using CExampleView::CExampleView;
     std::vector<tagDropRequest> drops;
 
-    int DropSourceOnWall(tagDropRequest request) override
+    int DropSourceOnWall(tagDropRequest request, const CPoint&) override
     {
         drops.push_back(request);
         return 0;

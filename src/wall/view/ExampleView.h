@@ -11,6 +11,7 @@
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/WallCursor.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
@@ -28,6 +29,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,19 +88,65 @@ public:
     int OnSourceDropMessage(int channel, const CPoint& ptView);
     // The mouse cursor in view coordinates.
     CPoint CursorViewPoint() const;
-    // A source dropped on the wall: 1 when the input of an existing window was changed.
-    virtual int DropSourceOnWall(tagDropRequest request);
+    // A source dropped on the current panel at a point in view coordinates (src/wall/commands):
+    // on the top-most window under the point the window takes the input (1 when it did); on an
+    // empty screen of processor types 2 and 4 a window covering the screen is opened (0). Only
+    // where the operator may act; nothing is sent for a point off the screens.
+    virtual int DropSourceOnWall(tagDropRequest request, const CPoint& ptView);
+    // The same at the mouse cursor.
+    int DropSourceOnWallAtCursor(tagDropRequest request) { return DropSourceOnWall(request, CursorViewPoint()); }
+    // The first selected window of the current panel takes the input (processor types 2 and 4,
+    // operator rights permitting). Returns 0.
+    int ChangeWindowSource(tagDropRequest request);
+    // The current panel's windows, by ascending number, take consecutive inputs of source list
+    // 0 from `firstInput` on, wrapping round; windows the operator may not act on are skipped.
+    // Returns 0.
+    int SwitchGroupWindowsToInput(int firstInput);
+    // After a decoder-card window took `input`: the cameras the active platform records for the
+    // input's pictures go into the windows' cells. afterDrop chooses the kinds acted on.
+    void ReapplyCardCameras(const tagWallWindow& window, int input, int afterDrop);
+    // Records the camera of a picture of a decoder card input in the cells of the panel's
+    // windows showing that input (set 0 clears it).
+    void SetDecoderCellCamera(int panel, int input, int picture, int set, int cameraId);
 
     // One zoom level per 120 of wheel angle. Returns 1.
     int OnMouseWheel(int delta);
 
     // ---- Windows the main frame hands over ----
 
-    // Places a window item on the wall. With move and resize 0 (the main frame rebuilding the
-    // wall from the windows the processor reports) the item only joins its panel's list, on top,
-    // replacing a window of the same number there; nothing is sent to the processor. x and y are
-    // the pointer of a move. Items of a group outside 0..3 are not placed.
-    void SendWindowToDevice(tagWallWindow item, int bMove, int bResize, int x, int y);
+    // Places a window item on the wall (src/wall/commands). With bDrawn and bUnitSize 0 (the
+    // main frame rebuilding the wall from the windows the processor reports) the item only joins
+    // its panel's list, on top, replacing a window of the same number there; nothing is sent to
+    // the processor, and items of a group outside 0..3 are not placed. Otherwise the window is
+    // numbered, coloured, added on top as the only selected window of the current panel and
+    // opened on the processor by the rules of the processor type: bDrawn (drawn or dropped by
+    // the operator) refuses windows under 30 x 20 view pixels; bUnitSize makes it one screen;
+    // nCutMode is the cut mode chosen with the source (simulated matrix only). Types 0, 4 and 5
+    // keep the window in the view whatever the processor answers (TRUE); type 2 returns the
+    // open's result; other types FALSE.
+    int SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSize, int nCutMode, int nReserved);
+    // Processor types 0, 4, 5: adds the item (from a list: to its own panel, only shown) and
+    // opens it. Always TRUE.
+    int AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int nReserved);
+    // Opens the current panel's window of that number on the processor: the device result, 0
+    // when nothing was opened or the window's context is incomplete (nothing is then sent).
+    int OpenWindowOnDevice(int nPos, int* pReserved);
+    // Processor type 2: the window snapped to whole screens and opened. frame is not read.
+    int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
+                                  CMainFrame* frame);
+    // The lowest free window number of the panel (kind 5: 10000, 10002, ...). -1 when the
+    // panel's 256 numbers are all taken.
+    int AllocWindowNumber(int kind, int panel) const;
+    // Body colour of the index-th window of a panel: computed, or drawn at random from the
+    // view's random source when every channel is at or below 70 (RGB) or 50 (COLORREF).
+    void MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
+    std::uint32_t MakeWindowColor(int index);
+    // The random source of the window colours (std::rand unless a test sets one).
+    void SetColorRandom(std::function<int()> random) { m_random = std::move(random); }
+    // The send and drop operations' context: the program's unless one is given (tests); the
+    // context must outlive the view. Null goes back to the program's.
+    void SetCommandContext(IWallCommandContext* context);
+    IWallCommandContext& CommandContext();
     // Sets the camera streams of an IP decoder card window (kinds 11 and 14) again from the
     // camera map; frame may be null. Until cameras are mapped to card channels there is nothing
     // to set.
@@ -373,6 +422,10 @@ private:
     void OnThumbTrack(bool horizontal, int pos);
     void KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal);
     int OperatorMayUse(int panel, const std::vector<int>& screens) const;
+    void AddToViewOnly(tagWallWindow item);
+    tagWallWindow& AppendNewWindow(tagWallWindow& item, int panel, std::uint32_t fill);
+    int ResolveDropCut(tagWallWindow& window, const tagDropRequest& request, tagSIGNAL_INNER_DEPA& change);
+    int DropOnEmptyScreen(const tagDropRequest& request, const CPoint& pt);
     void ShowForbiddenOutsideUserArea(const CPoint& pt, int margin);
     void ChooseWindowCursorEditing(const CPoint& pt, int panel);
     void ChooseWindowCursorSimMatrix(const CPoint& pt, int panel);
@@ -387,4 +440,8 @@ private:
     QFont m_fontWindow;  // the window font of the pass in progress
 
     IWallLabelContext* m_labels = nullptr;  // null: the program's
+    // Sending and dropping.
+    std::unique_ptr<IWallCommandContext> m_ownCommands;
+    IWallCommandContext* m_commands = nullptr;
+    std::function<int()> m_random;
 };

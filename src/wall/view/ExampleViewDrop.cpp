@@ -16,7 +16,7 @@ int CExampleView::OnSourceDropMessage(int channel, const CPoint& ptView)
     request.nChannel = channel;
     request.nSourceType = sourceType;
     request.strSourceName = m_context->SourceName(channel);
-    DropSourceOnWall(request);
+    DropSourceOnWall(request, ptView);
     InvalidateView();
     return 1;
 }
@@ -26,10 +26,4 @@ CPoint CExampleView::CursorViewPoint() const
     const QPoint client = viewport()->mapFromGlobal(QCursor::pos());
     const CPoint scroll = GetScrollPosition();
     return {client.x() + scroll.x, client.y() + scroll.y};
-}
-
-int CExampleView::DropSourceOnWall(tagDropRequest)
-{
-    // Opening and switching windows on the device are not built yet: nothing changes.
-    return 0;
 }

@@ -1,0 +1,437 @@
+// A new window of the wall view becoming a window on the processor: its number, its colours, its
+// place in the panel's list and in wall pixels, and the open by the rules of the processor type.
+#include "wall/view/ExampleView.h"
+
+#include "app/Log.h"
+#include "link/DeviceWindowRect.h"
+#include "wall/commands/FrameCommandContext.h"
+#include "wall/view/WallHelpers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+constexpr int kMinDrawnWidth = 30;
+constexpr int kMinDrawnHeight = 20;
+constexpr int kNumbersPerPanel = 256;
+constexpr int kPanelNumberStep = 200;
+constexpr int kMixWindowBase = 10000;
+constexpr int kMixWindowLimit = 65535;
+constexpr std::uint32_t kCaptionColour = 0xFF6464;
+// Inputs of this type are never put on a window.
+constexpr int kNeverPlacedType = 13;
+
+void LogRefused(const char* what, int panel, int nPos, int input)
+{
+    WriteLog(GetLogDir(), 0,
+             QStringLiteral("Window %1 of group %2 (input %3): %4").arg(nPos).arg(panel).arg(input).arg(QString::fromUtf8(what))
+                 .toUtf8()
+                 .constData());
+}
+
+// The configuration the processor's wall pixels are worked out with.
+tagPanelConfig DeviceConfig(const tagPanelConfig& cfg, int processorType)
+{
+    return processorType == 4 ? WindowPlacementConfig(cfg) : cfg;
+}
+
+}  // namespace
+
+void CExampleView::SetCommandContext(IWallCommandContext* context)
+{
+    m_commands = context;
+}
+
+IWallCommandContext& CExampleView::CommandContext()
+{
+    if (!m_commands) {
+        if (!m_ownCommands)
+            m_ownCommands = MakeFrameCommandContext();
+        m_commands = m_ownCommands.get();
+    }
+    return *m_commands;
+}
+
+int CExampleView::AllocWindowNumber(int kind, int panel) const
+{
+    if (!CWallPanels::IsPanel(panel))
+        return -1;
+    const std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    std::set<int> taken;
+    for (const tagWallWindow& w : windows) {
+        if (kind != 5 || w.nKind == 5)
+            taken.insert(w.nPos);
+    }
+    if (kind == 5) {
+        const int count = static_cast<int>(windows.size());
+        for (int k = 0; k <= count; ++k) {
+            const int candidate = kMixWindowBase + 2 * k;
+            if (!taken.count(candidate))
+                return candidate >= kMixWindowLimit ? kMixWindowBase : candidate;
+        }
+        return kMixWindowBase;
+    }
+    const int first = kPanelNumberStep * panel;
+    for (int n = first; n < first + kNumbersPerPanel; ++n) {
+        if (!taken.count(n))
+            return n;
+    }
+    return -1;
+}
+
+void CExampleView::MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b)
+{
+    r = static_cast<std::uint8_t>((20 * index + 128) % 255);
+    g = static_cast<std::uint8_t>((5 * index + 128) % 255);
+    b = static_cast<std::uint8_t>((5 * index + 100) % 255);
+    constexpr int kThreshold = 70;
+    if (r <= kThreshold && g <= kThreshold && b <= kThreshold) {
+        const auto random = [this] { return m_random ? m_random() : std::rand(); };
+        r = static_cast<std::uint8_t>((random() + 128) % 255);
+        g = static_cast<std::uint8_t>((random() + 128) % 255);
+        b = static_cast<std::uint8_t>((random() + 100) % 255);
+    }
+}
+
+std::uint32_t CExampleView::MakeWindowColor(int index)
+{
+    int r = (20 * index + 128) % 255;
+    int g = (5 * index + 128) % 255;
+    int b = (5 * index + 100) % 255;
+    constexpr int kThreshold = 50;
+    if (r <= kThreshold && g <= kThreshold && b <= kThreshold) {
+        const auto random = [this] { return m_random ? m_random() : std::rand(); };
+        r = (random() + 128) % 255;
+        g = (random() + 128) % 255;
+        b = (random() + 100) % 255;
+    }
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
+}
+
+void CExampleView::AddToViewOnly(tagWallWindow item)
+{
+    const int panel = item.nGroup;
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    item.UpdateCaptionRects();
+    const auto same = std::find_if(windows.begin(), windows.end(),
+                                   [&item](const tagWallWindow& w) { return w.nPos == item.nPos; });
+    if (same != windows.end())
+        windows.erase(same);
+    windows.push_back(item);
+    InvalidateView();
+}
+
+tagWallWindow& CExampleView::AppendNewWindow(tagWallWindow& item, int panel, std::uint32_t fill)
+{
+    item.clrFill = fill;
+    item.clrCaption = kCaptionColour;
+    item.SetName(QStringLiteral("Win-%1").arg(item.nPos));
+    item.bSelected = 1;
+    item.bFillGridFlag = 0;
+    item.bMaximumFlag = 0;
+    std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    for (tagWallWindow& w : windows)
+        w.bSelected = 0;
+    windows.push_back(item);
+    InvalidateView();
+    return windows.back();
+}
+
+int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSize, int nCutMode, int nReserved)
+{
+    if (!bDrawn && !bUnitSize) {
+        // A window the processor already shows: only the view learns of it.
+        AddToViewOnly(item);
+        return CWallPanels::IsPanel(item.nGroup) ? 1 : 0;
+    }
+    item.bSelected = 0;
+    const bool tooSmall = bDrawn && (item.rcWindow.Width() < kMinDrawnWidth || item.rcWindow.Height() < kMinDrawnHeight);
+    switch (m_context->ProcessorType()) {
+    case 0:
+    case 4:
+    case 5: {
+        if (tooSmall)
+            return 0;
+        const int result = AddAndOpenWindow(item, 0, bUnitSize ? 1 : 0, nReserved);
+        InvalidateView();
+        return result;
+    }
+    case 2: {
+        if (tooSmall)
+            return 0;
+        const int result = bDrawn ? AddAndOpenSimMatrixWindow(item, 0, 0, nCutMode, nReserved, nullptr)
+                                  : AddAndOpenSimMatrixWindow(item, 0, 1, 0, nReserved, nullptr);
+        InvalidateView();
+        return result;
+    }
+    default:
+        return 0;
+    }
+}
+
+int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int)
+{
+    const int type = m_context->ProcessorType();
+    const int panel = bFromList ? item.nGroup : m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return 1;
+    if (item.nPos == -1) {
+        item.nPos = AllocWindowNumber(item.nKind, panel);
+        if (item.nPos < 0) {
+            // Every number of the panel is taken: a second window of a number would be
+            // indistinguishable on the processor.
+            LogRefused("no free window number, not opened", panel, item.nPos, item.nSource);
+            return 0;
+        }
+    }
+    std::uint8_t r = 0, g = 0, b = 0;
+    MakeWindowColorRGB(static_cast<int>(m_wall.windows[panel].size()), r, g, b);
+    const std::uint32_t fill = r | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
+    const int nPos = item.nPos;
+    AppendNewWindow(item, panel, fill);
+
+    tagCellSpan found;
+    const CRect cell = m_wall.CellSpanOfWindow(nPos, found, panel);
+    tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
+    window.rcGridCell = cell;
+    if (bFromList) {
+        window.spanSaved = window.span;
+        std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
+    } else {
+        window.span = found;
+        const float cw = static_cast<float>(cell.Width());
+        const float ch = static_cast<float>(cell.Height());
+        if (cw > 0 && ch > 0) {
+            window.fFrac[0] = static_cast<float>(window.rcWindow.left - cell.left) / cw;
+            window.fFrac[1] = window.fFrac[0] + static_cast<float>(window.rcWindow.Width()) / cw;
+            window.fFrac[2] = static_cast<float>(window.rcWindow.top - cell.top) / ch;
+            window.fFrac[3] = static_cast<float>(window.rcWindow.bottom - cell.top) / ch;
+        }
+        window.spanSaved = window.span;
+        std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
+    }
+    window.UpdateCaptionRects();
+    window.ResetEdgeSnaps();
+
+    IWallCommandContext& commands = CommandContext();
+    if (bFromList) {
+        if (type != 5) {
+            bool listed = false;
+            for (const tagSourceRecord& record : commands.SourceList(commands.SourceListIndex()))
+                listed = listed || record.nSlotId == window.nSource;
+            if (listed && commands.KnowsSourceName(window.nSource)) {
+                window.SetSourceText(QString());
+                if (window.nKind != 11 && window.nKind != 14)
+                    window.nCellCamera[0] = -1;
+            }
+        }
+        return 1;
+    }
+
+    // The wall rectangle in wall pixels, from the placement grid of the current panel.
+    const int current = m_context->CurrentPanel();
+    const tagPanelConfig cfg = DeviceConfig(m_context->PanelConfig(current), type);
+    const int s = cfg.nLogSub;
+    const tagPanelGeometry& geo = m_wall.geometry[CWallPanels::IsPanel(current) ? current : 0];
+    const tagPanelGrid& grid = geo.gridPlacement;
+    const int sw = grid.vecVert.size() > 1 ? grid.vecVert[1].x1 - grid.vecVert[0].x1 : 0;
+    const int sh = grid.vecHorz.size() > 1 ? grid.vecHorz[1].y1 - grid.vecHorz[0].y1 : 0;
+    if (s <= 0 || (!bUnitSize && (sw <= 0 || sh <= 0)) || cfg.nUnitWidth <= 0 || cfg.nUnitHeight <= 0) {
+        LogRefused("no wall geometry, not opened", current, nPos, window.nSource);
+        return 1;
+    }
+    CRect wall;
+    if (bUnitSize) {
+        wall.left = cfg.nUnitWidth * window.span.nLeftLine / s;
+        wall.top = cfg.nUnitHeight * window.span.nTopLine / s;
+        wall.right = wall.left + cfg.nUnitWidth - 1;
+        wall.bottom = wall.top + cfg.nUnitHeight - 1;
+    } else {
+        const long long L = geo.rcWall.left;
+        const long long T = geo.rcWall.top;
+        wall.left = static_cast<int>((window.rcWindow.left - L) * cfg.nUnitWidth / (s * sw));
+        wall.right = static_cast<int>((window.rcWindow.right - L) * cfg.nUnitWidth / (s * sw)) - 1;
+        wall.top = static_cast<int>((window.rcWindow.top - T) * cfg.nUnitHeight / (s * sh));
+        wall.bottom = static_cast<int>((window.rcWindow.bottom - T) * cfg.nUnitHeight / (s * sh)) - 1;
+    }
+    window.rcWall = wall;
+    window.rcWallSaved = wall;
+
+    if (m_context->PanelMode(current) == 4)
+        return 1;  // Design mode: the wall is laid out without the processor.
+    if (window.nKind == kNeverPlacedType) {
+        LogRefused("source of a type never placed, not opened", current, nPos, window.nSource);
+        return 1;
+    }
+    const int source = window.nSource;
+    const int cutMode = window.nCutMode;
+    int result = OpenWindowOnDevice(nPos, nullptr);
+    if (!result) {
+        tagSIGNAL_INNER_DEPA change;
+        change.nWindowId = nPos;
+        change.nInput = source;
+        result = commands.Device().ChangeWindowSignalSource(change);
+        if (!result)
+            LogRefused("source change refused after the open", current, nPos, source);
+    }
+    if (result) {
+        commands.UpdateWindowSource(source, nPos);
+        commands.SwitchFollowAudio(source, cutMode, nPos);
+    }
+    return 1;
+}
+
+int CExampleView::OpenWindowOnDevice(int nPos, int*)
+{
+    const int panel = m_context->CurrentPanel();
+    tagWallWindow* window = m_wall.FindWindow(nPos, panel);
+    if (!window)
+        return 0;
+    const int type = m_context->ProcessorType();
+    if (type != 2 && type != 4)
+        return 0;  // These processors show an input by changing a window's source.
+    IWallCommandContext& commands = CommandContext();
+    const auto refuse = [&](const char* why) {
+        LogRefused(why, panel, nPos, window->nSource);
+        return 0;
+    };
+    if (window->nSource <= 0)
+        return refuse("no input, not opened");
+
+    // The cut of the input's current mode, or the window's own for a negative mode.
+    int cut[4] = {window->rcSourceCut[0], window->rcSourceCut[1], window->rcSourceCut[2], window->rcSourceCut[3]};
+    if (window->nCutMode >= 0) {
+        const tagSourceModes* modes = commands.FindSourceModes(window->nSource);
+        if (!modes)
+            return refuse("input without cut modes, not opened");
+        const int current = modes->nCurMode;
+        std::fill(std::begin(cut), std::end(cut), 0);
+        if (current != 0) {
+            const tagCutMode* mode = modes->Find(current);
+            if (!mode)
+                return refuse("current cut mode of the input unknown, not opened");
+            cut[0] = mode->nX;
+            cut[1] = mode->nWidth;
+            cut[2] = mode->nY;
+            cut[3] = mode->nHeight;
+        }
+        if (type == 4)
+            window->nCutMode = current;
+    }
+
+    tagWINCONTEXT context;
+    context.nInput = window->nSource;
+    context.nGroup = panel;
+    context.nWindowId = nPos;
+    context.nSrcX = cut[0];
+    context.nSrcWidth = cut[1];
+    context.nSrcY = cut[2];
+    context.nSrcHeight = cut[3];
+    IWindowDevice& device = commands.Device();
+    if (type == 2) {
+        context.nLeft = window->unitSpan[0];
+        context.nTop = window->unitSpan[1];
+        context.nRight = window->unitSpan[2];
+        context.nBottom = window->unitSpan[3];
+        const int result = device.OpenWindow(context);
+        return result ? result : refuse("open refused");
+    }
+
+    const tagPanelConfig cfg = WindowPlacementConfig(m_context->PanelConfig(panel));
+    const CRect& wall = window->rcWall;
+    if (cfg.nUnitWidth <= 0 || cfg.nUnitHeight <= 0 || wall.right < wall.left || wall.bottom < wall.top)
+        return refuse("no wall rectangle, not opened");
+    std::copy(std::begin(cut), std::end(cut), std::begin(window->rcSourceCut));
+    window->SaveDeviceBlock();
+    context.nLeft = AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, wall.left);
+    context.nTop = AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, wall.top);
+    context.nRight = AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, wall.right);
+    context.nBottom = AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, wall.bottom);
+    // The processor refuses an open of a number it still shows (a window it kept after the
+    // view lost it): then the open is tried again and the window moved into place instead.
+    int result = device.OpenWindow(context);
+    if (!result)
+        result = device.OpenWindow(context);
+    if (!result)
+        result = device.MoveWindowEx(context);
+    return result ? result : refuse("open and move refused");
+}
+
+int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int,
+                                            CMainFrame*)
+{
+    const int group = item.nGroup;
+    if (!CWallPanels::IsPanel(group))
+        return 0;
+    const tagPanelConfig cfg = m_context->PanelConfig(group);
+    if (item.nPos == -1) {
+        item.nPos = AllocWindowNumber(item.nKind, m_context->CurrentPanel());
+        if (item.nPos < 0) {
+            LogRefused("no free window number, not opened", group, item.nPos, item.nSource);
+            return 0;
+        }
+    }
+    const int nPos = item.nPos;
+    const tagWallWindow original = item;
+    AppendNewWindow(item, group, MakeWindowColor(static_cast<int>(m_wall.windows[group].size())));
+
+    tagCellSpan screens;
+    m_wall.ScreenSpanOfWindowEx(nPos, screens, group);
+    tagWallWindow& window = *m_wall.FindWindow(nPos, group);
+    const int c0 = screens.nLeftLine, c1 = screens.nRightLine, r0 = screens.nTopLine, r1 = screens.nBottomLine;
+    const CRect wall(c0 * cfg.nUnitWidth, r0 * cfg.nUnitHeight, c1 * cfg.nUnitWidth - 1, r1 * cfg.nUnitHeight - 1);
+    window.rcWall = wall;
+    IWallCommandContext& commands = CommandContext();
+    if (!bFromList) {
+        if (nCutMode == 0) {
+            std::fill(std::begin(window.rcSourceCut), std::end(window.rcSourceCut), 0);
+        } else if (const tagSourceModes* modes = commands.FindSourceModes(window.nSource)) {
+            if (const tagCutMode* mode = modes->Find(nCutMode)) {
+                window.rcSourceCut[0] = mode->nX;
+                window.rcSourceCut[1] = mode->nWidth;
+                window.rcSourceCut[2] = mode->nY;
+                window.rcSourceCut[3] = mode->nHeight;
+            }
+        }
+        window.unitSpan[0] = c0;
+        window.unitSpan[1] = r0;
+        window.unitSpan[2] = c1 - 1;
+        window.unitSpan[3] = r1 - 1;
+        window.SaveDeviceBlock();
+    } else {
+        std::copy(std::begin(original.rcSourceCut), std::end(original.rcSourceCut), std::begin(window.rcSourceCut));
+        std::copy(std::begin(original.unitSpan), std::end(original.unitSpan), std::begin(window.unitSpan));
+        std::copy(std::begin(original.nDeviceSpare), std::end(original.nDeviceSpare), std::begin(window.nDeviceSpare));
+        std::copy(std::begin(original.devSaved), std::end(original.devSaved), std::begin(window.devSaved));
+    }
+    const int s = cfg.nLogSub;
+    window.span.Set(s * c0, s * c1, s * r0, s * r1);
+    const float whole[4] = {0, 1, 0, 1};
+    std::copy(std::begin(whole), std::end(whole), std::begin(window.fFrac));
+    window.UpdateCaptionRects();
+    if (bFromList || bUnitSize) {
+        window.span = original.span;
+        std::copy(std::begin(original.fFrac), std::end(original.fFrac), std::begin(window.fFrac));
+    } else {
+        window.ResetEdgeSnaps();
+    }
+    if (bFromList)
+        return 1;
+
+    window.rcWallSaved = wall;
+    if (window.nKind == kNeverPlacedType) {
+        LogRefused("source of a type never placed, not opened", group, nPos, window.nSource);
+        return 0;
+    }
+    const int source = window.nSource;
+    if (!OpenWindowOnDevice(nPos, nullptr))
+        return 0;
+    commands.SwitchFollowAudio(source, 0, nPos);
+    if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
+        opened->SetSourceText(QString());
+    return 1;
+}

@@ -1,0 +1,95 @@
+// The send and drop operations' context in the program: the connected device, the main frame's
+// source lists and the program's stores.
+#include "wall/commands/FrameCommandContext.h"
+
+#include "app/Language.h"
+#include "app/SignalSourceStore.h"
+#include "app/TessalyApp.h"
+#include "cameras/LocalPlatform.h"
+#include "frame/MainFrame.h"
+#include "matrix/MatrixManager.h"
+
+namespace {
+
+constexpr int kControllerSlots = 4;
+// A decoder card input shows at most nine pictures.
+constexpr int kMaxPictures = 9;
+
+class CFrameCommandContext : public IWallCommandContext {
+public:
+    IWindowDevice& Device() override { return m_device; }
+    bool UpperPlatformMode() const override { return theApp.g_PlatformLogin.nEnable == 1; }
+    int SourceListIndex() const override
+    {
+        if (!UpperPlatformMode())
+            return 0;
+        const int device = theApp.GetClientDeviceIndex();
+        return device >= 0 && device < kControllerSlots ? device : -1;
+    }
+    std::vector<tagSourceRecord> SourceList(int index) const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        if (!frame || index < 0 || index >= kControllerSlots)
+            return {};
+        return frame->m_vecSources[index];
+    }
+    tagSourceModes* FindSourceModes(int channel) override
+    {
+        const int index = SourceListIndex();
+        if (index < 0)
+            return nullptr;
+        std::map<int, tagSourceModes>& table = FrameSourceModes(index);
+        const auto it = table.find(channel);
+        return it == table.end() ? nullptr : &it->second;
+    }
+    bool KnowsSourceName(int channel) const override
+    {
+        QString name;
+        return CSignalSourceStore::GetInstance().GetSourceName(1, GetLanguageIndex(), channel, &name) != 0;
+    }
+    void UpdateWindowSource(int input, int nPos) override
+    {
+        CMatrixManager::GetInstance().UpdateWindowSource(input, nPos);
+    }
+    void SwitchFollowAudio(int, int, int) override
+    {
+        // Audio follows the picture only once the audio module switches outputs; until then
+        // there is no audio route to change.
+    }
+    CardCameraPlatform CameraPlatform() const override
+    {
+        if (theApp.g_PlatformLogin.nEnable == 1)
+            return CardCameraPlatform::Upper;
+        return CardCameraPlatform::Local;
+    }
+    std::vector<tagCardCamera> CardCameras(int input) const override
+    {
+        // Only the local platform records cameras per picture so far.
+        std::vector<tagCardCamera> out;
+        if (CameraPlatform() != CardCameraPlatform::Local)
+            return out;
+        const CLocalPlatform* platform = CLocalPlatform::GetInstance();
+        for (int picture = 0; platform && picture < kMaxPictures; ++picture) {
+            tagCameraInfo camera;
+            if (platform->GetChannelCamera(input, picture, camera))
+                out.push_back({input, picture, camera.nId});
+        }
+        return out;
+    }
+
+private:
+    CProcessorWindowDevice m_device;
+};
+
+}  // namespace
+
+std::map<int, tagSourceModes>& FrameSourceModes(int index)
+{
+    static std::map<int, tagSourceModes> tables[kControllerSlots];
+    return tables[index >= 0 && index < kControllerSlots ? index : 0];
+}
+
+std::unique_ptr<IWallCommandContext> MakeFrameCommandContext()
+{
+    return std::make_unique<CFrameCommandContext>();
+}

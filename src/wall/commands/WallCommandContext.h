@@ -1,0 +1,103 @@
+#pragma once
+// What sending windows to the device and dropping sources need beyond the wall view's context:
+// the device, the main frame's source lists and cut-mode table, the matrix manager's window
+// inputs, the follow-audio switch and the cameras mapped to decoder-card pictures. The program
+// answers from the frame and its stores (CFrameCommandContext); tests fill a CWallCommandContext.
+
+#include "link/DeviceRecords.h"
+#include "wall/commands/SourceModes.h"
+#include "wall/commands/WindowDevice.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+// The camera platform whose decoder-card cameras a source change puts back.
+enum class CardCameraPlatform { Local, Outside, Upper };
+
+// A camera recorded for one picture of a decoder card's input.
+struct tagCardCamera {
+    int nInput = 0;
+    int nPicture = 0;
+    int nCameraId = 0;
+};
+
+class IWallCommandContext {
+public:
+    virtual ~IWallCommandContext() = default;
+    virtual IWindowDevice& Device() = 0;
+    // The client works for the upper platform: source changes go through the network SDK.
+    virtual bool UpperPlatformMode() const = 0;
+    // Index of the current controller's source list and cut-mode table.
+    virtual int SourceListIndex() const = 0;
+    // The main frame's source list of that index (empty outside 0..3).
+    virtual std::vector<tagSourceRecord> SourceList(int index) const = 0;
+    // The cut modes of an input of the current controller; null when the input has no entry.
+    virtual tagSourceModes* FindSourceModes(int channel) = 0;
+    // Whether the signal-source store names the channel (its own list, current language).
+    virtual bool KnowsSourceName(int channel) const = 0;
+    // The matrix manager's record of the input a window number shows.
+    virtual void UpdateWindowSource(int input, int nPos) = 0;
+    // Audio that follows the picture: the input's audio to the window's output.
+    virtual void SwitchFollowAudio(int input, int cutMode, int nPos) = 0;
+    virtual CardCameraPlatform CameraPlatform() const = 0;
+    // The cameras the active platform records for the pictures of an input, found in its list.
+    virtual std::vector<tagCardCamera> CardCameras(int input) const = 0;
+};
+
+// The plain form: values set directly, calls recorded.
+class CWallCommandContext : public IWallCommandContext {
+public:
+    struct AudioSwitch {
+        int nInput = 0;
+        int nCutMode = 0;
+        int nPos = 0;
+    };
+
+    explicit CWallCommandContext(IWindowDevice* device = nullptr) : pDevice(device) {}
+
+    IWindowDevice* pDevice = nullptr;
+    bool bUpperPlatform = false;
+    int nSourceListIndex = 0;
+    std::vector<tagSourceRecord> sources[4];
+    std::map<int, tagSourceModes> sourceModes;
+    std::set<int> namedChannels;
+    std::map<int, int> windowSources;  // window number -> input, as the matrix manager keeps it
+    std::vector<AudioSwitch> audioSwitches;
+    CardCameraPlatform cameraPlatform = CardCameraPlatform::Local;
+    std::vector<tagCardCamera> cameras;
+
+    IWindowDevice& Device() override { return *pDevice; }
+    bool UpperPlatformMode() const override { return bUpperPlatform; }
+    int SourceListIndex() const override { return nSourceListIndex; }
+    std::vector<tagSourceRecord> SourceList(int index) const override
+    {
+        return index >= 0 && index < 4 ? sources[index] : std::vector<tagSourceRecord>{};
+    }
+    tagSourceModes* FindSourceModes(int channel) override
+    {
+        const auto it = sourceModes.find(channel);
+        return it == sourceModes.end() ? nullptr : &it->second;
+    }
+    bool KnowsSourceName(int channel) const override { return namedChannels.count(channel) != 0; }
+    void UpdateWindowSource(int input, int nPos) override { windowSources[nPos] = input; }
+    void SwitchFollowAudio(int input, int cutMode, int nPos) override
+    {
+        audioSwitches.push_back({input, cutMode, nPos});
+    }
+    CardCameraPlatform CameraPlatform() const override { return cameraPlatform; }
+    std::vector<tagCardCamera> CardCameras(int input) const override
+    {
+        std::vector<tagCardCamera> out;
+        for (const tagCardCamera& c : cameras) {
+            if (c.nInput == input)
+                out.push_back(c);
+        }
+        return out;
+    }
+};
+
+
+// The program's form: the connected device, the main frame's tables and the program's stores.
+std::unique_ptr<IWallCommandContext> MakeFrameCommandContext();

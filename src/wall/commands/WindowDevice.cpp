@@ -1,0 +1,36 @@
+#include "wall/commands/WindowDevice.h"
+
+#include "app/Globals.h"
+#include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
+
+int CProcessorWindowDevice::OpenWindow(const tagWINCONTEXT& context)
+{
+    return HT_OpenWindow(g_lDeviceHandle, &context);
+}
+
+int CProcessorWindowDevice::MoveWindowEx(const tagWINCONTEXT& context)
+{
+    return HT_MoveWindowEx(g_lDeviceHandle, &context);
+}
+
+int CProcessorWindowDevice::ReadWindow(tagWINCONTEXT& context)
+{
+    return HT_ReadWindow(g_lDeviceHandle, &context);
+}
+
+int CProcessorWindowDevice::ChangeWindowSignalSource(const tagSIGNAL_INNER_DEPA& source)
+{
+    return HT_ChangeWindowSignalSource(g_lDeviceHandle, &source);
+}
+
+int CProcessorWindowDevice::QueryWindow(int group, int window, ClientSDK::_source_& source)
+{
+    ClientSDK::_windows_ rect;
+    return ClientSDK::client_query_window(g_nClientSdkHandle, theApp.g_strControlIID, group, window, &source, &rect);
+}
+
+int CProcessorWindowDevice::ModifySource(int group, int window, const ClientSDK::_source_& source)
+{
+    return ClientSDK::client_modify_source(g_nClientSdkHandle, theApp.g_strControlIID, group, window, source);
+}
