@@ -55,6 +55,15 @@ ClientSDK::_source_ PlatformSource(const tagSIGNAL_INNER_DEPA& change)
     return source;
 }
 
+// A window's new input and cut: through the network SDK for the upper platform, else through the
+// processor library. True when the device took it.
+bool SendSourceChange(IWallCommandContext& commands, int panel, const tagSIGNAL_INNER_DEPA& change)
+{
+    return commands.UpperPlatformMode()
+               ? commands.Device().ModifySource(panel, change.nWindowId, PlatformSource(change)) == 0
+               : commands.Device().ChangeWindowSignalSource(change) != 0;
+}
+
 }  // namespace
 
 // The change record of a drop on a window; false when it cannot be completed (nothing is then
@@ -140,10 +149,7 @@ int CExampleView::DropSourceOnWall(tagDropRequest request, const CPoint& pt)
         return 0;
     }
     if (m_context->PanelMode(panel) != 4) {
-        const int done = commands.UpperPlatformMode()
-                             ? commands.Device().ModifySource(panel, window.nPos, PlatformSource(change)) == 0
-                             : commands.Device().ChangeWindowSignalSource(change) != 0;
-        if (!done) {
+        if (!SendSourceChange(commands, panel, change)) {
             LogNotChanged("refused by the device", panel, window.nPos, request.nChannel);
             return 0;
         }
@@ -238,9 +244,7 @@ int CExampleView::ChangeWindowSource(tagDropRequest request)
     if (!complete) {
         LogNotChanged("cut mode not found", panel, window.nPos, request.nChannel);
     } else {
-        done = commands.UpperPlatformMode()
-                   ? commands.Device().ModifySource(panel, window.nPos, PlatformSource(change)) == 0
-                   : commands.Device().ChangeWindowSignalSource(change) != 0;
+        done = SendSourceChange(commands, panel, change);
         if (!done)
             LogNotChanged("refused by the device", panel, window.nPos, request.nChannel);
     }
@@ -292,10 +296,7 @@ int CExampleView::SwitchGroupWindowsToInput(int firstInput)
         tagSIGNAL_INNER_DEPA change;
         change.nWindowId = window->nPos;
         change.nInput = input;
-        const bool done = commands.UpperPlatformMode()
-                              ? commands.Device().ModifySource(panel, window->nPos, PlatformSource(change)) == 0
-                              : commands.Device().ChangeWindowSignalSource(change) != 0;
-        if (!done) {
+        if (!SendSourceChange(commands, panel, change)) {
             LogNotChanged("refused by the device", panel, window->nPos, input);
             continue;
         }
