@@ -3,9 +3,8 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
-#include "link/DeviceWindowRect.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/FrameCommandContext.h"
-#include "wall/view/WallHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,12 +28,6 @@ void LogRefused(const char* what, int panel, int nPos, int input)
              QStringLiteral("Window %1 of group %2 (input %3): %4").arg(nPos).arg(panel).arg(input).arg(QString::fromUtf8(what))
                  .toUtf8()
                  .constData());
-}
-
-// The configuration the processor's wall pixels are worked out with.
-tagPanelConfig DeviceConfig(const tagPanelConfig& cfg, int processorType)
-{
-    return processorType == 4 ? WindowPlacementConfig(cfg) : cfg;
 }
 
 }  // namespace
@@ -234,7 +227,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
 
     // The wall rectangle in wall pixels, from the placement grid of the current panel.
     const int current = m_context->CurrentPanel();
-    const tagPanelConfig cfg = DeviceConfig(m_context->PanelConfig(current), type);
+    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(current), type);
     const int s = cfg.nLogSub;
     const tagPanelGeometry& geo = m_wall.geometry[CWallPanels::IsPanel(current) ? current : 0];
     const tagPanelGrid& grid = geo.gridPlacement;
@@ -323,34 +316,26 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
             window->nCutMode = current;
     }
 
-    tagWINCONTEXT context;
-    context.nInput = window->nSource;
-    context.nGroup = panel;
-    context.nWindowId = nPos;
-    context.nSrcX = cut[0];
-    context.nSrcWidth = cut[1];
-    context.nSrcY = cut[2];
-    context.nSrcHeight = cut[3];
     IWindowDevice& device = commands.Device();
     if (type == 2) {
-        context.nLeft = window->unitSpan[0];
-        context.nTop = window->unitSpan[1];
-        context.nRight = window->unitSpan[2];
-        context.nBottom = window->unitSpan[3];
+        const int* screens = window->unitSpan;
+        tagWINCONTEXT context =
+            wallcmd::WindowContext(*window, panel, CRect(screens[0], screens[1], screens[2], screens[3]));
+        context.nSrcX = cut[0];
+        context.nSrcWidth = cut[1];
+        context.nSrcY = cut[2];
+        context.nSrcHeight = cut[3];
         const int result = device.OpenWindow(context);
         return result ? result : refuse("open refused");
     }
 
-    const tagPanelConfig cfg = WindowPlacementConfig(m_context->PanelConfig(panel));
+    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type);
     const CRect& wall = window->rcWall;
     if (cfg.nUnitWidth <= 0 || cfg.nUnitHeight <= 0 || wall.right < wall.left || wall.bottom < wall.top)
         return refuse("no wall rectangle, not opened");
     std::copy(std::begin(cut), std::end(cut), std::begin(window->rcSourceCut));
     window->SaveDeviceBlock();
-    context.nLeft = AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, wall.left);
-    context.nTop = AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, wall.top);
-    context.nRight = AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, wall.right);
-    context.nBottom = AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, wall.bottom);
+    const tagWINCONTEXT context = wallcmd::WindowContext(*window, panel, wallcmd::WithGaps(wall, cfg));
     // The processor refuses an open of a number it still shows (a window it kept after the
     // view lost it): then the open is tried again and the window moved into place instead.
     int result = device.OpenWindow(context);
