@@ -56,10 +56,13 @@ TEST_F(wallLabelsAfterConnect, TheProcessorsWindowsShowTheirCaptionsAndLabels)
     ASSERT_EQ(Connect(), 1);
     ASSERT_EQ(m_view->m_wall.windows[0].size(), 2u);
 
-    // Windows read back from the processor have no body colour yet (black, like the label
-    // text); give them the light colours new windows get so the picture shows the lines.
-    for (tagWallWindow& w : m_view->m_wall.windows[0])
-        w.clrFill = 0x64C080;
+    // Windows read back from the processor are coloured like opened ones, never black under
+    // the black label text.
+    for (size_t n = 0; n < m_view->m_wall.windows[0].size(); ++n) {
+        const tagWallWindow& w = m_view->m_wall.windows[0][n];
+        EXPECT_EQ(w.clrFill, m_view->MakeWindowColor(static_cast<int>(n))) << n;
+        EXPECT_EQ(w.clrCaption, 0xFF6464u) << n;
+    }
     m_view->resize(1000, 700);
     m_view->show();
     QCoreApplication::processEvents();
