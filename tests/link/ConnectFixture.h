@@ -8,10 +8,12 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/LockWinTable.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "scenes/ScenesBar.h"
+#include "wall/view/ExampleView.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -183,4 +185,32 @@ private:
     int m_nModeScreenCount = g_nModeScreenCount;
     int m_nOstrelCount = g_nOstrelCount;
     QString m_strLanguageFile = g_strLanguageFile;
+};
+
+// A connect against the basic processor with a wall view in front of the frame, so the windows the
+// processor reports land in the view.
+class ConnectViewTest : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+        SetMainWindow(m_frame.get());
+        m_view = std::make_unique<CExampleView>();
+        m_frame->SetActiveView(m_view.get());
+        for (tagPanelConfig& record : m_frame->m_PanelConfig)
+            record.nLogSub = 2;
+    }
+
+    void TearDown() override
+    {
+        m_frame->SetActiveView(nullptr);
+        m_view.reset();
+        SetMainWindow(nullptr);
+        theApp.m_LockWinTable.Clear();
+        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
+        ConnectTest::TearDown();
+    }
+
+    std::unique_ptr<CExampleView> m_view;
 };

@@ -68,29 +68,8 @@ using RecordRow = std::tuple<int, int, int, int, int, int, int>;
 // id, kind, source, locked, wall rectangle
 using ItemRow = std::tuple<int, int, int, int, int, int, int, int>;
 
-class devicestate : public ConnectTest {
+class devicestate : public ConnectViewTest {
 protected:
-    void SetUp() override
-    {
-        ConnectTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
-        SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CExampleView>();
-        m_frame->SetActiveView(m_view.get());
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
-    }
-
-    void TearDown() override
-    {
-        m_frame->SetActiveView(nullptr);
-        m_view.reset();
-        SetMainWindow(nullptr);
-        theApp.m_LockWinTable.Clear();
-        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
-        ConnectTest::TearDown();
-    }
-
     std::vector<RecordRow> Records(int group) const
     {
         std::vector<RecordRow> rows;
@@ -110,7 +89,6 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<CExampleView> m_view;
 };
 
 }  // namespace

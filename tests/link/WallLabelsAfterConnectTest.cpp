@@ -22,30 +22,7 @@ const QByteArray kScenario =
             {"id": 0, "card": 1, "channel": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 0, 1919, 1079]},
             {"id": 3, "card": 65, "channel": 1, "cut": [0, 1920, 0, 1080], "rect": [1920, 1080, 5759, 2159]}]}]}})";
 
-class wallLabelsAfterConnect : public ConnectTest {
-protected:
-    void SetUp() override
-    {
-        ConnectTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
-        SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CExampleView>();
-        m_frame->SetActiveView(m_view.get());
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
-    }
-
-    void TearDown() override
-    {
-        m_frame->SetActiveView(nullptr);
-        m_view.reset();
-        SetMainWindow(nullptr);
-        theApp.m_LockWinTable.Clear();
-        ConnectTest::TearDown();
-    }
-
-    std::unique_ptr<CExampleView> m_view;
-};
+class wallLabelsAfterConnect : public ConnectViewTest {};
 
 }  // namespace
 
