@@ -38,3 +38,16 @@ private:
     QString m_path;
     QString* m_error;
 };
+
+// A window record of a scenario, the same for the processor's and the platform's lists.
+template <class Window>
+bool ReadWindowRecord(ScenarioReader& in, Window* w)
+{
+    in.OnlyKeys({"id", "card", "channel", "cut", "rect"});
+    in.Int("id", &w->id, true);
+    in.Int("card", &w->card);
+    in.Int("channel", &w->channel);
+    in.Ints("cut", w->cut, 4);
+    in.Ints("rect", w->rect, 4, true);
+    return in.Ok();
+}

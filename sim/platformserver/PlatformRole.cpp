@@ -113,17 +113,6 @@ bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
     return in.Ok();
 }
 
-bool ReadWindow(ScenarioReader& in, PlatformRole::Window* w)
-{
-    in.OnlyKeys({"id", "card", "channel", "cut", "rect"});
-    in.Int("id", &w->id, true);
-    in.Int("card", &w->card);
-    in.Int("channel", &w->channel);
-    in.Ints("cut", w->cut, 4);
-    in.Ints("rect", w->rect, 4, true);
-    return in.Ok();
-}
-
 bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
 {
     in.OnlyKeys({"wall", "mode", "resolution", "status", "power", "windows"});
@@ -159,7 +148,7 @@ bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
     for (qsizetype i = 0; i < windows.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(windows, "windows", i);
         PlatformRole::Window w;
-        if (!ReadWindow(item, &w))
+        if (!ReadWindowRecord(item, &w))
             break;
         if (ids.contains(w.id))
             return item.Fail(item.Path("id"), QStringLiteral("window %1 is listed twice").arg(w.id));

@@ -84,17 +84,6 @@ bool ReadOutputCard(ScenarioReader& in, ProcessorRole::OutputCard* card)
     return in.Ok();
 }
 
-bool ReadWindow(ScenarioReader& in, ProcessorRole::Window* w)
-{
-    in.OnlyKeys({"id", "card", "channel", "cut", "rect"});
-    in.Int("id", &w->id, true);
-    in.Int("card", &w->card);
-    in.Int("channel", &w->channel);
-    in.Ints("cut", w->cut, 4);
-    in.Ints("rect", w->rect, 4, true);
-    return in.Ok();
-}
-
 // The windows under key, each number once; on a sim_matrix each covers whole screens of grid.
 bool ReadWindows(ScenarioReader& in, const char* key, const ProcessorRole::Group& grid, ProcessorRole::Units units,
                  QList<ProcessorRole::Window>* windows)
@@ -105,7 +94,7 @@ bool ReadWindows(ScenarioReader& in, const char* key, const ProcessorRole::Group
     for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(list, key, i);
         ProcessorRole::Window w;
-        if (!ReadWindow(item, &w))
+        if (!ReadWindowRecord(item, &w))
             break;
         if (ids.contains(w.id))
             return item.Fail(item.Path("id"), QStringLiteral("window %1 is listed twice").arg(w.id));
