@@ -43,3 +43,6 @@ int g_nGroupResolution[4][2] = {};
 tagRESOLUTION_TIMING g_CurOutputTiming[4] = {};
 std::map<int, int> g_PreviewChannelsLow;
 std::map<int, int> g_PreviewChannelsHigh;
+std::atomic<int> g_bWindowRefreshAllowed{1};
+int g_bQuickTop = 0;
+int g_bPreviewRunning = 0;

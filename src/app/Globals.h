@@ -94,3 +94,9 @@ extern tagRESOLUTION_TIMING g_CurOutputTiming[4];
 // above in the second).
 extern std::map<int, int> g_PreviewChannelsLow;
 extern std::map<int, int> g_PreviewChannelsHigh;
+// 0 while the left button is held on the wall: the periodic platform window-list refresh waits.
+extern std::atomic<int> g_bWindowRefreshAllowed;
+// Quick-top mode: a press on a window raises it first.
+extern int g_bQuickTop;
+// The input-preview strip is receiving: a drag step does not repaint the wall.
+extern int g_bPreviewRunning;

@@ -32,6 +32,11 @@ int CMatrixManager::UpdateWindowSource(int source, int windowId)
     return added ? 0 : 1;
 }
 
+void CMatrixManager::RemoveWindowSource(int windowId)
+{
+    m_mapWindowSources.erase(windowId);
+}
+
 int CMatrixManager::WindowSource(int windowId) const
 {
     const auto it = m_mapWindowSources.find(windowId);

@@ -43,6 +43,8 @@ public:
     // UpdateWindowSource records the input of a window and returns 1 when the window was known.
     void ClearGroupWindows(int group);
     int UpdateWindowSource(int source, int windowId);
+    // Forgets the input of a closed window.
+    void RemoveWindowSource(int windowId);
     // The input recorded for the window; -1 when none is.
     int WindowSource(int windowId) const;
 

@@ -51,6 +51,14 @@ public:
     {
         CMatrixManager::GetInstance().UpdateWindowSource(input, nPos);
     }
+    void RemoveWindowSource(int nPos) override { CMatrixManager::GetInstance().RemoveWindowSource(nPos); }
+    bool SelectedSource(int& channel, int& cutMode) const override
+    {
+        // The navigation bar has no source tree yet, so nothing is selected to draw a window of.
+        (void)channel;
+        (void)cutMode;
+        return false;
+    }
     void SwitchFollowAudio(int, int, int) override
     {
         // Audio follows the picture only once the audio module switches outputs; until then

@@ -39,6 +39,10 @@ public:
     virtual bool KnowsSourceName(int channel) const = 0;
     // The matrix manager's record of the input a window number shows.
     virtual void UpdateWindowSource(int input, int nPos) = 0;
+    // The matrix manager forgets the input of a closed window.
+    virtual void RemoveWindowSource(int nPos) = 0;
+    // The input and cut mode selected in the navigation bar's source tree; false without one.
+    virtual bool SelectedSource(int& channel, int& cutMode) const = 0;
     // Audio that follows the picture: the input's audio to the window's output.
     virtual void SwitchFollowAudio(int input, int cutMode, int nPos) = 0;
     virtual CardCameraPlatform CameraPlatform() const = 0;
@@ -64,6 +68,8 @@ public:
     std::map<int, tagSourceModes> sourceModes;
     std::set<int> namedChannels;
     std::map<int, int> windowSources;  // window number -> input, as the matrix manager keeps it
+    int nSelectedChannel = -1;         // the source tree's selection; -1 none
+    int nSelectedMode = 0;
     std::vector<AudioSwitch> audioSwitches;
     CardCameraPlatform cameraPlatform = CardCameraPlatform::Local;
     std::vector<tagCardCamera> cameras;
@@ -82,6 +88,15 @@ public:
     }
     bool KnowsSourceName(int channel) const override { return namedChannels.count(channel) != 0; }
     void UpdateWindowSource(int input, int nPos) override { windowSources[nPos] = input; }
+    void RemoveWindowSource(int nPos) override { windowSources.erase(nPos); }
+    bool SelectedSource(int& channel, int& cutMode) const override
+    {
+        if (nSelectedChannel < 0)
+            return false;
+        channel = nSelectedChannel;
+        cutMode = nSelectedMode;
+        return true;
+    }
     void SwitchFollowAudio(int input, int cutMode, int nPos) override
     {
         audioSwitches.push_back({input, cutMode, nPos});

@@ -47,6 +47,10 @@ std::vector<int> ScreensUnderRect(const tagPanelGrid& grid, int cols, const CRec
 // buttons.
 int WindowHoverZone(const CRect& window, const CRect& wall, const CPoint& pt, int cornerLimit,
                     bool skipCaptionButtons);
+// The handle of a selected window a press grabs: corners within 7 pixels first (top-left,
+// bottom-left, bottom-right, top-right), then the 4-pixel bands of the top, bottom, left and
+// right edges on both sides of the edge; kZoneNone for none.
+int PressHandleZone(const CRect& window, const CPoint& pt);
 // The sizing cursor of a zone 1..8; the arrow for any other.
 WallCursor CursorOfZone(int zone);
 

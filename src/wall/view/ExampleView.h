@@ -35,6 +35,7 @@
 #include <vector>
 
 class CMainFrame;
+class QMouseEvent;
 class QPainter;
 class QRegion;
 class QScrollBar;
@@ -188,6 +189,52 @@ public:
     void SendFullScreenWindow(int index);
     void SendRestoredWindow(int index);
 
+    // ---- Mouse editing (src/wall/editing; points in client coordinates for the handlers, view
+    // coordinates for the routines they call) ----
+
+    // The left button's press, every move (held or not: the drag state, not the event's buttons,
+    // decides) and the release. A press the operator may not make is ignored.
+    void OnLButtonDown(unsigned flags, const CPoint& point);
+    void OnMouseMove(unsigned flags, const CPoint& point);
+    void OnLButtonUp(unsigned flags, const CPoint& point);
+    // Press on the wall of processor types 0, 4, 5: a handle, a body, a caption button or the
+    // empty wall (a rubber band).
+    void PressOnWall(unsigned flags, int x, int y);
+    // The same on the simulated matrix (type 2): a body press picks the window up for a drop.
+    void PressOnWallSimMatrix(unsigned flags, int x, int y);
+    void ResizeByZoneSimMatrix(unsigned flags, int x, int y);
+    // The release on the simulated matrix: a click fits the window to its screens or presses a
+    // caption button, a drag drops the picked-up window on the screen under `x, y`, a band
+    // opens a new window.
+    void FinishWindowEditSimMatrix(unsigned flags, int x, int y);
+    // Flag 0: *out becomes the square of a quarter screen cell centred on `pt`; flag 1: only
+    // *span, the window's screen span on the current panel.
+    void CursorCellRect(CRect* out, tagCellSpan* span, int spanOnly, int windowNumber, const CPoint& pt);
+    // Display-panel screen selection (panel mode 1).
+    void BeginScreenDrag(unsigned flags, int x, int y);
+    void DragScreenSelection(unsigned flags, int x, int y);
+    void EndScreenDrag(unsigned flags, int x, int y);
+    // 1 when the top-most window holds the point and is selected.
+    int IsTopWindowSelectedAt(int x, int y) const;
+    // Selects the top-most unlocked window under the point and raises it.
+    void BringWindowAtPointToTop(unsigned flags, int x, int y);
+    // Raises the first selected window of the current panel on the device and in the list, when
+    // the operator may act on it.
+    void OnWindowTop();
+    // One drag step: the grabbed handle or body follows the point.
+    void ResizeByZone(unsigned flags, int x, int y);
+    // The release: a new window from the rubber band, a caption button, or the move or resize
+    // sent to the device.
+    void FinishWindowEdit(unsigned flags, int x, int y);
+    void EndMouseTracking();
+    // The window's rectangle after a drag step; edges are taken as they come until snapping.
+    void MoveWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db);
+    void ResizeWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db, int zone, int sub);
+
+    // The rubber band being drawn (view coordinates), and whether one is.
+    int bRubberBand = 0;
+    CRect rcRubberBand;
+
     // ---- Output channels (processor types 1 and 3) ----
 
     // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints.
@@ -301,6 +348,8 @@ public:
     virtual void DrawMonitorBanks(QPainter& dc, int panel);
     virtual void DrawMonitorTips(QPainter& dc, int panel);
     virtual void DrawDropMarker(QPainter& dc, int panel);
+    // The rubber band of a new window while it is drawn.
+    void DrawRubberBand(QPainter& dc);
     // The output-channel view of processor types 1 and 3: grid (with the cursor in view
     // coordinates), routes, headers; empty here.
     virtual void DrawOutputChannelGrid(QPainter& dc, const CPoint& ptCursor);
@@ -415,6 +464,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool ProcessorOpensWindows() const;
@@ -429,6 +481,11 @@ private:
     void ShowForbiddenOutsideUserArea(const CPoint& pt, int margin);
     void ChooseWindowCursorEditing(const CPoint& pt, int panel);
     void ChooseWindowCursorSimMatrix(const CPoint& pt, int panel);
+    int PressAllowedAt(const CPoint& pt);
+    CPoint ToViewPoint(const CPoint& client) const;
+    void OpenDrawnWindow(const CPoint& pt);
+    int FinishCaptionButton(int index, const CPoint& pt, int& stop);
+    int FinishMoveOrResize();
 
     CSize m_szTotal;
 

@@ -304,7 +304,7 @@ bool CExampleView::viewportEvent(QEvent* event)
     // it reads the cursor of the new position.
     if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
-        if (move->buttons() == Qt::NoButton) {
+        if (move->buttons() == Qt::NoButton && !bMouseDown) {
             const QPoint client = move->position().toPoint();
             const CPoint scroll = GetScrollPosition();
             OnSetCursor({client.x() + scroll.x, client.y() + scroll.y});

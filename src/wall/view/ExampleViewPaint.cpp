@@ -95,6 +95,7 @@ void CExampleView::PaintWall(const QRegion& exposed)
         DrawMonitorTips(dc, panel);
         if (type == 2)
             DrawDropMarker(dc, panel);
+        DrawRubberBand(dc);
         break;
     }
     case 1:
@@ -114,6 +115,19 @@ void CExampleView::DrawWallShadow(QPainter&, int) {}
 void CExampleView::DrawMonitorBanks(QPainter&, int) {}
 void CExampleView::DrawMonitorTips(QPainter&, int) {}
 void CExampleView::DrawDropMarker(QPainter&, int) {}
+
+void CExampleView::DrawRubberBand(QPainter& dc)
+{
+    if (!bRubberBand)
+        return;
+    CRect band = rcRubberBand;
+    band.NormalizeRect();
+    dc.save();
+    dc.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(band.left, band.top, band.Width(), band.Height());
+    dc.restore();
+}
 void CExampleView::DrawOutputChannelGrid(QPainter&, const CPoint&) {}
 void CExampleView::DrawOutputChannelRoutes(QPainter&) {}
 void CExampleView::DrawOutputChannelHeaders(QPainter&) {}

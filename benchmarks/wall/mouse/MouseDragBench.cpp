@@ -1,0 +1,77 @@
+// Cost of one mouse move while a window is dragged on a panel of 8 x 8 screens with 256 windows
+// in a 1600 x 900 view: the hit test and model update of the drag step and the repaint of the
+// viewport-sized back buffer. Target: under 4 ms.
+#include "support/BenchMain.h"
+#include "wall/view/ExampleView.h"
+
+#include <QApplication>
+#include <QRegion>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct BusyWall {
+    CWallViewContext context;
+    CWallPaintContext paint;
+    CExampleView view{nullptr, &context};
+
+    BusyWall()
+    {
+        context.nProcessorType = 4;
+        for (tagPanelConfig& cfg : context.panelConfig) {
+            cfg.nCols = 8;
+            cfg.nRows = 8;
+            cfg.nUnitWidth = 1920;
+            cfg.nUnitHeight = 1080;
+            cfg.nLogSub = 2;
+        }
+        view.SetPaintContext(&paint);
+        view.resize(1600, 900);
+        view.show();
+        QApplication::processEvents();
+        view.OnInitialUpdate();
+        const int cellW = 960;
+        const int cellH = 540;
+        for (int i = 0; i < 256; ++i) {
+            tagWallWindow w;
+            w.nPos = i;
+            w.rcWall = {(i % 16) * cellW, (i / 16) * cellH, (i % 16 + 1) * cellW - 1, (i / 16 + 1) * cellH - 1};
+            w.clrFill = 0x00C08040u + static_cast<unsigned>(i);
+            w.SetName(QStringLiteral("Win-%1").arg(i));
+            view.m_wall.PlaceFromWallRect(w, 0);
+            view.m_wall.windows[0].push_back(w);
+        }
+        view.m_wall.RelayoutWindows(0);
+        QApplication::processEvents();
+    }
+};
+
+void DragStep(benchmark::State& state)
+{
+    BusyWall wall;
+    auto& windows = wall.view.m_wall.windows[0];
+    // Grab the top-most window by the middle of its body (view and client coordinates agree
+    // while the view is not scrolled).
+    const CRect rc = windows.back().rcWindow;
+    const CPoint scroll = wall.view.GetScrollPosition();
+    const CPoint grab{(rc.left + rc.right) / 2 - scroll.x, (rc.top + rc.bottom) / 2 + 4 - scroll.y};
+    wall.view.OnLButtonDown(0, grab);
+    const QRegion all(wall.view.viewport()->rect());
+    int step = 0;
+    for (auto _ : state) {
+        const int d = (step++ & 1) ? 0 : 1;
+        wall.view.OnMouseMove(0, {grab.x + d, grab.y + d});
+        wall.view.PaintWall(all);
+        benchmark::DoNotOptimize(wall.view.BackBuffer().constBits());
+    }
+    state.counters["moved"] = wall.view.bWindowGrabbed;
+}
+BENCHMARK(DragStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return testsupport::RunWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,455 @@
+// The left button on the wall view: press, drag and release, and the drag state they share.
+//
+// The handlers run on every move, whatever buttons the event reports: bMouseDown says whether a
+// press is being tracked. A rubber band is tracked here too (bRubberBand), not in a loop of its
+// own, and the real release finishes it.
+
+#include "app/Globals.h"
+#include "wall/editing/HitZones.h"
+#include "wall/view/ExampleView.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Presses this close to a System User's area still count: a window's handles reach outside it.
+constexpr int kPressTolerance = 5;
+// A body move needs the point this far inside the window, clear of its caption buttons.
+constexpr int kMoveInset = 8;
+
+bool IsHandleZone(int zone)
+{
+    return zone >= kZoneTop && zone <= kZoneBottomRight;
+}
+}  // namespace
+
+// ---- Qt events ------------------------------------------------------------------------------
+
+void CExampleView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    const QPoint p = event->position().toPoint();
+    OnLButtonDown(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+}
+
+void CExampleView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    OnMouseMove(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+}
+
+void CExampleView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    OnLButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+}
+
+CPoint CExampleView::ToViewPoint(const CPoint& client) const
+{
+    const CPoint scroll = GetScrollPosition();
+    CPoint pt{client.x + scroll.x, client.y + scroll.y};
+    // The pointer cannot be confined on every platform, so the point is held inside instead.
+    if (bCursorClipped) {
+        pt.x = std::clamp(pt.x, rcCursorClip.left, std::max(rcCursorClip.left, rcCursorClip.right - 1));
+        pt.y = std::clamp(pt.y, rcCursorClip.top, std::max(rcCursorClip.top, rcCursorClip.bottom - 1));
+    }
+    return pt;
+}
+
+// ---- Press ----------------------------------------------------------------------------------
+
+int CExampleView::PressAllowedAt(const CPoint& pt)
+{
+    if (CanOperateAt(pt.x, pt.y))
+        return 1;
+    // Only a System User with screens of this panel has an area whose edges get the tolerance;
+    // any other press the operator may not make is ignored.
+    const int panel = m_context->CurrentPanel();
+    tagUserScreenRights user;
+    if (m_context->LoginUserType() != 3 || !CWallPanels::IsPanel(panel) || !m_context->FindLoginUserRights(user) ||
+        user.vecScreens[panel].empty())
+        return 0;
+    CRect areaWall;
+    CRect areaView;
+    if (!GetUserScreenArea(areaWall, areaView))
+        return 0;
+    const CRect grown{areaView.left - kPressTolerance, areaView.top - kPressTolerance,
+                      areaView.right + kPressTolerance, areaView.bottom + kPressTolerance};
+    return grown.PtInRect(pt) ? 1 : 0;
+}
+
+void CExampleView::OnLButtonDown(unsigned flags, const CPoint& point)
+{
+    g_bWindowRefreshAllowed = 0;
+    const CPoint pt = ToViewPoint(point);
+    if (!PressAllowedAt(pt))
+        return;
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const int type = m_context->ProcessorType();
+    const int mode = m_context->PanelMode(panel);
+    if (m_wall.geometry[panel].rcWall.PtInRect(pt)) {
+        if (type == 0 || type == 4 || type == 5) {
+            if (mode == 1) {
+                BeginScreenDrag(flags, pt.x, pt.y);
+            } else if (mode == 0 || mode == 2 || mode == 4) {
+                if (g_bQuickTop && nCurrentCursor == kCursorArrow && !IsTopWindowSelectedAt(pt.x, pt.y))
+                    BringWindowAtPointToTop(flags, pt.x, pt.y);
+                PressOnWall(flags, pt.x, pt.y);
+            }
+        } else if (type == 2) {
+            if (g_bQuickTop && nCurrentCursor == kCursorArrow && !IsTopWindowSelectedAt(pt.x, pt.y))
+                BringWindowAtPointToTop(flags, pt.x, pt.y);
+            if (mode == 0 || mode == 2)
+                PressOnWallSimMatrix(flags, pt.x, pt.y);
+            else if (mode == 1)
+                BeginScreenDrag(flags, pt.x, pt.y);
+        }
+    } else {
+        bMouseDown = 0;
+        bNoWindowGrabbed = 0;
+        for (tagDisplayScreen& screen : m_layout.displayScreens[panel]) {
+            screen.bSelected = 0;
+            screen.bSelected2 = 0;
+        }
+        InvalidateView();
+    }
+}
+
+int CExampleView::IsTopWindowSelectedAt(int x, int y) const
+{
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel) || m_wall.windows[panel].empty())
+        return 0;
+    const tagWallWindow& top = m_wall.windows[panel].back();
+    return top.rcWindow.PtInRect({x, y}) && top.bSelected ? 1 : 0;
+}
+
+void CExampleView::BringWindowAtPointToTop(unsigned, int x, int y)
+{
+    const int panel = m_context->CurrentPanel();
+    auto& list = m_wall.windows[panel];
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (!it->rcWindow.PtInRect({x, y}))
+            continue;
+        if (!it->bLocked) {
+            for (tagWallWindow& w : list)
+                w.bSelected = 0;
+            it->bSelected = 1;
+            OnWindowTop();
+        }
+        break;
+    }
+    InvalidateView();
+}
+
+void CExampleView::OnWindowTop()
+{
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    auto& list = m_wall.windows[panel];
+    const auto it = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    // Windows on screens the operator may not operate keep their layer.
+    if (it == list.end() || !CanOperateOnWindow(*it, panel))
+        return;
+    if (!BringWindowToTop(*it))
+        return;
+    const tagWallWindow raised = *it;
+    list.erase(it);
+    list.push_back(raised);
+}
+
+void CExampleView::PressOnWall(unsigned, int x, int y)
+{
+    const int panel = m_context->CurrentPanel();
+    auto& list = m_wall.windows[panel];
+    const CPoint pt{x, y};
+    nHitZone = kZoneNone;
+    nHitIndex = 0;
+    if (m_wall.geometry[panel].rcWall.PtInRect(pt))
+        nHitZone = kZoneEmptyWall;
+
+    // Handles of the selected windows, top-most first.
+    int handle = 0;
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0 && !handle; --i) {
+        const tagWallWindow& w = list[i];
+        if (!w.bSelected)
+            continue;
+        rcDragWall = w.rcWall;
+        if (w.rcWindow.PtInRect(pt) && !w.bLocked)
+            nHitZone = kZoneMove;
+        const int zone = PressHandleZone(w.rcWindow, pt);
+        if (zone != kZoneNone) {
+            nHitZone = zone;
+            nHitIndex = i;
+            bHandleHit = 1;
+            handle = 1;
+        }
+    }
+
+    int hit = -1;
+    if (!handle) {
+        for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+            if (list[i].rcWindow.PtInRect(pt)) {
+                hit = i;
+                break;
+            }
+        }
+    }
+    if (hit >= 0) {
+        for (tagWallWindow& w : list) {
+            w.bSelected = 0;
+            w.ClearCaptionButtons();
+        }
+        tagWallWindow& h = list[hit];
+        h.bSelected = 1;
+        rcDragWall = h.rcWall;
+        if (!h.bLocked) {
+            nHitIndex = hit;
+            nHitZone = kZoneMove;
+            h.nBtnFullState = h.rcBtnFull.PtInRect(pt) ? 1 : 0;
+            h.nBtnMaxState = h.rcBtnMax.PtInRect(pt) ? 1 : 0;
+            h.nBtnRestoreState = h.rcBtnRestore.PtInRect(pt) ? 1 : 0;
+            h.nBtnCloseState = h.rcBtnClose.PtInRect(pt) && nCurrentCursor != kCursorSizeNESW ? 1 : 0;
+            bWindowGrabbed = 1;
+        }
+        bNoWindowGrabbed = h.bLocked ? 1 : 0;
+        bMouseDown = 1;
+    } else {
+        bNoWindowGrabbed = 1;
+        bMouseDown = 1;
+    }
+    ptAnchor = pt;
+
+    // A press on the empty wall or on a locked window draws a rubber band until the release.
+    bRubberBand = nHitZone == kZoneEmptyWall && bMouseDown && bNoWindowGrabbed ? 1 : 0;
+    rcRubberBand = {x, y, x, y};
+    InvalidateView();
+}
+
+// ---- Display-panel screens (panel mode 1) ---------------------------------------------------
+
+void CExampleView::BeginScreenDrag(unsigned, int x, int y)
+{
+    const int panel = m_context->CurrentPanel();
+    ptAnchor = {x, y};
+    if (m_wall.geometry[panel].rcWall.PtInRect({x, y})) {
+        bMouseDown = 0;
+        auto& screens = m_layout.displayScreens[panel];
+        for (tagDisplayScreen& s : screens) {
+            s.bSelected = 0;
+            s.bSelected2 = 0;
+        }
+        for (tagDisplayScreen& s : screens) {
+            if (s.rcScreen.PtInRect({x, y})) {
+                s.bSelected = 1;
+                break;
+            }
+        }
+        ptDragEnd = ptAnchor;
+        bMouseDown = 1;
+    }
+    InvalidateView();
+}
+
+void CExampleView::DragScreenSelection(unsigned, int x, int y)
+{
+    const CRect& wall = m_wall.geometry[m_context->CurrentPanel()].rcWall;
+    CPoint inside{x, y};
+    if (inside.x <= wall.left)
+        inside.x = wall.left + 2;
+    if (inside.x >= wall.right)
+        inside.x = wall.right - 2;
+    if (inside.y <= wall.top)
+        inside.y = wall.top + 2;
+    if (inside.y >= wall.bottom)
+        inside.y = wall.bottom - 2;
+    if (bMouseDown) {
+        ptDragEnd = inside;
+        SelectScreensInRect({ptAnchor.x, ptAnchor.y, x, y});
+    }
+}
+
+void CExampleView::EndScreenDrag(unsigned, int x, int y)
+{
+    ptAnchor = {x, y};
+    ptDragEnd = {x, y};
+    bMouseDown = 0;
+    InvalidateView();
+}
+
+// ---- Drag -----------------------------------------------------------------------------------
+
+void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
+{
+    const CPoint pt = ToViewPoint(point);
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const CRect& wall = m_wall.geometry[panel].rcWall;
+    if (wall.PtInRect(pt) && !CanOperateAt(pt.x, pt.y)) {
+        SetWallCursor(kCursorForbidden);
+        return;
+    }
+    if (bRubberBand && bMouseDown) {
+        rcRubberBand.right = pt.x;
+        rcRubberBand.bottom = pt.y;
+    }
+    const int type = m_context->ProcessorType();
+    const int mode = m_context->PanelMode(panel);
+    if (type == 0 || type == 4 || type == 5) {
+        if (mode == 1) {
+            DragScreenSelection(flags, pt.x, pt.y);
+            InvalidateView();
+        } else if ((mode == 0 || mode == 4) && type != 5) {
+            ResizeByZone(flags, pt.x, pt.y);
+            if (!g_bPreviewRunning)
+                InvalidateView();
+        }
+        if (type == 5)
+            SetWallCursor(kCursorArrow);
+    } else if (type == 2) {
+        if (mode == 1)
+            DragScreenSelection(flags, pt.x, pt.y);
+        else if (mode == 0)
+            ResizeByZoneSimMatrix(flags, pt.x, pt.y);
+        InvalidateView();
+    } else if (type == 1) {
+        InvalidateView();
+    }
+}
+
+void CExampleView::ResizeByZone(unsigned, int x, int y)
+{
+    bRectChanged = 0;
+    const int panel = m_context->CurrentPanel();
+    auto& list = m_wall.windows[panel];
+    if (nHitIndex < 0 || nHitIndex >= static_cast<int>(list.size()))
+        return;
+    const CRect& wall = m_wall.geometry[panel].rcWall;
+    const CPoint pt{x, y};
+    // Outside the wall nothing follows the pointer; Qt keeps the mouse grabbed while the button
+    // is held, so there is no capture to take or release.
+    if (!wall.PtInRect(pt)) {
+        bHandleHit = 0;
+        return;
+    }
+    const auto it = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    if (it == list.end())
+        return;
+    tagWallWindow& w = *it;
+
+    if (IsHandleZone(nHitZone) && bMouseDown) {
+        bWindowGrabbed = 1;
+        CRect rc = w.rcWindow;
+        const int z = nHitZone;
+        const bool moveLeft = z == kZoneLeft || z == kZoneTopLeft || z == kZoneBottomLeft;
+        const bool moveRight = z == kZoneRight || z == kZoneTopRight || z == kZoneBottomRight;
+        const bool moveTop = z == kZoneTop || z == kZoneTopLeft || z == kZoneTopRight;
+        const bool moveBottom = z == kZoneBottom || z == kZoneBottomLeft || z == kZoneBottomRight;
+        if (moveLeft)
+            rc.left = x;
+        if (moveRight)
+            rc.right = x;
+        if (moveTop)
+            rc.top = y;
+        if (moveBottom)
+            rc.bottom = y;
+        const bool inside = (!moveLeft || rc.left >= wall.left) && (!moveRight || rc.right <= wall.right) &&
+                            (!moveTop || rc.top >= wall.top) && (!moveBottom || rc.bottom <= wall.bottom);
+        if (inside) {
+            bRectChanged = 1;
+            if (!w.bLocked) {
+                const tagPanelConfig cfg = m_context->PanelConfig(panel);
+                ResizeWithSnap(w, rc, rc.left - w.rcWindow.left, rc.top - w.rcWindow.top,
+                               rc.right - w.rcWindow.right, rc.bottom - w.rcWindow.bottom, z, cfg.nLogSub);
+            }
+            ptAnchor = pt;
+        }
+        return;
+    }
+
+    if (nHitZone == kZoneMove && !w.bLocked) {
+        const CRect& r = w.rcWindow;
+        const CRect inner{r.left + kMoveInset, r.top + kMoveInset, r.right - kMoveInset, r.bottom - kMoveInset};
+        const CRect buttons{r.right - 64, r.top, r.right, r.top + 20};
+        if (inner.PtInRect(pt) && !buttons.PtInRect(pt) && w.NoCaptionButtonActive() && w.bSelected && bMouseDown &&
+            !bNoWindowGrabbed) {
+            bWindowGrabbed = 1;
+            const int dx = x - ptAnchor.x;
+            const int dy = y - ptAnchor.y;
+            ptAnchor = pt;
+            if (dx != 0 || dy != 0) {
+                MoveWithSnap(w, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, dx, dy, dx, dy);
+                bRectChanged = 1;
+            }
+        }
+    }
+}
+
+void CExampleView::MoveWithSnap(tagWallWindow& window, const CRect& rc, int, int, int, int)
+{
+    window.rcWindow = rc;
+    window.UpdateCaptionRects();
+}
+
+void CExampleView::ResizeWithSnap(tagWallWindow& window, const CRect& rc, int, int, int, int, int, int)
+{
+    window.rcWindow = rc;
+    window.UpdateCaptionRects();
+}
+
+// ---- Release --------------------------------------------------------------------------------
+
+void CExampleView::OnLButtonUp(unsigned flags, const CPoint& point)
+{
+    const CPoint pt = ToViewPoint(point);
+    bCursorClipped = 0;
+    g_bWindowRefreshAllowed = 1;
+    bRubberBand = 0;
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const int type = m_context->ProcessorType();
+    const int mode = m_context->PanelMode(panel);
+    if (m_wall.geometry[panel].rcWall.PtInRect(pt)) {
+        if (!CanOperateAt(pt.x, pt.y)) {
+            SetWallCursor(kCursorForbidden);
+            bMouseDown = 0;
+            bNoWindowGrabbed = 0;
+            bHandleHit = 0;
+            InvalidateView();
+            return;
+        }
+        SetWallCursor(kCursorArrow);
+        if (mode == 0 || mode == 4) {
+            if (type == 0 || type == 4 || type == 5)
+                FinishWindowEdit(flags, pt.x, pt.y);
+            else if (type == 2)
+                FinishWindowEditSimMatrix(flags, pt.x, pt.y);
+            InvalidateView();
+        } else if (mode == 1) {
+            EndScreenDrag(flags, pt.x, pt.y);
+        }
+    } else {
+        SetWallCursor(kCursorArrow);
+        FinishWindowEdit(flags, pt.x, pt.y);
+        bNoWindowGrabbed = 0;
+        InvalidateView();
+    }
+    EndMouseTracking();
+}
+
+void CExampleView::EndMouseTracking()
+{
+    bMouseDown = 0;
+    bSimDragging = 0;
+    SetWallCursor(kCursorArrow);
+}

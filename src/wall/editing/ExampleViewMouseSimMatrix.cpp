@@ -1,0 +1,301 @@
+// Mouse editing on the simulated matrix (processor type 2), whose windows cover whole screens:
+// a body press picks the window up and the release drops it on the screen under the pointer; a
+// click fits the window to the screens it overlaps; handles resize as on the other processors.
+
+#include "wall/editing/HitZones.h"
+#include "wall/view/ExampleView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCornerLimit = 50;
+constexpr int kClickDistance2 = 900;
+
+long long Distance2(const CPoint& a, const CPoint& b)
+{
+    const long long dx = a.x - b.x;
+    const long long dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+CRect ButtonArea(const CRect& r)
+{
+    return {r.right - 64, r.top, r.right, r.top + 20};
+}
+
+CRect BodyArea(const CRect& r)
+{
+    const int inset = r.Height() > 100 ? 20 : 4;
+    return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+}
+
+}  // namespace
+
+void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
+{
+    const int panel = m_context->CurrentPanel();
+    auto& list = m_wall.windows[panel];
+    const CRect& wall = m_wall.geometry[panel].rcWall;
+    const CPoint pt{x, y};
+    nHitZone = kZoneNone;
+    nHitIndex = 0;
+    if (wall.PtInRect(pt)) {
+        nHitZone = kZoneEmptyWall;
+        for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+            if (!list[i].bSelected)
+                continue;
+            const int zone = PressHandleZone(list[i].rcWindow, pt);
+            if (zone != kZoneNone) {
+                nHitZone = zone;
+                nHitIndex = i;
+                bHandleHit = 1;
+            }
+            break;
+        }
+    }
+
+    int hit = -1;
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0 && hit < 0; --i) {
+        const tagWallWindow& w = list[i];
+        if (ButtonArea(w.rcWindow).PtInRect(pt)) {
+            hit = i;
+        } else if (BodyArea(w.rcWindow).PtInRect(pt)) {
+            hit = i;
+            bSimDragging = 1;
+            nSimDragWindow = w.nPos;
+        }
+    }
+    if (hit >= 0) {
+        nHitIndex = hit;
+        nHitZone = kZoneMove;
+        ptAnchor = pt;
+        for (tagWallWindow& w : list) {
+            w.bSelected = 0;
+            w.ClearCaptionButtons();
+        }
+        tagWallWindow& h = list[hit];
+        h.bSelected = 1;
+        h.nBtnFullState = h.rcBtnFull.PtInRect(pt) ? 1 : 0;
+        h.nBtnMaxState = h.rcBtnMax.PtInRect(pt) ? 1 : 0;
+        h.nBtnRestoreState = h.rcBtnRestore.PtInRect(pt) ? 1 : 0;
+        h.nBtnCloseState = h.rcBtnClose.PtInRect(pt) ? 1 : 0;
+        bNoWindowGrabbed = 0;
+        bMouseDown = 1;
+    } else {
+        bNoWindowGrabbed = 1;
+        bMouseDown = 1;
+        ptAnchor = pt;
+        bRubberBand = nHitZone == kZoneEmptyWall ? 1 : 0;
+        rcRubberBand = {x, y, x, y};
+    }
+    InvalidateView();
+}
+
+void CExampleView::ResizeByZoneSimMatrix(unsigned, int x, int y)
+{
+    bRectChanged = 0;
+    if (bSimDragging && nCurrentCursor != kCursorMove && nCurrentCursor != kCursorNewWindow)
+        SetWallCursor(kCursorArrow);
+    const int panel = m_context->CurrentPanel();
+    auto& list = m_wall.windows[panel];
+    const CRect& wall = m_wall.geometry[panel].rcWall;
+    const CPoint pt{x, y};
+    if (nHitIndex < 0 || nHitIndex >= static_cast<int>(list.size()) || !list[nHitIndex].bSelected ||
+        !wall.PtInRect(pt))
+        return;
+    tagWallWindow& w = list[nHitIndex];
+    if (nCurrentCursor != kCursorMove) {
+        const int zone = WindowHoverZone(w.rcWindow, wall, pt, kCornerLimit, false);
+        bRectChanged = zone != kZoneNone ? 1 : 0;
+        if (zone == kZoneNone && !w.rcWindow.PtInRect(pt))
+            bHandleHit = 1;
+    }
+    if (nHitZone < kZoneTop || nHitZone > kZoneBottomRight || !bMouseDown)
+        return;
+    const int z = nHitZone;
+    CRect rc = w.rcWindow;
+    const bool moveLeft = z == kZoneLeft || z == kZoneTopLeft || z == kZoneBottomLeft;
+    const bool moveRight = z == kZoneRight || z == kZoneTopRight || z == kZoneBottomRight;
+    const bool moveTop = z == kZoneTop || z == kZoneTopLeft || z == kZoneTopRight;
+    const bool moveBottom = z == kZoneBottom || z == kZoneBottomLeft || z == kZoneBottomRight;
+    if (moveLeft)
+        rc.left = x;
+    if (moveRight)
+        rc.right = x;
+    if (moveTop)
+        rc.top = y;
+    if (moveBottom)
+        rc.bottom = y;
+    if ((moveLeft && rc.left < wall.left) || (moveRight && rc.right > wall.right) || (moveTop && rc.top < wall.top) ||
+        (moveBottom && rc.bottom > wall.bottom))
+        return;
+    if (!w.bLocked) {
+        bRectChanged = 1;
+        // Without snapping: the window keeps a positive size.
+        if (rc.right > rc.left && rc.bottom > rc.top) {
+            w.rcWindow = rc;
+            w.UpdateCaptionRects();
+        }
+    }
+    ptAnchor = pt;
+    InvalidateView();
+}
+
+void CExampleView::CursorCellRect(CRect* out, tagCellSpan* span, int spanOnly, int windowNumber, const CPoint& pt)
+{
+    const int panel = m_context->CurrentPanel();
+    if (spanOnly) {
+        if (span)
+            m_wall.ScreenSpanOfWindow(windowNumber, *span, panel);
+        return;
+    }
+    const tagPanelGrid& grid = m_wall.geometry[panel].gridScreens;
+    if (!out || grid.vecVert.size() < 2 || grid.vecHorz.size() < 2)
+        return;
+    const int w = grid.vecVert[1].x1 - grid.vecVert[0].x1;
+    const int h = grid.vecHorz[1].y1 - grid.vecHorz[0].y1;
+    *out = {pt.x - w / 8, pt.y - h / 8, pt.x + w / 8, pt.y + h / 8};
+}
+
+void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
+{
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel) || !CanOperateAt(x, y))
+        return;
+    const CRect& wall = m_wall.geometry[panel].rcWall;
+    const CPoint pt{x, y};
+    const bool onWall = x >= wall.left && x <= wall.right && y >= wall.top && y <= wall.bottom;
+    if (!bWindowGrabbed && !onWall) {
+        bMouseDown = 0;
+        bNoWindowGrabbed = 0;
+        return;
+    }
+    nHitZone = kZoneNone;
+    bHandleHit = 0;
+    auto& list = m_wall.windows[panel];
+    const auto firstSelected = [&list]() {
+        return static_cast<int>(std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) {
+                                    return w.bSelected != 0;
+                                }) - list.begin());
+    };
+    const long long d2 = Distance2(pt, ptAnchor);
+
+    if (d2 < kClickDistance2) {
+        int newlySelected = 0;
+        for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+            tagWallWindow& w = list[i];
+            if (!w.rcWindow.PtInRect(pt) || (!w.bSelected && bRectChanged != 0))
+                continue;
+            nHitIndex = i;
+            bSimDragging = 1;
+            if (!w.bSelected) {
+                for (tagWallWindow& other : list)
+                    other.bSelected = 0;
+                w.bSelected = 1;
+                w.ClearCaptionButtons();
+                newlySelected = 1;
+            }
+            break;
+        }
+        InvalidateView();
+        const int index = firstSelected();
+        if (index < static_cast<int>(list.size())) {
+            tagWallWindow& w = list[index];
+            const bool mayAct = !newlySelected && !w.bLocked && CanOperateOnWindow(w, panel);
+            int fit = 1;
+            if (w.rcWindow.PtInRect(pt)) {
+                bSimDragging = 1;
+                w.ClearCaptionButtons();
+                if (w.rcBtnClose.PtInRect(pt)) {
+                    fit = 0;
+                    if (mayAct && CloseWindowOnDevice(index)) {
+                        CommandContext().RemoveWindowSource(w.nPos);
+                        list.erase(list.begin() + index);
+                        if (!list.empty())
+                            list.back().bSelected = 1;
+                    }
+                } else if (w.rcBtnFull.PtInRect(pt)) {
+                    fit = 0;
+                    if (mayAct) {
+                        m_wall.FullScreen(w.nPos, panel);
+                        SendFullScreenWindow(index);
+                    }
+                } else if (w.rcBtnMax.PtInRect(pt)) {
+                    fit = 0;
+                } else if (w.rcBtnRestore.PtInRect(pt)) {
+                    fit = 0;
+                    if (mayAct) {
+                        m_wall.Restore(w.nPos, panel);
+                        SendRestoredWindow(index);
+                    }
+                }
+            }
+            if (fit) {
+                tagCellSpan span;
+                const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
+                if (!(screens == w.rcWindow) && CanOperateOnWindow(w, panel)) {
+                    m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
+                    list[index].UpdateCaptionRects();
+                    ModifyWindowOnDevice(index);
+                }
+            }
+        }
+        bMouseDown = 0;
+        bNoWindowGrabbed = 0;
+        InvalidateView();
+        return;
+    }
+
+    if (bSimDragging) {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [](const tagWallWindow& w) { return w.bSelected && !w.bLocked; });
+        if (it != list.end() && CanOperateOnWindow(*it, panel)) {
+            const int index = static_cast<int>(it - list.begin());
+            it->ClearCaptionButtons();
+            tagCellSpan span;
+            m_wall.CellSpanOfWindow(it->nPos, span, panel);
+            CRect square = it->rcWindow;
+            CursorCellRect(&square, nullptr, 0, it->nPos, pt);
+            it->rcWindow = square;
+            m_wall.ScreenSpanOfWindowEx(it->nPos, span, panel);
+            tagWallWindow& w = list[index];
+            w.UpdateCaptionRects();
+            w.spanSaved = w.span;
+            std::copy(std::begin(w.fFrac), std::end(w.fFrac), std::begin(w.fSavedFrac));
+            ModifyWindowOnDevice(index);
+        }
+        InvalidateView();
+        return;
+    }
+
+    if (bMouseDown && bNoWindowGrabbed) {
+        bMouseDown = 0;
+        tagWallWindow item;
+        item.rcWindow = {ptAnchor.x, ptAnchor.y, x, y};
+        item.nPos = -1;
+        int channel = 0;
+        int cutMode = 0;
+        if (!CommandContext().SelectedSource(channel, cutMode))
+            return;
+        const std::vector<tagSourceRecord> records = CommandContext().SourceList(0);
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [channel](const tagSourceRecord& r) { return r.nSlotId == channel; });
+        if (record == records.end() || record->nCardType == 13)
+            return;
+        item.nKind = record->nCardType;
+        item.nSource = channel;
+        item.nCutMode = cutMode;
+        item.nGroup = panel;
+        SendWindowToDevice(item, 1, 0, cutMode, cutMode);
+        nHitIndex = static_cast<int>(list.size()) - 1;
+        if (!list.empty())
+            RestoreIpCardStreams(&list.back(), nullptr);
+        InvalidateView();
+        return;
+    }
+
+    for (tagWallWindow& w : list)
+        w.ClearCaptionButtons();
+    InvalidateView();
+}

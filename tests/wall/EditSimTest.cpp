@@ -1,0 +1,153 @@
+// Mouse edits finished on the simulated processor: what the operator draws, moves, resizes and
+// closes with the mouse is what the processor holds afterwards.
+
+#include "MouseFixture.h"
+#include "app/Globals.h"
+#include "devices/contrl/Contrl.h"
+#include "devices/contrl/ContrlTransport.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+#include "wall/commands/WindowDevice.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cstring>
+
+namespace walltest {
+namespace {
+
+class edit_sim : public MouseFixture {
+protected:
+    void SetUp() override
+    {
+        MouseFixture::SetUp();
+        contrl::Timeouts t;
+        t.nReceiveMs = 1000;
+        contrl::SetTimeouts(t);
+        HT_Initialize();
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), R"({"processor": {"machine": "dual_mode",
+            "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1}],
+            "groups": [{"group": 0, "enabled": 1, "cols": 3, "rows": 2, "gapH": 0, "gapV": 0, "windows": []}]}})"));
+        ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("scenario.json"))));
+        tagIPPort address;
+        std::strcpy(address.szIP, "127.0.0.1");
+        address.nPort = m_sim.Port();
+        long handle = 0;
+        ASSERT_NE(HT_Connect(&address, &handle, 1), 0);
+        g_lDeviceHandle = handle;
+        UseDevice(&m_device);
+    }
+    void TearDown() override
+    {
+        MouseFixture::TearDown();
+        HT_Uninitialize();
+        g_lDeviceHandle = 0;
+        g_bQuickTop = 0;
+        contrl::SetTimeouts(contrl::Timeouts());
+    }
+
+    QJsonArray DeviceWindows() { return m_sim.Windows(0); }
+    std::vector<int> DeviceRect(int id)
+    {
+        std::vector<int> rc;
+        for (const QJsonValue& v : m_sim.Window(id).value(QStringLiteral("rect")).toArray())
+            rc.push_back(v.toInt());
+        return rc;
+    }
+
+    // Draws the window of input 2 at (200, 200, 400, 350) and checks the processor opened it.
+    void DrawWindow()
+    {
+        Drag({200, 200}, {400, 350}, {{300, 280}});
+        ASSERT_EQ(DeviceWindows().size(), 1);
+        ASSERT_EQ(Windows().size(), 1u);
+    }
+
+    testsupport::TempFolder m_folder;
+    testsupport::SimProcess m_sim;
+    CProcessorWindowDevice m_device;
+};
+
+TEST_F(edit_sim, ABandDrawnOnTheWallOpensAWindowOfTheSelectedInputAndTheReverseNone)
+{
+    Drag({400, 350}, {200, 200}, {{300, 280}});
+    EXPECT_EQ(DeviceWindows().size(), 0);
+
+    DrawWindow();
+    const QJsonObject w = DeviceWindows()[0].toObject();
+    EXPECT_EQ(w.value("card").toInt(), kInput);
+    // Screens of 400 x 225 view pixels: x from 160 to 360, y from 25 to 175 of the wall (the
+    // placement cells of 112 view pixels round the bottom a little).
+    const std::vector<int> rc = DeviceRect(w.value("id").toInt());
+    ASSERT_EQ(rc.size(), 4u);
+    EXPECT_EQ(rc[0], 768);
+    EXPECT_EQ(rc[1], 120);
+    EXPECT_EQ(rc[2], 1727);
+    EXPECT_NEAR(rc[3], 839, 4);
+}
+
+TEST_F(edit_sim, AWindowGrabbedByItsBodyIsMovedAndByItsCornerResized)
+{
+    DrawWindow();
+    const int id = Windows()[0].nPos;
+    const std::vector<int> drawn = DeviceRect(id);
+    ASSERT_EQ(drawn.size(), 4u);
+
+    Drag({300, 300}, {500, 380}, {{350, 320}, {420, 350}});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{400, 280, 600, 430}));
+    const std::vector<int> moved = DeviceRect(id);
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_NE(moved, drawn);
+    EXPECT_EQ(moved[0] - drawn[0], 960);  // 200 view pixels across
+    EXPECT_EQ(moved[2] - drawn[2], 960);
+    EXPECT_NEAR(moved[1] - drawn[1], 384, 4);  // 80 view pixels down
+
+    Drag({600, 430}, {840, 600}, {{700, 500}});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{400, 280, 840, 600}));
+    const std::vector<int> resized = DeviceRect(id);
+    ASSERT_EQ(resized.size(), 4u);
+    EXPECT_EQ(resized[0], moved[0]);
+    EXPECT_EQ(resized[1], moved[1]);
+    EXPECT_NEAR(resized[2], 3839, 1);  // the right edge on the line between screens 2 and 3
+    EXPECT_NEAR(resized[3], 2039, 12);
+}
+
+TEST_F(edit_sim, TheCloseButtonClosesTheWindowOnTheProcessor)
+{
+    DrawWindow();
+    commands.windowSources[Windows()[0].nPos] = kInput;
+    Click({393, 207});
+    EXPECT_EQ(DeviceWindows().size(), 0);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_TRUE(commands.windowSources.empty());
+}
+
+TEST_F(edit_sim, AWindowLeftOffTheWallIsClosedInsteadOfMoved)
+{
+    DrawWindow();
+    // Its left edge on the wall's right edge: it no longer overlaps the wall.
+    tagWallWindow& w = Windows()[0];
+    w.rcWindow = {kWall.right, 200, kWall.right + 200, 350};
+    view.bWindowGrabbed = 1;
+    view.bMouseDown = 1;
+    view.FinishWindowEdit(0, 1250, 300);
+    EXPECT_EQ(DeviceWindows().size(), 0);
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(edit_sim, AUsersQuickTopPressSendsNothing)
+{
+    DrawWindow();
+    Drag({450, 300}, {650, 450}, {{550, 380}});  // a second window, on top
+    ASSERT_EQ(DeviceWindows().size(), 2);
+    const QJsonArray before = DeviceWindows();
+    g_bQuickTop = 1;
+    LogIn(1);
+    Click({250, 250});
+    EXPECT_EQ(DeviceWindows(), before);
+    EXPECT_EQ(Windows()[0].nPos, before[0].toObject().value("id").toInt());
+}
+
+}  // namespace
+}  // namespace walltest

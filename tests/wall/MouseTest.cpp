@@ -1,0 +1,210 @@
+// Pressing, dragging and releasing the left button on the wall, with a device that only records:
+// which drags open a window, which presses the operator may make, and what quick-top raises.
+
+#include "MouseFixture.h"
+#include "SendDropFixture.h"
+#include "app/Globals.h"
+
+namespace walltest {
+namespace {
+
+class mouse : public MouseFixture {
+protected:
+    void SetUp() override
+    {
+        MouseFixture::SetUp();
+        UseDevice(&device);
+    }
+    void TearDown() override
+    {
+        g_bQuickTop = 0;
+        MouseFixture::TearDown();
+    }
+
+    int Opens() const { return static_cast<int>(std::count(device.calls.begin(), device.calls.end(), "open")); }
+
+    tagWallWindow& PutWindow(const CRect& rc, int selected = 0)
+    {
+        tagWallWindow w;
+        w.nPos = static_cast<int>(Windows().size());
+        w.rcWindow = rc;
+        w.bSelected = selected;
+        w.UpdateCaptionRects();
+        Windows().push_back(w);
+        return Windows().back();
+    }
+
+    RecordingDevice device;
+};
+
+TEST_F(mouse, OnlyABandDrawnDownAndRightOnTheWallOpensAWindow)
+{
+    struct Case {
+        const char* name;
+        CPoint from;
+        CPoint to;
+        int opened;
+    };
+    const Case cases[] = {
+        {"down and right", {200, 200}, {400, 350}, 1},
+        {"backwards", {400, 350}, {200, 200}, 0},
+        {"up and right", {200, 350}, {400, 200}, 0},
+        {"too short", {200, 200}, {220, 215}, 0},
+        {"too narrow", {200, 200}, {210, 400}, 0},
+        {"ending right of the wall", {1000, 300}, {1260, 400}, 0},
+        {"ending below the wall", {200, 500}, {400, 700}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows().clear();
+        device.calls.clear();
+        Drag(c.from, c.to, {{(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2}});
+        EXPECT_EQ(Opens(), c.opened);
+        ASSERT_EQ(static_cast<int>(Windows().size()), c.opened);
+        if (c.opened) {
+            EXPECT_EQ(Windows()[0].nSource, kInput);
+            EXPECT_EQ(Windows()[0].rcWindow, (CRect{c.from.x, c.from.y, c.to.x, c.to.y}));
+        }
+        EXPECT_EQ(view.bMouseDown, 0);
+        EXPECT_EQ(view.bRubberBand, 0);
+        EXPECT_EQ(g_bWindowRefreshAllowed.load(), 1);
+    }
+}
+
+TEST_F(mouse, NoSelectionOrANeverPlacedSourceOpensNothing)
+{
+    commands.nSelectedChannel = -1;
+    Drag({200, 200}, {400, 350});
+    commands.nSelectedChannel = kInput;
+    commands.sources[0][0].nCardType = 13;
+    Drag({200, 200}, {400, 350});
+    EXPECT_EQ(Opens(), 0);
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(mouse, AReleaseOutsideTheWallWithoutAGrabSendsNothing)
+{
+    Drag({20, 100}, {30, 120});
+    Drag({200, 200}, {1270, 700});
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(mouse, APressTheOperatorMayNotMakeIsIgnoredSaveAtTheEdgesOfASystemUsersArea)
+{
+    // Screen 1 lies at (40, 175, 440, 400).
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<int> screens;
+        CPoint at;
+        int tracked;
+    };
+    const Case cases[] = {
+        {"admin anywhere", 0, {}, {900, 500}, 1},
+        {"system user on the own screen", 3, {1}, {200, 300}, 1},
+        {"system user within 5 pixels of the area", 3, {1}, {444, 300}, 1},
+        {"system user beyond the tolerance", 3, {1}, {446, 300}, 0},
+        {"system user without screens", 3, {}, {200, 300}, 0},
+        {"user", 1, {}, {200, 300}, 0},
+        {"user with a rights entry", 1, {1}, {200, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogIn(c.type, c.screens);
+        view.bMouseDown = 0;
+        view.nHitZone = 0;
+        view.OnLButtonDown(0, c.at);
+        EXPECT_EQ(view.bMouseDown, c.tracked);
+        EXPECT_EQ(view.nHitZone, c.tracked ? 11 : 0);
+        view.OnLButtonUp(0, c.at);
+    }
+    EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(mouse, QuickTopRaisesOnlyWindowsTheOperatorMayOperate)
+{
+    g_bQuickTop = 1;
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<int> screens;
+        int raised;
+    };
+    // The lower window covers screens 1, 2, 4 and 5; the press lands on its part of screen 1.
+    const Case cases[] = {
+        {"admin", 0, {}, 1},
+        {"system user of screen 1 only", 3, {1}, 0},
+        {"system user of its screens", 3, {1, 2, 4, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows().clear();
+        PutWindow({100, 200, 500, 500});
+        PutWindow({300, 300, 700, 600}, 1);
+        LogIn(c.type, c.screens);
+        Click({150, 250});
+        EXPECT_EQ(Windows().back().nPos, c.raised ? 0 : 1);
+        // The press selects the window under it either way.
+        EXPECT_EQ(Windows()[c.raised ? 1 : 0].bSelected, 1);
+    }
+}
+
+TEST_F(mouse, ABodyDragMovesTheWindowOnlyWhileTheButtonIsTracked)
+{
+    PutWindow({200, 200, 400, 350}, 1);
+    Drag({300, 300}, {420, 380}, {{330, 320}, {380, 350}});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{320, 280, 520, 430}));
+
+    // Moves after the release, whatever buttons the event reports, change nothing.
+    QTest::mouseMove(view.viewport(), {500, 500});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{320, 280, 520, 430}));
+}
+
+TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
+{
+    struct Case {
+        const char* name;
+        CPoint from;
+        std::vector<CPoint> via;
+        CRect result;
+    };
+    const Case cases[] = {
+        {"bottom-right corner", {400, 350}, {{500, 450}}, {200, 200, 500, 450}},
+        {"top-left corner", {200, 200}, {{150, 190}}, {150, 190, 400, 350}},
+        {"left edge", {200, 280}, {{100, 300}}, {100, 200, 400, 350}},
+        {"bottom edge below the wall keeps the last inside place", {300, 350}, {{300, 600}, {300, 700}}, {200, 200, 400, 600}},
+        {"top edge above the wall and back", {300, 200}, {{300, 100}, {300, 180}}, {200, 180, 400, 350}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows().clear();
+        PutWindow({200, 200, 400, 350}, 1);
+        Drag(c.from, c.via.back(), c.via);
+        EXPECT_EQ(Windows()[0].rcWindow, c.result);
+    }
+}
+
+TEST_F(mouse, ALockedWindowStartsABandAndItsHandlesMoveNothing)
+{
+    tagWallWindow& w = PutWindow({200, 200, 400, 350}, 1);
+    w.bLocked = 1;
+    view.OnLButtonDown(0, {300, 300});
+    EXPECT_EQ(view.nHitZone, 11);
+    EXPECT_EQ(view.bRubberBand, 1);
+    view.OnLButtonUp(0, {300, 300});
+    Drag({400, 350}, {500, 450});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{200, 200, 400, 350}));
+}
+
+TEST_F(mouse, TheCloseButtonActsOnlyWhenPressedAndReleasedOnIt)
+{
+    PutWindow({200, 200, 400, 350}, 1);
+    // Pressed on the body, released on the button: the window stays.
+    Drag({300, 300}, {393, 207});
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows()[0].nBtnCloseState, 0);
+}
+
+}  // namespace
+}  // namespace walltest
