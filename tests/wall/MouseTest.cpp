@@ -5,6 +5,10 @@
 #include "SendDropFixture.h"
 #include "app/Globals.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QRegion>
+
 namespace walltest {
 namespace {
 
@@ -204,6 +208,37 @@ TEST_F(mouse, TheCloseButtonActsOnlyWhenPressedAndReleasedOnIt)
     Drag({300, 300}, {393, 207});
     ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0].nBtnCloseState, 0);
+}
+
+TEST_F(mouse, ADragStepRepaintsWhatAFullPassWouldShow)
+{
+    CWallPaintContext paint;
+    view.SetPaintContext(&paint);
+    view.m_bInitialised = 1;
+    for (int i = 0; i < 12; ++i) {
+        tagWallWindow& w = PutWindow({60 + (i % 4) * 290, 190 + (i / 4) * 140, 300 + (i % 4) * 290, 320 + (i / 4) * 140});
+        w.clrFill = 0x00406080u + static_cast<unsigned>(i) * 0x101010u;
+    }
+    tagWallWindow& grabbed = Windows()[5];
+    grabbed.bSelected = 1;
+    const CRect start = grabbed.rcWindow;
+    const QRegion all(view.viewport()->rect());
+    view.PaintWall(all);
+    QApplication::processEvents();
+
+    QWidget* vp = view.viewport();
+    const QPoint grab{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, grab);
+    for (const QPoint step : {QPoint(20, 10), QPoint(60, 30), QPoint(90, 70)}) {
+        QTest::mouseMove(vp, grab + step);
+        QApplication::processEvents();
+    }
+    ASSERT_NE(Windows()[5].rcWindow, start);
+    const QImage afterSteps = view.BackBuffer().copy();
+    view.PaintWall(all);
+    EXPECT_TRUE(afterSteps == view.BackBuffer());
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, grab + QPoint(90, 70));
+    view.SetPaintContext(nullptr);
 }
 
 }  // namespace

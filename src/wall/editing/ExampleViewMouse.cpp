@@ -298,9 +298,12 @@ void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
         SetWallCursor(kCursorForbidden);
         return;
     }
+    m_bDragDamage = 0;
     if (bRubberBand && bMouseDown) {
+        AddDragDamage(rcRubberBand);
         rcRubberBand.right = pt.x;
         rcRubberBand.bottom = pt.y;
+        AddDragDamage(rcRubberBand);
     }
     const int type = m_context->ProcessorType();
     const int mode = m_context->PanelMode(panel);
@@ -310,8 +313,14 @@ void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
             InvalidateView();
         } else if ((mode == 0 || mode == 4) && type != 5) {
             ResizeByZone(flags, pt.x, pt.y);
-            if (!g_bPreviewRunning)
+            if (!g_bPreviewRunning && m_bDragDamage) {
+                // A drag step on a busy wall repaints only the window's old and new place.
+                const CPoint scroll = GetScrollPosition();
+                const CRect& d = m_rcDragDamage;
+                viewport()->update(d.left - scroll.x, d.top - scroll.y, d.Width(), d.Height());
+            } else if (!g_bPreviewRunning) {
                 InvalidateView();
+            }
         }
         if (type == 5)
             SetWallCursor(kCursorArrow);
@@ -367,6 +376,8 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
         if (inside) {
             bRectChanged = 1;
             if (!w.bLocked) {
+                AddDragDamage(w.rcWindow);
+                AddDragDamage(rc);
                 const tagPanelConfig cfg = m_context->PanelConfig(panel);
                 ResizeWithSnap(w, rc, rc.left - w.rcWindow.left, rc.top - w.rcWindow.top,
                                rc.right - w.rcWindow.right, rc.bottom - w.rcWindow.bottom, z, cfg.nLogSub);
@@ -387,11 +398,29 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
             const int dy = y - ptAnchor.y;
             ptAnchor = pt;
             if (dx != 0 || dy != 0) {
+                AddDragDamage(r);
+                AddDragDamage({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
                 MoveWithSnap(w, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, dx, dy, dx, dy);
                 bRectChanged = 1;
             }
         }
     }
+}
+
+void CExampleView::AddDragDamage(const CRect& rc)
+{
+    // The frame, handles and band outline reach a few pixels past the rectangle.
+    constexpr int kMargin = 8;
+    CRect grown = rc;
+    grown.NormalizeRect();
+    grown = {grown.left - kMargin, grown.top - kMargin, grown.right + kMargin + 1, grown.bottom + kMargin + 1};
+    if (!m_bDragDamage) {
+        m_rcDragDamage = grown;
+        m_bDragDamage = 1;
+        return;
+    }
+    m_rcDragDamage = {std::min(m_rcDragDamage.left, grown.left), std::min(m_rcDragDamage.top, grown.top),
+                      std::max(m_rcDragDamage.right, grown.right), std::max(m_rcDragDamage.bottom, grown.bottom)};
 }
 
 void CExampleView::MoveWithSnap(tagWallWindow& window, const CRect& rc, int, int, int, int)

@@ -486,6 +486,10 @@ private:
     void OpenDrawnWindow(const CPoint& pt);
     int FinishCaptionButton(int index, const CPoint& pt, int& stop);
     int FinishMoveOrResize();
+    void AddDragDamage(const CRect& rc);
+    // What a drag step changed, in view coordinates: only that part is repainted.
+    int m_bDragDamage = 0;
+    CRect m_rcDragDamage;
 
     CSize m_szTotal;
 

@@ -264,12 +264,19 @@ void CExampleView::DrawProcessorWindows(QPainter& dc, int panel)
     dc.save();
     dc.setFont(WindowFont(*m_paint));
     dc.setPen(kBlack);
+    // A pass over part of the viewport (a drag step) draws only the windows reaching into it;
+    // every window's kind is still taken from its input.
+    const QRectF clip = dc.hasClipping() ? dc.clipBoundingRect() : QRectF();
     for (tagWallWindow& window : m_wall.windows[panel]) {
         if (type == 4) {
             tagPaintSource source;
             if (m_paint->FindSource(window.nSource, source))
                 window.nKind = source.nType;
         }
+        const CRect& r = window.rcWindow;
+        if (!clip.isEmpty() &&
+            !clip.intersects(QRectF(r.left - 4, r.top - 4, r.Width() + 9, r.Height() + 9)))
+            continue;
         if (IsQuarterKind(window.nKind)) {
             DrawQuarterWindow(dc, window);
             if (echo)
