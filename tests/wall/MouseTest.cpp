@@ -241,5 +241,58 @@ TEST_F(mouse, ADragStepRepaintsWhatAFullPassWouldShow)
     view.SetPaintContext(nullptr);
 }
 
+using mouse_grid = MouseFixture;
+
+TEST_F(mouse_grid, APressOnACrosspointCellRoutesItsRowToItsColumnButNotOnTheLabels)
+{
+    context.nProcessorType = 3;
+    auto& grid = view.m_outputChannels;
+    // Marks every 60 pixels; the first row and column (centre 80) are the labels.
+    for (int i = 0; i < 4; ++i) {
+        tagChannelLine row;
+        row.nId = i + 1;
+        row.x1 = 0;
+        row.x2 = 400;
+        row.y1 = row.y2 = static_cast<float>(80 + 60 * i);
+        grid.inputRows.push_back(row);
+        tagChannelLine col;
+        col.nId = i + 1;
+        col.y1 = 0;
+        col.y2 = 400;
+        col.x1 = col.x2 = static_cast<float>(80 + 60 * i);
+        grid.outputColumns.push_back(col);
+    }
+    struct Case {
+        const char* name;
+        CPoint at;
+        int output;  // 0: no crosspoint changes
+        int input;
+    };
+    // Cells reach 19 pixels from a mark's centre.
+    const Case cases[] = {
+        {"cell of row 3, column 2", {140, 200}, 2, 3},
+        {"edge of the cell", {159, 219}, 2, 3},
+        {"between cells", {170, 200}, 0, 0},
+        {"label row", {200, 80}, 0, 0},
+        {"label column", {80, 200}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (tagCrosspoint& x : grid.crosspoints)
+            x = {};
+        Click(c.at);
+        for (int o = 1; o <= 4; ++o) {
+            const tagCrosspoint& x = grid.crosspoints[o - 1];
+            if (o == c.output) {
+                EXPECT_EQ(x.nInput, c.input);
+                EXPECT_EQ(x.nOutput, o);
+                EXPECT_EQ(x.nState, 0);
+            } else {
+                EXPECT_EQ(x.nState, 2) << "output " << o;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace walltest

@@ -120,6 +120,37 @@ void CExampleView::OnLButtonDown(unsigned flags, const CPoint& point)
         }
         InvalidateView();
     }
+    if (type == 3)
+        PressOnOutputGrid(flags, pt.x, pt.y);
+}
+
+void CExampleView::PressOnOutputGrid(unsigned, int x, int y)
+{
+    setFocus();
+    if (x >= 0 && x <= 50 && y >= 0 && y <= 50) {
+        LayoutOutputChannels(1);
+        InvalidateView();
+        return;
+    }
+    const auto& rows = m_outputChannels.inputRows;
+    const auto& cols = m_outputChannels.outputColumns;
+    if (rows.size() >= 2 && cols.size() >= 2) {
+        const int rowSpacing = static_cast<int>(rows[1].y1) - static_cast<int>(rows[0].y1);
+        const int colSpacing = static_cast<int>(cols[1].x1) - static_cast<int>(cols[0].x1);
+        for (const tagChannelLine& row : rows) {
+            const int cy = static_cast<int>(row.y1);
+            if (cy < 100 || y < cy - rowSpacing / 3 + 1 || y > cy + rowSpacing / 3 - 1)
+                continue;
+            for (const tagChannelLine& col : cols) {
+                const int cx = static_cast<int>(col.x1);
+                if (cx < 100 || x < cx - colSpacing / 3 + 1 || x > cx + colSpacing / 3 - 1)
+                    continue;
+                if (col.nId >= 1 && col.nId <= COutputChannelModel::kCrosspoints)
+                    m_outputChannels.crosspoints[col.nId - 1] = {row.nId, col.nId, 0};
+            }
+        }
+    }
+    InvalidateView();
 }
 
 int CExampleView::IsTopWindowSelectedAt(int x, int y) const

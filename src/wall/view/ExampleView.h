@@ -210,6 +210,9 @@ public:
     // Flag 0: *out becomes the square of a quarter screen cell centred on `pt`; flag 1: only
     // *span, the window's screen span on the current panel.
     void CursorCellRect(CRect* out, tagCellSpan* span, int spanOnly, int windowNumber, const CPoint& pt);
+    // The routing grid of processor type 3: the corner square re-lays the channels, a press on a
+    // crosspoint cell routes that row's input to the column's output.
+    void PressOnOutputGrid(unsigned flags, int x, int y);
     // Display-panel screen selection (panel mode 1).
     void BeginScreenDrag(unsigned flags, int x, int y);
     void DragScreenSelection(unsigned flags, int x, int y);
