@@ -241,6 +241,35 @@ TEST_F(mouse, ADragStepRepaintsWhatAFullPassWouldShow)
     view.SetPaintContext(nullptr);
 }
 
+TEST_F(mouse, APressInAMonitorBankHighlightsOneMonitorOfBothBanksAndAMoveHovers)
+{
+    for (tagPanelConfig& cfg : context.panelConfig) {
+        cfg.bBank1 = 1;
+        cfg.bBank2 = 1;
+    }
+    tagMonitorBank& left = view.m_wall.bank1[0];
+    left.rcBank = {0, 175, 40, 400};
+    left.monitors = {NumberedMonitor(1, "L.1-1", {0, 175, 40, 280}), NumberedMonitor(2, "L.2-1", {0, 280, 40, 400})};
+    tagMonitorBank& right = view.m_wall.bank2[0];
+    right.rcBank = {1240, 175, 1280, 400};
+    right.monitors = {NumberedMonitor(3, "R.1-1", {1240, 175, 1280, 400})};
+    right.monitors[0].bHighlight = 1;
+    left.monitors[0].bHighlight = 1;
+
+    Click({20, 300});
+    EXPECT_EQ(left.monitors[0].bHighlight, 0);
+    EXPECT_EQ(left.monitors[1].bHighlight, 1);
+    EXPECT_EQ(right.monitors[0].bHighlight, 0);
+
+    QTest::mouseMove(view.viewport(), {20, 200});
+    EXPECT_EQ(left.monitors[0].bHover, 1);
+    EXPECT_EQ(left.monitors[1].bHover, 0);
+    QTest::mouseMove(view.viewport(), {1260, 200});
+    EXPECT_EQ(left.monitors[0].bHover, 0);
+    EXPECT_EQ(right.monitors[0].bHover, 1);
+    EXPECT_TRUE(device.calls.empty());
+}
+
 using mouse_grid = MouseFixture;
 
 TEST_F(mouse_grid, APressOnACrosspointCellRoutesItsRowToItsColumnButNotOnTheLabels)

@@ -94,6 +94,7 @@ void CExampleView::OnLButtonDown(unsigned flags, const CPoint& point)
         return;
     const int type = m_context->ProcessorType();
     const int mode = m_context->PanelMode(panel);
+    HighlightBankMonitor(panel, pt);
     if (m_wall.geometry[panel].rcWall.PtInRect(pt)) {
         if (type == 0 || type == 4 || type == 5) {
             if (mode == 1) {
@@ -151,6 +152,45 @@ void CExampleView::PressOnOutputGrid(unsigned, int x, int y)
         }
     }
     InvalidateView();
+}
+
+// A press in a monitor bank highlights the monitor under it, in that bank only.
+void CExampleView::HighlightBankMonitor(int panel, const CPoint& pt)
+{
+    const tagPanelConfig cfg = m_context->PanelConfig(panel);
+    tagMonitorBank* banks[2] = {cfg.bBank1 ? &m_wall.bank1[panel] : nullptr, cfg.bBank2 ? &m_wall.bank2[panel] : nullptr};
+    for (int b = 0; b < 2; ++b) {
+        if (!banks[b] || !banks[b]->rcBank.PtInRect(pt))
+            continue;
+        for (tagMonitorProp& m : banks[b]->monitors)
+            m.bHighlight = 0;
+        for (tagMonitorProp& m : banks[b]->monitors) {
+            if (m.rc.PtInRect(pt)) {
+                m.bHighlight = 1;
+                break;
+            }
+        }
+        if (tagMonitorBank* other = banks[1 - b]) {
+            for (tagMonitorProp& m : other->monitors)
+                m.bHighlight = 0;
+        }
+        InvalidateView();
+    }
+}
+
+// The monitor under the pointer in each bank shows its information box.
+void CExampleView::HoverBankMonitor(int panel, const CPoint& pt)
+{
+    const tagPanelConfig cfg = m_context->PanelConfig(panel);
+    if (!cfg.bBank1 && !cfg.bBank2)
+        return;
+    for (tagMonitorBank* bank : {&m_wall.bank1[panel], &m_wall.bank2[panel]}) {
+        bool found = false;
+        for (tagMonitorProp& m : bank->monitors) {
+            m.bHover = !found && m.rc.PtInRect(pt) ? 1 : 0;
+            found = found || m.bHover;
+        }
+    }
 }
 
 int CExampleView::IsTopWindowSelectedAt(int x, int y) const
@@ -330,6 +370,7 @@ void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
         return;
     }
     m_bDragDamage = 0;
+    HoverBankMonitor(panel, pt);
     if (bRubberBand && bMouseDown) {
         AddDragDamage(rcRubberBand);
         rcRubberBand.right = pt.x;

@@ -490,6 +490,8 @@ private:
     int FinishCaptionButton(int index, const CPoint& pt, int& stop);
     int FinishMoveOrResize();
     void AddDragDamage(const CRect& rc);
+    void HighlightBankMonitor(int panel, const CPoint& pt);
+    void HoverBankMonitor(int panel, const CPoint& pt);
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;
     CRect m_rcDragDamage;
