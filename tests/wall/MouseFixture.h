@@ -78,6 +78,18 @@ protected:
 
     std::vector<tagWallWindow>& Windows() { return view.m_wall.windows[0]; }
 
+    // A window on top of panel 0's list, numbered by its place, with its caption buttons laid out.
+    tagWallWindow& PutWindow(const CRect& rc, int selected = 0)
+    {
+        tagWallWindow w;
+        w.nPos = static_cast<int>(Windows().size());
+        w.rcWindow = rc;
+        w.bSelected = selected;
+        w.UpdateCaptionRects();
+        Windows().push_back(w);
+        return Windows().back();
+    }
+
     CWallViewContext context;
     CWallCommandContext commands;
     CExampleView view{nullptr, &context};

@@ -17,17 +17,6 @@ protected:
         UseDevice(&device);
     }
 
-    tagWallWindow& PutWindow(const CRect& rc, int selected = 0)
-    {
-        tagWallWindow w;
-        w.nPos = static_cast<int>(Windows().size());
-        w.rcWindow = rc;
-        w.bSelected = selected;
-        w.UpdateCaptionRects();
-        Windows().push_back(w);
-        return Windows().back();
-    }
-
     // Screen s (from 1) as the panel's screen grid lays it out (rows of 224 view pixels).
     CRect Screen(int s) const
     {

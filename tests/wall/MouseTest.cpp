@@ -27,17 +27,6 @@ protected:
 
     int Opens() const { return static_cast<int>(std::count(device.calls.begin(), device.calls.end(), "open")); }
 
-    tagWallWindow& PutWindow(const CRect& rc, int selected = 0)
-    {
-        tagWallWindow w;
-        w.nPos = static_cast<int>(Windows().size());
-        w.rcWindow = rc;
-        w.bSelected = selected;
-        w.UpdateCaptionRects();
-        Windows().push_back(w);
-        return Windows().back();
-    }
-
     RecordingDevice device;
 };
 

@@ -431,20 +431,7 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
         bWindowGrabbed = 1;
         CRect rc = w.rcWindow;
         const int z = nHitZone;
-        const bool moveLeft = z == kZoneLeft || z == kZoneTopLeft || z == kZoneBottomLeft;
-        const bool moveRight = z == kZoneRight || z == kZoneTopRight || z == kZoneBottomRight;
-        const bool moveTop = z == kZoneTop || z == kZoneTopLeft || z == kZoneTopRight;
-        const bool moveBottom = z == kZoneBottom || z == kZoneBottomLeft || z == kZoneBottomRight;
-        if (moveLeft)
-            rc.left = x;
-        if (moveRight)
-            rc.right = x;
-        if (moveTop)
-            rc.top = y;
-        if (moveBottom)
-            rc.bottom = y;
-        const bool inside = (!moveLeft || rc.left >= wall.left) && (!moveRight || rc.right <= wall.right) &&
-                            (!moveTop || rc.top >= wall.top) && (!moveBottom || rc.bottom <= wall.bottom);
+        const bool inside = DragHandle(rc, z, {x, y}, wall);
         if (inside) {
             bRectChanged = 1;
             if (!w.bLocked) {

@@ -113,22 +113,8 @@ void CExampleView::ResizeByZoneSimMatrix(unsigned, int x, int y)
     }
     if (nHitZone < kZoneTop || nHitZone > kZoneBottomRight || !bMouseDown)
         return;
-    const int z = nHitZone;
     CRect rc = w.rcWindow;
-    const bool moveLeft = z == kZoneLeft || z == kZoneTopLeft || z == kZoneBottomLeft;
-    const bool moveRight = z == kZoneRight || z == kZoneTopRight || z == kZoneBottomRight;
-    const bool moveTop = z == kZoneTop || z == kZoneTopLeft || z == kZoneTopRight;
-    const bool moveBottom = z == kZoneBottom || z == kZoneBottomLeft || z == kZoneBottomRight;
-    if (moveLeft)
-        rc.left = x;
-    if (moveRight)
-        rc.right = x;
-    if (moveTop)
-        rc.top = y;
-    if (moveBottom)
-        rc.bottom = y;
-    if ((moveLeft && rc.left < wall.left) || (moveRight && rc.right > wall.right) || (moveTop && rc.top < wall.top) ||
-        (moveBottom && rc.bottom > wall.bottom))
+    if (!DragHandle(rc, nHitZone, pt, wall))
         return;
     if (!w.bLocked) {
         bRectChanged = 1;

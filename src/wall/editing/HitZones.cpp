@@ -202,3 +202,21 @@ int PressHandleZone(const CRect& w, const CPoint& pt)
     return kZoneNone;
 }
 
+
+bool DragHandle(CRect& rc, int z, const CPoint& pt, const CRect& wall)
+{
+    const bool moveLeft = z == kZoneLeft || z == kZoneTopLeft || z == kZoneBottomLeft;
+    const bool moveRight = z == kZoneRight || z == kZoneTopRight || z == kZoneBottomRight;
+    const bool moveTop = z == kZoneTop || z == kZoneTopLeft || z == kZoneTopRight;
+    const bool moveBottom = z == kZoneBottom || z == kZoneBottomLeft || z == kZoneBottomRight;
+    if (moveLeft)
+        rc.left = pt.x;
+    if (moveRight)
+        rc.right = pt.x;
+    if (moveTop)
+        rc.top = pt.y;
+    if (moveBottom)
+        rc.bottom = pt.y;
+    return (!moveLeft || rc.left >= wall.left) && (!moveRight || rc.right <= wall.right) &&
+           (!moveTop || rc.top >= wall.top) && (!moveBottom || rc.bottom <= wall.bottom);
+}

@@ -51,6 +51,9 @@ int WindowHoverZone(const CRect& window, const CRect& wall, const CPoint& pt, in
 // bottom-left, bottom-right, top-right), then the 4-pixel bands of the top, bottom, left and
 // right edges on both sides of the edge; kZoneNone for none.
 int PressHandleZone(const CRect& window, const CPoint& pt);
+// The edges a handle of zone 1..8 moves put on the point. False, `rc` left with the moved
+// edges, when a moved edge would leave the wall: the drag step is then skipped.
+bool DragHandle(CRect& rc, int zone, const CPoint& pt, const CRect& wall);
 // The sizing cursor of a zone 1..8; the arrow for any other.
 WallCursor CursorOfZone(int zone);
 
