@@ -259,6 +259,47 @@ TEST_F(mouse, APressInAMonitorBankHighlightsOneMonitorOfBothBanksAndAMoveHovers)
     EXPECT_TRUE(device.calls.empty());
 }
 
+TEST_F(mouse, ADisplayPanelDragSelectsScreensAndKeepsItsEndInsideTheWall)
+{
+    context.panelMode[0] = 1;
+    auto& screens = view.m_layout.displayScreens[0];
+    for (int c = 0; c < 3; ++c) {
+        tagDisplayScreen s;
+        s.nRow = 1;
+        s.nCol = c + 1;
+        s.rcScreen = {40 + c * 400, 175, 440 + c * 400, 400};
+        screens.push_back(s);
+    }
+    const auto screen = [&screens](int i) -> tagDisplayScreen& { return *std::next(screens.begin(), i); };
+    QWidget* vp = view.viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {100, 200});
+    EXPECT_EQ(screen(0).bSelected, 1);
+    QTest::mouseMove(vp, {600, 300});
+    EXPECT_EQ(view.ptDragEnd, (CPoint{600, 300}));
+    EXPECT_EQ(screen(1).bSelected2, 1);
+    EXPECT_EQ(screen(2).bSelected2, 0);
+    // Out past the wall's right and bottom edges: the end stays 2 pixels inside.
+    QTest::mouseMove(vp, {1270, 700});
+    EXPECT_EQ(view.ptDragEnd, (CPoint{1238, 623}));
+    EXPECT_EQ(screen(2).bSelected2, 1);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {900, 300});
+    EXPECT_EQ(view.bMouseDown, 0);
+    EXPECT_EQ(screen(0).bSelected + screen(1).bSelected2 + screen(2).bSelected2, 3);
+    EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(mouse, ASystemUsersWindowReleasedOffTheScreensIsStillFinished)
+{
+    LogIn(3, {1});
+    PutWindow({200, 200, 400, 350}, 1);
+    // Carried up past the wall's top edge, released above the wall: the window still lies on
+    // screen 1 only, the operator's.
+    Drag({300, 300}, {250, 170}, {{250, 250}});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{150, 150, 350, 300}));
+    EXPECT_EQ(view.bWindowGrabbed, 0);
+    EXPECT_NE(Windows()[0].rcWall, CRect{});  // worked out for the send
+}
+
 using mouse_grid = MouseFixture;
 
 TEST_F(mouse_grid, APressOnACrosspointCellRoutesItsRowToItsColumnButNotOnTheLabels)
