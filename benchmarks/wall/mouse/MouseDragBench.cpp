@@ -3,6 +3,7 @@
 // viewport-sized back buffer (the part of it the step damaged). Target: under 4 ms.
 #include "support/BenchMain.h"
 #include "wall/view/ExampleView.h"
+#include "../BusyWall.h"
 
 #include <QApplication>
 #include <QRegion>
@@ -10,42 +11,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-struct BusyWall {
-    CWallViewContext context;
-    CWallPaintContext paint;
-    CExampleView view{nullptr, &context};
-
-    BusyWall()
-    {
-        context.nProcessorType = 4;
-        for (tagPanelConfig& cfg : context.panelConfig) {
-            cfg.nCols = 8;
-            cfg.nRows = 8;
-            cfg.nUnitWidth = 1920;
-            cfg.nUnitHeight = 1080;
-            cfg.nLogSub = 2;
-        }
-        view.SetPaintContext(&paint);
-        view.resize(1600, 900);
-        view.show();
-        QApplication::processEvents();
-        view.OnInitialUpdate();
-        const int cellW = 960;
-        const int cellH = 540;
-        for (int i = 0; i < 256; ++i) {
-            tagWallWindow w;
-            w.nPos = i;
-            w.rcWall = {(i % 16) * cellW, (i / 16) * cellH, (i % 16 + 1) * cellW - 1, (i / 16 + 1) * cellH - 1};
-            w.clrFill = 0x00C08040u + static_cast<unsigned>(i);
-            w.SetName(QStringLiteral("Win-%1").arg(i));
-            view.m_wall.PlaceFromWallRect(w, 0);
-            view.m_wall.windows[0].push_back(w);
-        }
-        view.m_wall.RelayoutWindows(0);
-        QApplication::processEvents();
-    }
-};
 
 void DragStep(benchmark::State& state)
 {

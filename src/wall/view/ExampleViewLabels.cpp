@@ -12,21 +12,21 @@ namespace {
 
 class CPainterMetrics : public ILabelMetrics {
 public:
-    explicit CPainterMetrics(const QFontMetrics& metrics) : m_metrics(metrics) {}
-    int TextWidth(const QString& text) const override { return m_metrics.horizontalAdvance(text); }
+    explicit CPainterMetrics(const QFont& font) : m_font(font) {}
+    int TextWidth(const QString& text) const override { return GdiTextWidth(m_font, text); }
 
 private:
-    QFontMetrics m_metrics;
+    QFont m_font;
 };
 
 // The composer of one call, measuring with the painter's font (the application's font for
 // texts that are not measured).
 class CPainterLabels {
 public:
-    explicit CPainterLabels(const CExampleView& view) : CPainterLabels(view, QFontMetrics(QFont())) {}
-    CPainterLabels(const CExampleView& view, const QPainter& dc) : CPainterLabels(view, dc.fontMetrics()) {}
-    CPainterLabels(const CExampleView& view, const QFontMetrics& metrics)
-        : m_metrics(metrics), m_labels(view.LabelContext(), m_metrics, SettingsOf(view.PaintContext()))
+    explicit CPainterLabels(const CExampleView& view) : CPainterLabels(view, QFont()) {}
+    CPainterLabels(const CExampleView& view, const QPainter& dc) : CPainterLabels(view, dc.font()) {}
+    CPainterLabels(const CExampleView& view, const QFont& font)
+        : m_metrics(font), m_labels(view.LabelContext(), m_metrics, SettingsOf(view.PaintContext()))
     {
     }
     const CWallLabels* operator->() const { return &m_labels; }

@@ -1,6 +1,8 @@
 #include "wall/view/GdiPaint.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,23 +32,55 @@ void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to)
     dc.drawLine(from.x, from.y, to.x - dx, to.y - dy);
 }
 
+namespace {
+
+// Labels and captions repeat on every pass, and shaping a text costs far more than drawing it:
+// the painted texts are laid out once per font and kept. Painting runs on the user-interface
+// thread only; the cache is emptied when it grows past what a busy wall shows.
+const QStaticText& LaidOutText(const QFont& font, const QString& text)
+{
+    static QHash<QFont, QHash<QString, QStaticText>> cache;
+    QHash<QString, QStaticText>& texts = cache[font];
+    auto it = texts.find(text);
+    if (it == texts.end()) {
+        if (texts.size() >= 8192)
+            texts.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), font);
+        it = texts.insert(text, laidOut);
+    }
+    return *it;
+}
+
+}  // namespace
+
+int GdiTextWidth(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return qRound(LaidOutText(font, text).size().width());
+}
+
 void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* clip)
 {
     if (text.isEmpty())
         return;
-    const QFontMetrics fm = dc.fontMetrics();
-    const QRect cell(x, y, std::max(1, fm.horizontalAdvance(text)), std::max(1, fm.height()));
+    const QFont font = dc.font();
+    const QStaticText& laidOut = LaidOutText(font, text);
+    const QRect cell(x, y, std::max(1, qRound(laidOut.size().width())), std::max(1, QFontMetrics(font).height()));
     if (clip) {
         const QRect clipRect = ToQRect(*clip);
         if (!clipRect.isValid() || !clipRect.intersects(cell))
             return;
         dc.save();
         dc.setClipRect(clipRect, Qt::IntersectClip);
-        dc.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        dc.drawStaticText(cell.topLeft(), laidOut);
         dc.restore();
         return;
     }
-    dc.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    dc.drawStaticText(cell.topLeft(), laidOut);
 }
 
 CSize GdiTextExtent(const QPainter& dc, const QString& text)

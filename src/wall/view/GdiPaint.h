@@ -32,6 +32,8 @@ void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to);
 // The text with its cell's top-left corner at (x, y), clipped to `clip` when one is given (an
 // empty clip shows nothing).
 void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* clip = nullptr);
+// The width GdiTextOut gives the text in this font.
+int GdiTextWidth(const QFont& font, const QString& text);
 // Width and height of the text's cell in the painter's font.
 CSize GdiTextExtent(const QPainter& dc, const QString& text);
 // A font of the face (the system's when empty) whose cells are `height` pixels high.
