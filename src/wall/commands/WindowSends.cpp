@@ -93,8 +93,12 @@ int CExampleView::ComputeWindowWallRectScaled(int index, int bRestore)
     const int dy = y1 - y0;
     const int sw = X(1) - X(0);
     const int sh = Y(1) - Y(0);
+    // The fractions are single precision: an edge that lies on a whole wall pixel comes out a
+    // hair below it (0.9f of 1920 is 1727.99995), and cutting that off would lose the pixel.
     const auto edge = [s](int d, float f, int unit, int line0) {
-        return static_cast<int>(std::trunc(d * static_cast<double>(f) * unit / s + (line0 * unit / s)));
+        const double v = d * static_cast<double>(f) * unit / s + (line0 * unit / s);
+        const double whole = std::round(v);
+        return static_cast<int>(std::abs(v - whole) < 1e-3 ? whole : std::trunc(v));
     };
     int left, right, top, bottom;
     if (sw != 0 && sh != 0 && rw.Width() % sw == 0 && rw.Height() % sh == 0) {
@@ -104,24 +108,24 @@ int CExampleView::ComputeWindowWallRectScaled(int index, int bRestore)
         bottom = top + (rw.Height() / sh) * uH / s - 1;
     } else {
         left = edge(dx, item->fFrac[0], uW, x0);
-        right = edge(dx, item->fFrac[1], uW, x0);
         top = edge(dy, item->fFrac[2], uH, y0);
-        bottom = edge(dy, item->fFrac[3], uH, y0);
+        // The right and bottom fractions give the line after the window's last pixel; rcWall
+        // holds the last pixel itself, as the open of a drawn window sends it.
+        const int rightEnd = edge(dx, item->fFrac[1], uW, x0);
+        const int bottomEnd = edge(dy, item->fFrac[3], uH, y0);
+        right = rightEnd - 1;
+        bottom = bottomEnd - 1;
         // An edge held by a snap keeps the window's size from its other edge.
         const int ww = item->rcWall.Width();
         const int wh = item->rcWall.Height();
-        if (item->snap[0].nState == 1) {
+        if (item->snap[0].nState == 1)
             right = left + ww;
-        } else if (item->snap[1].nState == 1) {
-            left = right - ww - 1;
-            right = right - 1;
-        }
-        if (item->snap[2].nState == 1) {
+        else if (item->snap[1].nState == 1)
+            left = rightEnd - ww - 1;
+        if (item->snap[2].nState == 1)
             bottom = top + wh;
-        } else if (item->snap[3].nState == 1) {
-            top = bottom - wh - 1;
-            bottom = bottom - 1;
-        }
+        else if (item->snap[3].nState == 1)
+            top = bottomEnd - wh - 1;
         item->ResetEdgeSnaps();
     }
     item->rcWall = {left, top, right, bottom};

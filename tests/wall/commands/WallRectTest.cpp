@@ -89,9 +89,40 @@ TEST_F(wallrect, RestoreEndsOnTheSavedRectangleOnlyForAWindowNeitherFilledNorMax
     plain.rcWindow.right = 390;
     plain.snap[0] = {1, 2};
     view.ComputeWindowWallRectScaled(0, 0);
-    EXPECT_EQ(plain.rcWall, (CRect{960, 0, 960 + 555, 1080}));
+    EXPECT_EQ(plain.rcWall, (CRect{960, 0, 960 + 555, 1079}));
     for (const tagEdgeSnap& snap : plain.snap)
         EXPECT_EQ(snap, (tagEdgeSnap{0, -1}));
+}
+
+TEST_F(wallrect, AWindowOffTheCellsEndsOnItsLastPixelWithOrWithoutASnappedEdge)
+{
+    UsePanel(0, 3, 2, 0, 0, 2);
+    // Right edge at nine tenths of lines 1..3, which single precision holds as a hair less.
+    struct Row {
+        const char* name;
+        int snapped;  // edge held by a snap, or -1
+        CRect expected;
+    };
+    const Row rows[] = {
+        {"no edge held", -1, {1920, 0, 2687, 1079}},
+        {"the right edge held keeps the width from it", 1, {1987, 0, 2687, 1079}},
+        {"the bottom edge held keeps the height from it", 3, {1920, 579, 2687, 1079}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.m_wall.windows[0].clear();
+        tagWallWindow item;
+        item.span.Set(1, 3, 0, 2);
+        item.fFrac[0] = 0.5f;
+        item.fFrac[1] = 0.9f;
+        item.rcWindow = {250, 50, 330, 250};
+        item.rcWall = {0, 0, 700, 500};
+        if (row.snapped >= 0)
+            item.snap[row.snapped] = {1, 3};
+        view.m_wall.windows[0].push_back(item);
+        view.ComputeWindowWallRectScaled(0, 0);
+        EXPECT_EQ(view.m_wall.windows[0][0].rcWall, row.expected);
+    }
 }
 
 TEST_F(wallrect, APositionOutsideTheListChangesNothing)
