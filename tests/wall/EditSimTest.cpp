@@ -94,23 +94,27 @@ TEST_F(edit_sim, AWindowGrabbedByItsBodyIsMovedAndByItsCornerResized)
     const std::vector<int> drawn = DeviceRect(id);
     ASSERT_EQ(drawn.size(), 4u);
 
+    // On the way the bottom edge catches the line at y 399 and lets go 3 pixels below it.
     Drag({300, 300}, {500, 380}, {{350, 320}, {420, 350}});
-    EXPECT_EQ(Windows()[0].rcWindow, (CRect{400, 280, 600, 430}));
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{400, 252, 600, 402}));
     const std::vector<int> moved = DeviceRect(id);
     ASSERT_EQ(moved.size(), 4u);
     EXPECT_NE(moved, drawn);
     EXPECT_EQ(moved[0] - drawn[0], 960);  // 200 view pixels across
     EXPECT_EQ(moved[2] - drawn[2], 960);
-    EXPECT_NEAR(moved[1] - drawn[1], 384, 4);  // 80 view pixels down
+    EXPECT_EQ(moved[1], 371);  // 77 view pixels below the wall's top
 
-    Drag({600, 430}, {840, 600}, {{700, 500}});
-    EXPECT_EQ(Windows()[0].rcWindow, (CRect{400, 280, 840, 600}));
+    // The corner's right edge snaps onto the line between screens 2 and 3; the bottom edge
+    // stops short of the wall's last line.
+    Drag({600, 402}, {840, 600}, {{700, 500}});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{400, 252, 840, 600}));
     const std::vector<int> resized = DeviceRect(id);
     ASSERT_EQ(resized.size(), 4u);
     EXPECT_EQ(resized[0], moved[0]);
     EXPECT_EQ(resized[1], moved[1]);
-    EXPECT_NEAR(resized[2], 3839, 1);  // the right edge on the line between screens 2 and 3
-    EXPECT_NEAR(resized[3], 2039, 12);
+    // The last pixels of the window, as the open of a drawn window sends them.
+    EXPECT_EQ(resized[2], 3839);
+    EXPECT_EQ(resized[3], 2048);
 }
 
 TEST_F(edit_sim, TheCloseButtonClosesTheWindowOnTheProcessor)

@@ -146,12 +146,14 @@ TEST_F(mouse, QuickTopRaisesOnlyWindowsTheOperatorMayOperate)
 TEST_F(mouse, ABodyDragMovesTheWindowOnlyWhileTheButtonIsTracked)
 {
     PutWindow({200, 200, 400, 350}, 1);
+    // The bottom edge catches the line at y 399 on the way and lets go 3 pixels below it when
+    // the pointer jumps on.
     Drag({300, 300}, {420, 380}, {{330, 320}, {380, 350}});
-    EXPECT_EQ(Windows()[0].rcWindow, (CRect{320, 280, 520, 430}));
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{320, 252, 520, 402}));
 
     // Moves after the release, whatever buttons the event reports, change nothing.
     QTest::mouseMove(view.viewport(), {500, 500});
-    EXPECT_EQ(Windows()[0].rcWindow, (CRect{320, 280, 520, 430}));
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{320, 252, 520, 402}));
 }
 
 TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
@@ -167,7 +169,8 @@ TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
         {"top-left corner", {200, 200}, {{150, 190}}, {150, 190, 400, 350}},
         {"left edge", {200, 280}, {{100, 300}}, {100, 200, 400, 350}},
         {"bottom edge below the wall keeps the last inside place", {300, 350}, {{300, 600}, {300, 700}}, {200, 200, 400, 600}},
-        {"top edge above the wall and back", {300, 200}, {{300, 100}, {300, 180}}, {200, 180, 400, 350}},
+        {"top edge above the wall and back onto the wall's top line", {300, 200}, {{300, 100}, {300, 180}},
+         {200, 175, 400, 350}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,10 +295,10 @@ TEST_F(mouse, ASystemUsersWindowReleasedOffTheScreensIsStillFinished)
 {
     LogIn(3, {1});
     PutWindow({200, 200, 400, 350}, 1);
-    // Carried up past the wall's top edge, released above the wall: the window still lies on
-    // screen 1 only, the operator's.
+    // Carried up and left, released above the wall: the step up that would take the window
+    // past the wall's top line is not made, and it still lies on screen 1 only, the operator's.
     Drag({300, 300}, {250, 170}, {{250, 250}});
-    EXPECT_EQ(Windows()[0].rcWindow, (CRect{150, 150, 350, 300}));
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{150, 200, 350, 350}));
     EXPECT_EQ(view.bWindowGrabbed, 0);
     EXPECT_NE(Windows()[0].rcWall, CRect{});  // worked out for the send
 }

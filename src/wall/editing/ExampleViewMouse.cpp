@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -482,18 +483,6 @@ void CExampleView::AddDragDamage(const CRect& rc)
                       std::max(m_rcDragDamage.right, grown.right), std::max(m_rcDragDamage.bottom, grown.bottom)};
 }
 
-void CExampleView::MoveWithSnap(tagWallWindow& window, const CRect& rc, int, int, int, int)
-{
-    window.rcWindow = rc;
-    window.UpdateCaptionRects();
-}
-
-void CExampleView::ResizeWithSnap(tagWallWindow& window, const CRect& rc, int, int, int, int, int, int)
-{
-    window.rcWindow = rc;
-    window.UpdateCaptionRects();
-}
-
 // ---- Release --------------------------------------------------------------------------------
 
 void CExampleView::OnLButtonUp(unsigned flags, const CPoint& point)
@@ -501,6 +490,8 @@ void CExampleView::OnLButtonUp(unsigned flags, const CPoint& point)
     const CPoint pt = ToViewPoint(point);
     bCursorClipped = 0;
     g_bWindowRefreshAllowed = 1;
+    // A hold counted in this drag must not shorten the next one.
+    std::fill(std::begin(nSnapHold), std::end(nSnapHold), 0);
     bRubberBand = 0;
     const int panel = m_context->CurrentPanel();
     if (!CWallPanels::IsPanel(panel))

@@ -118,11 +118,7 @@ void CExampleView::ResizeByZoneSimMatrix(unsigned, int x, int y)
         return;
     if (!w.bLocked) {
         bRectChanged = 1;
-        // Without snapping: the window keeps a positive size.
-        if (rc.right > rc.left && rc.bottom > rc.top) {
-            w.rcWindow = rc;
-            w.UpdateCaptionRects();
-        }
+        SnapWindowEdges(w.nPos, rc.left, rc.right, rc.top, rc.bottom, 0, 0);
     }
     ptAnchor = pt;
     InvalidateView();
