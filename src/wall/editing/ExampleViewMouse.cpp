@@ -441,6 +441,8 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
                 const tagPanelConfig cfg = m_context->PanelConfig(panel);
                 ResizeWithSnap(w, rc, rc.left - w.rcWindow.left, rc.top - w.rcWindow.top,
                                rc.right - w.rcWindow.right, rc.bottom - w.rcWindow.bottom, z, cfg.nLogSub);
+                // A snap may put the window elsewhere than the pointer asked.
+                AddDragDamage(w.rcWindow);
             }
             ptAnchor = pt;
         }
@@ -461,6 +463,7 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
                 AddDragDamage(r);
                 AddDragDamage({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
                 MoveWithSnap(w, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, dx, dy, dx, dy);
+                AddDragDamage(w.rcWindow);
                 bRectChanged = 1;
             }
         }
