@@ -7,6 +7,7 @@ std::atomic<long> g_lDeviceHandle{0};
 std::atomic<int> g_bStopConnectThread{0};
 int g_bPlatformDeviceChosen = 0;
 int g_nPanel = 0;
+int g_nNavPageKind = 0;
 int g_nWallCount = 4;
 int g_bDecoderUseI2C = 0;
 int g_bCallMatrixScene = 0;

@@ -26,6 +26,9 @@ extern std::atomic<int> g_bStopConnectThread;
 extern int g_bPlatformDeviceChosen;
 // Current panel (screen group) 0..3.
 extern int g_nPanel;
+// Kind of the navigation bar's active page: 2 the monitor tree, 3 the local camera tree, 0 any
+// other. The navigation bar writes it when it changes page.
+extern int g_nNavPageKind;
 // Number of walls of the current controller: 1 for type 5, else 4.
 extern int g_nWallCount;
 // Decoder cards take their stream addresses over I2C instead of from this client: non-zero skips

@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 CLocalPlatform* CLocalPlatform::GetInstance()
@@ -35,6 +37,7 @@ int CLocalPlatform::GetChannelCount(int card) const
 void CLocalPlatform::SetChannelCount(int card, int count)
 {
     m_mapChannelCounts[card] = count;
+    Card(card).nPictureCount = count;
 }
 
 int CLocalPlatform::GetChannelCamera(int channel, int picture, tagCameraInfo& out) const
@@ -61,4 +64,131 @@ const std::vector<tagPictureRegion>& CLocalPlatform::GetRegions(int input) const
 void CLocalPlatform::SetRegions(int input, std::vector<tagPictureRegion> regions)
 {
     m_mapRegions[input] = std::move(regions);
+}
+
+namespace {
+
+int CameraKey(int group, int cameraId)
+{
+    return group * 65536 + cameraId;
+}
+
+}  // namespace
+
+CLocalPlatform::tagDecoderCard& CLocalPlatform::Card(int card)
+{
+    return m_mapCards[card];
+}
+
+int CLocalPlatform::GetCamera(int group, int cameraId, tagCameraInfo& out) const
+{
+    const auto it = m_mapCameras.find(CameraKey(group, cameraId));
+    if (it == m_mapCameras.end())
+        return 0;
+    out = it->second;
+    return 1;
+}
+
+void CLocalPlatform::SetCamera(int group, const tagCameraInfo& camera)
+{
+    m_mapCameras[CameraKey(group, camera.nId)] = camera;
+}
+
+const tagCameraInfo* CLocalPlatform::FindCameraById(int cameraId) const
+{
+    for (const auto& [key, camera] : m_mapCameras) {
+        if (camera.nId == cameraId)
+            return &camera;
+    }
+    return nullptr;
+}
+
+int CLocalPlatform::SetChannelUrlText(int card, int picture, const QString& url)
+{
+    const auto it = m_mapCards.find(card);
+    if (it == m_mapCards.end() || picture < 0 || picture >= kMaxPictures)
+        return 0;
+    it->second.strUrls[picture] = url;
+    return 1;
+}
+
+int CLocalPlatform::IndexOfUrl(const tagDecoderCard& card, const QString& url) const
+{
+    const int n = std::min(card.nPictureCount, kMaxPictures);
+    for (int i = 0; i < n; ++i) {
+        if (card.strUrls[i] == url)
+            return i;
+    }
+    return -1;
+}
+
+int CLocalPlatform::FindChannelByUrl(const QString& url, int* card, int* picture) const
+{
+    for (const auto& [key, record] : m_mapCards) {
+        const int i = IndexOfUrl(record, url);
+        if (i >= 0) {
+            *card = key;
+            *picture = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CLocalPlatform::FindUnusedChannel(const std::vector<tagDecoderPictureUrl>& inUse, int* card, int* picture,
+                                      int) const
+{
+    for (const auto& [key, record] : m_mapCards) {
+        const int n = std::min(record.nPictureCount, kMaxPictures);
+        for (int i = 0; i < n; ++i) {
+            const bool used = std::any_of(inUse.begin(), inUse.end(), [&](const tagDecoderPictureUrl& u) {
+                return u.nCard == key && u.nPicture == i && u.strUrl == record.strUrls[i];
+            });
+            if (!used) {
+                *card = key;
+                *picture = i;
+                return 1;
+            }
+        }
+    }
+    if (!m_mapCards.empty()) {
+        *card = m_mapCards.begin()->first;
+        *picture = 0;
+    }
+    return 0;
+}
+
+int CLocalPlatform::GetChannelRect(int card, int picture, int cameraId, int out[4]) const
+{
+    const auto it = m_mapCards.find(card);
+    if (it == m_mapCards.end())
+        return 0;
+    const tagDecoderCard& record = it->second;
+    const int w = record.nWidth;
+    const int h = record.nHeight;
+    const int n = record.nPictureCount;
+    tagCameraInfo camera;
+    GetCamera(0, cameraId, camera);
+    const int found = IndexOfUrl(record, QString::fromStdWString(camera.strUrl));
+    const int i = found >= 0 ? found : picture;
+    if (n == 2) {
+        out[0] = 0;
+        out[1] = w;
+        out[2] = found >= 0 ? i * (h / 2) : (i * h) / 2;
+        out[3] = h / 2;
+        return 1;
+    }
+    const int e = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(std::max(n, 1)))));
+    out[0] = (i % e) * (w / e);
+    out[1] = w / e;
+    out[2] = (i / e) * (h / e);
+    out[3] = h / e;
+    return 1;
+}
+
+void CLocalPlatform::SetCardOutputSize(int card, int width, int height)
+{
+    tagDecoderCard& record = Card(card);
+    record.nWidth = width;
+    record.nHeight = height;
 }

@@ -3,6 +3,8 @@
 // owner of the current controller's link state and tables.
 
 #include "app/Threads.h"
+#include "cameras/LocalCameraPlatformTree.h"
+#include "cameras/PTZDialog.h"
 #include "controls/OffOnlineMessage.h"
 #include "frame/FrameCommandTable.h"
 #include "frame/FrameConfigFiles.h"
@@ -16,6 +18,7 @@
 #include "link/DeviceRecords.h"
 #include "link/Presence.h"
 #include "matrix/PCAudioMngDlg.h"
+#include "sources/MonitorTree.h"
 #include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
 #include "wall/view/PanelConfig.h"
@@ -343,6 +346,12 @@ public:
     int GetSourceSplitCount(int channel) const;
     // Windows the processor reports, per screen group.
     std::vector<tagDeviceWindow> m_vecGroupWindows[4];
+    // The navigation bar's monitor tree and local camera tree, set by the bar that hosts them;
+    // null until then.
+    QPointer<CMonitorTree> m_pMonitorTree;
+    QPointer<CLocalCameraPlatformTree> m_pCameraTree;
+    // The PTZ pad, made on the first call; the navigation bar's camera page shows it.
+    CPTZDialog* GetPtzPad();
 
     // Steps of the connect sequence that read further device state. Those that make device calls
     // run on the connect worker and hand what they change in the frame to RunOnUi; the others

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 // The names of one matrix: its own and those of its input channels in the six languages.
 struct tagMatrixKindInfo {
@@ -67,6 +69,24 @@ public:
     int GetInputLabel(int processorInput, int subInput, int language, QString& matrixName, int* outMatrixInput,
                       QString& channelName) const;
 
+    // ---- Switching a matrix input to an output wired to the processor ----
+
+    // A matrix output wired to a processor input for the matrix input: 1 with the first wired
+    // output whose processor input no window shows; 0 when every one is shown, with the output of
+    // the lowest processor input (sub-input 1 when it has one); -1 when nothing is wired.
+    int FindFreeBoundOutput(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
+    // The matrix's wired outputs in turn (one counter for all matrices); 0 when none is wired.
+    int NextBoundOutput(int matrixId);
+    // The processor input and sub-input wired to the matrix output; 1, or 0 when none.
+    int FindControllerInput(int matrixId, int matrixOutput, int* outProcessorInput, int* outSub) const;
+    // Switches the input to the output on the matrix and records the route: 1 when the switch
+    // was handed to the matrix's driver, 0 for a matrix id outside 1..6 or an output below 1.
+    int SwitchChannel(int matrixId, int input, int output);
+    // The driver that reaches the matrices (the matrix's own link); none: the route is only
+    // recorded.
+    using SwitchDriver = std::function<void(int matrixId, int input, int output)>;
+    void SetSwitchDriver(SwitchDriver driver) { m_switchDriver = std::move(driver); }
+
     std::map<int, tagMatrixKindInfo> mapMatrixNames;  // matrix id -> names
     std::map<int, std::map<int, int>> mapRoutes;      // matrix id -> output -> input switched to it
     std::map<int, tagMatrixWiring> mapWiring;         // WiringKey -> matrix output
@@ -76,4 +96,6 @@ public:
 
 private:
     std::map<int, int> m_mapWindowSources;  // window number -> input
+    int m_nRoundRobin = 0;
+    SwitchDriver m_switchDriver;
 };

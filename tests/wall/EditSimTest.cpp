@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
+#include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/commands/WindowDevice.h"
@@ -27,7 +28,9 @@ protected:
         contrl::SetTimeouts(t);
         HT_Initialize();
         ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), R"({"processor": {"machine": "dual_mode",
-            "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1}],
+            "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1},
+                {"slot": 3, "name": "DVI-3", "type": 2, "valid": 1, "mask": 1},
+                {"slot": 5, "name": "IPC-5", "type": 14, "valid": 1, "mask": 1}],
             "groups": [{"group": 0, "enabled": 1, "cols": 3, "rows": 2, "gapH": 0, "gapV": 0, "windows": []}]}})"));
         ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("scenario.json"))));
         tagIPPort address;
@@ -151,6 +154,66 @@ TEST_F(edit_sim, AUsersQuickTopPressSendsNothing)
     Click({250, 250});
     EXPECT_EQ(DeviceWindows(), before);
     EXPECT_EQ(Windows()[0].nPos, before[0].toObject().value("id").toInt());
+}
+
+TEST_F(edit_sim, AMatrixInputDrawnFromTheMonitorTreeOpensOnTheProcessorInputItIsSwitchedTo)
+{
+    std::vector<int> switched;
+    commands.matrices.SetSwitchDriver([&](int, int input, int output) { switched = {input, output}; });
+    // Matrix 1's output 9 is cabled to processor input 3.
+    commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 9};
+    commands.sources[0].push_back({});
+    commands.sources[0].back().nSlotId = 3;
+    commands.sources[0].back().nCardType = 2;
+    commands.sourceModes[3] = {};
+    commands.nNavPageKind = 2;
+    commands.nSelectedMatrix = 1;
+    commands.nSelectedMatrixInput = 14;
+
+    DrawWindow();
+    EXPECT_EQ(DeviceWindows()[0].toObject().value("card").toInt(), 3);
+    EXPECT_EQ(switched, (std::vector<int>{14, 9}));
+
+    // The only wired output now feeds a window: a refusal leaves the processor as it was.
+    testsupport::PromptRecorder prompts(false);
+    switched.clear();
+    Drag({700, 300}, {900, 450}, {{800, 380}});
+    EXPECT_EQ(prompts.Texts().size(), 1);
+    EXPECT_EQ(DeviceWindows().size(), 1);
+    EXPECT_TRUE(switched.empty());
+}
+
+TEST_F(edit_sim, ACameraDrawnFromTheCameraTreeOpensItsPictureOfTheDecoderCardAndSendsItsStream)
+{
+    // Card 5 shows four pictures; the camera has a sub-stream, which such a card is sent.
+    tagCameraInfo camera;
+    camera.nId = 21;
+    camera.strUrl = L"rtsp://10.0.0.21/main";
+    camera.strSubUrl = L"rtsp://10.0.0.21/sub";
+    commands.localPlatform.SetCamera(0, camera);
+    commands.localPlatform.SetChannelCount(5, 4);
+    commands.sources[0].push_back({});
+    commands.sources[0].back().nSlotId = 5;
+    commands.sources[0].back().nCardType = 14;
+    commands.sourceModes[5] = {};
+    commands.nNavPageKind = 3;
+    commands.nSelectedCamera = 21;
+
+    DrawWindow();
+    const QJsonObject w = DeviceWindows()[0].toObject();
+    EXPECT_EQ(w.value("card").toInt(), 5);
+    const QJsonObject url = m_sim.Url(5, 0);
+    EXPECT_TRUE(url.value("present").toBool());
+    EXPECT_EQ(url.value("url").toString(), QStringLiteral("rtsp://10.0.0.21/sub"));
+    // Recorded by its main URL: the next window of the camera finds the same picture.
+    int card = 0;
+    int picture = -1;
+    EXPECT_EQ(commands.localPlatform.FindChannelByUrl(QStringLiteral("rtsp://10.0.0.21/main"), &card, &picture), 1);
+    EXPECT_EQ(card, 5);
+    EXPECT_EQ(picture, 0);
+    tagCameraInfo shown;
+    ASSERT_EQ(commands.localPlatform.GetChannelCamera(5, 0, shown), 1);
+    EXPECT_EQ(shown.nId, 21);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // source lists and the program's stores.
 #include "wall/commands/FrameCommandContext.h"
 
+#include "app/Globals.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
@@ -83,6 +84,34 @@ public:
                 out.push_back({input, picture, camera.nId});
         }
         return out;
+    }
+    int NavPageKind() const override { return g_nNavPageKind; }
+    bool SelectedMatrixInput(int& matrix, int& input) const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->m_pMonitorTree && frame->m_pMonitorTree->GetSelectedMatrixInput(&matrix, &input);
+    }
+    int SelectedCameraId() const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->m_pCameraTree ? frame->m_pCameraTree->GetSelectedCameraId() : 0;
+    }
+    CMatrixManager& MatrixManager() override { return CMatrixManager::GetInstance(); }
+    CLocalPlatform& LocalPlatform() override { return *CLocalPlatform::GetInstance(); }
+    bool Online() const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->m_bOnline;
+    }
+    int LanguageIndex() const override { return GetLanguageIndex(); }
+    int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera) override
+    {
+        return ::SetDecoderSlotCamera(card, cardType, picture, camera);
+    }
+    CPTZDialog* PtzPad() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetPtzPad() : nullptr;
     }
 
 private:

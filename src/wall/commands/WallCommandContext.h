@@ -4,7 +4,10 @@
 // inputs, the follow-audio switch and the cameras mapped to decoder-card pictures. The program
 // answers from the frame and its stores (CFrameCommandContext); tests fill a CWallCommandContext.
 
+#include "cameras/DecoderSlotCamera.h"
+#include "cameras/LocalPlatform.h"
 #include "link/DeviceRecords.h"
+#include "matrix/MatrixManager.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 
@@ -12,6 +15,8 @@
 #include <memory>
 #include <set>
 #include <vector>
+
+class CPTZDialog;
 
 // The camera platform whose decoder-card cameras a source change puts back.
 enum class CardCameraPlatform { Local, Outside, Upper };
@@ -48,6 +53,24 @@ public:
     virtual CardCameraPlatform CameraPlatform() const = 0;
     // The cameras the active platform records for the pictures of an input, found in its list.
     virtual std::vector<tagCardCamera> CardCameras(int input) const = 0;
+
+    // ---- Windows drawn from the monitor tree or the local camera tree ----
+    // Kind of the navigation bar's active page: 2 the monitor tree, 3 the local camera tree, 0 other.
+    virtual int NavPageKind() const = 0;
+    // The matrix and matrix input selected in the monitor tree; false without one or without the tree.
+    virtual bool SelectedMatrixInput(int& matrix, int& input) const = 0;
+    // The camera selected in the local camera tree; 0 without one or without the tree.
+    virtual int SelectedCameraId() const = 0;
+    virtual CMatrixManager& MatrixManager() = 0;
+    virtual CLocalPlatform& LocalPlatform() = 0;
+    // The processor is connected.
+    virtual bool Online() const = 0;
+    // The interface language: 0 Chinese.
+    virtual int LanguageIndex() const = 0;
+    // Sends the camera's stream to a picture of a decoder card and records it there.
+    virtual int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera) = 0;
+    // The frame's PTZ pad; null when there is none.
+    virtual CPTZDialog* PtzPad() = 0;
 };
 
 // The plain form: values set directly, calls recorded.
@@ -73,6 +96,16 @@ public:
     std::vector<AudioSwitch> audioSwitches;
     CardCameraPlatform cameraPlatform = CardCameraPlatform::Local;
     std::vector<tagCardCamera> cameras;
+    int nNavPageKind = 0;
+    int nSelectedMatrix = 0;  // the monitor tree's selection; 0 none
+    int nSelectedMatrixInput = 0;
+    int nSelectedCamera = 0;  // the local camera tree's selection; 0 none
+    CMatrixManager matrices;  // its window sources follow UpdateWindowSource and RemoveWindowSource
+    CLocalPlatform localPlatform;
+    bool bOnline = true;
+    int nLanguage = 0;
+    CPTZDialog* pPtzPad = nullptr;
+    std::vector<tagCardCamera> slotCameras;  // SetDecoderSlotCamera calls, camera by id
 
     IWindowDevice& Device() override { return *pDevice; }
     bool UpperPlatformMode() const override { return bUpperPlatform; }
@@ -87,8 +120,16 @@ public:
         return it == sourceModes.end() ? nullptr : &it->second;
     }
     bool KnowsSourceName(int channel) const override { return namedChannels.count(channel) != 0; }
-    void UpdateWindowSource(int input, int nPos) override { windowSources[nPos] = input; }
-    void RemoveWindowSource(int nPos) override { windowSources.erase(nPos); }
+    void UpdateWindowSource(int input, int nPos) override
+    {
+        windowSources[nPos] = input;
+        matrices.UpdateWindowSource(input, nPos);
+    }
+    void RemoveWindowSource(int nPos) override
+    {
+        windowSources.erase(nPos);
+        matrices.RemoveWindowSource(nPos);
+    }
     bool SelectedSource(int& channel, int& cutMode) const override
     {
         if (nSelectedChannel < 0)
@@ -111,6 +152,27 @@ public:
         }
         return out;
     }
+    int NavPageKind() const override { return nNavPageKind; }
+    bool SelectedMatrixInput(int& matrix, int& input) const override
+    {
+        if (nSelectedMatrix <= 0)
+            return false;
+        matrix = nSelectedMatrix;
+        input = nSelectedMatrixInput;
+        return true;
+    }
+    int SelectedCameraId() const override { return nSelectedCamera; }
+    CMatrixManager& MatrixManager() override { return matrices; }
+    CLocalPlatform& LocalPlatform() override { return localPlatform; }
+    bool Online() const override { return bOnline; }
+    int LanguageIndex() const override { return nLanguage; }
+    // Sent on the processor the device handle names, as the program does.
+    int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera) override
+    {
+        slotCameras.push_back({card, picture, camera.nId});
+        return ::SetDecoderSlotCamera(card, cardType, picture, camera, localPlatform);
+    }
+    CPTZDialog* PtzPad() override { return pPtzPad; }
 };
 
 

@@ -199,6 +199,7 @@ int CExampleView::FinishMoveOrResize()
             rcDragWall = list[index].rcWall;
         }
     }
+    EnablePtzPadFor(list[index]);
     return 1;
 }
 
@@ -213,22 +214,34 @@ void CExampleView::OpenDrawnWindow(const CPoint& pt)
     item.nPos = -1;
     int channel = 0;
     int cutMode = 0;
+    // This processor opens nothing drawn: no matrix is switched and no card picture taken for it.
     if (!CommandContext().SelectedSource(channel, cutMode) || type == 5)
         return;
+    tagCameraInfo camera;
+    int picture = 0;
+    if (!ChooseDrawnSource(item, channel, cutMode, camera, picture)) {
+        InvalidateView();
+        return;
+    }
     const int listIndex = type == 0 ? panel : 0;
     const std::vector<tagSourceRecord> records = CommandContext().SourceList(listIndex);
     const auto record = std::find_if(records.begin(), records.end(),
                                      [channel](const tagSourceRecord& r) { return r.nSlotId == channel; });
-    if (record == records.end() || record->nCardType == kNeverPlacedType)
+    if (record == records.end() || record->nCardType == kNeverPlacedType) {
+        InvalidateView();
         return;
+    }
     item.nKind = record->nCardType;
     item.nSource = channel;
     item.nCutMode = cutMode;
     item.nGroup = panel;
-    SendWindowToDevice(item, 1, 0, cutMode, 0);
     auto& list = m_wall.windows[panel];
+    const size_t before = list.size();
+    SendWindowToDevice(item, 1, 0, cutMode, 0);
     nHitIndex = static_cast<int>(list.size()) - 1;
-    if (!list.empty())
+    if (list.size() > before) {
+        FinishDrawnCamera(channel, camera, picture);
         RestoreIpCardStreams(&list.back(), nullptr);
+    }
     InvalidateView();
 }

@@ -260,19 +260,31 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
         int cutMode = 0;
         if (!CommandContext().SelectedSource(channel, cutMode))
             return;
+        // Of the navigation pages only the local camera tree changes what a drawn window shows here.
+        tagCameraInfo camera;
+        int picture = 0;
+        if (CommandContext().NavPageKind() == 3 && !ChooseDrawnSource(item, channel, cutMode, camera, picture)) {
+            InvalidateView();
+            return;
+        }
         const std::vector<tagSourceRecord> records = CommandContext().SourceList(0);
         const auto record = std::find_if(records.begin(), records.end(),
                                          [channel](const tagSourceRecord& r) { return r.nSlotId == channel; });
-        if (record == records.end() || record->nCardType == 13)
+        if (record == records.end() || record->nCardType == 13) {
+            InvalidateView();
             return;
+        }
         item.nKind = record->nCardType;
         item.nSource = channel;
         item.nCutMode = cutMode;
         item.nGroup = panel;
+        const size_t before = list.size();
         SendWindowToDevice(item, 1, 0, cutMode, cutMode);
         nHitIndex = static_cast<int>(list.size()) - 1;
-        if (!list.empty())
+        if (list.size() > before) {
+            FinishDrawnCamera(channel, camera, picture);
             RestoreIpCardStreams(&list.back(), nullptr);
+        }
         InvalidateView();
         return;
     }

@@ -152,6 +152,19 @@ public:
     // camera map; frame may be null. Until cameras are mapped to card channels there is nothing
     // to set.
     void RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* frame);
+    // ---- Windows drawn from the monitor tree and the local camera tree ----
+    // Switches the matrix input to a matrix output wired to the processor and gives the processor
+    // input (and sub-input) that then shows it. When every wired output already feeds a window the
+    // operator is asked first. 0 when the operator refuses or no wired output could be switched;
+    // then nothing was switched.
+    int RouteSourceThroughMatrix(int matrixId, int matrixInput, int* matrixOutput, int* controllerInput,
+                                 int* subInput);
+    // The pictures of decoder cards that the panel's windows of kind 14 show, with the cameras'
+    // URLs.
+    std::vector<tagDecoderPictureUrl> CollectDecoderWindows(int panel) const;
+    // Records the local platform's camera in the first selected window of kind 11 and in every
+    // kind-11 window of the same input; 0 when there is none or the camera is unknown.
+    int AssignCameraToSelectedDecoderWindow(int group, int cameraId);
     // Scrolls to the origin of the group's wall (-1: groups 3 down to 0, ending at 0).
     void ScrollToGroup(int group);
 
@@ -511,6 +524,9 @@ private:
     int PressAllowedAt(const CPoint& pt);
     CPoint ToViewPoint(const CPoint& client) const;
     void OpenDrawnWindow(const CPoint& pt);
+    int ChooseDrawnSource(tagWallWindow& item, int& channel, int& cutMode, tagCameraInfo& camera, int& picture);
+    void FinishDrawnCamera(int card, const tagCameraInfo& camera, int picture);
+    void EnablePtzPadFor(const tagWallWindow& window);
     int FinishCaptionButton(int index, const CPoint& pt, int& stop);
     int FinishMoveOrResize();
     // One edge (0 left, 1 right, 2 top, 3 bottom) of a snapping move or resize step.

@@ -1,0 +1,14 @@
+#pragma once
+// Putting a camera of the local platform on a picture of an IP decoder card.
+
+#include "cameras/LocalPlatform.h"
+
+// The decoder cards' input type that takes camera streams.
+constexpr int kIpDecoderCardType = 14;
+
+// Sends the camera's stream to the picture of the card (slot `card`) on the connected processor
+// and, when the card took it, records the camera and its main URL for that picture in the
+// platform. A card showing several pictures gets the camera's sub-stream when it has one, so the
+// card decodes smaller streams. Only cards of type 14; the send's result (nonzero: sent).
+int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera, CLocalPlatform& platform);
+int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera);
