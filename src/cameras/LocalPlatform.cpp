@@ -179,9 +179,12 @@ int CLocalPlatform::GetChannelRect(int card, int picture, int cameraId, int out[
         return 1;
     }
     const int e = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(std::max(n, 1)))));
-    out[0] = (i % e) * (w / e);
+    // A count that is no square (three pictures) lays the extra pictures over the grid again
+    // rather than below the card's output.
+    const int cell = std::max(i, 0) % (e * e);
+    out[0] = (cell % e) * (w / e);
+    out[2] = (cell / e) * (h / e);
     out[1] = w / e;
-    out[2] = (i / e) * (h / e);
     out[3] = h / e;
     return 1;
 }
