@@ -150,8 +150,9 @@ TEST_F(mouse_route, NothingIsSwitchedOrOpenedWithoutAWiredOutputOrAMatrixInput)
     WireMatrix();
     commands.nSelectedMatrix = 0;
     DrawBand();  // nothing selected in the monitor tree
-    // The processor that opens nothing drawn switches no matrix for it.
     commands.nSelectedMatrix = 1;
+    Drag({200, 200}, {240, 215});  // a band too low to open
+    // The processor that opens nothing drawn switches no matrix for it.
     context.nProcessorType = 5;
     DrawBand();
     EXPECT_EQ(Opens(), 0);

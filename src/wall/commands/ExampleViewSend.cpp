@@ -134,6 +134,11 @@ tagWallWindow& CExampleView::AppendNewWindow(tagWallWindow& item, int panel, std
     return windows.back();
 }
 
+bool CExampleView::IsDrawnTooSmall(const CRect& rc)
+{
+    return rc.Width() < kMinDrawnWidth || rc.Height() < kMinDrawnHeight;
+}
+
 int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSize, int nCutMode, int nReserved)
 {
     if (!bDrawn && !bUnitSize) {
@@ -142,7 +147,7 @@ int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSi
         return CWallPanels::IsPanel(item.nGroup) ? 1 : 0;
     }
     item.bSelected = 0;
-    const bool tooSmall = bDrawn && (item.rcWindow.Width() < kMinDrawnWidth || item.rcWindow.Height() < kMinDrawnHeight);
+    const bool tooSmall = bDrawn && IsDrawnTooSmall(item.rcWindow);
     switch (m_context->ProcessorType()) {
     case 0:
     case 4:

@@ -217,6 +217,9 @@ void CExampleView::OpenDrawnWindow(const CPoint& pt)
     // This processor opens nothing drawn: no matrix is switched and no card picture taken for it.
     if (!CommandContext().SelectedSource(channel, cutMode) || type == 5)
         return;
+    // A band too small to open switches no matrix and takes no card picture either.
+    if (IsDrawnTooSmall(item.rcWindow))
+        return;
     tagCameraInfo camera;
     int picture = 0;
     if (!ChooseDrawnSource(item, channel, cutMode, camera, picture)) {

@@ -263,7 +263,8 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
         // Of the navigation pages only the local camera tree changes what a drawn window shows here.
         tagCameraInfo camera;
         int picture = 0;
-        if (CommandContext().NavPageKind() == 3 && !ChooseDrawnSource(item, channel, cutMode, camera, picture)) {
+        if (CommandContext().NavPageKind() == 3 &&
+            (IsDrawnTooSmall(item.rcWindow) || !ChooseDrawnSource(item, channel, cutMode, camera, picture))) {
             InvalidateView();
             return;
         }

@@ -126,6 +126,9 @@ public:
     // keep the window in the view whatever the processor answers (TRUE); type 2 returns the
     // open's result; other types FALSE.
     int SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSize, int nCutMode, int nReserved);
+    // A drawn or dropped window under 30 x 20 view pixels, which the processors of types 0, 2, 4
+    // and 5 are not sent.
+    static bool IsDrawnTooSmall(const CRect& rc);
     // Processor types 0, 4, 5: adds the item (from a list: to its own panel, only shown) and
     // opens it. Always TRUE.
     int AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int nReserved);
