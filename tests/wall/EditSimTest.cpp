@@ -51,6 +51,15 @@ protected:
     }
 
     QJsonArray DeviceWindows() { return m_sim.Windows(0); }
+    // A further input of the processor in the frame's source list, with cut modes.
+    void AddSource(int slot, int type)
+    {
+        tagSourceRecord r;
+        r.nSlotId = slot;
+        r.nCardType = type;
+        commands.sources[0].push_back(r);
+        commands.sourceModes[slot] = {};
+    }
     std::vector<int> DeviceRect(int id)
     {
         std::vector<int> rc;
@@ -162,10 +171,7 @@ TEST_F(edit_sim, AMatrixInputDrawnFromTheMonitorTreeOpensOnTheProcessorInputItIs
     commands.matrices.SetSwitchDriver([&](int, int input, int output) { switched = {input, output}; });
     // Matrix 1's output 9 is cabled to processor input 3.
     commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 9};
-    commands.sources[0].push_back({});
-    commands.sources[0].back().nSlotId = 3;
-    commands.sources[0].back().nCardType = 2;
-    commands.sourceModes[3] = {};
+    AddSource(3, 2);
     commands.nNavPageKind = 2;
     commands.nSelectedMatrix = 1;
     commands.nSelectedMatrixInput = 14;
@@ -192,10 +198,7 @@ TEST_F(edit_sim, ACameraDrawnFromTheCameraTreeOpensItsPictureOfTheDecoderCardAnd
     camera.strSubUrl = L"rtsp://10.0.0.21/sub";
     commands.localPlatform.SetCamera(0, camera);
     commands.localPlatform.SetChannelCount(5, 4);
-    commands.sources[0].push_back({});
-    commands.sources[0].back().nSlotId = 5;
-    commands.sources[0].back().nCardType = 14;
-    commands.sourceModes[5] = {};
+    AddSource(5, 14);
     commands.nNavPageKind = 3;
     commands.nSelectedCamera = 21;
 
