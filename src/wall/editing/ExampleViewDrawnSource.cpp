@@ -58,12 +58,12 @@ int CExampleView::RouteSourceThroughMatrix(int matrixId, int matrixInput, int* m
     return 1;
 }
 
-std::vector<tagDecoderPictureUrl> CExampleView::CollectDecoderWindows(int panel) const
+std::vector<tagDecoderPictureUrl> CExampleView::CollectDecoderWindows(int panel)
 {
     std::vector<tagDecoderPictureUrl> out;
     if (!CWallPanels::IsPanel(panel))
         return out;
-    CLocalPlatform& platform = const_cast<CExampleView*>(this)->CommandContext().LocalPlatform();
+    CLocalPlatform& platform = CommandContext().LocalPlatform();
     for (const tagWallWindow& w : m_wall.windows[panel]) {
         if (w.nKind != kCameraDecoderKind)
             continue;
@@ -113,7 +113,6 @@ int CExampleView::ChooseDrawnSource(tagWallWindow& item, int& channel, int& cutM
 {
     IWallCommandContext& commands = CommandContext();
     camera = tagCameraInfo();
-    camera.nId = 0;
     picture = 0;
     const int page = commands.NavPageKind();
     if (page == kMonitorTreePage) {
