@@ -1,14 +1,19 @@
 #include "frame/OutlookBar.h"
 
 #include "app/ControlId.h"
+#include "app/Globals.h"
 #include "app/Language.h"
+#include "frame/MainFrame.h"
 
 #include <QApplication>
 
 namespace {
 
+constexpr uint kSourceTreeId = 1142;
 constexpr uint kScenesBarId = 33300;
-constexpr uint kScenesPageLabel = 1052;  // "预案管理"
+constexpr uint kSourcesPageLabel = 1051;     // "信号源管理"
+constexpr uint kMixInputsPageLabel = 1048;   // "矩阵输入"
+constexpr uint kScenesPageLabel = 1052;      // "预案管理"
 constexpr int kPageImage = 5;
 
 }  // namespace
@@ -27,27 +32,64 @@ bool COutlookBar::Create(const QString& caption, QWidget* parent, const QRect& r
     SetCaption(caption);
     SetID(id);
     SetDefaultSize(rect.size());
+    // The tree lists the inputs of the frame the bar belongs to.
+    if (auto* frame = qobject_cast<CMainFrame*>(parent))
+        m_wndSourceTree.SetFrame(frame);
     BuildPages(1);
     return true;
 }
 
 void COutlookBar::BuildPages(int bFirstTime)
 {
+    // A page that cannot be made stops the building; a later call tries again.
+    if (!m_wndSourceTree.IsCreated() && !m_wndSourceTree.CreateTree(this, kSourceTreeId))
+        return;
     if (!m_bScenesBarCreated) {
         m_wndScenesBar.setParent(this);
         SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
         m_bScenesBarCreated = true;
     }
-    if (bFirstTime)
-        GetUnderlinedWindow()->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+    if (bFirstTime) {
+        CNavigationTabWnd* tabs = GetUnderlinedWindow();
+        tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
+        tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+    }
 }
 
-int COutlookBar::ApplyLanguage(int)
+int COutlookBar::ApplyLanguage(int nLanguage)
 {
+    if (m_wndSourceTree.IsCreated()) {
+        if (g_nProcessorType == 5)
+            m_wndSourceTree.FillTreeMixMatrix();
+        else
+            m_wndSourceTree.ApplyLanguage(nLanguage);
+    }
     CNavigationTabWnd* tabs = GetUnderlinedWindow();
     for (int i = 0; i < tabs->GetTabsNum(); ++i) {
-        if (tabs->GetTabWnd(i) == &m_wndScenesBar && !tabs->GetTabLabel(i).isEmpty())
+        if (tabs->GetTabLabel(i).isEmpty())
+            continue;
+        if (tabs->GetTabWnd(i) == &m_wndScenesBar)
             tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
+        else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
+            tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
     }
     return 1;
+}
+
+uint COutlookBar::SourcesPageLabel()
+{
+    // A mixed matrix lists its matrix inputs there; a processor of type 6 its scenes.
+    if (g_nProcessorType == 5)
+        return kMixInputsPageLabel;
+    if (g_nProcessorType == 6)
+        return kScenesPageLabel;
+    return kSourcesPageLabel;
+}
+
+void COutlookBar::RefillSourceTree()
+{
+    if (g_nProcessorType == 5)
+        m_wndSourceTree.FillTreeMixMatrix();
+    else
+        m_wndSourceTree.FillTreeInputs(0);
 }

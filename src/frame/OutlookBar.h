@@ -2,9 +2,10 @@
 // The navigation bar at the left of the frame: the pages from which the operator picks what to
 // put on the wall (signal sources, scenes, matrix switching, monitors, cameras).
 //
-// So far it holds the scene list page; the navigation bar's pages fill it in.
+// So far it holds the signal-source tree and the scene list; the other pages come later.
 
 #include "scenes/ScenesBar.h"
+#include "sources/SignalSourceTree.h"
 #include "ui/NavigationBar.h"
 
 class COutlookBar : public CNavigationBar {
@@ -19,10 +20,17 @@ public:
     void BuildPages(int bFirstTime);
     // Hands the language to the pages and labels them in it. Returns 1.
     int ApplyLanguage(int nLanguage);
+    // The source tree rebuilt from the frame's input records (the mixed matrix's tree for
+    // processor type 5): after a connect and whenever the records change.
+    void RefillSourceTree();
 
     // Page 1 of the full bar: the scene list.
     CScenesBar m_wndScenesBar;
+    // Page 0: the signal-source tree.
+    CSignalSourceTree m_wndSourceTree;
 
 private:
+    static uint SourcesPageLabel();
+
     bool m_bScenesBarCreated = false;
 };

@@ -406,6 +406,7 @@ void CMainFrame::ShowConnectedWall(int nGroup, int nNetMode)
 {
     if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
         view->SetPanelDefaultZoom(nGroup);
+    m_wndNavigationBar.RefillSourceTree();
     if (CScenesBar* scenes = GetScenesBar())
         scenes->ReloadScenes(nGroup);
     // The watcher polls only a controller reached over the network.
