@@ -9,6 +9,7 @@
 #include "cameras/LocalPlatform.h"
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
+#include "sources/SignalSourceTree.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ public:
         if (index < 0)
             return nullptr;
         std::map<int, tagSourceModes>& table = FrameSourceModes(index);
+        if (const CMainFrame* frame = GetMainFrame())
+            SyncSourceModes(frame->m_mapInputCards[index], channel, table);
         const auto it = table.find(channel);
         return it == table.end() ? nullptr : &it->second;
     }
@@ -55,10 +58,13 @@ public:
     void RemoveWindowSource(int nPos) override { CMatrixManager::GetInstance().RemoveWindowSource(nPos); }
     bool SelectedSource(int& channel, int& cutMode) const override
     {
-        // The navigation bar has no source tree yet, so nothing is selected to draw a window of.
-        (void)channel;
-        (void)cutMode;
-        return false;
+        const CSignalSourceTree* tree = SourceTree();
+        return tree && tree->GetSelectedChannelAndMode(&channel, &cutMode);
+    }
+    bool SelectedOrFirstSource(int& channel, int& cutMode) const override
+    {
+        const CSignalSourceTree* tree = SourceTree();
+        return tree && tree->GetSelectedOrFirstChannelAndMode(&channel, &cutMode);
     }
     void SwitchFollowAudio(int, int, int) override
     {
@@ -115,6 +121,12 @@ public:
     }
 
 private:
+    static const CSignalSourceTree* SourceTree()
+    {
+        const CMainFrame* frame = GetMainFrame();
+        return frame ? &frame->m_wndNavigationBar.m_wndSourceTree : nullptr;
+    }
+
     CProcessorWindowDevice m_device;
 };
 
@@ -124,6 +136,21 @@ std::map<int, tagSourceModes>& FrameSourceModes(int index)
 {
     static std::map<int, tagSourceModes> tables[kControllerSlots];
     return tables[index >= 0 && index < kControllerSlots ? index : 0];
+}
+
+void SyncSourceModes(const std::map<int, tagSourceRegions>& regions, int channel,
+                     std::map<int, tagSourceModes>& table)
+{
+    const auto entry = regions.find(channel);
+    if (entry == regions.end()) {
+        table.erase(channel);
+        return;
+    }
+    // The modes are the frame's; the mode chosen last is the table's own.
+    tagSourceModes& modes = table[channel];
+    modes.vecModes.clear();
+    for (const tagSignalMode& m : entry->second.vecModes)
+        modes.vecModes.push_back({m.id, m.hstart, m.vstart, m.hsize, m.vsize});
 }
 
 std::unique_ptr<IWallCommandContext> MakeFrameCommandContext()

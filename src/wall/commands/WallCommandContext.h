@@ -48,6 +48,8 @@ public:
     virtual void RemoveWindowSource(int nPos) = 0;
     // The input and cut mode selected in the navigation bar's source tree; false without one.
     virtual bool SelectedSource(int& channel, int& cutMode) const = 0;
+    // The same, but with nothing selected the tree's first input answers; false without one.
+    virtual bool SelectedOrFirstSource(int& channel, int& cutMode) const = 0;
     // Audio that follows the picture: the input's audio to the window's output.
     virtual void SwitchFollowAudio(int input, int cutMode, int nPos) = 0;
     virtual CardCameraPlatform CameraPlatform() const = 0;
@@ -93,6 +95,8 @@ public:
     std::map<int, int> windowSources;  // window number -> input, as the matrix manager keeps it
     int nSelectedChannel = -1;         // the source tree's selection; -1 none
     int nSelectedMode = 0;
+    int nFirstChannel = -1;            // the tree's first input; -1 none
+    int nFirstMode = 0;
     std::vector<AudioSwitch> audioSwitches;
     CardCameraPlatform cameraPlatform = CardCameraPlatform::Local;
     std::vector<tagCardCamera> cameras;
@@ -136,6 +140,16 @@ public:
             return false;
         channel = nSelectedChannel;
         cutMode = nSelectedMode;
+        return true;
+    }
+    bool SelectedOrFirstSource(int& channel, int& cutMode) const override
+    {
+        if (SelectedSource(channel, cutMode))
+            return true;
+        if (nFirstChannel < 0)
+            return false;
+        channel = nFirstChannel;
+        cutMode = nFirstMode;
         return true;
     }
     void SwitchFollowAudio(int input, int cutMode, int nPos) override

@@ -238,6 +238,10 @@ void CExampleView::OpenDrawnWindow(const CPoint& pt)
     item.nSource = channel;
     item.nCutMode = cutMode;
     item.nGroup = panel;
+    // The chosen mode becomes the input's current one, which the open cuts the picture by (a
+    // decoder picture's window has its own cut).
+    if (tagSourceModes* modes = cutMode >= 0 ? CommandContext().FindSourceModes(channel) : nullptr)
+        modes->nCurMode = cutMode;
     auto& list = m_wall.windows[panel];
     const size_t before = list.size();
     SendWindowToDevice(item, 1, 0, cutMode, 0);

@@ -258,7 +258,8 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
         item.nPos = -1;
         int channel = 0;
         int cutMode = 0;
-        if (!CommandContext().SelectedSource(channel, cutMode))
+        // With nothing selected the tree's first input is drawn.
+        if (!CommandContext().SelectedOrFirstSource(channel, cutMode))
             return;
         // Of the navigation pages only the local camera tree changes what a drawn window shows here.
         tagCameraInfo camera;
