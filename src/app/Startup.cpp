@@ -153,7 +153,11 @@ bool CBCGPTessalyApp::InitInstance()
     if (!frame)
         return false;
     Step(StartupStep::Show);
-    frame->show();
+    // The program always comes up maximised (its stored window placement says so at every exit);
+    // without a window manager to do it, the frame takes the screen's free area itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame->setGeometry(screen->availableGeometry());
+    frame->showMaximized();
     frame->InitialUpdateFrame();
     if (g_PlatformLogin.nEnable == 1) {
         Step(StartupStep::PlatformTimer);

@@ -305,6 +305,8 @@ public:
     QWidget* GetClientArea() const;
     // Lays the client area out again (after the view in front changed).
     void RecalcLayout();
+    // The frame took a new size: the wall view lays its current panel out for it again.
+    void OnSize();
 
     // The hidden online/offline notice, placed at the lower right.
     void CreateOnlineMessageWnd();
@@ -578,6 +580,9 @@ private:
     QPointer<QWidget> m_pClientArea;
     bool m_bInitialUpdateDone = false;
     bool m_bWindowCreated = false;  // LoadFrame ran: this is the program's frame
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The connect progress the processor library reports: pUser is the frame (null does nothing).

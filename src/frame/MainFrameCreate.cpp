@@ -155,6 +155,23 @@ void CMainFrame::RecalcLayout()
         area->RecalcLayout();
 }
 
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    OnSize();
+}
+
+void CMainFrame::OnSize()
+{
+    // Before its first update the view has no layout to redo: that update makes the first.
+    CExampleView* wall = m_bInitialUpdateDone ? GetWallView() : nullptr;
+    if (!wall)
+        return;
+    wall->RefreshPanel(g_nPanel);
+    wall->LayoutMatrixPreview();
+    wall->ResetUserAreaCache();
+}
+
 void CMainFrame::InitialUpdateFrame()
 {
     if (!GetActiveView())

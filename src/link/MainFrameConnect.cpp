@@ -404,8 +404,13 @@ bool CMainFrame::TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetec
 
 void CMainFrame::ShowConnectedWall(int nGroup, int nNetMode)
 {
-    if (auto* view = dynamic_cast<CExampleView*>(GetActiveView()))
+    if (auto* view = dynamic_cast<CExampleView*>(GetActiveView())) {
+        // The screens' size comes with the processor's answers: a wall laid out before the
+        // connect had none to lay out.
+        if (m_bInitialUpdateDone)
+            view->RefreshPanel(nGroup);
         view->SetPanelDefaultZoom(nGroup);
+    }
     m_wndNavigationBar.RefillSourceTree();
     if (CScenesBar* scenes = GetScenesBar())
         scenes->ReloadScenes(nGroup);
