@@ -84,6 +84,13 @@ TEST_F(mouse_frame, ABandOpensTheInputPickedInTheFramesSourceTree)
     // Input 2 can show its left half.
     ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/1/Config/SignalMode.ini"),
                                "[2]\r\n5=LeftHalf ,0,960,0,1080\r\n"));
+    // The wall view is shown and has had its first update before the operator connects, as in
+    // the program: the connect lays the wall out for the screens the processor reports.
+    m_view->resize(1280, 800);
+    m_view->show();
+    QCoreApplication::processEvents();
+    m_view->OnInitialUpdate();
+    m_frame->InitialUpdateFrame();
     ASSERT_EQ(Connect(), 1);
 
     // The tree lists the processor's named inputs under the controller's name.
@@ -98,10 +105,6 @@ TEST_F(mouse_frame, ABandOpensTheInputPickedInTheFramesSourceTree)
     ASSERT_EQ(root->child(1)->childCount(), 1);
     EXPECT_EQ(root->child(1)->child(0)->text(0), QStringLiteral("LeftHalf"));
 
-    m_view->resize(1280, 800);
-    m_view->show();
-    QCoreApplication::processEvents();
-    m_view->OnInitialUpdate();
     const CRect wall = WallOnScreen();
     ASSERT_GT(wall.Width(), 1000);
     ASSERT_GT(wall.Height(), 100);
