@@ -1,6 +1,7 @@
 #include "wall/editing/HitZones.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -162,46 +163,13 @@ bool ScreenListCells(int first, int last, int cols, int& c0, int& r0, int& c1, i
     return true;
 }
 
-namespace {
-
-constexpr int kPressCornerLimit = 50;
-
-int SquaredDistance(const CPoint& a, int x, int y)
-{
-    const long long dx = a.x - x;
-    const long long dy = a.y - y;
-    const long long d = dx * dx + dy * dy;
-    return d > 1000000 ? 1000000 : static_cast<int>(d);
-}
-
-}  // namespace
-
 int PressHandleZone(const CRect& w, const CPoint& pt)
 {
-    const int l = w.left;
-    const int t = w.top;
-    const int r = w.right;
-    const int b = w.bottom;
-    if (SquaredDistance(pt, l, t) < kPressCornerLimit)
-        return kZoneTopLeft;
-    if (SquaredDistance(pt, l, b) < kPressCornerLimit)
-        return kZoneBottomLeft;
-    if (SquaredDistance(pt, r, b) < kPressCornerLimit)
-        return kZoneBottomRight;
-    if (SquaredDistance(pt, r, t) < kPressCornerLimit)
-        return kZoneTopRight;
-    const int e = kEdgeBand;
-    if (CRect{l + e, t - e, r - e, t + e}.PtInRect(pt))
-        return kZoneTop;
-    if (CRect{l + e, b - e, r - e, b + e}.PtInRect(pt))
-        return kZoneBottom;
-    if (CRect{l - e, t + e, l + e, b - e}.PtInRect(pt))
-        return kZoneLeft;
-    if (CRect{r - e, t + e, r + e, b - e}.PtInRect(pt))
-        return kZoneRight;
-    return kZoneNone;
+    // The hover test with no wall to stop the bands and the caption buttons left in the top band.
+    constexpr int kPressCornerLimit = 50;
+    constexpr CRect kNoWall{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    return WindowHoverZone(w, kNoWall, pt, kPressCornerLimit, false);
 }
-
 
 bool DragHandle(CRect& rc, int z, const CPoint& pt, const CRect& wall)
 {
