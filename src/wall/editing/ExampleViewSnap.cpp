@@ -87,14 +87,12 @@ SnapAxis AxisOf(const CExampleView& view, int edge, bool netUnit)
     const tagPanelConfig raw = context.PanelConfig(panel);
     const tagPanelConfig cfg = netUnit ? MakePanelConfigNetUnit(raw) : wallcmd::ConvertedConfig(raw, context.ProcessorType());
     const tagPanelGeometry& geo = view.m_wall.geometry[panel];
-    int cw = 0;
-    int ch = 0;
-    view.GetCellSize(panel, cw, ch);
+    const CSize cellSize = view.m_layout.GetCellSize(panel);
     a.vertical = edge == kLeft || edge == kRight;
     a.lines = a.vertical ? &geo.gridPlacement.vecVert : &geo.gridPlacement.vecHorz;
     a.unit = a.vertical ? cfg.nUnitWidth : cfg.nUnitHeight;
     a.sub = std::max(cfg.nLogSub, 1);
-    a.cell = a.vertical ? cw : ch;
+    a.cell = a.vertical ? cellSize.cx : cellSize.cy;
     a.origin = a.vertical ? geo.rcWall.left : geo.rcWall.top;
     a.offset = a.cell > 0 ? static_cast<int>(static_cast<long long>(a.unit) * kReleaseViewPixels / a.cell) : 0;
     return a;
@@ -107,25 +105,6 @@ int HeldLine(const SnapAxis& a, const tagEdgeSnap& snap, int fallback)
 
 }  // namespace
 
-// ---- Geometry ---------------------------------------------------------------------------------
-
-void CExampleView::GetCellSize(int panel, int& width, int& height) const
-{
-    const CSize cell = m_layout.GetCellSize(panel);
-    width = cell.cx;
-    height = cell.cy;
-}
-
-int CExampleView::LineToWallX(int line) const
-{
-    return AxisOf(*this, kLeft, false).ToWall(line);
-}
-
-int CExampleView::LineToWallY(int line) const
-{
-    return AxisOf(*this, kTop, false).ToWall(line);
-}
-
 // ---- Move -------------------------------------------------------------------------------------
 
 void CExampleView::MoveWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db)
@@ -135,33 +114,13 @@ void CExampleView::MoveWithSnap(tagWallWindow& window, const CRect& rc, int dl, 
         window.UpdateCaptionRects();
         return;
     }
-    if (SnapMoveLeft(window, rc, dl) == -1)
-        SnapMoveRight(window, rc, dr);
+    if (SnapMoveEdge(window, rc, dl, kLeft) == -1)
+        SnapMoveEdge(window, rc, dr, kRight);
     // The vertical steps see the window where the horizontal ones left it.
     const CRect vertical{window.rcWindow.left, rc.top, window.rcWindow.right, rc.bottom};
-    if (SnapMoveTop(window, vertical, dt) == -1)
-        SnapMoveBottom(window, vertical, db);
+    if (SnapMoveEdge(window, vertical, dt, kTop) == -1)
+        SnapMoveEdge(window, vertical, db, kBottom);
     window.UpdateCaptionRects();
-}
-
-int CExampleView::SnapMoveLeft(tagWallWindow& window, const CRect& rc, int dx)
-{
-    return SnapMoveEdge(window, rc, dx, kLeft);
-}
-
-int CExampleView::SnapMoveRight(tagWallWindow& window, const CRect& rc, int dx)
-{
-    return SnapMoveEdge(window, rc, dx, kRight);
-}
-
-int CExampleView::SnapMoveTop(tagWallWindow& window, const CRect& rc, int dy)
-{
-    return SnapMoveEdge(window, rc, dy, kTop);
-}
-
-int CExampleView::SnapMoveBottom(tagWallWindow& window, const CRect& rc, int dy)
-{
-    return SnapMoveEdge(window, rc, dy, kBottom);
 }
 
 // A moved window keeps its size: the edge examined places the whole window along its axis. The
@@ -294,32 +253,32 @@ void CExampleView::ResizeWithSnap(tagWallWindow& window, const CRect& rc, int dl
     const int corner = zone >= kZoneTopLeft && zone <= kZoneBottomRight ? 1 : 0;
     switch (zone) {
     case kZoneTop:
-        SnapResizeTop(window, rc, dt, corner);
+        SnapResizeEdge(window, rc, dt, corner, kTop);
         break;
     case kZoneLeft:
-        SnapResizeLeft(window, rc, dl, corner);
+        SnapResizeEdge(window, rc, dl, corner, kLeft);
         break;
     case kZoneBottom:
-        SnapResizeBottom(window, rc, db, corner);
+        SnapResizeEdge(window, rc, db, corner, kBottom);
         break;
     case kZoneRight:
-        SnapResizeRight(window, rc, dr, corner);
+        SnapResizeEdge(window, rc, dr, corner, kRight);
         break;
     case kZoneTopLeft:
-        SnapResizeLeft(window, rc, dl, corner);
-        SnapResizeTop(window, rc, dt, corner);
+        SnapResizeEdge(window, rc, dl, corner, kLeft);
+        SnapResizeEdge(window, rc, dt, corner, kTop);
         break;
     case kZoneBottomLeft:
-        SnapResizeLeft(window, rc, dl, corner);
-        SnapResizeBottom(window, rc, db, corner);
+        SnapResizeEdge(window, rc, dl, corner, kLeft);
+        SnapResizeEdge(window, rc, db, corner, kBottom);
         break;
     case kZoneTopRight:
-        SnapResizeRight(window, rc, dr, corner);
-        SnapResizeTop(window, rc, dt, corner);
+        SnapResizeEdge(window, rc, dr, corner, kRight);
+        SnapResizeEdge(window, rc, dt, corner, kTop);
         break;
     case kZoneBottomRight:
-        SnapResizeBottom(window, rc, db, corner);
-        SnapResizeRight(window, rc, dr, corner);
+        SnapResizeEdge(window, rc, db, corner, kBottom);
+        SnapResizeEdge(window, rc, dr, corner, kRight);
         break;
     default:
         break;
@@ -348,26 +307,6 @@ void CExampleView::ResizeWithSnap(tagWallWindow& window, const CRect& rc, int dl
                               ? 1
                               : 0;
     bWindowGrabbed = 1;
-}
-
-int CExampleView::SnapResizeLeft(tagWallWindow& window, const CRect& rc, int dLeft, int corner)
-{
-    return SnapResizeEdge(window, rc, dLeft, corner, kLeft);
-}
-
-int CExampleView::SnapResizeRight(tagWallWindow& window, const CRect& rc, int dRight, int corner)
-{
-    return SnapResizeEdge(window, rc, dRight, corner, kRight);
-}
-
-int CExampleView::SnapResizeTop(tagWallWindow& window, const CRect& rc, int dTop, int corner)
-{
-    return SnapResizeEdge(window, rc, dTop, corner, kTop);
-}
-
-int CExampleView::SnapResizeBottom(tagWallWindow& window, const CRect& rc, int dBottom, int corner)
-{
-    return SnapResizeEdge(window, rc, dBottom, corner, kBottom);
 }
 
 // A resized edge takes the first line within reach scanning from the first line, not the

@@ -254,20 +254,6 @@ public:
     // 48 x 40 view pixels is refused. Without a placement grid the rectangle is taken as given.
     void MoveWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db);
     void ResizeWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db, int zone, int sub);
-    // The steps of one edge: -1 not handled (the caller tries the opposite edge), 0 held, 1 handled.
-    int SnapMoveLeft(tagWallWindow& window, const CRect& rc, int dx);
-    int SnapMoveRight(tagWallWindow& window, const CRect& rc, int dx);
-    int SnapMoveTop(tagWallWindow& window, const CRect& rc, int dy);
-    int SnapMoveBottom(tagWallWindow& window, const CRect& rc, int dy);
-    int SnapResizeLeft(tagWallWindow& window, const CRect& rc, int dLeft, int corner);
-    int SnapResizeRight(tagWallWindow& window, const CRect& rc, int dRight, int corner);
-    int SnapResizeTop(tagWallWindow& window, const CRect& rc, int dTop, int corner);
-    int SnapResizeBottom(tagWallWindow& window, const CRect& rc, int dBottom, int corner);
-    // Placement line k of the current panel in wall pixels.
-    int LineToWallX(int line) const;
-    int LineToWallY(int line) const;
-    // The first screen cell of the panel in view pixels (0 without a screen grid).
-    void GetCellSize(int panel, int& width, int& height) const;
     // Processor type 2: window nPos of the current panel takes (l, t, r, b) kept inside the wall
     // with its size; a resize below 40 x 30 is refused. Callers pass 0 for both switches.
     void SnapWindowEdges(int nPos, int l, int r, int t, int b, int keepFlags, int snap);
@@ -532,7 +518,8 @@ private:
     void EnablePtzPadFor(const tagWallWindow& window);
     int FinishCaptionButton(int index, const CPoint& pt, int& stop);
     int FinishMoveOrResize();
-    // One edge (0 left, 1 right, 2 top, 3 bottom) of a snapping move or resize step.
+    // One edge (0 left, 1 right, 2 top, 3 bottom) of a snapping move or resize step: -1 not
+    // handled (the caller tries the opposite edge), 0 held, 1 handled.
     int SnapMoveEdge(tagWallWindow& window, const CRect& rc, int delta, int edge);
     int SnapResizeEdge(tagWallWindow& window, const CRect& rc, int delta, int corner, int edge);
     void AddDragDamage(const CRect& rc);
