@@ -256,7 +256,7 @@ TEST_F(snap, ASimulatedMatrixWindowStaysOnTheWallWithItsSizeAndAboveTheLeastSize
         w.bFillGridFlag = 1;
         w.rcWall = {1, 2, 3, 4};
         view.nHitZone = c.zone;
-        view.SnapWindowEdges(7, c.asked.left, c.asked.right, c.asked.top, c.asked.bottom, 0, 0);
+        view.SnapWindowEdges(7, c.asked.left, c.asked.right, c.asked.top, c.asked.bottom);
         const tagWallWindow& after = Windows()[0];
         EXPECT_EQ(after.rcWindow, c.result);
         EXPECT_EQ(after.rcWall, (CRect{1, 2, 3, 4}));

@@ -118,26 +118,20 @@ void CExampleView::ResizeByZoneSimMatrix(unsigned, int x, int y)
         return;
     if (!w.bLocked) {
         bRectChanged = 1;
-        SnapWindowEdges(w.nPos, rc.left, rc.right, rc.top, rc.bottom, 0, 0);
+        SnapWindowEdges(w.nPos, rc.left, rc.right, rc.top, rc.bottom);
     }
     ptAnchor = pt;
     InvalidateView();
 }
 
-void CExampleView::CursorCellRect(CRect* out, tagCellSpan* span, int spanOnly, int windowNumber, const CPoint& pt)
+void CExampleView::CursorCellRect(CRect& out, const CPoint& pt)
 {
-    const int panel = m_context->CurrentPanel();
-    if (spanOnly) {
-        if (span)
-            m_wall.ScreenSpanOfWindow(windowNumber, *span, panel);
-        return;
-    }
-    const tagPanelGrid& grid = m_wall.geometry[panel].gridScreens;
-    if (!out || grid.vecVert.size() < 2 || grid.vecHorz.size() < 2)
+    const tagPanelGrid& grid = m_wall.geometry[m_context->CurrentPanel()].gridScreens;
+    if (grid.vecVert.size() < 2 || grid.vecHorz.size() < 2)
         return;
     const int w = grid.vecVert[1].x1 - grid.vecVert[0].x1;
     const int h = grid.vecHorz[1].y1 - grid.vecHorz[0].y1;
-    *out = {pt.x - w / 8, pt.y - h / 8, pt.x + w / 8, pt.y + h / 8};
+    out = {pt.x - w / 8, pt.y - h / 8, pt.x + w / 8, pt.y + h / 8};
 }
 
 void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
@@ -237,9 +231,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
             it->ClearCaptionButtons();
             tagCellSpan span;
             m_wall.CellSpanOfWindow(it->nPos, span, panel);
-            CRect square = it->rcWindow;
-            CursorCellRect(&square, nullptr, 0, it->nPos, pt);
-            it->rcWindow = square;
+            CursorCellRect(it->rcWindow, pt);
             m_wall.ScreenSpanOfWindowEx(it->nPos, span, panel);
             tagWallWindow& w = list[index];
             w.UpdateCaptionRects();

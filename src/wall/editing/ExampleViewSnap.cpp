@@ -398,7 +398,7 @@ int CExampleView::SnapResizeEdge(tagWallWindow& window, const CRect& rc, int del
 
 // ---- Simulated matrix -------------------------------------------------------------------------
 
-void CExampleView::SnapWindowEdges(int nPos, int l, int r, int t, int b, int, int)
+void CExampleView::SnapWindowEdges(int nPos, int l, int r, int t, int b)
 {
     const int panel = m_context->CurrentPanel();
     if (!CWallPanels::IsPanel(panel))

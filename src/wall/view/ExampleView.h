@@ -223,9 +223,9 @@ public:
     // caption button, a drag drops the picked-up window on the screen under `x, y`, a band
     // opens a new window.
     void FinishWindowEditSimMatrix(unsigned flags, int x, int y);
-    // Flag 0: *out becomes the square of a quarter screen cell centred on `pt`; flag 1: only
-    // *span, the window's screen span on the current panel.
-    void CursorCellRect(CRect* out, tagCellSpan* span, int spanOnly, int windowNumber, const CPoint& pt);
+    // `out` becomes the square of a quarter screen cell centred on `pt`; untouched without a
+    // screen grid.
+    void CursorCellRect(CRect& out, const CPoint& pt);
     // The routing grid of processor type 3: the corner square re-lays the channels, a press on a
     // crosspoint cell routes that row's input to the column's output.
     void PressOnOutputGrid(unsigned flags, int x, int y);
@@ -255,8 +255,8 @@ public:
     void MoveWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db);
     void ResizeWithSnap(tagWallWindow& window, const CRect& rc, int dl, int dt, int dr, int db, int zone, int sub);
     // Processor type 2: window nPos of the current panel takes (l, t, r, b) kept inside the wall
-    // with its size; a resize below 40 x 30 is refused. Callers pass 0 for both switches.
-    void SnapWindowEdges(int nPos, int l, int r, int t, int b, int keepFlags, int snap);
+    // with its size; a resize below 40 x 30 is refused.
+    void SnapWindowEdges(int nPos, int l, int r, int t, int b);
 
     // The rubber band being drawn (view coordinates), and whether one is.
     int bRubberBand = 0;
