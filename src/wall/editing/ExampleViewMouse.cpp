@@ -452,9 +452,8 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
     if (nHitZone == kZoneMove && !w.bLocked) {
         const CRect& r = w.rcWindow;
         const CRect inner{r.left + kMoveInset, r.top + kMoveInset, r.right - kMoveInset, r.bottom - kMoveInset};
-        const CRect buttons{r.right - 64, r.top, r.right, r.top + 20};
-        if (inner.PtInRect(pt) && !buttons.PtInRect(pt) && w.NoCaptionButtonActive() && w.bSelected && bMouseDown &&
-            !bNoWindowGrabbed) {
+        if (inner.PtInRect(pt) && !CaptionButtonsArea(r).PtInRect(pt) && w.NoCaptionButtonActive() && w.bSelected &&
+            bMouseDown && !bNoWindowGrabbed) {
             bWindowGrabbed = 1;
             const int dx = x - ptAnchor.x;
             const int dy = y - ptAnchor.y;

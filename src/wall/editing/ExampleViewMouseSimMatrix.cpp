@@ -19,11 +19,6 @@ long long Distance2(const CPoint& a, const CPoint& b)
     return dx * dx + dy * dy;
 }
 
-CRect ButtonArea(const CRect& r)
-{
-    return {r.right - 64, r.top, r.right, r.top + 20};
-}
-
 CRect BodyArea(const CRect& r)
 {
     const int inset = r.Height() > 100 ? 20 : 4;
@@ -58,7 +53,7 @@ void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
     int hit = -1;
     for (int i = static_cast<int>(list.size()) - 1; i >= 0 && hit < 0; --i) {
         const tagWallWindow& w = list[i];
-        if (ButtonArea(w.rcWindow).PtInRect(pt)) {
+        if (CaptionButtonsArea(w.rcWindow).PtInRect(pt)) {
             hit = i;
         } else if (BodyArea(w.rcWindow).PtInRect(pt)) {
             hit = i;

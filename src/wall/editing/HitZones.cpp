@@ -116,6 +116,11 @@ int WindowHoverZone(const CRect& window, const CRect& wall, const CPoint& pt, in
     return kZoneNone;
 }
 
+CRect CaptionButtonsArea(const CRect& window)
+{
+    return {window.right - 64, window.top, window.right, window.top + 20};
+}
+
 WallCursor CursorOfZone(int zone)
 {
     switch (zone) {

@@ -54,6 +54,9 @@ int PressHandleZone(const CRect& window, const CPoint& pt);
 // The edges a handle of zone 1..8 moves put on the point. False, `rc` left with the moved
 // edges, when a moved edge would leave the wall: the drag step is then skipped.
 bool DragHandle(CRect& rc, int zone, const CPoint& pt, const CRect& wall);
+// The strip at the right of a window's caption its buttons take: a press or drag there is meant
+// for them, not for the window's body.
+CRect CaptionButtonsArea(const CRect& window);
 // The sizing cursor of a zone 1..8; the arrow for any other.
 WallCursor CursorOfZone(int zone);
 
