@@ -12,6 +12,22 @@
 
 namespace walltest {
 
+// The logged-in operator of `view`; `screens` are the rights-store lists of panels 0..3, and an
+// operator without lists has no entry in the store.
+inline void LogInOperator(CWallViewContext& context, CExampleView& view, int type, int wall,
+                          const std::vector<std::vector<int>>& screens)
+{
+    context.nLoginUserType = type;
+    context.nLoginUserWall = wall;
+    context.bUserFound = !screens.empty();
+    context.user = {};
+    context.user.strName = "op";
+    context.user.nPower = 3;
+    for (std::size_t p = 0; p < screens.size() && p < 4; ++p)
+        context.user.vecScreens[p] = screens[p];
+    view.ResetUserAreaCache();
+}
+
 class HitTestFixture : public ::testing::Test {
 protected:
     static constexpr int kLeft = 100;
@@ -31,19 +47,10 @@ protected:
         }
     }
 
-    // The logged-in operator; `screens` are the rights-store lists of panels 0..3, and an
-    // operator without lists has no entry in the store.
+    // The logged-in operator (see LogInOperator).
     void LogIn(int type, int wall = 0, std::vector<std::vector<int>> screens = {})
     {
-        context.nLoginUserType = type;
-        context.nLoginUserWall = wall;
-        context.bUserFound = !screens.empty();
-        context.user = {};
-        context.user.strName = "op";
-        context.user.nPower = 3;
-        for (std::size_t p = 0; p < screens.size() && p < 4; ++p)
-            context.user.vecScreens[p] = screens[p];
-        view.ResetUserAreaCache();
+        LogInOperator(context, view, type, wall, screens);
     }
 
     static CRect Cell(int screen)

@@ -4,6 +4,7 @@
 // view (screens of 400 x 225 view pixels), and input 2 selected in the source tree. The mouse
 // reaches it through QTest events on the viewport; the operator is set per test.
 
+#include "HitTestFixture.h"
 #include "WallFixture.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
@@ -51,16 +52,13 @@ protected:
         view.SetCommandContext(&commands);
     }
 
+    // The logged-in operator of wall 0, with `screens` on panel 0 (see LogInOperator).
     void LogIn(int type, std::vector<int> screens = {})
     {
-        context.nLoginUserType = type;
-        context.nLoginUserWall = 0;
-        context.bUserFound = !screens.empty();
-        context.user = {};
-        context.user.strName = "op";
-        context.user.nPower = 3;
-        context.user.vecScreens[0] = screens;
-        view.ResetUserAreaCache();
+        std::vector<std::vector<int>> lists;
+        if (!screens.empty())
+            lists.push_back(screens);
+        LogInOperator(context, view, type, 0, lists);
     }
 
     // The left button pressed at `from`, carried through the points of `via` and released at `to`
