@@ -132,11 +132,10 @@ int CExampleView::DropSourceOnWall(tagDropRequest request, const CPoint& pt)
         return 0;
 
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
-    const auto hit = std::find_if(windows.rbegin(), windows.rend(), [&pt](const tagWallWindow& w) {
-        return pt.x >= w.rcWindow.left && pt.x < w.rcWindow.right && pt.y >= w.rcWindow.top && pt.y < w.rcWindow.bottom;
-    });
+    const auto hit = std::find_if(windows.rbegin(), windows.rend(),
+                                  [&pt](const tagWallWindow& w) { return w.rcWindow.PtInRect(pt); });
     if (hit == windows.rend())
-        return type == 5 ? 0 : DropOnEmptyScreen(request, pt);
+        return type == 5 ? 0 : DropOnEmptyScreen(request, record->nCardType, pt);
 
     // The operator's right comes before anything is read from or sent to the processor.
     tagWallWindow& window = *hit;
@@ -165,39 +164,21 @@ int CExampleView::DropSourceOnWall(tagDropRequest request, const CPoint& pt)
     return 1;
 }
 
-int CExampleView::DropOnEmptyScreen(const tagDropRequest& request, const CPoint& pt)
+int CExampleView::DropOnEmptyScreen(const tagDropRequest& request, int kind, const CPoint& pt)
 {
     const int panel = m_context->CurrentPanel();
     int row = 0, col = 0, screen = 0;
     if (!HitTestScreen(pt.x, pt.y, row, col, screen) || !CanOperateAt(pt.x, pt.y))
         return 0;
+    // The screen test counts rows and columns from 1 on the same grid.
     const tagPanelGrid& grid = m_wall.geometry[panel].gridScreens;
-    CRect cell;
-    bool found = false;
-    for (std::size_t i = 0; !found && i + 1 < grid.vecHorz.size(); ++i) {
-        for (std::size_t j = 0; !found && j + 1 < grid.vecVert.size(); ++j) {
-            const CRect rc(grid.vecVert[j].x1, grid.vecHorz[i].y1, grid.vecVert[j + 1].x1, grid.vecHorz[i + 1].y1);
-            if (pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom) {
-                cell = rc;
-                found = true;
-            }
-        }
-    }
-    if (!found)
-        return 0;
-    IWallCommandContext& commands = CommandContext();
-    const std::vector<tagSourceRecord> sources = commands.SourceList(commands.SourceListIndex());
-    // One drop is one window, even when the list names the input twice.
-    const auto record = std::find_if(sources.begin(), sources.end(),
-                                     [&](const tagSourceRecord& r) { return r.nSlotId == request.nChannel; });
-    if (record == sources.end())
-        return 0;
+    const CRect cell(grid.vecVert[col - 1].x1, grid.vecHorz[row - 1].y1, grid.vecVert[col].x1, grid.vecHorz[row].y1);
     tagWallWindow item;
     item.rcWindow = cell;
     item.nPos = -1;
     item.nSource = request.nChannel;
     item.nCutMode = request.nMode;
-    item.nKind = record->nCardType;
+    item.nKind = kind;
     item.nGroup = panel;
     SendWindowToDevice(item, 1, 0, 0, 0);
     nHitIndex = static_cast<int>(m_wall.windows[panel].size()) - 1;

@@ -506,7 +506,8 @@ private:
     void AddToViewOnly(tagWallWindow item);
     tagWallWindow& AppendNewWindow(tagWallWindow& item, int panel, std::uint32_t fill);
     int ResolveDropCut(tagWallWindow& window, const tagDropRequest& request, tagSIGNAL_INNER_DEPA& change);
-    int DropOnEmptyScreen(const tagDropRequest& request, const CPoint& pt);
+    // A window of the source record's kind opened on the screen cell under the point.
+    int DropOnEmptyScreen(const tagDropRequest& request, int kind, const CPoint& pt);
     void ShowForbiddenOutsideUserArea(const CPoint& pt, int margin);
     void ChooseWindowCursorEditing(const CPoint& pt, int panel);
     void ChooseWindowCursorSimMatrix(const CPoint& pt, int panel);
