@@ -28,14 +28,6 @@ bool IsDecoderCardKind(int kind)
     return kind == 11 || kind == 14;
 }
 
-void SetCut(int (&cut)[4], const tagCutMode* mode)
-{
-    cut[0] = mode ? mode->nX : 0;
-    cut[1] = mode ? mode->nWidth : 0;
-    cut[2] = mode ? mode->nY : 0;
-    cut[3] = mode ? mode->nHeight : 0;
-}
-
 void CopyCut(const int (&cut)[4], tagSIGNAL_INNER_DEPA& change)
 {
     change.nSrcX = cut[0];
@@ -108,7 +100,7 @@ int CExampleView::ResolveDropCut(tagWallWindow& window, const tagDropRequest& re
     const tagCutMode* mode = modes ? modes->Find(request.nMode) : nullptr;
     if (!mode)
         return 0;
-    SetCut(window.rcSourceCut, mode);
+    mode->CopyTo(window.rcSourceCut);
     CopyCut(window.rcSourceCut, change);
     window.nCutMode = request.nMode;
     modes->nCurMode = request.nMode;
@@ -215,7 +207,7 @@ int CExampleView::ChangeWindowSource(tagDropRequest request)
                 mode = &m;
         }
         if (mode) {
-            SetCut(window.rcSourceCut, mode);
+            mode->CopyTo(window.rcSourceCut);
             CopyCut(window.rcSourceCut, change);
         } else {
             complete = false;

@@ -312,10 +312,7 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
             const tagCutMode* mode = modes->Find(current);
             if (!mode)
                 return refuse("current cut mode of the input unknown, not opened");
-            cut[0] = mode->nX;
-            cut[1] = mode->nWidth;
-            cut[2] = mode->nY;
-            cut[3] = mode->nHeight;
+            mode->CopyTo(cut);
         }
         if (type == 4)
             window->nCutMode = current;
@@ -380,12 +377,8 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         if (nCutMode == 0) {
             std::fill(std::begin(window.rcSourceCut), std::end(window.rcSourceCut), 0);
         } else if (const tagSourceModes* modes = commands.FindSourceModes(window.nSource)) {
-            if (const tagCutMode* mode = modes->Find(nCutMode)) {
-                window.rcSourceCut[0] = mode->nX;
-                window.rcSourceCut[1] = mode->nWidth;
-                window.rcSourceCut[2] = mode->nY;
-                window.rcSourceCut[3] = mode->nHeight;
-            }
+            if (const tagCutMode* mode = modes->Find(nCutMode))
+                mode->CopyTo(window.rcSourceCut);
         }
         window.unitSpan[0] = c0;
         window.unitSpan[1] = r0;

@@ -10,6 +10,15 @@ struct tagCutMode {
     int nY = 0;       // vertical start
     int nWidth = 0;   // horizontal width
     int nHeight = 0;  // vertical height
+
+    // The region in the order of a window's cut: x, width, y, height.
+    void CopyTo(int (&cut)[4]) const
+    {
+        cut[0] = nX;
+        cut[1] = nWidth;
+        cut[2] = nY;
+        cut[3] = nHeight;
+    }
 };
 
 struct tagSourceModes {
