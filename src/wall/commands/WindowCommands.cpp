@@ -139,8 +139,7 @@ int CExampleView::CloseWindowsInUserArea()
     GetUserScreenArea(area, areaView);
     // The area runs from the first listed screen to the last, so it can be inverted and holds
     // the screens between them too: a window closes only when the operator may act on it.
-    area = {std::min(area.left, area.right), std::min(area.top, area.bottom), std::max(area.left, area.right),
-            std::max(area.top, area.bottom)};
+    area.NormalizeRect();
     const int panel = Context().CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return 1;
