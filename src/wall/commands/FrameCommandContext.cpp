@@ -10,6 +10,7 @@
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
 #include "sources/SignalSourceTree.h"
+#include "wall/commands/DeviceCalls.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int kMaxPictures = 9;
 class CFrameCommandContext : public IWallCommandContext {
 public:
     IWindowDevice& Device() override { return m_device; }
-    bool UpperPlatformMode() const override { return theApp.g_PlatformLogin.nEnable == 1; }
+    bool UpperPlatformMode() const override { return wallcmd::PlatformMode(); }
     int SourceListIndex() const override
     {
         if (!UpperPlatformMode())
@@ -73,9 +74,7 @@ public:
     }
     CardCameraPlatform CameraPlatform() const override
     {
-        if (theApp.g_PlatformLogin.nEnable == 1)
-            return CardCameraPlatform::Upper;
-        return CardCameraPlatform::Local;
+        return UpperPlatformMode() ? CardCameraPlatform::Upper : CardCameraPlatform::Local;
     }
     std::vector<tagCardCamera> CardCameras(int input) const override
     {
