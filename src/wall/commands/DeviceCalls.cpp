@@ -88,4 +88,13 @@ void SendWindowScreens(const tagWallWindow& item, int panel, const char* what)
         WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
 }
 
+void SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
+                     const tagPanelConfig& cfg, const char* what)
+{
+    if (processorType == 2)
+        SendWindowScreens(item, panel, what);
+    else if (processorType == 4)
+        SendWindowRect(item, panel, panelMode, WithGaps(wall, cfg), what);
+}
+
 }  // namespace wallcmd

@@ -32,5 +32,9 @@ void SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const C
 // The screens of unitSpan through the processor library, whatever the mode (the simulated
 // matrix keeps windows as whole screens).
 void SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
+// A window's new place by the rules of the processor type: type 2 takes the window's screens,
+// type 4 the rectangle `wall` with the gaps of `cfg` added back; other types take nothing.
+void SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
+                     const tagPanelConfig& cfg, const char* what);
 
 }  // namespace wallcmd

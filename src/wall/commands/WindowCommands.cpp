@@ -255,16 +255,8 @@ void CExampleView::ModifyWindowOnDevice(int index)
     const tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item)
         return;
-    const int type = Context().ProcessorType();
-    if (type == 2) {
-        // The simulated matrix takes whole screens through the processor library in every mode.
-        wallcmd::SendWindowScreens(*item, panel, "移动窗口");
-        return;
-    }
-    if (type != 4)
-        return;
     CRect wall = item->rcWall;
     wall.left = std::max(wall.left, 0);
-    wallcmd::SendWindowRect(*item, panel, Context().PanelMode(panel),
-                            wallcmd::WithGaps(wall, Context().PanelConfig(panel)), "移动窗口");
+    wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), wall,
+                             Context().PanelConfig(panel), "移动窗口");
 }

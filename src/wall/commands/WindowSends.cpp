@@ -154,11 +154,7 @@ void CExampleView::SendFullScreenWindow(int index)
     const int type = Context().ProcessorType();
     const tagPanelConfig cfg = ConvertedConfig(Context().PanelConfig(panel), type);
     item->rcWall = {0, 0, cfg.nCols * cfg.nUnitWidth - 1, cfg.nRows * cfg.nUnitHeight - 1};
-    if (type == 2)
-        wallcmd::SendWindowScreens(*item, panel, "全屏");
-    else if (type == 4)
-        wallcmd::SendWindowRect(*item, panel, Context().PanelMode(panel), wallcmd::WithGaps(item->rcWall, cfg),
-                                "全屏");
+    wallcmd::SendWindowPlace(*item, panel, type, Context().PanelMode(panel), item->rcWall, cfg, "全屏");
 }
 
 void CExampleView::SendRestoredWindow(int index)
@@ -167,11 +163,6 @@ void CExampleView::SendRestoredWindow(int index)
     const tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item)
         return;
-    const int type = Context().ProcessorType();
-    const tagPanelConfig cfg = Context().PanelConfig(panel);
-    if (type == 2)
-        wallcmd::SendWindowScreens(*item, panel, "还原");
-    else if (type == 4)
-        wallcmd::SendWindowRect(*item, panel, Context().PanelMode(panel), wallcmd::WithGaps(item->rcWall, cfg),
-                                "还原");
+    wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), item->rcWall,
+                             Context().PanelConfig(panel), "还原");
 }
