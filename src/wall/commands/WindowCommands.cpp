@@ -144,12 +144,11 @@ int CExampleView::CloseWindowsInUserArea()
     if (!CWallPanels::IsPanel(panel))
         return 1;
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
-    for (;;) {
-        const auto it = std::find_if(windows.begin(), windows.end(), [&](const tagWallWindow& w) {
-            return w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel);
-        });
-        if (it == windows.end())
-            break;
+    for (auto it = windows.begin(); it != windows.end();) {
+        if (!it->LiesWithin(area.left, area.top, area.right, area.bottom) || !CanOperateOnWindow(*it, panel)) {
+            ++it;
+            continue;
+        }
         if (PlatformMode()) {
             const int result =
                 ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, it->nPos);
@@ -158,7 +157,7 @@ int CExampleView::CloseWindowsInUserArea()
         } else if (!HT_ShutDownWindow(g_lDeviceHandle, it->nPos)) {
             WriteLog(GetLogDir(), 0, "关闭区域窗口: 处理器未关闭窗口%d", it->nPos);
         }
-        windows.erase(it);
+        it = windows.erase(it);
     }
     InvalidateView();
     return 1;
