@@ -196,10 +196,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     const CRect cell = m_wall.CellSpanOfWindow(nPos, found, panel);
     tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
     window.rcGridCell = cell;
-    if (bFromList) {
-        window.spanSaved = window.span;
-        std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
-    } else {
+    if (!bFromList) {
         window.span = found;
         const float cw = static_cast<float>(cell.Width());
         const float ch = static_cast<float>(cell.Height());
@@ -209,9 +206,9 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
             window.fFrac[2] = static_cast<float>(window.rcWindow.top - cell.top) / ch;
             window.fFrac[3] = static_cast<float>(window.rcWindow.bottom - cell.top) / ch;
         }
-        window.spanSaved = window.span;
-        std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
     }
+    window.spanSaved = window.span;
+    std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
     window.UpdateCaptionRects();
     window.ResetEdgeSnaps();
 
