@@ -188,7 +188,6 @@ QString CBCGPTessalyApp::LockWinStatusPath() const
 void CBCGPTessalyApp::LoadLockWinStatus()
 {
     const QString path = LockWinStatusPath();
-    m_LockWinTable.SetStorePath(QString());
     m_LockWinTable.Load(path);
     m_LockWinTable.SetStorePath(path);
 }

@@ -7,6 +7,20 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+int CameraKey(int group, int cameraId)
+{
+    return group * 65536 + cameraId;
+}
+
+int ChannelKey(int channel, int picture)
+{
+    return static_cast<int>((static_cast<unsigned>(channel) << 16) | (picture & 0xFFFF));
+}
+
+}  // namespace
+
 CLocalPlatform* CLocalPlatform::GetInstance()
 {
     static CLocalPlatform platform;
@@ -30,19 +44,18 @@ void CLocalPlatform::LoadServiceSettings(const QString& iniPath)
 
 int CLocalPlatform::GetChannelCount(int card) const
 {
-    const auto it = m_mapChannelCounts.find(card);
-    return it == m_mapChannelCounts.end() ? 0 : it->second;
+    const auto it = m_mapCards.find(card);
+    return it == m_mapCards.end() ? 0 : it->second.nPictureCount;
 }
 
 void CLocalPlatform::SetChannelCount(int card, int count)
 {
-    m_mapChannelCounts[card] = count;
     Card(card).nPictureCount = count;
 }
 
 int CLocalPlatform::GetChannelCamera(int channel, int picture, tagCameraInfo& out) const
 {
-    const auto it = m_mapChannelCameras.find(static_cast<int>((static_cast<unsigned>(channel) << 16) | (picture & 0xFFFF)));
+    const auto it = m_mapChannelCameras.find(ChannelKey(channel, picture));
     if (it == m_mapChannelCameras.end())
         return 0;
     out = it->second;
@@ -51,7 +64,7 @@ int CLocalPlatform::GetChannelCamera(int channel, int picture, tagCameraInfo& ou
 
 void CLocalPlatform::SetChannelCamera(int channel, int picture, const tagCameraInfo& camera)
 {
-    m_mapChannelCameras[static_cast<int>((static_cast<unsigned>(channel) << 16) | (picture & 0xFFFF))] = camera;
+    m_mapChannelCameras[ChannelKey(channel, picture)] = camera;
 }
 
 const std::vector<tagPictureRegion>& CLocalPlatform::GetRegions(int input) const
@@ -65,15 +78,6 @@ void CLocalPlatform::SetRegions(int input, std::vector<tagPictureRegion> regions
 {
     m_mapRegions[input] = std::move(regions);
 }
-
-namespace {
-
-int CameraKey(int group, int cameraId)
-{
-    return group * 65536 + cameraId;
-}
-
-}  // namespace
 
 CLocalPlatform::tagDecoderCard& CLocalPlatform::Card(int card)
 {

@@ -93,7 +93,6 @@ private:
 
     std::map<int, tagDecoderCard> m_mapCards;          // card (input) -> pictures
     std::map<int, tagCameraInfo> m_mapCameras;         // group << 16 | camera id
-    std::map<int, int> m_mapChannelCounts;
     std::map<int, tagCameraInfo> m_mapChannelCameras;  // input << 16 | picture
     std::map<int, std::vector<tagPictureRegion>> m_mapRegions;
 };

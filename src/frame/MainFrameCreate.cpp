@@ -72,12 +72,10 @@ void CMainFrame::ConstructFrame()
         g_bShowWindowNames[i] = settings.Int(kRunStatus, QStringLiteral("ShowName_%1").arg(i), 1);
 
     const int N = CDeviceList::GetInstance().GetCurrentIndex();
-    m_strControllerDir = ControllerDir(N);
     EnumerateComPorts();
     LoadScreenProtocolTable();
+    // Sets the controller's folder and reads its signal modes among the rest.
     LoadControllerConfig(N);
-    // Once more after every other store has the controller: this is the read that stays.
-    LoadSignalModes(N);
 
     m_nRibbonPage = 0;
 

@@ -88,8 +88,5 @@ uint COutlookBar::SourcesPageLabel()
 
 void COutlookBar::RefillSourceTree()
 {
-    if (g_nProcessorType == 5)
-        m_wndSourceTree.FillTreeMixMatrix();
-    else
-        m_wndSourceTree.FillTreeInputs(0);
+    m_wndSourceTree.Refill();
 }

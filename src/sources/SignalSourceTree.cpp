@@ -55,11 +55,16 @@ int CSignalSourceTree::CreateTree(QWidget* parent, uint id)
     setParent(parent);
     SetDlgCtrlID(this, id);
     m_bCreated = true;
+    Refill();
+    return 1;
+}
+
+void CSignalSourceTree::Refill()
+{
     if (g_nProcessorType == kMixMatrixType)
         FillTreeMixMatrix();
     else
         FillTreeInputs(0);
-    return 1;
 }
 
 CMainFrame* CSignalSourceTree::Frame() const

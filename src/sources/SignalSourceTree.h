@@ -62,6 +62,9 @@ public:
     void FillInputs(const tagSourceTreeContent& content);
     // The mixed-matrix processor's tree (processor type 5). Any other type: 0, the tree empty.
     int FillTreeMixMatrix();
+    // The tree the current processor type lists: FillTreeMixMatrix for type 5, else
+    // FillTreeInputs.
+    void Refill();
     // The root and the inputs directly under it take their names in that language (processor
     // types other than 5). Returns 1.
     int ApplyLanguage(int nLanguage);

@@ -62,13 +62,6 @@ protected:
         theApp.m_LockWinTable.Clear();
     }
 
-    tagWallWindow WindowAt(int left, int top, int right, int bottom) const
-    {
-        tagWallWindow w;
-        w.rcWall.SetRect(left, top, right, bottom);
-        return w;
-    }
-
     testsupport::TempFolder m_folder;
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
     CMainFrame m_frame;
@@ -86,23 +79,18 @@ TEST_F(devicestateWall, PlacementCellsFollowTheEdgeRules)
         int sub;
         Span expected;  // from a span of (9, 9, 9, 9)
     };
-    const auto rect = [](int l, int t, int r, int b) {
-        CRect rc;
-        rc.SetRect(l, t, r, b);
-        return rc;
-    };
     const Case cases[] = {
         // Half a screen: the right edge lies in cell 0, so the last column is line 1.
-        {rect(0, 0, 959, 539), 2, {0, 1, 0, 1}},
-        {rect(960, 540, 3839, 2159), 2, {1, 4, 1, 4}},
+        {CRect{0, 0, 959, 539}, 2, {0, 1, 0, 1}},
+        {CRect{960, 540, 3839, 2159}, 2, {1, 4, 1, 4}},
         // A right edge on a cell line keeps its column; a bottom edge on a line takes the cell
         // below it.
-        {rect(0, 0, 960, 540), 2, {0, 9, 0, 2}},
-        {rect(0, 0, 1919, 1079), 1, {0, 1, 0, 1}},
+        {CRect{0, 0, 960, 540}, 2, {0, 9, 0, 2}},
+        {CRect{0, 0, 1919, 1079}, 1, {0, 1, 0, 1}},
         // Beyond the wall nothing matches.
-        {rect(4000, 3000, 5000, 4000), 2, {9, 9, 9, 9}},
+        {CRect{4000, 3000, 5000, 4000}, 2, {9, 9, 9, 9}},
         // No sub-cells: nothing to place on.
-        {rect(0, 0, 959, 539), 0, {9, 9, 9, 9}},
+        {CRect{0, 0, 959, 539}, 0, {9, 9, 9, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rc.left << "," << c.rc.top << "," << c.rc.right << ","
@@ -256,21 +244,16 @@ TEST(devicestateRect, DevicePixelsBecomeWallPixelsOnTheWall)
         DeviceRectFault fault;
         CRect out;
     };
-    const auto rect = [](int l, int t, int r, int b) {
-        CRect rc;
-        rc.SetRect(l, t, r, b);
-        return rc;
-    };
     const Case cases[] = {
-        {"second screen", gaps, rect(1020, 0, 2019, 499), DeviceRectFault::None, rect(1000, 0, 1999, 499)},
-        {"beyond the right edge", gaps, rect(500, -10, 2500, 600), DeviceRectFault::None, rect(500, 0, 1999, 499)},
-        {"overlap", overlap, rect(0, 0, 2000, 499), DeviceRectFault::None, rect(0, 0, 1899, 499)},
-        {"by size", bySize, rect(-5, 0, 4100, 999), DeviceRectFault::None, rect(0, 0, 3999, 999)},
-        {"by size keeps pixels", bySize, rect(1020, 0, 1500, 10), DeviceRectFault::None, rect(1020, 0, 1500, 10)},
-        {"inverted", gaps, rect(10, 0, 5, 10), DeviceRectFault::Inverted, {}},
-        {"right of the wall", gaps, rect(2100, 0, 2200, 10), DeviceRectFault::OffTheWall, {}},
-        {"above the wall", gaps, rect(0, -100, 10, -1), DeviceRectFault::OffTheWall, {}},
-        {"no grid", tagPanelConfig{}, rect(0, 0, 10, 10), DeviceRectFault::NoWall, {}},
+        {"second screen", gaps, CRect{1020, 0, 2019, 499}, DeviceRectFault::None, CRect{1000, 0, 1999, 499}},
+        {"beyond the right edge", gaps, CRect{500, -10, 2500, 600}, DeviceRectFault::None, CRect{500, 0, 1999, 499}},
+        {"overlap", overlap, CRect{0, 0, 2000, 499}, DeviceRectFault::None, CRect{0, 0, 1899, 499}},
+        {"by size", bySize, CRect{-5, 0, 4100, 999}, DeviceRectFault::None, CRect{0, 0, 3999, 999}},
+        {"by size keeps pixels", bySize, CRect{1020, 0, 1500, 10}, DeviceRectFault::None, CRect{1020, 0, 1500, 10}},
+        {"inverted", gaps, CRect{10, 0, 5, 10}, DeviceRectFault::Inverted, {}},
+        {"right of the wall", gaps, CRect{2100, 0, 2200, 10}, DeviceRectFault::OffTheWall, {}},
+        {"above the wall", gaps, CRect{0, -100, 10, -1}, DeviceRectFault::OffTheWall, {}},
+        {"no grid", tagPanelConfig{}, CRect{0, 0, 10, 10}, DeviceRectFault::NoWall, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
