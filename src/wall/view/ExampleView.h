@@ -537,7 +537,6 @@ private:
     IWallPaintContext* m_paint = nullptr;
     tagWallBitmaps m_bitmaps;
     QImage m_backBuffer;
-    QFont m_fontWindow;  // the window font of the pass in progress
 
     IWallLabelContext* m_labels = nullptr;  // null: the program's
     // Sending and dropping.
