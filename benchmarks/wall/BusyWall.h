@@ -2,6 +2,7 @@
 // cells each way) with 256 windows, one per placement cell, in a 1600 x 900 view.
 #pragma once
 
+#include "BusyPanel.h"
 #include "wall/view/ExampleView.h"
 
 #include <QApplication>
@@ -16,13 +17,8 @@ struct BusyWall {
     explicit BusyWall(bool varied = false, bool topLevel = false)
     {
         context.nProcessorType = 4;
-        for (tagPanelConfig& cfg : context.panelConfig) {
-            cfg.nCols = 8;
-            cfg.nRows = 8;
-            cfg.nUnitWidth = 1920;
-            cfg.nUnitHeight = 1080;
-            cfg.nLogSub = 2;
-        }
+        for (tagPanelConfig& cfg : context.panelConfig)
+            MakeBusyPanel(cfg);
         if (varied)
             paint.bShowScreenNames[0] = 1;
         view.SetPaintContext(&paint);

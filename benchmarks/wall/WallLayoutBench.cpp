@@ -1,5 +1,6 @@
 // Cost of laying the four panels out as the first layout and a refresh do: four walls of 8 x 8
 // screens with two placement cells each, every zoom level with its grids, in a 1600 x 900 window.
+#include "BusyPanel.h"
 #include "wall/view/WallLayout.h"
 
 #include <benchmark/benchmark.h>
@@ -27,11 +28,7 @@ struct FourPanels {
     {
         context.nProcessorType = 4;
         for (tagPanelConfig& cfg : context.panelConfig) {
-            cfg.nCols = 8;
-            cfg.nRows = 8;
-            cfg.nUnitWidth = 1920;
-            cfg.nUnitHeight = 1080;
-            cfg.nLogSub = 2;
+            MakeBusyPanel(cfg);
             if (banks) {
                 cfg.nBank[0] = 2;
                 cfg.nBank[1] = 4;

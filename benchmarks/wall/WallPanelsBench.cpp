@@ -1,4 +1,5 @@
 // Cost of laying out a full panel: 8 x 8 screens with 256 windows, as every zoom step does.
+#include "BusyPanel.h"
 #include "wall/view/WallPanels.h"
 
 #include <benchmark/benchmark.h>
@@ -12,12 +13,7 @@ struct BusyPanel {
     BusyPanel()
     {
         context.nProcessorType = 4;
-        tagPanelConfig& cfg = context.panelConfig[0];
-        cfg.nCols = 8;
-        cfg.nRows = 8;
-        cfg.nUnitWidth = 1920;
-        cfg.nUnitHeight = 1080;
-        cfg.nLogSub = 2;
+        MakeBusyPanel(context.panelConfig[0]);
         tagPanelGeometry& geo = panels.geometry[0];
         geo.nCols = 8;
         geo.nRows = 8;
