@@ -35,12 +35,26 @@ void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to)
 namespace {
 
 // Labels and captions repeat on every pass, and shaping a text costs far more than drawing it:
-// the painted texts are laid out once per font and kept. Painting runs on the user-interface
-// thread only; the cache is emptied when it grows past what a busy wall shows.
-const QStaticText& LaidOutText(const QFont& font, const QString& text)
+// the painted texts are laid out once per font and kept, with the font's cell height. Painting
+// runs on the user-interface thread only; a font's texts are emptied when they grow past what a
+// busy wall shows.
+struct tagFontTexts {
+    int nCellHeight = 0;
+    QHash<QString, QStaticText> texts;
+};
+
+tagFontTexts& TextsOf(const QFont& font)
 {
-    static QHash<QFont, QHash<QString, QStaticText>> cache;
-    QHash<QString, QStaticText>& texts = cache[font];
+    static QHash<QFont, tagFontTexts> cache;
+    auto it = cache.find(font);
+    if (it == cache.end())
+        it = cache.insert(font, {std::max(1, QFontMetrics(font).height()), {}});
+    return *it;
+}
+
+const QStaticText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QString& text)
+{
+    QHash<QString, QStaticText>& texts = fontTexts.texts;
     auto it = texts.find(text);
     if (it == texts.end()) {
         if (texts.size() >= 8192)
@@ -60,7 +74,7 @@ int GdiTextWidth(const QFont& font, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    return qRound(LaidOutText(font, text).size().width());
+    return qRound(LaidOutText(TextsOf(font), font, text).size().width());
 }
 
 void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* clip)
@@ -68,8 +82,9 @@ void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* cl
     if (text.isEmpty())
         return;
     const QFont font = dc.font();
-    const QStaticText& laidOut = LaidOutText(font, text);
-    const QRect cell(x, y, std::max(1, qRound(laidOut.size().width())), std::max(1, QFontMetrics(font).height()));
+    tagFontTexts& fontTexts = TextsOf(font);
+    const QStaticText& laidOut = LaidOutText(fontTexts, font, text);
+    const QRect cell(x, y, std::max(1, qRound(laidOut.size().width())), fontTexts.nCellHeight);
     if (clip) {
         const QRect clipRect = ToQRect(*clip);
         if (!clipRect.isValid() || !clipRect.intersects(cell))
