@@ -405,6 +405,9 @@ public:
     // view). Null goes back to the program's.
     void SetLabelContext(IWallLabelContext* context) { m_labels = context; }
     IWallLabelContext& LabelContext() const;
+    // The text heights and matrix switch the label lines follow: the pass's while one is in
+    // progress, else read now.
+    tagLabelSettings LabelSettings() const { return PassLook().labels; }
     // The signal type written after a window's source name.
     QString GetSignalTypeText(const tagWallWindow& window) const;
     // The matrix input, output and matrix routed to a processor input's sub-input; nonzero when
@@ -537,6 +540,16 @@ private:
     IWallPaintContext* m_paint = nullptr;
     tagWallBitmaps m_bitmaps;
     QImage m_backBuffer;
+    // What the window bodies and texts read of the display settings. A pass reads it once as it
+    // begins and points m_pass at it until it ends; outside a pass each call reads it.
+    struct tagPassLook {
+        int bWindowBackColor = 0;
+        COLORREF crWindowBackColor = 0;
+        tagLabelSettings labels;
+    };
+    tagPassLook ReadPassLook() const;
+    tagPassLook PassLook() const { return m_pass ? *m_pass : ReadPassLook(); }
+    const tagPassLook* m_pass = nullptr;
 
     IWallLabelContext* m_labels = nullptr;  // null: the program's
     // Sending and dropping.

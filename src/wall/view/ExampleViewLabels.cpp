@@ -26,18 +26,12 @@ public:
     explicit CPainterLabels(const CExampleView& view) : CPainterLabels(view, QFont()) {}
     CPainterLabels(const CExampleView& view, const QPainter& dc) : CPainterLabels(view, dc.font()) {}
     CPainterLabels(const CExampleView& view, const QFont& font)
-        : m_metrics(font), m_labels(view.LabelContext(), m_metrics, SettingsOf(view.PaintContext()))
+        : m_metrics(font), m_labels(view.LabelContext(), m_metrics, view.LabelSettings())
     {
     }
     const CWallLabels* operator->() const { return &m_labels; }
 
 private:
-    static tagLabelSettings SettingsOf(const IWallPaintContext& paint)
-    {
-        const int height = paint.DisplaySettings().nWindowFontHeight;
-        return {paint.ScaleSize(height), height, paint.MatrixControl()};
-    }
-
     CPainterMetrics m_metrics;
     CWallLabels m_labels;
 };

@@ -19,6 +19,14 @@ void CExampleView::SetPaintContext(IWallPaintContext* context)
     m_paint = context ? context : m_ownPaint.get();
 }
 
+CExampleView::tagPassLook CExampleView::ReadPassLook() const
+{
+    const tagDisplaySettings settings = m_paint->DisplaySettings();
+    const int height = settings.nWindowFontHeight;
+    return {settings.nWindowBackColorEnable, settings.crWindowBackColor,
+            {m_paint->ScaleSize(height), height, m_paint->MatrixControl()}};
+}
+
 int CExampleView::GetZoomRatio(const tagZoomSteps& zoom, float& ratio)
 {
     ratio = 1.0f;
@@ -56,6 +64,12 @@ void CExampleView::PaintWall(const QRegion& exposed)
     if (CWallPanels::IsPanel(panel))
         GetZoomRatio(m_layout.ZoomSteps(panel, CWallLayout::LayoutKind(cfg)), ratio);
     m_paint->SetZoomFactor(ratio);
+    const tagPassLook look = ReadPassLook();
+    m_pass = &look;
+    struct PassEnd {
+        const tagPassLook*& pass;
+        ~PassEnd() { pass = nullptr; }
+    } passEnd{m_pass};
 
     const QSize client = viewport()->size();
     if (client.isEmpty())

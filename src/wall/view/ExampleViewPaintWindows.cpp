@@ -46,8 +46,8 @@ CPoint CentreOf(const CRect& rc)
 
 void CExampleView::DrawWindowBody(QPainter& dc, const tagWallWindow& window)
 {
-    const tagDisplaySettings settings = m_paint->DisplaySettings();
-    const COLORREF fill = settings.nWindowBackColorEnable ? settings.crWindowBackColor : window.clrFill;
+    const tagPassLook look = PassLook();
+    const COLORREF fill = look.bWindowBackColor ? look.crWindowBackColor : window.clrFill;
     const CRect& rc = window.rcWindow;
     GdiRectangle(dc, {rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1}, kBlack, ColorrefToQColor(fill));
 }
