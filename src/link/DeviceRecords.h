@@ -8,6 +8,9 @@
 #include <cstring>
 #include <vector>
 
+// Input cards of this type are never placed on the wall.
+constexpr int kNeverPlacedCardType = 13;
+
 // One input slot card as the processor reports it.
 struct tagSourceRecord {
     int nSlotId = 0;            // slot number, 1-based

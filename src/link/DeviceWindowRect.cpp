@@ -32,11 +32,6 @@ DeviceRectFault ClampToWall(CRect& rc, int width, int height)
 
 }  // namespace
 
-tagPanelConfig WindowPlacementConfig(const tagPanelConfig& record)
-{
-    return record.nWallType == 1 ? PanelConfigFromWallSize(record) : MakePanelConfig(record);
-}
-
 DeviceRectFault DeviceRectToWall(const tagPanelConfig& record, CRect& rc)
 {
     const tagPanelConfig cfg = WindowPlacementConfig(record);

@@ -5,11 +5,6 @@
 #include "app/Rect.h"
 #include "wall/view/PanelConfig.h"
 
-// The group's configuration the window rectangles are worked out with: the one derived from the
-// wall size for a wall given by its total size (wall type 1), else the one with the overlaps of
-// the screens shared out.
-tagPanelConfig WindowPlacementConfig(const tagPanelConfig& record);
-
 // Why a listed window is not taken.
 enum class DeviceRectFault {
     None,

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kGroups = 4;
 constexpr int kLowPreviewSlots = 64;  // slot ids of the first preview strip
-constexpr int kNeverPlacedCard = 13;
 
 bool IsGroup(int group)
 {
@@ -307,7 +306,7 @@ void CMainFrame::SplitPreviewChannels()
     g_PreviewChannelsLow.clear();
     g_PreviewChannelsHigh.clear();
     for (const tagSourceRecord& source : m_vecSources[0]) {
-        if (source.nCardType == kNeverPlacedCard)
+        if (source.nCardType == kNeverPlacedCardType)
             continue;
         std::map<int, int>& strip = source.nSlotId <= kLowPreviewSlots ? g_PreviewChannelsLow : g_PreviewChannelsHigh;
         strip.emplace(static_cast<int>(strip.size()) + 1, source.nSlotId);

@@ -85,7 +85,7 @@ int CMainFrame::RegisterWallWindow(tagWallWindow& item)
         view->m_wall.PlaceFromWallRect(item, group, &panels);
     }
     const tagPanelConfig& record = m_PanelConfig[group];
-    const int sub = record.nWallType == 1 ? PanelConfigFromWallSize(record).nLogSub : record.nLogSub;
+    const int sub = WindowPlacementConfig(record).nLogSub;
     ComputeWindowCells(item, group, sub);
     return 1;
 }

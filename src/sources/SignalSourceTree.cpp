@@ -16,7 +16,6 @@ uint32_t g_nLastSourceId = 0;
 namespace {
 
 constexpr int kDataRole = Qt::UserRole;
-constexpr int kNeverPlacedType = 13;
 constexpr int kQuadCardType = 9;
 constexpr int kMixMatrixType = 5;
 
@@ -131,7 +130,7 @@ void CSignalSourceTree::AddInput(QTreeWidgetItem* parent, const tagSourceRecord&
         return;
     const int channel = record.nSlotId & 0xFF;
     QTreeWidgetItem* input = AddNode(parent, name, static_cast<uint32_t>(channel) << 8);
-    if (record.nCardType == kNeverPlacedType || !content.pModes)
+    if (record.nCardType == kNeverPlacedCardType || !content.pModes)
         return;
     // Only splicing processors cut their inputs into modes.
     if (content.nProcessorType != 2 && content.nProcessorType != 4)

@@ -20,7 +20,7 @@ tagPanelConfig ConvertedConfig(tagPanelConfig cfg, int processorType)
 {
     if (processorType != 4)
         return cfg;
-    return cfg.nWallType == 1 ? PanelConfigFromWallSize(cfg) : MakePanelConfig(cfg);
+    return WindowPlacementConfig(cfg);
 }
 
 bool PlatformMode()

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kNeverPlacedType = 13;
-
 void LogNotChanged(const char* what, int panel, int nPos, int input)
 {
     WriteLog(GetLogDir(), 0,
@@ -113,14 +111,14 @@ int CExampleView::DropSourceOnWall(tagDropRequest request, const CPoint& pt)
     const int panel = m_context->CurrentPanel();
     if (type != 2 && type != 4 && type != 5)
         return 0;
-    if (!CWallPanels::IsPanel(panel) || request.nSourceType == kNeverPlacedType)
+    if (!CWallPanels::IsPanel(panel) || request.nSourceType == kNeverPlacedCardType)
         return 0;
     // A drop of a channel the controller does not list would open or switch to nothing.
     IWallCommandContext& commands = CommandContext();
     const std::vector<tagSourceRecord> sources = commands.SourceList(commands.SourceListIndex());
     const auto record = std::find_if(sources.begin(), sources.end(),
                                      [&](const tagSourceRecord& r) { return r.nSlotId == request.nChannel; });
-    if (record == sources.end() || record->nCardType == kNeverPlacedType)
+    if (record == sources.end() || record->nCardType == kNeverPlacedCardType)
         return 0;
 
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
@@ -182,7 +180,7 @@ int CExampleView::ChangeWindowSource(tagDropRequest request)
 {
     const int type = m_context->ProcessorType();
     const int panel = m_context->CurrentPanel();
-    if ((type != 2 && type != 4) || !CWallPanels::IsPanel(panel) || request.nSourceType == kNeverPlacedType)
+    if ((type != 2 && type != 4) || !CWallPanels::IsPanel(panel) || request.nSourceType == kNeverPlacedCardType)
         return 0;
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
     const auto target = std::find_if(windows.begin(), windows.end(), [](const tagWallWindow& w) { return w.bSelected; });
@@ -244,13 +242,13 @@ int CExampleView::SwitchGroupWindowsToInput(int firstInput)
     std::vector<int> inputs;
     const std::vector<tagSourceRecord> sources = commands.SourceList(0);
     for (const tagSourceRecord& r : sources) {
-        if (r.nSlotId >= firstInput && r.nCardType != kNeverPlacedType)
+        if (r.nSlotId >= firstInput && r.nCardType != kNeverPlacedCardType)
             inputs.push_back(r.nSlotId);
     }
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
     if (inputs.size() < windows.size()) {
         for (const tagSourceRecord& r : sources) {
-            if (r.nSlotId < firstInput && r.nCardType != kNeverPlacedType)
+            if (r.nSlotId < firstInput && r.nCardType != kNeverPlacedCardType)
                 inputs.push_back(r.nSlotId);
         }
     }

@@ -19,8 +19,6 @@ constexpr int kPanelNumberStep = 200;
 constexpr int kMixWindowBase = 10000;
 constexpr int kMixWindowLimit = 65535;
 constexpr std::uint32_t kCaptionColour = 0xFF6464;
-// Inputs of this type are never put on a window.
-constexpr int kNeverPlacedType = 13;
 
 void LogRefused(const char* what, int panel, int nPos, int input)
 {
@@ -258,7 +256,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
 
     if (m_context->PanelMode(current) == 4)
         return 1;  // Design mode: the wall is laid out without the processor.
-    if (window.nKind == kNeverPlacedType) {
+    if (window.nKind == kNeverPlacedCardType) {
         LogRefused("source of a type never placed, not opened", current, nPos, window.nSource);
         return 1;
     }
@@ -403,7 +401,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         return 1;
 
     window.rcWallSaved = wall;
-    if (window.nKind == kNeverPlacedType) {
+    if (window.nKind == kNeverPlacedCardType) {
         LogRefused("source of a type never placed, not opened", group, nPos, window.nSource);
         return 0;
     }

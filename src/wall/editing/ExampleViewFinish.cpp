@@ -12,8 +12,6 @@ namespace {
 // A rubber band opens a window only when drawn this far down and right.
 constexpr int kMinBandDistance2 = 900;
 constexpr int kMinBandSide = 10;
-// Source records of this type are never placed on the wall.
-constexpr int kNeverPlacedType = 13;
 
 bool OverlapsWall(const CRect& w, const CRect& wall)
 {
@@ -230,7 +228,7 @@ void CExampleView::OpenDrawnWindow(const CPoint& pt)
     const std::vector<tagSourceRecord> records = CommandContext().SourceList(listIndex);
     const auto record = std::find_if(records.begin(), records.end(),
                                      [channel](const tagSourceRecord& r) { return r.nSlotId == channel; });
-    if (record == records.end() || record->nCardType == kNeverPlacedType) {
+    if (record == records.end() || record->nCardType == kNeverPlacedCardType) {
         InvalidateView();
         return;
     }

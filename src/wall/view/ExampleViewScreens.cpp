@@ -116,7 +116,7 @@ int CExampleView::FindEmptiestScreen(CRect& rect, int panel) const
     if (!CWallPanels::IsPanel(panel))
         return 0;
     const tagPanelConfig cfg = m_context->PanelConfig(panel);
-    const tagPanelConfig unit = cfg.nWallType == 1 ? PanelConfigFromWallSize(cfg) : MakePanelConfig(cfg);
+    const tagPanelConfig unit = WindowPlacementConfig(cfg);
     const int n = cfg.nCols;
     const tagPanelGrid& grid = m_wall.geometry[panel].gridScreens;
     const int rows = static_cast<int>(grid.vecHorz.size()) - 1;

@@ -36,3 +36,8 @@ tagPanelConfig MakePanelConfigNetUnit(tagPanelConfig cfg)
         cfg.nUnitHeight = SharedUnit(cfg.nRows, cfg.nUnitHeight, -static_cast<long long>(cfg.nGapV));
     return cfg;
 }
+
+tagPanelConfig WindowPlacementConfig(const tagPanelConfig& record)
+{
+    return record.nWallType == 1 ? PanelConfigFromWallSize(record) : MakePanelConfig(record);
+}

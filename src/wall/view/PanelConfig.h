@@ -49,3 +49,7 @@ tagPanelConfig PanelConfigFromWallSize(tagPanelConfig cfg);
 tagPanelConfig MakePanelConfig(tagPanelConfig cfg);
 // The unit size net of the gaps, whatever their sign.
 tagPanelConfig MakePanelConfigNetUnit(tagPanelConfig cfg);
+// The group's configuration window rectangles are placed and sent with: the one derived from the
+// wall size for a wall given by its total size (wall type 1), else the one with the overlaps of
+// the screens shared out.
+tagPanelConfig WindowPlacementConfig(const tagPanelConfig& record);

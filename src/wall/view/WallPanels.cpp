@@ -473,7 +473,7 @@ int CWallPanels::PlaceFromWallRect(tagWallWindow& item, int panel, const IWallCo
     const CRect g = item.rcWall;  // right and bottom inclusive
     tagPanelConfig cfg = (frame ? frame : m_context)->PanelConfig(panel);
     if (m_context->ProcessorType() == 4)
-        cfg = cfg.nWallType == 1 ? PanelConfigFromWallSize(cfg) : MakePanelConfig(cfg);
+        cfg = WindowPlacementConfig(cfg);
     const int u = cfg.nUnitWidth;
     const int v = cfg.nUnitHeight;
     const int s = std::max(cfg.nLogSub, 1);
