@@ -15,7 +15,6 @@ uint32_t g_nLastSourceId = 0;
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
 constexpr int kQuadCardType = 9;
 constexpr int kMixMatrixType = 5;
 
@@ -109,6 +108,7 @@ int CSignalSourceTree::FillTreeInputs(int)
 void CSignalSourceTree::FillInputs(const tagSourceTreeContent& content)
 {
     m_bFilling = true;
+    ClearState();
     clear();
     QTreeWidgetItem* root = AddNode(nullptr, content.strRootCaption, kRootBase + 1);
     addTopLevelItem(root);
@@ -153,13 +153,14 @@ QTreeWidgetItem* CSignalSourceTree::AddNode(QTreeWidgetItem* parent, const QStri
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
     item->setText(0, text);
-    item->setData(0, kDataRole, QVariant::fromValue<uint>(data));
+    SetItemData(item, data);
     return item;
 }
 
 int CSignalSourceTree::FillTreeMixMatrix()
 {
     m_bFilling = true;
+    ClearState();
     clear();
     m_bFilling = false;
     if (g_nProcessorType != kMixMatrixType)
@@ -194,7 +195,7 @@ int CSignalSourceTree::ApplyLanguage(int nLanguage)
 
 uint32_t CSignalSourceTree::ItemData(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, kDataRole).toUInt() : 0;
+    return GetItemData(item);
 }
 
 QTreeWidgetItem* CSignalSourceTree::SelectedItem() const

@@ -12,10 +12,10 @@
 //
 // User-interface thread only.
 
+#include "controls/TreeOptionsCtrl.h"
 #include "link/DeviceRecords.h"
 
 #include <QString>
-#include <QTreeWidget>
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +37,7 @@ struct tagSourceTreeContent {
     int nProcessorType = 4;
 };
 
-class CSignalSourceTree : public QTreeWidget {
+class CSignalSourceTree : public CTreeOptionsCtrl {
     Q_OBJECT
 public:
     static constexpr uint32_t kRootBase = 0x01000000;
@@ -88,6 +88,10 @@ public:
     QTreeWidgetItem* SelectedItem() const;
     // Selects the node with that packed id (the root, then depth first); false when none has it.
     bool SelectItemByData(uint32_t data);
+
+protected:
+    // The source nodes open no editor; a selection change is the operator's pick and nothing more.
+    void OnSelChanged(QTreeWidgetItem*) override {}
 
 private:
     CMainFrame* Frame() const;
