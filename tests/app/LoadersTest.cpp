@@ -441,7 +441,7 @@ TEST_F(loaders, ControllerFilesGoToTheirStores)
     EXPECT_EQ(platform::NativePath(File("Controllers/Config/setting.ini")),
               platform::NativePath(CMatrixTemplateStore::GetInstance().m_strPath));
     EXPECT_EQ(platform::NativePath(File("Controllers/2/Config/Group_SIGNAL.txt")),
-              platform::NativePath(CSourceGroupStore::GetInstance().m_strPath));
+              platform::NativePath(CSourceGroupStore::GetInstance().GetPath()));
     int value = 0;
     CInputTable::GetInstance().GetValue(3, &value);
     EXPECT_EQ(2, value);

@@ -162,7 +162,7 @@ const Observation kObservations[] = {
      [](int n, const QString& dir) {
          return dir + QString("Controllers\\%1\\Config\\alarmscenelist.ini").arg(n == 0 ? 7 : n);
      }},
-    {"source groups", [](const CMainFrame&) { return CSourceGroupStore::GetInstance().m_strPath; },
+    {"source groups", [](const CMainFrame&) { return CSourceGroupStore::GetInstance().GetPath(); },
      [](int n, const QString& dir) { return dir + QString("Controllers/%1/Config/Group_SIGNAL.txt").arg(n == 0 ? 7 : n); }},
     {"camera-scene polling list", [](const CMainFrame&) { return CCameraSceneXml::GetInstance()->GetLoopListPath(); },
      [](int, const QString& dir) { return dir + "camera_scene\\camera_scene_loop_list.xml"; }},
