@@ -295,8 +295,9 @@ TEST_F(language, ShippedTablesTranslateEveryTextOfTheProgram)
         const QString file = LanguageTableFileName(index);
         ASSERT_TRUE(table.Load(folder + file)) << file.toStdString();
         for (const uint id : own->Ids()) {
+            // An id the program holds empty (a screen protocol that does not exist) may stay empty.
             const QString* text = table.Find(id);
-            EXPECT_TRUE(text && !text->isEmpty()) << file.toStdString() << " lacks " << id;
+            EXPECT_TRUE(text && (!text->isEmpty() || own->Find(id)->isEmpty())) << file.toStdString() << " lacks " << id;
         }
         EXPECT_EQ(own->Ids(), table.Ids()) << file.toStdString() << " holds ids the program does not know";
     }
