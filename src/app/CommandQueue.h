@@ -1,5 +1,6 @@
 #pragma once
-// A PTZ request and the locked queue the control-keyboard bridge and the PTZ pad share.
+// A PTZ or keyboard request and the locked queue the control-keyboard bridge and the PTZ pad
+// share: any thread pushes, the bridge's send thread takes the newest.
 
 #include "app/Threads.h"
 
@@ -7,12 +8,12 @@
 
 struct tagPtzCommand {
     int nGroup = 0;
-    int nReserved1 = 0;
+    int nReserved1 = 0;  // keyboard records: the monitor
     int nCamera = 0;
-    int nCommand = 0;  // 0..13
-    int nStart = 0;    // start (1) or stop (0)
+    int nCommand = 0;    // PTZ 0..17, keyboard switching 101..115, matrix login 103 and logout 104
+    int nStop = 0;       // 1: stop the movement
     int nSpeed = 0;
-    int nReserved2 = 0;
+    int nReserved2 = 0;  // keyboard records: the value
 };
 
 class CCommandQueue {
@@ -22,6 +23,18 @@ public:
     {
         CAutoCritSec lock(&m_cs);
         m_list.push_back(cmd);
+    }
+
+    // Takes the newest request and drops the older ones: the matrix only follows the last
+    // position of a joystick. 0 when the queue is empty (out untouched), else 1.
+    int PopLast(tagPtzCommand* out)
+    {
+        CAutoCritSec lock(&m_cs);
+        if (m_list.empty())
+            return 0;
+        *out = m_list.back();
+        m_list.clear();
+        return 1;
     }
 
     CCriticalSection m_cs;

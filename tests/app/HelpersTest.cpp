@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -198,14 +199,22 @@ TEST(helpers_controls, SetupNumSpinCtrlGivesAnIntegerRange)
     SetupNumSpinCtrl(nullptr, 0, 1, 1);  // no control: nothing happens
 }
 
-TEST(helpers_queue, PushAppendsUnderTheLock)
+TEST(helpers_queue, PushAppendsAndPopLastTakesTheNewestAndDropsTheRest)
 {
     CCommandQueue q;
+    tagPtzCommand out{9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(0, q.PopLast(&out));
+    EXPECT_EQ(9, out.nCommand) << "nothing taken from an empty queue";
+
     q.Push(tagPtzCommand{1, 0, 2, 3, 1, 5, 0});
-    q.Push(tagPtzCommand{1, 0, 2, 4, 0, 5, 0});
+    q.Push(tagPtzCommand{1, 205, 2, 4, 0, 5, 1});
     ASSERT_EQ(2u, q.m_list.size());
     EXPECT_EQ(3, q.m_list.front().nCommand);
-    EXPECT_EQ(4, q.m_list.back().nCommand);
+    EXPECT_EQ(1, q.PopLast(&out));
+    EXPECT_EQ((std::array<int, 7>{1, 205, 2, 4, 0, 5, 1}),
+              (std::array<int, 7>{out.nGroup, out.nReserved1, out.nCamera, out.nCommand, out.nStop, out.nSpeed, out.nReserved2}));
+    EXPECT_TRUE(q.m_list.empty());
+    EXPECT_EQ(0, q.PopLast(&out));
 }
 
 }  // namespace
