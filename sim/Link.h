@@ -1,5 +1,6 @@
 #pragma once
-// One byte stream between the simulator and a client: a TCP connection or a pty line.
+// One byte stream between the simulator and a client: a TCP connection or a pty line (or a UDP
+// socket, UdpLink.h).
 
 #include <QByteArray>
 #include <QObject>
@@ -19,6 +20,9 @@ public:
     virtual void Drop() = 0;
     // True when the bytes are a stream that cannot be resynchronised after garbage (TCP).
     virtual bool IsConnection() const = 0;
+    // True when each Received is one whole datagram, which Source() names while it is handed on.
+    virtual bool IsDatagram() const { return false; }
+    virtual QString Source() const { return {}; }
 
 signals:
     void Received(const QByteArray& bytes);

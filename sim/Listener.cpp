@@ -3,6 +3,7 @@
 #include "Link.h"
 #include "Role.h"
 #include "Session.h"
+#include "UdpLink.h"
 
 #include <QTcpSocket>
 
@@ -41,6 +42,22 @@ QString Listener::PtyPath() const
     return m_pty ? m_pty->Path() : QString();
 }
 
+bool Listener::ListenUdp(const Role::UdpEndpoint& endpoint, quint16 port, QString* error)
+{
+    std::unique_ptr<UdpLink> udp = UdpLink::Bind(endpoint.address, endpoint.port ? endpoint.port : port, this, error);
+    if (!udp)
+        return false;
+    udp->SetTarget(endpoint.target, endpoint.targetPort);
+    m_udp = udp.release();
+    m_udpSession = m_role.NewSession(m_udp, m_faults, this);
+    return true;
+}
+
+quint16 Listener::UdpPort() const
+{
+    return m_udp ? m_udp->Port() : 0;
+}
+
 void Listener::OnNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection())
@@ -66,5 +83,9 @@ void Listener::DropAll()
     if (m_pty) {
         m_pty->Drop();
         m_ptySession->Reset();
+    }
+    if (m_udp) {
+        m_udp->Drop();
+        m_udpSession->Reset();
     }
 }

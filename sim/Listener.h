@@ -1,16 +1,18 @@
 #pragma once
-// Where the clients of one role come in: a TCP port and, on request, a pty line.
+// Where the clients of one role come in: a TCP port, a UDP socket and, on request, a pty line.
 
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
 
+#include "Role.h"
+
 class FaultBoard;
 class Link;
 class PtyLink;
-class Role;
 class Session;
+class UdpLink;
 
 class Listener : public QObject {
     Q_OBJECT
@@ -22,7 +24,10 @@ public:
     quint16 Port() const { return m_server.serverPort(); }
     bool OpenPty(QString* error);
     QString PtyPath() const;
-    // Ends every TCP connection and empties the pty line.
+    // port replaces the endpoint's own port when that is 0.
+    bool ListenUdp(const Role::UdpEndpoint& endpoint, quint16 port, QString* error);
+    quint16 UdpPort() const;
+    // Ends every TCP connection, empties the pty line and rebinds the UDP socket.
     void DropAll();
 
 private:
@@ -35,4 +40,6 @@ private:
     QList<Link*> m_links;
     PtyLink* m_pty = nullptr;
     Session* m_ptySession = nullptr;
+    UdpLink* m_udp = nullptr;
+    Session* m_udpSession = nullptr;
 };

@@ -3,6 +3,7 @@
 // cards, matrix switchers, screens, alarm peers). A role reads its section of the scenario,
 // answers its clients through sessions, reports its state and may add control commands.
 
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,18 @@ public:
     virtual QStringList CallNames() const = 0;
     // True when clients may also reach the role over a serial line (a pty).
     virtual bool SpeaksSerial() const { return false; }
+    // False for a role that takes no TCP connections (a device that speaks only UDP or serial).
+    virtual bool SpeaksTcp() const { return true; }
+    // Where the role exchanges datagrams, when its scenario gives it a UDP socket: the local
+    // address and port it binds (port 0 picks one) and where what it sends goes (a null target:
+    // to the sender of the last datagram received).
+    struct UdpEndpoint {
+        QHostAddress address = QHostAddress::LocalHost;
+        quint16 port = 0;
+        QHostAddress target;
+        quint16 targetPort = 0;
+    };
+    virtual bool Udp(UdpEndpoint* endpoint) const { return false; }
     // A control command of the role's own; false when the command is not the role's.
     virtual bool Control(const QStringList& words, QJsonObject* reply) { return false; }
 };

@@ -1,6 +1,8 @@
 // The roles the simulator knows; a new role adds one line here.
 #include "Role.h"
 
+#include "keyboard/MonitoringMatrixRole.h"
+#include "keyboard/SenderRoles.h"
 #include "platformserver/PlatformRole.h"
 #include "processor/ProcessorRole.h"
 
@@ -16,6 +18,9 @@ struct RoleEntry {
 const RoleEntry kRoles[] = {
     {"processor", [] { return std::make_unique<ProcessorRole>(); }},
     {"platform", [] { return std::make_unique<PlatformRole>(); }},
+    {"keyboard", [] { return std::make_unique<KeyboardRole>(); }},
+    {"monitoringMatrix", [] { return std::make_unique<MonitoringMatrixRole>(); }},
+    {"peerStation", [] { return std::make_unique<PeerStationRole>(); }},
 };
 
 }  // namespace

@@ -9,9 +9,32 @@ Session::Session(Link* link, FaultBoard& faults, QObject* parent) : QObject(pare
     connect(m_link, &Link::Received, this, &Session::OnReceived);
 }
 
+void Session::Reset()
+{
+    m_in.clear();
+    m_datagrams.clear();
+    m_injected.clear();
+    m_holding = false;
+    ++m_generation;
+}
+
+void Session::Inject(const SimRequest& request)
+{
+    m_injected.append(request);
+    Pump();
+}
+
 void Session::OnReceived(const QByteArray& bytes)
 {
-    m_in.append(bytes);
+    if (m_link->IsDatagram()) {
+        if (MaxRequest() > 0 && bytes.size() > MaxRequest()) {
+            m_faults.CountRejected();
+            return;
+        }
+        m_datagrams.append({bytes, m_link->Source()});
+    } else {
+        m_in.append(bytes);
+    }
     Pump();
 }
 
@@ -22,45 +45,85 @@ void Session::Deliver(const QByteArray& reply)
         m_link->Send(reply);
 }
 
-void Session::Pump()
+bool Session::CutNext(SimRequest* request)
 {
-    while (!m_holding) {
+    const bool datagrams = m_link->IsDatagram();
+    for (;;) {
+        if (m_in.isEmpty()) {
+            if (m_datagrams.isEmpty())
+                return false;
+            const Datagram next = m_datagrams.takeFirst();
+            m_in = next.bytes;
+            m_source = next.source;
+            if (m_in.isEmpty()) {
+                m_faults.CountRejected();
+                continue;
+            }
+        }
         CutResult cut = Cut(m_in);
         switch (cut.kind) {
         case CutKind::NeedMore:
-            return;
+            // A datagram is all there will be: what is left of it is no request.
+            if (datagrams || (MaxRequest() > 0 && m_in.size() > MaxRequest())) {
+                m_faults.CountRejected();
+                m_in.clear();
+                continue;
+            }
+            return false;
         case CutKind::Garbage:
             m_faults.CountRejected();
             if (m_link->IsConnection()) {
                 m_in.clear();
                 m_link->Drop();
-                return;
+                return false;
             }
-            m_in.remove(0, qMax<qsizetype>(1, cut.consumed));
+            // One count for a datagram, however much of it is unreadable (so for a reject).
+            if (datagrams)
+                m_in.clear();
+            else
+                m_in.remove(0, qMax<qsizetype>(1, cut.consumed));
             continue;
         case CutKind::Reject:
             m_faults.CountRejected();
             m_in.remove(0, cut.consumed);
+            if (datagrams)
+                m_in.clear();
             Deliver(cut.reply);
             continue;
         case CutKind::Request:
-            break;
+            m_in.remove(0, cut.consumed);
+            *request = cut.request;
+            request->source = m_source;
+            return true;
         }
-        m_in.remove(0, cut.consumed);
-        const FaultAction action = m_faults.Take(cut.request.call);
+    }
+}
+
+void Session::Pump()
+{
+    while (!m_holding) {
+        SimRequest request;
+        if (!m_injected.isEmpty())
+            request = m_injected.takeFirst();
+        else if (!CutNext(&request))
+            return;
+        const FaultAction action = m_faults.Take(request.call);
         if (m_faults.Silent())
             continue;
         const AnswerMode mode = action.kind == FaultKind::Refuse  ? AnswerMode::Refuse
                                 : action.kind == FaultKind::Short ? AnswerMode::Short
                                                                   : AnswerMode::Normal;
-        QByteArray reply = Answer(cut.request, mode);
+        QByteArray reply = Answer(request, mode);
         if (action.kind == FaultKind::Garble && !reply.isEmpty())
             reply[reply.size() - 1] = static_cast<char>(reply.at(reply.size() - 1) ^ 0xFF);
         if (action.kind == FaultKind::Truncate)
             reply.truncate(reply.size() / 2);
         if (action.delayMs > 0) {
             m_holding = true;
-            QTimer::singleShot(action.delayMs, this, [this, reply] {
+            const quint64 generation = m_generation;
+            QTimer::singleShot(action.delayMs, this, [this, reply, generation] {
+                if (generation != m_generation)
+                    return;
                 m_holding = false;
                 Deliver(reply);
                 Pump();

@@ -5,6 +5,7 @@
 #include "FaultBoard.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -16,6 +17,7 @@ struct SimRequest {
     quint16 id = 0;    // the protocol's own call number, where it has one
     quint32 tag = 0;   // what the answer must echo (a sequence number)
     QByteArray body;   // the request's content
+    QString source;    // "a.b.c.d:port" of the datagram it came in; empty on a stream
 };
 
 enum class AnswerMode { Normal, Refuse, Short };
@@ -25,10 +27,14 @@ class Session : public QObject {
 public:
     Session(Link* link, FaultBoard& faults, QObject* parent);
     Link* GetLink() const { return m_link; }
-    // Forgets bytes not yet cut into requests (the line was dropped).
-    void Reset() { m_in.clear(); }
+    // Forgets bytes not yet cut into requests and answers held back by a delay (the line was
+    // dropped).
+    void Reset();
+    // Takes a request that did not come over the link (a device that speaks on its own, told
+    // to by a control command): it is counted, faulted and answered like one that did, and its
+    // answer goes out over the link.
+    void Inject(const SimRequest& request);
 
-protected:
     enum class CutKind {
         NeedMore,  // wait for more bytes
         Request,   // a request of consumed bytes
@@ -42,17 +48,33 @@ protected:
         SimRequest request;
         QByteArray reply;
     };
+
+protected:
     virtual CutResult Cut(const QByteArray& bytes) = 0;
     virtual QByteArray Answer(const SimRequest& request, AnswerMode mode) = 0;
+    // The longest request the device reads (0: no limit). Bytes that grow past it without
+    // making a request, and datagrams longer than it, are counted as unreadable and dropped.
+    virtual qsizetype MaxRequest() const { return 0; }
 
 private:
+    struct Datagram {
+        QByteArray bytes;
+        QString source;
+    };
+
     void OnReceived(const QByteArray& bytes);
     // Answers buffered requests in order until one is held back by a delay.
     void Pump();
+    // The next request from the received bytes; false when none is complete yet.
+    bool CutNext(SimRequest* request);
     void Deliver(const QByteArray& reply);
 
     Link* m_link;
     FaultBoard& m_faults;
     QByteArray m_in;
+    QString m_source;             // the sender of the datagram in m_in
+    QList<Datagram> m_datagrams;  // datagrams waiting behind m_in
+    QList<SimRequest> m_injected;
     bool m_holding = false;
+    quint64 m_generation = 0;  // raised by Reset, so replies held back from before are lost
 };

@@ -108,10 +108,20 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         Role& role = *m_roles[i];
         auto* listener = new Listener(role, m_faults, this);
         m_listeners.append(listener);
-        const quint16 port = i == 0 ? static_cast<quint16>(options.port) : 0;
-        if (!listener->ListenTcp(options.address, port, error))
-            return false;
-        addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(role.Name(), options.address.toString()).arg(listener->Port()));
+        // --port goes to the first role's first socket: TCP, or UDP for a role without TCP.
+        quint16 port = i == 0 ? static_cast<quint16>(options.port) : 0;
+        if (role.SpeaksTcp()) {
+            if (!listener->ListenTcp(options.address, port, error))
+                return false;
+            addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(role.Name(), options.address.toString()).arg(listener->Port()));
+            port = 0;
+        }
+        Role::UdpEndpoint udp;
+        if (role.Udp(&udp)) {
+            if (!listener->ListenUdp(udp, port, error))
+                return false;
+            addresses->append(QStringLiteral("LISTEN %1 udp %2:%3").arg(role.Name(), udp.address.toString()).arg(listener->UdpPort()));
+        }
         if (options.pty && role.SpeaksSerial()) {
             if (!listener->OpenPty(error))
                 return false;

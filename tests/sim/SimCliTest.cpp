@@ -165,6 +165,11 @@ TEST(cli, BadScenariosAreRefusedNamingThePlace)
         {R"({"processor": {"network": {"port": 5000}}})", "network.ip: missing"},
         {R"({"processor": {"network": {"ip": "10.0.0", "port": 5000}}})", "network.ip: expected a dotted IPv4"},
         {R"({"processor": {"hdmiOutputs": [1, 2]}})", "hdmiOutputs: expected a list of 0 and 1"},
+        {R"({"keyboard": {"udp": {"address": "127.0.0.2"}}})", "keyboard.udp.target: missing"},
+        {R"({"keyboard": {"udp": {"target": "127.0.0.1"}}})", "keyboard.udp.target: expected \"a.b.c.d:port\""},
+        {R"({"peerStation": {}})", "peerStation.udp: missing"},
+        {R"({"monitoringMatrix": {"protocol": 4}})", "monitoringMatrix.protocol: expected 1, 2 or 3"},
+        {R"({"monitoringMatrix": {"protocol": 1, "udp": {"address": "::1"}}})", "udp.address: expected an IPv4"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -56,6 +56,7 @@ bool SimProcess::Restart()
 bool SimProcess::Launch()
 {
     m_announced.clear();
+    m_endpoints.clear();
     m_ptyPath.clear();
     m_port = 0;
     m_controlPort = 0;
@@ -88,6 +89,11 @@ bool SimProcess::Launch()
             m_announced << line;
             const QStringList words = line.split(QLatin1Char(' '));
             const int port = words.value(words.size() - 1).section(QLatin1Char(':'), -1).toInt();
+            Endpoints& role = m_endpoints[words.value(1)];
+            if (words.value(0) == QLatin1String("LISTEN"))
+                (words.value(2) == QLatin1String("udp") ? role.udp : role.tcp) = port;
+            else if (words.value(0) == QLatin1String("PTY"))
+                role.pty = words.value(2);
             if (words.value(0) == QLatin1String("LISTEN") && m_port == 0)
                 m_port = port;
             else if (words.value(0) == QLatin1String("CONTROL"))
@@ -254,6 +260,54 @@ QStringList SimProcess::CallOrder()
     for (const QJsonValue& v : a)
         order << v.toString();
     return order;
+}
+
+int SimProcess::TcpPort(const QString& role) const
+{
+    const auto it = m_endpoints.find(role);
+    return it == m_endpoints.end() ? 0 : it->second.tcp;
+}
+
+int SimProcess::UdpPort(const QString& role) const
+{
+    const auto it = m_endpoints.find(role);
+    return it == m_endpoints.end() ? 0 : it->second.udp;
+}
+
+QString SimProcess::PtyPath(const QString& role) const
+{
+    const auto it = m_endpoints.find(role);
+    return it == m_endpoints.end() ? QString() : it->second.pty;
+}
+
+bool SimProcess::KeyboardSend(const QByteArray& frame)
+{
+    return Command(QStringLiteral("keyboard send ") + QString::fromLatin1(frame.toHex()));
+}
+
+bool SimProcess::StationSend(const QByteArray& frame)
+{
+    return Command(QStringLiteral("station send ") + QString::fromLatin1(frame.toHex()));
+}
+
+QStringList SimProcess::KeyboardReplies()
+{
+    QStringList replies;
+    for (const QJsonValue& v : RoleState(QStringLiteral("keyboard")).value(QStringLiteral("replies")).toArray())
+        replies << v.toString();
+    return replies;
+}
+
+QJsonArray SimProcess::StationReceived()
+{
+    return RoleState(QStringLiteral("peerStation")).value(QStringLiteral("received")).toArray();
+}
+
+int SimProcess::Rejected()
+{
+    return Control(QStringLiteral("calls"))
+        .value(QStringLiteral("calls")).toObject()
+        .value(QStringLiteral("rejected")).toInt();
 }
 
 bool SimProcess::MapComPort(int com) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTcpSocket>
 
+#include <map>
 #include <memory>
 
 namespace testsupport {
@@ -47,6 +48,10 @@ public:
     int ControlPort() const { return m_controlPort; }
     // The address lines the simulator printed ("LISTEN processor 127.0.0.1:40123", ...).
     QStringList Announced() const { return m_announced; }
+    // What one role was given: its TCP port, UDP port and pty (0 or empty when it has none).
+    int TcpPort(const QString& role) const;
+    int UdpPort(const QString& role) const;
+    QString PtyPath(const QString& role) const;
 
     // One command of the control interface and its reply; {"ok": false, "error": ...} when
     // the simulator does not answer.
@@ -85,9 +90,19 @@ public:
     QStringList Passthrough();
     // The text-overlay history requests received, each [controller, slot, picture].
     QJsonArray OverlayRequests();
+    // One role's world, as "state" shows it.
+    QJsonObject RoleState(const QString& role) { return State().value(role).toObject(); }
+    // The control keyboard and the peer station send a frame; what each has received (the
+    // keyboard's replies as hexadecimal, the station's datagrams as {"source", "bytes"}).
+    bool KeyboardSend(const QByteArray& frame);
+    bool StationSend(const QByteArray& frame);
+    QStringList KeyboardReplies();
+    QJsonArray StationReceived();
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();
+    // How many byte sequences no role could read as a request.
+    int Rejected();
     bool ResetCalls() { return Command(QStringLiteral("calls reset")); }
 
     // Maps COM com to the simulator's pty in comports.ini of the program folder (a test sets
@@ -108,6 +123,11 @@ private:
     int m_controlPort = 0;
     QString m_ptyPath;
     QStringList m_announced;
+    struct Endpoints {
+        int tcp = 0, udp = 0;
+        QString pty;
+    };
+    std::map<QString, Endpoints> m_endpoints;
 };
 
 }  // namespace testsupport
