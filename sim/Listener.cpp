@@ -33,7 +33,7 @@ bool Listener::OpenPty(QString* error)
     if (!pty)
         return false;
     m_pty = pty.release();
-    m_ptySession = m_role.NewSession(m_pty, m_faults, this);
+    m_ptySession = m_role.NewLineSession(m_line, m_pty, m_faults, this);
     return true;
 }
 
@@ -67,7 +67,7 @@ void Listener::OnNewConnection()
 void Listener::Attach(Link* link)
 {
     m_links.append(link);
-    Session* session = m_role.NewSession(link, m_faults, link);
+    Session* session = m_role.NewLineSession(m_line, link, m_faults, link);
     Q_UNUSED(session);
     connect(link, &Link::Closed, this, [this, link] {
         m_links.removeOne(link);

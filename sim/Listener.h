@@ -20,6 +20,8 @@ public:
     Listener(Role& role, FaultBoard& faults, QObject* parent);
     ~Listener() override;
 
+    // The named line of the role this listener serves (empty: the role's only one).
+    void SetLine(const QString& line) { m_line = line; }
     bool ListenTcp(const QHostAddress& address, quint16 port, QString* error);
     quint16 Port() const { return m_server.serverPort(); }
     bool OpenPty(QString* error);
@@ -40,6 +42,7 @@ private:
     QList<Link*> m_links;
     PtyLink* m_pty = nullptr;
     Session* m_ptySession = nullptr;
+    QString m_line;
     UdpLink* m_udp = nullptr;
     Session* m_udpSession = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,8 +42,40 @@ public:
         quint16 targetPort = 0;
     };
     virtual bool Udp(UdpEndpoint* endpoint) const { return false; }
+    // A role that plays several devices, each on lines of its own (the screen groups of a
+    // display wall), names them: each gets its own TCP port and pty, printed as
+    // "LISTEN screenWall/2 ...". Empty: the role has one set of lines.
+    virtual QStringList LineNames() const { return {}; }
+    virtual Session* NewLineSession(const QString& line, Link* link, FaultBoard& faults, QObject* parent)
+    {
+        return NewSession(link, faults, parent);
+    }
+
+    // What the processor's serial loop-out sends reaches every role; a device hung on it takes
+    // the bytes as if they came over a line of its own.
+    virtual void TakeLoopOut(const QByteArray& bytes) {}
+    // Set by the simulator before the role listens: the faults of every session, and where the
+    // role's own loop-out bytes go.
+    void Connect(FaultBoard* faults, std::function<void(const QByteArray&)> loopOut)
+    {
+        m_faults = faults;
+        m_loopOut = std::move(loopOut);
+    }
+
     // A control command of the role's own; false when the command is not the role's.
     virtual bool Control(const QStringList& words, QJsonObject* reply) { return false; }
+
+protected:
+    FaultBoard* Faults() const { return m_faults; }
+    void SendLoopOut(const QByteArray& bytes) const
+    {
+        if (m_loopOut)
+            m_loopOut(bytes);
+    }
+
+private:
+    FaultBoard* m_faults = nullptr;
+    std::function<void(const QByteArray&)> m_loopOut;
 };
 
 // The roles a scenario may name, in the order of the scenario's sections.

@@ -4,6 +4,8 @@
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
 #include "platformserver/PlatformRole.h"
+#include "plugin/MatrixSwitcherRole.h"
+#include "plugin/ScreenWallRole.h"
 #include "processor/ProcessorRole.h"
 
 #include <functional>
@@ -21,6 +23,8 @@ const RoleEntry kRoles[] = {
     {"keyboard", [] { return std::make_unique<KeyboardRole>(); }},
     {"monitoringMatrix", [] { return std::make_unique<MonitoringMatrixRole>(); }},
     {"peerStation", [] { return std::make_unique<PeerStationRole>(); }},
+    {"matrixSwitcher", [] { return std::make_unique<MatrixSwitcherRole>(); }},
+    {"screenWall", [] { return std::make_unique<ScreenWallRole>(); }},
 };
 
 }  // namespace

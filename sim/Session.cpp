@@ -34,6 +34,7 @@ void Session::OnReceived(const QByteArray& bytes)
         m_datagrams.append({bytes, m_link->Source()});
     } else {
         m_in.append(bytes);
+        m_source = m_link->Source();
     }
     Pump();
 }

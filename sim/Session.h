@@ -17,7 +17,8 @@ struct SimRequest {
     quint16 id = 0;    // the protocol's own call number, where it has one
     quint32 tag = 0;   // what the answer must echo (a sequence number)
     QByteArray body;   // the request's content
-    QString source;    // "a.b.c.d:port" of the datagram it came in; empty on a stream
+    QString source;    // "a.b.c.d:port" of the datagram it came in, "loop-out" from the
+                       // processor's loop-out; empty on another stream
 };
 
 enum class AnswerMode { Normal, Refuse, Short };

@@ -104,29 +104,23 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         m_roles.push_back(std::move(role));
     }
 
+    const auto loopOut = [this](const QByteArray& bytes) {
+        for (const auto& role : m_roles)
+            role->TakeLoopOut(bytes);
+    };
+    for (const auto& role : m_roles)
+        role->Connect(&m_faults, loopOut);
     for (size_t i = 0; i < m_roles.size(); ++i) {
         Role& role = *m_roles[i];
-        auto* listener = new Listener(role, m_faults, this);
-        m_listeners.append(listener);
         // --port goes to the first role's first socket: TCP, or UDP for a role without TCP.
         quint16 port = i == 0 ? static_cast<quint16>(options.port) : 0;
-        if (role.SpeaksTcp()) {
-            if (!listener->ListenTcp(options.address, port, error))
-                return false;
-            addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(role.Name(), options.address.toString()).arg(listener->Port()));
-            port = 0;
-        }
-        Role::UdpEndpoint udp;
-        if (role.Udp(&udp)) {
-            if (!listener->ListenUdp(udp, port, error))
-                return false;
-            addresses->append(QStringLiteral("LISTEN %1 udp %2:%3").arg(role.Name(), udp.address.toString()).arg(listener->UdpPort()));
-        }
-        if (options.pty && role.SpeaksSerial()) {
-            if (!listener->OpenPty(error))
-                return false;
-            addresses->append(QStringLiteral("PTY %1 %2").arg(role.Name(), listener->PtyPath()));
-        }
+        const QStringList lines = role.LineNames();
+        if (lines.isEmpty())
+            port = OpenLines(role, QString(), port, options, addresses, error);
+        for (const QString& line : lines)
+            port = OpenLines(role, line, port, options, addresses, error);
+        if (!error->isEmpty())
+            return false;
     }
 
     m_control = new ControlServer([this](const QString& line) { return Command(line); }, this);
@@ -134,6 +128,36 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         return false;
     addresses->append(QStringLiteral("CONTROL 127.0.0.1:%1").arg(m_control->Port()));
     return true;
+}
+
+quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, const Options& options,
+                             QStringList* addresses, QString* error)
+{
+    if (!error->isEmpty())
+        return 0;
+    auto* listener = new Listener(role, m_faults, this);
+    m_listeners.append(listener);
+    listener->SetLine(line);
+    const QString label = line.isEmpty() ? role.Name() : role.Name() + QLatin1Char('/') + line;
+    if (role.SpeaksTcp()) {
+        if (!listener->ListenTcp(options.address, port, error))
+            return 0;
+        addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(label, options.address.toString()).arg(listener->Port()));
+        port = 0;
+    }
+    Role::UdpEndpoint udp;
+    if (line.isEmpty() && role.Udp(&udp)) {
+        if (!listener->ListenUdp(udp, port, error))
+            return 0;
+        addresses->append(QStringLiteral("LISTEN %1 udp %2:%3").arg(label, udp.address.toString()).arg(listener->UdpPort()));
+        port = 0;
+    }
+    if (options.pty && role.SpeaksSerial()) {
+        if (!listener->OpenPty(error))
+            return 0;
+        addresses->append(QStringLiteral("PTY %1 %2").arg(label, listener->PtyPath()));
+    }
+    return port;
 }
 
 Role* Simulator::FindRole(const QString& name) const

@@ -40,6 +40,11 @@ private:
     // Reads a scenario file into its sections, checking that each names a known role.
     static bool ReadScenario(const QString& path, QList<QPair<QString, QJsonObject>>* sections, QString* error);
     Role* FindRole(const QString& name) const;
+    // Opens the listeners of one line of a role (the role's only one when line is empty) and adds
+    // their addresses; port goes to its first socket. The port still to give (0 once used);
+    // on failure *error is set.
+    quint16 OpenLines(Role& role, const QString& line, quint16 port, const Options& options, QStringList* addresses,
+                      QString* error);
     QJsonObject FaultCommand(const QStringList& words);
     QJsonObject LoadCommand(const QString& path);
 

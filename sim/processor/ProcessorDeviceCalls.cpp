@@ -75,6 +75,7 @@ void ProcessorRole::RegisterDeviceCalls()
         if (!in.Text(bytes) || !in.Done() || bytes.empty())
             return false;
         m_world.passthrough.append(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        SendLoopOut(m_world.passthrough.last());
         return true;
     });
 

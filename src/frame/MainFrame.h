@@ -332,8 +332,8 @@ public:
     // local port of the last entry read becomes m_nUdpServerPort. Entries that do not read as
     // "a.b.c.d,port,port" are left out (logged).
     void LoadClientsIPList();
-    // What a display wall sent back through a device plug-in, on the user-interface thread:
-    // handed on as screenWallDataReceived.
+    // What a device plug-in hands to the processor's serial loop-out, on the user-interface
+    // thread: logged, sent with HT_Passthough and handed on as screenWallDataReceived.
     void OnScreenWallPassthrough(int nType, int nId, const QByteArray& data);
 
     int m_bReloadAllowed = 1;      // the reload command of the current group acts

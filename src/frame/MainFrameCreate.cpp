@@ -307,5 +307,10 @@ void CMainFrame::StartPresenceChannel()
 
 void CMainFrame::OnScreenWallPassthrough(int nType, int nId, const QByteArray& data)
 {
+    WriteLog(GetLogDir(), 0, "串口环通, 回调输出 :TYPE :%d , ID:%d ,数据长度:%d", nType, nId,
+             static_cast<int>(data.size()));
+    // A matrix or display wall hung on the processor's serial loop-out gets the bytes from there.
+    if (!data.isEmpty())
+        HT_Passthough(g_lDeviceHandle, data.constData(), static_cast<int>(data.size()));
     emit screenWallDataReceived(nType, nId, data);
 }

@@ -170,6 +170,12 @@ TEST(cli, BadScenariosAreRefusedNamingThePlace)
         {R"({"peerStation": {}})", "peerStation.udp: missing"},
         {R"({"monitoringMatrix": {"protocol": 4}})", "monitoringMatrix.protocol: expected 1, 2 or 3"},
         {R"({"monitoringMatrix": {"protocol": 1, "udp": {"address": "::1"}}})", "udp.address: expected an IPv4"},
+        {R"({"matrixSwitcher": {"matrices": [{"address": 1, "inputs": 4, "outputs": 4}, {"address": 1, "inputs": 4, "outputs": 4}]}})",
+         "matrixSwitcher.matrices[1].address: matrix 1 is listed twice"},
+        {R"({"matrixSwitcher": {"matrices": [{"address": 1, "inputs": 4, "outputs": 4, "crosspoints": [{"output": 5, "input": 1}]}]}})",
+         "matrices[0].crosspoints[0].output: expected an output 1..4"},
+        {R"({"screenWall": {"groups": [{"group": 0}]}})", "screenWall.groups[0].group: expected 1..4"},
+        {R"({"screenWall": {}})", "screenWall.groups: missing"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 
 using testsupport::SimProcess;
 using testsupport::TempFolder;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -124,17 +125,6 @@ protected:
                                         {QStringLiteral("target"), QStringLiteral("127.0.0.1:%1").arg(m_peer.Port())}}}};
     }
     QJsonObject Matrix() { return m_sim.RoleState(QStringLiteral("monitoringMatrix")); }
-    // Waits until the condition on the simulator's world holds; false when it never did.
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        QDeadlineTimer deadline(kWaitMs);
-        while (!deadline.hasExpired()) {
-            if (condition())
-                return true;
-            QThread::msleep(10);
-        }
-        return condition();
-    }
     // The camera the matrix shows on monitor; -1 when the monitor shows none.
     int CameraOn(int monitor)
     {
@@ -199,7 +189,7 @@ TEST_F(keyboardRoles, KeyboardSendsItsFrameFromItsAddressAndKeepsTheRepliesOverU
     m_peer.Send(kLoginTaken, static_cast<quint16>(keyboardPort), keyboard);
     m_peer.Send(Bytes({0xF3, 0x01, 0x05, 0x02}), static_cast<quint16>(keyboardPort), keyboard);  // no such code
     m_peer.Send(kStopping, static_cast<quint16>(keyboardPort), keyboard);
-    ASSERT_TRUE(WaitFor([&] { return m_sim.KeyboardReplies().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.KeyboardReplies().size() == 2; }));
     EXPECT_EQ(m_sim.KeyboardReplies(), (QStringList{QStringLiteral("F3010501"), QStringLiteral("F3010551")}));
     EXPECT_EQ(m_sim.Rejected(), 1);
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("KeyboardFrame")), 1);
@@ -216,7 +206,7 @@ TEST_F(keyboardRoles, KeyboardSpeaksDownItsPty)
     // Replies may come in pieces and after noise.
     ASSERT_TRUE(line.Write(QByteArray("\x00\x11", 2) + kLoginTaken.left(2)));
     ASSERT_TRUE(line.Write(kLoginTaken.mid(2) + kStopping));
-    ASSERT_TRUE(WaitFor([&] { return m_sim.KeyboardReplies().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.KeyboardReplies().size() == 2; }));
     EXPECT_EQ(m_sim.KeyboardReplies(), (QStringList{QStringLiteral("F3010501"), QStringLiteral("F3010551")}));
     EXPECT_EQ(m_sim.Rejected(), 1);
 }
@@ -227,17 +217,17 @@ TEST_F(keyboardRoles, MatrixProtocol1ShowsAndMovesCameras)
         SCOPED_TRACE(line == Line::Udp ? "udp" : "pty");
         ASSERT_TRUE(StartMatrix(1));
         SendToMatrix(line, "#0[M205=C17]\r");
-        ASSERT_TRUE(WaitFor([&] { return CameraOn(205) == 17; }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraOn(205) == 17; }));
 
         SendToMatrix(line, "#0[C12=d3]\r");
-        ASSERT_TRUE(WaitFor([&] { return CameraState(12).value(QStringLiteral("moving")).toBool(); }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraState(12).value(QStringLiteral("moving")).toBool(); }));
         EXPECT_EQ(CameraState(12).value(QStringLiteral("command")).toInt(), 2);
         EXPECT_EQ(CameraState(12).value(QStringLiteral("speed")).toInt(), 3);
 
         SendToMatrix(line, "#0[C12=t0]\r");
         SendToMatrix(line, "#0[C12=O4]\r");
         SendToMatrix(line, "#0[C12=v30]\r");
-        ASSERT_TRUE(WaitFor([&] { return CameraState(12).contains(QStringLiteral("value17")); }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraState(12).contains(QStringLiteral("value17")); }));
         EXPECT_FALSE(CameraState(12).value(QStringLiteral("moving")).toBool());
         EXPECT_EQ(CameraState(12).value(QStringLiteral("value15")).toInt(), 4);
         EXPECT_EQ(CameraState(12).value(QStringLiteral("value17")).toInt(), 30);
@@ -259,7 +249,7 @@ TEST_F(keyboardRoles, MatrixProtocol2TakesCommandsOnlyAfterTheRightLogin)
         SendToMatrix(line, switch300to5);
         SendToMatrix(line, wrongLogin);
         SendToMatrix(line, wrongUser);
-        ASSERT_TRUE(WaitFor([&] { return Refused() == 3; }));
+        ASSERT_TRUE(WaitUntil([&] { return Refused() == 3; }));
         EXPECT_EQ(CameraOn(300), -1);
         EXPECT_FALSE(Matrix().value(QStringLiteral("loggedIn")).toBool());
 
@@ -268,8 +258,8 @@ TEST_F(keyboardRoles, MatrixProtocol2TakesCommandsOnlyAfterTheRightLogin)
         // Camera 5 stopped: the motion bytes all zero.
         SendToMatrix(line, Protocol2(Bytes({0x83, 0xC0, 0x00, 0x05, 0, 0, 0, 0, 0, 0x01})));
         SendToMatrix(line, Protocol2(Bytes({0x84, 0xC3, 0x07, 0x01})));
-        ASSERT_TRUE(WaitFor([&] { return CameraOn(300) == 5; }));
-        ASSERT_TRUE(WaitFor([&] { return !Matrix().value(QStringLiteral("controls")).toArray().isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraOn(300) == 5; }));
+        ASSERT_TRUE(WaitUntil([&] { return !Matrix().value(QStringLiteral("controls")).toArray().isEmpty(); }));
         EXPECT_TRUE(Matrix().value(QStringLiteral("loggedIn")).toBool());
         EXPECT_EQ(Matrix().value(QStringLiteral("controls")).toArray().at(0).toArray(), (QJsonArray{109, 7}));
         EXPECT_FALSE(CameraState(5).value(QStringLiteral("moving")).toBool());
@@ -278,7 +268,7 @@ TEST_F(keyboardRoles, MatrixProtocol2TakesCommandsOnlyAfterTheRightLogin)
 
         SendToMatrix(line, Protocol2(Bytes({0xD2})));
         SendToMatrix(line, switch300to5);
-        ASSERT_TRUE(WaitFor([&] { return Refused() == 4; }));
+        ASSERT_TRUE(WaitUntil([&] { return Refused() == 4; }));
         EXPECT_FALSE(Matrix().value(QStringLiteral("loggedIn")).toBool());
     }
 }
@@ -291,25 +281,25 @@ TEST_F(keyboardRoles, MatrixProtocol3KeysPickMonitorAndCamera)
         SendToMatrix(line, "*801Z\r");
         for (const QByteArray& frame : KeyPresses({61, 63, 75, 67, 76, 73, 62, 70, 76}))
             SendToMatrix(line, frame);
-        ASSERT_TRUE(WaitFor([&] { return CameraOn(205) == 17; }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraOn(205) == 17; }));
         EXPECT_TRUE(Matrix().value(QStringLiteral("loggedIn")).toBool());
 
         // A function key moves the camera called last until it is released.
         SendToMatrix(line, "*801K0,96,2\r");
-        ASSERT_TRUE(WaitFor([&] { return CameraState(17).value(QStringLiteral("moving")).toBool(); }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraState(17).value(QStringLiteral("moving")).toBool(); }));
         EXPECT_EQ(CameraState(17).value(QStringLiteral("command")).toInt(), 0);
         EXPECT_EQ(CameraState(17).value(QStringLiteral("speed")).toInt(), 2);
         SendToMatrix(line, "*801K0,96,0\r");
         for (const QByteArray& frame : KeyPresses({74, 15, 64, 76}))
             SendToMatrix(line, frame);
-        ASSERT_TRUE(WaitFor([&] { return CameraState(17).contains(QStringLiteral("value15")); }));
+        ASSERT_TRUE(WaitUntil([&] { return CameraState(17).contains(QStringLiteral("value15")); }));
         EXPECT_FALSE(CameraState(17).value(QStringLiteral("moving")).toBool());
         EXPECT_EQ(CameraState(17).value(QStringLiteral("value15")).toInt(), 3);
 
         // Enter with no number, and a key the keypad does not have, are refused.
         for (const QByteArray& frame : KeyPresses({76, 55}))
             SendToMatrix(line, frame);
-        ASSERT_TRUE(WaitFor([&] { return Refused() == 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return Refused() == 2; }));
         EXPECT_EQ(m_sim.Rejected(), 0);
     }
 }
@@ -344,7 +334,7 @@ TEST_F(keyboardRoles, MatrixRefusesAndCountsMalformedFrames)
             ASSERT_TRUE(StartMatrix(c.protocol));
             SendToMatrix(line, c.bad);
             SendToMatrix(line, c.good);
-            ASSERT_TRUE(WaitFor([&] { return m_sim.CallOrder().size() == 1; }));
+            ASSERT_TRUE(WaitUntil([&] { return m_sim.CallOrder().size() == 1; }));
             EXPECT_EQ(m_sim.Rejected(), 1);
         }
     }
@@ -362,7 +352,7 @@ TEST_F(keyboardRoles, StationSendsFromItsAddressAndKeepsDatagramsWithTheirSource
     EXPECT_EQ(got.senderAddress(), QHostAddress(QStringLiteral("127.0.0.2")));
 
     m_peer.Send(frame, static_cast<quint16>(stationPort), QHostAddress(QStringLiteral("127.0.0.2")));
-    ASSERT_TRUE(WaitFor([&] { return m_sim.StationReceived().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.StationReceived().size() == 1; }));
     const QJsonObject kept = m_sim.StationReceived().at(0).toObject();
     EXPECT_EQ(kept.value(QStringLiteral("source")).toString(), QStringLiteral("127.0.0.1:%1").arg(m_peer.Port()));
     EXPECT_EQ(kept.value(QStringLiteral("bytes")).toString(), QStringLiteral("0603010100111F"));
@@ -383,7 +373,7 @@ TEST_F(keyboardRoles, FaultsActOnUdpRolesAsOnTcpOnes)
     ASSERT_TRUE(m_sim.Silence());
     ASSERT_TRUE(m_sim.KeyboardSend(first));
     m_peer.Send("#0[M1=C7]\r", matrixPort);
-    ASSERT_TRUE(WaitFor([&] { return m_sim.CallCount(QStringLiteral("MatrixSwitch")) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.CallCount(QStringLiteral("MatrixSwitch")) == 1; }));
     ASSERT_TRUE(m_sim.Resume());
     ASSERT_TRUE(m_sim.KeyboardSend(second));
     EXPECT_EQ(m_peer.Next().data(), second);
@@ -407,7 +397,7 @@ TEST_F(keyboardRoles, FaultsActOnUdpRolesAsOnTcpOnes)
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("MatrixSwitch")));
     m_peer.Send("#0[M1=C7]\r", matrixPort);
     m_peer.Send("#0[M2=C8]\r", matrixPort);
-    ASSERT_TRUE(WaitFor([&] { return CameraOn(2) == 8; }));
+    ASSERT_TRUE(WaitUntil([&] { return CameraOn(2) == 8; }));
     EXPECT_EQ(CameraOn(1), -1);
     EXPECT_EQ(Refused(), 1);
     ASSERT_TRUE(m_sim.Garble(QStringLiteral("KeyboardFrame")));
@@ -423,11 +413,11 @@ TEST_F(keyboardRoles, OverlongAndUnreadableInputIsCountedNeverFatal)
     const quint16 matrixPort = static_cast<quint16>(m_sim.UdpPort(QStringLiteral("monitoringMatrix")));
     m_peer.Send("#0[" + QByteArray(1030, '1') + "]\r", matrixPort);  // past 1024 bytes
     m_peer.Send(QByteArray(), matrixPort);
-    ASSERT_TRUE(WaitFor([&] { return m_sim.Rejected() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.Rejected() == 2; }));
     ASSERT_TRUE(m_matrixLine->Write("#0[" + QByteArray(1100, '2')));  // never closes
-    ASSERT_TRUE(WaitFor([&] { return m_sim.Rejected() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.Rejected() == 3; }));
     ASSERT_TRUE(m_matrixLine->Write("]\r#0[M4=C9]\r"));  // the rest of it, then a good frame
-    ASSERT_TRUE(WaitFor([&] { return CameraOn(4) == 9; }));
+    ASSERT_TRUE(WaitUntil([&] { return CameraOn(4) == 9; }));
     EXPECT_EQ(m_sim.Rejected(), 4);
     EXPECT_TRUE(m_sim.Command(QStringLiteral("ping")));
 

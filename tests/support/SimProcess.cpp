@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ constexpr int kQuitMs = 3000;
 QString SimScenario(const QString& name)
 {
     return QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/") + name;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(10);
+    return condition();
 }
 
 QString SimProcess::BinaryPath()
@@ -303,6 +312,42 @@ QJsonArray SimProcess::StationReceived()
     return RoleState(QStringLiteral("peerStation")).value(QStringLiteral("received")).toArray();
 }
 
+int SimProcess::Crosspoint(int address, int output)
+{
+    for (const QJsonValue& m : RoleState(QStringLiteral("matrixSwitcher")).value(QStringLiteral("matrices")).toArray()) {
+        if (m[QStringLiteral("address")].toInt() != address)
+            continue;
+        for (const QJsonValue& c : m[QStringLiteral("crosspoints")].toArray())
+            if (c[QStringLiteral("output")].toInt() == output)
+                return c[QStringLiteral("input")].toInt();
+    }
+    return 0;
+}
+
+namespace {
+
+QStringList GroupTexts(const QJsonObject& wall, int group, const QString& key)
+{
+    QStringList texts;
+    for (const QJsonValue& g : wall.value(QStringLiteral("groups")).toArray())
+        if (g[QStringLiteral("group")].toInt() == group)
+            for (const QJsonValue& v : g[key].toArray())
+                texts << v.toString();
+    return texts;
+}
+
+}  // namespace
+
+QStringList SimProcess::ScreenFrames(int group)
+{
+    return GroupTexts(RoleState(QStringLiteral("screenWall")), group, QStringLiteral("frames"));
+}
+
+QStringList SimProcess::ScreenCalls(int group)
+{
+    return GroupTexts(RoleState(QStringLiteral("screenWall")), group, QStringLiteral("calls"));
+}
+
 int SimProcess::Rejected()
 {
     return Control(QStringLiteral("calls"))
@@ -312,8 +357,18 @@ int SimProcess::Rejected()
 
 bool SimProcess::MapComPort(int com) const
 {
-    return !m_ptyPath.isEmpty() &&
-           platform::WritePrivateProfileString(QStringLiteral("ComPorts"), QStringLiteral("COM%1").arg(com), m_ptyPath,
+    return MapPty(com, m_ptyPath);
+}
+
+bool SimProcess::MapComPort(int com, const QString& role) const
+{
+    return MapPty(com, PtyPath(role));
+}
+
+bool SimProcess::MapPty(int com, const QString& path)
+{
+    return !path.isEmpty() &&
+           platform::WritePrivateProfileString(QStringLiteral("ComPorts"), QStringLiteral("COM%1").arg(com), path,
                                                platform::ComPortMapPath());
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTcpSocket>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -16,6 +17,10 @@ namespace testsupport {
 
 // sim/scenarios/<name> of the repository.
 QString SimScenario(const QString& name);
+
+// Asks again until the condition holds or the wait is over (the simulator works on its own time:
+// what a datagram or a line brings shows a moment later); the condition's last answer.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 5000);
 
 class SimProcess {
 public:
@@ -98,6 +103,12 @@ public:
     bool StationSend(const QByteArray& frame);
     QStringList KeyboardReplies();
     QJsonArray StationReceived();
+    // The input the matrix switcher at that address shows on the output; 0 when none.
+    int Crosspoint(int address, int output);
+    // What screen group 1..4 of the display wall received: its raw frames as hexadecimal, and
+    // the plug-in's own calls.
+    QStringList ScreenFrames(int group);
+    QStringList ScreenCalls(int group);
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();
@@ -108,12 +119,15 @@ public:
     // Maps COM com to the simulator's pty in comports.ini of the program folder (a test sets
     // it with ScopedAppDir).
     bool MapComPort(int com) const;
+    // The same for the pty of a role (or of a line of it: "screenWall/2").
+    bool MapComPort(int com, const QString& role) const;
 
     // The built simulator (TESSALY_BINARY_DIR/sim/tessaly-sim).
     static QString BinaryPath();
 
 private:
     bool Launch();
+    static bool MapPty(int com, const QString& path);
 
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QTcpSocket> m_control;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -100,10 +101,12 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenTcp(const std::string& h
     return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0));
 }
 
-std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string& path, int baudRate)
+std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string& path, int baudRate, int dataBits,
+                                                               int parity, int stopCode)
 {
     const speed_t speed = BaudConstant(baudRate);
-    if (speed == B0 || path.empty())
+    const tcflag_t size = dataBits == 5 ? CS5 : dataBits == 6 ? CS6 : dataBits == 7 ? CS7 : dataBits == 8 ? CS8 : 0;
+    if (speed == B0 || path.empty() || size == 0 || parity < 0 || parity > 2)
         return nullptr;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -115,7 +118,8 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string
     }
     ::cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+    tio.c_cflag &= ~(CSTOPB | PARENB | PARODD | CRTSCTS | CSIZE);
+    tio.c_cflag |= size | (parity != 0 ? PARENB : 0) | (parity == 1 ? PARODD : 0) | (stopCode != 1 ? CSTOPB : 0);
     // With VMIN 0 an empty non-blocking read returns 0, which would look like a hang-up.
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
@@ -123,9 +127,47 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string
         ::close(fd);
         return nullptr;
     }
-    // Whatever the line held before we opened it belongs to nobody.
-    ::tcflush(fd, TCIOFLUSH);
+    // Whatever the line received before we opened it belongs to nobody. What an earlier opener
+    // wrote may still be on its way out (on a pty, unread by the other side): it is left alone.
+    ::tcflush(fd, TCIFLUSH);
     return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, true, baudRate));
+}
+
+std::unique_ptr<CContrlTransport> CContrlTransport::OpenUdp(const std::string& host, int port, int localPort)
+{
+    if (port <= 0 || port > 65535 || localPort < 0 || localPort > 65535)
+        return nullptr;
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+        return nullptr;
+    const int fd = ::socket(found->ai_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    bool ok = fd >= 0;
+    if (ok && localPort != 0) {
+        sockaddr_storage local{};
+        std::memcpy(&local, found->ai_addr, found->ai_addrlen);
+        // The same family as the peer, any address, the given port.
+        if (found->ai_family == AF_INET) {
+            auto* in = reinterpret_cast<sockaddr_in*>(&local);
+            in->sin_addr.s_addr = htonl(INADDR_ANY);
+            in->sin_port = htons(static_cast<uint16_t>(localPort));
+        } else {
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&local);
+            in6->sin6_addr = in6addr_any;
+            in6->sin6_port = htons(static_cast<uint16_t>(localPort));
+        }
+        ok = ::bind(fd, reinterpret_cast<sockaddr*>(&local), found->ai_addrlen) == 0;
+    }
+    ok = ok && ::connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+    ::freeaddrinfo(found);
+    if (!ok) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0));
 }
 
 CContrlTransport::~CContrlTransport()

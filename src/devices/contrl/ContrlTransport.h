@@ -1,5 +1,6 @@
 #pragma once
-// The byte stream under one processor link: a TCP connection or a serial line.
+// The byte stream under one processor link: a TCP connection or a serial line (the device
+// plug-in library also sends datagrams through it).
 
 #include <chrono>
 #include <memory>
@@ -15,8 +16,14 @@ public:
     // a silent one when the time-out ends or the stop is requested.
     static std::unique_ptr<CContrlTransport> OpenTcp(const std::string& host, int port, int timeoutMs,
                                                      std::stop_token stop = {});
-    // Opens a serial device raw, 8N1, at the baud rate; anything but a terminal is refused.
-    static std::unique_ptr<CContrlTransport> OpenSerial(const std::string& path, int baudRate);
+    // Opens a serial device raw, 8N1 unless told (data bits 5..8; parity 0 none, 1 odd, 2 even;
+    // stop code 1 one stop bit, any other two, as one and a half cannot be had with more than
+    // five data bits), at the baud rate; anything but a terminal is refused.
+    static std::unique_ptr<CContrlTransport> OpenSerial(const std::string& path, int baudRate, int dataBits = 8,
+                                                        int parity = 0, int stopCode = 1);
+    // A UDP socket bound to the local port (0: any) that sends to and hears only the numeric
+    // address and port; each Receive appends one datagram.
+    static std::unique_ptr<CContrlTransport> OpenUdp(const std::string& host, int port, int localPort);
 
     ~CContrlTransport();
     CContrlTransport(const CContrlTransport&) = delete;

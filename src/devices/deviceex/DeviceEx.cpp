@@ -1,9 +1,26 @@
 #include "devices/deviceex/DeviceEx.h"
 
+#include "devices/deviceex/DeviceExBackend.h"
+#include "devices/deviceex/DeviceExLink.h"
+#include "devices/deviceex/DeviceExStore.h"
+#include "devices/deviceex/DeviceExWire.h"
+
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace {
+
+using deviceex::LinkAddress;
+using deviceex::Records;
+
+constexpr int kFirstProtocol = 1;
+constexpr int kLastProtocol = 50;
+constexpr int kScreenGroups = 4;
+constexpr int kMaxSceneBytes = 1024;
+// One raw screen frame; anything larger is no screen command.
+constexpr int kMaxRawBytes = 64 * 1024;
 
 std::atomic<int> g_controller{0};
 
@@ -19,7 +36,227 @@ ScreenCallback& Callback()
     return callback;
 }
 
+std::mutex g_timeoutLock;
+deviceex::Timeouts g_timeouts;
+
+// The matrix record in use with that id.
+bool FindMatrix(int matrixId, tagMatrixInfo* out)
+{
+    Records records;
+    if (!deviceex::LoadRecords(&records))
+        return false;
+    const auto it = std::find_if(records.matrices.begin(), records.matrices.end(),
+                                 [matrixId](const tagMatrixInfo& m) { return m.nMatrixId == matrixId; });
+    if (it == records.matrices.end() || !it->bEnable)
+        return false;
+    *out = *it;
+    return true;
+}
+
+bool MatrixLink(const tagMatrixInfo& m, LinkAddress* link)
+{
+    switch (m.nLinkType) {
+    case 1:
+        link->kind = LinkAddress::Kind::Serial;
+        link->com = m.nComPort;
+        link->baudRate = m.nBaudRate;
+        link->dataBits = m.nDataBits;
+        link->parity = m.nParity;
+        link->stopCode = m.nStopBits;
+        return true;
+    case 2:
+        link->kind = LinkAddress::Kind::Tcp;
+        link->port = m.nTcpPort;
+        return deviceex::ReadAddressField(m.szIP, 64, &link->host);
+    case 3:
+        link->kind = LinkAddress::Kind::Udp;
+        link->port = m.nRemotePort;
+        link->localPort = m.nLocalPort;
+        return deviceex::ReadAddressField(m.szIP, 64, &link->host);
+    default:
+        return false;
+    }
+}
+
+// Hands a command to the matrix: through the processor's loop-out, which answers nothing, or
+// over the matrix's own link, where the matrix must take it.
+int SendToMatrix(const tagMatrixInfo& m, const std::string& command)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(command.data());
+    if (m.bLoopThrough == 1)
+        return DeviceExDeliverScreenData(kDeviceExMatrixData, m.nMatrixId, bytes, static_cast<int>(command.size()))
+                   ? 1
+                   : 0;
+    LinkAddress link;
+    if (!MatrixLink(m, &link))
+        return 0;
+    std::string answer;
+    const auto whole = [](std::string_view received) {
+        return deviceex::wire::ReadAnswer(received) != deviceex::wire::Answer::Incomplete;
+    };
+    return deviceex::Exchange(link, command, whole, &answer) &&
+                   deviceex::wire::ReadAnswer(answer) == deviceex::wire::Answer::Ok
+               ? 1
+               : 0;
+}
+
+template <class Build>
+int MatrixCommand(int protocol, int matrixId, Build build)
+{
+    tagMatrixInfo m;
+    if (protocol < kFirstProtocol || protocol > kLastProtocol || !FindMatrix(matrixId, &m))
+        return 0;
+    return SendToMatrix(m, build(m.nAddress));
+}
+
+class LibraryBackend : public deviceex::IBackend {
+public:
+    int GetFactoryRes(std::vector<tagMatrixFactoryRes>& factories) override
+    {
+        factories.clear();
+        Records records;
+        if (!deviceex::LoadRecords(&records))
+            return 0;
+        tagMatrixFactoryRes factory;
+        factory.vecMatrix = records.matrices;
+        factories.push_back(factory);
+        return 1;
+    }
+
+    int Modify(const tagMatrixInfo& info) override
+    {
+        return deviceex::UpdateRecords([&info](Records& records) {
+                   for (tagMatrixInfo& m : records.matrices) {
+                       if (m.nMatrixId == info.nMatrixId) {
+                           m = info;
+                           return true;
+                       }
+                   }
+                   return false;
+               })
+                   ? 1
+                   : 0;
+    }
+
+    int SwitchChannel(int protocol, int matrixId, int input, int output) override
+    {
+        if (input < 1 || output < 1)
+            return 0;
+        return MatrixCommand(protocol, matrixId, [&](int address) {
+            return deviceex::wire::Switch(protocol, address, input, output);
+        });
+    }
+
+    int CloseChannel(int protocol, int matrixId, int output) override
+    {
+        if (output < 1)
+            return 0;
+        return MatrixCommand(protocol, matrixId,
+                             [&](int address) { return deviceex::wire::Close(protocol, address, output); });
+    }
+
+    int CloseAllChannel(int protocol, int matrixId) override
+    {
+        return MatrixCommand(protocol, matrixId,
+                             [&](int address) { return deviceex::wire::CloseAll(protocol, address); });
+    }
+
+    int SceneData(bool save, int matrixId, int scene, unsigned char* buffer, int* length) override
+    {
+        tagMatrixInfo m;
+        if (!buffer || !length || *length < 1 || *length > kMaxSceneBytes || !FindMatrix(matrixId, &m))
+            return 0;
+        const std::string command = deviceex::wire::Scene(m.nProtocol, m.nAddress, scene, save);
+        if (static_cast<int>(command.size()) > *length)
+            return 0;
+        std::memcpy(buffer, command.data(), command.size());
+        *length = static_cast<int>(command.size());
+        return 1;
+    }
+
+    int GetScreenDeviceConfig(int group, tagScreenDeviceConfig* config) override
+    {
+        Records records;
+        if (group < 1 || group > kScreenGroups || !config || !deviceex::LoadRecords(&records))
+            return 0;
+        *config = records.screens[group - 1];
+        return 1;
+    }
+
+    int ModifyScreen(int group, const tagScreenDeviceConfig& config) override
+    {
+        if (group < 1 || group > kScreenGroups)
+            return 0;
+        return deviceex::UpdateRecords([&](Records& records) {
+                   records.screens[group - 1] = config;
+                   return true;
+               })
+                   ? 1
+                   : 0;
+    }
+
+    int SendRawData(int wall, int protocol, const unsigned char* data, int count) override
+    {
+        tagScreenDeviceConfig record;
+        if (!data || count < 1 || count > kMaxRawBytes || GetScreenDeviceConfig(wall, &record) != 1)
+            return 0;
+        if (record.bLoopThrough == 1)
+            return DeviceExDeliverScreenData(kDeviceExScreenData, wall, data, count) ? 1 : 0;
+        LinkAddress link;
+        if (record.nLinkKind == 1) {
+            link.kind = LinkAddress::Kind::Serial;
+            link.com = record.nComPort;
+            link.baudRate = record.nBaudRate;
+            link.dataBits = record.nDataBits;
+            link.parity = record.nParity;
+            link.stopCode = record.nStopBits;
+        } else if (record.nLinkKind == 2) {
+            link.kind = LinkAddress::Kind::Tcp;
+            link.port = record.nPort;
+            if (!deviceex::ReadAddressField(record.szIP, sizeof(record.szIP), &link.host))
+                return 0;
+        } else {
+            return 0;
+        }
+        // Screens answer in their own protocols, if at all: nothing is waited for.
+        const std::string_view bytes(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
+        return deviceex::Exchange(link, bytes, nullptr, nullptr) ? 1 : 0;
+    }
+};
+
+LibraryBackend g_library;
+std::atomic<deviceex::IBackend*> g_backend{&g_library};
+
+deviceex::IBackend& Backend()
+{
+    return *g_backend.load();
+}
+
 }  // namespace
+
+namespace deviceex {
+
+IBackend* SetBackend(IBackend* backend)
+{
+    IBackend* previous = g_backend.exchange(backend ? backend : &g_library);
+    return previous == &g_library ? nullptr : previous;
+}
+
+void SetTimeouts(const Timeouts& timeouts)
+{
+    std::lock_guard<std::mutex> guard(g_timeoutLock);
+    g_timeouts.nConnectMs = std::max(1, timeouts.nConnectMs);
+    g_timeouts.nSendMs = std::max(1, timeouts.nSendMs);
+    g_timeouts.nReceiveMs = std::max(1, timeouts.nReceiveMs);
+}
+
+Timeouts GetTimeouts()
+{
+    std::lock_guard<std::mutex> guard(g_timeoutLock);
+    return g_timeouts;
+}
+
+}  // namespace deviceex
 
 int DeviceExSetDevPath(int nController)
 {
@@ -59,4 +296,56 @@ bool DeviceExDeliverScreenData(int nType, int nId, const unsigned char* pData, i
         return false;
     pfn(nType, nId, pData ? nLength : 0, pData);
     return true;
+}
+
+int MATRIX_GetFactoryRes(std::vector<tagMatrixFactoryRes>& vecFactories)
+{
+    return Backend().GetFactoryRes(vecFactories);
+}
+
+int MATRIX_Modify(tagMatrixInfo info)
+{
+    return Backend().Modify(info);
+}
+
+int MATRIX_SwitchChannel(int nProtocol, int nMatrixId, int nInput, int nOutput)
+{
+    return Backend().SwitchChannel(nProtocol, nMatrixId, nInput, nOutput);
+}
+
+int MATRIX_CloseChannel(int nProtocol, int nMatrixId, int nOutput)
+{
+    return Backend().CloseChannel(nProtocol, nMatrixId, nOutput);
+}
+
+int MATRIX_CloseAllChannel(int nProtocol, int nMatrixId)
+{
+    return Backend().CloseAllChannel(nProtocol, nMatrixId);
+}
+
+int MATRIX_CallSceneCallbackData(int nMatrixId, int nMatrixId2, int nScene, unsigned char* pBuffer, int* pLength)
+{
+    static_cast<void>(nMatrixId2);
+    return Backend().SceneData(false, nMatrixId, nScene, pBuffer, pLength);
+}
+
+int MATRIX_SaveSceneCallbackData(int nMatrixId, int nMatrixId2, int nScene, unsigned char* pBuffer, int* pLength)
+{
+    static_cast<void>(nMatrixId2);
+    return Backend().SceneData(true, nMatrixId, nScene, pBuffer, pLength);
+}
+
+int SCREENWALL_GetScreenDeviceConfig(int nGroup, tagScreenDeviceConfig* pConfig)
+{
+    return Backend().GetScreenDeviceConfig(nGroup, pConfig);
+}
+
+int SCREENWALL_Modify(int nGroup, tagScreenDeviceConfig config)
+{
+    return Backend().ModifyScreen(nGroup, config);
+}
+
+int SCREENWALL_SendRawData(int nWall, int nProtocol, const unsigned char* pData, int nCount)
+{
+    return Backend().SendRawData(nWall, nProtocol, pData, nCount);
 }

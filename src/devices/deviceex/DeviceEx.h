@@ -1,9 +1,17 @@
 #pragma once
 // The device plug-in library: drivers of outside makers' matrix switchers (MATRIX_) and
-// display-panel walls (SCREENWALL_). The plug-ins keep their settings per controller, so the
+// display-panel walls (SCREENWALL_). The plug-ins keep their records per controller, so the
 // program tells the library which controller is current before anything else is asked of it.
 //
-// Any thread may call.
+// The records live in the controller's folder (Controllers/<n>/Config/DeviceEx.dat, written
+// atomically). Matrices and screen groups are reached over their own links (a serial port, TCP,
+// UDP) in the protocol of docs/device-plugin-protocol.md, or, for a record hung on the
+// processor's serial loop-out, through the screen callback, whose owner relays the bytes with
+// HT_Passthough. Any thread may call; sends on one link go one after another.
+
+#include "devices/deviceex/DeviceExTypes.h"
+
+#include <vector>
 
 // Binds the plug-ins to controller n (its folder Controllers\<n>\ below the program folder).
 // Always 1; callers do not look at it.
@@ -26,3 +34,43 @@ void* SCREENWALL_GetScreenCallBackOwner();
 // For the plug-ins of this library: hands bytes a display wall sent to the callback, on the
 // calling (plug-in) thread. False when no callback is set.
 bool DeviceExDeliverScreenData(int nType, int nId, const unsigned char* pData, int nLength);
+
+// The callback's type of what a matrix record hung on the loop-out sends, and of a screen
+// group's bytes; the id is the matrix id or the group 1..4.
+constexpr int kDeviceExMatrixData = 1;
+constexpr int kDeviceExScreenData = 2;
+
+// ---- Matrix switchers ----
+
+// Replaces the list with one factory holding the records of matrix ids 1 to 6 (a record not
+// yet modified is not in use). 1; 0 with an empty list when the records file is damaged.
+int MATRIX_GetFactoryRes(std::vector<tagMatrixFactoryRes>& vecFactories);
+// Stores the record under its nMatrixId (1..6). 1; 0 for another id or a damaged records file
+// (which is then left as it is).
+int MATRIX_Modify(tagMatrixInfo info);
+
+// Switch the input to the output, close one output or all of the matrix of that id (the second
+// argument of the close calls is the matrix id too). 1 when the matrix took the command; 0 for
+// an id without a record, a record not in use, a protocol outside 1..50, an unreachable link or
+// a refusal, within the link's time-outs.
+int MATRIX_SwitchChannel(int nProtocol, int nMatrixId, int nInput, int nOutput);
+int MATRIX_CloseChannel(int nProtocol, int nMatrixId, int nOutput);
+int MATRIX_CloseAllChannel(int nProtocol, int nMatrixId);
+
+// The command bytes that call or save scene nScene on matrix nMatrixId (the second id repeats
+// the first), written to pBuffer with their count in *pLength, which holds the buffer's size on
+// entry (1..1024). Nothing is sent. 1; 0 with nothing written for an id without a record or a
+// size outside 1..1024 or too small.
+int MATRIX_CallSceneCallbackData(int nMatrixId, int nMatrixId2, int nScene, unsigned char* pBuffer, int* pLength);
+int MATRIX_SaveSceneCallbackData(int nMatrixId, int nMatrixId2, int nScene, unsigned char* pBuffer, int* pLength);
+
+// ---- Display walls ----
+
+// The link record of screen group 1..4; the bytes the library does not use are kept as the
+// caller gave them. 1; 0 for another group or a damaged records file.
+int SCREENWALL_GetScreenDeviceConfig(int nGroup, tagScreenDeviceConfig* pConfig);
+int SCREENWALL_Modify(int nGroup, tagScreenDeviceConfig config);
+// Delivers the bytes unchanged to the screens of wall 1..4 over the group's link (kind 1 serial
+// port, kind 2 TCP) or, with its loop-through flag, through the screen callback. 1 when they
+// went out; 0 for another wall, no bytes or an unreachable link.
+int SCREENWALL_SendRawData(int nWall, int nProtocol, const unsigned char* pData, int nCount);

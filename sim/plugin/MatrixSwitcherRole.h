@@ -1,0 +1,51 @@
+#pragma once
+// Matrix switchers of outside makers as the device plug-in library drives them
+// (docs/device-plugin-protocol.md): matrices by their address on the line, each with its input
+// and output counts, one crosspoint per output and saved scenes. They take commands over TCP, UDP
+// and a pty, and, for a matrix hung on the processor's serial loop-out, from the loop-out.
+
+#include "LoopLink.h"
+#include "ProtocolSession.h"
+#include "Role.h"
+
+#include <map>
+#include <memory>
+
+class MatrixSwitcherRole : public Role, private SessionProtocol {
+public:
+    QString Name() const override { return QStringLiteral("matrixSwitcher"); }
+    bool Load(const QJsonObject& section, QString* error) override;
+    QJsonObject State() const override;
+    Session* NewSession(Link* link, FaultBoard& faults, QObject* parent) override;
+    QStringList CallNames() const override;
+    bool SpeaksSerial() const override { return true; }
+    bool Udp(UdpEndpoint* endpoint) const override;
+    void TakeLoopOut(const QByteArray& bytes) override;
+
+    struct Matrix {
+        int address = 0;
+        int inputs = 0, outputs = 0;
+        bool loopOut = false;  // hears the processor's serial loop-out
+        int protocol = 0;      // of the last command taken
+        std::map<int, int> crosspoints;  // output -> input; an output not listed shows nothing
+        std::map<int, std::map<int, int>> scenes;
+    };
+
+private:
+    struct World {
+        bool hasUdp = false;
+        UdpEndpoint udp;
+        std::map<int, Matrix> matrices;  // by address
+        int refused = 0;  // commands read but not taken
+    };
+
+    Session::CutResult Cut(const QByteArray& bytes) override;
+    QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
+    qsizetype MaxRequest() const override;
+    // Does what the command line says; the refusal's reason, empty when it was taken.
+    QString Apply(const QByteArray& line, bool fromLoopOut);
+
+    World m_world;
+    std::unique_ptr<LoopLink> m_loopLink;
+    std::unique_ptr<Session> m_loopSession;
+};

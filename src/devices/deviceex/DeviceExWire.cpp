@@ -1,0 +1,50 @@
+#include "devices/deviceex/DeviceExWire.h"
+
+namespace deviceex::wire {
+namespace {
+
+std::string Command(int protocol, int address, const std::string& rest)
+{
+    return "P" + std::to_string(protocol) + " A" + std::to_string(address) + " " + rest + "\r\n";
+}
+
+}  // namespace
+
+std::string Switch(int protocol, int address, int input, int output)
+{
+    return Command(protocol, address, "SW " + std::to_string(input) + " " + std::to_string(output));
+}
+
+std::string Close(int protocol, int address, int output)
+{
+    return Command(protocol, address, "CL " + std::to_string(output));
+}
+
+std::string CloseAll(int protocol, int address)
+{
+    return Command(protocol, address, "CA");
+}
+
+std::string Scene(int protocol, int address, int scene, bool save)
+{
+    return Command(protocol, address, (save ? "SS " : "SC ") + std::to_string(scene));
+}
+
+Answer ReadAnswer(std::string_view bytes)
+{
+    const size_t end = bytes.find("\r\n");
+    if (end == std::string_view::npos)
+        return Answer::Incomplete;
+    return bytes.substr(0, end) == "OK" ? Answer::Ok : Answer::Refused;
+}
+
+std::string ScreenCall(std::string_view call)
+{
+    std::string bytes(kScreenEnvelope);
+    bytes += ' ';
+    bytes += call;
+    bytes += '\n';
+    return bytes;
+}
+
+}  // namespace deviceex::wire

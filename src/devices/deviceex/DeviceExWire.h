@@ -1,0 +1,26 @@
+#pragma once
+// The plug-in's wire texts (docs/device-plugin-protocol.md), shared by the library and
+// tessaly-sim: one command language for matrix protocols 1 to 50, the matrices' answers, and
+// the envelope of the plug-in's own screen calls.
+
+#include <string>
+#include <string_view>
+
+namespace deviceex::wire {
+
+// "P<protocol> A<address> SW <input> <output>" CR LF and its siblings.
+std::string Switch(int protocol, int address, int input, int output);
+std::string Close(int protocol, int address, int output);
+std::string CloseAll(int protocol, int address);
+std::string Scene(int protocol, int address, int scene, bool save);
+
+// A matrix's answer, "OK" CR LF or "ER <why>" CR LF.
+enum class Answer { Incomplete, Ok, Refused };
+Answer ReadAnswer(std::string_view bytes);
+
+// The plug-in's own calls to a display wall (power, input, controls, scenes) travel as ESC "TX",
+// a space, the call's text and LF; no raw screen frame starts with ESC "TX".
+constexpr std::string_view kScreenEnvelope = "\x1BTX";
+std::string ScreenCall(std::string_view call);
+
+}  // namespace deviceex::wire
