@@ -1,6 +1,10 @@
 #include "app/DialogUnits.h"
 
+#include "app/ControlId.h"
+
 #include <QFontMetrics>
+#include <QRegularExpression>
+#include <QWidget>
 
 namespace {
 
@@ -21,4 +25,21 @@ QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height
     const int baseY = qMax(1, metrics.height());
     return QRect(MulDivRound(x, baseX, 4), MulDivRound(y, baseY, 8), MulDivRound(width, baseX, 4),
                  MulDivRound(height, baseY, 8));
+}
+
+void ApplyDialogTemplate(QWidget* dialog)
+{
+    static const QRegularExpression idName(QStringLiteral("^id(\\d+)$"));
+    const QFont font = dialog->font();
+    const auto pixels = [&font](const QRect& units) {
+        return DialogUnitsToPixels(font, units.x(), units.y(), units.width(), units.height());
+    };
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setGeometry(pixels(child->geometry()));
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        const QRegularExpressionMatch match = idName.match(control->objectName());
+        if (match.hasMatch())
+            SetDlgCtrlID(control, match.captured(1).toInt());
+    }
+    dialog->resize(pixels(QRect(QPoint(0, 0), dialog->size())).size());
 }

@@ -1,5 +1,6 @@
 #include "frame/FrameDialogs.h"
 
+#include "app/AboutSoft.h"
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
 #include "frame/MainFrame.h"
@@ -50,4 +51,6 @@ void RegisterFrameDialogs()
 {
     if (!HasFrameDialog(QStringLiteral("CAppModulConfig")))
         SetFrameDialog(QStringLiteral("CAppModulConfig"), &RunModal<CAppModulConfig>);
+    if (!HasFrameDialog(QStringLiteral("CAboutSoft")))
+        SetFrameDialog(QStringLiteral("CAboutSoft"), &RunModal<CAboutSoft>);
 }

@@ -3,12 +3,14 @@
 // their saved layouts.
 
 #include "app/NameSet.h"
+#include "devices/deviceex/DeviceExTypes.h"
 
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 // The names of one matrix: its own and those of its input channels in the six languages.
 struct tagMatrixKindInfo {
@@ -68,6 +70,21 @@ public:
     // that input channel's name in language 0..5 (empty without one): 1. Otherwise 0.
     int GetInputLabel(int processorInput, int subInput, int language, QString& matrixName, int* outMatrixInput,
                       QString& channelName) const;
+
+    // ---- The matrices of the device plug-in library ----
+
+    // How many records of the first factory are in use.
+    int GetMatrixCount() const;
+    // The index-th record in use (from 0, in list order) and the names of its id: 1. 0 when
+    // there are not so many, or the id (outside 1..6, or without names) has none.
+    int GetMatrixAt(int index, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const;
+    // The names of the matrix id and its first record in use: 1; 0 when either is missing.
+    int FindMatrixByKind(int matrixId, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const;
+    // Ids 1..6 with empty names and input channels 1..256 named "输入通道%d", "Input %d", ... by
+    // language.
+    void ResetMatrixNames();
+
+    std::vector<tagMatrixFactoryRes> vecFactories;  // as the plug-in library gave them
 
     // ---- Switching a matrix input to an output wired to the processor ----
 
