@@ -34,6 +34,8 @@ bool ScreenWallRole::Load(const QJsonObject& section, QString* error)
     std::array<Group, 4> groups;
     QJsonArray list;
     in.Array("groups", &list, true);
+    if (in.Ok() && list.isEmpty())
+        in.Fail(in.Path("groups"), QStringLiteral("expected at least one group"));
     for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(list, "groups", i);
         item.OnlyKeys({"group", "loopOut"});

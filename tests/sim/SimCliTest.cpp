@@ -176,6 +176,7 @@ TEST(cli, BadScenariosAreRefusedNamingThePlace)
          "matrices[0].crosspoints[0].output: expected an output 1..4"},
         {R"({"screenWall": {"groups": [{"group": 0}]}})", "screenWall.groups[0].group: expected 1..4"},
         {R"({"screenWall": {}})", "screenWall.groups: missing"},
+        {R"({"screenWall": {"groups": []}})", "screenWall.groups: expected at least one group"},
     };
     int n = 0;
     for (const Case& c : cases) {
