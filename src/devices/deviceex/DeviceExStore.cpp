@@ -4,91 +4,19 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
-#include <cstring>
 #include <mutex>
 
 namespace deviceex {
 namespace {
 
-constexpr char kMagic[4] = {'T', 'D', 'V', 'X'};
-constexpr quint32 kVersion = 1;
 constexpr int kMatrixIds = 6;
-constexpr qsizetype kHashBytes = 32;
 
 std::mutex& StoreLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-void AppendWord(QByteArray& out, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-quint32 Word(const QByteArray& in, qsizetype at)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<quint32>(static_cast<quint8>(in.at(at + i))) << (8 * i);
-    return value;
-}
-
-template <class Record>
-void AppendRecord(QByteArray& out, const Record& record)
-{
-    out.append(reinterpret_cast<const char*>(&record), sizeof(Record));
-}
-
-template <class Record>
-void TakeRecord(const QByteArray& in, qsizetype at, Record* record)
-{
-    std::memcpy(static_cast<void*>(record), in.constData() + at, sizeof(Record));
-}
-
-QByteArray Encode(const Records& records)
-{
-    QByteArray out(kMagic, sizeof(kMagic));
-    AppendWord(out, kVersion);
-    AppendWord(out, static_cast<quint32>(records.matrices.size()));
-    for (const tagMatrixInfo& m : records.matrices)
-        AppendRecord(out, m);
-    for (const tagScreenDeviceConfig& s : records.screens)
-        AppendRecord(out, s);
-    out.append(QCryptographicHash::hash(out, QCryptographicHash::Sha256));
-    return out;
-}
-
-bool Decode(const QByteArray& in, Records* records)
-{
-    const qsizetype head = sizeof(kMagic) + 8;
-    if (in.size() < head + kHashBytes || std::memcmp(in.constData(), kMagic, sizeof(kMagic)) != 0 ||
-        Word(in, 4) != kVersion)
-        return false;
-    const quint32 count = Word(in, 8);
-    if (count > kMatrixIds)
-        return false;
-    const qsizetype body = head + count * qsizetype(sizeof(tagMatrixInfo)) + 4 * qsizetype(sizeof(tagScreenDeviceConfig));
-    if (in.size() != body + kHashBytes ||
-        QCryptographicHash::hash(in.left(body), QCryptographicHash::Sha256) != in.mid(body))
-        return false;
-    Records read;
-    read.matrices.resize(count);
-    qsizetype at = head;
-    for (tagMatrixInfo& m : read.matrices) {
-        TakeRecord(in, at, &m);
-        at += sizeof(tagMatrixInfo);
-    }
-    for (tagScreenDeviceConfig& s : read.screens) {
-        TakeRecord(in, at, &s);
-        at += sizeof(tagScreenDeviceConfig);
-    }
-    *records = read;
-    return true;
 }
 
 }  // namespace
@@ -118,7 +46,7 @@ bool ReadRecords(int controller, Records* records)
     }
     bool ok = false;
     const QByteArray bytes = platform::ReadFileBytes(path, &ok);
-    return ok && Decode(bytes, records);
+    return ok && DecodeRecords(bytes, records);
 }
 
 bool LoadRecords(Records* records)
@@ -134,7 +62,7 @@ bool UpdateRecords(const std::function<bool(Records&)>& change)
     Records records;
     if (!ReadRecords(controller, &records) || !change(records))
         return false;
-    return platform::WriteFileAtomic(RecordsPath(controller), Encode(records));
+    return platform::WriteFileAtomic(RecordsPath(controller), EncodeRecords(records));
 }
 
 }  // namespace deviceex

@@ -1,26 +1,15 @@
 #pragma once
 // The library's records of one controller: the six matrix records and the four screen groups'
-// link records, in a file of ours in the controller's folder, written atomically.
-//
-// The file (little-endian): "TDVX", version 1 (4 bytes), the count of matrix records (4 bytes)
-// and the records (596 bytes each), the four screen records (288 bytes each), then the SHA-256
-// of everything before it. A file that does not read back exactly so is damaged: it gives no
-// records and is never written over.
+// link records, in a file of ours in the controller's folder (DeviceExRecordsFile.h), written
+// atomically. A damaged file gives no records and is never written over.
 
-#include "devices/deviceex/DeviceExTypes.h"
+#include "devices/deviceex/DeviceExRecordsFile.h"
 
 #include <QString>
 
-#include <array>
 #include <functional>
-#include <vector>
 
 namespace deviceex {
-
-struct Records {
-    std::vector<tagMatrixInfo> matrices;  // ids 1..6
-    std::array<tagScreenDeviceConfig, 4> screens;  // groups 1..4
-};
 
 // Controllers/<n>/Config/DeviceEx.dat below the program folder.
 QString RecordsPath(int controller);
