@@ -3,6 +3,7 @@
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
 #include "frame/MainFrame.h"
+#include "settings/PingJieSettings.h"
 
 #include <map>
 
@@ -50,4 +51,13 @@ void RegisterFrameDialogs()
 {
     if (!HasFrameDialog(QStringLiteral("CAppModulConfig")))
         SetFrameDialog(QStringLiteral("CAppModulConfig"), &RunModal<CAppModulConfig>);
+    if (!HasFrameDialog(QStringLiteral("CPingJieSettings"))) {
+        SetFrameDialog(QStringLiteral("CPingJieSettings"), [](CMainFrame* pFrame) {
+            if (!pFrame)
+                return IDCANCEL;
+            CFrameSplicingContext context(*pFrame);
+            CPingJieSettings dialog(context, pFrame);
+            return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+    }
 }
