@@ -1,6 +1,6 @@
-// The output settings of the screen groups: enable state, grid, window count and output timing.
-// What a call sets is what the group's reads (HT_GetScreenWallEnableStatus, HT_GetCombMode,
-// HT_GetScreenWallResolution) answer afterwards.
+// The output settings of the screen groups (enable state, grid, window count and output timing)
+// and of the Korvath 500's outputs. What a call sets is what the reads (HT_GetScreenWallEnableStatus,
+// HT_GetCombMode, HT_GetScreenWallResolution, KORVATHS_500_GetScreenWallResolution) answer afterwards.
 #include "processor/ProcessorRole.h"
 
 #include <QString>
@@ -12,7 +12,8 @@ using contrl::wire::Writer;
 namespace {
 
 // A processor cannot drive an output without its active size, totals and refresh rate.
-bool Drivable(const tagSCREEN_RESOLUTIONEX& t)
+template <class Timing>
+bool Drivable(const Timing& t)
 {
     return t.nDeLength > 0 && t.nDeHeight > 0 && t.nPixelRate > 0 && t.nLineRate > 0 && t.nRefreshRate > 0;
 }
@@ -33,6 +34,23 @@ bool ProcessorRole::SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing)
     g->timing = timing;
     g->hasResolution = true;
     return true;
+}
+
+bool ProcessorRole::SetKorvathTiming(const tagOUTPUT_CHANNL_RESOLUTION& timing)
+{
+    if (!m_world.korvath.present || !Drivable(timing))
+        return false;
+    bool set = false;
+    for (KorvathOutput& o : m_world.korvath.outputs) {
+        // Channel 0 is every output.
+        if (timing.nChannel != 0 && o.output != timing.nChannel)
+            continue;
+        o.timing = timing;
+        o.timing.nChannel = o.output;
+        o.hasResolution = true;
+        set = true;
+    }
+    return set;
 }
 
 void ProcessorRole::RegisterOutputCalls()
@@ -77,5 +95,23 @@ void ProcessorRole::RegisterOutputCalls()
     On(Call::SetScreenWallResolution3Sdi, [this](Reader& in, Writer&) {
         tagSCREEN_RESOLUTIONEX timing;
         return in.Record(timing) && in.Done() && SetGroupTiming(timing);
+    });
+
+    On(Call::SetScreenWallResolution, [this](Reader& in, Writer&) {
+        tagSCREEN_RESOLUTIONEX timing;
+        return in.Record(timing) && in.Done() && SetGroupTiming(timing);
+    });
+
+    On(Call::Korvath500SetScreenWallResolution, [this](Reader& in, Writer&) {
+        tagOUTPUT_CHANNL_RESOLUTION timing;
+        return in.Record(timing) && in.Done() && SetKorvathTiming(timing);
+    });
+
+    On(Call::Korvath500SetScreenWallResolution2, [this](Reader& in, Writer& out) {
+        tagOUTPUT_CHANNL_RESOLUTION timing;
+        if (!in.Record(timing) || !in.Done() || !SetKorvathTiming(timing))
+            return false;
+        out.Text(TimingText(timing.nDeLength, timing.nDeHeight, timing.nRefreshRate));
+        return true;
     });
 }

@@ -7,6 +7,7 @@
 #include "app/TessalyApp.h"
 #include "scenes/SceneStore.h"
 #include "settings/DivideRoundUp.h"
+#include "settings/PixelRateSetting.h"
 #include "settings/ResolutionFileManger.h"
 #include "settings/WallOutputValues.h"
 #include "ui/SpinButtonCtrl.h"
@@ -34,6 +35,18 @@ CControlSettingOutput::AdvancedTimingRunner& Runner()
 {
     static CControlSettingOutput::AdvancedTimingRunner runner;
     return runner;
+}
+
+// The program's way: the custom-timing dialog, modal over the page.
+bool RunPixelRateSetting(QWidget* parent, const tagAdvancedTimingRequest& request, tagRESOLUTION_TIMING* pResult)
+{
+    CPixelRateSetting dialog(parent);
+    dialog.SetTarget(request.nWall, request.nProcessorType);
+    dialog.SetTiming(request.nOutputType, request.nIndex, request.entry);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.GetTiming(pResult);
+    return true;
 }
 
 // The bank boxes hold 0..9. A box outside that (or without a number) counts as 10, which clears
@@ -393,9 +406,9 @@ void CControlSettingOutput::OnAdvancedTiming()
     if (m_nOutputType == 1 || !IsOutputType(m_nOutputType)
         || !CResolutionFileManger::GetInst()->GetResolutionItem(m_nOutputType, m_nResolutionIndex, &request.entry))
         return;
-    const AdvancedTimingRunner runner = Runner();
+    const AdvancedTimingRunner runner = Runner() ? Runner() : AdvancedTimingRunner(&RunPixelRateSetting);
     tagRESOLUTION_TIMING result;
-    if (!runner || !runner(this, request, &result))
+    if (!runner(this, request, &result))
         return;
     m_CurTiming = result;
     if (request.nWall >= 0 && request.nWall < 4)

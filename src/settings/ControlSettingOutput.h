@@ -75,7 +75,7 @@ public:
     QWidget* GetDlgItem(int id) const;
 
     // How "高级计时" runs the custom-timing dialog: true and *pResult when the operator confirmed
-    // it. Without a runner the button opens nothing. Tests put their own in its place.
+    // it. Tests put their own in its place; an empty runner brings back CPixelRateSetting.
     using AdvancedTimingRunner =
         std::function<bool(QWidget* parent, const tagAdvancedTimingRequest& request, tagRESOLUTION_TIMING* pResult)>;
     static void SetAdvancedTimingRunner(AdvancedTimingRunner runner);

@@ -333,11 +333,7 @@ TEST_F(wall_output_page, ATableWithASkippedIdIsReachableToItsLastIdAndTheGapGive
 
 TEST_F(wall_output_page, AdvancedTimingTakesTheEditedTimingAndItsRefreshRate)
 {
-    // Without the dialog the button opens nothing.
     auto page = OpenPage(2, SplicedRecord());
-    Item<QAbstractButton>(*page, kAdvanced)->click();
-    EXPECT_EQ(0, m_panels[2].nResolutionParam);
-
     tagAdvancedTimingRequest asked;
     int runs = 0;
     CControlSettingOutput::SetAdvancedTimingRunner(

@@ -474,6 +474,22 @@ int HT_SetScreenWallResolution3_sdi(long lHandle, const tagSCREEN_RESOLUTIONEX* 
     return SendRecord(lHandle, Call::SetScreenWallResolution3Sdi, pResolution);
 }
 
+int HT_SetScreenWallResolution(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution)
+{
+    return SendRecord(lHandle, Call::SetScreenWallResolution, pResolution);
+}
+
+int KORVATHS_500_SetScreenWallResolution(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution)
+{
+    return SendRecord(lHandle, Call::Korvath500SetScreenWallResolution, pResolution);
+}
+
+int KORVATHS_500_SetScreenWallResolution2(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution,
+                                          char* pszText)
+{
+    return SendRecordForText(lHandle, Call::Korvath500SetScreenWallResolution2, pResolution, pszText);
+}
+
 // ---- Windows -------------------------------------------------------------------------------------
 
 int HT_OpenWindow(long lHandle, const tagWINCONTEXT* pContext)

@@ -80,6 +80,13 @@ int HT_SetCombMode(long lHandle, const tagSCREEN_COMB_MODE* pMode, long lWindows
 int HT_SetScreenWallResolution2(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution, char* pszText);
 // The output timing of a group of SDI outputs.
 int HT_SetScreenWallResolution3_sdi(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution);
+// The output timing of the group in nGroup, without a text back.
+int HT_SetScreenWallResolution(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution);
+// The Korvath 500's output in nChannel (0: every output) takes the timing; the second form
+// carries the interlace values and names the timing taken in pszText (kOutputTextSize bytes).
+int KORVATHS_500_SetScreenWallResolution(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution);
+int KORVATHS_500_SetScreenWallResolution2(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution,
+                                          char* pszText);
 
 // ---- Windows ------------------------------------------------------------------------------------
 // Window numbers are the processor's: the calls that carry no group find the window by its
