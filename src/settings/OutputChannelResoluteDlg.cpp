@@ -148,19 +148,9 @@ void COutputChannelResoluteDlg::ShowEntryLabel(int id)
 
 void COutputChannelResoluteDlg::ShowTimingRecord(const tagRESOLUTION_TIMING& t)
 {
-    tagOUTPUT_CHANNL_RESOLUTION r;
-    r.nChannel = m_ChannelTiming.nChannel;
-    r.nLineRate = t.nLineRate;
+    tagOUTPUT_CHANNL_RESOLUTION r = MakeTimingRecordEx(m_ChannelTiming.nChannel, t);
+    // The boxes show the entry's own line, which a send may lengthen.
     r.nPixelRate = t.nPixelRate;
-    r.nRefreshRate = t.nRefreshRate;
-    r.nHFrontPorch = t.nHFrontPorch;
-    r.nVFrontPorch = t.nVFrontPorch;
-    r.nDeHeight = t.nDeHeight;
-    r.nDeLength = t.nDeLength;
-    r.nHSyncWidth = t.nHSyncWidth;
-    r.nVSyncWidth = t.nVSyncWidth;
-    r.nHPolarity = t.nHPolarity;
-    r.nVPolarity = t.nVPolarity;
     ShowChannelRecord(r);
     ui->editResolution->setText(TimingLabel(t, t.bInterlace != 0));
 }

@@ -23,6 +23,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWalls = 4;
@@ -67,6 +69,42 @@ void TakeWallKind(tagPanelConfig& to, const tagPanelConfig& from)
     to.nLogSub = from.nLogSub;
     to.nLogHNum = from.nLogHNum;
     to.nLogVNum = from.nLogVNum;
+}
+
+tagSCREEN_COMB_MODE CombMode(int wall, const tagPanelConfig& record)
+{
+    tagSCREEN_COMB_MODE mode;
+    mode.nGroup = wall;
+    mode.nCols = record.nCols;
+    mode.nRows = record.nRows;
+    mode.nGapH = record.nGapH;
+    mode.nGapV = record.nGapV;
+    return mode;
+}
+
+// The wall's timing by its output type (0 DVI, 1 SDI, 2 interlaced, 3 high resolution); wall -1
+// is the mixed matrix's. Nonzero when the processor took it.
+int SendWallTiming(int wall, int outputType, const tagSCREEN_RESOLUTIONEX& resolution)
+{
+    char text[kOutputTextSize] = {};
+    switch (outputType) {
+    case 0: {
+        const int ok = HT_SetScreenWallResolution2(g_lDeviceHandle, &resolution, text);
+        if (ok)
+            WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率DVI =%s", wall, qUtf8Printable(AnsiToWide(text)));
+        return ok;
+    }
+    case 1:
+        if (wall >= 0)
+            WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率HIGH =%s", wall, "");
+        return HT_SetScreenWallResolution3_sdi(g_lDeviceHandle, &resolution);
+    case 2:
+    case 3:
+        WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率HIGH =%s", wall, "");
+        return HT_SetScreenWallResolution2(g_lDeviceHandle, &resolution, text);
+    default:
+        return 0;
+    }
 }
 
 }  // namespace
@@ -371,69 +409,22 @@ int CPingJieSettings::ApplyAndSaveMixMatrix()
 int CPingJieSettings::ApplyWallToDevice(int wall, const tagPanelConfig& record, const tagRESOLUTION_TIMING& timing,
                                         int count)
 {
-    const long handle = g_lDeviceHandle;
-    tagSCREEN_RESOLUTIONEX resolution = MakeTimingRecordShort(wall < 0 ? 0 : wall, timing);
-    char text[kOutputTextSize] = {};
-    int ok = 0;
-    if (wall < 0) {
-        // The mixed matrix takes the timing only; its grid is the mix-matrix store's.
-        switch (record.nOutputType) {
-        case 0:
-            ok = HT_SetScreenWallResolution2(handle, &resolution, text);
-            if (ok)
-                WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率DVI =%s", wall, qUtf8Printable(AnsiToWide(text)));
-            break;
-        case 1:
-            ok = HT_SetScreenWallResolution3_sdi(handle, &resolution);
-            break;
-        case 2:
-        case 3:
-            WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率HIGH =%s", wall, "");
-            ok = HT_SetScreenWallResolution2(handle, &resolution, text);
-            break;
-        default:
-            break;
-        }
-        if (!ok)
-            return kResolutionRefused;
-        g_CurOutputTiming[0] = MakeTimingRecord(resolution);
-        return 0;
+    // The mixed matrix (wall -1) takes the timing only, as wall 0; its grid is the mix-matrix store's.
+    const int target = std::max(wall, 0);
+    const tagSCREEN_RESOLUTIONEX resolution = MakeTimingRecordShort(target, timing);
+    if (wall >= 0) {
+        if (record.nCols < 1 || record.nRows < 1)
+            return kCombinationRefused;
+        const tagSCREEN_COMB_MODE mode = CombMode(wall, record);
+        const long windows = CSceneStore::GetInstance()->IsGroupSceneSupported() ? count : -1;
+        if (!HT_SetCombMode(g_lDeviceHandle, &mode, windows))
+            return kCombinationRefused;
+        WriteLog(GetLogDir(), 0, "设置屏幕拼接方式<wmod,%d,%d,%d,%d,%d,%d>", wall, mode.nCols, mode.nRows, mode.nGapH,
+                 mode.nGapV, static_cast<int>(windows));
     }
-
-    if (record.nCols < 1 || record.nRows < 1)
-        return kCombinationRefused;
-    tagSCREEN_COMB_MODE mode;
-    mode.nGroup = wall;
-    mode.nCols = record.nCols;
-    mode.nRows = record.nRows;
-    mode.nGapH = record.nGapH;
-    mode.nGapV = record.nGapV;
-    const long windows = CSceneStore::GetInstance()->IsGroupSceneSupported() ? count : -1;
-    if (!HT_SetCombMode(handle, &mode, windows))
-        return kCombinationRefused;
-    WriteLog(GetLogDir(), 0, "设置屏幕拼接方式<wmod,%d,%d,%d,%d,%d,%d>", wall, mode.nCols, mode.nRows, mode.nGapH,
-             mode.nGapV, static_cast<int>(windows));
-    switch (record.nOutputType) {
-    case 0:
-        ok = HT_SetScreenWallResolution2(handle, &resolution, text);
-        if (ok)
-            WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率DVI =%s", wall, qUtf8Printable(AnsiToWide(text)));
-        break;
-    case 1:
-        WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率HIGH =%s", wall, "");
-        ok = HT_SetScreenWallResolution3_sdi(handle, &resolution);
-        break;
-    case 2:
-    case 3:
-        WriteLog(GetLogDir(), 0, "设置拼接屏[%d],分辨率HIGH =%s", wall, "");
-        ok = HT_SetScreenWallResolution2(handle, &resolution, text);
-        break;
-    default:
-        break;
-    }
-    if (!ok)
+    if (!SendWallTiming(wall, record.nOutputType, resolution))
         return kResolutionRefused;
-    g_CurOutputTiming[wall] = MakeTimingRecord(resolution);
+    g_CurOutputTiming[target] = MakeTimingRecord(resolution);
     return 0;
 }
 
@@ -480,12 +471,7 @@ void CPingJieSettings::reject()
             const int enable = r.bEnabled != 0 ? 1 : 0;
             if (!HT_SetScreenWallEnableStatus(g_lDeviceHandle, wall, enable) || !enable)
                 continue;
-            tagSCREEN_COMB_MODE mode;
-            mode.nGroup = wall;
-            mode.nCols = r.nCols;
-            mode.nRows = r.nRows;
-            mode.nGapH = r.nGapH;
-            mode.nGapV = r.nGapV;
+            const tagSCREEN_COMB_MODE mode = CombMode(wall, r);
             HT_SetCombMode(g_lDeviceHandle, &mode, scenes->IsGroupSceneSupported() ? scenes->GetWallOutputParam(wall) : -1);
         }
     }

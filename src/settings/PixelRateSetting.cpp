@@ -207,27 +207,19 @@ int CPixelRateSetting::SendTiming()
 {
     if (!TimingRefusal(m_Timing, m_nOutputType).isEmpty())
         return 0;
-    const tagSCREEN_RESOLUTIONEX record = MakeTimingRecordShort(m_nWall, m_Timing);
     if (m_nProcessorType == 5) {
         // Channel 0: every output of the mixed matrix, whose one wall is wall 0; the timing as it
         // stands, without interlace values.
-        tagOUTPUT_CHANNL_RESOLUTION channels;
-        channels.nLineRate = record.nLineRate;
-        channels.nPixelRate = record.nPixelRate;
-        channels.nRefreshRate = record.nRefreshRate;
-        channels.nHFrontPorch = record.nHFrontPorch;
-        channels.nVFrontPorch = record.nVFrontPorch;
-        channels.nDeHeight = record.nDeHeight;
-        channels.nDeLength = record.nDeLength;
-        channels.nHSyncWidth = record.nHSyncWidth;
-        channels.nVSyncWidth = record.nVSyncWidth;
-        channels.nHPolarity = record.nHPolarity;
-        channels.nVPolarity = record.nVPolarity;
+        tagOUTPUT_CHANNL_RESOLUTION channels = MakeTimingRecordEx(0, m_Timing);
+        channels.nPixelRate = m_Timing.nPixelRate;
+        channels.nInterlaceV = 0;
+        channels.nInterlaceH = 0;
         const int result = KORVATHS_500_SetScreenWallResolution(g_lDeviceHandle, &channels);
         if (result)
             g_CurOutputTiming[0] = MakeTimingRecord(MakeTimingRecordShort(0, m_Timing));
         return result;
     }
+    const tagSCREEN_RESOLUTIONEX record = MakeTimingRecordShort(m_nWall, m_Timing);
     const int result = HT_SetScreenWallResolution(g_lDeviceHandle, &record);
     if (result && m_nWall >= 0 && m_nWall < 4)
         g_CurOutputTiming[m_nWall] = MakeTimingRecord(record);

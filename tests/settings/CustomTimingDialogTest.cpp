@@ -219,19 +219,10 @@ TEST_F(custom_timing_dialog, TheWallPageOpensItAndTakesTheRefreshRate)
 
 TEST_F(custom_timing_dialog, SendTimingSetsTheWallOrEveryMixedMatrixOutput)
 {
-    contrl::Timeouts t;
-    t.nConnectMs = 1000;
-    t.nReceiveMs = 500;
-    contrl::SetTimeouts(t);
-    HT_Initialize();
     testsupport::SimProcess sim;
     ASSERT_TRUE(sim.Start(testsupport::SimScenario("processor-korvath.json")));
-    tagIPPort address;
-    std::strcpy(address.szIP, "127.0.0.1");
-    address.nPort = sim.Port();
-    long handle = 0;
-    ASSERT_EQ(1, HT_Connect(&address, &handle, 1));
-    g_lDeviceHandle = handle;
+    settingstest::ProcessorLink link(sim.Port());
+    ASSERT_TRUE(link.Connected());
 
     CPixelRateSetting dialog;
     dialog.SetTiming(0, 4, Entry(0, 4));
@@ -249,14 +240,11 @@ TEST_F(custom_timing_dialog, SendTimingSetsTheWallOrEveryMixedMatrixOutput)
     EXPECT_EQ(1, dialog.SendTiming());
     tagSCREEN_RESOLUTIONEX group;
     long mode = 0;
-    ASSERT_EQ(1, HT_GetScreenWallResolution(handle, &group, mode));
+    ASSERT_EQ(1, HT_GetScreenWallResolution(link.Handle(), &group, mode));
     EXPECT_EQ(1280, group.nDeLength);
     EXPECT_EQ(1280, g_CurOutputTiming[0].nDeLength);
 
-    g_lDeviceHandle = 0;
     g_CurOutputTiming[0] = tagRESOLUTION_TIMING();
-    HT_Uninitialize();
-    contrl::SetTimeouts(contrl::Timeouts());
 }
 
 TEST_F(custom_timing_dialog, TheControllerTimingWriterStoresItsBoxesAsTheyStand)

@@ -43,19 +43,9 @@ protected:
     void SetUp() override
     {
         TablesFixture::SetUp();
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        contrl::SetTimeouts(t);
-        HT_Initialize();
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-korvath.json")));
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.Port();
-        long handle = 0;
-        ASSERT_EQ(1, HT_Connect(&address, &handle, 1));
-        g_lDeviceHandle = handle;
+        m_link = std::make_unique<settingstest::ProcessorLink>(m_sim.Port());
+        ASSERT_TRUE(m_link->Connected());
         // The current controller keeps output 3 as entry 4 of the normal table.
         ASSERT_TRUE(m_folder.Write("MixMatrixMap.xml", "<?xml version=\"1.0\" ?>\n<ROOT><mixmatrix_list>"
                                                        "<mix id=\"1\"><phy_output id=\"3\" phy_output_type=\"0\" "
@@ -67,9 +57,7 @@ protected:
     void TearDown() override
     {
         CMixMatrixStore::GetInstance().LoadMixMatrix(m_folder.File("none.xml"));
-        HT_Uninitialize();
-        contrl::SetTimeouts(contrl::Timeouts());
-        g_lDeviceHandle = 0;
+        m_link.reset();
         TablesFixture::TearDown();
     }
 
@@ -123,6 +111,7 @@ protected:
     }
 
     testsupport::SimProcess m_sim;
+    std::unique_ptr<settingstest::ProcessorLink> m_link;
     testsupport::PromptRecorder m_prompts;
 };
 

@@ -2,18 +2,57 @@
 // A program folder holding the fixture timing tables (tests/settings/fixtures/res), loaded into
 // the process-wide tables for the length of a test, with the daily log inside it.
 
+#include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
 #include "settings/ResolutionFileManger.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace settingstest {
+
+// The processor library connected to a simulated processor for the length of a scope, with
+// short time limits; g_lDeviceHandle is the link's handle meanwhile.
+class ProcessorLink {
+public:
+    explicit ProcessorLink(int port)
+    {
+        contrl::Timeouts t;
+        t.nConnectMs = 1000;
+        t.nSendMs = 500;
+        t.nReceiveMs = 500;
+        contrl::SetTimeouts(t);
+        HT_Initialize();
+        tagIPPort address;
+        std::strcpy(address.szIP, "127.0.0.1");
+        address.nPort = port;
+        long handle = 0;
+        if (HT_Connect(&address, &handle, 1))
+            g_lDeviceHandle = m_handle = handle;
+    }
+    ~ProcessorLink()
+    {
+        g_lDeviceHandle = 0;
+        HT_Uninitialize();
+        contrl::SetTimeouts(contrl::Timeouts());
+    }
+    ProcessorLink(const ProcessorLink&) = delete;
+    ProcessorLink& operator=(const ProcessorLink&) = delete;
+
+    bool Connected() const { return m_handle != 0; }
+    long Handle() const { return m_handle; }
+
+private:
+    long m_handle = 0;
+};
 
 inline const QString kResFolder = QStringLiteral("Controllers/Config/res/");
 

@@ -46,19 +46,9 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        contrl::SetTimeouts(t);
-        HT_Initialize();
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("splicing.json")));
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = RolePort("processor");
-        long handle = 0;
-        ASSERT_EQ(1, HT_Connect(&address, &handle, 1));
-        g_lDeviceHandle = handle;
+        m_link = std::make_unique<settingstest::ProcessorLink>(RolePort("processor"));
+        ASSERT_TRUE(m_link->Connected());
         g_nOstrelCount = 1;
         m_context.file = m_folder.File(kSetting);
         for (int wall = 0; wall < 4; ++wall) {
@@ -75,9 +65,7 @@ protected:
         ClientSDK::client_uninit();
         g_nClientSdkHandle = -1;
         theApp.g_strControlIID.clear();
-        HT_Uninitialize();
-        contrl::SetTimeouts(contrl::Timeouts());
-        g_lDeviceHandle = 0;
+        m_link.reset();
         g_nOstrelCount = m_nOstrelCount;
         g_nWallCount = m_nWallCount;
         for (int wall = 0; wall < 4; ++wall) {
@@ -141,6 +129,7 @@ protected:
     }
 
     testsupport::SimProcess m_sim;
+    std::unique_ptr<settingstest::ProcessorLink> m_link;
     testsupport::PromptRecorder m_prompts;
     TestSplicingContext m_context;
 
