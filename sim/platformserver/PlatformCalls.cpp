@@ -169,6 +169,17 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
+    OnWall("client_enable_screen", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int enable = 0;
+        if (!wire::ReadInt(in, "enable", &enable))
+            return CLIENT_BAD_MESSAGE;
+        if (enable != 0 && enable != 1)
+            return CLIENT_BAD_ARGUMENT;
+        wall.status = enable;
+        wall.hasStatus = true;
+        return CLIENT_SUCCESS;
+    });
+
     OnWall("client_close_window", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int id = 0;
         if (!wire::ReadInt(in, "window", &id))

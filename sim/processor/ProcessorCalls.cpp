@@ -65,6 +65,7 @@ void ProcessorRole::RegisterCalls()
     RegisterSceneCalls();
     RegisterMatrixCalls();
     RegisterDeviceCalls();
+    RegisterOutputCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

@@ -151,6 +151,12 @@ private:
     void RegisterSceneCalls();
     void RegisterMatrixCalls();
     void RegisterDeviceCalls();
+    // The output settings of the screen groups (ProcessorOutputCalls.cpp).
+    void RegisterOutputCalls();
+    // The group's output timing, for a listed group and a timing a processor can drive.
+    bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);
+    // The timing of a Korvath 500 output (channel 0: of every output), for a timing it can drive.
+    bool SetKorvathTiming(const tagOUTPUT_CHANNL_RESOLUTION& timing);
     // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
     // the HDMI outputs (ProcessorSections.cpp).
     static void ReadSections(ScenarioReader& in, World* world);

@@ -4,6 +4,7 @@
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
 #include "frame/MainFrame.h"
+#include "settings/PingJieSettings.h"
 
 #include <map>
 
@@ -53,4 +54,13 @@ void RegisterFrameDialogs()
         SetFrameDialog(QStringLiteral("CAppModulConfig"), &RunModal<CAppModulConfig>);
     if (!HasFrameDialog(QStringLiteral("CAboutSoft")))
         SetFrameDialog(QStringLiteral("CAboutSoft"), &RunModal<CAboutSoft>);
+    if (!HasFrameDialog(QStringLiteral("CPingJieSettings"))) {
+        SetFrameDialog(QStringLiteral("CPingJieSettings"), [](CMainFrame* pFrame) {
+            if (!pFrame)
+                return IDCANCEL;
+            CFrameSplicingContext context(*pFrame);
+            CPingJieSettings dialog(context, pFrame);
+            return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+    }
 }

@@ -428,6 +428,12 @@ public:
     // Empties the wall view's window list of the group (-1: of every group; another value
     // empties nothing) and repaints. 1, or 0 without a wall view.
     int ClearWallWindows(int nGroup);
+    // Closes every window of walls 0..3 (processor types 2 and 4) on the device, the platform's
+    // in upper-platform mode, and empties the view's and the frame's window lists of each group the
+    // device accepted; stops at the first group the platform refuses. The mixed matrix (type 5)
+    // makes one window of every output cell of the current group instead. 1 on the mixed-matrix
+    // path; 0 otherwise and without a wall view.
+    int ResetAllWindows();
     // Places the item on its group's placement grid from its wall rectangle (rcWall): span,
     // fractions and view rectangle. The item is not added to the view. Returns 1.
     int RegisterWallWindow(tagWallWindow& item);

@@ -91,6 +91,7 @@ void CSceneStore::SetDeviceVersion(unsigned version, unsigned date)
 {
     m_bFirmwareFlag = ((version >> 4) & 0xF) == 1 ? 1 : 0;
     m_nDeviceSceneCount = ((version >> 8) & 0xF) < 4 ? 40 : 23;
+    m_nMaxWindowCount = ((version >> 8) & 0xF) < 4 ? 100 : 160;
     if (m_bFirmwareFlag)
         m_nDeviceSceneCount *= 8;
     m_bGroupScenes = date >= 0x130501 ? 1 : 0;

@@ -59,6 +59,9 @@ public:
     // The scenes of one bank: the device count, divided by 8 for a processor with eight banks.
     int GetBaseSceneCount() const { return m_bFirmwareFlag ? m_nDeviceSceneCount / 8 : m_nDeviceSceneCount; }
     int IsGroupSceneSupported() const { return m_bGroupScenes; }
+    // The number of windows the processor holds on all its walls together: 100, or 160 for a
+    // processor whose version says it holds more; 100 until a processor reports its version.
+    int GetMaxWindowCount() const { return m_nMaxWindowCount; }
 
     // The mode value the processor gave with the group's output resolution; the scene files of
     // the group carry it. A group outside 0..3 is ignored (and reads 0).
@@ -73,6 +76,7 @@ private:
     int m_nDeviceSceneCount = 40;
     int m_bFirmwareFlag = 0;
     int m_bGroupScenes = 1;
+    int m_nMaxWindowCount = 100;
     int m_nWallOutputParam[4] = {};
 
     // User-interface thread only.

@@ -299,6 +299,13 @@ int client_screen_status(int handle, std::string id, int wall, int& status)
                   [&](const QJsonObject& r) { return wire::ReadInt(r, "status", &status); });
 }
 
+int client_enable_screen(int handle, std::string id, int wall, int enable)
+{
+    QJsonObject request = OnWall(id, wall);
+    request.insert(QStringLiteral("enable"), enable);
+    return Invoke(handle, "client_enable_screen", request);
+}
+
 int client_query_poll_status(int handle, std::string id, std::list<int>& schemes)
 {
     return Invoke(handle, "client_query_poll_status", OnDevice(id), [&](const QJsonObject& r) {

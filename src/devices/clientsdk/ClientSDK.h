@@ -127,6 +127,8 @@ int client_query_all_windows(int handle, std::string id, int wall, std::list<_wi
 int client_get_screen(int handle, std::string id, int wall, _screen_mode_& mode);
 int client_get_resolution(int handle, std::string id, int wall, _resolution_info_& resolution);
 int client_screen_status(int handle, std::string id, int wall, int& status);
+// Switches the wall on (1) or off (0); client_screen_status answers it afterwards.
+int client_enable_screen(int handle, std::string id, int wall, int enable);
 // The schemes the platform is polling on the processor.
 int client_query_poll_status(int handle, std::string id, std::list<int>& schemes);
 // Stream text of one picture (0..15) of a decoder card; empty when none is set.

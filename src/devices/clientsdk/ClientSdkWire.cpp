@@ -34,7 +34,8 @@ QStringList CallNames()
             QStringLiteral("client_query_window"),
             QStringLiteral("client_modify_source"),
             QStringLiteral("client_modify_window"),
-            QStringLiteral("client_screens_power")};
+            QStringLiteral("client_screens_power"),
+            QStringLiteral("client_enable_screen")};
 }
 
 std::string Frame(std::string_view payload)

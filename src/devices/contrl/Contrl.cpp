@@ -244,6 +244,24 @@ bool FitsInt(std::initializer_list<long> values)
     });
 }
 
+// A record whose reply is a text the caller may not want (a null buffer).
+template <class T>
+int SendRecordForText(long lHandle, Call call, const T* pRecord, char* pszText)
+{
+    if (!pRecord)
+        return 0;
+    Writer request;
+    request.Record(*pRecord);
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        std::string text;
+        if (!r.Text(text) || !r.Done())
+            return false;
+        if (pszText)
+            CopyText(text, pszText, kOutputTextSize);
+        return true;
+    });
+}
+
 int QueryText(long lHandle, Call call, const Writer& request, char* pszText, int nSize)
 {
     if (!pszText || nSize <= 0)
@@ -427,6 +445,49 @@ int HT_DestroyWindowList(tagWINCONTEXTLIST* pList)
 int HT_DestroyWindowList(tagWINCONTEXTLIST** ppList)
 {
     return DestroyListAt(ppList);
+}
+
+// ---- Output settings of the screen groups ------------------------------------------------------
+
+int HT_SetScreenWallEnableStatus(long lHandle, int nGroup, int nEnable)
+{
+    return SendInts(lHandle, Call::SetScreenWallEnableStatus, {nGroup, nEnable});
+}
+
+int HT_SetCombMode(long lHandle, const tagSCREEN_COMB_MODE* pMode, long lWindows)
+{
+    if (!pMode || !FitsInt({lWindows}))
+        return 0;
+    Writer request;
+    request.Record(*pMode);
+    request.Int(static_cast<int32_t>(lWindows));
+    return Command(lHandle, Call::SetCombMode, request);
+}
+
+int HT_SetScreenWallResolution2(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution, char* pszText)
+{
+    return SendRecordForText(lHandle, Call::SetScreenWallResolution2, pResolution, pszText);
+}
+
+int HT_SetScreenWallResolution3_sdi(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution)
+{
+    return SendRecord(lHandle, Call::SetScreenWallResolution3Sdi, pResolution);
+}
+
+int HT_SetScreenWallResolution(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution)
+{
+    return SendRecord(lHandle, Call::SetScreenWallResolution, pResolution);
+}
+
+int KORVATHS_500_SetScreenWallResolution(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution)
+{
+    return SendRecord(lHandle, Call::Korvath500SetScreenWallResolution, pResolution);
+}
+
+int KORVATHS_500_SetScreenWallResolution2(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution,
+                                          char* pszText)
+{
+    return SendRecordForText(lHandle, Call::Korvath500SetScreenWallResolution2, pResolution, pszText);
 }
 
 // ---- Windows -------------------------------------------------------------------------------------

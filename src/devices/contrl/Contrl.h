@@ -68,6 +68,26 @@ int HT_QueryWindowList(long lHandle, int nGroup, tagWINCONTEXTLIST** ppList);
 int HT_DestroyWindowList(tagWINCONTEXTLIST* pList);
 int HT_DestroyWindowList(tagWINCONTEXTLIST** ppList);  // also clears *ppList
 
+// ---- Output settings of the screen groups ----------------------------------------------------
+// The text buffers of these calls hold 1024 bytes (kOutputTextSize); a null buffer gets nothing.
+constexpr int kOutputTextSize = 1024;
+// 1 switches the group on, 0 off.
+int HT_SetScreenWallEnableStatus(long lHandle, int nGroup, int nEnable);
+// The grid of the group in nGroup, and the number of windows the group may hold (-1 keeps the
+// processor's number).
+int HT_SetCombMode(long lHandle, const tagSCREEN_COMB_MODE* pMode, long lWindows);
+// The output timing of the group in nGroup; the processor names the timing it took in pszText.
+int HT_SetScreenWallResolution2(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution, char* pszText);
+// The output timing of a group of SDI outputs.
+int HT_SetScreenWallResolution3_sdi(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution);
+// The output timing of the group in nGroup, without a text back.
+int HT_SetScreenWallResolution(long lHandle, const tagSCREEN_RESOLUTIONEX* pResolution);
+// The Korvath 500's output in nChannel (0: every output) takes the timing; the second form
+// carries the interlace values and names the timing taken in pszText (kOutputTextSize bytes).
+int KORVATHS_500_SetScreenWallResolution(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution);
+int KORVATHS_500_SetScreenWallResolution2(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution,
+                                          char* pszText);
+
 // ---- Windows ------------------------------------------------------------------------------------
 // Window numbers are the processor's: the calls that carry no group find the window by its
 // number alone. Rectangles are in the processor's unit (see tagWINCONTEXT).

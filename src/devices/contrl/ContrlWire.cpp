@@ -49,6 +49,13 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::Passthough, "HT_Passthough"},
     {Call::GetIPConfig, "HT_GetIPConfig"},
     {Call::SetIPConfig, "HT_SetIPConfig"},
+    {Call::SetScreenWallEnableStatus, "HT_SetScreenWallEnableStatus"},
+    {Call::SetCombMode, "HT_SetCombMode"},
+    {Call::SetScreenWallResolution2, "HT_SetScreenWallResolution2"},
+    {Call::SetScreenWallResolution3Sdi, "HT_SetScreenWallResolution3_sdi"},
+    {Call::SetScreenWallResolution, "HT_SetScreenWallResolution"},
+    {Call::Korvath500SetScreenWallResolution, "KORVATHS_500_SetScreenWallResolution"},
+    {Call::Korvath500SetScreenWallResolution2, "KORVATHS_500_SetScreenWallResolution2"},
 };
 
 void PutU16(std::string& out, uint16_t v)

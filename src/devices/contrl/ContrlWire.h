@@ -65,6 +65,14 @@ enum class Call : uint16_t {
     Passthough = 36,
     GetIPConfig = 37,
     SetIPConfig = 38,
+    // The output settings of the screen groups, numbered in a block of their own.
+    SetScreenWallEnableStatus = 131,
+    SetCombMode = 132,
+    SetScreenWallResolution = 133,
+    SetScreenWallResolution2 = 134,
+    SetScreenWallResolution3Sdi = 135,
+    Korvath500SetScreenWallResolution = 136,
+    Korvath500SetScreenWallResolution2 = 137,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

@@ -1,0 +1,76 @@
+// The frame's reset of the wall's windows after the splicing of the walls changed.
+#include "frame/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/clientsdk/ClientSDK.h"
+#include "devices/contrl/Contrl.h"
+#include "wall/view/ExampleView.h"
+
+namespace {
+
+constexpr int kWalls = 4;
+
+// The last two ints of a mixed-matrix output window carry its number too.
+constexpr int kCellIdIndex1 = 38 - 17;
+constexpr int kCellIdIndex2 = 39 - 17;
+
+}  // namespace
+
+int CMainFrame::ResetAllWindows()
+{
+    CExampleView* view = GetWallView();
+    if (!view)
+        return 0;
+    if (g_nProcessorType == 5) {
+        // Every output cell of the mixed matrix shows one window of the group's grid.
+        const int group = g_nPanel >= 0 && g_nPanel < kWalls ? g_nPanel : 0;
+        const tagPanelConfig& cfg = m_PanelConfig[group];
+        std::vector<tagDeviceWindow>& windows = m_vecGroupWindows[group];
+        for (int row = 0; row < cfg.nRows; ++row) {
+            for (int col = 0; col < cfg.nCols; ++col) {
+                const int cell = row * cfg.nCols + col;
+                tagDeviceWindow fresh;
+                const bool exists = cell < static_cast<int>(windows.size());
+                tagDeviceWindow& w = exists ? windows[static_cast<size_t>(cell)] : fresh;
+                w.nCellLeft = cfg.nUnitWidth * col;
+                w.nCellRight = w.nCellLeft + cfg.nUnitWidth - 1;
+                w.nCellTop = cfg.nUnitHeight * row;
+                w.nCellBottom = w.nCellTop + cfg.nUnitHeight - 1;
+                if (!exists) {
+                    w.nWindowId = cell + 1;
+                    w.nSourceCard = 1;
+                    w.nSourceChannel = group;
+                    w.nReserved[kCellIdIndex1] = cell + 1;
+                    w.nReserved[kCellIdIndex2] = cell + 1;
+                    windows.push_back(w);
+                }
+            }
+        }
+        return 1;
+    }
+    if (g_nProcessorType != 2 && g_nProcessorType != 4)
+        return 0;
+    const bool platform = theApp.g_PlatformLogin.nEnable == 1;
+    for (int group = 0; group < kWalls; ++group) {
+        bool cleared = false;
+        if (platform) {
+            const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, group);
+            if (!theApp.CheckClientSdkResult(result))
+                return 0;
+            cleared = result == ClientSDK::CLIENT_SUCCESS;
+        } else {
+            cleared = HT_ResetAllWindows(g_lDeviceHandle, group) != 0;
+        }
+        // What the device did not close stays listed.
+        if (!cleared) {
+            WriteLog(GetLogDir(), 0, "复位窗口: 屏组%d的窗口未关闭", group);
+            continue;
+        }
+        view->m_wall.windows[group].clear();
+        m_vecGroupWindows[group].clear();
+    }
+    view->InvalidateView();
+    return 0;
+}
