@@ -31,6 +31,10 @@ const RoleEntry kRoles[] = {
 
 std::unique_ptr<Role> MakeRole(const QString& name)
 {
+    // Further processors of a scenario ("processor:sdi"), each a device of its own.
+    static const QString kFurtherProcessor = QStringLiteral("processor:");
+    if (name.startsWith(kFurtherProcessor) && name.size() > kFurtherProcessor.size())
+        return std::make_unique<ProcessorRole>(name);
     for (const RoleEntry& r : kRoles)
         if (name == QLatin1String(r.name))
             return r.make();

@@ -210,6 +210,13 @@ QJsonObject Simulator::Command(const QString& line)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return Ok();
     }
+    // "processor:sdi rawdata": a role's own command to one of several roles of a kind.
+    if (Role* role = verb.contains(QLatin1Char(':')) ? FindRole(verb) : nullptr) {
+        QJsonObject reply;
+        if (role->Control(words.mid(1), &reply))
+            return reply;
+        return Error(QStringLiteral("%1 has no command \"%2\"").arg(verb, words.value(1)));
+    }
     for (const auto& role : m_roles) {
         QJsonObject reply;
         if (role->Control(words, &reply))

@@ -66,6 +66,7 @@ void ProcessorRole::RegisterCalls()
     RegisterMatrixCalls();
     RegisterDeviceCalls();
     RegisterOutputCalls();
+    RegisterAudioCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

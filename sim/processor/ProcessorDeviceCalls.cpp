@@ -1,9 +1,10 @@
 // The calls around the processor's wall: preview encoders, text-overlay history, input EDID,
-// the serial loop-out, the single splicing processor's HDMI output and the processor's own
-// network address. What the inputs and the loop-out receive is kept for the control interface
+// the serial loop-out and raw data for the processor itself, the single splicing processor's
+// HDMI output and the processor's own network address. What the inputs and the loop-out receive is kept for the control interface
 // (ProcessorRole::ControlSinks).
 #include "processor/ProcessorRole.h"
 
+#include <functional>
 #include <vector>
 
 using contrl::wire::Call;
@@ -70,14 +71,21 @@ void ProcessorRole::RegisterDeviceCalls()
         return true;
     });
 
-    On(Call::Passthough, [this](Reader& in, Writer&) {
-        std::string bytes;
-        if (!in.Text(bytes) || !in.Done() || bytes.empty())
-            return false;
-        m_world.passthrough.append(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        SendLoopOut(m_world.passthrough.last());
-        return true;
-    });
+    // The blocks the loop-out and the processor itself receive, each kept apart; the loop-out's
+    // also go out of its line.
+    const auto keepBlock = [](QList<QByteArray>* sink, std::function<void(const QByteArray&)> sent = {}) {
+        return [sink, sent](Reader& in, Writer&) {
+            std::string bytes;
+            if (!in.Text(bytes) || !in.Done() || bytes.empty())
+                return false;
+            sink->append(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            if (sent)
+                sent(sink->last());
+            return true;
+        };
+    };
+    On(Call::Passthough, keepBlock(&m_world.passthrough, [this](const QByteArray& block) { SendLoopOut(block); }));
+    On(Call::SendRawData, keepBlock(&m_world.rawData));
 
     On(Call::SplitOneHDMIStatus, [this](Reader& in, Writer&) {
         int32_t output = 0, state = 0;

@@ -53,11 +53,20 @@ void ProcessorRole::RegisterMatrixCalls()
         tagSWITCH_CHANNEL channel;
         if (!in.Record(channel) || !in.Done())
             return false;
-        const KorvathOutput* o = FindKorvathOutput(channel.nOutput);
-        if (!o || !o->hasInput)
+        const auto source = m_world.outputSources.find(channel.nOutput);
+        if (!FindKorvathOutput(channel.nOutput) || source == m_world.outputSources.end())
             return false;
-        channel.nInput = o->input;
+        channel.nInput = source->second.card;
         out.Record(channel);
+        return true;
+    });
+
+    On(Call::Korvath500SwithChannel, [this](Reader& in, Writer&) {
+        tagSWITCH_CHANNEL channel;
+        if (!in.Record(channel) || !in.Done() || !FindKorvathOutput(channel.nOutput) || channel.nInput < 1)
+            return false;
+        // A matrix switch shows the whole input picture.
+        m_world.outputSources[channel.nOutput] = OutputSource{channel.nInput, {0, 0, 0, 0}};
         return true;
     });
 

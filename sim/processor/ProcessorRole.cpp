@@ -261,7 +261,7 @@ bool IntArgs(const QStringList& words, int count, int* values)
 
 }  // namespace
 
-ProcessorRole::ProcessorRole()
+ProcessorRole::ProcessorRole(QString name) : m_name(std::move(name))
 {
     RegisterCalls();
 }
@@ -274,9 +274,10 @@ Session* ProcessorRole::NewSession(Link* link, FaultBoard& faults, QObject* pare
 bool ProcessorRole::Load(const QJsonObject& section, QString* error)
 {
     QString problem;
-    ScenarioReader in(section, QStringLiteral("processor"), &problem);
+    ScenarioReader in(section, m_name, &problem);
     in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups",
-                 "scenes", "outputSources", "korvath", "sdiMatrix", "jpegEncoders", "network", "hdmiOutputs"});
+                 "scenes", "outputSources", "korvath", "sdiMatrix", "jpegEncoders", "network", "hdmiOutputs",
+                 "audioCards", "syncModes"});
     World world;
 
     in.Text("machine", &world.machine);
@@ -493,9 +494,12 @@ bool ProcessorRole::ControlSinks(const QStringList& words, QJsonObject* reply) c
             reply->insert(QStringLiteral("edid"), QString::fromLatin1(card->edid.toHex().toUpper()));
         return true;
     }
-    if (verb == QLatin1String("passthrough") && words.size() == 1) {
+    // The blocks the loop-out and the processor itself received, apart.
+    for (const auto& [name, blocks] : {std::pair{"passthrough", &m_world.passthrough}, {"rawdata", &m_world.rawData}}) {
+        if (verb != QLatin1String(name) || words.size() != 1)
+            continue;
         QJsonArray received;
-        for (const QByteArray& bytes : m_world.passthrough)
+        for (const QByteArray& bytes : *blocks)
             received.append(QString::fromLatin1(bytes.toHex().toUpper()));
         *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("received"), received}};
         return true;

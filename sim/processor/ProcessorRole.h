@@ -4,6 +4,9 @@
 // SDI matrix routing, preview encoders and its own network address, read from the scenario's
 // "processor" section and changed by the calls. What its inputs and its serial loop-out receive
 // (EDID, pass-through bytes, overlay history requests) is recorded for the tests.
+//
+// A scenario may name further processors, "processor:NAME" (a matrix processor reached over a
+// link of its own, say): each is a role of its own with its own world, port and pty.
 
 #include "Role.h"
 #include "processor/NetAddresses.h"
@@ -22,9 +25,10 @@ class ScenarioReader;
 
 class ProcessorRole : public Role {
 public:
-    ProcessorRole();
+    // name: the scenario section, "processor" or "processor:NAME".
+    explicit ProcessorRole(QString name = QStringLiteral("processor"));
 
-    QString Name() const override { return QStringLiteral("processor"); }
+    QString Name() const override { return m_name; }
     bool Load(const QJsonObject& section, QString* error) override;
     QJsonObject State() const override;
     Session* NewSession(Link* link, FaultBoard& faults, QObject* parent) override;
@@ -69,7 +73,9 @@ public:
         int cut[4] = {0, 0, 0, 0};   // x, width, y, height of the input picture
         int rect[4] = {0, 0, 0, 0};  // left, top, right, bottom (inclusive) in the window units
     };
-    // What a mixed matrix shows on a physical output, set by a source change of its number.
+    // What a mixed matrix shows on a physical output: the one state of its outputs, set by a
+    // source change of the output's number and by a Korvath 500 channel switch, and read by the
+    // Korvath 500 output map query.
     struct OutputSource {
         int card = 0;
         int cut[4] = {0, 0, 0, 0};
@@ -83,11 +89,9 @@ public:
         tagSCREEN_RESOLUTIONEX timing;
         QList<Window> windows;  // stacking order: the last is on top
     };
-    // One output of a Korvath 500: its timing and the input feeding it.
+    // One output of a Korvath 500: its timing. The input feeding it is its OutputSource.
     struct KorvathOutput {
         int output = 0;
-        bool hasInput = false;
-        int input = 0;
         bool hasResolution = false;
         int mode = 0;  // the value the resolution call gives beside the timing
         tagOUTPUT_CHANNL_RESOLUTION timing;
@@ -115,6 +119,14 @@ public:
     struct OverlayRequest {
         int controller = 0, slot = 0, picture = 0;
     };
+    // One audio card: 32 physical channels, logical n being the odd physical 2n - 1 and the even
+    // 2n, and a crosspoint per physical output naming the physical input that feeds it.
+    struct AudioCard {
+        static constexpr int kChannels = 32;
+        int card = 0;  // the channel of the card's input source (type 13)
+        int inputs = 16, outputs = 16;  // logical counts as HT_GetAudioCardCount gives them
+        std::array<int, kChannels + 1> feeds{};  // physical output -> physical input, 0 none
+    };
     using SceneKey = std::pair<int, int>;  // scene index, group
     struct World {
         bool hasHardwareType = false;
@@ -134,14 +146,20 @@ public:
         QList<JpegEncoder> encoders;
         Network network;
         QList<int> hdmiOutputs;  // state (0 off, 1 on) of each HDMI output by its index
+        bool hasAudioCards = false;  // without the section the processor has no audio cards
+        QList<AudioCard> audioCards;
+        std::array<int, 4> syncModes{};  // per panel: base 0 or 4 plus mode 0..2
         // Received, in order of arrival.
         QList<QByteArray> passthrough;
         QList<OverlayRequest> overlayRequests;
+        QList<QByteArray> rawData;  // HT_SendRawData blocks, apart from the loop-out's
     };
 
     // True when the rectangle is whole screens (first and last column, first and last row)
     // inside the group's grid.
     static bool CoversScreens(const Group& group, const int (&rect)[4]);
+    // A panel's synchronisation value: base 0 or 4 plus mode 0..2.
+    static bool IsSyncModeValue(int value);
 
 private:
     using Handler = std::function<bool(contrl::wire::Reader&, contrl::wire::Writer&)>;
@@ -157,6 +175,8 @@ private:
     bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);
     // The timing of a Korvath 500 output (channel 0: of every output), for a timing it can drive.
     bool SetKorvathTiming(const tagOUTPUT_CHANNL_RESOLUTION& timing);
+    // Audio cards and screen synchronisation (ProcessorAudioCalls.cpp).
+    void RegisterAudioCalls();
     // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
     // the HDMI outputs (ProcessorSections.cpp).
     static void ReadSections(ScenarioReader& in, World* world);
@@ -168,6 +188,7 @@ private:
     InputCard* FindInput(int slot);
     const OutputCard* FindOutput(int slot) const;
     const KorvathOutput* FindKorvathOutput(int output) const;
+    AudioCard* FindAudioCard(int card);
     // The rectangle HT_QueryWindowList gives: device pixels, right and bottom inclusive.
     void DeviceRect(const Group& group, const Window& window, int (&rect)[4]) const;
     // The open window of that number in any group, and its group.
@@ -176,6 +197,7 @@ private:
     // window number of the scene is open in a group the scene leaves alone.
     bool RestoreScene(int index, const QList<int>& groups);
 
+    QString m_name;
     World m_world;
     std::map<quint16, Handler> m_calls;
 };

@@ -1,6 +1,7 @@
 // The scenario sections of the processor beyond its cards, groups and scenes: the Korvath 500
-// outputs, the SDI matrix, the preview encoders, the processor's own address and its HDMI
-// outputs. Each is read into the world and written back in the same form for the state.
+// outputs, the SDI matrix, the preview encoders, the processor's own address, its HDMI outputs,
+// its audio cards and the panels' synchronisation modes. Each is read into the world and written
+// back in the same form for the state.
 #include "processor/ProcessorRole.h"
 
 #include "ScenarioReader.h"
@@ -13,6 +14,7 @@ namespace {
 
 using Korvath = ProcessorRole::Korvath;
 using KorvathOutput = ProcessorRole::KorvathOutput;
+using OutputSources = std::map<int, ProcessorRole::OutputSource>;
 
 // Largest SDI matrix side the simulator plays; real ones stop well below.
 constexpr int kMaxSdiPorts = 1024;
@@ -35,12 +37,20 @@ bool Section(ScenarioReader& in, const char* key, QJsonObject* object)
     return in.Has(key) && in.Object(key, object) && in.Ok();
 }
 
-void ReadKorvathOutput(ScenarioReader& in, KorvathOutput* o)
+// The output's input goes to the mixed matrix's one output state, which outputSources may
+// have given already: the two must agree.
+void ReadKorvathOutput(ScenarioReader& in, KorvathOutput* o, OutputSources* sources)
 {
     in.OnlyKeys({"output", "input", "mode", "resolution"});
     in.Int("output", &o->output, true);
-    o->hasInput = in.Has("input");
-    in.Int("input", &o->input);
+    int input = 0;
+    if (in.Has("input") && in.Int("input", &input)) {
+        const auto it = sources->find(o->output);
+        if (it != sources->end() && it->second.card != input)
+            in.Fail(in.Path("input"), QStringLiteral("outputSources gives output %1 input %2")
+                                          .arg(o->output).arg(it->second.card));
+        (*sources)[o->output].card = input;
+    }
     in.Int("mode", &o->mode);
     QJsonObject resolution;
     if (!Section(in, "resolution", &resolution))
@@ -56,14 +66,14 @@ void ReadKorvathOutput(ScenarioReader& in, KorvathOutput* o)
     o->hasResolution = true;
 }
 
-void ReadKorvath(ScenarioReader& section, Korvath* korvath)
+void ReadKorvath(ScenarioReader& section, Korvath* korvath, OutputSources* sources)
 {
     section.OnlyKeys({"outputs", "logPhyMap"});
     korvath->present = true;
     QSet<int> outputs;
     ForEachItem(section, "outputs", [&](ScenarioReader& item) {
         KorvathOutput o;
-        ReadKorvathOutput(item, &o);
+        ReadKorvathOutput(item, &o, sources);
         if (item.Ok() && o.output < 1)
             item.Fail(item.Path("output"), QStringLiteral("expected 1 or more"));
         if (item.Ok() && outputs.contains(o.output))
@@ -81,13 +91,13 @@ void ReadKorvath(ScenarioReader& section, Korvath* korvath)
     });
 }
 
-QJsonObject KorvathJson(const Korvath& korvath)
+QJsonObject KorvathJson(const Korvath& korvath, const OutputSources& sources)
 {
     QJsonArray outputs;
     for (const KorvathOutput& o : korvath.outputs) {
         QJsonObject item{{QStringLiteral("output"), o.output}, {QStringLiteral("mode"), o.mode}};
-        if (o.hasInput)
-            item.insert(QStringLiteral("input"), o.input);
+        if (const auto it = sources.find(o.output); it != sources.end())
+            item.insert(QStringLiteral("input"), it->second.card);
         if (o.hasResolution) {
             QJsonObject r;
             for (const auto& k : kTimingKeys<tagOUTPUT_CHANNL_RESOLUTION>)
@@ -176,14 +186,68 @@ QJsonObject NetworkJson(const ProcessorRole::Network& network)
     return o;
 }
 
+// Audio cards: [{"card": 9, "inputs": 16, "outputs": 16, "routes": [{"input": 5, "output": 7}]}],
+// routes between physical channels, each physical output fed once.
+void ReadAudioCards(ScenarioReader& in, ProcessorRole::World* world)
+{
+    using AudioCard = ProcessorRole::AudioCard;
+    world->hasAudioCards = in.Has("audioCards");
+    QSet<int> cards;
+    ForEachItem(in, "audioCards", [&](ScenarioReader& item) {
+        item.OnlyKeys({"card", "inputs", "outputs", "routes"});
+        AudioCard card;
+        item.Int("card", &card.card, true);
+        item.Int("inputs", &card.inputs);
+        item.Int("outputs", &card.outputs);
+        if (item.Ok() && cards.contains(card.card))
+            item.Fail(item.Path("card"), QStringLiteral("card %1 is listed twice").arg(card.card));
+        for (auto [key, count] : {std::pair{"inputs", card.inputs}, {"outputs", card.outputs}})
+            if (item.Ok() && count < 0)
+                item.Fail(item.Path(key), QStringLiteral("expected 0 or more"));
+        ForEachItem(item, "routes", [&](ScenarioReader& route) {
+            route.OnlyKeys({"input", "output"});
+            int input = 0, output = 0;
+            route.Int("input", &input, true);
+            route.Int("output", &output, true);
+            for (auto [key, channel] : {std::pair{"input", input}, {"output", output}})
+                if (route.Ok() && (channel < 1 || channel > AudioCard::kChannels))
+                    route.Fail(route.Path(key), QStringLiteral("expected a physical channel 1..%1").arg(AudioCard::kChannels));
+            if (route.Ok() && card.feeds[output] != 0)
+                route.Fail(route.Path("output"), QStringLiteral("output %1 is fed once only").arg(output));
+            if (route.Ok())
+                card.feeds[output] = input;
+        });
+        cards.insert(card.card);
+        world->audioCards.append(card);
+    });
+}
+
+QJsonObject AudioCardJson(const ProcessorRole::AudioCard& card)
+{
+    QJsonArray routes;
+    for (int output = 1; output <= ProcessorRole::AudioCard::kChannels; ++output)
+        if (card.feeds[output])
+            routes.append(QJsonObject{{QStringLiteral("input"), card.feeds[output]}, {QStringLiteral("output"), output}});
+    return QJsonObject{{QStringLiteral("card"), card.card},
+                       {QStringLiteral("inputs"), card.inputs},
+                       {QStringLiteral("outputs"), card.outputs},
+                       {QStringLiteral("routes"), routes}};
+}
+
 }  // namespace
+
+bool ProcessorRole::IsSyncModeValue(int value)
+{
+    // Base 0 or 4, mode 0..2.
+    return value >= 0 && value <= 6 && value % 4 != 3;
+}
 
 void ProcessorRole::ReadSections(ScenarioReader& in, World* world)
 {
     QJsonObject section;
     if (Section(in, "korvath", &section)) {
         ScenarioReader korvath = in.Nested("korvath", section);
-        ReadKorvath(korvath, &world->korvath);
+        ReadKorvath(korvath, &world->korvath, &world->outputSources);
     }
     if (Section(in, "sdiMatrix", &section)) {
         ScenarioReader sdi = in.Nested("sdiMatrix", section);
@@ -202,12 +266,24 @@ void ProcessorRole::ReadSections(ScenarioReader& in, World* world)
             in.Fail(in.Path("hdmiOutputs"), QStringLiteral("expected a list of 0 and 1"));
         world->hdmiOutputs.append(state);
     }
+    ReadAudioCards(in, world);
+    QJsonArray sync;
+    in.Array("syncModes", &sync);
+    if (in.Ok() && in.Has("syncModes")) {
+        bool valid = sync.size() == 4;
+        for (qsizetype i = 0; valid && i < sync.size(); ++i) {
+            valid = sync[i].isDouble() && IsSyncModeValue(sync[i].toInt(-1));
+            world->syncModes[i] = sync[i].toInt();
+        }
+        if (!valid)
+            in.Fail(in.Path("syncModes"), QStringLiteral("expected 4 values, each 0, 1, 2, 4, 5 or 6"));
+    }
 }
 
 void ProcessorRole::WriteSections(QJsonObject* state) const
 {
     if (m_world.korvath.present)
-        state->insert(QStringLiteral("korvath"), KorvathJson(m_world.korvath));
+        state->insert(QStringLiteral("korvath"), KorvathJson(m_world.korvath, m_world.outputSources));
     if (m_world.sdi.present)
         state->insert(QStringLiteral("sdiMatrix"), SdiJson(m_world.sdi));
     QJsonArray encoders;
@@ -223,4 +299,12 @@ void ProcessorRole::WriteSections(QJsonObject* state) const
     for (int s : m_world.hdmiOutputs)
         hdmi.append(s);
     state->insert(QStringLiteral("hdmiOutputs"), hdmi);
+    if (m_world.hasAudioCards) {
+        QJsonArray cards;
+        for (const AudioCard& card : m_world.audioCards)
+            cards.append(AudioCardJson(card));
+        state->insert(QStringLiteral("audioCards"), cards);
+    }
+    state->insert(QStringLiteral("syncModes"), QJsonArray{m_world.syncModes[0], m_world.syncModes[1],
+                                                          m_world.syncModes[2], m_world.syncModes[3]});
 }

@@ -142,8 +142,9 @@ void ProcessorRole::RegisterWindowCalls()
             SetCut(w->cut, s.nSrcX, s.nSrcWidth, s.nSrcY, s.nSrcHeight);
             return true;
         }
-        // A mixed matrix opens no windows: the number names the physical output to switch.
-        if (!m_world.mixedMatrix || s.nWindowId < 0)
+        // A mixed matrix opens no windows: the number names the physical output to switch, one
+        // of the Korvath 500's outputs when the scenario lists them.
+        if (!m_world.mixedMatrix || s.nWindowId < 0 || (m_world.korvath.present && !FindKorvathOutput(s.nWindowId)))
             return false;
         OutputSource& output = m_world.outputSources[s.nWindowId];
         output.card = s.nInput;

@@ -177,6 +177,16 @@ TEST(cli, BadScenariosAreRefusedNamingThePlace)
         {R"({"screenWall": {"groups": [{"group": 0}]}})", "screenWall.groups[0].group: expected 1..4"},
         {R"({"screenWall": {}})", "screenWall.groups: missing"},
         {R"({"screenWall": {"groups": []}})", "screenWall.groups: expected at least one group"},
+        {R"({"processor": {"audioCards": [{"card": 9}, {"card": 9}]}})", "audioCards[1].card: card 9 is listed twice"},
+        {R"({"processor": {"audioCards": [{"card": 9, "routes": [{"input": 33, "output": 1}]}]}})",
+         "audioCards[0].routes[0].input: expected a physical channel 1..32"},
+        {R"({"processor": {"audioCards": [{"card": 9, "routes": [{"input": 1, "output": 4}, {"input": 2, "output": 4}]}]}})",
+         "audioCards[0].routes[1].output: output 4 is fed once only"},
+        {R"({"processor": {"syncModes": [0, 3, 0, 0]}})", "syncModes: expected 4 values"},
+        {R"({"processor": {"outputSources": [{"output": 1, "card": 2}], "korvath": {"outputs": [{"output": 1, "input": 3}]}}})",
+         "korvath.outputs[0].input: outputSources gives output 1 input 2"},
+        {R"({"processor:": {}})", "unknown role \"processor:\""},
+        {R"({"processor:sdi": {"sdiMatrix": {"outputs": 4}}})", "processor:sdi.sdiMatrix.inputs: missing"},
     };
     int n = 0;
     for (const Case& c : cases) {

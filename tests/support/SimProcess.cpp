@@ -239,12 +239,23 @@ QJsonObject SimProcess::Edid(int slot)
     return Control(QStringLiteral("edid %1").arg(slot));
 }
 
-QStringList SimProcess::Passthrough()
+QStringList SimProcess::Received(const QString& command)
 {
     QStringList received;
-    for (const QJsonValue& v : Control(QStringLiteral("passthrough")).value(QStringLiteral("received")).toArray())
+    for (const QJsonValue& v : Control(command).value(QStringLiteral("received")).toArray())
         received << v.toString();
     return received;
+}
+
+QStringList SimProcess::Passthrough()
+{
+    return Received(QStringLiteral("passthrough"));
+}
+
+QStringList SimProcess::RawData(const QString& role)
+{
+    // The first processor answers the plain command; a further one is named.
+    return Received(role == QLatin1String("processor") ? QStringLiteral("rawdata") : role + QStringLiteral(" rawdata"));
 }
 
 QJsonArray SimProcess::OverlayRequests()

@@ -93,6 +93,8 @@ public:
     QJsonObject Edid(int slot);
     // Every block the processor's serial loop-out received, in order, as hexadecimal text.
     QStringList Passthrough();
+    // Every block HT_SendRawData gave the processor of that section, likewise.
+    QStringList RawData(const QString& role = QStringLiteral("processor"));
     // The text-overlay history requests received, each [controller, slot, picture].
     QJsonArray OverlayRequests();
     // One role's world, as "state" shows it.
@@ -127,6 +129,8 @@ public:
 
 private:
     bool Launch();
+    // The "received" list of a sink command.
+    QStringList Received(const QString& command);
     static bool MapPty(int com, const QString& path);
 
     std::unique_ptr<QProcess> m_process;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -27,12 +28,43 @@ struct Library {
     HT_PROCESS_CALLBACK pfnProgress = nullptr;
     std::unordered_set<const void*> lists;
     contrl::Timeouts timeouts;
+    contrl::FakeProcessor* pFake = nullptr;
 };
 
 Library& Lib()
 {
     static Library lib;
     return lib;
+}
+
+// The fake processor when one is set and the handle is one of its own.
+contrl::FakeProcessor* FakeOwning(long lHandle)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    return lib.pFake && lib.pFake->Owns(lHandle) ? lib.pFake : nullptr;
+}
+
+// A connect the fake processor takes; false when none is set.
+bool FakeConnect(const char* call, const Writer& request, long* plHandle, int* pResult)
+{
+    Library& lib = Lib();
+    contrl::FakeProcessor* fake = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (!lib.pFake)
+            return false;
+        fake = lib.pFake;
+        if (!lib.bInitialised) {
+            *pResult = 0;
+            return true;
+        }
+    }
+    long handle = 0;
+    *pResult = fake->Open(call, request.Bytes(), &handle) ? 1 : 0;
+    if (*pResult)
+        *plHandle = handle;
+    return true;
 }
 
 std::shared_ptr<CContrlConnection> Find(long lHandle)
@@ -79,12 +111,15 @@ int Invoke(long lHandle, Call call, const Writer& request, Decode decode)
     // A request the processor could not take as a frame would cost the link; refuse it here.
     if (request.Bytes().size() > contrl::wire::kMaxPayload)
         return 0;
-    const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
-    if (!connection)
-        return 0;
     std::string reply;
-    if (!connection->Call(static_cast<uint16_t>(call), request.Bytes(), &reply))
-        return 0;
+    if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
+        if (!fake->Call(lHandle, contrl::wire::CallName(static_cast<uint16_t>(call)), request.Bytes(), &reply))
+            return 0;
+    } else {
+        const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
+        if (!connection || !connection->Call(static_cast<uint16_t>(call), request.Bytes(), &reply))
+            return 0;
+    }
     Reader reader(reply);
     return decode(reader) ? 1 : 0;
 }
@@ -262,6 +297,16 @@ int SendRecordForText(long lHandle, Call call, const T* pRecord, char* pszText)
     });
 }
 
+// A block of bytes as a text; an empty block is a caller's mistake, not worth a round trip.
+int SendBlock(long lHandle, Call call, const char* pData, int nLength)
+{
+    if (!pData || nLength < 1)
+        return 0;
+    Writer request;
+    request.Text(std::string_view(pData, static_cast<size_t>(nLength)));
+    return Command(lHandle, call, request);
+}
+
 int QueryText(long lHandle, Call call, const Writer& request, char* pszText, int nSize)
 {
     if (!pszText || nSize <= 0)
@@ -317,6 +362,9 @@ int HT_Connect(tagIPPort* pAddress, long* plHandle, int nFlag)
 {
     if (!pAddress || !plHandle)
         return 0;
+    int faked = 0;
+    if (FakeConnect("HT_Connect", Writer().Record(*pAddress).Int(nFlag), plHandle, &faked))
+        return faked;
     CContrlConnection::Endpoint endpoint;
     endpoint.strHost.assign(pAddress->szIP, strnlen(pAddress->szIP, sizeof(pAddress->szIP)));
     endpoint.nPort = pAddress->nPort;
@@ -328,6 +376,9 @@ int HT_Connect2(tagCOMPort* pPort, long* plHandle)
 {
     if (!pPort || !plHandle || pPort->nCom <= 0)
         return 0;
+    int faked = 0;
+    if (FakeConnect("HT_Connect2", Writer().Record(*pPort), plHandle, &faked))
+        return faked;
     CContrlConnection::Endpoint endpoint;
     endpoint.bSerial = true;
     endpoint.nCom = pPort->nCom;
@@ -337,6 +388,10 @@ int HT_Connect2(tagCOMPort* pPort, long* plHandle)
 
 int HT_CloseConnection(long lHandle)
 {
+    if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
+        fake->Close(lHandle);
+        return 1;
+    }
     const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
     if (!connection)
         return 0;
@@ -346,6 +401,10 @@ int HT_CloseConnection(long lHandle)
 
 int HT_EnableReconnectThread(long lHandle, int bEnable)
 {
+    if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
+        fake->EnableReconnect(lHandle, bEnable != 0);
+        return 1;
+    }
     const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
     if (!connection)
         return 0;
@@ -582,6 +641,11 @@ int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST** ppList)
     return DestroyListAt(ppList);
 }
 
+int KORVATHS_500_SwithChannel(long lHandle, tagSWITCH_CHANNEL* pChannel)
+{
+    return SendRecord(lHandle, Call::Korvath500SwithChannel, pChannel);
+}
+
 // ---- SDI matrix ----------------------------------------------------------------------------------------
 
 int SDI_MATRIX_GetInputOutputCount(long lHandle, long& lInputs, long& lOutputs)
@@ -692,11 +756,12 @@ int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid)
 
 int HT_Passthough(long lHandle, const char* pData, int nLength)
 {
-    if (!pData || nLength < 1)
-        return 0;
-    Writer request;
-    request.Text(std::string_view(pData, static_cast<size_t>(nLength)));
-    return Command(lHandle, Call::Passthough, request);
+    return SendBlock(lHandle, Call::Passthough, pData, nLength);
+}
+
+int HT_SendRawData(long lHandle, const char* pData, int nLength)
+{
+    return SendBlock(lHandle, Call::SendRawData, pData, nLength);
 }
 
 // ---- The processor's network address ---------------------------------------------------------------------
@@ -719,9 +784,83 @@ int HT_SetIPConfig(long lHandle, const tagIPMACConfig* pConfig)
     return SendRecord(lHandle, Call::SetIPConfig, pConfig);
 }
 
+// ---- Audio cards ---------------------------------------------------------------------------------------
+
+int HT_GetAudioCardInfor(long lHandle, tagAudioInfor* pInfo)
+{
+    return ExchangeRecord(lHandle, Call::GetAudioCardInfor, pInfo);
+}
+
+int HT_DestroyAudioCardInfor(tagAudioInfor* pInfo)
+{
+    if (!pInfo)
+        return 0;
+    *pInfo = tagAudioInfor();
+    return 1;
+}
+
+int HT_GetAudioCardCount(long lHandle, long lCard, long& lInputs, long& lOutputs)
+{
+    if (!FitsInt({lCard}))
+        return 0;
+    return Invoke(lHandle, Call::GetAudioCardCount, IntsRequest({static_cast<int>(lCard)}), [&](Reader& r) {
+        int32_t inputs = 0, outputs = 0;
+        if (!r.Int(inputs) || !r.Int(outputs) || !r.Done())
+            return false;
+        lInputs = inputs;
+        lOutputs = outputs;
+        return true;
+    });
+}
+
+int HT_GetAudioChannelMap(long lHandle, int nCard, tagAudioChannelMapST* pRecords)
+{
+    // The caller's array holds 16 records and nothing tells the library otherwise: a reply of
+    // any other count is refused whole rather than written past it or only half.
+    constexpr int kRecords = 16;
+    if (!pRecords)
+        return 0;
+    return Invoke(lHandle, Call::GetAudioChannelMap, IntsRequest({nCard}), [&](Reader& r) {
+        int32_t count = 0;
+        if (!r.ListCount(sizeof(tagAudioChannelMapST), count) || count != kRecords)
+            return false;
+        tagAudioChannelMapST records[kRecords];
+        for (tagAudioChannelMapST& record : records)
+            r.Record(record);
+        if (!r.Done())
+            return false;
+        std::copy(std::begin(records), std::end(records), pRecords);
+        return true;
+    });
+}
+
+int HT_AudioSwitch(long lHandle, int nCard, int nInput, int nOutput, int bOn)
+{
+    return SendInts(lHandle, Call::AudioSwitch, {nCard, nInput, nOutput, bOn});
+}
+
+// ---- Screen synchronisation -------------------------------------------------------------------------
+
+int HT_GetScreenSynModeType(long lHandle, int nPanel, int* pnValue)
+{
+    return QueryInt(lHandle, Call::GetScreenSynModeType, {nPanel}, pnValue);
+}
+
+int HT_SetScreenSynModeType(long lHandle, int nPanel, int nValue)
+{
+    return SendInts(lHandle, Call::SetScreenSynModeType, {nPanel, nValue});
+}
+
 // ---- Settings of our own ---------------------------------------------------------------------
 
 namespace contrl {
+
+void SetFakeProcessor(FakeProcessor* pFake)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.pFake = pFake;
+}
 
 void SetTimeouts(const Timeouts& timeouts)
 {

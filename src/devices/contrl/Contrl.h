@@ -17,6 +17,7 @@
 
 #include "devices/contrl/ContrlTypes.h"
 
+#include <string>
 #include <vector>
 
 // Connect progress: position within range, and the user pointer given with the callback.
@@ -127,6 +128,8 @@ int KORVATHS_500_QueryInputOutputMap(long lHandle, tagSWITCH_CHANNEL* pChannel);
 int KORVATHS_500_GetLogPhyMapChanList(long lHandle, tagLOGPHY_MAP_CHANNEL_LIST** ppList);
 int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST* pList);
 int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST** ppList);  // also clears *ppList
+// Puts the input in nInput on the output in nOutput.
+int KORVATHS_500_SwithChannel(long lHandle, tagSWITCH_CHANNEL* pChannel);
 
 // ---- SDI matrix -------------------------------------------------------------------------------------
 // Inputs and outputs are numbered from 1 and laid out in rows of eight; a block is its first
@@ -162,11 +165,35 @@ inline int HT_Passthough(long lHandle, const unsigned char* pData, int nLength)
 {
     return HT_Passthough(lHandle, reinterpret_cast<const char*>(pData), nLength);
 }
+// Raw bytes for the processor itself (not its loop-out); an empty block is refused unsent.
+int HT_SendRawData(long lHandle, const char* pData, int nLength);
 
 // ---- The processor's network address ----------------------------------------------------------------
 int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig);
 // Takes effect on the processor; the link in use stays as it is.
 int HT_SetIPConfig(long lHandle, const tagIPMACConfig* pConfig);
+
+// ---- Audio cards -------------------------------------------------------------------------------------
+// A card is named by its number, the channel of its input source of type 13. Each card has 32
+// physical channels; logical channel n is the odd physical channel 2n - 1 and the even one 2n.
+//
+// Whether the processor has audio cards at all; pInfo is the caller's record, zeroed by it.
+int HT_GetAudioCardInfor(long lHandle, tagAudioInfor* pInfo);
+// Gives back what HT_GetAudioCardInfor filled (zeroes it; nothing is held for it).
+int HT_DestroyAudioCardInfor(tagAudioInfor* pInfo);
+// The card's logical inputs and outputs as the processor counts them (they may exceed 16).
+int HT_GetAudioCardCount(long lHandle, long lCard, long& lInputs, long& lOutputs);
+// The routes of logical outputs 1..16 into pRecords, which holds 16 records; the processor must
+// answer exactly those 16, else nothing is written.
+int HT_GetAudioChannelMap(long lHandle, int nCard, tagAudioChannelMapST* pRecords);
+// Connects (bOn 1) or disconnects (0) one physical input (1..32) and one physical output.
+int HT_AudioSwitch(long lHandle, int nCard, int nInput, int nOutput, int bOn);
+
+// ---- Screen synchronisation ------------------------------------------------------------------
+// A panel's (0..3) synchronisation value: base 0 (normal outputs) or 4 (4K outputs) plus the
+// mode 0 (not synchronised), 1 (synchronised) or 2 (synchronised with delay).
+int HT_GetScreenSynModeType(long lHandle, int nPanel, int* pnValue);
+int HT_SetScreenSynModeType(long lHandle, int nPanel, int nValue);
 
 // ---- Settings of our own -----------------------------------------------------------------------
 // Not part of the processor library's interface: the time limits of the stand-in, which tests
@@ -186,5 +213,25 @@ void SetTimeouts(const Timeouts& timeouts);
 Timeouts GetTimeouts();
 // Reconnect workers currently running (0 once HT_Uninitialize has returned).
 int RunningWorkerCount();
+
+// A processor inside the process, for unit tests that must not need the simulator (the test
+// support's ContrlFake is one). While one is set, HT_Connect and HT_Connect2 open handles of its
+// own without a link, and each call on such a handle goes to it instead of over the wire: the
+// library's argument checks and reply decoding stay as they are. Null removes it.
+class FakeProcessor {
+public:
+    virtual ~FakeProcessor() = default;
+    // A connect: call is "HT_Connect" or "HT_Connect2", request its arguments as they would
+    // travel (the address or port record, then for HT_Connect the flag). True with a new handle.
+    virtual bool Open(const char* call, const std::string& request, long* plHandle) = 0;
+    virtual bool Owns(long lHandle) const = 0;
+    // One call on an owned handle (call is the library function's name): true with the reply's
+    // payload in *reply, false as a processor's refusal.
+    virtual bool Call(long lHandle, const char* call, const std::string& request, std::string* reply) = 0;
+    // HT_CloseConnection and HT_EnableReconnectThread on an owned handle.
+    virtual void Close(long lHandle) = 0;
+    virtual void EnableReconnect(long lHandle, bool bEnable) = 0;
+};
+void SetFakeProcessor(FakeProcessor* pFake);
 
 }  // namespace contrl

@@ -261,3 +261,24 @@ struct tagIPMACConfig {
     uint8_t byReserved[2] = {};
 };
 static_assert(sizeof(tagIPMACConfig) == 28);
+
+// ---- Audio cards ------------------------------------------------------------------------------------
+
+// What HT_GetAudioCardInfor reports of the processor's audio cards. Callers zero it first and
+// only look at the call's result.
+struct tagAudioInfor {
+    int32_t nCardCount = 0;  // audio cards the processor holds
+    int32_t nChannels = 0;   // physical channels of each card
+};
+static_assert(sizeof(tagAudioInfor) == 8);
+
+// One logical output of an audio card and the logical inputs on its two physical channels: the
+// even channel of output o is physical 2o, the odd one 2o - 1, and likewise for inputs.
+struct tagAudioChannelMapST {
+    int nOutput = 0;     // logical output 1..16
+    int nEvenInput = 0;  // logical input whose even channel feeds the output's even channel; 0 none
+    int bEvenOn = 0;     // nonzero when that route is on
+    int nOddInput = 0;   // the same for the odd channels
+    int bOddOn = 0;
+};
+static_assert(sizeof(tagAudioChannelMapST) == 20);

@@ -56,6 +56,14 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::SetScreenWallResolution, "HT_SetScreenWallResolution"},
     {Call::Korvath500SetScreenWallResolution, "KORVATHS_500_SetScreenWallResolution"},
     {Call::Korvath500SetScreenWallResolution2, "KORVATHS_500_SetScreenWallResolution2"},
+    {Call::SendRawData, "HT_SendRawData"},
+    {Call::Korvath500SwithChannel, "KORVATHS_500_SwithChannel"},
+    {Call::GetAudioCardInfor, "HT_GetAudioCardInfor"},
+    {Call::GetAudioCardCount, "HT_GetAudioCardCount"},
+    {Call::GetAudioChannelMap, "HT_GetAudioChannelMap"},
+    {Call::AudioSwitch, "HT_AudioSwitch"},
+    {Call::GetScreenSynModeType, "HT_GetScreenSynModeType"},
+    {Call::SetScreenSynModeType, "HT_SetScreenSynModeType"},
 };
 
 void PutU16(std::string& out, uint16_t v)

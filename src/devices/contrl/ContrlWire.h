@@ -73,6 +73,14 @@ enum class Call : uint16_t {
     SetScreenWallResolution3Sdi = 135,
     Korvath500SetScreenWallResolution = 136,
     Korvath500SetScreenWallResolution2 = 137,
+    SendRawData = 39,
+    Korvath500SwithChannel = 40,
+    GetAudioCardInfor = 41,
+    GetAudioCardCount = 42,
+    GetAudioChannelMap = 43,
+    AudioSwitch = 44,
+    GetScreenSynModeType = 45,
+    SetScreenSynModeType = 46,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

@@ -133,3 +133,56 @@ protected:
     testsupport::SimProcess m_sim;
     long m_handle = -1;
 };
+
+// The wall processor and the matrix processors of processor-matrices.json, with their ptys.
+// Each test runs its checks once over TCP and once over a pty on a fresh world (ForEachLink).
+class ContrlMatricesTest : public ContrlTest {
+protected:
+    static constexpr const char* kWall = "processor";
+    static constexpr const char* kSdi = "processor:sdi";
+    static constexpr const char* kMix = "processor:mix";
+
+    void SetUp() override
+    {
+        ContrlTest::SetUp();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-matrices.json"), {.pty = true}));
+    }
+
+    // The device of that scenario section over TCP; -1 when the connect failed.
+    long ConnectTcpTo(const QString& role)
+    {
+        tagIPPort address = Address(m_sim);
+        address.nPort = m_sim.TcpPort(role);
+        long handle = -1;
+        return HT_Connect(&address, &handle, 1) ? handle : -1;
+    }
+
+    // The device of that section over its pty as COM com; -1 when the connect failed.
+    long ConnectSerialTo(const QString& role, int com = kCom)
+    {
+        if (!m_sim.MapComPort(com, role))
+            return -1;
+        tagCOMPort port{com, 115200};
+        long handle = -1;
+        return HT_Connect2(&port, &handle) ? handle : -1;
+    }
+
+    // Runs check with a handle of the device over TCP, then over its pty, each time on the
+    // scenario's world as it was loaded.
+    template <class Check>
+    void ForEachLink(const QString& role, Check check)
+    {
+        for (const bool serial : {false, true}) {
+            SCOPED_TRACE(serial ? "over a pty" : "over TCP");
+            ASSERT_TRUE(m_sim.Load(testsupport::SimScenario("processor-matrices.json")));
+            const long handle = serial ? ConnectSerialTo(role) : ConnectTcpTo(role);
+            ASSERT_NE(handle, -1);
+            check(handle);
+            HT_CloseConnection(handle);
+        }
+    }
+
+    QJsonObject Section(const QString& role) { return m_sim.State().value(role).toObject(); }
+
+    testsupport::SimProcess m_sim;
+};

@@ -131,3 +131,33 @@ TEST_F(korvath, ProcessorOfAnotherLineRefusesTheFamily)
     EXPECT_NE(KORVATHS_500_QueryInputOutputMap(m_handle, &channel), 0);
     EXPECT_EQ(IntAt(&channel, 4), 2);
 }
+
+TEST_F(korvath, ChannelSwitchAndSourceChangeShareOneOutputState)
+{
+    const auto input = [&](int output) {
+        auto channel = RecordOfInts<tagSWITCH_CHANNEL>({output, -4});
+        return KORVATHS_500_QueryInputOutputMap(m_handle, &channel) ? IntAt(&channel, 4) : -1;
+    };
+    auto channel = RecordOfInts<tagSWITCH_CHANNEL>({3, 5});
+    ASSERT_NE(KORVATHS_500_SwithChannel(m_handle, &channel), 0);
+    EXPECT_EQ(input(3), 5);
+    // Output 5 has no input in the scenario until one is switched to it.
+    ASSERT_EQ(input(5), -1);
+    const tagSIGNAL_INNER_DEPA change = RecordOfInts<tagSIGNAL_INNER_DEPA>({5, 2, 0, 960, 0, 540});
+    ASSERT_NE(HT_ChangeWindowSignalSource(m_handle, &change), 0);
+    EXPECT_EQ(input(5), 2);
+    channel = RecordOfInts<tagSWITCH_CHANNEL>({5, 3});
+    ASSERT_NE(KORVATHS_500_SwithChannel(m_handle, &channel), 0);
+    EXPECT_EQ(input(5), 3);
+
+    // Outputs the Korvath 500 does not have, and input 0, are refused.
+    const QJsonValue before = m_sim.Processor().value(QStringLiteral("outputSources"));
+    for (const auto& [output, in] : {std::pair{7, 1}, {0, 1}, {-1, 1}, {2, 0}}) {
+        channel = RecordOfInts<tagSWITCH_CHANNEL>({output, in});
+        EXPECT_EQ(KORVATHS_500_SwithChannel(m_handle, &channel), 0) << output << " " << in;
+    }
+    const tagSIGNAL_INNER_DEPA outside = RecordOfInts<tagSIGNAL_INNER_DEPA>({7, 2});
+    EXPECT_EQ(HT_ChangeWindowSignalSource(m_handle, &outside), 0);
+    EXPECT_EQ(m_sim.Processor().value(QStringLiteral("outputSources")), before);
+    EXPECT_EQ(KORVATHS_500_SwithChannel(m_handle, nullptr), 0);
+}
