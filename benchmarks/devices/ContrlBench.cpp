@@ -9,6 +9,7 @@
 // in the same run) and under 100 ms.
 
 #include "devices/contrl/Contrl.h"
+#include "support/BenchEcho.h"
 #include "support/BenchTiming.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -21,15 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -148,37 +143,7 @@ bool ConnectAndReadState()
 
 void BM_LoopbackEcho1Byte(benchmark::State& state)
 {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::listen(server, 1);
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
-    std::thread echo([server] {
-        const int peer = ::accept(server, nullptr, nullptr);
-        const int one = 1;
-        ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        char b;
-        while (::recv(peer, &b, 1, 0) == 1 && ::send(peer, &b, 1, MSG_NOSIGNAL) == 1) {
-        }
-        ::close(peer);
-    });
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-    ::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    char b = 'x';
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        if (::send(client, &b, 1, 0) != 1 || ::recv(client, &b, 1, 0) != 1)
-            state.SkipWithError("echo failed");
-        g_echoUs.push_back(MicrosSince(start));
-    }
-    ::close(client);
-    echo.join();
-    ::close(server);
+    testsupport::MeasureLoopbackEcho1Byte(state, &g_echoUs);
 }
 BENCHMARK(BM_LoopbackEcho1Byte)->UseRealTime();
 

@@ -161,6 +161,25 @@ int CMixMatrixStore::GetCombination(int mix, int* comb_h, int* comb_v) const
     return 1;
 }
 
+int CMixMatrixStore::SetCombinationResolution(int mix, int id)
+{
+    const auto it = m_mapCombinations.find(mix);
+    if (it == m_mapCombinations.end())
+        return 0;
+    it->second.nResolution = id;
+    return 1;
+}
+
+int CMixMatrixStore::GetCombinationResolution(int mix, int* id) const
+{
+    const auto it = m_mapCombinations.find(mix);
+    if (it == m_mapCombinations.end())
+        return 0;
+    if (id)
+        *id = it->second.nResolution;
+    return 1;
+}
+
 int CMixMatrixStore::LookupWallOutput(int mix, int output, int* type, int* resIndex) const
 {
     if (!IsMixNumber(mix))

@@ -90,6 +90,11 @@ public:
 
     // The wall's columns and rows: 1 when the file lists the mix, else 0 and nothing written.
     int GetCombination(int mix, int* comb_h, int* comb_v) const;
+    // The timing id of the wall's combination (its resolution index), in memory only: the
+    // connect sets the one of the size the processor's first output has. 1 when the file lists
+    // the mix, else 0 and nothing changed or written.
+    int SetCombinationResolution(int mix, int id);
+    int GetCombinationResolution(int mix, int* id) const;
     // The configured type and resolution index of a physical output: 1, or 0 when unknown.
     int LookupWallOutput(int mix, int output, int* type, int* resIndex) const;
 

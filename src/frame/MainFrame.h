@@ -32,6 +32,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -45,6 +46,9 @@ class CRibbonBar;
 class CRibbonCategory;
 class CRibbonProgressBar;
 class QTimer;
+struct tagKorvathsOutputs;
+struct tagKorvathsQueryPlan;
+struct tagKorvathsQueryRun;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -368,10 +372,37 @@ public:
     // Enable state, splicing mode, resolution and window list of one group (types 2 and 4): read
     // on the worker, taken in on the user-interface thread.
     void ReadGroupState(int nGroup);
-    // Group 0 of the mixed matrix: output resolution, combination and output map.
-    void ReadMixMatrixGroup(int nController, bool bWithOutputMap);
+    // Group 0 of the mixed matrix after a connect, read on the connect worker and taken in on the
+    // user-interface thread: output 1's resolution (unit size, resolution parameter, timing id of
+    // that size), then, when the store has the combination, the grid, the processor's
+    // logical/physical map and with bWithOutputMap the output map read anew; pQuery is the
+    // output query's run of a type-5 connect, taken in after the map so its windows name cards
+    // through it.
+    void ReadMixMatrixGroup(int nController, bool bWithOutputMap, const tagKorvathsOutputs* pQuery = nullptr);
     void ReadFontOverlayHistory();
+
+    // ---- The mixed matrix's output map ----
+    //
+    // The output query of a type-5 connect runs on its own worker (g_hKorvathsQueryThread),
+    // which only reads the device into a run of its own; timer 2032 sees it done and the second
+    // half of the connect takes the run in. A disconnect or the frame's end while the connect
+    // waits for it stops the worker and drops the run.
+
+    // Starts the query of the outputs of the current controller's combination (user-interface
+    // thread): done at once, without a worker, when there is nothing to read.
     void StartKorvaths500Query(int nController);
+    // What the query of nController's wall asks: false, and a plan that reads nothing, when the
+    // processor is not a mixed matrix.
+    bool MakeKorvathsQueryPlan(int nController, tagKorvathsQueryPlan* pPlan) const;
+    // The synchronous read of the output map (the refresh): the outputs' resolutions into the
+    // store and group 0's windows in cells of the configured unit size; the timing and the unit
+    // size stay. Device I/O on the calling thread. Returns 1.
+    int ReadKorvaths500OutputMap(int nController);
+    // The processor's logical/physical input map into the store, without entries naming no slot
+    // of the input cards; a failed read keeps the one there. Returns 1.
+    int ReadKorvaths500LogPhyMap();
+    // True while a type-5 connect waits for nothing but its output query.
+    bool IsWaitingForKorvathsQuery() const;
     // User-interface thread.
     // Each window record of groups 0..3 (types 2, 3 and 4) takes the channel of its source card
     // whose region equals the record's source region; records without one keep 0.
@@ -406,8 +437,12 @@ public:
     // The id of the first custom timing of type 0 of that size, for a group whose output type
     // is 0; 1 when found.
     int FindTimingId(int nGroup, int nWidth, int nHeight, int* pId) const;
+    // The id of the first custom timing of type 0 of that size, whatever a group's output type;
+    // 1 when found.
+    static int FindCustomTimingId(int nWidth, int nHeight, int* pId);
     // Reads one group's windows again (after a scene call): types 2 and 4 replace the group's
-    // records with the processor's list and repaint the wall; other types do nothing. Returns 0.
+    // records with the processor's list and repaint the wall; type 5 reads its output map again
+    // (ReadKorvaths500OutputMap); other types do nothing. Returns 0.
     int QueryGroupWindows(int nGroup);
     // The same from the upper platform (type 4): the records change only when the platform
     // answered.
@@ -543,7 +578,7 @@ private:
     void OnConnectWorkerEnded(ConnectWorkerEnd end);
     ConnectWorkerEnd SyncAfterConnectSteps(const ConnectStart& start);
     ConnectWorkerEnd ConnectMixMatrixSteps(const ConnectStart& start);
-    ConnectWorkerEnd FinishMixMatrixSteps(const ConnectStart& start);
+    ConnectWorkerEnd FinishMixMatrixSteps(const ConnectStart& start, std::shared_ptr<tagKorvathsQueryRun> run);
     // The progress callback, the link and its log line; false when it did not open.
     bool OpenLink();
     // The version and (with bDetect) the hardware type read, then on the user-interface thread:
@@ -560,6 +595,17 @@ private:
     // when the frame is stopping.
     bool StoreInputsAndModes(int nController);
     void OnMixMatrixTimer();
+    // Stops the output query's worker and waits for it (its calls end within the library's time
+    // limits).
+    void StopKorvaths500Query();
+    // Ends a type-5 connect that waits for its query, offline: worker stopped, run dropped.
+    void AbandonKorvathsQuery();
+    // What the query or the refresh read, into the store, group 0's record, the timing (the query
+    // only) and group 0's windows. User-interface thread.
+    void TakeKorvathsOutputs(int nController, const tagKorvathsOutputs& read, bool bFromQuery);
+    void TakeKorvathsLogPhyList(const std::vector<tagLOGPHY_MAP_CHANNEL>& entries);
+    // Output 1's resolution into group 0's record.
+    void TakeKorvathsGroup(const tagOUTPUT_CHANNL_RESOLUTION& first);
     void ChoosePlatformProcessor();
     void EndConnectSequence();
     void StopConnectWorkers();
@@ -573,6 +619,8 @@ private:
     std::condition_variable_any m_jobReady;
     std::function<void()> m_connectJob;
     std::stop_source m_stopWorkers;
+    // The output query of the type-5 connect in progress; null when none waits to be taken in.
+    std::shared_ptr<tagKorvathsQueryRun> m_pKorvathsQuery;
 
     CFrameMessageMap m_messageMap;
     CCommandRouter m_cmdRouter;

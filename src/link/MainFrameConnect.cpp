@@ -198,6 +198,8 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
     m_bWorkerBusy = false;
     switch (end) {
     case ConnectWorkerEnd::Done:
+        // A type-5 connect that ends in its first half has no query for the timer to wait for.
+        KillTimer(kMixMatrixTimer);
         if (!m_bOnline)
             ShowPrompt(LoadResourceString(kConnectTimeoutString));
         EndConnectSequence();
@@ -215,6 +217,8 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
 void CMainFrame::StopConnectWorkers()
 {
     m_stopWorkers.request_stop();
+    m_pKorvathsQuery.reset();
+    StopKorvaths500Query();
     if (!m_hConnectWorker)
         return;
     // The worker uses the frame until it returns, and its device calls end within the library's
@@ -279,10 +283,15 @@ void CMainFrame::ChoosePlatformProcessor()
 
 void CMainFrame::Disconnect()
 {
-    if (m_bConnecting) {
+    // A type-5 connect that waits for its output query ends here; any other part of a
+    // sequence is waited for.
+    const bool bEndsQuery = IsWaitingForKorvathsQuery();
+    if (m_bConnecting && !bEndsQuery) {
         WhenConnectIdle([this] { Disconnect(); });
         return;
     }
+    if (bEndsQuery && g_hKorvathsQueryThread)
+        g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();
     HT_CloseConnection(g_lDeviceHandle);
     g_bStopConnectThread = 1;
@@ -297,6 +306,9 @@ void CMainFrame::Disconnect()
     // Only the program's frame is the presence library's window; it takes it back when it ends.
     if (m_bWindowCreated)
         Remote_MessageCallback(this, m_bOnline ? 1 : 0, RemoteMessageCallback);
+    // Last: ending the sequence runs what waited for it, a new connect among them.
+    if (bEndsQuery)
+        AbandonKorvathsQuery();
 }
 
 // ---- The link ----------------------------------------------------------------------------------------
@@ -506,12 +518,15 @@ void CMainFrame::OnMixMatrixTimer()
     // flag may still be the last connect's.
     if (m_bWorkerBusy)
         return;
-    if (g_bKorvathsQueryDone) {
+    // Only this connect's run counts: a flag left by another is not its end.
+    if (g_bKorvathsQueryDone && m_pKorvathsQuery && m_pKorvathsQuery->bEnded) {
         KillTimer(kMixMatrixTimer);
+        ShowConnectProgress(g_nKorvathsQueryPos);
         FinishMixMatrixConnect(m_connectStart.nController);
         return;
     }
-    ShowConnectProgress(g_nKorvathsQueryPos);
+    if (g_hKorvathsQueryThread)
+        ShowConnectProgress(g_nKorvathsQueryPos);
 }
 
 void CMainFrame::FinishMixMatrixConnect(int nController)
@@ -519,13 +534,17 @@ void CMainFrame::FinishMixMatrixConnect(int nController)
     ConnectStart start = m_connectStart;
     start.nController = nController;
     m_connectStart = start;
-    StartConnectWorker([this](const ConnectStart& s) { return FinishMixMatrixSteps(s); });
+    // The run is taken once; its worker has ended and is joined here.
+    std::shared_ptr<tagKorvathsQueryRun> run = std::move(m_pKorvathsQuery);
+    StopKorvaths500Query();
+    StartConnectWorker([this, run](const ConnectStart& s) { return FinishMixMatrixSteps(s, run); });
 }
 
-CMainFrame::ConnectWorkerEnd CMainFrame::FinishMixMatrixSteps(const ConnectStart& start)
+CMainFrame::ConnectWorkerEnd CMainFrame::FinishMixMatrixSteps(const ConnectStart& start,
+                                                              std::shared_ptr<tagKorvathsQueryRun> run)
 {
     if (g_nProcessorType == 5) {
-        ReadMixMatrixGroup(start.nController, false);
+        ReadMixMatrixGroup(start.nController, false, run && run->bEnded ? &run->outputs : nullptr);
         if (m_bFontOverlay)
             ReadFontOverlayHistory();
         const bool going = RunOnUi([&] {

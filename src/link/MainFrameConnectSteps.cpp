@@ -2,7 +2,6 @@
 // sequence runs through them in its order and they are filled in place.
 #include "frame/MainFrame.h"
 
-#include "link/KorvathsQuery.h"
 
 // The output slot cards and their signal kinds.
 void CMainFrame::ReadOutputCards()
@@ -32,20 +31,9 @@ void CMainFrame::ReadAllIPCardPictureRegions()
 {
 }
 
-void CMainFrame::ReadMixMatrixGroup(int, bool)
-{
-}
-
 // The text-overlay history files of the inputs.
 void CMainFrame::ReadFontOverlayHistory()
 {
-}
-
-// The mixed matrix's output query. Nothing is read yet, so it has ended as soon as it starts.
-void CMainFrame::StartKorvaths500Query(int)
-{
-    g_nKorvathsQueryPos = 0;
-    g_bKorvathsQueryDone = 1;
 }
 
 // The connection watcher.

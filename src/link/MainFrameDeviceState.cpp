@@ -3,6 +3,7 @@
 // matrix's routes; the window records relinked to card channels and the input preview strips.
 #include "frame/MainFrame.h"
 
+#include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
@@ -204,6 +205,11 @@ int CMainFrame::FindTimingId(int nGroup, int nWidth, int nHeight, int* pId) cons
 {
     if (!IsGroup(nGroup) || m_PanelConfig[nGroup].nOutputType != 0)
         return 0;
+    return FindCustomTimingId(nWidth, nHeight, pId);
+}
+
+int CMainFrame::FindCustomTimingId(int nWidth, int nHeight, int* pId)
+{
     const CResolutionFileManger* tables = CResolutionFileManger::GetInst();
     const int count = tables->GetResolutionCount(0);
     for (int n = 0; n < count; ++n) {
@@ -223,6 +229,13 @@ int CMainFrame::FindTimingId(int nGroup, int nWidth, int nHeight, int* pId) cons
 
 int CMainFrame::QueryGroupWindows(int nGroup)
 {
+    // The mixed matrix's outputs are its one wall's windows.
+    if (IsGroup(nGroup) && g_nProcessorType == 5) {
+        ReadKorvaths500OutputMap(CDeviceList::GetInstance().GetCurrentIndex());
+        if (CExampleView* view = GetWallView())
+            view->InvalidateView();
+        return 0;
+    }
     if (!IsGroup(nGroup) || (g_nProcessorType != 2 && g_nProcessorType != 4))
         return 0;
     tagGroupState state;
