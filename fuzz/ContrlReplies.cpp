@@ -1,0 +1,159 @@
+// Fuzz target: what a processor answers the processor library. The input is cut as a frame the
+// way a link's receive does, and is given whole as the reply payload of every query through a
+// fake processor: each decoder must take it or refuse it, and never write past what its caller
+// gave it.
+
+#include "devices/contrl/Contrl.h"
+#include "devices/contrl/ContrlWire.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "processor replies: %s\n", what);
+        std::abort();
+    }
+}
+
+// Answers every call on its one handle with the same payload.
+class EchoProcessor : public contrl::FakeProcessor {
+public:
+    static constexpr long kHandle = 1;
+    std::string payload;
+
+    bool Open(const char*, const std::string&, long* plHandle) override
+    {
+        *plHandle = kHandle;
+        return true;
+    }
+    bool Owns(long lHandle) const override { return lHandle == kHandle; }
+    bool Call(long, const char*, const std::string&, std::string* reply) override
+    {
+        *reply = payload;
+        return true;
+    }
+    void Close(long) override {}
+    void EnableReconnect(long, bool) override {}
+};
+
+EchoProcessor g_processor;
+
+constexpr unsigned char kGuard = 0xA5;
+
+// A caller's buffer with guard bytes after it.
+template <class T>
+struct Guarded {
+    T value;
+    unsigned char guard[64];
+    Guarded() { std::memset(guard, kGuard, sizeof(guard)); }
+    bool Intact() const
+    {
+        for (unsigned char b : guard)
+            if (b != kGuard)
+                return false;
+        return true;
+    }
+};
+
+void CheckFrameCut(std::string_view bytes)
+{
+    namespace wire = contrl::wire;
+    wire::Frame frame;
+    size_t consumed = 0;
+    const wire::Cut cut = wire::DecodeFrame(bytes, &frame, &consumed);
+    if (cut == wire::Cut::Ok || cut == wire::Cut::BadCheck) {
+        Check(consumed <= bytes.size(), "a frame longer than the bytes");
+        Check(consumed == wire::FrameLength(bytes), "a frame's length read two ways");
+    }
+    if (cut == wire::Cut::Ok)
+        Check(frame.payload.size() + wire::kHeaderSize + wire::kTrailerSize == consumed, "payload size");
+    Check(wire::FindFrameStart(bytes, 1) <= bytes.size(), "a frame start past the end");
+}
+
+void CheckLists(long h)
+{
+    tagINPUTSOURCE_LIST* inputs = nullptr;
+    if (HT_QueryAllSlotCardList(h, &inputs)) {
+        Check(inputs && inputs->nCount >= 0, "input card list");
+        Check(HT_DestroySlotCardList(&inputs) == 1, "input card list given back");
+    }
+    tagWINCONTEXTLIST* windows = nullptr;
+    if (HT_QueryWindowList(h, 0, &windows)) {
+        Check(windows && windows->nCount >= 0, "window list");
+        HT_DestroyWindowList(&windows);
+    }
+    tagLOGPHY_MAP_CHANNEL_LIST* map = nullptr;
+    if (KORVATHS_500_GetLogPhyMapChanList(h, &map)) {
+        Check(map && map->nCount >= 0, "logical/physical map");
+        KORVATHS_500_DestroyLogPhiMapChanList(&map);
+    }
+    std::vector<_SDI_MATRIX_ITEM> routes;
+    SDI_MATRIX_GetInputOutputMap(h, routes);
+    Guarded<tagJPEGDecoderList> encoders;
+    if (HT_GetJPGEncoderList(h, &encoders.value))
+        Check(encoders.value.nCount >= 0 && encoders.value.nCount <= tagJPEGDecoderList::kMaxEncoders, "encoder count");
+    Check(encoders.Intact(), "encoder list written past");
+}
+
+void CheckRecords(long h)
+{
+    Guarded<tagAudioChannelMapST[16]> audio;
+    HT_GetAudioChannelMap(h, 9, audio.value);
+    Check(audio.Intact(), "audio channel map written past its 16 records");
+    Guarded<tagAudioInfor> info;
+    HT_GetAudioCardInfor(h, &info.value);
+    Check(info.Intact(), "audio card information written past");
+    long inputs = 0, outputs = 0;
+    HT_GetAudioCardCount(h, 9, inputs, outputs);
+    int value = 0;
+    HT_GetScreenSynModeType(h, 0, &value);
+    Guarded<tagSWITCH_CHANNEL> channel;
+    KORVATHS_500_QueryInputOutputMap(h, &channel.value);
+    Check(channel.Intact(), "output map written past");
+    Guarded<tagOUTPUT_CHANNL_RESOLUTION> resolution;
+    long mode = 0;
+    KORVATHS_500_GetScreenWallResolution(h, &mode, &resolution.value);
+    Check(resolution.Intact(), "output resolution written past");
+    Guarded<tagIPMACConfig> address;
+    HT_GetIPConfig(h, &address.value);
+    Check(address.Intact(), "address written past");
+}
+
+void CheckTexts(long h)
+{
+    Guarded<char[1024]> version;
+    if (HT_GetHarewareVersion(h, 0, 0, version.value))
+        Check(std::memchr(version.value, '\0', sizeof(version.value)) != nullptr, "version text not terminated");
+    Check(version.Intact(), "version text written past");
+    Guarded<char[8]> type;
+    if (HT_GetHarewareType(h, type.value, sizeof(type.value)))
+        Check(std::memchr(type.value, '\0', sizeof(type.value)) != nullptr, "type text not terminated");
+    Check(type.Intact(), "type text written past its buffer");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    HT_Initialize();
+    contrl::SetFakeProcessor(&g_processor);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CheckFrameCut(bytes);
+    g_processor.payload.assign(bytes);
+    CheckLists(EchoProcessor::kHandle);
+    CheckRecords(EchoProcessor::kHandle);
+    CheckTexts(EchoProcessor::kHandle);
+    return 0;
+}
