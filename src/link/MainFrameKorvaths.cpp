@@ -195,6 +195,7 @@ int CMainFrame::ReadKorvaths500OutputMap(int nController)
     if (!MakeKorvathsQueryPlan(nController, &plan))
         return 1;
     tagKorvathsOutputs read;
+    ShowConnectProgress(0, plan.CellCount());
     QueryKorvaths500Outputs(plan, {}, &read, [this](int i) { ShowConnectProgress(i); });
     TakeKorvathsOutputs(nController, read, false);
     return 1;
@@ -227,8 +228,10 @@ void CMainFrame::ReadMixMatrixGroup(int nController, bool bWithOutputMap, const 
     std::vector<tagLOGPHY_MAP_CHANNEL> entries;
     const bool bMap = bCombination && ReadKorvathsLogPhyList(g_lDeviceHandle, &entries);
     tagKorvathsOutputs read;
-    if (bCombination && bWithOutputMap)
+    if (bCombination && bWithOutputMap) {
+        ShowConnectProgress(0, plan.CellCount());
         QueryKorvaths500Outputs(plan, m_stopWorkers.get_token(), &read, [this](int i) { ShowConnectProgress(i); });
+    }
     RunOnUi([&] {
         if (bFirst)
             TakeKorvathsGroup(first);

@@ -317,7 +317,11 @@ TEST_F(korvathQuery, TheRefreshShowsASwitchedInputsCardInTheConfiguredCells)
     group.nUnitWidth = 100;
     group.nUnitHeight = 50;
     g_CurOutputTiming[0].nDeLength = 7;
+    m_progress.SetRange(0, 100);
+    m_progress.SetPos(0, true);
     EXPECT_EQ(m_frame->QueryGroupWindows(0), 0);
+    EXPECT_EQ(m_progress.GetRangeMax(), 6) << "the progress element runs over the outputs";
+    EXPECT_EQ(m_progress.GetPos(), 6);
 
     std::vector<CellWindow> expected = ScenarioWindows(100, 50);
     expected[1].card = 5;
