@@ -7,9 +7,8 @@
 #include "devices/contrl/Contrl.h"
 #include "link/KorvathsQuery.h"
 #include "support/BenchEcho.h"
+#include "support/BenchSim.h"
 #include "support/BenchTiming.h"
-#include "support/SimProcess.h"
-#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -88,12 +87,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     testsupport::TempFolder folder;
-    folder.Write(QStringLiteral("bench.json"), BenchScenario());
     testsupport::SimProcess sim;
-    if (!sim.Start(folder.File(QStringLiteral("bench.json")))) {
-        std::fprintf(stderr, "tessaly-sim did not start\n");
+    if (!testsupport::StartBenchSim(sim, folder, BenchScenario()))
         return 1;
-    }
     g_sim = &sim;
     HT_Initialize();
     benchmark::RunSpecifiedBenchmarks();

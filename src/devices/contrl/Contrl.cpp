@@ -307,6 +307,19 @@ int SendBlock(long lHandle, Call call, const char* pData, int nLength)
     return Command(lHandle, call, request);
 }
 
+// A reply of two ints, input and output counts; the caller's longs change only with a whole reply.
+int QueryCounts(long lHandle, Call call, const Writer& request, long& lInputs, long& lOutputs)
+{
+    return Invoke(lHandle, call, request, [&](Reader& r) {
+        int32_t inputs = 0, outputs = 0;
+        if (!r.Int(inputs) || !r.Int(outputs) || !r.Done())
+            return false;
+        lInputs = inputs;
+        lOutputs = outputs;
+        return true;
+    });
+}
+
 int QueryText(long lHandle, Call call, const Writer& request, char* pszText, int nSize)
 {
     if (!pszText || nSize <= 0)
@@ -650,14 +663,7 @@ int KORVATHS_500_SwithChannel(long lHandle, tagSWITCH_CHANNEL* pChannel)
 
 int SDI_MATRIX_GetInputOutputCount(long lHandle, long& lInputs, long& lOutputs)
 {
-    return Invoke(lHandle, Call::SdiMatrixGetInputOutputCount, Writer(), [&](Reader& r) {
-        int32_t inputs = 0, outputs = 0;
-        if (!r.Int(inputs) || !r.Int(outputs) || !r.Done())
-            return false;
-        lInputs = inputs;
-        lOutputs = outputs;
-        return true;
-    });
+    return QueryCounts(lHandle, Call::SdiMatrixGetInputOutputCount, Writer(), lInputs, lOutputs);
 }
 
 int SDI_MATRIX_GetInputOutputCount(long lHandle, int* pnInputs, int* pnOutputs)
@@ -803,14 +809,7 @@ int HT_GetAudioCardCount(long lHandle, long lCard, long& lInputs, long& lOutputs
 {
     if (!FitsInt({lCard}))
         return 0;
-    return Invoke(lHandle, Call::GetAudioCardCount, IntsRequest({static_cast<int>(lCard)}), [&](Reader& r) {
-        int32_t inputs = 0, outputs = 0;
-        if (!r.Int(inputs) || !r.Int(outputs) || !r.Done())
-            return false;
-        lInputs = inputs;
-        lOutputs = outputs;
-        return true;
-    });
+    return QueryCounts(lHandle, Call::GetAudioCardCount, IntsRequest({static_cast<int>(lCard)}), lInputs, lOutputs);
 }
 
 int HT_GetAudioChannelMap(long lHandle, int nCard, tagAudioChannelMapST* pRecords)
