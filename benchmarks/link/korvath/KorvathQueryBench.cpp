@@ -2,7 +2,9 @@
 //
 // Figures: the median time of QueryKorvaths500Outputs over a wall of 8 x 8 outputs (64
 // resolution reads and 64 map queries, 128 calls), and the median 1-byte loopback echo of the
-// same run. Target: the query within 3 x 128 echoes.
+// same run. Target: the query within 3 x 128 echoes. Beside them, for reading the figure: the
+// median round trip of one KORVATHS_500_QueryInputOutputMap, what the library and the simulator
+// cost a call whatever the query does around it.
 
 #include "devices/contrl/Contrl.h"
 #include "link/KorvathsQuery.h"
@@ -30,7 +32,7 @@ constexpr int kSide = 8;
 constexpr int kCalls = 2 * kSide * kSide;
 
 testsupport::SimProcess* g_sim = nullptr;
-std::vector<double> g_echoUs, g_queryUs;
+std::vector<double> g_echoUs, g_queryUs, g_oneCallUs;
 
 // A Korvath 500 of 64 outputs, each with a 1920 x 1080 timing and an input.
 QByteArray BenchScenario()
@@ -51,7 +53,8 @@ void BM_LoopbackEcho1Byte(benchmark::State& state)
 }
 BENCHMARK(BM_LoopbackEcho1Byte)->UseRealTime();
 
-void BM_QueryKorvaths500Outputs(benchmark::State& state)
+// A link to the simulator's processor; -1 (and the benchmark skipped) when it did not open.
+long ConnectBench(benchmark::State& state)
 {
     tagIPPort address;
     std::strcpy(address.szIP, "127.0.0.1");
@@ -59,8 +62,33 @@ void BM_QueryKorvaths500Outputs(benchmark::State& state)
     long h = -1;
     if (!HT_Connect(&address, &h, 1)) {
         state.SkipWithError("no connect");
-        return;
+        return -1;
     }
+    return h;
+}
+
+void BM_OneMapQueryRoundTrip(benchmark::State& state)
+{
+    const long h = ConnectBench(state);
+    if (h == -1)
+        return;
+    for (auto _ : state) {
+        tagSWITCH_CHANNEL channel;
+        channel.nOutput = 1;
+        const testsupport::BenchClock::time_point start = testsupport::BenchClock::now();
+        if (!KORVATHS_500_QueryInputOutputMap(h, &channel))
+            state.SkipWithError("the map query failed");
+        g_oneCallUs.push_back(MicrosSince(start));
+    }
+    HT_CloseConnection(h);
+}
+BENCHMARK(BM_OneMapQueryRoundTrip)->UseRealTime();
+
+void BM_QueryKorvaths500Outputs(benchmark::State& state)
+{
+    const long h = ConnectBench(state);
+    if (h == -1)
+        return;
     tagKorvathsQueryPlan plan;
     plan.bMixedMatrix = true;
     plan.lHandle = h;
@@ -96,8 +124,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     HT_Uninitialize();
 
-    const double echo = Median(g_echoUs), query = Median(g_queryUs);
+    const double echo = Median(g_echoUs), query = Median(g_queryUs), oneCall = Median(g_oneCallUs);
     std::printf("\n1-byte loopback echo, median:                      %8.1f us\n", echo);
+    std::printf("one KORVATHS_500_QueryInputOutputMap, median:      %8.1f us\n", oneCall);
     std::printf("QueryKorvaths500Outputs (%d calls), median:       %8.1f us (%.1f us a call)\n", kCalls, query,
                 query / kCalls);
     std::printf("target: within 3 x %d x echo = %.1f us: %s\n", kCalls, 3.0 * kCalls * echo,
