@@ -32,6 +32,9 @@ std::string AnsiToUtf8(std::string_view ansi);
 QString DecodeBytes(std::string_view bytes, const char* encoding);
 std::string EncodeText(const QString& text, const char* encoding);
 
+// Appends one code point as UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, char32_t code);
+
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string_view CutUtf8(std::string_view text, size_t maxBytes);
 // Cuts a text in a double-byte code page such as GBK (or UTF-8) to at most maxBytes bytes
