@@ -1,6 +1,9 @@
 #include "app/XmlMarkup.h"
 
 #include "platform/CodePage.h"
+#include "platform/Files.h"
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +16,12 @@ namespace {
 
 // Offsets are ints: a larger text is refused as if memory had run out.
 constexpr std::size_t kMaxDocumentBytes = INT_MAX / 2;
+
+// Insertion rules of InsertNode.
+constexpr int kReplaceContent = 0x1000;
+constexpr int kNoLineBreaks = 2;
+// EscapeText: an attribute value, whose quotes are escaped too.
+constexpr int kEscapeAttribute = 0x100;
 
 int g_nRecordLimit = 0;
 
@@ -118,6 +127,29 @@ int FindTagEnd(const char* doc, int pos, bool* empty)
         beforeLast = last;
         last = c;
     }
+}
+
+// A name for a new element: one the scanner and navigation both read back whole.
+bool IsTagName(const char* name)
+{
+    if (!name || !IsNameStart(name[0]))
+        return false;
+    for (const char* p = name; *p; ++p) {
+        if (EndsTagName(*p) || *p == '"' || *p == '\'' || *p == '&')
+            return false;
+    }
+    return true;
+}
+
+bool IsAttributeName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* p = name; *p; ++p) {
+        if (IsSpace(*p) || std::strchr("=/>?<\"'&", *p))
+            return false;
+    }
+    return true;
 }
 
 // A numeric character reference at text[0] ("&#65;", "&#x4E2D;"), with ";" at most 7 characters
@@ -900,4 +932,322 @@ std::string CXmlMarkup::UnescapeText(const char* text, int length)
         i += used;
     }
     return out;
+}
+
+// ---- Editing ----
+
+std::string CXmlMarkup::EscapeText(const char* text, int flags)
+{
+    if (!text)
+        return std::string();
+    const std::size_t n = std::strlen(text);
+    std::string out;
+    out.reserve(n + n / 10 + 7);
+    const bool attribute = flags & kEscapeAttribute;
+    for (const char* p = text; *p; ++p) {
+        switch (*p) {
+        case '<': out += "&lt;"; break;
+        case '&': out += "&amp;"; break;
+        case '>': out += "&gt;"; break;
+        case '\'':
+            if (attribute)
+                out += "&apos;";
+            else
+                out += *p;
+            break;
+        case '"':
+            if (attribute)
+                out += "&quot;";
+            else
+                out += *p;
+            break;
+        default: out += *p;
+        }
+    }
+    return out;
+}
+
+// Replaces a range of the text. The capacity grows by half again at once, so a document built
+// element by element is not copied at every step. Throws before anything changes when memory runs
+// out or the text would outgrow the records' offsets.
+void CXmlMarkup::ReplaceText(int nOffset, int nLength, const std::string& text)
+{
+    const std::size_t nNewLength = m_strDoc.size() - static_cast<std::size_t>(nLength) + text.size();
+    if (nNewLength > kMaxDocumentBytes)
+        throw std::bad_alloc();
+    if (nNewLength > m_strDoc.capacity())
+        m_strDoc.reserve(nNewLength + nNewLength / 2 + 128);
+    m_strDoc.replace(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength), text);
+}
+
+// Shifts the records after an edit at iPos by nShift: its descendants and every later record move,
+// its ancestors up to the document grow. iPos itself is the caller's.
+void CXmlMarkup::AdjustPositions(int iPos, int nShift)
+{
+    if (!nShift)
+        return;
+    // The records of a subtree, its root included, in document order.
+    const auto shiftSubtree = [this, nShift](int iRoot) {
+        Rec(iRoot).nStart += nShift;
+        int i = Rec(iRoot).iElemChild;
+        while (i) {
+            ElemPos& elem = Rec(i);
+            elem.nStart += nShift;
+            if (elem.iElemChild) {
+                i = elem.iElemChild;
+                continue;
+            }
+            while (i != iRoot && !Rec(i).iElemNext)
+                i = Rec(i).iElemParent;
+            if (i == iRoot)
+                break;
+            i = Rec(i).iElemNext;
+        }
+    };
+    for (int i = Rec(iPos).iElemChild; i; i = Rec(i).iElemNext)
+        shiftSubtree(i);
+    int i = iPos;
+    while (i) {
+        if (Rec(i).iElemNext) {
+            i = Rec(i).iElemNext;
+            shiftSubtree(i);
+        } else {
+            i = Rec(i).iElemParent;
+            Rec(i).nLength += nShift;
+        }
+    }
+}
+
+void CXmlMarkup::LinkElement(int iPosParent, int iPosBefore, int iPos)
+{
+    ElemPos& elem = Rec(iPos);
+    ElemPos& parent = Rec(iPosParent);
+    elem.iElemParent = iPosParent;
+    if (iPosBefore) {
+        ElemPos& before = Rec(iPosBefore);
+        elem.nFlags &= ~kFirstChild;
+        elem.iElemNext = before.iElemNext;
+        if (elem.iElemNext)
+            Rec(elem.iElemNext).iElemPrev = iPos;
+        else
+            Rec(parent.iElemChild).iElemPrev = iPos;
+        before.iElemNext = iPos;
+        elem.iElemPrev = iPosBefore;
+    } else {
+        elem.nFlags |= kFirstChild;
+        if (parent.iElemChild) {
+            ElemPos& first = Rec(parent.iElemChild);
+            elem.iElemNext = parent.iElemChild;
+            elem.iElemPrev = first.iElemPrev;
+            first.iElemPrev = iPos;
+            first.nFlags &= ~kFirstChild;
+        } else {
+            elem.iElemNext = 0;
+            elem.iElemPrev = iPos;
+        }
+        parent.iElemChild = iPos;
+    }
+    if (iPosParent)
+        elem.nLevel = parent.nLevel + 1;
+}
+
+// Writes node.strName into the parent iPosParent after iPosBefore (at the end of its content
+// without one; iPosBefore then becomes its last child). node.nNodeFlags: kReplaceContent replaces
+// the whole content, kNoLineBreaks adds no line breaks. On return node.nStart is where the text
+// begins, node.strName the text written and node.nLength its length; the result is the number of
+// characters replaced. Nothing changes when it throws.
+int CXmlMarkup::InsertNode(int iPosParent, int& iPosBefore, NodeInfo& node)
+{
+    const int nFlags = node.nNodeFlags;
+    const ElemPos parent = Rec(iPosParent);
+    const bool bEmptyParent = iPosParent && parent.nStartTagLen == parent.nLength;
+    const bool bEmptyContent = iPosParent && parent.ContentLen() == 0;
+    const char* doc = m_strDoc.c_str();
+
+    int nOffset;
+    if (iPosBefore)
+        nOffset = Rec(iPosBefore).StartAfter();
+    else if (bEmptyParent)
+        nOffset = (parent.nFlags & kUnended) ? parent.StartContent() : parent.StartContent() - 1;
+    else if (nFlags & kReplaceContent)
+        nOffset = parent.StartContent();
+    else
+        nOffset = iPosParent ? parent.StartAfter() - parent.nEndTagLen : static_cast<int>(m_strDoc.size());
+    if (!(nFlags & (kReplaceContent | kNoLineBreaks)) && !bEmptyParent) {
+        int n = nOffset;
+        while (IsSpace(doc[n]))
+            ++n;
+        if (!doc[n] || doc[n] == '<')
+            nOffset = n;
+    }
+    if (!iPosBefore && parent.iElemChild)
+        iPosBefore = Rec(parent.iElemChild).iElemPrev;
+
+    std::string& text = node.strName;
+    int nStart = nOffset;
+    if (!(nFlags & kNoLineBreaks)) {
+        if (bEmptyParent || bEmptyContent)
+            nStart += 2;
+        text += "\r\n";
+    }
+    int nReplace = 0;
+    if (bEmptyParent) {
+        const std::string name = GetElementName(iPosParent);
+        std::string written;
+        written.reserve(text.size() + name.size() + 5);
+        written += '>';
+        if (!(nFlags & kNoLineBreaks))
+            written += "\r\n";
+        written += text;
+        written += "</";
+        written += name;
+        const bool bUnended = parent.nFlags & kUnended;
+        nReplace = bUnended ? 0 : 1;
+        ReplaceText(parent.StartAfter() - 1 - nReplace, nReplace, written);
+        text.swap(written);
+        ElemPos& p = Rec(iPosParent);
+        if (bUnended)
+            p.nFlags &= ~kUnended;
+        else
+            p.nStartTagLen -= 1;
+        p.nEndTagLen = static_cast<int>(name.size()) + 3;
+    } else if (nFlags & kReplaceContent) {
+        nReplace = parent.ContentLen();
+        ReplaceText(parent.StartContent(), nReplace, text);
+    } else if (bEmptyContent) {
+        text.insert(0, "\r\n");
+        ReplaceText(parent.StartContent(), 0, text);
+    } else {
+        ReplaceText(nOffset, 0, text);
+    }
+    node.nStart = nStart;
+    node.nLength = static_cast<int>(text.size());
+    return nReplace;
+}
+
+bool CXmlMarkup::InsertElement(const char* name, const char* text, int flags)
+{
+    const bool bChild = flags & kInsertChild;
+    if (!m_iPosFree || !IsTagName(name) || (bChild && !m_iPos))
+        return false;
+    const int iPosParent = bChild ? m_iPos : m_iPosParent;
+    int iPosBefore = bChild ? m_iPosChild : m_iPos;
+    try {
+        const int nNameLen = static_cast<int>(std::strlen(name));
+        ElemPos elem;
+        NodeInfo node;
+        if (text && *text) {
+            const std::string escaped = EscapeText(text, 0);
+            node.strName.reserve(escaped.size() + 2 * static_cast<std::size_t>(nNameLen) + 9);
+            node.strName.append("<").append(name).append(">").append(escaped).append("</").append(name).append(">");
+            elem.nStartTagLen = nNameLen + 2;
+            elem.nEndTagLen = nNameLen + 3;
+            elem.nLength = static_cast<int>(escaped.size()) + 2 * nNameLen + 5;
+        } else {
+            node.strName.append("<").append(name).append("/>");
+            elem.nStartTagLen = nNameLen + 3;
+            elem.nLength = nNameLen + 3;
+        }
+        // The record is taken first: after the text has changed nothing may fail.
+        if (m_iPosFree >= m_ElemPosTree.nSize)
+            AllocElementPositions(0);
+        node.nNodeFlags = 0;
+        const int nReplaced = InsertNode(iPosParent, iPosBefore, node);
+        const int iPosNew = GetFreePosition();
+        elem.nStart = node.nStart;
+        Rec(iPosNew) = elem;
+        LinkElement(iPosParent, iPosBefore, iPosNew);
+        AdjustPositions(iPosNew, node.nLength - nReplaced);
+        if (bChild)
+            SetPosition(m_iPosParent, iPosParent, iPosNew);
+        else
+            SetPosition(iPosParent, iPosNew, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CXmlMarkup::SetAttributeText(int iPos, const char* name, const char* value)
+{
+    if (iPos <= 0 || iPos >= m_iPosFree || !m_iPos || !IsAttributeName(name))
+        return false;
+    try {
+        const std::string valueText = "\"" + EscapeText(value ? value : "", kEscapeAttribute) + "\"";
+        const ElemPos elem = Rec(iPos);
+        Token token;
+        token.pDoc = m_strDoc.c_str();
+        token.nNext = elem.nStart + 1;
+        token.nTokenFlags = m_nDocFlags;
+        bool bare = false;
+        int nAt = 0;
+        int nReplace = 0;
+        std::string written;
+        if (FindAttribute(token, name, elem.nStart + elem.nStartTagLen, &bare)) {
+            if (bare) {
+                // "name" alone gets its value after it; the name stays.
+                nAt = token.nR + 1;
+                written = "=" + valueText;
+            } else {
+                const bool quoted = token.nTokenFlags & Token::kQuoted;
+                nAt = quoted ? token.nL - 1 : token.nL;
+                nReplace = token.nR - token.nL + 1 + (quoted ? 2 : 0);
+                written = valueText;
+            }
+        } else {
+            nAt = token.nNext;
+            written.append(" ").append(name).append("=").append(valueText);
+        }
+        ReplaceText(nAt, nReplace, written);
+        const int nShift = static_cast<int>(written.size()) - nReplace;
+        ElemPos& changed = Rec(iPos);
+        changed.nStartTagLen += nShift;
+        changed.nLength += nShift;
+        AdjustPositions(iPos, nShift);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CXmlMarkup::SetAttributeInt(int iPos, const char* name, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return SetAttributeText(iPos, name, text);
+}
+
+bool CXmlMarkup::SetData(int iPos, const char* text, int)
+{
+    if (iPos <= 0 || iPos >= m_iPosFree || !m_iPos || Rec(iPos).iElemChild)
+        return false;
+    try {
+        NodeInfo node;
+        node.strName = EscapeText(text ? text : "", 0);
+        node.nNodeFlags = kReplaceContent | kNoLineBreaks;
+        int iPosBefore = 0;
+        const int nReplaced = InsertNode(iPos, iPosBefore, node);
+        const int nShift = node.nLength - nReplaced;
+        AdjustPositions(iPos, nShift);
+        ElemPos& elem = Rec(iPos);
+        elem.nLength += nShift;
+        elem.nFlags &= ~kMarkupError;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CXmlMarkup::SaveFile(const QString& path)
+{
+    const int nDocFlags = m_nDocFlags;
+    // Written through a temporary file and a rename: a failed save leaves the old file whole.
+    const QByteArray bytes = QByteArray::fromRawData(m_strDoc.data(), static_cast<qsizetype>(m_strDoc.size()));
+    const bool ok = platform::WriteFileAtomic(path, bytes);
+    if (ok)
+        m_strResult = std::to_string(m_strDoc.size()) + " bytes";
+    else
+        m_strResult = std::strerror(platform::LastFileErrorNumber());
+    m_nDocFlags = nDocFlags;
+    return ok;
 }

@@ -2,13 +2,16 @@
 // The XML document for the files whose text we keep byte for byte (the camera lists): one narrow
 // string holding the whole markup, and an array of element records that say where each element
 // lies in that string. Nothing is copied into a tree of strings: parsing builds the records,
-// navigation moves three positions over them, and reading slices the text.
+// navigation moves three positions over them, reading slices the text, and editing changes the
+// text in place and shifts the records so that they describe the new text without a new parse.
 //
 // The class works on bytes and converts no encoding: the declaration a caller writes at the top is
 // only text, and names, values and data go in and out in whatever encoding the caller uses. The
 // one conversion is that of numeric character references, which become UTF-8 bytes.
 //
 // One thread uses an object at a time.
+
+#include <QString>
 
 #include <string>
 
@@ -39,6 +42,9 @@ public:
     static constexpr int kUnended = 0x100000;      // the element has no end tag
     static constexpr int kMarkupError = 0x200000;  // a markup error was met inside the element
     static constexpr int kIllFormed = 0x800000;    // on the document: the text is not well formed
+
+    // InsertElement: the new element goes after the current child of the current element.
+    static constexpr int kInsertChild = 0x4000;
 
     CXmlMarkup();
     ~CXmlMarkup();
@@ -71,6 +77,28 @@ public:
     // References to the five named entities and numeric character references resolved; length -1
     // reads up to the terminator.
     static std::string UnescapeText(const char* text, int length = -1);
+
+    // ---- Editing and saving ----
+
+    // A new element <name/>, or <name>text</name> with the text escaped. Flags 0: it follows the
+    // current element among the parent's children (at their end without one) and becomes the
+    // current element; kInsertChild: it follows the current child of the current element (at the
+    // end without one) and becomes the current child. False, with nothing changed, without a
+    // current element for kInsertChild, or for a name that is no tag name.
+    bool InsertElement(const char* name, const char* text = nullptr, int flags = 0);
+    // Sets the attribute of record iPos to the value, escaped, in double quotes: an existing value
+    // is replaced, a missing attribute is added after the last one. False when iPos is 0, when
+    // there is no current element, or for a name that is no attribute name.
+    bool SetAttributeText(int iPos, const char* name, const char* value);
+    bool SetAttributeInt(int iPos, const char* name, int value);
+    // Replaces the content of record iPos by the escaped text (an empty element tag gets an end
+    // tag). False when iPos is 0, without a current element, or when the element has children.
+    bool SetData(int iPos, const char* text, int flags = 0);
+    // Writes the text to the file atomically: a failed save leaves the old file whole. The result
+    // text becomes "<n> bytes", or the system's error text on failure.
+    bool SaveFile(const QString& path);
+    // "<", "&" and ">" as references; with 0x100 (attribute values) also both quotes.
+    static std::string EscapeText(const char* text, int flags = 0);
 
     // ---- What the document holds ----
 
@@ -181,6 +209,11 @@ private:
     bool TagNameMatches(int iPos, const char* name) const;
     void AllocElementPositions(int nNewSize);
     int GetFreePosition();
+
+    int InsertNode(int iPosParent, int& iPosBefore, NodeInfo& node);
+    void LinkElement(int iPosParent, int iPosBefore, int iPos);
+    void AdjustPositions(int iPos, int nShift);
+    void ReplaceText(int nOffset, int nLength, const std::string& text);
 
     std::string m_strDoc;
     std::string m_strResult;

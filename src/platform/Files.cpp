@@ -32,10 +32,12 @@ QSet<QString> g_ownerOnly;            // native paths; guarded by g_lock
 QSet<QByteArray> g_activeTemporaries;  // this process's writes in progress; guarded by g_lock
 AtomicWriteHook g_hook;                // guarded by g_lock
 thread_local QString t_lastError;
+thread_local int t_lastErrno = 0;
 std::atomic<quint64> g_writeGeneration{0};
 
 bool Fail(const QString& what, const QByteArray& path, int err)
 {
+    t_lastErrno = err;
     t_lastError = QStringLiteral("%1 %2: %3").arg(what, QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(err)));
     return false;
 }
@@ -266,6 +268,11 @@ quint64 FileWriteGeneration()
 QString LastFileError()
 {
     return t_lastError;
+}
+
+int LastFileErrorNumber()
+{
+    return t_lastErrno;
 }
 
 void SetAtomicWriteHookForTests(AtomicWriteHook hook)

@@ -39,6 +39,8 @@ quint64 FileWriteGeneration();
 
 // Why the calling thread's last failed write failed (for the daily log).
 QString LastFileError();
+// The system's error number of that failure (for callers that report it as strerror() words).
+int LastFileErrorNumber();
 
 // Tests: called after the temporary file is complete and before the rename. Returning false stops
 // the write there, as if the program had died: the temporary file stays and the write fails.
