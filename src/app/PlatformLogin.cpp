@@ -23,10 +23,6 @@ constexpr int kStreamPlatforms = 15;
 constexpr int kMinRefreshTime = 20;
 constexpr int kDefaultRefreshTime = 30;
 
-constexpr QFileDevice::Permissions kOpenToOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
-
 bool IsPasswordKey(const QString& section, const QString& key)
 {
     return section.compare(kTopPlant, Qt::CaseInsensitive) == 0 && key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
@@ -35,15 +31,12 @@ bool IsPasswordKey(const QString& section, const QString& key)
 // A file that holds a password and that others may read is made the owner's alone.
 void TightenIfOpen(const QString& path, bool holdsPassword)
 {
-    const QString native = platform::NativePath(path);
-    const QFileInfo info(native);
-    if (!holdsPassword || !info.exists() || !(info.permissions() & kOpenToOthers))
-        return;
-    platform::RequireOwnerOnly(path);
-    if (QFile::setPermissions(native, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        WriteLog(GetLogDir(), 0, "%s 保存了平台密码且他人可读，已改为只有所有者可读写", native.toUtf8().constData());
-    else
-        WriteLog(GetLogDir(), 0, "%s 保存了平台密码且他人可读，无法改为只有所有者可读写", native.toUtf8().constData());
+    const int tightened = holdsPassword ? platform::TightenToOwnerOnly(path) : 0;
+    const QByteArray native = platform::NativePath(path).toUtf8();
+    if (tightened > 0)
+        WriteLog(GetLogDir(), 0, "%s 保存了平台密码且他人可读，已改为只有所有者可读写", native.constData());
+    else if (tightened < 0)
+        WriteLog(GetLogDir(), 0, "%s 保存了平台密码且他人可读，无法改为只有所有者可读写", native.constData());
 }
 
 }  // namespace

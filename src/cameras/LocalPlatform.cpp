@@ -1,18 +1,10 @@
 #include "cameras/LocalPlatform.h"
 
-#include "platform/Files.h"
-#include "platform/Profile.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-int CameraKey(int group, int cameraId)
-{
-    return group * 65536 + cameraId;
-}
 
 int ChannelKey(int channel, int picture)
 {
@@ -25,21 +17,6 @@ CLocalPlatform* CLocalPlatform::GetInstance()
 {
     static CLocalPlatform platform;
     return &platform;
-}
-
-int CLocalPlatform::LoadCameraList(const QString& path)
-{
-    m_strCameraListFile = path;
-    ++m_nCameraListLoads;
-    bool ok = false;
-    platform::ReadFileBytes(path, &ok);
-    return ok ? 1 : 0;
-}
-
-void CLocalPlatform::LoadServiceSettings(const QString& iniPath)
-{
-    m_strServiceIP = platform::GetPrivateProfileString(QStringLiteral("setting"), QStringLiteral("ip"), QString(), iniPath);
-    m_nServicePort = platform::GetPrivateProfileInt(QStringLiteral("setting"), QStringLiteral("port"), 12345, iniPath);
 }
 
 int CLocalPlatform::GetChannelCount(int card) const
@@ -82,29 +59,6 @@ void CLocalPlatform::SetRegions(int input, std::vector<tagPictureRegion> regions
 CLocalPlatform::tagDecoderCard& CLocalPlatform::Card(int card)
 {
     return m_mapCards[card];
-}
-
-int CLocalPlatform::GetCamera(int group, int cameraId, tagCameraInfo& out) const
-{
-    const auto it = m_mapCameras.find(CameraKey(group, cameraId));
-    if (it == m_mapCameras.end())
-        return 0;
-    out = it->second;
-    return 1;
-}
-
-void CLocalPlatform::SetCamera(int group, const tagCameraInfo& camera)
-{
-    m_mapCameras[CameraKey(group, camera.nId)] = camera;
-}
-
-const tagCameraInfo* CLocalPlatform::FindCameraById(int cameraId) const
-{
-    for (const auto& [key, camera] : m_mapCameras) {
-        if (camera.nId == cameraId)
-            return &camera;
-    }
-    return nullptr;
 }
 
 int CLocalPlatform::SetChannelUrlText(int card, int picture, const QString& url)

@@ -2,8 +2,10 @@
 
 #include "platform/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -258,6 +260,34 @@ bool IsOwnerOnly(const QString& path)
             return false;
     }
     return OwnerOnlyNative(NativePath(path));
+}
+
+int TightenToOwnerOnly(const QString& path)
+{
+    const QString native = NativePath(path);
+    const QFileInfo info(native);
+    constexpr QFileDevice::Permissions kOpenToOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                       QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                       QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!info.exists() || !(info.permissions() & kOpenToOthers))
+        return 0;
+    RequireOwnerOnly(path);
+    return QFile::setPermissions(native, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ? 1 : -1;
+}
+
+bool MoveFileAside(const QString& path, QString* aside)
+{
+    const QString native = NativePath(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 100; ++n) {
+        *aside = native + QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
+        if (QFile::exists(*aside))
+            continue;
+        if (::rename(QFile::encodeName(native).constData(), QFile::encodeName(*aside).constData()) == 0)
+            return true;
+        return Fail(QStringLiteral("cannot rename"), QFile::encodeName(native), errno);
+    }
+    return Fail(QStringLiteral("no free name beside"), QFile::encodeName(native), EEXIST);
 }
 
 quint64 FileWriteGeneration()

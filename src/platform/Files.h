@@ -34,6 +34,16 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, FileAccess ac
 void RequireOwnerOnly(const QString& path);
 bool IsOwnerOnly(const QString& path);
 
+// A file that its group or everyone may read, write or run is made owner-only (0600), and every
+// later write of it stays so (RequireOwnerOnly). 1 when it was tightened, -1 when it was open to
+// others and could not be tightened, 0 when it was not open to others or does not exist.
+int TightenToOwnerOnly(const QString& path);
+
+// Moves a damaged file out of the way, to "<path>.damaged-<date>-<time>" (a number added when
+// that name is taken), so that nothing written later takes its place. False, with LastFileError(),
+// when it could not be renamed.
+bool MoveFileAside(const QString& path, QString* aside);
+
 // A number that changes with every write made through WriteFileAtomic, in any thread.
 quint64 FileWriteGeneration();
 

@@ -418,19 +418,6 @@ void Report(Store& s, const QString& message)
         qWarning("registry: %s", qUtf8Printable(message));
 }
 
-// Moves a damaged file out of the way, to a name that says what it is and when it was found.
-bool MoveAside(const QString& path, QString* aside)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 0; n < 100; ++n) {
-        *aside = path + QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
-        if (QFile::exists(*aside))
-            continue;
-        return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(*aside).constData()) == 0;
-    }
-    return false;
-}
-
 void Load(Store& s, const QString& path)
 {
     s.loaded = true;
@@ -459,11 +446,11 @@ void Load(Store& s, const QString& path)
 
     s.root = std::make_unique<Key>();
     QString aside;
-    if (MoveAside(path, &aside)) {
+    if (MoveFileAside(path, &aside)) {
         Report(s, QStringLiteral("注册表文件 %1 已损坏, 已改名为 %2, 注册表按空的读取").arg(path, aside));
     } else {
         s.writable = false;
-        Report(s, QStringLiteral("注册表文件 %1 已损坏且无法改名 (%2), 不会改写它").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        Report(s, QStringLiteral("注册表文件 %1 已损坏且无法改名 (%2), 不会改写它").arg(path, QString::fromLocal8Bit(std::strerror(LastFileErrorNumber()))));
     }
     s.identity = IdentityOf(path);
 }

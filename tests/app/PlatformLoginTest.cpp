@@ -56,7 +56,7 @@ protected:
 
 TEST_F(platformLogin, WithoutTheFileEverythingHasItsDefault)
 {
-    const int loadsBefore = CLocalPlatform::GetInstance()->m_nCameraListLoads;
+    CLocalPlatform::GetInstance()->strCameraListPath.clear();
     theApp.LoadPlatformLogin();
     EXPECT_EQ(login.nEnable, 0);
     EXPECT_EQ(FixedText(login.szIP), QStringLiteral("127.0.0.1"));
@@ -72,9 +72,8 @@ TEST_F(platformLogin, WithoutTheFileEverythingHasItsDefault)
     EXPECT_EQ(g_nPlatformRefreshTime, 30);
     // Direct mode without an outside platform: the local camera platform is loaded.
     const CLocalPlatform* local = CLocalPlatform::GetInstance();
-    EXPECT_EQ(local->m_nCameraListLoads, loadsBefore + 1);
-    EXPECT_EQ(local->m_strCameraListFile, m_folder.Path() + QStringLiteral("Controllers\\camera_scene\\local_camera_list.xml"));
-    EXPECT_EQ(local->m_nServicePort, 12345);
+    EXPECT_EQ(local->strCameraListPath, m_folder.Path() + QStringLiteral("Controllers\\camera_scene\\local_camera_list.xml"));
+    EXPECT_EQ(local->ServiceConfig.nServicePort, 12345);
     EXPECT_EQ(CMingSoftPlatform::GetInstance()->m_strConfigFile, m_folder.Path() + QStringLiteral("Config\\TopPlant.ini"));
     EXPECT_FALSE(QFile::exists(Ini())) << "loading creates no file";
 }
@@ -85,7 +84,7 @@ TEST_F(platformLogin, ValuesAreReadAndLongTextsCut)
     WriteIni("[TOPPLANT]\r\nEnable=1\r\nIP=" + longIp + "\r\nPort=8800\r\nUserName=op\r\nPassword=secret\r\n"
              "LOCAL_MAC=00-0C-30-A8-01-32\r\nRedaduzuControlIID=3\r\nRefreshTime=45\r\n"
              "[3PartyPlantformEnable]\r\nEnable=1\r\nselected=2\r\n[MingSoft]\r\nEnable=1\r\n", 0600);
-    const int loadsBefore = CLocalPlatform::GetInstance()->m_nCameraListLoads;
+    CLocalPlatform::GetInstance()->strCameraListPath.clear();
     theApp.LoadPlatformLogin();
     EXPECT_EQ(login.nEnable, 1);
     EXPECT_EQ(FixedText(login.szIP), QString::fromLatin1(longIp.left(127)));
@@ -99,7 +98,7 @@ TEST_F(platformLogin, ValuesAreReadAndLongTextsCut)
     EXPECT_EQ(login.nMingSoftEnable, 1);
     EXPECT_EQ(g_nPlatformRefreshTime, 45);
     // Upper-platform mode: the local camera list stays unloaded.
-    EXPECT_EQ(CLocalPlatform::GetInstance()->m_nCameraListLoads, loadsBefore);
+    EXPECT_TRUE(CLocalPlatform::GetInstance()->strCameraListPath.isEmpty());
 }
 
 TEST_F(platformLogin, LocalCameraListOnlyInDirectModeWithoutAnOutsidePlatform)
@@ -114,16 +113,16 @@ TEST_F(platformLogin, LocalCameraListOnlyInDirectModeWithoutAnOutsidePlatform)
     };
     for (const Case& c : cases) {
         WriteIni(c.ini);
-        const int before = CLocalPlatform::GetInstance()->m_nCameraListLoads;
+        CLocalPlatform::GetInstance()->strCameraListPath.clear();
         theApp.LoadPlatformLogin();
-        EXPECT_EQ(CLocalPlatform::GetInstance()->m_nCameraListLoads - before, c.loads ? 1 : 0) << c.ini;
+        EXPECT_EQ(!CLocalPlatform::GetInstance()->strCameraListPath.isEmpty(), c.loads) << c.ini;
     }
     ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/camera_scene/localplatform.ini"),
                                "[setting]\nip=10.1.2.3\nport=23456\n"));
     WriteIni("[TOPPLANT]\nEnable=0\n");
     theApp.LoadPlatformLogin();
-    EXPECT_EQ(CLocalPlatform::GetInstance()->m_strServiceIP, QStringLiteral("10.1.2.3"));
-    EXPECT_EQ(CLocalPlatform::GetInstance()->m_nServicePort, 23456);
+    EXPECT_EQ(CLocalPlatform::GetInstance()->ServiceConfig.strServiceIp, QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(CLocalPlatform::GetInstance()->ServiceConfig.nServicePort, 23456);
 }
 
 TEST_F(platformLogin, ShortRefreshTimesBecomeThirtySeconds)

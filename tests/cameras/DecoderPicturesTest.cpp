@@ -32,9 +32,9 @@ TEST(decoder_pictures, APictureLiesWhereTheCardsLayoutPutsItOrWhereItsCameraIsSh
         SCOPED_TRACE(c.name);
         CLocalPlatform platform;
         tagCameraInfo camera;
-        camera.nId = 4;
+        camera.nCameraId = 4;
         camera.strUrl = L"rtsp://cam/4";
-        platform.SetCamera(0, camera);
+        platform.UpdateCamera(camera.nCameraId, camera, 0);
         platform.SetChannelCount(7, c.pictures);
         if (c.shownAt >= 0)
             platform.SetChannelUrlText(7, c.shownAt, QStringLiteral("rtsp://cam/4"));
@@ -90,7 +90,7 @@ TEST(decoder_pictures, OnlyAnIpDecoderCardTakesACameraAndNothingIsRecordedWhenTh
     CLocalPlatform platform;
     platform.SetChannelCount(5, 1);
     tagCameraInfo camera;
-    camera.nId = 9;
+    camera.nCameraId = 9;
     camera.strUrl = L"rtsp://cam/9";
     // No processor is connected: the send fails and the picture keeps what it showed.
     EXPECT_EQ(SetDecoderSlotCamera(5, 14, 0, camera, platform), 0);

@@ -193,10 +193,10 @@ TEST_F(edit_sim, ACameraDrawnFromTheCameraTreeOpensItsPictureOfTheDecoderCardAnd
 {
     // Card 5 shows four pictures; the camera has a sub-stream, which such a card is sent.
     tagCameraInfo camera;
-    camera.nId = 21;
+    camera.nCameraId = 21;
     camera.strUrl = L"rtsp://10.0.0.21/main";
     camera.strSubUrl = L"rtsp://10.0.0.21/sub";
-    commands.localPlatform.SetCamera(0, camera);
+    commands.localPlatform.UpdateCamera(camera.nCameraId, camera, 0);
     commands.localPlatform.SetChannelCount(5, 4);
     AddSource(5, 14);
     commands.nNavPageKind = 3;
@@ -216,7 +216,7 @@ TEST_F(edit_sim, ACameraDrawnFromTheCameraTreeOpensItsPictureOfTheDecoderCardAnd
     EXPECT_EQ(picture, 0);
     tagCameraInfo shown;
     ASSERT_EQ(commands.localPlatform.GetChannelCamera(5, 0, shown), 1);
-    EXPECT_EQ(shown.nId, 21);
+    EXPECT_EQ(shown.nCameraId, 21);
 }
 
 }  // namespace

@@ -55,10 +55,10 @@ protected:
     void CameraPage()
     {
         tagCameraInfo camera;
-        camera.nId = 21;
+        camera.nCameraId = 21;
         camera.strUrl = L"rtsp://cam/21";
         camera.strSubUrl = L"rtsp://cam/21s";
-        commands.localPlatform.SetCamera(0, camera);
+        commands.localPlatform.UpdateCamera(camera.nCameraId, camera, 0);
         for (int card : {5, 6})
             commands.localPlatform.SetChannelCount(card, 4);
         commands.nNavPageKind = 3;
@@ -71,7 +71,7 @@ protected:
         for (int card : {5, 6}) {
             for (int p = 0; p < 4; ++p) {
                 tagCameraInfo other;
-                other.nId = 100 + card * 10 + p;
+                other.nCameraId = 100 + card * 10 + p;
                 other.strUrl = QStringLiteral("rtsp://other/%1/%2").arg(card).arg(p).toStdWString();
                 commands.localPlatform.SetChannelCamera(card, p, other);
                 commands.localPlatform.SetChannelUrlText(card, p, QString::fromStdWString(other.strUrl));
@@ -255,9 +255,9 @@ TEST_F(mouse_route, ACameraPageBandOpensNothingOfflineOrWithoutDecoderCards)
     commands.bOnline = true;
     commands.localPlatform = CLocalPlatform();
     tagCameraInfo camera;
-    camera.nId = 21;
+    camera.nCameraId = 21;
     camera.strUrl = L"rtsp://cam/21";
-    commands.localPlatform.SetCamera(0, camera);
+    commands.localPlatform.UpdateCamera(camera.nCameraId, camera, 0);
     DrawBand();
     EXPECT_EQ(Opens(), 0);
     EXPECT_TRUE(Windows().empty());
@@ -282,9 +282,9 @@ TEST_F(mouse_route, MovingADecoderWindowSetsThePtzPadByItsCamera)
     commands.pPtzPad = &pad;
     for (const auto& [id, ptz] : {std::pair{31, 1}, {32, 0}}) {
         tagCameraInfo camera;
-        camera.nId = id;
+        camera.nCameraId = id;
         camera.nPtz = ptz;
-        commands.localPlatform.SetCamera(0, camera);
+        commands.localPlatform.UpdateCamera(camera.nCameraId, camera, 0);
     }
     struct Case {
         const char* name;

@@ -86,7 +86,7 @@ public:
         for (int picture = 0; platform && picture < kMaxPictures; ++picture) {
             tagCameraInfo camera;
             if (platform->GetChannelCamera(input, picture, camera))
-                out.push_back({input, picture, camera.nId});
+                out.push_back({input, picture, camera.nCameraId});
         }
         return out;
     }

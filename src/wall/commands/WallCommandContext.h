@@ -183,7 +183,7 @@ public:
     // Sent on the processor the device handle names, as the program does.
     int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera) override
     {
-        slotCameras.push_back({card, picture, camera.nId});
+        slotCameras.push_back({card, picture, camera.nCameraId});
         return ::SetDecoderSlotCamera(card, cardType, picture, camera, localPlatform);
     }
     CPTZDialog* PtzPad() override { return pPtzPad; }

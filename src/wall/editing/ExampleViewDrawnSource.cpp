@@ -106,7 +106,7 @@ int CExampleView::AssignCameraToSelectedDecoderWindow(int group, int cameraId)
 }
 
 // The channel and cut mode a drawn window opens with, switching a matrix or choosing a decoder
-// picture for the page in front. 0 when nothing is to be opened; camera.nId is nonzero when a
+// picture for the page in front. 0 when nothing is to be opened; camera.nCameraId is nonzero when a
 // camera of the local platform goes on `picture` of the card after the open.
 int CExampleView::ChooseDrawnSource(tagWallWindow& item, int& channel, int& cutMode, tagCameraInfo& camera,
                                     int& picture)
@@ -163,14 +163,14 @@ int CExampleView::ChooseDrawnSource(tagWallWindow& item, int& channel, int& cutM
 // After a window drawn on the local camera page opened: the camera goes on its picture.
 void CExampleView::FinishDrawnCamera(int card, const tagCameraInfo& camera, int picture)
 {
-    if (camera.nId == 0)
+    if (camera.nCameraId == 0)
         return;
     IWallCommandContext& commands = CommandContext();
     tagCameraInfo still;
-    if (!commands.LocalPlatform().GetCamera(0, camera.nId, still))
+    if (!commands.LocalPlatform().GetCamera(0, camera.nCameraId, still))
         return;
     if (commands.SetDecoderSlotCamera(card, kCameraDecoderKind, picture, still))
-        AssignCameraToSelectedDecoderWindow(0, camera.nId);
+        AssignCameraToSelectedDecoderWindow(0, camera.nCameraId);
 }
 
 // A decoder-card window picked up: the PTZ pad follows whether its camera can be steered.
@@ -180,7 +180,7 @@ void CExampleView::EnablePtzPadFor(const tagWallWindow& window)
         return;
     IWallCommandContext& commands = CommandContext();
     CPTZDialog* pad = commands.PtzPad();
-    const tagCameraInfo* camera = commands.LocalPlatform().FindCameraById(window.nCameraId);
-    if (pad && camera)
-        pad->EnableButtons(camera->nPtz == 1 ? 1 : 0);
+    tagCameraInfo camera;
+    if (pad && commands.LocalPlatform().GetCameraById(window.nCameraId, camera))
+        pad->EnableButtons(camera.nPtz == 1 ? 1 : 0);
 }
