@@ -35,9 +35,10 @@ struct ListFile {
 // The parse alone, on the text in memory.
 static void BM_ParseText_CameraList(benchmark::State& state)
 {
+    const std::string& text = CameraList();
     CXmlMarkup xml;
     for (auto _ : state)
-        benchmark::DoNotOptimize(xml.ParseText(CameraList().c_str()));
+        benchmark::DoNotOptimize(xml.ParseText(text.c_str()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(CameraList().size()));
 }
 BENCHMARK(BM_ParseText_CameraList)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CXmlMarkup;
 
 // A camera of the local platform (the fields in the order the program has always kept them).
 struct tagCameraInfo {
@@ -61,6 +64,11 @@ struct tagPictureRegion {
 
 class CLocalPlatform {
 public:
+    CLocalPlatform();
+    ~CLocalPlatform();
+    CLocalPlatform(CLocalPlatform&&) noexcept;
+    CLocalPlatform& operator=(CLocalPlatform&&) noexcept;
+
     static CLocalPlatform* GetInstance();
 
     // ---- The camera list file and the service settings ----
@@ -154,6 +162,9 @@ private:
     std::map<int, tagDecoderCard> m_mapCards;          // card (input) -> pictures
     // The camera list file could neither be read nor moved aside: saving would destroy it.
     bool m_bListFileKept = false;
+    // The document the camera list is written in. Every edit of the tree writes the whole list
+    // again; the document keeps the room of the last one, so a save grows no text.
+    std::unique_ptr<CXmlMarkup> m_pListDocument;
     std::map<int, tagCameraInfo> m_mapChannelCameras;  // input << 16 | picture
     std::map<int, std::vector<tagPictureRegion>> m_mapRegions;
 };

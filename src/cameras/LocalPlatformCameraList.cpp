@@ -212,6 +212,11 @@ void WriteGroup(CXmlMarkup& xml, const tagCameraGroup& group)
 
 }  // namespace
 
+CLocalPlatform::CLocalPlatform() = default;
+CLocalPlatform::~CLocalPlatform() = default;
+CLocalPlatform::CLocalPlatform(CLocalPlatform&&) noexcept = default;
+CLocalPlatform& CLocalPlatform::operator=(CLocalPlatform&&) noexcept = default;
+
 // ---- The camera list file ----
 
 int CLocalPlatform::LoadCameraList(const QString& path)
@@ -272,7 +277,9 @@ int CLocalPlatform::SaveCameraList()
         LogList(strCameraListPath, QStringLiteral("摄像机列表文件未能读取，修改没有保存"));
         return 0;
     }
-    CXmlMarkup xml;
+    if (!m_pListDocument)
+        m_pListDocument = std::make_unique<CXmlMarkup>();
+    CXmlMarkup& xml = *m_pListDocument;
     xml.ParseText(kDeclaration);
     xml.InsertElement("CAMERA_LIST");
     xml.SetAttributeInt(xml.GetMainPosition(), "ID", nListId);
