@@ -761,14 +761,17 @@ std::string CXmlMarkup::GetTagName() const
 // Reads the attributes of a start tag from token.nNext (just after "<") up to nTagEnd. Found: the
 // value's range in token.nL..nR, kQuoted when it was quoted, *bare when the attribute has no value
 // (the range is then its name). Missing: token.nNext is where a new attribute goes, right after
-// the last attribute or the tag name.
+// the last attribute or the tag name. A quote opens a value wherever it stands after the tag name,
+// as it does for the parse, so that both see the same tag end.
 bool CXmlMarkup::FindAttribute(Token& token, const char* name, int nTagEnd, bool* bare) const
 {
     const char* doc = token.pDoc;
     const std::size_t nNameLen = std::strlen(name);
+    // The tag name as the parse read it: a quote or "=" in it opens no value.
     int pos = token.nNext;
+    while (pos < nTagEnd && !EndsScannedName(doc[pos]))
+        ++pos;
     int nLastEnd = pos;
-    int nTokens = 0;
     bool bAfterEquals = false;
     bool bFound = false;
     int nFoundL = 0;
@@ -791,24 +794,24 @@ bool CXmlMarkup::FindAttribute(Token& token, const char* name, int nTagEnd, bool
             bQuoted = true;
             pos = end;
         } else if (bAfterEquals) {
-            while (pos < nTagEnd && !IsSpace(doc[pos]) && doc[pos] != '>')
+            // "a= />": the "/" closes an empty element tag; it is no value of "a".
+            if (c == '/' && pos + 2 == nTagEnd && doc[pos + 1] == '>' && IsSpace(doc[pos - 1]))
+                break;
+            while (pos < nTagEnd && !IsSpace(doc[pos]) && !std::strchr(">\"'", doc[pos]))
                 ++pos;
         } else if (c == '/' || c == '?') {
             break;
         } else if (c == '=') {
             ++pos;
         } else {
-            for (char d = doc[pos]; pos < nTagEnd && !IsSpace(d) && d != '=' && d != '>' && d != '/' && d != '?';
-                 d = doc[++pos]) {
-            }
+            while (pos < nTagEnd && !IsSpace(doc[pos]) && !std::strchr("=>/?\"'", doc[pos]))
+                ++pos;
         }
         const int nR = pos - 1;
         if (bQuoted && pos < nTagEnd)
             ++pos;  // past the closing quote
         nLastEnd = pos;
 
-        if (nTokens++ == 0)
-            continue;  // the tag name
         if (bAfterEquals) {
             bAfterEquals = false;
             if (bFound) {
@@ -826,7 +829,7 @@ bool CXmlMarkup::FindAttribute(Token& token, const char* name, int nTagEnd, bool
         }
         if (bFound)
             break;  // the name found before had no value
-        if (NameMatches(doc + nL, static_cast<std::size_t>(nR - nL + 1), name, nNameLen)) {
+        if (!bQuoted && NameMatches(doc + nL, static_cast<std::size_t>(nR - nL + 1), name, nNameLen)) {
             bFound = true;
             nFoundL = nL;
             nFoundR = nR;
@@ -1092,7 +1095,12 @@ int CXmlMarkup::InsertNode(int iPosParent, int& iPosBefore, NodeInfo& node)
     }
     int nReplace = 0;
     if (bEmptyParent) {
-        const std::string name = GetElementName(iPosParent);
+        // The end tag repeats the name as the parse reads it from the start tag (up to whitespace,
+        // "/" or ">"), so that a new parse pairs them.
+        int nNameEnd = parent.nStart + 1;
+        while (!EndsScannedName(doc[nNameEnd]))
+            ++nNameEnd;
+        const std::string name(doc + parent.nStart + 1, static_cast<std::size_t>(nNameEnd - parent.nStart - 1));
         std::string written;
         written.reserve(text.size() + name.size() + 5);
         written += '>';
@@ -1175,6 +1183,7 @@ bool CXmlMarkup::SetAttributeText(int iPos, const char* name, const char* value)
     try {
         const std::string valueText = "\"" + EscapeText(value ? value : "", kEscapeAttribute) + "\"";
         const ElemPos elem = Rec(iPos);
+        const int nTagEnd = elem.nStart + elem.nStartTagLen;
         Token token;
         token.pDoc = m_strDoc.c_str();
         token.nNext = elem.nStart + 1;
@@ -1183,7 +1192,7 @@ bool CXmlMarkup::SetAttributeText(int iPos, const char* name, const char* value)
         int nAt = 0;
         int nReplace = 0;
         std::string written;
-        if (FindAttribute(token, name, elem.nStart + elem.nStartTagLen, &bare)) {
+        if (FindAttribute(token, name, nTagEnd, &bare)) {
             if (bare) {
                 // "name" alone gets its value after it; the name stays.
                 nAt = token.nR + 1;
@@ -1196,7 +1205,17 @@ bool CXmlMarkup::SetAttributeText(int iPos, const char* name, const char* value)
             }
         } else {
             nAt = token.nNext;
+            // After an "=" that has no value the new attribute would become that value.
+            if (m_strDoc[static_cast<std::size_t>(nAt - 1)] == '=')
+                written = "\"\"";
             written.append(" ").append(name).append("=").append(valueText);
+        }
+        // A start tag that ends in "/>" without being an empty element tag ("<a x/>"): a quote
+        // right before the "/" would make it one, so a space goes between the "/" and the ">".
+        const bool bEmptyTag = elem.IsEmptyElement() && !(elem.nFlags & kUnended);
+        if (!bEmptyTag && nAt + nReplace == nTagEnd - 2 && m_strDoc[static_cast<std::size_t>(nTagEnd - 2)] == '/') {
+            written += "/ ";
+            ++nReplace;
         }
         ReplaceText(nAt, nReplace, written);
         const int nShift = static_cast<int>(written.size()) - nReplace;

@@ -137,6 +137,30 @@ TEST(xmlmarkupEdit, AttributesAreReplacedInPlaceAndEscaped)
     ASSERT_TRUE(xml.SetAttributeText(xml.GetMainPosition(), "id", "7"));
     EXPECT_EQ("<y id=\"7\"/>", xml.GetDoc().substr(xml.GetDoc().size() - 15, 11));
     ExpectRecordsOfAFreshParse(xml, true);
+
+    // Tags whose end the parse reads in its own way: what is set reads back, and the tag stays an
+    // empty element tag or a start tag as it was.
+    const struct {
+        const char* text;
+        const char* name;
+        const char* doc;
+    } odd[] = {
+        {"<x a= />", "k", "<x a=\"\" k=\"v\" />"},         // "=" without a value before an empty tag's "/"
+        {"<x a= />", "a", "<x a=\"v\" />"},
+        {"<x b/></x>", "k", "<x b k=\"v\"/ ></x>"},          // "/" that ends no empty element tag
+        {"<x b/></x>", "b", "<x b=\"v\"/ ></x>"},
+        {"<x=\"'y\"></x=\"'y\">", "k", "<x=\"'y\" k=\"v\"></x=\"'y\">"},  // quotes in the tag name
+        {"<x a=b'c'/>", "k", "<x a=b'c' k=\"v\"/>"},          // a quote inside an unquoted value
+        {"<x 'k'/>", "k", "<x 'k' k=\"v\"/>"},                // a quoted text is no name
+    };
+    for (const auto& c : odd) {
+        ASSERT_TRUE(xml.ParseText(c.text)) << c.text;
+        ASSERT_TRUE(xml.FindSibling(nullptr));
+        ASSERT_TRUE(xml.SetAttributeText(1, c.name, "v")) << c.text;
+        EXPECT_EQ(c.doc, xml.GetDoc()) << c.text;
+        EXPECT_EQ("v", xml.GetAttribute(1, c.name)) << c.text;
+        ExpectRecordsOfAFreshParse(xml, true);
+    }
 }
 
 TEST(xmlmarkupEdit, SetDataReplacesTheContentOfAnElementWithoutChildren)
