@@ -96,7 +96,10 @@ int CLocalPlatform::FindChannelByUrl(const QString& url, int* card, int* picture
 int CLocalPlatform::FindUnusedChannel(const std::vector<tagDecoderPictureUrl>& inUse, int* card, int* picture,
                                       int) const
 {
-    for (const auto& [key, record] : m_mapCards) {
+    for (const auto& entry : m_mapCards) {
+        // Named copies: clang before 16 cannot capture structured bindings in a lambda.
+        const int key = entry.first;
+        const tagDecoderCard& record = entry.second;
         const int n = std::min(record.nPictureCount, kMaxPictures);
         for (int i = 0; i < n; ++i) {
             const bool used = std::any_of(inUse.begin(), inUse.end(), [&](const tagDecoderPictureUrl& u) {
