@@ -3,6 +3,8 @@
 
 #include "app/FixedText.h"
 #include "app/Language.h"
+#include "app/Log.h"
+#include "app/PasswordHash.h"
 #include "app/TessalyApp.h"
 #include "platform/Profile.h"
 #include "ui/BarFonts.h"
@@ -106,14 +108,32 @@ void CBCGPTessalyApp::LoadInterfaceTexts()
                                                                     QString(), path, static_cast<int>(std::size(m_szAdvPassword))));
 }
 
-bool CBCGPTessalyApp::CheckAdvPassword(const QString& typed) const
+bool CBCGPTessalyApp::CheckAdvPassword(const QString& typed)
 {
     const QString stored = FixedText(m_szAdvPassword);
-    if (stored.isEmpty() || typed.size() != stored.size())
+    if (stored.isEmpty())
+        return false;
+    const QByteArray storedBytes = stored.toUtf8();
+    if (IsPasswordHash(storedBytes.constData()))
+        return VerifyPasswordHash(storedBytes.constData(), typed);
+    if (typed.size() != stored.size())
         return false;
     // Every character is compared, so the time taken tells nothing of where a guess went wrong.
     char16_t difference = 0;
     for (qsizetype i = 0; i < stored.size(); ++i)
         difference |= static_cast<char16_t>(typed.at(i).unicode() ^ stored.at(i).unicode());
-    return difference == 0;
+    if (difference != 0)
+        return false;
+    // A password kept as typed is replaced by its hash at its first correct entry, so the file
+    // no longer gives it away. When the file cannot be written the plain one stays in use.
+    char hash[kPasswordHashChars];
+    if (HashPassword(typed, hash)) {
+        const QString hashText = QString::fromLatin1(hash);
+        if (platform::WritePrivateProfileString(QStringLiteral("ADVPASSWORD"), QStringLiteral("KEYWORD"), hashText,
+                                                InterfaceIniPath()))
+            SetFixedText(m_szAdvPassword, hashText);
+        else
+            WriteLog(GetLogDir(), 0, "%s", "高级密码无法以散列形式保存");
+    }
+    return true;
 }

@@ -65,6 +65,11 @@ int GetLanguageIndex()
     return 0;
 }
 
+QString LanguageText(const char* chinese, const char* english)
+{
+    return QString::fromUtf8(GetLanguageIndex() > 1 ? english : chinese);
+}
+
 void SelectLanguageFile(int index)
 {
     if (index < 0 || index >= kLanguageCount)

@@ -27,6 +27,8 @@ extern QString g_strLanguageFile;
 // count): "Spanish" 3, "English" 2, "ChineseT" 1, "Korean" 4, "Russian" 5, tested in this order;
 // anything else 0.
 int GetLanguageIndex();
+// The operator's text of a Chinese and English pair: English when the language index is above 1.
+QString LanguageText(const char* chinese, const char* english);
 // Makes the language file the one of index, in the folder of the current one (the program's
 // Languages folder while there is none); an index outside 0..5 changes nothing.
 void SelectLanguageFile(int index);

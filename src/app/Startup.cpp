@@ -10,6 +10,7 @@
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
+#include "app/UserRights.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
@@ -110,6 +111,7 @@ bool CBCGPTessalyApp::InitInstance()
     // The workspace values live below WorkspaceKey() (read once the operator has logged in).
     Step(StartupStep::Users);
     LoadUsers();
+    CUserRights::GetInstance().Load(CUserRights::DefaultPath());
     Step(StartupStep::InterfaceTexts);
     LoadInterfaceTexts();
     Step(StartupStep::LoginLayout);

@@ -135,11 +135,12 @@ public:
     char16_t m_szVersionOwner[kVersionLanguages][kVersionTextChars] = {};
     char16_t m_szVersionText[kVersionLanguages][kVersionTextChars] = {};
     char16_t m_szVersionDescription[kVersionLanguages][kVersionTextChars] = {};
-    // The advanced password ([ADVPASSWORD] KEYWORD). There is no built-in one: while it is empty
-    // the advanced password is off.
+    // The advanced password ([ADVPASSWORD] KEYWORD): a password hash, or (as older files hold it)
+    // the password itself. There is no built-in one: while it is empty the advanced password is off.
     char16_t m_szAdvPassword[1024] = {};
-    // True when the typed text is the advanced password; always false while none is set.
-    bool CheckAdvPassword(const QString& typed) const;
+    // True when the typed text is the advanced password; always false while none is set. A
+    // password held as typed is rewritten as its hash in Interface.ini at its first correct entry.
+    bool CheckAdvPassword(const QString& typed);
 
     // ---- Lock table of windows ----
     CLockWinTable m_LockWinTable;

@@ -1,8 +1,10 @@
 #include "frame/FrameDialogs.h"
 
 #include "app/AboutSoft.h"
+#include "app/AdvPassword.h"
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
+#include "app/UserManagement.h"
 #include "frame/MainFrame.h"
 #include "settings/PingJieSettings.h"
 
@@ -20,6 +22,34 @@ template <class Dialog>
 int RunModal(CMainFrame* pFrame)
 {
     Dialog dialog(pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// The screen-rights grids are laid out by the frame's panel configurations.
+RightsWalls WallsOf(const CMainFrame* pFrame)
+{
+    RightsWalls walls;
+    if (!pFrame)
+        return walls;
+    for (size_t wall = 0; wall < walls.size(); ++wall) {
+        const tagPanelConfig& config = pFrame->m_PanelConfig[wall];
+        walls[wall] = tagRightsWall{config.nCols, config.nRows, config.bEnabled};
+    }
+    return walls;
+}
+
+int RunPingJieSettings(CMainFrame* pFrame)
+{
+    if (!pFrame)
+        return IDCANCEL;
+    CFrameSplicingContext context(*pFrame);
+    CPingJieSettings dialog(context, pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int RunUserManagement(CMainFrame* pFrame)
+{
+    CUserManagement dialog(WallsOf(pFrame), pFrame);
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
@@ -50,17 +80,15 @@ int RunFrameDialog(const QString& className, CMainFrame* pFrame)
 
 void RegisterFrameDialogs()
 {
-    if (!HasFrameDialog(QStringLiteral("CAppModulConfig")))
-        SetFrameDialog(QStringLiteral("CAppModulConfig"), &RunModal<CAppModulConfig>);
-    if (!HasFrameDialog(QStringLiteral("CAboutSoft")))
-        SetFrameDialog(QStringLiteral("CAboutSoft"), &RunModal<CAboutSoft>);
-    if (!HasFrameDialog(QStringLiteral("CPingJieSettings"))) {
-        SetFrameDialog(QStringLiteral("CPingJieSettings"), [](CMainFrame* pFrame) {
-            if (!pFrame)
-                return IDCANCEL;
-            CFrameSplicingContext context(*pFrame);
-            CPingJieSettings dialog(context, pFrame);
-            return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-        });
+    const std::pair<const char*, FrameDialogRunner> dialogs[] = {
+        {"CAppModulConfig", &RunModal<CAppModulConfig>},
+        {"CAboutSoft", &RunModal<CAboutSoft>},
+        {"CPingJieSettings", &RunPingJieSettings},
+        {"CUserManagement", &RunUserManagement},
+        {"CAdvPassword", &RunModal<CAdvPassword>},
+    };
+    for (const auto& [name, runner] : dialogs) {
+        if (!HasFrameDialog(QLatin1String(name)))
+            SetFrameDialog(QLatin1String(name), runner);
     }
 }
