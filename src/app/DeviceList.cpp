@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -107,12 +108,17 @@ std::map<int, tagControllerInfo>& CDeviceList::GetDeviceMap(std::map<int, tagCon
     return out;
 }
 
-void CDeviceList::UpdateDevice(int id, tagControllerInfo rec)
+bool CDeviceList::UpdateDevice(int id, tagControllerInfo rec)
 {
     const auto it = m_mapDevices.find(id);
-    if (it != m_mapDevices.end())
-        it->second = std::move(rec);
-    Save();
+    if (it == m_mapDevices.end())
+        return Save();
+    tagControllerInfo before = std::exchange(it->second, std::move(rec));
+    if (Save())
+        return true;
+    // The list in memory stays what the file holds.
+    it->second = std::move(before);
+    return false;
 }
 
 void CDeviceList::SetCurrentDeviceType(int type)

@@ -58,7 +58,8 @@ public:
     // out becomes a copy of the list.
     std::map<int, tagControllerInfo>& GetDeviceMap(std::map<int, tagControllerInfo>& out) const;
     // Replaces the whole record of a listed number (an unlisted number changes nothing) and saves.
-    void UpdateDevice(int id, tagControllerInfo rec);
+    // False when the file could not be written; the record then stays as it was.
+    bool UpdateDevice(int id, tagControllerInfo rec);
 
     // Stores the processor type detected after a connect as the type of the current controller
     // and saves. Only the current one: the other controllers are other processors, and an SDI

@@ -220,6 +220,14 @@ void SetupNumSpinCtrl2(CNumSpinCtrl* spin, int min, int max, int step)
     SetupNumSpinCtrl(spin, min, max, step);
 }
 
+int DecimalTextToInt(const QString& text)
+{
+    const std::string bytes = text.toUtf8().toStdString();
+    const char* p = bytes.c_str();
+    int value = 0;
+    return ScanDecimalInt(p, &value) ? value : 0;
+}
+
 bool ScanDecimalInt(const char*& p, int* value)
 {
     const char* q = p;

@@ -37,6 +37,8 @@ int HexTextToByte(const QString& text);
 // the scanf family does, and moves p past them. False, with p and *value untouched, when no digit
 // follows or the number lies outside int.
 bool ScanDecimalInt(const char*& p, int* value);
+// The text's leading decimal number as ScanDecimalInt reads it, or 0 when it has none.
+int DecimalTextToInt(const QString& text);
 
 QString GetEmptyText();
 // Outside-screen power commands have no HTTP peer: nothing is sent, the result is -1.

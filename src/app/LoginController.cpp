@@ -58,7 +58,7 @@ int PanelOfWall(int wall)
 
 QString LoginText(const char* chinese, const char* english)
 {
-    return QString::fromUtf8(GetLanguageIndex() > 1 ? english : chinese);
+    return LanguageText(chinese, english);
 }
 
 CLoginController::CLoginController(CLoginThrottle::Clock clock) : m_throttle(std::move(clock)) {}
@@ -91,10 +91,7 @@ bool CLoginController::ReadPlatformFields(const QString& ip, const QString& port
         TooLong(name, kPlatformUserChars, kUserName) ||
         TooLong(password, kLoginPasswordChars, kPassword))
         return false;
-    const std::string digits = port.toUtf8().toStdString();
-    const char* p = digits.c_str();
-    int number = 0;
-    attempt->nPort = ScanDecimalInt(p, &number) ? number : 0;
+    attempt->nPort = DecimalTextToInt(port);
     attempt->strIP = ip;
     attempt->strUserName = name;
     attempt->strPassword = password;

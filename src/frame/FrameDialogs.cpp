@@ -6,6 +6,7 @@
 #include "app/DialogResult.h"
 #include "app/UserManagement.h"
 #include "frame/MainFrame.h"
+#include "link/CommunicateSetting.h"
 #include "settings/PingJieSettings.h"
 
 #include <map>
@@ -53,6 +54,13 @@ int RunUserManagement(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+int RunCommunicateSetting(CMainFrame* pFrame)
+{
+    CCommunicateSetting dialog(pFrame ? pFrame->m_CommSettings : tagCommSettings(),
+                               pFrame ? pFrame->m_vecComPorts : std::vector<tagComPortEntry>(), pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -86,6 +94,7 @@ void RegisterFrameDialogs()
         {"CPingJieSettings", &RunPingJieSettings},
         {"CUserManagement", &RunUserManagement},
         {"CAdvPassword", &RunModal<CAdvPassword>},
+        {"CCommunicateSetting", &RunCommunicateSetting},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

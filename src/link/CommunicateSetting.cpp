@@ -1,0 +1,355 @@
+#include "link/CommunicateSetting.h"
+
+#include "app/ControlId.h"
+#include "app/DeviceList.h"
+#include "app/FixedText.h"
+#include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/ModuleConfig.h"
+#include "app/PlatformLogin.h"
+#include "app/Prompt.h"
+#include "app/TessalyApp.h"
+#include "cameras/MonitorTopPlantDlg.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+#include "ui_CommunicateSetting.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const int kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+struct ProtocolTexts {
+    int nProtocol;
+    const char* simplified;
+    const char* traditional;
+    const char* english;
+};
+const ProtocolTexts kProtocols[] = {
+    {1, "华北计算所报警2000协议", "華北計算鎖報警2000協議", "North China Institute of computing Alarm 2000 Protocol"},
+    {2, "华北计算所报警9688协议", "華北計算鎖報警9688協議", "North China Institute of computing Alarm 9688 Protocol"},
+    {3, "转发服务", "转发服务", "Local Transfer Service"},
+    {4, "美电报警协议", "美电报警协议", "AEBell Alarm Protocol"},
+};
+
+// The controls of the alarm linkage service, hidden while that module is off.
+const int kAlarmControls[] = {1417, 1327, 1194, 1596, 1597, 1330, 1208, 1811, 1713, 1905};
+
+const QString kCtlSet = QStringLiteral("CtlSet");
+
+QString SettingIniPath()
+{
+    return theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini");
+}
+
+// A file's bytes before a change, so a later failure can put the file back as it was.
+class CFileSnapshot {
+public:
+    explicit CFileSnapshot(const QString& path)
+        : m_path(path), m_existed(QFileInfo::exists(platform::NativePath(path)))
+    {
+        if (m_existed)
+            m_bytes = platform::ReadFileBytes(path, &m_read);
+    }
+    void Restore() const
+    {
+        if (!m_existed)
+            QFile::remove(platform::NativePath(m_path));
+        else if (m_read)
+            platform::WriteFileAtomic(m_path, m_bytes);
+    }
+
+private:
+    QString m_path;
+    bool m_existed = false;
+    bool m_read = false;
+    QByteArray m_bytes;
+};
+
+}  // namespace
+
+CCommunicateSetting::CCommunicateSetting(const tagCommSettings& settings, const std::vector<tagComPortEntry>& comPorts,
+                                         QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::CCommunicateSetting>()), m_settings(settings), m_comPorts(comPorts)
+{
+    ui->setupUi(this);
+    connect(ui->okButton, &QPushButton::clicked, this, &CCommunicateSetting::accept);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &CCommunicateSetting::reject);
+    connect(ui->radio1175, &QRadioButton::clicked, this, [this] { SetLinkKind(kLinkNetwork); });
+    connect(ui->radio1176, &QRadioButton::clicked, this, [this] { SetLinkKind(kLinkSerial); });
+    connect(ui->radio1879, &QRadioButton::clicked, this, [this] { SetLinkKind(kLinkServer); });
+    connect(ui->check1417, &QCheckBox::clicked, this, &CCommunicateSetting::OnServerOption);
+    connect(ui->check1596, &QCheckBox::clicked, this, &CCommunicateSetting::OnRelayPort);
+    connect(ui->button1976, &QPushButton::clicked, this, &CCommunicateSetting::OnPlatformServer);
+    // "多设备" (1591) has no action.
+    OnInitDialog();
+}
+
+CCommunicateSetting::~CCommunicateSetting() = default;
+
+QWidget* CCommunicateSetting::GetDlgItem(int id) const
+{
+    return GetDescendantWindow(this, id);
+}
+
+QLineEdit* CCommunicateSetting::Edit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
+QComboBox* CCommunicateSetting::Combo(int id) const { return qobject_cast<QComboBox*>(GetDlgItem(id)); }
+QPushButton* CCommunicateSetting::Button(int id) const { return qobject_cast<QPushButton*>(GetDlgItem(id)); }
+QCheckBox* CCommunicateSetting::Check(int id) const { return qobject_cast<QCheckBox*>(GetDlgItem(id)); }
+QRadioButton* CCommunicateSetting::Radio(int id) const { return qobject_cast<QRadioButton*>(GetDlgItem(id)); }
+
+void CCommunicateSetting::OnInitDialog()
+{
+    // The group boxes and buttons take the dialog's font by themselves. The server choice is never
+    // offered: it only stands for platform mode when that is on.
+    ui->radio1879->hide();
+    ui->line1844->hide();
+    ui->button1976->setVisible(theApp.g_PlatformLogin.n3PartyPlatformEnable != 0);
+    FillComPortLists();
+    FillBaudRates(ui->combo1179);
+    FillBaudRates(ui->combo1208);
+    ui->list1216->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->list1216->setHeaderLabels({LoadResourceString(1217), LoadResourceString(1218), QStringLiteral("MAC")});
+    for (int column = 0; column < 3; ++column)
+        ui->list1216->setColumnWidth(column, 200);
+    LoadControllerSettings();
+    ui->edit1397->hide();
+    ui->button1220->setEnabled(theApp.g_PlatformLogin.nEnable != 1);
+    if (!CModuleConfig::GetInstance().GetAlarmLinkedControl()) {
+        for (int id : kAlarmControls)
+            GetDlgItem(id)->hide();
+    }
+    ui->edit1396->setText(QStringLiteral("1024"));
+}
+
+void CCommunicateSetting::FillComPortLists()
+{
+    for (QComboBox* combo : {ui->combo1197, ui->combo1597}) {
+        for (size_t i = 0; i < m_comPorts.size(); ++i)
+            combo->addItem(m_comPorts[i].strName, static_cast<int>(i));
+        combo->setCurrentIndex(-1);
+    }
+    if (g_nProcessorType == 0) {
+        ui->button1591->show();
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->button1591, ui->check1596, ui->combo1597, ui->label1330,
+                                                          ui->combo1208})
+            w->hide();
+    }
+}
+
+void CCommunicateSetting::FillBaudRates(QComboBox* combo)
+{
+    for (int rate : kBaudRates)
+        combo->addItem(QString::number(rate), rate);
+    combo->setCurrentIndex(-1);
+}
+
+void CCommunicateSetting::FillProtocols()
+{
+    const int language = GetLanguageIndex();
+    ui->combo1905->clear();
+    for (const ProtocolTexts& p : kProtocols) {
+        const char* text = language == 0 ? p.simplified : language == 1 ? p.traditional : p.english;
+        ui->combo1905->addItem(QString::fromUtf8(text), p.nProtocol);
+    }
+    ui->combo1905->setCurrentIndex(ui->combo1905->findData(m_settings.nAlarmLinkProtocol));
+}
+
+void CCommunicateSetting::LoadControllerSettings()
+{
+    CDeviceList& devices = CDeviceList::GetInstance();
+    const tagControllerInfo rec = devices.GetDevice(devices.GetCurrentIndex());
+    ui->edit1177->setText(rec.strIP);
+    ui->edit1181->setText(QString::number(rec.nPort));
+    m_strLoadedPort = ui->edit1181->text();
+    // A port or rate the lists do not hold selects nothing, and OK keeps the record's value.
+    ui->combo1197->setCurrentIndex(ui->combo1197->findText(QStringLiteral("COM%1").arg(rec.nCom)));
+    ui->combo1179->setCurrentIndex(ui->combo1179->findText(QString::number(rec.nBaudRate)));
+
+    const bool platformMode = theApp.g_PlatformLogin.nEnable == 1;
+    if (platformMode) {
+        ui->radio1879->setChecked(true);
+        SetLinkKind(kLinkServer);
+    } else if (rec.nNetMode != 0) {
+        ui->radio1175->setChecked(true);
+        SetLinkKind(kLinkNetwork);
+    } else {
+        ui->radio1176->setChecked(true);
+        SetLinkKind(kLinkSerial);
+    }
+
+    // Filled in platform mode as well: OK writes these controls back, and empty ones would switch
+    // the listening service off and lose its port.
+    const bool listening = m_settings.bLocalListenPort != 0;
+    ui->check1417->setChecked(listening);
+    ui->edit1194->setText(QString::number(m_settings.nLocalUdpPort));
+    m_strLoadedLocalPort = ui->edit1194->text();
+    ui->edit1194->setEnabled(listening);
+    if (!platformMode && rec.nNetMode == 0)
+        ui->label1327->setVisible(listening);
+
+    const bool relay = m_settings.bMidway == 1;
+    ui->check1596->setChecked(relay);
+    ui->combo1597->setEnabled(relay);
+    ui->combo1208->setEnabled(relay);
+    ui->combo1597->setCurrentIndex(std::max(ui->combo1597->findText(m_settings.strMidwayComName), 0));
+    ui->combo1208->setCurrentIndex(std::max(ui->combo1208->findText(m_settings.strMidwayBaud), 0));
+
+    ui->edit1713->setText(QString::number(g_nTransmitDelay));
+    FillProtocols();
+    if (!CModuleConfig::GetInstance().GetAlarmLinkedControl()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->combo1905, ui->label1811, ui->edit1713, ui->check1417})
+            w->hide();
+    }
+}
+
+void CCommunicateSetting::SetLinkKind(int kind)
+{
+    const bool network = kind == kLinkNetwork;
+    const bool serial = kind == kLinkSerial;
+    ui->edit1177->setEnabled(network);
+    ui->edit1181->setEnabled(network);
+    ui->combo1197->setEnabled(serial);
+    ui->combo1179->setEnabled(serial);
+}
+
+void CCommunicateSetting::OnServerOption()
+{
+    ui->edit1194->setEnabled(ui->check1417->isChecked());
+}
+
+void CCommunicateSetting::OnRelayPort()
+{
+    const bool relay = ui->check1596->isChecked();
+    ui->combo1597->setEnabled(relay);
+    ui->combo1208->setEnabled(relay);
+}
+
+bool CCommunicateSetting::CheckTypedPort(int id, const QString& loaded)
+{
+    const QString text = Edit(id)->text().trimmed();
+    // A value the operator left as it was goes back as it came, whatever it is.
+    if (text == loaded.trimmed())
+        return true;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (ok && port >= 1 && port <= 65535)
+        return true;
+    ShowPrompt(LanguageText("端口必须是 1 到 65535 之间的数字", "A port must be a number from 1 to 65535"));
+    Edit(id)->setFocus();
+    return false;
+}
+
+bool CCommunicateSetting::SaveSettings()
+{
+    if (!CheckTypedPort(1181, m_strLoadedPort) || !CheckTypedPort(1194, m_strLoadedLocalPort))
+        return false;
+
+    CDeviceList& devices = CDeviceList::GetInstance();
+    const int current = devices.GetCurrentIndex();
+    tagControllerInfo rec = devices.GetDevice(current);
+
+    const QString delayText = ui->edit1713->text();
+    rec.strIP = ui->edit1177->text().trimmed();
+    rec.nPort = DecimalTextToInt(ui->edit1181->text());
+    int platformEnable = theApp.g_PlatformLogin.nEnable;
+    bool serverChosen = false;
+    if (ui->radio1175->isChecked()) {
+        platformEnable = 0;
+        rec.nNetMode = 1;
+    } else if (ui->radio1176->isChecked()) {
+        platformEnable = 0;
+        rec.nNetMode = 0;
+    } else if (ui->radio1879->isChecked()) {
+        serverChosen = true;
+        platformEnable = 1;
+        rec.nNetMode = 1;
+    }
+    if (ui->combo1197->currentIndex() >= 0) {
+        QString com = ui->combo1197->currentText().trimmed();
+        while (!com.isEmpty() && QStringLiteral("COM").contains(com.front()))
+            com.remove(0, 1);
+        rec.nCom = DecimalTextToInt(com);
+    }
+    if (ui->combo1179->currentIndex() >= 0)
+        rec.nBaudRate = DecimalTextToInt(ui->combo1179->currentText());
+    const int protocol = ui->combo1905->currentIndex() >= 0 ? ui->combo1905->currentData().toInt() : -1;
+
+    const QString settingPath = SettingIniPath();
+    const CFileSnapshot settingBefore(settingPath);
+    const auto failed = [this](const QString& path) {
+        ShowPrompt(LanguageText("通讯设置无法保存，请检查文件 %1", "The communication settings could not be stored; check the file %1")
+                       .arg(platform::NativePath(path)));
+        return false;
+    };
+    {
+        platform::ProfileBatch batch(settingPath);
+        const auto put = [&settingPath](const char* key, const QString& value) {
+            platform::WritePrivateProfileString(kCtlSet, QLatin1String(key), value, settingPath);
+        };
+        put("DelayTimerTransmit", delayText);
+        put("LocalListenPortFlag", ui->check1417->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        put("LocalUDPort", ui->edit1194->text());
+        put("MidwayFlag", ui->check1596->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        if (ui->combo1597->currentIndex() >= 0)
+            put("MidwayComName", ui->combo1597->currentText());
+        if (ui->combo1208->currentIndex() >= 0)
+            put("MidwayBaund", ui->combo1208->currentText());
+        put("AlarmLinkProtocal", QString::number(protocol));
+        if (!batch.Commit())
+            return failed(settingPath);
+    }
+    // Only the server choice turns platform mode on in the file; the other two turn it off for
+    // this run only.
+    const CFileSnapshot topPlantBefore(TopPlantIniPath());
+    if (serverChosen && !WriteTopPlantString(QStringLiteral("TOPPLANT"), QStringLiteral("Enable"), QStringLiteral("1"))) {
+        settingBefore.Restore();
+        return failed(TopPlantIniPath());
+    }
+    if (!devices.UpdateDevice(current, rec)) {
+        settingBefore.Restore();
+        if (serverChosen)
+            topPlantBefore.Restore();
+        return failed(theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\MultiDevice.xml"));
+    }
+    g_nTransmitDelay = DecimalTextToInt(delayText);
+    theApp.g_PlatformLogin.nEnable = platformEnable;
+    return true;
+}
+
+void CCommunicateSetting::accept()
+{
+    if (SaveSettings())
+        QDialog::accept();
+}
+
+void CCommunicateSetting::OnPlatformServer()
+{
+    if (g_nProcessorType != 4)
+        return;
+    CMonitorTopPlantDlg dialog(nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    const QString path = TopPlantIniPath();
+    platform::ProfileBatch batch(path);
+    const QString top = QStringLiteral("TOPPLANT");
+    WriteTopPlantString(top, QStringLiteral("Enable"), QStringLiteral("0"));
+    WriteTopPlantString(top, QStringLiteral("IP"), FixedText(login.szIP));
+    WriteTopPlantString(top, QStringLiteral("Port"), QString::number(login.nPort));
+    WriteTopPlantString(top, QStringLiteral("UserName"), FixedText(login.szUserName));
+    WriteTopPlantString(top, QStringLiteral("Password"), FixedText(login.szPassword));
+    WriteTopPlantString(top, QStringLiteral("LOCAL_MAC"), FixedText(login.szLocalMac));
+    WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("2"));
+    WriteTopPlantString(QStringLiteral("MingSoft"), QStringLiteral("Enable"), QString::number(login.nMingSoftEnable));
+    if (!batch.Commit())
+        ShowPrompt(LanguageText("平台设置无法保存，请检查文件 %1", "The platform settings could not be stored; check the file %1")
+                       .arg(platform::NativePath(path)));
+}

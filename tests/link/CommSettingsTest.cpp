@@ -1,0 +1,226 @@
+// The communication settings dialog: the link kind in platform mode, the alarm-service controls,
+// the protocols by language, the serial lists, the platform button, refused ports and failed
+// writes.
+#include "CommSettingsFixture.h"
+
+#include "cameras/MonitorTopPlantDlg.h"
+#include "platform/Files.h"
+#include "support/ModalScript.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+using commsettings = CommSettingsTest;
+
+TEST_F(commsettings, PlatformModeLocksTheLinkFieldsAndTheNetworkChoiceEndsItForThisRunOnly)
+{
+    ASSERT_TRUE(m_folder.Write("Config/TopPlant.ini", "[TOPPLANT]\r\nEnable=1\r\n"));
+    theApp.g_PlatformLogin.nEnable = 1;
+    auto dialog = Open();
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("控制器通讯设置"));
+    EXPECT_TRUE(dialog->Radio(1879)->isChecked());
+    EXPECT_TRUE(dialog->Radio(1879)->isHidden());
+    for (int id : {1177, 1181, 1179, 1197, 1220})
+        EXPECT_FALSE(dialog->GetDlgItem(id)->isEnabled()) << id;
+    // The listening service is shown as it stands in platform mode too, so OK does not switch it off.
+    EXPECT_TRUE(dialog->Check(1417)->isChecked());
+    EXPECT_EQ(dialog->Edit(1194)->text(), "6000");
+
+    dialog->Radio(1175)->click();
+    EXPECT_TRUE(dialog->Edit(1177)->isEnabled());
+    EXPECT_FALSE(dialog->Combo(1197)->isEnabled());
+    dialog->Button(1)->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(theApp.g_PlatformLogin.nEnable, 0);
+    EXPECT_EQ(TopPlant("TOPPLANT", "Enable"), "1");
+    EXPECT_EQ(Setting("LocalListenPortFlag"), "1");
+    EXPECT_EQ(Setting("LocalUDPort"), "6000");
+    EXPECT_EQ(Controller().nNetMode, 1);
+}
+
+TEST_F(commsettings, WithoutTheAlarmModuleOnlyTheLinkTheScanAndThePlatformButtonShowYetOkWritesTheHiddenValues)
+{
+    UseModules(false);
+    theApp.g_PlatformLogin.n3PartyPlatformEnable = 1;
+    g_nProcessorType = 0;
+    auto dialog = Open();
+    for (int id : {1417, 1327, 1194, 1596, 1597, 1330, 1208, 1811, 1713, 1905})
+        EXPECT_TRUE(dialog->GetDlgItem(id)->isHidden()) << id;
+    for (int id : {1175, 1176, 1177, 1181, 1197, 1179, 1216, 1217, 1218, 1219, 1976, 1591})
+        EXPECT_FALSE(dialog->GetDlgItem(id)->isHidden()) << id;
+    EXPECT_EQ(dialog->Edit(1396)->text(), "1024");
+
+    dialog->Button(1)->click();
+    EXPECT_EQ(Setting("LocalListenPortFlag"), "1");
+    EXPECT_EQ(Setting("LocalUDPort"), "6000");
+    EXPECT_EQ(Setting("MidwayFlag"), "1");
+    EXPECT_EQ(Setting("MidwayComName"), "COM2");
+    EXPECT_EQ(Setting("MidwayBaund"), "19200");
+    EXPECT_EQ(Setting("AlarmLinkProtocal"), "2");
+    EXPECT_EQ(Setting("DelayTimerTransmit"), "300");
+}
+
+TEST_F(commsettings, RelayControlsOnlyWhileNoProcessorTypeIsKnown)
+{
+    for (int type : {0, 4}) {
+        g_nProcessorType = type;
+        auto dialog = Open();
+        for (int id : {1591, 1596, 1597, 1330, 1208})
+            EXPECT_EQ(dialog->GetDlgItem(id)->isHidden(), type != 0) << "type " << type << " control " << id;
+        EXPECT_EQ(dialog->Combo(1208)->itemData(7).toInt(), 115200);
+        EXPECT_EQ(dialog->Combo(1597)->currentText(), "COM2");
+        EXPECT_EQ(dialog->Combo(1208)->currentText(), "19200");
+    }
+}
+
+TEST_F(commsettings, AlarmProtocolsByLanguage)
+{
+    struct Case {
+        const char* languageFile;
+        int stored;
+        QStringList texts;
+        int selected;
+    };
+    const Case cases[] = {
+        {"Chinese.ini", 2, {"华北计算所报警2000协议", "华北计算所报警9688协议", "转发服务", "美电报警协议"}, 1},
+        {"ChineseT.ini", 4, {"華北計算鎖報警2000協議", "華北計算鎖報警9688協議", "转发服务", "美电报警协议"}, 3},
+        {"English.ini", 1,
+         {"North China Institute of computing Alarm 2000 Protocol", "North China Institute of computing Alarm 9688 Protocol",
+          "Local Transfer Service", "AEBell Alarm Protocol"},
+         0},
+        {"Chinese.ini", 9, {"华北计算所报警2000协议", "华北计算所报警9688协议", "转发服务", "美电报警协议"}, -1},
+    };
+    for (const Case& c : cases) {
+        g_strLanguageFile = m_folder.Path() + "Languages/" + c.languageFile;
+        m_settings.nAlarmLinkProtocol = c.stored;
+        auto dialog = Open();
+        QComboBox* combo = dialog->Combo(1905);
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        EXPECT_EQ(texts, c.texts) << c.languageFile;
+        EXPECT_EQ(combo->currentIndex(), c.selected) << c.languageFile << " " << c.stored;
+        dialog->Button(1)->click();
+        EXPECT_EQ(Setting("AlarmLinkProtocal"), c.selected < 0 ? "-1" : QString::number(c.stored));
+    }
+}
+
+TEST_F(commsettings, SerialPortAndBaudRateFromTheListsOrKeptWhenTheListsLackThem)
+{
+    UseController(R"(<device id="1" enable="1" name="wall" type="4" NetModeType="0" ip="10.0.0.2" port="5000" com="COM9" baudrate="12345" />)");
+    auto dialog = Open();
+    EXPECT_TRUE(dialog->Radio(1176)->isChecked());
+    EXPECT_EQ(dialog->Combo(1197)->currentIndex(), -1);
+    EXPECT_EQ(dialog->Combo(1179)->currentIndex(), -1);
+    dialog->Button(1)->click();
+    EXPECT_EQ(Controller().nCom, 9);
+    EXPECT_EQ(Controller().nBaudRate, 12345);
+
+    auto again = Open();
+    again->Combo(1197)->setCurrentIndex(again->Combo(1197)->findText("COM3"));
+    again->Combo(1179)->setCurrentIndex(again->Combo(1179)->findText("57600"));
+    again->Button(1)->click();
+    EXPECT_EQ(Controller().nCom, 3);
+    EXPECT_EQ(Controller().nBaudRate, 57600);
+    EXPECT_EQ(Controller().nNetMode, 0);
+    EXPECT_TRUE(m_folder.Read("Controllers/Config/MultiDevice.xml").contains("com=\"COM3\""));
+}
+
+TEST_F(commsettings, ThePlatformButtonWorksOnlyForProcessorType4AndKeepsTheFileOwnerOnly)
+{
+    theApp.g_PlatformLogin.n3PartyPlatformEnable = 1;
+    ASSERT_TRUE(m_folder.Write("Config/TopPlant.ini", "[TOPPLANT]\r\nEnable=1\r\n"));
+    QFile::setPermissions(m_folder.File("Config/TopPlant.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray before = m_folder.Read("Config/TopPlant.ini");
+    {
+        g_nProcessorType = 2;
+        testsupport::ModalScript script;
+        script.Then<CMonitorTopPlantDlg>([](CMonitorTopPlantDlg* d) { d->reject(); });
+        auto dialog = Open();
+        dialog->Button(1976)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(script.Done(), 0);
+        EXPECT_EQ(m_folder.Read("Config/TopPlant.ini"), before);
+    }
+
+    g_nProcessorType = 4;
+    testsupport::ModalScript script;
+    script.Then<CMonitorTopPlantDlg>([](CMonitorTopPlantDlg* d) {
+        d->AddressEdit()->setText("10.9.8.7");
+        d->PortEdit()->setText("8080");
+        d->UserEdit()->setText("viewer");
+        d->PasswordEdit()->setText("pl@tform-pw");
+        d->MacEdit()->setText("00-11-22-33-44-55");
+        d->EnableBox()->setChecked(true);
+        d->accept();
+    });
+    auto dialog = Open();
+    dialog->Button(1976)->click();
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(TopPlant("TOPPLANT", "Enable"), "0");
+    EXPECT_EQ(TopPlant("TOPPLANT", "IP"), "10.9.8.7");
+    EXPECT_EQ(TopPlant("TOPPLANT", "Port"), "8080");
+    EXPECT_EQ(TopPlant("TOPPLANT", "UserName"), "viewer");
+    EXPECT_EQ(TopPlant("TOPPLANT", "Password"), "pl@tform-pw");
+    EXPECT_EQ(TopPlant("TOPPLANT", "LOCAL_MAC"), "00-11-22-33-44-55");
+    EXPECT_EQ(TopPlant("3PartyPlantformEnable", "selected"), "2");
+    EXPECT_EQ(TopPlant("MingSoft", "Enable"), "1");
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(m_folder.File("Config/TopPlant.ini")).permissions() & others, QFileDevice::Permissions());
+    for (const QString& file : QDir(m_folder.File("Log")).entryList({"*.log"}))
+        EXPECT_FALSE(m_folder.Read("Log/" + file).contains("pl@tform-pw"));
+}
+
+TEST_F(commsettings, PortsThatAreNoPortAreRefusedWithNothingWritten)
+{
+    ASSERT_TRUE(m_folder.Write("Controllers/Config/setting.ini", "[CtlSet]\r\nLocalUDPort=6000\r\n"));
+    const QByteArray settingBefore = m_folder.Read("Controllers/Config/setting.ini");
+    const QByteArray listBefore = m_folder.Read("Controllers/Config/MultiDevice.xml");
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {{1181, "12a"}, {1181, "0"}, {1181, "65536"}, {1181, ""}, {1194, "abc"}, {1194, "-5"}};
+    for (const Case& c : cases) {
+        m_prompts.Forget();
+        auto dialog = Open();
+        dialog->Edit(c.id)->setText(c.text);
+        dialog->Button(1)->click();
+        EXPECT_TRUE(dialog->isVisible()) << c.id << " '" << c.text << "'";
+        EXPECT_EQ(m_prompts.Texts().size(), 1) << c.text;
+        EXPECT_EQ(m_folder.Read("Controllers/Config/setting.ini"), settingBefore) << c.text;
+        EXPECT_EQ(m_folder.Read("Controllers/Config/MultiDevice.xml"), listBefore) << c.text;
+    }
+    auto dialog = Open();
+    dialog->Edit(1181)->setText(" 6001 ");
+    dialog->Button(1)->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Controller().nPort, 6001);
+}
+
+TEST_F(commsettings, AFailedWriteLeavesBothFilesAsTheyWereAndTheDialogOpen)
+{
+    ASSERT_TRUE(m_folder.Write("Controllers/Config/setting.ini", "[CtlSet]\r\nDelayTimerTransmit=300\r\n"));
+    const QByteArray settingBefore = m_folder.Read("Controllers/Config/setting.ini");
+    const QByteArray listBefore = m_folder.Read("Controllers/Config/MultiDevice.xml");
+    for (const char* failing : {"setting.ini", "MultiDevice.xml"}) {
+        m_prompts.Forget();
+        platform::SetAtomicWriteHookForTests(
+            [failing](const QString&, const QString& target) { return !target.endsWith(QLatin1String(failing)); });
+        auto dialog = Open();
+        dialog->Edit(1713)->setText("700");
+        dialog->Edit(1177)->setText("10.1.1.1");
+        dialog->Radio(1176)->click();
+        dialog->Button(1)->click();
+        platform::SetAtomicWriteHookForTests({});
+        EXPECT_TRUE(dialog->isVisible()) << failing;
+        EXPECT_EQ(m_prompts.Texts().size(), 1) << failing;
+        EXPECT_EQ(m_folder.Read("Controllers/Config/setting.ini"), settingBefore) << failing;
+        EXPECT_EQ(m_folder.Read("Controllers/Config/MultiDevice.xml"), listBefore) << failing;
+        EXPECT_EQ(g_nTransmitDelay, 300) << failing;
+        EXPECT_EQ(Controller().strIP, "192.168.1.10") << failing;
+        EXPECT_EQ(Controller().nNetMode, 1) << failing;
+    }
+}
