@@ -11,6 +11,7 @@
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "cameras/MonitorTopPlantDlg.h"
+#include "link/ARPListCtrl.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -76,7 +77,8 @@ private:
 
 CCommunicateSetting::CCommunicateSetting(const tagCommSettings& settings, const std::vector<tagComPortEntry>& comPorts,
                                          QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::CCommunicateSetting>()), m_settings(settings), m_comPorts(comPorts)
+    : QDialog(parent), ui(std::make_unique<Ui::CCommunicateSetting>()), m_settings(settings), m_comPorts(comPorts),
+      m_self(std::make_shared<CCommunicateSetting*>(this))
 {
     ui->setupUi(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CCommunicateSetting::accept);
@@ -88,10 +90,23 @@ CCommunicateSetting::CCommunicateSetting(const tagCommSettings& settings, const 
     connect(ui->check1596, &QCheckBox::clicked, this, &CCommunicateSetting::OnRelayPort);
     connect(ui->button1976, &QPushButton::clicked, this, &CCommunicateSetting::OnPlatformServer);
     // "多设备" (1591) has no action.
+    connect(ui->button1217, &QPushButton::clicked, this, &CCommunicateSetting::OnSearch);
+    connect(ui->button1218, &QPushButton::clicked, this, &CCommunicateSetting::OnSelect);
+    connect(ui->button1219, &QPushButton::clicked, this, &CCommunicateSetting::OnAdvanced);
+    connect(ui->button1220, &QPushButton::clicked, this, &CCommunicateSetting::OnChangeDeviceIp);
+    connect(ui->list1216, &QTreeWidget::itemDoubleClicked, this, [this] { OnListDblClk(); });
+    connect(ui->edit1276, &QLineEdit::textChanged, this, &CCommunicateSetting::OnIpEditChange);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { ui->scanProgress->setValue(static_cast<int>(std::min<qint64>(m_scanClock.elapsed(), m_nScanMs))); });
     OnInitDialog();
 }
 
-CCommunicateSetting::~CCommunicateSetting() = default;
+CCommunicateSetting::~CCommunicateSetting()
+{
+    *m_self = nullptr;
+    StopThread(&m_scanWorker, 2000);
+    StopThread(&m_deviceWorker, 2000);
+}
 
 QWidget* CCommunicateSetting::GetDlgItem(int id) const
 {
@@ -111,6 +126,7 @@ void CCommunicateSetting::OnInitDialog()
     ui->radio1879->hide();
     ui->line1844->hide();
     ui->button1976->setVisible(theApp.g_PlatformLogin.n3PartyPlatformEnable != 0);
+    m_szFull = size();
     FillComPortLists();
     FillBaudRates(ui->combo1179);
     FillBaudRates(ui->combo1208);
@@ -119,7 +135,9 @@ void CCommunicateSetting::OnInitDialog()
     for (int column = 0; column < 3; ++column)
         ui->list1216->setColumnWidth(column, 200);
     LoadControllerSettings();
+    ui->scanProgress->hide();
     ui->edit1397->hide();
+    ShowAdvanced(-1);
     ui->button1220->setEnabled(theApp.g_PlatformLogin.nEnable != 1);
     if (!CModuleConfig::GetInstance().GetAlarmLinkedControl()) {
         for (int id : kAlarmControls)

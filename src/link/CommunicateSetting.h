@@ -8,11 +8,17 @@
 // controller list; when a write fails the operator is told, whatever was written is put back and
 // the dialog stays open. The frame reads the settings again after OK.
 
+#include "app/Threads.h"
+#include "devices/contrl/ContrlTypes.h"
 #include "frame/FrameConfigFiles.h"
 #include "frame/FrameSettings.h"
+#include "link/ArpScan.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +27,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class CARPListCtrl;
 
 namespace Ui {
 class CCommunicateSetting;
@@ -63,9 +69,74 @@ public:
     void OnPlatformServer();
 
     void accept() override;
+    // Closing is refused while a scan runs (the buttons are off then).
+    void reject() override;
+
+    // ---- The LAN scan and the processor's address ----------------------------------------
+    // How long a scan waits for answers, from its start.
+    static constexpr int kScanMs = 5000;
+    // What a scan uses; tests put their own in.
+    struct tagScanHooks {
+        std::function<std::vector<tagAdapterAddress>()> adapters;  // ReadAdapterAddresses when empty
+        std::function<std::shared_ptr<IArpProber>()> prober;       // CArpProber when empty
+        int nScanMs = kScanMs;
+    };
+    // Replaces the hooks and returns the ones before.
+    static tagScanHooks SetScanHooks(tagScanHooks hooks);
+
+    CARPListCtrl* ScanList() const;
+    bool IsScanning() const { return m_bScanning; }
+    bool IsExpanded() const { return m_bExpanded; }
+
+    // "搜索": lists the processors of the client's own networks.
+    void OnSearch();
+    // "选择": the selected processor's address becomes the controller's.
+    void OnSelect();
+    // "高级>>" / "<<": shows or hides the address change, reading the connected processor's one.
+    void OnAdvanced();
+    // "更改设备IP": sends the address fields to the connected processor.
+    void OnChangeDeviceIp();
+    // A double click on a found processor puts its address and mask into the address fields.
+    void OnListDblClk();
+    // The MAC field follows the typed address.
+    void OnIpEditChange();
+    // -1 collapsed and centred on the screen (opening), 0 collapsed, 1 expanded.
+    void ShowAdvanced(int mode);
+    // Off while a scan runs: OK, Cancel, "搜索" and closing.
+    void EnableScanControls(bool enable);
+    // Lists a found processor once, with the mask of the scanned networks.
+    void AddFoundDevice(const QString& ip, const QString& mac);
+    // Checks the texts and asks the connected processor to take them. 0 when the address or the
+    // gateway is no valid address (nothing is sent), else 1.
+    int ApplyIpConfig(const QString& ip, const QString& gateway, const QString& mac, const QString& mask,
+                      const QString& port1, const QString& port2);
+    // The processor's record of the texts (the second port is always the first + 1). False when the
+    // address or the gateway is no valid address.
+    static bool BuildIpConfig(const QString& ip, const QString& gateway, const QString& mac, const QString& mask,
+                              const QString& port1, tagIPMACConfig* out);
+    // Four dot-separated numbers of 0..255 in a text of at least 8 characters; a field without
+    // digits counts as 0.
+    static bool IsValidIpText(const QString& text);
+
+signals:
+    // A scan has ended and the controls are back.
+    void scanFinished();
+    // The processor's address configuration was read (ok) or could not be.
+    void ipConfigRead(bool ok);
+    // The processor took the new configuration (accepted) or refused it.
+    void ipConfigSent(bool accepted);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnInitDialog();
+    void StartArpScan();
+    void OnScanFinished();
+    void OnIpConfigSent(bool accepted, const QStringList& texts);
+    // Runs a device call on a worker; `then` gets its result on the user-interface thread. False
+    // when a call still runs.
+    bool StartDeviceCall(const char* name, std::function<std::function<void(CCommunicateSetting&)>()> call);
     void FillBaudRates(QComboBox* combo);
     void FillProtocols();
     bool CheckTypedPort(int id, const QString& loaded);
@@ -76,4 +147,24 @@ private:
     // The port texts as loaded: a value the operator did not touch is written back as it was.
     QString m_strLoadedPort;
     QString m_strLoadedLocalPort;
+
+    // The scan.
+    std::vector<tagLocalAddress> m_localAddresses;
+    uint32_t m_dwShownMask = 0;
+    CCriticalSection m_csList;
+    ThreadHandle m_scanWorker;
+    bool m_bScanning = false;
+    QTimer m_progressTimer;
+    QElapsedTimer m_scanClock;
+    int m_nScanMs = kScanMs;
+    // The address change.
+    ThreadHandle m_deviceWorker;
+    bool m_bDeviceCall = false;
+    bool m_bExpanded = false;
+    QSize m_szFull;
+    // Lets results that arrive after the dialog is gone find nothing to report to.
+    std::shared_ptr<CCommunicateSetting*> m_self;
 };
+
+// 0..15 for '0'-'9', 'a'-'f' and 'A'-'F'; 0 for any other character.
+int HexDigitValue(QChar c);
