@@ -85,6 +85,8 @@ int PlatformRole::Handle(const QString& user, const QString& call, const QJsonOb
     const Account* account = FindAccount(user);
     if (!account)
         return CLIENT_NOT_LOGGED_IN;
+    if (m_world.answers.contains(call))
+        return m_world.answers.value(call);
     if (!account->rights.contains(QStringLiteral("*")) && !account->rights.contains(call))
         return CLIENT_NO_RIGHT;
     const auto it = m_calls.find(call);

@@ -1,6 +1,7 @@
 #include "platformserver/PlatformRole.h"
 
 #include "ScenarioReader.h"
+#include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkWire.h"
 #include "platformserver/PlatformSession.h"
 
@@ -180,6 +181,34 @@ bool ReadDevice(ScenarioReader& in, PlatformRole::Device* d)
     return in.Ok();
 }
 
+// The calls a fixed answer may replace: every call after the login exchange.
+bool IsAnswerable(const QString& call, const QStringList& calls)
+{
+    return calls.contains(call) && call != QLatin1String(clientsdk::wire::kLogin) &&
+           call != QLatin1String(clientsdk::wire::kLoginProof) && call != QLatin1String(clientsdk::wire::kLogout);
+}
+
+bool IsFailureCode(int code)
+{
+    return code == ClientSDK::CLIENT_NO_RIGHT || code < 0;
+}
+
+bool ReadAnswers(ScenarioReader& in, const QStringList& calls, QMap<QString, int>* answers)
+{
+    QJsonObject object;
+    if (!in.Object("answers", &object))
+        return in.Ok();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        int code = 0;
+        if (!IsAnswerable(it.key(), calls))
+            return in.Fail(in.Path("answers"), QStringLiteral("\"%1\" is no call after the login").arg(it.key()));
+        if (!clientsdk::wire::ToInt(it.value(), &code) || !IsFailureCode(code))
+            return in.Fail(in.Path("answers"), QStringLiteral("%1: expected 403 or a negative code").arg(it.key()));
+        answers->insert(it.key(), code);
+    }
+    return true;
+}
+
 QJsonObject CameraGroupJson(const PlatformRole::CameraGroup& g)
 {
     QJsonArray groups, cameras;
@@ -263,7 +292,7 @@ bool PlatformRole::Load(const QJsonObject& section, QString* error)
 {
     QString problem;
     ScenarioReader in(section, QStringLiteral("platform"), &problem);
-    in.OnlyKeys({"iterations", "accounts", "tree", "devices"});
+    in.OnlyKeys({"iterations", "accounts", "tree", "devices", "answers"});
     World world;
     in.Int("iterations", &world.iterations);
     if (in.Ok() && world.iterations < 1)
@@ -311,6 +340,7 @@ bool PlatformRole::Load(const QJsonObject& section, QString* error)
         ReadCameraGroup(t, &world.tree, 0);
     }
     ReadItems(in, "devices", &world.devices, ReadDevice, [](const Device& d) { return d.id; }, "id");
+    ReadAnswers(in, calls, &world.answers);
 
     if (!problem.isEmpty()) {
         *error = problem;
@@ -359,6 +389,9 @@ QJsonObject PlatformRole::State() const
                                    {QStringLiteral("walls"), walls},
                                    {QStringLiteral("polling"), IntList(d.polling)}});
     }
+    QJsonObject answers;
+    for (auto it = m_world.answers.begin(); it != m_world.answers.end(); ++it)
+        answers.insert(it.key(), it.value());
     QJsonArray sessions;
     for (const QPointer<PlatformSession>& s : m_sessions)
         if (s && !s->User().isEmpty())
@@ -367,6 +400,7 @@ QJsonObject PlatformRole::State() const
                        {QStringLiteral("accounts"), accounts},
                        {QStringLiteral("tree"), CameraGroupJson(m_world.tree)},
                        {QStringLiteral("devices"), devices},
+                       {QStringLiteral("answers"), answers},
                        {QStringLiteral("sessions"), sessions}};
 }
 
@@ -374,6 +408,8 @@ bool PlatformRole::Control(const QStringList& words, QJsonObject* reply)
 {
     if (words.value(0) != QLatin1String("platform"))
         return false;
+    if (words.value(1) == QLatin1String("answer"))
+        return AnswerCommand(words, reply);
     bool ok = false;
     const int k = words.value(3).toInt(&ok);
     if (words.size() != 4 || words[1] != QLatin1String("windows") || !ok || k < 0 || k > 3) {
@@ -391,6 +427,23 @@ bool PlatformRole::Control(const QStringList& words, QJsonObject* reply)
     }
     *reply = QJsonObject{{QStringLiteral("ok"), false},
                          {QStringLiteral("error"), QStringLiteral("no device \"%1\"").arg(words[2])}};
+    return true;
+}
+
+bool PlatformRole::AnswerCommand(const QStringList& words, QJsonObject* reply)
+{
+    bool ok = false;
+    const int code = words.value(3).toInt(&ok);
+    if (words.size() != 4 || !ok || !IsAnswerable(words[2], CallNames()) || (code != 0 && !IsFailureCode(code))) {
+        *reply = QJsonObject{{QStringLiteral("ok"), false},
+                             {QStringLiteral("error"), QStringLiteral("usage: platform answer CALL 403|NEGATIVE|0")}};
+        return true;
+    }
+    if (code == 0)
+        m_world.answers.remove(words[2]);
+    else
+        m_world.answers.insert(words[2], code);
+    *reply = QJsonObject{{QStringLiteral("ok"), true}};
     return true;
 }
 

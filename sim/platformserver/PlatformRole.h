@@ -7,6 +7,7 @@
 #include "devices/clientsdk/Scram.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,8 @@ public:
         QList<Account> accounts;
         CameraGroup tree;
         QList<Device> devices;
+        // Calls answered with a fixed result (403 or a negative code) whoever asks.
+        QMap<QString, int> answers;
     };
 
     const Account* FindAccount(const QString& user) const;
@@ -90,6 +93,8 @@ private:
     void OnDevice(const char* call, DeviceHandler handler);
     void OnWall(const char* call, WallHandler handler);
     void RegisterCalls();
+    // "platform answer CALL CODE": a fixed answer for the call, 0 removes it.
+    bool AnswerCommand(const QStringList& words, QJsonObject* reply);
 
     World m_world;
     QByteArray m_secret;  // for made-up credentials

@@ -48,7 +48,8 @@ int CBCGPTessalyApp::SyncClientSdkDevice()
     CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();
     tagClientDevList group;
     const int listed = client_query_devlist(g_nClientSdkHandle, group);
-    index->m_DevList = group;
+    // A failed list still replaces the tree: the index is then empty and every lookup answers 0.
+    index->SetDeviceTree(group);
 
     const std::list<tagClientDevice>& devices = index->m_DevList.devices;
     if (listed == CLIENT_SUCCESS && !devices.empty()) {

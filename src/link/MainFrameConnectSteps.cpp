@@ -2,6 +2,8 @@
 // sequence runs through them in its order and they are filled in place.
 #include "frame/MainFrame.h"
 
+#include "app/TessalyApp.h"
+#include "cameras/CameraTreeIndex.h"
 
 // The output slot cards and their signal kinds.
 void CMainFrame::ReadOutputCards()
@@ -25,6 +27,9 @@ void CMainFrame::RefreshIPCardUrls()
 
 void CMainFrame::MapIPCardUrlsToCameras()
 {
+    // What the current platform processor's decoder channels show is learnt again from the
+    // switching that follows; nothing is put back.
+    CCameraTreeIndex::GetInstance()->ClearChannelMap(theApp.GetClientDeviceIndex());
 }
 
 void CMainFrame::ReadAllIPCardPictureRegions()

@@ -96,6 +96,8 @@ TEST_F(platform, BadSectionsAreRefusedNamingThePlaceAndChangeNothing)
          "walls[0].windows[0].rect: missing"},
         {R"({"platform": {"devices": [{"id": "A", "polling": ["x"]}]}})", "devices[0].polling: expected a list of integers"},
         {R"({"platform": {"tree": {"cameras": [{"name": "no id"}]}}})", "platform.tree.cameras[0].id: missing"},
+        {R"({"platform": {"answers": {"client_query_devlist": 1}}})", "client_query_devlist: expected 403 or a negative code"},
+        {R"({"platform": {"answers": {"client_login": 403}}})", "\"client_login\" is no call after the login"},
     };
     const QJsonObject before = m_sim.Platform();
     int n = 0;

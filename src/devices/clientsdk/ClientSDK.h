@@ -8,6 +8,11 @@
 //   group 0..3) where the operation has one, then in-values, then out-values.
 // - Results: 0 success, 403 the logged-in account lacks the right, negative failure (the codes
 //   below). Out-values are written only on 0; on any other result they are as they were.
+// - The one call about a camera rather than a processor, client_ptz, takes the camera's resource
+//   id (from the device tree) where the others take the processor's id.
+// - The client hands every result to CheckClientSdkResult (which tells the operator about 403
+//   and failures) and goes on only on 0; client_ptz, client_test_output and client_get_outputmap
+//   are sent without looking at the result.
 // - Narrow texts (names, ids, URLs) are in the ANSI code page.
 // - Any thread may call; calls on one handle are serialised inside the SDK. The SDK has no
 //   threads of its own and never calls client code.
