@@ -3,6 +3,7 @@
 
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
+#include "mingsoft/MingSoftRole.h"
 #include "platformserver/PlatformRole.h"
 #include "plugin/MatrixSwitcherRole.h"
 #include "plugin/ScreenWallRole.h"
@@ -25,6 +26,7 @@ const RoleEntry kRoles[] = {
     {"peerStation", [] { return std::make_unique<PeerStationRole>(); }},
     {"matrixSwitcher", [] { return std::make_unique<MatrixSwitcherRole>(); }},
     {"screenWall", [] { return std::make_unique<ScreenWallRole>(); }},
+    {"mingsoft", [] { return std::make_unique<MingSoftRole>(); }},
 };
 
 }  // namespace

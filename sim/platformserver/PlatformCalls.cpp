@@ -82,7 +82,7 @@ void PlatformRole::OnWall(const char* call, WallHandler handler)
 int PlatformRole::Handle(const QString& user, const QString& call, const QJsonObject& request, QJsonObject* reply)
 {
     // The account may have gone with a new world.
-    const Account* account = FindAccount(user);
+    const Account* account = m_world.accounts.Find(user);
     if (!account)
         return CLIENT_NOT_LOGGED_IN;
     if (m_world.answers.contains(call))

@@ -5,13 +5,9 @@
 #include "devices/clientsdk/ClientSdkWire.h"
 #include "platformserver/PlatformSession.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
-#include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 #include <QSet>
 
-namespace scram = clientsdk::scram;
 using clientsdk::wire::IntArray;
 
 namespace {
@@ -19,14 +15,6 @@ namespace {
 // A deeper tree is no camera tree but a mistake; the SDK refuses deeper ones too.
 constexpr int kMaxTreeDepth = 32;
 constexpr int kMaxPictures = 16;
-
-QByteArray RandomBytes(int count)
-{
-    QByteArray bytes(count, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(QRandomGenerator::system()->generate());
-    return bytes;
-}
 
 // Reads every item of a list with read, refusing a key listed twice.
 template <class Item, class Read, class Key>
@@ -273,7 +261,7 @@ QJsonObject PlatformTreeJson(const PlatformRole::World& world)
 
 // ---- The role -----------------------------------------------------------------------------------
 
-PlatformRole::PlatformRole() : m_secret(RandomBytes(32))
+PlatformRole::PlatformRole()
 {
     RegisterCalls();
 }
@@ -294,45 +282,8 @@ bool PlatformRole::Load(const QJsonObject& section, QString* error)
     ScenarioReader in(section, QStringLiteral("platform"), &problem);
     in.OnlyKeys({"iterations", "accounts", "tree", "devices", "answers"});
     World world;
-    in.Int("iterations", &world.iterations);
-    if (in.Ok() && world.iterations < 1)
-        in.Fail(in.Path("iterations"), QStringLiteral("expected at least 1"));
-
     const QStringList calls = CallNames();
-    QJsonArray accounts;
-    in.Array("accounts", &accounts);
-    QSet<QString> users;
-    for (qsizetype i = 0; i < accounts.size() && in.Ok(); ++i) {
-        ScenarioReader item = in.Item(accounts, "accounts", i);
-        item.OnlyKeys({"user", "password", "rights"});
-        Account account;
-        QString password;
-        item.Text("user", &account.user, true);
-        item.Text("password", &password, true);
-        account.rights = QStringList{QStringLiteral("*")};
-        QJsonArray rights;
-        if (item.Array("rights", &rights) && item.Has("rights")) {
-            account.rights.clear();
-            for (const QJsonValue& v : rights) {
-                const QString right = v.toString();
-                if (!v.isString() || (right != QLatin1String("*") && !calls.contains(right))) {
-                    item.Fail(item.Path("rights"), QStringLiteral("expected call names or \"*\""));
-                    break;
-                }
-                account.rights << right;
-            }
-        }
-        if (!item.Ok())
-            break;
-        if (users.contains(account.user)) {
-            item.Fail(item.Path("user"), QStringLiteral("\"%1\" is listed twice").arg(account.user));
-            break;
-        }
-        users.insert(account.user);
-        account.credentials = scram::MakeCredentials(password.toUtf8(), RandomBytes(16), world.iterations);
-        password.fill(QLatin1Char('\0'));
-        world.accounts.append(account);
-    }
+    world.accounts.Read(in, calls);
 
     QJsonObject tree;
     if (in.Object("tree", &tree) && in.Has("tree")) {
@@ -352,10 +303,6 @@ bool PlatformRole::Load(const QJsonObject& section, QString* error)
 
 QJsonObject PlatformRole::State() const
 {
-    QJsonArray accounts;
-    for (const Account& a : m_world.accounts)
-        accounts.append(QJsonObject{{QStringLiteral("user"), a.user},
-                                    {QStringLiteral("rights"), QJsonArray::fromStringList(a.rights)}});
     QJsonArray devices;
     for (const Device& d : m_world.devices) {
         QJsonArray cards;
@@ -396,8 +343,8 @@ QJsonObject PlatformRole::State() const
     for (const QPointer<PlatformSession>& s : m_sessions)
         if (s && !s->User().isEmpty())
             sessions.append(s->User());
-    return QJsonObject{{QStringLiteral("iterations"), m_world.iterations},
-                       {QStringLiteral("accounts"), accounts},
+    return QJsonObject{{QStringLiteral("iterations"), m_world.accounts.Iterations()},
+                       {QStringLiteral("accounts"), m_world.accounts.Json()},
                        {QStringLiteral("tree"), CameraGroupJson(m_world.tree)},
                        {QStringLiteral("devices"), devices},
                        {QStringLiteral("answers"), answers},
@@ -451,23 +398,4 @@ void PlatformRole::AddSession(PlatformSession* session)
 {
     m_sessions.removeAll(nullptr);
     m_sessions.append(session);
-}
-
-const PlatformRole::Account* PlatformRole::FindAccount(const QString& user) const
-{
-    for (const Account& a : m_world.accounts)
-        if (a.user == user)
-            return &a;
-    return nullptr;
-}
-
-scram::Credentials PlatformRole::MadeUpCredentials(const QString& user) const
-{
-    scram::Credentials c;
-    c.salt = QMessageAuthenticationCode::hash(user.toUtf8(), m_secret, QCryptographicHash::Sha256).left(16);
-    c.iterations = m_world.iterations;
-    // Keys of nobody's password: no proof can match them.
-    c.storedKey = RandomBytes(32);
-    c.serverKey = RandomBytes(32);
-    return c;
 }

@@ -4,7 +4,7 @@
 // section. Sessions change the world (windows, stream texts, screen power).
 
 #include "Role.h"
-#include "devices/clientsdk/Scram.h"
+#include "platformserver/LoginServer.h"
 
 #include <QList>
 #include <QMap>
@@ -18,7 +18,7 @@
 
 class PlatformSession;
 
-class PlatformRole : public Role {
+class PlatformRole : public Role, public LoginServer {
 public:
     PlatformRole();
 
@@ -29,11 +29,7 @@ public:
     QStringList CallNames() const override;
     bool Control(const QStringList& words, QJsonObject* reply) override;
 
-    struct Account {
-        QString user;
-        QStringList rights;  // call names, "*" for every call
-        clientsdk::scram::Credentials credentials;  // the password itself is not kept
-    };
+    using Account = LoginAccount;
     struct Camera {
         QString id, name, url;
         int kind = 0;
@@ -70,20 +66,16 @@ public:
         QList<int> polling;
     };
     struct World {
-        int iterations = clientsdk::scram::kMinIterations;
-        QList<Account> accounts;
+        AccountBook accounts;
         CameraGroup tree;
         QList<Device> devices;
         // Calls answered with a fixed result (403 or a negative code) whoever asks.
         QMap<QString, int> answers;
     };
 
-    const Account* FindAccount(const QString& user) const;
-    // Keys for a name no account has, the same for each asking, with which no proof holds.
-    clientsdk::scram::Credentials MadeUpCredentials(const QString& user) const;
-    // One call of a logged-in account: the result, and on 0 the answer's fields in *reply.
-    int Handle(const QString& user, const QString& call, const QJsonObject& request, QJsonObject* reply);
-    void AddSession(PlatformSession* session);
+    const AccountBook& Accounts() const override { return m_world.accounts; }
+    int Handle(const QString& user, const QString& call, const QJsonObject& request, QJsonObject* reply) override;
+    void AddSession(PlatformSession* session) override;
 
 private:
     using Handler = std::function<int(const QJsonObject&, QJsonObject*)>;
@@ -97,7 +89,6 @@ private:
     bool AnswerCommand(const QStringList& words, QJsonObject* reply);
 
     World m_world;
-    QByteArray m_secret;  // for made-up credentials
     std::map<QString, Handler> m_calls;
     QList<QPointer<PlatformSession>> m_sessions;
 };

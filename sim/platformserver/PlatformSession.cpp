@@ -2,7 +2,7 @@
 
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkWire.h"
-#include "platformserver/PlatformRole.h"
+#include "platformserver/LoginServer.h"
 
 #include <QJsonDocument>
 
@@ -27,7 +27,7 @@ QByteArray Answer(quint32 seq, int result, QJsonObject fields = {})
 
 }  // namespace
 
-PlatformSession::PlatformSession(PlatformRole& role, Link* link, FaultBoard& faults, QObject* parent)
+PlatformSession::PlatformSession(LoginServer& role, Link* link, FaultBoard& faults, QObject* parent)
     : Session(link, faults, parent), m_role(role)
 {
     m_role.AddSession(this);
@@ -105,9 +105,10 @@ int PlatformSession::BeginLogin(const QJsonObject& request, QJsonObject* reply)
         return CLIENT_BAD_MESSAGE;
     }
     m_loginUser = QString::fromUtf8(user);
-    const PlatformRole::Account* account = m_role.FindAccount(m_loginUser);
+    const AccountBook& accounts = m_role.Accounts();
+    const LoginAccount* account = accounts.Find(m_loginUser);
     const QByteArray serverFirst =
-        m_scram->First(account ? account->credentials : m_role.MadeUpCredentials(m_loginUser));
+        m_scram->First(account ? account->credentials : accounts.MadeUpCredentials(m_loginUser));
     reply->insert(QStringLiteral("scram"), QString::fromUtf8(serverFirst));
     return CLIENT_SUCCESS;
 }
@@ -119,7 +120,7 @@ int PlatformSession::FinishLogin(const QJsonObject& request, QJsonObject* reply)
     QByteArray serverFinal;
     if (!scram || !wire::ReadText(request, "scram", &final))
         return CLIENT_BAD_MESSAGE;
-    const PlatformRole::Account* account = m_role.FindAccount(m_loginUser);
+    const LoginAccount* account = m_role.Accounts().Find(m_loginUser);
     // Wrong password and unknown name answer alike.
     if (!account || !scram->CheckFinal(final.toUtf8(), &serverFinal))
         return CLIENT_FAILED;

@@ -1,6 +1,6 @@
 #pragma once
-// One client of the platform: netstring messages of JSON in, answers out, and the login of the
-// connection.
+// One client of a server speaking the platform protocol (the platform server, the MingSoft
+// server): netstring messages of JSON in, answers out, and the login of the connection.
 
 #include "Session.h"
 #include "devices/clientsdk/Scram.h"
@@ -9,12 +9,12 @@
 
 #include <memory>
 
-class PlatformRole;
+class LoginServer;
 
 class PlatformSession : public Session {
     Q_OBJECT
 public:
-    PlatformSession(PlatformRole& role, Link* link, FaultBoard& faults, QObject* parent);
+    PlatformSession(LoginServer& role, Link* link, FaultBoard& faults, QObject* parent);
     // The account logged in on this connection; empty before the login.
     QString User() const { return m_user; }
 
@@ -26,7 +26,7 @@ private:
     int BeginLogin(const QJsonObject& request, QJsonObject* reply);
     int FinishLogin(const QJsonObject& request, QJsonObject* reply);
 
-    PlatformRole& m_role;
+    LoginServer& m_role;
     QString m_user;
     // The login in progress: the exchange and the name it is for.
     std::unique_ptr<clientsdk::scram::CScramServer> m_scram;

@@ -48,7 +48,11 @@ QString TopPlantIniPath()
 
 bool WriteTopPlantString(const QString& section, const QString& key, const QString& value)
 {
-    const QString path = TopPlantIniPath();
+    return WriteTopPlantString(TopPlantIniPath(), section, key, value);
+}
+
+bool WriteTopPlantString(const QString& path, const QString& section, const QString& key, const QString& value)
+{
     const bool isPassword = IsPasswordKey(section, key) && !value.isEmpty();
     // A new file is created owner-only; an existing one keeps its mode unless a password goes in.
     if (!QFileInfo::exists(platform::NativePath(path)))

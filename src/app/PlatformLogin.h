@@ -39,3 +39,5 @@ QString TopPlantIniPath();
 // Writes one key of TopPlant.ini (a null value deletes the key), keeping the file owner-only
 // where it must be. False when the file could not be written.
 bool WriteTopPlantString(const QString& section, const QString& key, const QString& value);
+// The same for the login file at path (the MingSoft client keeps its own copy of the path).
+bool WriteTopPlantString(const QString& path, const QString& section, const QString& key, const QString& value);

@@ -18,13 +18,13 @@ bool IsResult(int result)
 }  // namespace
 
 int CClientSdkConnection::Open(const std::string& host, int port, const std::string& user,
-                               const std::string& password, std::unique_ptr<CClientSdkConnection>* connection)
+                               const std::string& password, std::unique_ptr<CClientSdkConnection>* connection,
+                               TimeoutSource timeouts)
 {
-    const clientsdk::Timeouts timeouts = clientsdk::GetTimeouts();
-    std::unique_ptr<CContrlTransport> link = CContrlTransport::OpenTcp(host, port, timeouts.nConnectMs);
+    std::unique_ptr<CContrlTransport> link = CContrlTransport::OpenTcp(host, port, timeouts().nConnectMs);
     if (!link)
         return CLIENT_NETWORK_ERROR;
-    std::unique_ptr<CClientSdkConnection> c(new CClientSdkConnection(std::move(link)));
+    std::unique_ptr<CClientSdkConnection> c(new CClientSdkConnection(std::move(link), timeouts));
 
     // The exchange speaks UTF-8; the caller's texts are in the ANSI code page.
     const std::string userUtf8 = platform::AnsiToUtf8(user);
@@ -60,7 +60,7 @@ int CClientSdkConnection::Call(const char* call, QJsonObject request, QJsonObjec
     request.insert(QStringLiteral("seq"), static_cast<qint64>(seq));
     request.insert(QStringLiteral("call"), QLatin1String(call));
     const auto deadline =
-        CContrlTransport::Clock::now() + std::chrono::milliseconds(clientsdk::GetTimeouts().nReplyMs);
+        CContrlTransport::Clock::now() + std::chrono::milliseconds(m_timeouts().nReplyMs);
     // An answer that came after its call gave up belongs to nobody.
     m_link->DiscardPending();
     m_pending.clear();
