@@ -3,6 +3,7 @@
 
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
+#include "mebell/MebellRole.h"
 #include "mingsoft/MingSoftRole.h"
 #include "platformserver/PlatformRole.h"
 #include "plugin/MatrixSwitcherRole.h"
@@ -27,6 +28,7 @@ const RoleEntry kRoles[] = {
     {"matrixSwitcher", [] { return std::make_unique<MatrixSwitcherRole>(); }},
     {"screenWall", [] { return std::make_unique<ScreenWallRole>(); }},
     {"mingsoft", [] { return std::make_unique<MingSoftRole>(); }},
+    {"mebell", [] { return std::make_unique<MebellRole>(); }},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/Threads.h"
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/PTZDialog.h"
+#include "cameras/PlatformNodeList.h"
 #include "controls/OffOnlineMessage.h"
 #include "frame/FrameCommandTable.h"
 #include "frame/FrameConfigFiles.h"
@@ -31,6 +32,7 @@
 #include <any>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -410,6 +412,26 @@ public:
     // The input cards but those never placed (type 13) into the two preview strips: slot ids up
     // to 64 into g_PreviewChannelsLow, higher ones into g_PreviewChannelsHigh.
     void SplitPreviewChannels();
+
+    // ---- Outside video platforms (src/cameras/MainFrameMebell.cpp) ----
+
+    // Fetches the MEbell camera and address lists with the web-service record and has the MEbell
+    // camera tree rebuilt: 1 then; 0 with the lists as they were when the switch is off or the
+    // address service refused.
+    int FetchMebellLists();
+    // Searches of the platform node list: top nodes first, then their children (1 and *out).
+    int FindPlatformNode(int id, PlatformNodeIter* out);
+    int FindNodeOfDevice(int id, PlatformNodeIter* out);
+    int FindPlatformChildByName(tagPlatformNode& node, const QString& name, PlatformNodeIter* out);
+    // The registry's AEBELL list: every MEbell camera code with the first IP decoder card of the
+    // source list (card 1 when there is none).
+    void BuildAebellList();
+    // Takes the platform login into m_OutsidePlatform, empties the node list and says the camera
+    // list could not be read.
+    void ReloadPlatformCameraList();
+
+    std::list<tagPlatformNode> m_listPlatformNodes;
+    tagOutsidePlatform m_OutsidePlatform;
 
     // ---- Device state of the screen groups ----
     //

@@ -4,6 +4,7 @@
 //
 // So far it holds the signal-source tree and the scene list; the other pages come later.
 
+#include "cameras/MebellSourceTree.h"
 #include "scenes/ScenesBar.h"
 #include "sources/SignalSourceTree.h"
 #include "ui/NavigationBar.h"
@@ -28,6 +29,8 @@ public:
     CScenesBar m_wndScenesBar;
     // Page 0: the signal-source tree.
     CSignalSourceTree m_wndSourceTree;
+    // The MEbell platform's camera tree, given no page: a MEbell fetch asks it to rebuild.
+    CMebellSourceTree m_wndMebellTree;
 
 private:
     static uint SourcesPageLabel();
