@@ -2,6 +2,8 @@
 // its result is the call's (0, 403 or a negative code).
 #include "platformserver/PlatformRole.h"
 
+#include "OutputMap.h"
+
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkWire.h"
 
@@ -168,6 +170,22 @@ void PlatformRole::RegisterCalls()
         if (!wall.hasStatus)
             return CLIENT_BAD_ARGUMENT;
         out->insert(QStringLiteral("status"), wall.status);
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_get_outputmap", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        out->insert(QStringLiteral("maps"), OutputMapJson(wall.outputMap));
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_set_outputmap", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int screen = 0, channel = 0;
+        if (!wire::ReadInt(in, "screen", &screen) || !wire::ReadInt(in, "channel", &channel))
+            return CLIENT_BAD_MESSAGE;
+        const int screens = wall.hasMode ? wall.mode[0] * wall.mode[1] : 0;
+        if (screen < 0 || (wall.hasMode && screen >= screens) || channel < 1)
+            return CLIENT_BAD_ARGUMENT;
+        wall.outputMap[screen] = channel;
         return CLIENT_SUCCESS;
     });
 

@@ -1,5 +1,6 @@
 #include "platformserver/PlatformRole.h"
 
+#include "OutputMap.h"
 #include "ScenarioReader.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkWire.h"
@@ -104,7 +105,7 @@ bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
 
 bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
 {
-    in.OnlyKeys({"wall", "mode", "resolution", "status", "power", "windows"});
+    in.OnlyKeys({"wall", "mode", "resolution", "status", "power", "windows", "outputMap"});
     in.Int("wall", index, true);
     if (in.Ok() && (*index < 0 || *index > 3))
         return in.Fail(in.Path("wall"), QStringLiteral("expected 0..3"));
@@ -144,6 +145,8 @@ bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
         ids.insert(w.id);
         wall->windows.append(w);
     }
+    if (!ReadOutputMap(in, wall->hasMode ? screens : -1, &wall->outputMap))
+        return false;
     return in.Ok();
 }
 
@@ -328,6 +331,8 @@ QJsonObject PlatformRole::State() const
                                                                    {QStringLiteral("refresh"), w.resolution[3]}});
             if (w.hasStatus)
                 o.insert(QStringLiteral("status"), w.status);
+            if (!w.outputMap.empty())
+                o.insert(QStringLiteral("outputMap"), OutputMapJson(w.outputMap));
             walls.append(o);
         }
         devices.append(QJsonObject{{QStringLiteral("id"), d.id},

@@ -58,6 +58,7 @@ public:
         int status = 0;
         QList<int> power;  // per screen, 1 on
         QList<Window> windows;  // bottom first
+        std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
     };
     struct Device {
         QString id, name;

@@ -67,6 +67,7 @@ void ProcessorRole::RegisterCalls()
     RegisterDeviceCalls();
     RegisterOutputCalls();
     RegisterAudioCalls();
+    RegisterChannelMapCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

@@ -1,5 +1,6 @@
 #include "processor/ProcessorRole.h"
 
+#include "OutputMap.h"
 #include "ScenarioReader.h"
 #include "processor/ProcessorSession.h"
 #include "processor/TimingKeys.h"
@@ -109,7 +110,7 @@ bool ReadWindows(ScenarioReader& in, const char* key, const ProcessorRole::Group
 
 bool ReadGroup(ScenarioReader& in, ProcessorRole::Units units, ProcessorRole::Group* group, int* index)
 {
-    in.OnlyKeys({"group", "enabled", "cols", "rows", "gapH", "gapV", "resolution", "windows"});
+    in.OnlyKeys({"group", "enabled", "cols", "rows", "gapH", "gapV", "resolution", "windows", "outputMap"});
     in.Int("group", index, true);
     if (in.Ok() && (*index < 0 || *index > 3))
         return in.Fail(in.Path("group"), QStringLiteral("expected 0..3"));
@@ -131,6 +132,9 @@ bool ReadGroup(ScenarioReader& in, ProcessorRole::Units units, ProcessorRole::Gr
         group->timing.nGroup = *index;
         group->hasResolution = true;
     }
+
+    if (!ReadOutputMap(in, group->cols * group->rows, &group->outputMap))
+        return false;
 
     return ReadWindows(in, "windows", *group, units, &group->windows);
 }
@@ -396,6 +400,8 @@ QJsonObject ProcessorRole::State() const
                       {QStringLiteral("cols"), group.cols}, {QStringLiteral("rows"), group.rows},
                       {QStringLiteral("gapH"), group.gapH}, {QStringLiteral("gapV"), group.gapV},
                       {QStringLiteral("windows"), WindowsJson(group.windows)}};
+        if (!group.outputMap.empty())
+            o.insert(QStringLiteral("outputMap"), OutputMapJson(group.outputMap));
         if (group.hasResolution) {
             QJsonObject r{{QStringLiteral("mode"), group.mode}};
             for (const auto& k : kTiming)

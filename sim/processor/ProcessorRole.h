@@ -88,6 +88,7 @@ public:
         int mode = 0;
         tagSCREEN_RESOLUTIONEX timing;
         QList<Window> windows;  // stacking order: the last is on top
+        std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
     };
     // One output of a Korvath 500: its timing. The input feeding it is its OutputSource.
     struct KorvathOutput {
@@ -171,6 +172,7 @@ private:
     void RegisterDeviceCalls();
     // The output settings of the screen groups (ProcessorOutputCalls.cpp).
     void RegisterOutputCalls();
+    void RegisterChannelMapCalls();
     // The group's output timing, for a listed group and a timing a processor can drive.
     bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);
     // The timing of a Korvath 500 output (channel 0: of every output), for a timing it can drive.

@@ -83,6 +83,26 @@ int CDragTree::InsertSorted(int channel, const QString& name)
     return 1;
 }
 
+bool CDragTree::DeleteChildByData(int channel)
+{
+    QTreeWidgetItem* root = FirstRoot();
+    if (!root || channel == 0)
+        return false;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (ItemData(root->child(i)) == channel) {
+            delete root->takeChild(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDragTree::ExpandRoot()
+{
+    if (QTreeWidgetItem* root = FirstRoot())
+        root->setExpanded(true);
+}
+
 void CDragTree::SetDropTarget(int group, IChannelDropTarget* target)
 {
     m_nGroup = group;

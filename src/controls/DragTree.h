@@ -50,6 +50,11 @@ public:
     // Inserts the channel under the first root between its numeric neighbours (nothing when the
     // neighbour before it already holds the channel). Returns 1.
     int InsertSorted(int channel, const QString& name);
+    // Deletes the first child of the first root with that channel; false when none has it (0 is
+    // the root's and never deleted).
+    bool DeleteChildByData(int channel);
+    // Expands the first root, when there is one.
+    void ExpandRoot();
     // The editor window that receives drops, and its group; the window learns of this tree.
     void SetDropTarget(int group, IChannelDropTarget* target);
     IChannelDropTarget* GetDropTarget() const { return m_pDropTarget; }

@@ -7,7 +7,9 @@
 #include "app/UserManagement.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
+#include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
+#include "settings/SimpleScrGroup.h"
 
 #include <map>
 
@@ -39,12 +41,14 @@ RightsWalls WallsOf(const CMainFrame* pFrame)
     return walls;
 }
 
-int RunPingJieSettings(CMainFrame* pFrame)
+// A dialog that reaches the frame through a context of its own.
+template <class Context, class Dialog>
+int RunWithContext(CMainFrame* pFrame)
 {
     if (!pFrame)
         return IDCANCEL;
-    CFrameSplicingContext context(*pFrame);
-    CPingJieSettings dialog(context, pFrame);
+    Context context(*pFrame);
+    Dialog dialog(context, pFrame);
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
@@ -91,10 +95,12 @@ void RegisterFrameDialogs()
     const std::pair<const char*, FrameDialogRunner> dialogs[] = {
         {"CAppModulConfig", &RunModal<CAppModulConfig>},
         {"CAboutSoft", &RunModal<CAboutSoft>},
-        {"CPingJieSettings", &RunPingJieSettings},
+        {"CPingJieSettings", &RunWithContext<CFrameSplicingContext, CPingJieSettings>},
         {"CUserManagement", &RunUserManagement},
         {"CAdvPassword", &RunModal<CAdvPassword>},
         {"CCommunicateSetting", &RunCommunicateSetting},
+        {"CSimpleScrGroup", &RunWithContext<CFrameSimpleScrGroupContext, CSimpleScrGroup>},
+        {"CMixMatrixChanMap", &RunWithContext<CFrameMixMatrixChanMapContext, CMixMatrixChanMap>},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

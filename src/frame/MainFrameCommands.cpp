@@ -115,7 +115,16 @@ void CMainFrame::InitCommandTable()
         {33210, 33210, dialog("CScenePollDlgSetting")},
         {33211, 33211, dialog("CScenseSavDialog")},
         {33213, 33213, roomCommand},
-        {33215, 33216, roomCommand},
+        {33215, 33215, roomCommand},
+        {33216, 33216,
+         [this](uint) {
+             // The screen groups' output channels on the splicing processors, the logical ids of
+             // the mixed matrix's inputs on type 5.
+             if (g_nProcessorType == 2 || g_nProcessorType == 4)
+                 RunFrameDialog(QStringLiteral("CSimpleScrGroup"), this);
+             else if (g_nProcessorType == 5)
+                 RunFrameDialog(QStringLiteral("CMixMatrixChanMap"), this);
+         }},
         {33219, 33219, dialog("CCustomedTimeCtl")},
         {33220, 33220, [this](uint) { OnConnectRequest(); }},
         {33221, 33221, [this](uint) { Disconnect(); }},

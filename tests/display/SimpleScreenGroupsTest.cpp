@@ -63,14 +63,7 @@ protected:
             channels.push_back(CDragTree::ItemData(tree.FirstRoot()->child(i)));
         return channels;
     }
-    void RemoveFromTree(int channel)
-    {
-        QTreeWidgetItem* root = tree.FirstRoot();
-        for (int i = 0; i < root->childCount(); ++i) {
-            if (CDragTree::ItemData(root->child(i)) == channel)
-                delete root->takeChild(i);
-        }
-    }
+    void RemoveFromTree(int channel) { ASSERT_TRUE(tree.DeleteChildByData(channel)); }
     // The middle of a screen (1-based row and column) in the viewport, with no scrolling.
     static QPoint OnScreen(int row, int col) { return QPoint((col - 1) * 100 + 50, (row - 1) * 80 + 40); }
 
@@ -104,8 +97,9 @@ TEST_F(simpleScreenGroups, SavedChannelsAreReadBackForTheirGroup)
     Build(2, 1, 2);
     EXPECT_EQ((std::vector<int>{77, 0}), Channels());
 
-    // A channel the tree does not list keeps the name the cell has.
-    editor.DropChannelAt(OnScreen(1, 2), 500, "Far away");
+    // A channel the tree no longer lists keeps the name the cell has.
+    ASSERT_EQ(1, editor.DropChannelAt(OnScreen(1, 2), 144, "Far away"));
+    tree.ChannelNames().pop_back();
     editor.FillNames();
     EXPECT_EQ(QStringLiteral("Far away"), NameOf(2));
 }
@@ -127,8 +121,10 @@ TEST_F(simpleScreenGroups, ADropOnAnOccupiedScreenGivesTheOldChannelBack)
     EXPECT_EQ(5, channels[3]) << "between 4 and 6";
     EXPECT_EQ(QStringLiteral("输出通道 5"), tree.FirstRoot()->child(3)->text(0));
 
-    // Outside every screen nothing is placed.
+    // Outside every screen, and a channel the tree does not know, nothing is placed.
     EXPECT_EQ(0, editor.DropChannelAt(QPoint(250, 40), 9, "输出通道 9"));
+    for (const int unknown : {0, -1, 145})
+        EXPECT_EQ(0, editor.DropChannelAt(OnScreen(1, 1), unknown, "?")) << unknown;
     EXPECT_EQ((std::vector<int>{0, 0, 3, 0}), Channels());
 }
 

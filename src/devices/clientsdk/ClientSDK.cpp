@@ -306,6 +306,33 @@ int client_enable_screen(int handle, std::string id, int wall, int enable)
     return Invoke(handle, "client_enable_screen", request);
 }
 
+int client_get_outputmap(int handle, std::string id, int wall, std::list<_output_map_>& maps)
+{
+    return Invoke(handle, "client_get_outputmap", OnWall(id, wall), [&](const QJsonObject& r) {
+        const QJsonValue v = r.value(QStringLiteral("maps"));
+        if (!v.isArray())
+            return false;
+        std::list<_output_map_> read;
+        for (const QJsonValue& item : v.toArray()) {
+            const QJsonObject o = item.toObject();
+            _output_map_ map;
+            if (!wire::ReadInt(o, "screen", &map.nScreen) || !wire::ReadInt(o, "channel", &map.nChannel))
+                return false;
+            read.push_back(map);
+        }
+        maps = std::move(read);
+        return true;
+    });
+}
+
+int client_set_outputmap(int handle, std::string id, int wall, _output_map_ map)
+{
+    QJsonObject request = OnWall(id, wall);
+    request.insert(QStringLiteral("screen"), map.nScreen);
+    request.insert(QStringLiteral("channel"), map.nChannel);
+    return Invoke(handle, "client_set_outputmap", request);
+}
+
 int client_query_poll_status(int handle, std::string id, std::list<int>& schemes)
 {
     return Invoke(handle, "client_query_poll_status", OnDevice(id), [&](const QJsonObject& r) {

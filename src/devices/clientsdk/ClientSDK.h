@@ -66,6 +66,12 @@ struct _screen_mode_ {
     int nGapV = 0;
 };
 
+// The output channel that drives one screen of a wall (screens are 0-based, row by row).
+struct _output_map_ {
+    int nScreen = 0;
+    int nChannel = 0;
+};
+
 // The output resolution of a wall's screens.
 struct _resolution_info_ {
     int nMode = 0;
@@ -134,6 +140,9 @@ int client_get_resolution(int handle, std::string id, int wall, _resolution_info
 int client_screen_status(int handle, std::string id, int wall, int& status);
 // Switches the wall on (1) or off (0); client_screen_status answers it afterwards.
 int client_enable_screen(int handle, std::string id, int wall, int enable);
+// Which output channel drives each screen of the wall, and one screen's channel set.
+int client_get_outputmap(int handle, std::string id, int wall, std::list<_output_map_>& maps);
+int client_set_outputmap(int handle, std::string id, int wall, _output_map_ map);
 // The schemes the platform is polling on the processor.
 int client_query_poll_status(int handle, std::string id, std::list<int>& schemes);
 // Stream text of one picture (0..15) of a decoder card; empty when none is set.

@@ -35,7 +35,9 @@ QStringList CallNames()
             QStringLiteral("client_modify_source"),
             QStringLiteral("client_modify_window"),
             QStringLiteral("client_screens_power"),
-            QStringLiteral("client_enable_screen")};
+            QStringLiteral("client_enable_screen"),
+            QStringLiteral("client_get_outputmap"),
+            QStringLiteral("client_set_outputmap")};
 }
 
 std::string Frame(std::string_view payload)

@@ -659,6 +659,32 @@ int KORVATHS_500_SwithChannel(long lHandle, tagSWITCH_CHANNEL* pChannel)
     return SendRecord(lHandle, Call::Korvath500SwithChannel, pChannel);
 }
 
+int KORVATHS_500_SetLogPhyChanMap(long lHandle, const tagLOG_PHY_MAP* pMap)
+{
+    return SendRecord(lHandle, Call::Korvath500SetLogPhyChanMap, pMap);
+}
+
+int KORVATHS_500_ResetLogPhyChanMapList(long lHandle)
+{
+    return Command(lHandle, Call::Korvath500ResetLogPhyChanMapList, Writer());
+}
+
+int HT_GetOutputChannelMapList(long lHandle, int nWall, tagOUTPUT_CHANNEL_MAP_LIST** ppList)
+{
+    return QueryList<tagOUTPUT_CHANNEL_MAP_LIST, tagOUTPUT_CHANNEL_MAP>(lHandle, Call::GetOutputChannelMapList,
+                                                                        IntsRequest({nWall}), ppList);
+}
+
+int HT_DestroyOutputChannelMapList(tagOUTPUT_CHANNEL_MAP_LIST** ppList)
+{
+    return DestroyListAt(ppList);
+}
+
+int HT_SetOutputChannelMap(long lHandle, const tagOUTPUT_CHANNEL_MAP* pMap)
+{
+    return SendRecord(lHandle, Call::SetOutputChannelMap, pMap);
+}
+
 // ---- SDI matrix ----------------------------------------------------------------------------------------
 
 int SDI_MATRIX_GetInputOutputCount(long lHandle, long& lInputs, long& lOutputs)

@@ -130,6 +130,17 @@ int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST* pList);
 int KORVATHS_500_DestroyLogPhiMapChanList(tagLOGPHY_MAP_CHANNEL_LIST** ppList);  // also clears *ppList
 // Puts the input in nInput on the output in nOutput.
 int KORVATHS_500_SwithChannel(long lHandle, tagSWITCH_CHANNEL* pChannel);
+// Binds a logical id to a physical input channel and mode (replacing the id's entry); the reset
+// puts the processor's own map back.
+int KORVATHS_500_SetLogPhyChanMap(long lHandle, const tagLOG_PHY_MAP* pMap);
+int KORVATHS_500_ResetLogPhyChanMapList(long lHandle);
+
+// ---- Output channel maps --------------------------------------------------------------------------
+// Which output channel drives each screen of a screen group (0..3); screens are 0-based. The
+// list is the library's, handed back to HT_DestroyOutputChannelMapList (which clears *ppList).
+int HT_GetOutputChannelMapList(long lHandle, int nWall, tagOUTPUT_CHANNEL_MAP_LIST** ppList);
+int HT_DestroyOutputChannelMapList(tagOUTPUT_CHANNEL_MAP_LIST** ppList);
+int HT_SetOutputChannelMap(long lHandle, const tagOUTPUT_CHANNEL_MAP* pMap);
 
 // ---- SDI matrix -------------------------------------------------------------------------------------
 // Inputs and outputs are numbered from 1 and laid out in rows of eight; a block is its first

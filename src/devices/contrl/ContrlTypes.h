@@ -217,6 +217,25 @@ struct tagLOGPHY_MAP_CHANNEL_LIST {
     tagLOGPHY_MAP_CHANNEL* pItems = nullptr;
 };
 
+// The record KORVATHS_500_SetLogPhyChanMap sends: logical id, physical input channel, mode.
+using tagLOG_PHY_MAP = tagLOGPHY_MAP_CHANNEL;
+
+// ---- Output channel maps -------------------------------------------------------------------------
+
+// The output channel that drives one screen of a screen group.
+struct tagOUTPUT_CHANNEL_MAP {
+    int nWall = 0;     // screen group 0..3
+    int nScreen = 0;   // 0-based, row by row
+    int nChannel = 0;  // output channel, 1-based
+};
+static_assert(sizeof(tagOUTPUT_CHANNEL_MAP) == 12);
+
+// A library-owned map; handed back to HT_DestroyOutputChannelMapList.
+struct tagOUTPUT_CHANNEL_MAP_LIST {
+    int nCount = 0;
+    tagOUTPUT_CHANNEL_MAP* pItems = nullptr;
+};
+
 // ---- SDI matrix -----------------------------------------------------------------------------------
 
 // One route of the SDI matrix: the input an output shows.

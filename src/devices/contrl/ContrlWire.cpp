@@ -64,6 +64,10 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::AudioSwitch, "HT_AudioSwitch"},
     {Call::GetScreenSynModeType, "HT_GetScreenSynModeType"},
     {Call::SetScreenSynModeType, "HT_SetScreenSynModeType"},
+    {Call::GetOutputChannelMapList, "HT_GetOutputChannelMapList"},
+    {Call::SetOutputChannelMap, "HT_SetOutputChannelMap"},
+    {Call::Korvath500SetLogPhyChanMap, "KORVATHS_500_SetLogPhyChanMap"},
+    {Call::Korvath500ResetLogPhyChanMapList, "KORVATHS_500_ResetLogPhyChanMapList"},
 };
 
 void PutU16(std::string& out, uint16_t v)

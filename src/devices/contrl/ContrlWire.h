@@ -81,6 +81,12 @@ enum class Call : uint16_t {
     AudioSwitch = 44,
     GetScreenSynModeType = 45,
     SetScreenSynModeType = 46,
+    // The output channel maps of the screen groups and the Korvath 500's input map, in a block of
+    // their own.
+    GetOutputChannelMapList = 161,
+    SetOutputChannelMap = 162,
+    Korvath500SetLogPhyChanMap = 163,
+    Korvath500ResetLogPhyChanMapList = 164,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

@@ -10,6 +10,8 @@
 #include "app/Rect.h"
 #include "wall/view/ScreenSpan.h"
 
+#include <QRect>
+
 #include <list>
 
 namespace display {
@@ -38,6 +40,13 @@ struct tagScreenCell {
 };
 
 using ScreenCellList = std::list<tagScreenCell>;
+
+// The pixels the outline of a cell covers, moved inset pixels inside it, as the rectangle a
+// one-pixel pen strokes with QPainter::drawRect (which draws one pixel right of and below it).
+inline QRect CellOutline(const CRect& rc, int inset)
+{
+    return QRect(QPoint(rc.left + inset, rc.top + inset), QPoint(rc.right - 2 - inset, rc.bottom - 2 - inset));
+}
 
 // Empties the list and adds rows x columns cells row by row, nothing chosen. Fitted, the client
 // rectangle is divided (left = W x j / columns + client left and so on, the division after the

@@ -1,5 +1,6 @@
 #include "display/walls/SimpleScrWnd.h"
 
+#include "app/FixedText.h"
 #include "app/Language.h"
 #include "platform/Profile.h"
 #include "ui/BarFonts.h"
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +27,10 @@ void CSimpleScrWnd::SetDrawingSize(int width, int height)
 
 void CSimpleScrWnd::OnInitialUpdate()
 {
-    const QSize page = viewport()->size();
+    // A drawing that fits the window without scroll bars needs none.
+    const QSize room = maximumViewportSize();
+    const bool fits = m_szDraw.width() <= room.width() && m_szDraw.height() <= room.height();
+    const QSize page = fits ? room : viewport()->size();
     horizontalScrollBar()->setRange(0, qMax(0, m_szDraw.width() - page.width()));
     horizontalScrollBar()->setPageStep(page.width());
     horizontalScrollBar()->setSingleStep(kLineStep);
@@ -48,6 +54,12 @@ void CSimpleScrWnd::BuildScreens(int rows, int columns)
                                                              m_strGroupFile);
         cell.szName[0] = 0;
     }
+    viewport()->update();
+}
+
+void CSimpleScrWnd::ClearScreens()
+{
+    m_listScreens.clear();
     viewport()->update();
 }
 
@@ -114,6 +126,16 @@ display::tagScreenCell* CSimpleScrWnd::CellAt(const QPoint& viewportPoint)
     return display::ScreenCellAt(m_listScreens, ContentPoint(viewportPoint));
 }
 
+bool CSimpleScrWnd::KnowsChannel(int channel) const
+{
+    if (channel <= 0)
+        return false;
+    if (!m_pDragTree)
+        return true;
+    const std::vector<tagLangText>& names = m_pDragTree->GetChannelNames();
+    return std::any_of(names.begin(), names.end(), [channel](const tagLangText& n) { return n.nId == channel; });
+}
+
 int CSimpleScrWnd::DropChannel(int channel, const QString& name)
 {
     return DropChannelAt(viewport()->mapFromGlobal(QCursor::pos()), channel, name);
@@ -122,7 +144,7 @@ int CSimpleScrWnd::DropChannel(int channel, const QString& name)
 int CSimpleScrWnd::DropChannelAt(const QPoint& viewportPoint, int channel, const QString& name)
 {
     display::tagScreenCell* cell = CellAt(viewportPoint);
-    if (!cell)
+    if (!cell || !KnowsChannel(channel))
         return 0;
     if (cell->nChannel != 0)
         ReturnChannelAt(viewportPoint);
@@ -157,13 +179,13 @@ void CSimpleScrWnd::paintEvent(QPaintEvent*)
     const QPen dotted(QColor(20, 20, 20), 1, Qt::DotLine);
     for (const display::tagScreenCell& cell : m_listScreens) {
         const CRect& rc = cell.rcScreen;
-        const QRect outer(QPoint(rc.left, rc.top), QPoint(rc.right - 2, rc.bottom - 2));
+        const QRect outer = display::CellOutline(rc, 0);
         painter.setPen(outline);
         painter.setBrush(Qt::NoBrush);
         if (cell.bSelected) {
             painter.drawRect(outer);
             painter.setPen(dotted);
-            painter.drawRect(outer.adjusted(1, 1, -1, -1));
+            painter.drawRect(display::CellOutline(rc, 1));
         } else if (cell.bInBlock) {
             painter.setBrush(QColor(128, 128, 128));
             painter.drawRect(outer);

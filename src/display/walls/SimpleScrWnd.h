@@ -33,6 +33,8 @@ public:
     // rows x columns cells of 100 x 80 pixels from the top left, then every cell's channel from
     // the group's section (names emptied).
     void BuildScreens(int rows, int columns);
+    // No screens at all (a wall that is switched off).
+    void ClearScreens();
     // Sets the scroll range to the drawing size.
     void OnInitialUpdate();
     // Each cell takes its channel's name in the current language from the tree's channel list; a
@@ -53,7 +55,8 @@ public:
     QWidget* DropWidget() override { return viewport(); }
 
     // A channel dropped at a point of the viewport: the cell there gives its old channel back to
-    // the tree first, then shows the new one; 1. No cell there: 0 and nothing changes.
+    // the tree first, then shows the new one; 1. No cell there, or a channel the tree does not
+    // list (0 or less in any case): 0 and nothing changes.
     int DropChannelAt(const QPoint& viewportPoint, int channel, const QString& name);
     // The cell at a point of the viewport gives its channel back to the tree (any channel but 0,
     // whatever its name) and is left empty. False when there is no cell or no channel there.
@@ -73,6 +76,7 @@ private:
     CPoint ContentPoint(const QPoint& viewportPoint) const;
     display::tagScreenCell* CellAt(const QPoint& viewportPoint);
     QString SectionName() const;
+    bool KnowsChannel(int channel) const;
 
     display::ScreenCellList m_listScreens;
     bool m_bDragging = false;

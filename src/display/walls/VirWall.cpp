@@ -11,13 +11,6 @@
 
 namespace {
 
-// The pixels an MFC outline of the cell covers, moved inset pixels inside it, as the rectangle
-// QPainter::drawRect strokes with a one-pixel pen.
-QRect Outline(const CRect& rc, int inset)
-{
-    return QRect(QPoint(rc.left + inset, rc.top + inset), QPoint(rc.right - 2 - inset, rc.bottom - 2 - inset));
-}
-
 CPoint ToPoint(const QPoint& pt)
 {
     return CPoint{pt.x(), pt.y()};
@@ -107,14 +100,14 @@ void CVirWall::paintEvent(QPaintEvent* event)
         if (cell.bSelected) {
             painter.fillRect(QRect(QPoint(rc.left + 2, rc.top + 2), QPoint(rc.right - 3, rc.bottom - 3)),
                              QColor(128, 128, 200));
-            painter.drawRect(Outline(rc, 0));
+            painter.drawRect(display::CellOutline(rc, 0));
             painter.setPen(dotted);
-            painter.drawRect(Outline(rc, 1));
+            painter.drawRect(display::CellOutline(rc, 1));
         } else if (cell.bInBlock) {
             painter.setBrush(QColor(128, 128, 128));
-            painter.drawRect(Outline(rc, 0));
+            painter.drawRect(display::CellOutline(rc, 0));
         } else {
-            painter.drawRect(Outline(rc, 0));
+            painter.drawRect(display::CellOutline(rc, 0));
         }
         painter.setPen(Qt::black);
         painter.drawText(QRect(rc.left + 10, rc.top + 10, qMax(0, rc.Width() - 10), qMax(0, rc.Height() - 10)),

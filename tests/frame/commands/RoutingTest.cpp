@@ -51,6 +51,23 @@ TEST_F(routing, DialogCommandsOpenTheirDialogWithTheFrameAsOwner)
     }
 }
 
+TEST_F(routing, TheScreenGroupCommandOpensTheDialogOfTheProcessorType)
+{
+    struct Case {
+        int type;
+        const char* dialog;
+    };
+    const Case cases[] = {{2, "CSimpleScrGroup"}, {4, "CSimpleScrGroup"}, {5, "CMixMatrixChanMap"}};
+    FakeDialog("CSimpleScrGroup");
+    FakeDialog("CMixMatrixChanMap");
+    for (const Case& c : cases) {
+        m_inputs.Set({.userType = 0, .processorType = c.type});
+        m_ran.clear();
+        EXPECT_TRUE(Router().SendCommand(33216)) << c.type;
+        EXPECT_EQ(m_ran, QStringList{QString::fromLatin1(c.dialog)}) << c.type;
+    }
+}
+
 TEST_F(routing, ACommandItsRuleDisablesDoesNothingWhenItArrivesAnyway)
 {
     struct Case {
