@@ -2,6 +2,7 @@
 
 #include "ScenarioReader.h"
 #include "devices/deviceex/DeviceExWire.h"
+#include "plugin/ScreenFrameRules.h"
 
 #include <QJsonArray>
 
@@ -38,18 +39,28 @@ bool ScreenWallRole::Load(const QJsonObject& section, QString* error)
         in.Fail(in.Path("groups"), QStringLiteral("expected at least one group"));
     for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(list, "groups", i);
-        item.OnlyKeys({"group", "loopOut"});
-        int group = 0, loopOut = 0;
+        item.OnlyKeys({"group", "loopOut", "protocol", "cols", "rows"});
+        int group = 0, loopOut = 0, protocol = 0, cols = 0, rows = 0;
         item.Int("group", &group, true);
         item.Int("loopOut", &loopOut);
+        item.Int("protocol", &protocol);
+        item.Int("cols", &cols, item.Has("protocol"));
+        item.Int("rows", &rows, item.Has("protocol"));
         if (item.Ok() && (group < 1 || group > kGroups))
             item.Fail(item.Path("group"), QStringLiteral("expected 1..4"));
         else if (item.Ok() && groups[group - 1].present)
             item.Fail(item.Path("group"), QStringLiteral("group %1 is listed twice").arg(group));
+        else if (item.Ok() && item.Has("protocol") && !screenframes::KnownProtocol(protocol))
+            item.Fail(item.Path("protocol"), QStringLiteral("expected 1, 2, 3, 6, 7, 8 or 9"));
+        else if (item.Ok() && item.Has("protocol") && (cols < 1 || cols > 15 || rows < 1 || rows > 15))
+            item.Fail(item.Path("cols"), QStringLiteral("expected a grid of 1..15 columns and rows"));
         if (!item.Ok())
             break;
         groups[group - 1].present = true;
         groups[group - 1].loopOut = loopOut != 0;
+        groups[group - 1].protocol = protocol;
+        groups[group - 1].cols = cols;
+        groups[group - 1].rows = rows;
     }
     if (!in.Ok()) {
         *error = problem;
@@ -78,10 +89,31 @@ QJsonObject ScreenWallRole::State() const
         QJsonArray frames;
         for (const QByteArray& f : group.frames)
             frames.append(QString::fromLatin1(f.toHex().toUpper()));
-        groups.append(QJsonObject{{QStringLiteral("group"), g + 1},
-                                  {QStringLiteral("loopOut"), group.loopOut ? 1 : 0},
-                                  {QStringLiteral("frames"), frames},
-                                  {QStringLiteral("calls"), QJsonArray::fromStringList(group.calls)}});
+        QJsonObject o{{QStringLiteral("group"), g + 1},
+                      {QStringLiteral("loopOut"), group.loopOut ? 1 : 0},
+                      {QStringLiteral("frames"), frames},
+                      {QStringLiteral("calls"), QJsonArray::fromStringList(group.calls)}};
+        if (group.protocol != 0) {
+            QJsonArray screens;
+            for (const auto& [screen, commands] : group.screens) {
+                QJsonArray list;
+                for (const auto& [a, c] : commands)
+                    list.append(QJsonObject{{QStringLiteral("a"), a},
+                                            {QStringLiteral("b"), c.b},
+                                            {QStringLiteral("value"), c.value},
+                                            {QStringLiteral("count"), c.count}});
+                screens.append(QJsonObject{{QStringLiteral("screen"), screen}, {QStringLiteral("commands"), list}});
+            }
+            QJsonArray refused;
+            for (const QByteArray& f : group.refused)
+                refused.append(QString::fromLatin1(f.toHex().toUpper()));
+            o.insert(QStringLiteral("protocol"), group.protocol);
+            o.insert(QStringLiteral("cols"), group.cols);
+            o.insert(QStringLiteral("rows"), group.rows);
+            o.insert(QStringLiteral("screens"), screens);
+            o.insert(QStringLiteral("refused"), refused);
+        }
+        groups.append(o);
     }
     return QJsonObject{{QStringLiteral("groups"), groups}};
 }
@@ -142,8 +174,36 @@ Session::CutResult ScreenWallRole::GroupProtocol::Cut(const QByteArray& bytes)
         cut.request.body = bytes.mid(envelope.size() + 1, end - envelope.size() - 1);
         return cut;
     }
-    // Raw frames have no framing of their own: what arrived up to the next call is one frame.
     const qsizetype next = bytes.indexOf(envelope, 1);
+    Group& group = m_role.m_groups[m_group - 1];
+    if (group.protocol != 0) {
+        // The protocol's own framing, up to the next call of the plug-in.
+        const QByteArray frame = next < 0 ? bytes : bytes.left(next);
+        qsizetype length = 0;
+        switch (screenframes::CheckFrame(group.protocol, frame, &length)) {
+        case screenframes::Check::NeedMore:
+            if (next < 0)
+                return cut;
+            // A call follows: what came before it is all the frame there will be.
+            length = frame.size();
+            group.refused.append(frame);
+            cut.kind = Session::CutKind::Reject;
+            cut.consumed = length;
+            return cut;
+        case screenframes::Check::Bad:
+            group.refused.append(frame.left(length));
+            cut.kind = Session::CutKind::Reject;
+            cut.consumed = length;
+            return cut;
+        case screenframes::Check::Ok:
+            cut.kind = Session::CutKind::Request;
+            cut.consumed = length;
+            cut.request.call = QStringLiteral("SCREENWALL_SendRawData");
+            cut.request.body = frame.left(length);
+            return cut;
+        }
+    }
+    // Raw frames have no framing of their own: what arrived up to the next call is one frame.
     cut.kind = Session::CutKind::Request;
     cut.consumed = next < 0 ? bytes.size() : next;
     cut.request.call = QStringLiteral("SCREENWALL_SendRawData");
@@ -156,9 +216,28 @@ QByteArray ScreenWallRole::GroupProtocol::Answer(const SimRequest& request, Answ
     if (mode == AnswerMode::Refuse)
         return {};
     Group& group = m_role.m_groups[m_group - 1];
-    if (request.call == QLatin1String("SCREENWALL_Call"))
+    if (request.call == QLatin1String("SCREENWALL_Call")) {
         group.calls.append(QString::fromLatin1(request.body));
-    else
+    } else {
         group.frames.append(request.body);
+        if (group.protocol != 0)
+            Apply(group, request.body);
+    }
     return {};
+}
+
+void ScreenWallRole::Apply(Group& group, const QByteArray& frame)
+{
+    QList<int> screens;
+    const screenframes::Command command = screenframes::Decode(group.protocol, frame, group.cols, group.rows, &screens);
+    if (screens.isEmpty()) {
+        group.refused.append(frame);
+        return;
+    }
+    for (const int screen : screens) {
+        ScreenCommand& last = group.screens[screen][command.a];
+        last.b = command.b;
+        last.value = command.value;
+        ++last.count;
+    }
 }

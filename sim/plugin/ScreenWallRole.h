@@ -3,7 +3,9 @@
 // (docs/device-plugin-protocol.md): each group listed is a device with its own TCP port and pty
 // (lines "1" to "4"), and a group hung on the processor's serial loop-out also hears that. Every
 // raw frame a group receives is kept in order; the plug-in's own calls, in their envelope, are
-// kept apart.
+// kept apart. A group declared with one of the screen protocols 1, 2, 3, 6, 7, 8 and 9 and its
+// grid cuts the frames by that protocol, refuses malformed ones and keeps, per screen and
+// command code, the last command and how many arrived (docs/screen-frames.md).
 
 #include "LoopLink.h"
 #include "ProtocolSession.h"
@@ -12,6 +14,7 @@
 #include <QByteArrayList>
 
 #include <array>
+#include <map>
 #include <memory>
 
 class ScreenWallRole : public Role {
@@ -28,12 +31,23 @@ public:
     void TakeLoopOut(const QByteArray& bytes) override;
 
 private:
+    // The last command of one code a screen received, and how many of that code.
+    struct ScreenCommand {
+        int b = 0;
+        int value = 0;
+        int count = 0;
+    };
     struct Group {
         bool present = false;
         bool loopOut = false;
+        int protocol = 0;  // 0: raw frames, not read
+        int cols = 0, rows = 0;
         QByteArrayList frames;  // raw, in order of arrival
         QStringList calls;      // the plug-in's own, without their envelope
+        std::map<int, std::map<int, ScreenCommand>> screens;  // screen -> command code a -> last
+        QByteArrayList refused;  // malformed frames, and frames addressing no screen of the grid
     };
+    static void Apply(Group& group, const QByteArray& frame);
     // What one group's lines read.
     class GroupProtocol : public SessionProtocol {
     public:

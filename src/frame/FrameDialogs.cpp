@@ -4,7 +4,9 @@
 #include "app/AdvPassword.h"
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
+#include "app/Globals.h"
 #include "app/UserManagement.h"
+#include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
 #include "settings/MixMatrixChanMap.h"
@@ -39,6 +41,16 @@ RightsWalls WallsOf(const CMainFrame* pFrame)
         walls[wall] = tagRightsWall{config.nCols, config.nRows, config.bEnabled};
     }
     return walls;
+}
+
+// The screen operation dialog of the current screen group; it is a window of its own, not the
+// frame's child.
+int RunScreenOperate(CMainFrame* pFrame)
+{
+    if (!pFrame || g_nPanel < 0 || g_nPanel > 3)
+        return IDCANCEL;
+    CScreenOperate dialog(pFrame->m_PanelConfig[g_nPanel]);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 // A dialog that reaches the frame through a context of its own.
@@ -101,6 +113,7 @@ void RegisterFrameDialogs()
         {"CCommunicateSetting", &RunCommunicateSetting},
         {"CSimpleScrGroup", &RunWithContext<CFrameSimpleScrGroupContext, CSimpleScrGroup>},
         {"CMixMatrixChanMap", &RunWithContext<CFrameMixMatrixChanMapContext, CMixMatrixChanMap>},
+        {"CScreenOperate", &RunScreenOperate},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))
