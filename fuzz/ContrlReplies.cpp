@@ -94,6 +94,12 @@ void CheckLists(long h)
         Check(map && map->nCount >= 0, "logical/physical map");
         KORVATHS_500_DestroyLogPhiMapChanList(&map);
     }
+    tagOUTPUT_CHANNEL_MAP_LIST* outputs = nullptr;
+    if (HT_GetOutputChannelMapList(h, 0, &outputs)) {
+        Check(outputs && outputs->nCount >= 0, "output channel map");
+        HT_DestroyOutputChannelMapList(&outputs);
+        Check(outputs == nullptr, "output channel map given back");
+    }
     std::vector<_SDI_MATRIX_ITEM> routes;
     SDI_MATRIX_GetInputOutputMap(h, routes);
     Guarded<tagJPEGDecoderList> encoders;

@@ -120,10 +120,15 @@ void CMainFrame::InitCommandTable()
          [this](uint) {
              // The screen groups' output channels on the splicing processors, the logical ids of
              // the mixed matrix's inputs on type 5.
-             if (g_nProcessorType == 2 || g_nProcessorType == 4)
+             if (g_nProcessorType == 2 || g_nProcessorType == 4) {
+                 ReadOutputCards();
                  RunFrameDialog(QStringLiteral("CSimpleScrGroup"), this);
-             else if (g_nProcessorType == 5)
-                 RunFrameDialog(QStringLiteral("CMixMatrixChanMap"), this);
+             } else if (g_nProcessorType == 5 && RunFrameDialog(QStringLiteral("CMixMatrixChanMap"), this) == IDOK) {
+                 // The processor now holds the map the operator sent: the store and the source
+                 // tree follow it.
+                 ReadKorvaths500LogPhyMap();
+                 m_wndNavigationBar.RefillSourceTree();
+             }
          }},
         {33219, 33219, dialog("CCustomedTimeCtl")},
         {33220, 33220, [this](uint) { OnConnectRequest(); }},

@@ -66,6 +66,17 @@ TEST_F(routing, TheScreenGroupCommandOpensTheDialogOfTheProcessorType)
         EXPECT_TRUE(Router().SendCommand(33216)) << c.type;
         EXPECT_EQ(m_ran, QStringList{QString::fromLatin1(c.dialog)}) << c.type;
     }
+
+    // The mixed matrix's map accepted: the source tree is built anew from what the processor
+    // holds; cancelled, it stays as it was.
+    CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+    m_inputs.Set({.userType = 0, .processorType = 5});
+    for (const int result : {IDCANCEL, IDOK}) {
+        FakeDialog("CMixMatrixChanMap", result);
+        tree.clear();
+        EXPECT_TRUE(Router().SendCommand(33216));
+        EXPECT_EQ(result == IDOK ? 1 : 0, tree.topLevelItemCount()) << result;
+    }
 }
 
 TEST_F(routing, ACommandItsRuleDisablesDoesNothingWhenItArrivesAnyway)
