@@ -55,3 +55,11 @@ function(tessaly_autogen_tracks_sources target)
   file(CONFIGURE OUTPUT ${listfile} CONTENT "${text}\n")
   set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${listfile})
 endfunction()
+
+# scripts/test --sanitize: every target built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# undefined behaviour stops the program like a memory fault does.
+option(TESSALY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TESSALY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -62,19 +62,58 @@ struct Guarded {
     }
 };
 
-void CheckFrameCut(std::string_view bytes)
+// One cut at the start of bytes, and what must hold of it.
+contrl::wire::Cut CutOne(std::string_view bytes, size_t* consumed)
 {
     namespace wire = contrl::wire;
     wire::Frame frame;
-    size_t consumed = 0;
-    const wire::Cut cut = wire::DecodeFrame(bytes, &frame, &consumed);
+    *consumed = 0;
+    const wire::Cut cut = wire::DecodeFrame(bytes, &frame, consumed);
     if (cut == wire::Cut::Ok || cut == wire::Cut::BadCheck) {
-        Check(consumed <= bytes.size(), "a frame longer than the bytes");
-        Check(consumed == wire::FrameLength(bytes), "a frame's length read two ways");
+        Check(*consumed <= bytes.size(), "a frame longer than the bytes");
+        Check(*consumed == wire::FrameLength(bytes), "a frame's length read two ways");
+        wire::Frame header;
+        Check(wire::ReadHeader(bytes, &header) && header.kind == frame.kind && header.call == frame.call &&
+                  header.result == frame.result && header.seq == frame.seq,
+              "the header read alone differs from the frame's");
     }
-    if (cut == wire::Cut::Ok)
-        Check(frame.payload.size() + wire::kHeaderSize + wire::kTrailerSize == consumed, "payload size");
-    Check(wire::FindFrameStart(bytes, 1) <= bytes.size(), "a frame start past the end");
+    if (cut == wire::Cut::Ok) {
+        Check(frame.payload.size() + wire::kHeaderSize + wire::kTrailerSize == *consumed, "payload size");
+        Check(wire::EncodeFrame(frame) == bytes.substr(0, *consumed), "a frame does not encode back to its bytes");
+    }
+    return cut;
+}
+
+void CheckFrameCut(std::string_view bytes)
+{
+    namespace wire = contrl::wire;
+    size_t wholeLength = 0;
+    const wire::Cut whole = CutOne(bytes, &wholeLength);
+
+    // The bytes as they come in: the first verdict on a prefix is the verdict on them all, so a
+    // receive loop that judges early (garbage at once, a frame as soon as it is whole) judges right.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        size_t length = 0;
+        const wire::Cut part = CutOne(bytes.substr(0, n), &length);
+        if (part == wire::Cut::Incomplete)
+            continue;
+        Check(part == whole, "more bytes changed the verdict on a frame");
+        Check(part == wire::Cut::Garbage || length == wholeLength, "more bytes changed a frame's length");
+        break;
+    }
+
+    // A serial line's receive loop: frames cut one after the other, line noise skipped to the next
+    // magic; every pass takes something until only an incomplete frame is left.
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        size_t consumed = 0;
+        const wire::Cut cut = CutOne(rest, &consumed);
+        if (cut == wire::Cut::Incomplete)
+            break;
+        const size_t skip = cut == wire::Cut::Garbage ? wire::FindFrameStart(rest, 1) : consumed;
+        Check(skip > 0 && skip <= rest.size(), "a pass of the receive loop took nothing");
+        rest.remove_prefix(skip);
+    }
 }
 
 void CheckLists(long h)

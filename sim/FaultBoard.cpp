@@ -14,6 +14,7 @@ struct KindName {
 constexpr KindName kKindNames[] = {
     {FaultKind::Refuse, "refuse"}, {FaultKind::Delay, "delay"},   {FaultKind::Garble, "garble"},
     {FaultKind::Short, "short"},   {FaultKind::Truncate, "truncate"},
+    {FaultKind::Flood, "flood"},   {FaultKind::Trickle, "trickle"},
 };
 
 }  // namespace
@@ -67,6 +68,7 @@ void FaultBoard::Clear()
 {
     m_faults.clear();
     m_silent = false;
+    ++m_clears;
 }
 
 QJsonObject FaultBoard::Calls() const

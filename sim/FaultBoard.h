@@ -17,6 +17,10 @@ enum class FaultKind {
     Garble,    // the answer is damaged on the way (its last byte is flipped)
     Short,     // a well-framed answer whose content is cut short
     Truncate,  // only the first half of the answer is sent, the rest never
+    Flood,     // the answer is replaced by well-formed answers to another call, sent without
+               // a pause until the faults are cleared or the link ends
+    Trickle,   // the answer is replaced by a header announcing 1 MiB and then one byte every
+               // 100 ms, until the faults are cleared or the link ends
 };
 
 // What happens to one call: at most one delay and one other fault.
@@ -34,6 +38,9 @@ public:
     // Records the call and uses up the faults that match it.
     FaultAction Take(const QString& call);
     void Clear();
+    // How many times Clear has run: a fault that goes on by itself (a flood, a trickle) ends
+    // when this changes.
+    quint64 Clears() const { return m_clears; }
 
     void SetSilent(bool silent) { m_silent = silent; }
     bool Silent() const { return m_silent; }
@@ -57,4 +64,5 @@ private:
     QMap<QString, int> m_counts;
     QStringList m_order;
     int m_rejected = 0;
+    quint64 m_clears = 0;
 };

@@ -30,6 +30,11 @@ void TcpLink::Send(const QByteArray& bytes)
     m_socket->flush();
 }
 
+qint64 TcpLink::Pending() const
+{
+    return m_socket->bytesToWrite();
+}
+
 void TcpLink::Drop()
 {
     m_socket->abort();

@@ -23,6 +23,8 @@ public:
     // True when each Received is one whole datagram, which Source() names while it is handed on.
     virtual bool IsDatagram() const { return false; }
     virtual QString Source() const { return {}; }
+    // Bytes handed to Send that have not left yet.
+    virtual qint64 Pending() const { return 0; }
 
 signals:
     void Received(const QByteArray& bytes);
@@ -36,6 +38,7 @@ public:
     void Send(const QByteArray& bytes) override;
     void Drop() override;
     bool IsConnection() const override { return true; }
+    qint64 Pending() const override;
 
 private:
     void OnGone();
@@ -55,6 +58,7 @@ public:
     void Send(const QByteArray& bytes) override;
     void Drop() override;
     bool IsConnection() const override { return false; }
+    qint64 Pending() const override { return m_out.size(); }
 
 private:
     PtyLink(int master, int slave, const QString& path, QObject* parent);

@@ -4,6 +4,19 @@
 
 #include <QTimer>
 
+namespace {
+
+// A flood keeps this much waiting to go out, so the client never finds the line empty; it is
+// topped up in blocks every millisecond.
+constexpr qint64 kFloodBacklog = 4 * 1024 * 1024;
+constexpr qsizetype kFloodBlock = 64 * 1024;
+constexpr int kFloodBlocksPerTick = 64;
+// A trickle announces this much content and then sends one byte per interval.
+constexpr qsizetype kTrickleAnnounced = 1024 * 1024;
+constexpr int kTrickleIntervalMs = 100;
+
+}  // namespace
+
 Session::Session(Link* link, FaultBoard& faults, QObject* parent) : QObject(parent), m_link(link), m_faults(faults)
 {
     connect(m_link, &Link::Received, this, &Session::OnReceived);
@@ -16,6 +29,8 @@ void Session::Reset()
     m_injected.clear();
     m_holding = false;
     ++m_generation;
+    if (m_stream)
+        EndStream();
 }
 
 void Session::Inject(const SimRequest& request)
@@ -111,6 +126,10 @@ void Session::Pump()
         const FaultAction action = m_faults.Take(request.call);
         if (m_faults.Silent())
             continue;
+        if (action.kind == FaultKind::Flood || action.kind == FaultKind::Trickle) {
+            StartStream(request, action.kind);
+            return;
+        }
         const AnswerMode mode = action.kind == FaultKind::Refuse  ? AnswerMode::Refuse
                                 : action.kind == FaultKind::Short ? AnswerMode::Short
                                                                   : AnswerMode::Normal;
@@ -133,4 +152,55 @@ void Session::Pump()
         }
         Deliver(reply);
     }
+}
+
+void Session::StartStream(const SimRequest& request, FaultKind kind)
+{
+    m_holding = true;
+    m_streamClears = m_faults.Clears();
+    m_stream = new QTimer(this);
+    if (kind == FaultKind::Flood) {
+        // Answers carrying another sequence number: well-formed, so the client must read each
+        // one before it can put it aside. Made as refusals, so the world stays as it is.
+        SimRequest other = request;
+        other.tag = request.tag ^ 0x40000000u;
+        const QByteArray frame = Answer(other, AnswerMode::Refuse);
+        // On a datagram link every frame is a datagram of its own.
+        QByteArray block = frame;
+        while (!frame.isEmpty() && !m_link->IsDatagram() && block.size() < kFloodBlock)
+            block += frame;
+        m_stream->setInterval(1);
+        connect(m_stream, &QTimer::timeout, this, [this, block] {
+            if (!StreamGoesOn())
+                return;
+            for (int i = 0; i < kFloodBlocksPerTick && m_link->Pending() < kFloodBacklog; ++i)
+                Deliver(block);
+        });
+    } else {
+        Deliver(AnnounceHeader(request, kTrickleAnnounced));
+        m_stream->setInterval(kTrickleIntervalMs);
+        connect(m_stream, &QTimer::timeout, this, [this] {
+            if (StreamGoesOn())
+                Deliver(QByteArray(1, ' '));
+        });
+    }
+    m_stream->start();
+}
+
+bool Session::StreamGoesOn()
+{
+    if (m_faults.Clears() == m_streamClears)
+        return true;
+    EndStream();
+    Pump();
+    return false;
+}
+
+void Session::EndStream()
+{
+    // Called from the timer's own signal: it goes once the signal has returned.
+    m_stream->stop();
+    m_stream->deleteLater();
+    m_stream = nullptr;
+    m_holding = false;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 class Link;
+class QTimer;
 
 // One request as a role's protocol cut it from the stream.
 struct SimRequest {
@@ -28,8 +29,8 @@ class Session : public QObject {
 public:
     Session(Link* link, FaultBoard& faults, QObject* parent);
     Link* GetLink() const { return m_link; }
-    // Forgets bytes not yet cut into requests and answers held back by a delay (the line was
-    // dropped).
+    // Forgets bytes not yet cut into requests and answers held back by a delay, and ends a flood
+    // or a trickle (the line was dropped).
     void Reset();
     // Takes a request that did not come over the link (a device that speaks on its own, told
     // to by a control command): it is counted, faulted and answered like one that did, and its
@@ -56,6 +57,9 @@ protected:
     // The longest request the device reads (0: no limit). Bytes that grow past it without
     // making a request, and datagrams longer than it, are counted as unreadable and dropped.
     virtual qsizetype MaxRequest() const { return 0; }
+    // The start of an answer to the request that announces a content of payloadBytes, for the
+    // trickle fault; empty when the protocol announces no length.
+    virtual QByteArray AnnounceHeader(const SimRequest& request, qsizetype payloadBytes) { return {}; }
 
 private:
     struct Datagram {
@@ -69,6 +73,11 @@ private:
     // The next request from the received bytes; false when none is complete yet.
     bool CutNext(SimRequest* request);
     void Deliver(const QByteArray& reply);
+    // A flood or a trickle in place of the request's answer; the requests after it wait.
+    void StartStream(const SimRequest& request, FaultKind kind);
+    // False, and the stream ended, once the faults were cleared since it started.
+    bool StreamGoesOn();
+    void EndStream();
 
     Link* m_link;
     FaultBoard& m_faults;
@@ -78,4 +87,6 @@ private:
     QList<SimRequest> m_injected;
     bool m_holding = false;
     quint64 m_generation = 0;  // raised by Reset, so replies held back from before are lost
+    QTimer* m_stream = nullptr;
+    quint64 m_streamClears = 0;
 };

@@ -228,7 +228,7 @@ QJsonObject Simulator::Command(const QString& line)
 QJsonObject Simulator::FaultCommand(const QStringList& words)
 {
     static const QString usage = QStringLiteral(
-        "usage: fault refuse|garble|short|truncate CALL [COUNT] | fault delay CALL MS [COUNT]");
+        "usage: fault refuse|garble|short|truncate|flood|trickle CALL [COUNT] | fault delay CALL MS [COUNT]");
     const FaultKind kind = FaultBoard::KindByName(words.value(1));
     const QString call = words.value(2);
     if (kind == FaultKind::None || call.isEmpty())

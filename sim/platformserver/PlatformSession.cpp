@@ -93,6 +93,12 @@ QByteArray PlatformSession::Answer(const SimRequest& request, AnswerMode mode)
     return reply;
 }
 
+QByteArray PlatformSession::AnnounceHeader(const SimRequest&, qsizetype payloadBytes)
+{
+    // A netstring announces its length before the colon.
+    return QByteArray::number(payloadBytes) + ':';
+}
+
 int PlatformSession::BeginLogin(const QJsonObject& request, QJsonObject* reply)
 {
     // A new login on the connection ends the one before.

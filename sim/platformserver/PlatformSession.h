@@ -21,6 +21,7 @@ public:
 protected:
     CutResult Cut(const QByteArray& bytes) override;
     QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
+    QByteArray AnnounceHeader(const SimRequest& request, qsizetype payloadBytes) override;
 
 private:
     int BeginLogin(const QJsonObject& request, QJsonObject* reply);

@@ -481,7 +481,43 @@ bool ProcessorRole::Control(const QStringList& words, QJsonObject* reply)
             reply->insert(QStringLiteral("url"), card->urls.at(args[1]));
         return true;
     }
+    if (ControlCards(words, reply))
+        return true;
     return ControlSinks(words, reply);
+}
+
+bool ProcessorRole::ControlCards(const QStringList& words, QJsonObject* reply)
+{
+    if (words.value(0) != QLatin1String("card"))
+        return false;
+    static const QString usage = QStringLiteral("card SLOT valid V | card SLOT mask 0..255 | card SLOT remove");
+    bool ok = false;
+    const int slot = words.value(1).toInt(&ok);
+    const QString what = words.value(2);
+    const bool remove = what == QLatin1String("remove") && words.size() == 3;
+    int value = 0;
+    if (ok && !remove && words.size() == 4)
+        value = words[3].toInt(&ok);
+    else if (!remove)
+        ok = false;
+    if (!ok || (what == QLatin1String("mask") && (value < 0 || value > 255)) ||
+        (!remove && what != QLatin1String("valid") && what != QLatin1String("mask"))) {
+        *reply = Refusal(usage);
+        return true;
+    }
+    InputCard* card = FindInput(slot);
+    if (!card) {
+        *reply = QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no input card in slot %1").arg(slot)}};
+        return true;
+    }
+    if (remove)
+        m_world.inputs.removeIf([slot](const InputCard& c) { return c.slot == slot; });
+    else if (what == QLatin1String("valid"))
+        card->valid = value;
+    else
+        card->mask = value;
+    *reply = QJsonObject{{QStringLiteral("ok"), true}};
+    return true;
 }
 
 bool ProcessorRole::ControlSinks(const QStringList& words, QJsonObject* reply) const

@@ -184,6 +184,9 @@ private:
     static void ReadSections(ScenarioReader& in, World* world);
     void WriteSections(QJsonObject* state) const;
     bool ControlSinks(const QStringList& words, QJsonObject* reply) const;
+    // "card SLOT valid V", "card SLOT mask M", "card SLOT remove": an input card changes as a
+    // processor's cards change under a running client.
+    bool ControlCards(const QStringList& words, QJsonObject* reply);
     const Group* FindGroup(int group) const;
     Group* FindGroup(int group);
     const InputCard* FindInput(int slot) const;

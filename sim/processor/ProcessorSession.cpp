@@ -77,3 +77,9 @@ QByteArray ProcessorSession::Answer(const SimRequest& request, AnswerMode mode)
         payload.resize(payload.size() / 2);
     return Reply(request.id, request.tag, true, payload);
 }
+
+QByteArray ProcessorSession::AnnounceHeader(const SimRequest& request, qsizetype payloadBytes)
+{
+    const QByteArray whole = Reply(request.id, request.tag, true, std::string(static_cast<size_t>(payloadBytes), '\0'));
+    return whole.left(static_cast<qsizetype>(wire::kHeaderSize));
+}

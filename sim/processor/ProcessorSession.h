@@ -13,6 +13,7 @@ public:
 protected:
     CutResult Cut(const QByteArray& bytes) override;
     QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
+    QByteArray AnnounceHeader(const SimRequest& request, qsizetype payloadBytes) override;
 
 private:
     ProcessorRole& m_role;

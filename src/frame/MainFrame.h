@@ -507,8 +507,30 @@ public:
     int RebuildWallWindows();
     // Asked by the wall view before it adds a window; every source may be shown.
     int CheckWindowSource(const tagWallWindow&) const { return 1; }
+
+    // ---- Connection watcher (src/link/MainFrameWatcher.cpp) ----
+    //
+    // A worker that polls the processor's input cards every m_nPollTime seconds while
+    // m_bAutoCheckSourceList is on (link/ConnectionWatcher.h). Its results reach the frame on the
+    // user-interface thread; those of a watcher already stopped are dropped.
+
+    // Nothing unless m_bAutoCheckSourceList; else a running watcher is stopped and a new one
+    // polls the link of g_lDeviceHandle.
     void StartConnectThread();
+    // When m_bAutoCheckSourceList is on and a watcher runs: asks it to stop and waits for it (a
+    // sleep ends at once, a device call by its time-out). Nothing is ever terminated.
     void StopConnectThread();
+    // m_bOnline and m_bLinkUp, and the caption through timer 100.
+    void SetOnline(int bOnline);
+    static constexpr uint kCaptionTimer = 100;
+    // Takes a freshly polled card list: m_vecNewSources, compared with the kept list of index 0 by
+    // slot id, valid value and sub-channel mask; each difference written to the daily log; on any
+    // difference the kept list replaced and the source tree rebuilt (the mixed matrix's only when
+    // cards changed at an equal count). The result of the tree's rebuild; 0 without one or after
+    // an exception.
+    int ReloadSourcesIfChanged(std::vector<tagSourceRecord> records);
+    ThreadHandle m_hConnectThread;
+    std::vector<tagSourceRecord> m_vecNewSources;
 
     // ---- Caption ----
 
@@ -598,6 +620,14 @@ private:
     void StartConnectWorker(std::function<ConnectWorkerEnd(const ConnectStart&)> body);
     void RunConnectJobs(std::stop_token stop);
     void OnConnectWorkerEnded(ConnectWorkerEnd end);
+    // Ends the watcher whatever the switch says (a connect that replaces the link, the frame's end).
+    void EndConnectThread();
+    // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
+    // link came back the groups read again.
+    void TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
+                         std::vector<tagGroupState> groups);
+    friend class CFrameWatcherContext;
+    quint64 m_nWatcherGeneration = 0;  // changes with every watcher stopped
     ConnectWorkerEnd SyncAfterConnectSteps(const ConnectStart& start);
     ConnectWorkerEnd ConnectMixMatrixSteps(const ConnectStart& start);
     ConnectWorkerEnd FinishMixMatrixSteps(const ConnectStart& start, std::shared_ptr<tagKorvathsQueryRun> run);

@@ -60,6 +60,12 @@ void CMainFrame::InitConnectMessages()
         OnMixMatrixTimer();
         return LRESULT(0);
     });
+    // Armed by SetOnline: the caption follows the link.
+    m_messageMap.AddRange(WM_TIMER, kCaptionTimer, kCaptionTimer, [this](const tagFrameMessage&) {
+        KillTimer(kCaptionTimer);
+        SetCaptionByLanguage(GetLanguageIndex());
+        return LRESULT(0);
+    });
 }
 
 // ---- The connecting state ------------------------------------------------------------------------
@@ -216,6 +222,7 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
 
 void CMainFrame::StopConnectWorkers()
 {
+    EndConnectThread();
     m_stopWorkers.request_stop();
     m_pKorvathsQuery.reset();
     StopKorvaths500Query();
@@ -243,6 +250,9 @@ void CMainFrame::OnConnectRequest()
         EndConnectSequence();
         return;
     }
+    // A watcher of the link being replaced would close it and switch the library's reconnect on
+    // for a handle nobody uses any more: the connect's end starts a new one.
+    EndConnectThread();
     if (g_nProcessorType == 5) {
         SetTimer(kMixMatrixTimer, 100);
         ConnectMixMatrix();
@@ -293,14 +303,16 @@ void CMainFrame::Disconnect()
     if (bEndsQuery && g_hKorvathsQueryThread)
         g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();
-    HT_CloseConnection(g_lDeviceHandle);
+    // The watcher ends before the link is closed: a poll failing on the closing link would switch
+    // the library's reconnect on, and the link would come back behind the operator's back.
     g_bStopConnectThread = 1;
+    StopConnectThread();
+    HT_CloseConnection(g_lDeviceHandle);
     m_bOnline = 0;
     m_bLinkUp = 0;
     g_bScenePolling = 0;
     for (uint group = 0; group < 4; ++group)
         KillTimer(kScenePollTimer + group);
-    StopConnectThread();
     WriteLog(GetLogDir(), 0, "%s", "断开处理器连接");
     SetCaptionByLanguage(GetLanguageIndex());
     // Only the program's frame is the presence library's window; it takes it back when it ends.

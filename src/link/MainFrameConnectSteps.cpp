@@ -41,11 +41,3 @@ void CMainFrame::ReadFontOverlayHistory()
 {
 }
 
-// The connection watcher.
-void CMainFrame::StartConnectThread()
-{
-}
-
-void CMainFrame::StopConnectThread()
-{
-}

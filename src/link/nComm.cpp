@@ -289,6 +289,9 @@ int CnComm::Read(void* pBuffer, int nCount)
         if (n > 0) {
             got += int(n);
             lastByte = Clock::now();
+            // The total time ends the read also while bytes keep coming.
+            if (hasTotal && lastByte >= deadline)
+                break;
             continue;
         }
         if (n == 0)  // the device hung up

@@ -33,6 +33,7 @@ std::mutex g_lock;
 QSet<QString> g_ownerOnly;            // native paths; guarded by g_lock
 QSet<QByteArray> g_activeTemporaries;  // this process's writes in progress; guarded by g_lock
 AtomicWriteHook g_hook;                // guarded by g_lock
+FolderFlushHook g_flushHook;           // guarded by g_lock
 thread_local QString t_lastError;
 thread_local int t_lastErrno = 0;
 std::atomic<quint64> g_writeGeneration{0};
@@ -103,6 +104,30 @@ bool WriteAll(int fd, const QByteArray& bytes)
         left -= n;
     }
     return true;
+}
+
+// The rename is an entry of the folder: until the folder is on the disk, a power loss can bring
+// the old file back although the save was reported done. A failure is only logged, since the
+// file itself is whole either way.
+void FlushFolder(const QByteArray& dir, const QByteArray& target)
+{
+    FolderFlushHook hook;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        hook = g_flushHook;
+    }
+    int err = 0;
+    if (hook && !hook(QFile::decodeName(dir), QFile::decodeName(target))) {
+        err = EIO;
+    } else {
+        const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            err = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (err)
+        qWarning("files: %s saved, but its folder could not be flushed: %s", target.constData(), std::strerror(err));
 }
 
 }  // namespace
@@ -234,6 +259,8 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, FileAccess ac
         ::unlink(temporary.constData());
         go = false;
     }
+    if (go)
+        FlushFolder(dir, target);
     // After the rename: a reader that sees the new number also sees the new file.
     g_writeGeneration.fetch_add(1);
     {
@@ -309,6 +336,12 @@ void SetAtomicWriteHookForTests(AtomicWriteHook hook)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_hook = std::move(hook);
+}
+
+void SetFolderFlushHookForTests(FolderFlushHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_flushHook = std::move(hook);
 }
 
 }  // namespace platform

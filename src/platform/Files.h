@@ -2,8 +2,9 @@
 // Whole-file reads and atomic whole-file writes for the configuration files (INI and XML alike).
 //
 // A write goes to a temporary file in the target's folder, which is flushed to the disk and then
-// renamed over the target: a crash or a failed write leaves either the old or the new file, never
-// a mixture. Paths go through NativePath(), so they may be written the Windows way.
+// renamed over the target, and the folder is flushed after the rename: a crash, a power loss or
+// a failed write leaves either the old or the new file, never a mixture, and a save reported done
+// stays done. Paths go through NativePath(), so they may be written the Windows way.
 
 #include <QByteArray>
 #include <QString>
@@ -56,5 +57,9 @@ int LastFileErrorNumber();
 // the write there, as if the program had died: the temporary file stays and the write fails.
 using AtomicWriteHook = std::function<bool(const QString& temporaryPath, const QString& targetPath)>;
 void SetAtomicWriteHookForTests(AtomicWriteHook hook);
+// Tests: called after the rename, before the folder is flushed. Returning false stands for a
+// flush that failed: it is logged, and the write still succeeds.
+using FolderFlushHook = std::function<bool(const QString& folder, const QString& targetPath)>;
+void SetFolderFlushHookForTests(FolderFlushHook hook);
 
 }  // namespace platform

@@ -286,8 +286,12 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
             found = true;
         }
     }
-    if (!found)
+    if (!found) {
         result = defaultValue.isNull() ? QStringLiteral("") : defaultValue;
+        // As on Windows, a default comes back without its trailing blanks.
+        while (result.endsWith(QLatin1Char(' ')))
+            result.chop(1);
+    }
     return CutToBuffer(std::move(result), bufferChars);
 }
 

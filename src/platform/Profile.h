@@ -22,8 +22,8 @@ namespace platform {
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& path);
 
 // The key's value, trimmed, with one pair of matching surrounding quotes (" or ') removed, else
-// defaultValue. With bufferChars > 0 the result is cut to bufferChars - 1 characters, as it would
-// be in a caller's buffer of that many characters.
+// defaultValue without its trailing blanks. With bufferChars > 0 the result is cut to
+// bufferChars - 1 characters, as it would be in a caller's buffer of that many characters.
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& path, int bufferChars = 0);
 

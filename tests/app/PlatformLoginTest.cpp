@@ -161,7 +161,9 @@ TEST_F(platformLogin, StreamPlatformsLongerThanTwoCharactersAreAppended)
 
 TEST_F(platformLogin, EmptyOrDamagedFileGivesTheDefaults)
 {
-    for (const QByteArray& content : {QByteArray(), QByteArray("\x00\xff\xfe garbage \x01\x02", 16),
+    // Binary bytes with a zero among them: the array takes the literal's bytes, not its terminator.
+    static constexpr char kBinary[] = "\x00\xff\xfe garbage \x01\x02";
+    for (const QByteArray& content : {QByteArray(), QByteArray(kBinary, sizeof(kBinary) - 1),
                                       QByteArray("IP=10.0.0.1\nPort=99\n"), QByteArray("[OTHER]\nPort=99\n")}) {
         theApp.g_PlatformLogin = tagPlatformLogin();
         WriteIni(content);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -40,9 +41,10 @@ TEST_F(helpers_threads, CooperativeThreadIsJoinedWithinTheTimeout)
 
 TEST_F(helpers_threads, ThreadIgnoringItsStopFlagIsReportedAndJoinedAtExit)
 {
-    std::atomic<bool> release{false};
-    ThreadHandle h = CWorkerThread::Start("stubborn", [&](std::stop_token) {
-        while (!release)
+    // The thread outlives the test: it must not read the test's stack after the test returned.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    ThreadHandle h = CWorkerThread::Start("stubborn", [release](std::stop_token) {
+        while (!*release)
             std::this_thread::sleep_for(milliseconds(5));
     });
     EXPECT_EQ(1, StopThread(&h, 50));
@@ -53,7 +55,7 @@ TEST_F(helpers_threads, ThreadIgnoringItsStopFlagIsReportedAndJoinedAtExit)
     // Still running at the exit deadline: logged and left to the end of the process.
     EXPECT_EQ(1, JoinStragglerThreads(20));
     EXPECT_EQ(0, StragglerThreadCount());
-    release = true;
+    *release = true;
 }
 
 TEST_F(helpers_threads, ThreadFinishingLateIsJoinedAtExit)

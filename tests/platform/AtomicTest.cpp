@@ -211,3 +211,47 @@ TEST(atomic, ReadFileBytesTellsAMissingFileFromAnEmptyOne)
 }
 
 }  // namespace
+
+TEST(durableSave, TheFolderIsFlushedAfterTheRename)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("f.xml", "<old/>"));
+    QStringList flushed;
+    QByteArray contentWhenFlushed;
+    platform::SetFolderFlushHookForTests([&](const QString& dir, const QString& target) {
+        flushed << dir;
+        contentWhenFlushed = folder.Read("f.xml");
+        EXPECT_EQ(QFileInfo(target).fileName(), QStringLiteral("f.xml"));
+        return true;
+    });
+    EXPECT_TRUE(platform::WriteFileAtomic(folder.File("f.xml"), "<new/>"));
+    // A write that never reached its rename has nothing to flush.
+    platform::SetAtomicWriteHookForTests([](const QString&, const QString&) { return false; });
+    EXPECT_FALSE(platform::WriteFileAtomic(folder.File("f.xml"), "<lost/>"));
+    platform::SetAtomicWriteHookForTests(nullptr);
+    platform::SetFolderFlushHookForTests(nullptr);
+
+    ASSERT_EQ(flushed.size(), 1);
+    EXPECT_EQ(QDir(flushed[0]).canonicalPath(), QDir(folder.Path()).canonicalPath());
+    EXPECT_EQ(contentWhenFlushed, QByteArray("<new/>")) << "the flush comes after the rename";
+}
+
+TEST(durableSave, AFolderThatCannotBeFlushedIsLoggedAndTheSaveStands)
+{
+    TempFolder folder;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    platform::SetFolderFlushHookForTests([](const QString&, const QString&) { return false; });
+    const bool saved = platform::WriteFileAtomic(folder.File("f.xml"), "<new/>");
+    platform::SetFolderFlushHookForTests(nullptr);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(folder.Read("f.xml"), QByteArray("<new/>"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("f.xml"))) << warnings[0].toStdString();
+}

@@ -200,3 +200,30 @@ TEST_F(profile_read, SectionsAndKeysAreListedOnceInFileOrder)
 }
 
 }  // namespace
+
+class profileDefaultBlanks : public profile_read {};
+
+TEST_F(profileDefaultBlanks, ADefaultComesBackWithoutItsTrailingBlanks)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* defaultValue;
+        int bufferChars;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Setting", "Missing", "default  ", 0, "default"},     // a missing key
+        {"Missing", "Plain", "default  ", 0, "default"},       // a missing section
+        {"Setting", "Missing", "  lead and trail ", 0, "  lead and trail"},
+        {"Setting", "Missing", "   ", 0, ""},
+        {"Setting", "Missing", "abc   ", 5, "abc"},            // cut after the blanks went
+        {"Setting", "Quoted", "default  ", 0, "  quoted  "},   // a present value keeps its inside
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QString::fromUtf8(c.expected),
+                  platform::GetPrivateProfileString(c.section, c.key, QString::fromUtf8(c.defaultValue), Path(),
+                                                    c.bufferChars))
+            << c.section << "/" << c.key << " default \"" << c.defaultValue << "\"";
+    }
+}

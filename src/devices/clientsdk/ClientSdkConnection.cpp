@@ -91,8 +91,13 @@ int CClientSdkConnection::Receive(uint32_t seq, CContrlTransport::Clock::time_po
             int result = 0;
             if (!wire::ParseObject(payload, &answer) || !wire::ReadInt(answer, "seq", &answerSeq))
                 return CLIENT_BAD_MESSAGE;
-            if (static_cast<uint32_t>(answerSeq) != seq)
-                continue;  // a late answer to an earlier call
+            if (static_cast<uint32_t>(answerSeq) != seq) {
+                // A late answer to an earlier call. A server that keeps sending such answers
+                // still ends the call at its deadline, as a silent one would.
+                if (CContrlTransport::Clock::now() >= deadline)
+                    return CLIENT_NETWORK_ERROR;
+                continue;
+            }
             if (!wire::ReadInt(answer, "result", &result) || !IsResult(result))
                 return CLIENT_BAD_MESSAGE;
             if (result == CLIENT_SUCCESS)

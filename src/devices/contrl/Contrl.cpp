@@ -911,4 +911,14 @@ int RunningWorkerCount()
     return CContrlConnection::RunningWorkers();
 }
 
+std::vector<std::string> SentCalls()
+{
+    return CContrlConnection::SentCalls();
+}
+
+void ForgetSentCalls()
+{
+    CContrlConnection::ForgetSentCalls();
+}
+
 }  // namespace contrl

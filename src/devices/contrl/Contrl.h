@@ -224,6 +224,10 @@ void SetTimeouts(const Timeouts& timeouts);
 Timeouts GetTimeouts();
 // Reconnect workers currently running (0 once HT_Uninitialize has returned).
 int RunningWorkerCount();
+// The calls the library has put on any link since ForgetSentCalls, by name (HT_Connect for a
+// greeting), oldest first, the latest 1000: what reached the wire, for tests.
+std::vector<std::string> SentCalls();
+void ForgetSentCalls();
 
 // A processor inside the process, for unit tests that must not need the simulator (the test
 // support's ContrlFake is one). While one is set, HT_Connect and HT_Connect2 open handles of its

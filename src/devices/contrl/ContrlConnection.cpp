@@ -6,9 +6,24 @@
 
 #include <QFile>
 
+#include <deque>
+
 namespace {
 
 std::atomic<int> g_runningWorkers{0};
+
+constexpr size_t kMaxSentCalls = 1000;
+std::mutex g_sentLock;
+std::deque<std::string> g_sentCalls;  // guarded by g_sentLock
+
+void RecordSent(uint16_t call)
+{
+    const char* name = contrl::wire::CallName(call);
+    std::lock_guard<std::mutex> guard(g_sentLock);
+    g_sentCalls.emplace_back(name ? name : std::to_string(call));
+    if (g_sentCalls.size() > kMaxSentCalls)
+        g_sentCalls.pop_front();
+}
 
 using Clock = CContrlTransport::Clock;
 using std::chrono::milliseconds;
@@ -27,6 +42,18 @@ CContrlConnection::~CContrlConnection()
 int CContrlConnection::RunningWorkers()
 {
     return g_runningWorkers.load();
+}
+
+std::vector<std::string> CContrlConnection::SentCalls()
+{
+    std::lock_guard<std::mutex> guard(g_sentLock);
+    return std::vector<std::string>(g_sentCalls.begin(), g_sentCalls.end());
+}
+
+void CContrlConnection::ForgetSentCalls()
+{
+    std::lock_guard<std::mutex> guard(g_sentLock);
+    g_sentCalls.clear();
 }
 
 bool CContrlConnection::Open(const Progress& progress)
@@ -84,25 +111,28 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
     out.call = call;
     out.seq = seq;
     out.payload = request;
-    if (!link.SendAll(wire::EncodeFrame(out), Clock::now() + milliseconds(t.nSendMs))) {
+    const bool sent = link.SendAll(wire::EncodeFrame(out), Clock::now() + milliseconds(t.nSendMs));
+    RecordSent(call);
+    if (!sent) {
         *failed = true;
         return false;
     }
 
-    Clock::time_point deadline = Clock::now() + milliseconds(t.nReceiveMs);
-    bool deadlineStretched = false;
+    const Clock::time_point replyDue = Clock::now() + milliseconds(t.nReceiveMs);
+    Clock::time_point deadline = replyDue;
     std::string rx;
     for (;;) {
         wire::Frame in;
         size_t consumed = 0;
         const wire::Cut cut = wire::DecodeFrame(rx, &in, &consumed);
         if (cut == wire::Cut::Incomplete) {
-            // A slow serial line needs the time the announced frame takes to arrive.
-            const size_t length = wire::FrameLength(rx);
-            if (!deadlineStretched && length > 0 && link.BytesPerSecond() > 0) {
-                deadline += milliseconds(static_cast<long long>(length) * 1000 / link.BytesPerSecond());
-                deadlineStretched = true;
-            }
+            // A slow serial line needs the time the reply's bytes take at its speed. That time is
+            // granted as the bytes arrive, and only to the reply of this call, so a peer that
+            // announces a large frame and trickles it, or sends other frames, gains nothing.
+            wire::Frame header;
+            if (link.BytesPerSecond() > 0 && wire::ReadHeader(rx, &header) && header.kind == wire::Kind::Reply &&
+                header.seq == seq)
+                deadline = replyDue + milliseconds(static_cast<long long>(rx.size()) * 1000 / link.BytesPerSecond());
             const CContrlTransport::Wait w = link.Receive(rx, deadline, stop);
             if (w == CContrlTransport::Wait::Data)
                 continue;
@@ -111,22 +141,27 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
             return false;
         }
         if (cut == wire::Cut::Garbage) {
-            if (link.IsSerial()) {
-                // Line noise: look for the next frame on the same line.
-                rx.erase(0, wire::FindFrameStart(rx, 1));
-                deadlineStretched = false;
-                continue;
+            if (!link.IsSerial()) {
+                link.DiscardPending();
+                return false;
             }
-            link.DiscardPending();
+            // Line noise: look for the next frame on the same line.
+            rx.erase(0, wire::FindFrameStart(rx, 1));
+        } else {
+            rx.erase(0, consumed);
+            if (in.kind == wire::Kind::Reply && in.seq == seq) {
+                if (cut == wire::Cut::BadCheck || in.call != call || in.result == 0)
+                    return false;
+                *reply = std::move(in.payload);
+                return true;
+            }
+            // A late reply to an earlier call, or a frame the peer should not have sent.
+        }
+        // A peer that keeps sending what this call did not ask for counts as a silent one.
+        if (Clock::now() >= deadline) {
+            *failed = true;
             return false;
         }
-        rx.erase(0, consumed);
-        if (in.kind != wire::Kind::Reply || in.seq != seq)
-            continue;  // a late reply to an earlier call
-        if (cut == wire::Cut::BadCheck || in.call != call || in.result == 0)
-            return false;
-        *reply = std::move(in.payload);
-        return true;
     }
 }
 

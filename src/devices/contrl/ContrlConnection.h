@@ -13,6 +13,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CContrlConnection {
 public:
@@ -44,6 +45,9 @@ public:
 
     // Reconnect workers running in the whole library.
     static int RunningWorkers();
+    // The calls sent on every link, oldest first (the latest 1000), and forgetting them.
+    static std::vector<std::string> SentCalls();
+    static void ForgetSentCalls();
 
 private:
     // Opens a transport and greets the processor on it; null when either fails.

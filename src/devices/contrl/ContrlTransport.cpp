@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -200,6 +201,10 @@ bool CContrlTransport::SendAll(std::string_view bytes, Clock::time_point deadlin
 CContrlTransport::Wait CContrlTransport::Receive(std::string& into, Clock::time_point deadline, std::stop_token stop)
 {
     for (;;) {
+        // Looked at on every pass, not only when the line is quiet: a peer that keeps sending
+        // would otherwise keep the caller here for as long as it sends.
+        if (Clock::now() >= deadline)
+            return Wait::TimedOut;
         char buf[4096];
         const ssize_t n = ::read(m_fd, buf, sizeof(buf));
         if (n > 0) {
@@ -224,7 +229,17 @@ CContrlTransport::Wait CContrlTransport::Receive(std::string& into, Clock::time_
 
 void CContrlTransport::DiscardPending()
 {
+    // Only what is there now: a peer that keeps sending would never let a read-until-empty end.
+    int pending = 0;
+    if (::ioctl(m_fd, FIONREAD, &pending) != 0)
+        return;
     char buf[4096];
-    while (::read(m_fd, buf, sizeof(buf)) > 0) {
+    while (pending > 0) {
+        const ssize_t n = ::read(m_fd, buf, std::min(sizeof(buf), static_cast<size_t>(pending)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        pending -= static_cast<int>(n);
     }
 }

@@ -37,9 +37,11 @@ public:
     bool SendAll(std::string_view bytes, Clock::time_point deadline);
 
     enum class Wait { Data, TimedOut, Failed, Stopped };
-    // Waits for bytes and appends what arrived. Failed: the peer closed or the line broke.
+    // Waits for bytes and appends what arrived; TimedOut once the deadline has passed, even
+    // while bytes keep coming. Failed: the peer closed or the line broke.
     Wait Receive(std::string& into, Clock::time_point deadline, std::stop_token stop = {});
-    // Drops whatever has already arrived (stale replies of calls that timed out).
+    // Drops what has already arrived (stale replies of calls that timed out), not what comes
+    // while it drops.
     void DiscardPending();
 
 private:

@@ -196,6 +196,18 @@ size_t FrameLength(std::string_view bytes)
     return kHeaderSize + GetU32(bytes, 12) + kTrailerSize;
 }
 
+bool ReadHeader(std::string_view bytes, Frame* header)
+{
+    if (bytes.size() < kHeaderSize)
+        return false;
+    header->kind = static_cast<Kind>(bytes[3]);
+    header->call = GetU16(bytes, 4);
+    header->result = GetU16(bytes, 6);
+    header->seq = GetU32(bytes, 8);
+    header->payload.clear();
+    return true;
+}
+
 size_t FindFrameStart(std::string_view bytes, size_t from)
 {
     for (size_t i = from; i < bytes.size(); ++i) {

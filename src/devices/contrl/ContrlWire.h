@@ -114,6 +114,9 @@ enum class Cut {
 Cut DecodeFrame(std::string_view bytes, Frame* frame, size_t* consumed);
 // The whole length of the frame whose header starts bytes; 0 while the header is incomplete.
 size_t FrameLength(std::string_view bytes);
+// The kind, call, result and sequence number of the header that starts bytes (payload left
+// empty); false while the header is incomplete.
+bool ReadHeader(std::string_view bytes, Frame* header);
 // Where a frame may start after garbage: the offset of the next magic, or bytes.size().
 size_t FindFrameStart(std::string_view bytes, size_t from);
 

@@ -1,0 +1,110 @@
+#include "link/ConnectionWatcher.h"
+
+#include "app/Globals.h"
+#include "app/Threads.h"
+#include "devices/contrl/Contrl.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr unsigned kPauseAfterFailureMs = 1000;
+
+std::atomic<unsigned> g_nSecondMs{1000};
+std::mutex g_timerLock;
+CConnectionWatcher::Timer g_timer;  // guarded by g_timerLock; null: SleepFor
+
+// Hands the library's list back however the pass ends.
+struct SlotCardListDeleter {
+    void operator()(tagINPUTSOURCE_LIST* list) const { HT_DestroySlotCardList(list); }
+};
+using SlotCardList = std::unique_ptr<tagINPUTSOURCE_LIST, SlotCardListDeleter>;
+
+}  // namespace
+
+CConnectionWatcher::CConnectionWatcher(IConnectionWatcherContext& context, long lHandle, int nPollSeconds)
+    : m_context(context), m_lHandle(lHandle), m_nPollSeconds(nPollSeconds)
+{
+}
+
+void CConnectionWatcher::SetSecondForTests(unsigned ms)
+{
+    g_nSecondMs = ms ? ms : 1000;
+}
+
+void CConnectionWatcher::SetTimerForTests(Timer timer)
+{
+    std::lock_guard<std::mutex> guard(g_timerLock);
+    g_timer = std::move(timer);
+}
+
+bool CConnectionWatcher::Wait(std::stop_token stop, unsigned ms) const
+{
+    Timer timer;
+    {
+        std::lock_guard<std::mutex> guard(g_timerLock);
+        timer = g_timer;
+    }
+    return timer ? timer(stop, ms) : SleepFor(stop, ms);
+}
+
+unsigned CConnectionWatcher::Run(std::stop_token stop)
+{
+    const auto going = [&] { return !stop.stop_requested() && g_bStopConnectThread == 0; };
+    const unsigned periodMs = static_cast<unsigned>(std::max(m_nPollSeconds, 0)) * g_nSecondMs.load();
+    Wait(stop, periodMs);
+    bool bLinkDown = false;
+    while (going()) {
+        try {
+            tagINPUTSOURCE_LIST* raw = nullptr;
+            const bool bRead = HT_QueryAllSlotCardList(m_lHandle, &raw) != 0;
+            const SlotCardList list(raw);
+            if (bRead) {
+                std::vector<tagSourceRecord> records;
+                for (int i = 0; i < list->nCount; ++i)
+                    records.push_back(tagSourceRecord::FromSlotCard(list->pItems[i]));
+                m_context.PollSucceeded(std::move(records), bLinkDown);
+                HT_EnableReconnectThread(m_lHandle, 0);
+                bLinkDown = false;
+                Wait(stop, periodMs);
+            } else {
+                // Closed here, the link is reopened by the library's worker behind the same handle.
+                HT_CloseConnection(m_lHandle);
+                HT_EnableReconnectThread(m_lHandle, 1);
+                bLinkDown = true;
+                m_context.PollFailed();
+                Wait(stop, kPauseAfterFailureMs);
+            }
+        } catch (...) {
+            // A pass that throws every time must not spin.
+            Wait(stop, kPauseAfterFailureMs);
+        }
+    }
+    return kLeftLoop;
+}
+
+tagSourceListChange CompareSourceLists(const std::vector<tagSourceRecord>& kept,
+                                       const std::vector<tagSourceRecord>& fresh)
+{
+    tagSourceListChange change;
+    if (kept.size() != fresh.size()) {
+        change.bChanged = change.bCountChanged = true;
+        return change;
+    }
+    std::map<int, const tagSourceRecord*> bySlot;
+    for (const tagSourceRecord& r : kept)
+        bySlot.emplace(r.nSlotId, &r);
+    for (const tagSourceRecord& r : fresh) {
+        const auto it = bySlot.find(r.nSlotId);
+        // A card in a slot the kept list does not have is a change too: the list would
+        // otherwise keep a card that is gone for as long as the count stays.
+        if (it == bySlot.end() || it->second->nValid != r.nValid || it->second->bySubChannelMask != r.bySubChannelMask)
+            change.vecChangedCards.emplace_back(r.nSlotId, r.nValid);
+    }
+    change.bChanged = !change.vecChangedCards.empty();
+    return change;
+}
