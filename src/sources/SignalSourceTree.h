@@ -1,41 +1,38 @@
 #pragma once
 // The navigation bar's tree of signal sources: the inputs of the current controller under one
-// root, from which the operator picks what a new window on the wall shows. Input nodes may carry
-// their cut modes as children; choosing one decides which part of the input a window shows.
+// root, from which the operator puts inputs on the wall. The operator's source groups come
+// first, each with its inputs, then every other input. Input nodes of splicing processors
+// (types 2 and 4) carry their cut modes as radio children; choosing one decides which part of
+// the input a window shows. On a mixed-matrix processor (type 5) the same tree lists the
+// mixed-matrix sources instead.
 //
 // Every node carries a packed id (its item data):
 //   root            0x01000000 + 1 (mixed matrix: + the controller's index)
 //   source group    0xA0000000 + group id (bit 31 set)
 //   input           channel << 8
-//   cut mode        group id << 16 | channel << 8 | mode number (1..255)
+//   cut mode        group id << 16 | channel << 8 | mode number (1..255); group 0 under the root
+//   mixed matrix    mix id (bits 0..9) | source type << 10 | processor input << 16;
+//                   a type-8 source: mix id << 8
 // The root range and values with bit 31 set are never put on the wall.
 //
-// User-interface thread only.
+// Everything outside the tree is reached through an ISourceTreeContext. User-interface thread
+// only.
 
 #include "controls/TreeOptionsCtrl.h"
-#include "link/DeviceRecords.h"
+#include "sources/SourceTreeContext.h"
 
+#include <QBasicTimer>
+#include <QFont>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <vector>
+#include <memory>
 
 class CMainFrame;
-struct tagSourceRegions;
 
 // The item data of the node the operator clicked last; a refill selects that node again.
 extern uint32_t g_nLastSourceId;
-
-// What the input tree is built from: the frame's records and names, gathered once per fill.
-struct tagSourceTreeContent {
-    QString strRootCaption;
-    std::vector<tagSourceRecord> sources;           // the frame's input list 0, in its order
-    const std::map<int, tagSourceRegions>* pModes = nullptr;  // cut modes by input; null: none
-    std::function<bool(int channel, QString* name)> nameOf;   // the input's name; false: unnamed
-    int nProcessorType = 4;
-};
 
 class CSignalSourceTree : public CTreeOptionsCtrl {
     Q_OBJECT
@@ -43,31 +40,42 @@ public:
     static constexpr uint32_t kRootBase = 0x01000000;
     static constexpr uint32_t kGroupBase = 0xA0000000;
     static constexpr uint kRootCaptionString = 1049;  // "处理器输入"
+    // Inputs a dragging tree lists before the processor reports its own.
+    static constexpr int kDefaultInputs = 20;
+    static constexpr int kFontTimerMs = 100;
 
     CSignalSourceTree();
     ~CSignalSourceTree() override;
 
-    // Makes the tree a child of parent with that control id and fills it for the current
-    // controller. 0 without a parent, else 1.
+    // Makes the tree a child of parent with that control id and loads its pictures. A dragging
+    // tree appends the default inputs to the frame's list 0 and fills itself; the font is
+    // refreshed once, a moment later. 0 without a parent, else 1.
     int CreateTree(QWidget* parent, uint id);
     // Whether CreateTree has made the tree a window of the program.
     bool IsCreated() const { return m_bCreated; }
-    // The frame whose records the fills read; null (the default) means the program's frame.
-    void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+    // The frame whose records the tree reads; null (the default) means the program's frame.
+    void SetFrame(CMainFrame* frame);
+    // What the tree reads and writes outside itself; null goes back to the frame's. The context
+    // must outlive the tree.
+    void SetContext(ISourceTreeContext* context);
+    ISourceTreeContext& Context() const { return *m_context; }
+
+    // 1 for the navigation bar's tree, from which inputs are dragged; 0 for trees that only pick.
+    virtual int IsDragSource() const { return 1; }
 
     // Rebuilds the tree of processor inputs from the frame's input list 0. 0 when the tree is not
-    // created (or there is no frame), else 1.
-    int FillTreeInputs(int = 0);
-    // The same from content given directly; what FillTreeInputs does once it has gathered it.
-    void FillInputs(const tagSourceTreeContent& content);
+    // created, else 1.
+    int FillTreeInputs();
     // The mixed-matrix processor's tree (processor type 5). Any other type: 0, the tree empty.
     int FillTreeMixMatrix();
     // The tree the current processor type lists: FillTreeMixMatrix for type 5, else
     // FillTreeInputs.
     void Refill();
-    // The root and the inputs directly under it take their names in that language (processor
-    // types other than 5). Returns 1.
-    int ApplyLanguage(int nLanguage);
+    // The root and the inputs directly under it take their names in that language (0..5; any
+    // other is refused with 0). Groups and their inputs keep theirs. Returns 1.
+    int RelabelForLanguage(int nLanguage);
+    // The tree font again from the bars' regular font.
+    void RefreshFont();
 
     // Channel (bits 8..15) and mode (bits 0..7) of the selected node: 1. Nothing selected, the
     // root or a group node: 0 and the outputs untouched.
@@ -77,6 +85,11 @@ public:
     // Bits 16..23 of the selected node's data; with none selected bits 8..15 of the root's.
     // 0 when the tree is empty, else 1.
     int GetSelectedSourceIndex(int* out) const;
+    // Selects and marks as drop target the first input under the root of that channel, or with
+    // -1 the node after the selected one.
+    void HighlightTreeItemById(int channel);
+    // The node marked as drop target; null when none is.
+    QTreeWidgetItem* DropTargetItem() const;
 
     // The packed id of a node; 0 for none.
     static uint32_t ItemData(const QTreeWidgetItem* item);
@@ -86,25 +99,55 @@ public:
     QTreeWidgetItem* RootItem() const { return topLevelItemCount() ? topLevelItem(0) : nullptr; }
     // The node the operator selected; null when none is.
     QTreeWidgetItem* SelectedItem() const;
-    // Selects the node with that packed id (the root, then depth first); false when none has it.
+    // Selects the node with that packed id: the root, then the root's children in order, where
+    // a match ends the search; below them depth first, a match there being scrolled to the top
+    // and the search going on after its parent, so that a later one wins. False when none has it.
     bool SelectItemByData(uint32_t data);
+
+    // A left press: the option tree's click; on a splicing processor the pressed node becomes
+    // the operator's pick and sets its input's current cut mode.
+    void OnLButtonDown(QMouseEvent* event) override;
+    // A node was expanded or collapsed by the operator: a group keeps the state, an input's
+    // current cut mode follows its chosen mode (none when collapsed).
+    void OnItemExpanded(QTreeWidgetItem* item, bool bExpanded);
 
 protected:
     // The source nodes open no editor; a selection change is the operator's pick and nothing more.
     void OnSelChanged(QTreeWidgetItem*) override {}
+    void timerEvent(QTimerEvent* event) override;
+
+    // The list and map index of the cut modes the operator's clicks act on.
+    static constexpr int kClickListIndex = 0;
 
 private:
-    CMainFrame* Frame() const;
-    // The current controller's name in that language; empty when it has none of two letters.
+    // The current controller's name in that language: empty when shorter than two letters.
     QString ControllerName(int nLanguage) const;
     // That name, or the processor inputs' caption.
     QString RootCaption(int nLanguage) const;
-    void AddInput(QTreeWidgetItem* parent, const tagSourceRecord& record, int group,
-                  const tagSourceTreeContent& content);
-    static QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, uint32_t data);
+    void SeedDefaultInputs();
+    void BeginFill();
+    void EndFill();
+    // One input node under parent, with its cut modes (Algorithms of the input tree).
+    void AddInputWithModes(QTreeWidgetItem* parent, const tagSourceRecord& record, int group);
+    void AddModeItems(QTreeWidgetItem* input, const tagSourceRecord& record, int group, int firstMode);
+    void AddMixInput(QTreeWidgetItem* parent, const tagMixOutput& mix, const tagSourceRecord& record);
+    // The base picture of a source type in the input tree (mixed-matrix tree with bMix); -1 for a
+    // type that is not listed.
+    int BaseImage(const tagSourceRecord& record, bool bMix) const;
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, uint32_t data, int image);
+    void SetCurrentModeOfInput(int index, int channel, int mode);
     static bool DecodeSelectable(uint32_t data, int* channel, int* mode);
+    // Searches the children of parent; true when a match ends the whole search.
+    bool SearchLevel(QTreeWidgetItem* parent, uint32_t data, bool bUnderRoot, bool* pFound);
+    // The cut modes of an input in the map of that index; null without an entry.
+    const tagSourceRegions* RegionsOf(int index, int channel) const;
+    void MarkDropTarget(QTreeWidgetItem* item);
 
-    CMainFrame* m_pFrame = nullptr;
+    std::unique_ptr<ISourceTreeContext> m_ownContext;
+    ISourceTreeContext* m_context = nullptr;
     bool m_bCreated = false;
-    bool m_bFilling = false;  // selections made by a refill are not the operator's
+    bool m_bFilling = false;  // selections and expansions made by a refill are not the operator's
+    QBasicTimer m_fontTimer;
+    QFont m_font;
+    QPersistentModelIndex m_dropTarget;
 };
