@@ -2,8 +2,8 @@
 // changed card list and a configuration reload: 1,024 named inputs in 16 groups of 64, each with
 // four cut modes beyond the quarters, on the offscreen platform. Target: under 50 ms.
 #include "sources/SignalSourceTree.h"
+#include "support/BenchMain.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -75,13 +75,5 @@ BENCHMARK(BM_FillTreeInputs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return testsupport::RunWidgetBenchmarks(argc, argv);
 }
