@@ -5,6 +5,7 @@
 #include "sources/SourceTreeImages.h"
 #include "ui/BarFonts.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimerEvent>
 
@@ -540,6 +541,10 @@ void CSignalSourceTree::SetCurrentModeOfInput(int index, int channel, int mode)
 
 void CSignalSourceTree::OnLButtonDown(QMouseEvent* event)
 {
+    // A drag, if one follows, takes the node pressed here.
+    m_ptPress = event->position().toPoint();
+    QTreeWidgetItem* pressed = itemAt(m_ptPress);
+    m_pressed = pressed ? QPersistentModelIndex(indexFromItem(pressed)) : QPersistentModelIndex();
     CTreeOptionsCtrl::OnLButtonDown(event);
     if (!IsSplicingProcessor(m_context->ProcessorType()))
         return;
@@ -558,8 +563,7 @@ void CSignalSourceTree::OnLButtonDown(QMouseEvent* event)
     // picture.
     int current = 0;
     const tagSourceRegions* regions = RegionsOf(kClickListIndex, channel);
-    if (mode && regions &&
-        std::any_of(regions->vecModes.begin(), regions->vecModes.end(), [mode](const tagSignalMode& m) { return m.id == mode; }))
+    if (mode && regions && regions->FindMode(mode))
         current = mode;
     SetCurrentModeOfInput(kClickListIndex, channel, current);
 }

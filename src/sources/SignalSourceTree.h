@@ -15,6 +15,12 @@
 //                   a type-8 source: mix id << 8
 // The root range and values with bit 31 set are never put on the wall.
 //
+// Inputs reach the wall by dragging a node from the tree onto the wall view, or by a
+// double-click, which changes the source of the window selected there. On the mixed matrix both
+// switch the matrix input to the output of a screen. The gesture is a thin layer over
+// OnBeginDrag, OnLButtonUp and OnLButtonDblClk, which decide from the node's id, the processor
+// type, the operator's type and the point.
+//
 // Everything outside the tree is reached through an ISourceTreeContext. User-interface thread
 // only.
 
@@ -24,12 +30,14 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QPersistentModelIndex>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
 class CMainFrame;
+class QLabel;
 
 // The item data of the node the operator clicked last; a refill selects that node again.
 extern uint32_t g_nLastSourceId;
@@ -111,10 +119,58 @@ public:
     // current cut mode follows its chosen mode (none when collapsed).
     void OnItemExpanded(QTreeWidgetItem* item, bool bExpanded);
 
+    // ---- Dragging and double-clicking (a dragging tree only) ----
+
+    // What a drag on a processor that neither splices nor mixes records of the dragged input.
+    struct tagDragInput {
+        int nChannel = -1;
+        int nMode = -1;
+        int nType = 0;
+        int nImage = 0;  // picture of the image list the drag would show
+    };
+
+    // A drag of the node begins at a point of the screen. Splicing processors (types 2 and 4)
+    // refuse the root, groups and inputs of type 13, the mixed matrix (type 5) the root, groups
+    // and sources of type 13; otherwise the tree captures the mouse and its drag image follows
+    // the cursor: true. Other processor types only look the input up (DraggedInput): false.
+    bool OnBeginDrag(QTreeWidgetItem* item, const QPoint& global);
+    // The cursor moved to a point of the screen while a drag runs: the image follows.
+    void OnDragMove(const QPoint& global);
+    // The button was released at a point of the screen: the drag ends, and unless the point lies
+    // on the tree itself, or off the wall view, the selected node goes to the wall (splicing
+    // processors: the input and its mode on the window or screen under the point; the mixed
+    // matrix: the source switched to the screen's output). An operator of type 1 changes nothing.
+    void OnLButtonUp(const QPoint& global);
+    // A double-click at a point of the viewport: on a node's label, the selected input (or
+    // mode) replaces the source of the window selected on the wall; on the mixed matrix the
+    // source is switched to that window's screen.
+    void OnLButtonDblClk(const QPoint& point);
+    bool IsDragging() const { return m_bDragCaptured || m_bDragStarted; }
+    const tagDragInput& DraggedInput() const { return m_drag; }
+    // The drag image while one is shown; null otherwise.
+    const QLabel* DragImage() const { return m_pDragImage.get(); }
+
+    // Puts input `channel` with mode `mode` (0: the whole picture) on the wall at a point of the
+    // screen: the window there takes it, or an empty screen opens one. The input's current mode
+    // becomes the mode. 1 when the wall view was asked, 0 when the input cannot be placed.
+    int DropInputOnWall(int channel, int mode, const QPoint& global);
+    // Switches mix input `mixId` to the output of a screen of the mixed matrix and shows it there
+    // (flag 0: the window under the screen point x, y; 1: the selected window). 1 when the
+    // processor switched it.
+    int SwitchMixInputToScreen(int controller, int mixId, int screen, int flag, int x, int y);
+    // The screen of a panel under a point of the screen: 1 with its number (the panel's columns
+    // to a row, from 1) and 0 as second value; 0 off the panel's screens or without a wall view.
+    int HitTestWallScreen(const QPoint& global, int panel, int* screen, int* second) const;
+    // 1 when the viewport point lies on a node's label, else -1.
+    int HitTestLabel(const QPoint& point) const;
+
 protected:
     // The source nodes open no editor; a selection change is the operator's pick and nothing more.
     void OnSelChanged(QTreeWidgetItem*) override {}
     void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     // The list and map index of the cut modes the operator's clicks act on.
     static constexpr int kClickListIndex = 0;
@@ -142,6 +198,20 @@ private:
     // The cut modes of an input in the map of that index; null without an entry.
     const tagSourceRegions* RegionsOf(int index, int channel) const;
     void MarkDropTarget(QTreeWidgetItem* item);
+    // The drag image of a node at a point of the screen, with the cursor at hot spot (4, 4).
+    void StartDragImage(QTreeWidgetItem* item, const QPoint& global);
+    void EndDrag();
+    // The drop of a splicing processor or of the mixed matrix at a point of the screen.
+    void DropSelectedInput(CExampleView& wall, const QPoint& global);
+    void DropSelectedMixSource(CExampleView& wall, const QPoint& global);
+    // A double-click's change of the selected window's source (splicing processors) or of its
+    // screen's output (the mixed matrix).
+    void ChangeSelectedWindowSource(CExampleView& wall, QTreeWidgetItem* item);
+    void SwitchMixSourceToSelectedWindow(CExampleView& wall, QTreeWidgetItem* item);
+    // The other processors' drag: the dragged input looked up, no image.
+    void LookUpDraggedInput(QTreeWidgetItem* item);
+    // The record of that channel in the frame's input list of that index; null without one.
+    const tagSourceRecord* FindSource(int index, int channel) const;
 
     std::unique_ptr<ISourceTreeContext> m_ownContext;
     ISourceTreeContext* m_context = nullptr;
@@ -150,4 +220,13 @@ private:
     QBasicTimer m_fontTimer;
     QFont m_font;
     QPersistentModelIndex m_dropTarget;
+
+    // The gesture: where the left button went down and on which node; the drag under way.
+    QPoint m_ptPress;
+    QPersistentModelIndex m_pressed;
+    QPersistentModelIndex m_dragged;
+    bool m_bDragCaptured = false;  // a drag of splicing or mixing processors, mouse captured
+    bool m_bDragStarted = false;   // a drag of the other processors
+    tagDragInput m_drag;
+    std::unique_ptr<QLabel> m_pDragImage;
 };

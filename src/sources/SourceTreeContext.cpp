@@ -12,7 +12,6 @@
 #include "frame/MainFrame.h"
 #include "matrix/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
-#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/FrameCommandContext.h"
 
 #include <iterator>
@@ -35,10 +34,8 @@ public:
     int LanguageIndex() const override { return GetLanguageIndex(); }
     int SourceListIndex() const override
     {
-        if (!wallcmd::PlatformMode())
-            return 0;
-        const int device = theApp.GetClientDeviceIndex();
-        return IsListIndex(device) ? device : -1;
+        const CMainFrame* frame = Frame();
+        return frame ? frame->SourceListIndex() : 0;
     }
     std::vector<tagSourceRecord>* SourceList(int index) override
     {
@@ -92,6 +89,26 @@ public:
     {
         return CMatrixManager::GetInstance().GetWiring(channel, mode, matrixId, output) != 0;
     }
+    CExampleView* WallView() const override
+    {
+        const CMainFrame* frame = Frame();
+        return frame ? frame->GetWallView() : nullptr;
+    }
+    int LoginUserType() const override { return theApp.g_nLoginUserType; }
+    void FillSourceName(int channel, int mode, QString* source, QString* modeName) const override
+    {
+        if (const CMainFrame* frame = Frame()) {
+            frame->FillSourceName(channel, mode, source, modeName);
+            return;
+        }
+        source->clear();
+        modeName->clear();
+    }
+    bool FindLogicalOutput(int screen, tagMixOutput* out) const override
+    {
+        return CMixMatrixStore::GetInstance().FindLogicalOutput(ControllerIndex(), screen, out) != 0;
+    }
+    long DeviceHandle() const override { return g_lDeviceHandle; }
 
 private:
     CMainFrame* Frame() const { return m_frame ? m_frame : GetMainFrame(); }
@@ -105,6 +122,21 @@ int CSourceTreeContext::SignalTypeImage(int channel, int kind) const
 {
     const auto it = signalTypes.find(channel);
     return CInputTable::ModeCodeOf(it == signalTypes.end() ? nullptr : &it->second, kind);
+}
+
+void CSourceTreeContext::FillSourceName(int channel, int mode, QString* source, QString* modeName) const
+{
+    const auto name = sourceNames.find(channel);
+    *source = name == sourceNames.end() ? QString() : name->second;
+    modeName->clear();
+    const std::map<int, tagSourceRegions>* modes = CutModes(nSourceListIndex);
+    if (!modes || mode < 1 || mode > 255)
+        return;
+    const auto entry = modes->find(channel);
+    if (entry == modes->end())
+        return;
+    if (const tagSignalMode* found = entry->second.FindMode(mode))
+        *modeName = FixedText(found->name);
 }
 
 std::unique_ptr<ISourceTreeContext> MakeFrameSourceTreeContext(CMainFrame* frame)

@@ -1,8 +1,9 @@
 #pragma once
 // What the signal-source tree reads and writes outside itself: the main frame's input lists and
 // cut modes, the names of inputs and controllers, the operator's source groups, the audio bound
-// to inputs, the input table's signal types and the mixed-matrix records. The program answers
-// from the frame and its stores (MakeFrameSourceTreeContext); tests fill a CSourceTreeContext.
+// to inputs, the input table's signal types, the mixed-matrix records, and the wall view and
+// processor connection that drops and double-clicks reach. The program answers from the frame
+// and its stores (MakeFrameSourceTreeContext); tests fill a CSourceTreeContext.
 //
 // User-interface thread only.
 
@@ -18,6 +19,7 @@
 #include <set>
 #include <vector>
 
+class CExampleView;
 class CMainFrame;
 
 class ISourceTreeContext {
@@ -60,6 +62,19 @@ public:
     virtual std::vector<tagMixOutput> MixRecords() const = 0;
     // The matrix output wired to a processor input and mode: true with its two values.
     virtual bool MatrixWiring(int channel, int mode, int* matrixId, int* output) const = 0;
+
+    // ---- Drops and double-clicks ----
+    // The wall view inputs are dropped on; null when there is none.
+    virtual CExampleView* WallView() const = 0;
+    // The logged-in operator's type (1: Users, who may not change the wall).
+    virtual int LoginUserType() const = 0;
+    // The display names of an input and, for a mode 1..255, of its cut mode; empty when unknown.
+    virtual void FillSourceName(int channel, int mode, QString* source, QString* modeName) const = 0;
+    // The configured logical output of a screen of the mixed matrix: its physical output in
+    // nPhysical. False when the screen has none.
+    virtual bool FindLogicalOutput(int screen, tagMixOutput* out) const = 0;
+    // The processor library's connection handle.
+    virtual long DeviceHandle() const = 0;
 };
 
 // The plain form: values set directly, what the tree writes recorded.
@@ -81,6 +96,10 @@ public:
     std::map<int, int> signalTypes;              // input table: input -> 1 HDMI, 2 DVI, 3 HDBaseT, ...
     std::vector<tagMixOutput> mixRecords;
     std::map<int, std::pair<int, int>> wiring;   // channel << 8 | mode -> matrix id, output
+    CExampleView* pWallView = nullptr;
+    int nLoginUserType = 0;
+    std::map<int, tagMixOutput> logicalOutputs;  // by screen
+    long lDeviceHandle = 0;
 
     int ProcessorType() const override { return nProcessorType; }
     int ControllerIndex() const override { return nController; }
@@ -118,6 +137,19 @@ public:
         *output = it->second.second;
         return true;
     }
+    CExampleView* WallView() const override { return pWallView; }
+    int LoginUserType() const override { return nLoginUserType; }
+    // Names from sourceNames and the cut modes of the list the operator works on.
+    void FillSourceName(int channel, int mode, QString* source, QString* modeName) const override;
+    bool FindLogicalOutput(int screen, tagMixOutput* out) const override
+    {
+        const auto it = logicalOutputs.find(screen);
+        if (it == logicalOutputs.end())
+            return false;
+        *out = it->second;
+        return true;
+    }
+    long DeviceHandle() const override { return lDeviceHandle; }
 
 private:
     static bool Valid(int index) { return index >= 0 && index < 4; }

@@ -8,9 +8,7 @@
 #include "sources/SourceTreeImages.h"
 #include "support/TestSupport.h"
 
-#include <QTest>
-#include <QTreeWidgetItem>
-#include <QWidget>
+#include "SourceTreeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,100 +19,7 @@
 
 namespace {
 
-constexpr uint kTreeId = 1142;
-
-tagSourceRecord Record(int channel, int type, int valid = 1, int mask = 0)
-{
-    tagSourceRecord r;
-    r.nSlotId = channel;
-    r.nCardType = type;
-    r.nValid = valid;
-    r.bySubChannelMask = static_cast<uint8_t>(mask);
-    return r;
-}
-
-tagSignalMode Mode(int id, const char16_t* name)
-{
-    tagSignalMode m;
-    m.id = id;
-    for (int i = 0; name[i] && i < 63; ++i)
-        m.name[i] = name[i];
-    return m;
-}
-
-tagMixOutput Mix(int mixId, int input, int quarter = 0)
-{
-    tagMixOutput m;
-    m.nLogical = mixId;
-    m.nPhysical = input;
-    m.nValue = quarter;
-    return m;
-}
-
-tagSourceGroup Group(const char* name, std::vector<int> channels, int status = 1)
-{
-    tagSourceGroup g;
-    g.Name = QString::fromUtf8(name);
-    g.Channels = std::move(channels);
-    g.Status = status;
-    return g;
-}
-
-// One node as a row: its text and packed id.
-struct Node {
-    QString text;
-    uint32_t data;
-    friend bool operator==(const Node&, const Node&) = default;
-};
-
-std::vector<Node> Children(const QTreeWidgetItem* item)
-{
-    std::vector<Node> nodes;
-    for (int i = 0; item && i < item->childCount(); ++i)
-        nodes.push_back({item->child(i)->text(0), CSignalSourceTree::ItemData(item->child(i))});
-    return nodes;
-}
-
-void PrintTo(const Node& n, std::ostream* os)
-{
-    *os << n.text.toStdString() << " 0x" << std::hex << n.data;
-}
-
-// The click an operator makes on a node's label.
-void Click(CSignalSourceTree& tree, QTreeWidgetItem* item)
-{
-    tree.scrollToItem(item);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.GetLabelRect(item).center());
-}
-
-// A tree made a window of a host, reading a plain context that starts empty.
-class SourceTreeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_nLastSourceId = 0;
-        ctx.strings[CSignalSourceTree::kRootCaptionString] = QStringLiteral("处理器输入");
-        ctx.controllerNames[1] = QStringLiteral("Hall A");
-        tree.SetContext(&ctx);
-        host.resize(320, 900);
-        ASSERT_EQ(tree.CreateTree(&host, kTreeId), 1);
-        tree.resize(320, 900);
-        ctx.sources[0].clear();
-    }
-    void TearDown() override { g_nLastSourceId = 0; }
-
-    void NameAll(std::initializer_list<int> channels)
-    {
-        for (int c : channels)
-            ctx.sourceNames[c] = QStringLiteral("In %1").arg(c);
-    }
-    QTreeWidgetItem* Root() { return tree.RootItem(); }
-    void Click(QTreeWidgetItem* item) { ::Click(tree, item); }
-
-    CSourceTreeContext ctx;
-    QWidget host;  // before the tree: the tree goes first
-    CSignalSourceTree tree;
-};
+using namespace sourcetest;
 
 class sourceTreeFill : public SourceTreeTest {};
 class sourceTreeMix : public SourceTreeTest {
@@ -751,7 +656,7 @@ TEST_F(sourceTreeState, CascadeBarTellsTheDialogThePlainChannel)
 
     CContrlMatrixMapSetDlg dialog;
     bar.SetDialog(&dialog);
-    ::Click(bar, input->child(1));
+    sourcetest::Click(bar, input->child(1));
     EXPECT_EQ(dialog.IsBindingEnabled(), 1);
     EXPECT_EQ(std::make_tuple(dialog.GetInput(), dialog.GetSubInput(), dialog.GetMatrixId(), dialog.GetOutput()),
               std::make_tuple(2, 2, 4, 11));
@@ -759,14 +664,14 @@ TEST_F(sourceTreeState, CascadeBarTellsTheDialogThePlainChannel)
     EXPECT_EQ(bar.GetSelection(&channel, &mode), 1);
     EXPECT_EQ(std::make_pair(channel, mode), std::make_pair(2, 2));
 
-    ::Click(bar, input->child(0));
+    sourcetest::Click(bar, input->child(0));
     EXPECT_EQ(std::make_tuple(dialog.GetInput(), dialog.GetSubInput(), dialog.GetMatrixId(), dialog.GetOutput()),
               std::make_tuple(2, 1, 0, 0))
         << "not wired";
 
     for (QTreeWidgetItem* node : {group, root}) {
         dialog.EnableBindingControls(1);
-        ::Click(bar, node);
+        sourcetest::Click(bar, node);
         EXPECT_EQ(dialog.IsBindingEnabled(), 0);
         channel = mode = -1;
         EXPECT_EQ(bar.GetSelection(&channel, &mode), 0);
