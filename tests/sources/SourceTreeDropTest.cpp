@@ -6,6 +6,7 @@
 
 #include "devices/contrl/Contrl.h"
 #include "link/ConnectFixture.h"
+#include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "wall/SendDropFixture.h"
 
@@ -14,7 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -83,10 +84,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_bLibrary) {
-            HT_Uninitialize();
-            contrl::SetTimeouts(contrl::Timeouts());
-        }
+        m_link.reset();
         SourceTreeTest::TearDown();
     }
 
@@ -159,20 +157,14 @@ protected:
         }
         tree.FillTreeMixMatrix();
 
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-korvath.json")));
         contrl::Timeouts t;
         t.nConnectMs = 2000;
         t.nSendMs = 1000;
         t.nReceiveMs = 1000;
-        contrl::SetTimeouts(t);
-        HT_Initialize();
-        m_bLibrary = true;
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-korvath.json")));
-        tagIPPort address;
-        std::strncpy(address.szIP, "127.0.0.1", sizeof(address.szIP) - 1);
-        address.nPort = m_sim.Port();
-        long handle = -1;
-        ASSERT_TRUE(HT_Connect(&address, &handle, 1));
-        ctx.lDeviceHandle = handle;
+        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port(), t);
+        ASSERT_TRUE(m_link->Connected());
+        ctx.lDeviceHandle = m_link->Handle();
     }
 
     void UseProcessor(int type)
@@ -199,7 +191,7 @@ protected:
     CWallCommandContext commands{&device};
     RecordingWall wall{nullptr, &wallContext};
     testsupport::SimProcess m_sim;
-    bool m_bLibrary = false;
+    std::unique_ptr<testsupport::ProcessorLink> m_link;
 };
 
 class sourceTreeDrop : public TreeAndWall {};
