@@ -18,11 +18,15 @@ int CInputTable::GetValue(int channel, int* out) const
 
 int CInputTable::GetModeCode(int channel, int kind) const
 {
+    return ModeCodeOf(Find(channel), kind);
+}
+
+int CInputTable::ModeCodeOf(const int* value, int kind)
+{
     if (kind != 4 && kind != 17)
         return 0;
     // An input without a configured kind takes kind 4's first code on both cards, although
     // GetValue reports it as kind 1: the cards have always been driven that way.
-    const int* value = Find(channel);
     if (!value)
         return 32;
     switch (*value) {

@@ -17,4 +17,6 @@ public:
     // The mode code the source tree sends for an input of card kind 4 or 17, from the channel's
     // configured signal kind; 0 for every other card kind.
     int GetModeCode(int channel, int kind) const;
+    // The same for a configured kind (null: none configured).
+    static int ModeCodeOf(const int* configured, int kind);
 };

@@ -32,6 +32,16 @@ static_assert(sizeof(tagSignalMode) == 148);
 struct tagSourceRegions {
     int nMark = 0;
     std::vector<tagSignalMode> vecModes;
+
+    // The first mode of that number; null when the input has none.
+    const tagSignalMode* FindMode(int id) const
+    {
+        for (const tagSignalMode& mode : vecModes) {
+            if (mode.id == id)
+                return &mode;
+        }
+        return nullptr;
+    }
 };
 
 // One projector of ProjectorList.ini.

@@ -352,6 +352,13 @@ public:
     std::vector<tagSourceRecord> m_vecSources[4];
     // Pictures of an input as the local camera platform lists them; 1 when it is not listed.
     int GetSourceSplitCount(int channel) const;
+    // The input list and cut modes the operator works on: the platform's device in upper-platform
+    // mode, else 0; -1 when the platform's device has no list.
+    int SourceListIndex() const;
+    // The display name of an input in the interface language (the current controller's, or the
+    // platform device's in upper-platform mode) and, for a mode 1..255, its cut mode's name.
+    // Unknown names are left empty.
+    void FillSourceName(int channel, int mode, QString* source, QString* modeName) const;
     // Windows the processor reports, per screen group.
     std::vector<tagDeviceWindow> m_vecGroupWindows[4];
     // The navigation bar's monitor tree and local camera tree, set by the bar that hosts them;

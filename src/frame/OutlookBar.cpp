@@ -62,7 +62,7 @@ int COutlookBar::ApplyLanguage(int nLanguage)
         if (g_nProcessorType == 5)
             m_wndSourceTree.FillTreeMixMatrix();
         else
-            m_wndSourceTree.ApplyLanguage(nLanguage);
+            m_wndSourceTree.RelabelForLanguage(nLanguage);
     }
     CNavigationTabWnd* tabs = GetUnderlinedWindow();
     for (int i = 0; i < tabs->GetTabsNum(); ++i) {

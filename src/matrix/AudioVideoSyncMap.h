@@ -6,14 +6,19 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 class CAudioVideoSyncMap {
 public:
     static CAudioVideoSyncMap* GetInstance();
 
     // Reads the map of controller controllerId from the file; 1 when it was read, 0 when not (the
-    // map then stays as it was).
+    // map then stays as it was). So far only the input side and the device kind are taken in.
     int Load(int controllerId, QString path);
+
+    // Whether audio follows the video input: an input record of it is enabled.
+    int IsInputEnabled(int videoInput) const;
+    int IsMatrixMode() const { return m_bMatrixMode; }
 
     // The device audio output bound to a wall window; 0 when the window has none.
     int GetDeviceOutputOfWindow(int windowId, int* out) const;
@@ -29,7 +34,18 @@ public:
 private:
     CAudioVideoSyncMap() = default;
 
+    // The audio bound to one video input (main 0) or to one quarter picture of it (main 1..4).
+    struct tagAVSyncInputChannel {
+        int enable = 0;
+        int id = 0;
+        int main = 0;
+        int device_id = 0;
+        int device_input = 0;
+    };
+
     QString m_strPath;
     int m_nControllerId = 0;
+    int m_bMatrixMode = 0;
+    std::vector<tagAVSyncInputChannel> m_vecInputs;
     std::map<int, int> m_mapWindowOutputs;
 };

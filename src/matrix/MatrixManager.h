@@ -60,6 +60,9 @@ public:
 
     // The key of processor input p and its sub-input s (0 for an ordinary input).
     static int WiringKey(int processorInput, int subInput) { return processorInput * 256 + subInput; }
+    // The matrix id and output wired to processor input p with sub-input s: 1; not wired: 0,
+    // outputs untouched.
+    int GetWiring(int processorInput, int subInput, int* outMatrixId, int* outMatrixOutput) const;
     // The names of a matrix id: 1 and *out; an id without names: 0.
     int GetKindInfo(int matrixId, tagMatrixKindInfo* out) const;
     // The matrix output wired to the processor input and the matrix input switched to it: 1 when

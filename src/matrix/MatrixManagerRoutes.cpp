@@ -14,23 +14,36 @@ int CMatrixManager::GetKindInfo(int matrixId, tagMatrixKindInfo* out) const
     return 1;
 }
 
-int CMatrixManager::GetRouteOfControllerInput(int processorInput, int subInput, int* outMatrixId,
-                                              int* outMatrixInput, int* outMatrixOutput) const
+int CMatrixManager::GetWiring(int processorInput, int subInput, int* outMatrixId, int* outMatrixOutput) const
 {
     const auto wired = mapWiring.find(WiringKey(processorInput, subInput));
     if (wired == mapWiring.end())
         return 0;
-    int input = 0;
-    const auto routes = mapRoutes.find(wired->second.nMatrixId);
-    if (routes != mapRoutes.end()) {
-        const auto route = routes->second.find(wired->second.nMatrixOutput);
-        if (route != routes->second.end())
-            input = route->second;
-    }
     if (outMatrixId)
         *outMatrixId = wired->second.nMatrixId;
     if (outMatrixOutput)
         *outMatrixOutput = wired->second.nMatrixOutput;
+    return 1;
+}
+
+int CMatrixManager::GetRouteOfControllerInput(int processorInput, int subInput, int* outMatrixId,
+                                              int* outMatrixInput, int* outMatrixOutput) const
+{
+    int matrix = 0;
+    int output = 0;
+    if (!GetWiring(processorInput, subInput, &matrix, &output))
+        return 0;
+    int input = 0;
+    const auto routes = mapRoutes.find(matrix);
+    if (routes != mapRoutes.end()) {
+        const auto route = routes->second.find(output);
+        if (route != routes->second.end())
+            input = route->second;
+    }
+    if (outMatrixId)
+        *outMatrixId = matrix;
+    if (outMatrixOutput)
+        *outMatrixOutput = output;
     if (outMatrixInput)
         *outMatrixInput = input;
     return input > 0 ? 1 : 0;

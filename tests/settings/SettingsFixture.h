@@ -8,6 +8,7 @@
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "settings/ResolutionFileManger.h"
+#include "support/ProcessorLink.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -19,40 +20,7 @@
 
 namespace settingstest {
 
-// The processor library connected to a simulated processor for the length of a scope, with
-// short time limits; g_lDeviceHandle is the link's handle meanwhile.
-class ProcessorLink {
-public:
-    explicit ProcessorLink(int port)
-    {
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        contrl::SetTimeouts(t);
-        HT_Initialize();
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = port;
-        long handle = 0;
-        if (HT_Connect(&address, &handle, 1))
-            g_lDeviceHandle = m_handle = handle;
-    }
-    ~ProcessorLink()
-    {
-        g_lDeviceHandle = 0;
-        HT_Uninitialize();
-        contrl::SetTimeouts(contrl::Timeouts());
-    }
-    ProcessorLink(const ProcessorLink&) = delete;
-    ProcessorLink& operator=(const ProcessorLink&) = delete;
-
-    bool Connected() const { return m_handle != 0; }
-    long Handle() const { return m_handle; }
-
-private:
-    long m_handle = 0;
-};
+using testsupport::ProcessorLink;
 
 inline const QString kResFolder = QStringLiteral("Controllers/Config/res/");
 

@@ -89,6 +89,9 @@ public:
     int OnSourceDropMessage(int channel, const CPoint& ptView);
     // The mouse cursor in view coordinates.
     CPoint CursorViewPoint() const;
+    // A point of the screen in view coordinates, and whether it lies on the viewport.
+    CPoint ViewPointFromGlobal(const QPoint& global) const;
+    bool IsOnViewport(const QPoint& global) const;
     // A source dropped on the current panel at a point in view coordinates (src/wall/commands):
     // on the top-most window under the point the window takes the input (1 when it did); on an
     // empty screen of processor types 2 and 4 a window covering the screen is opened (0). Only
@@ -98,7 +101,7 @@ public:
     int DropSourceOnWallAtCursor(tagDropRequest request) { return DropSourceOnWall(request, CursorViewPoint()); }
     // The first selected window of the current panel takes the input (processor types 2 and 4,
     // operator rights permitting). Returns 0.
-    int ChangeWindowSource(tagDropRequest request);
+    virtual int ChangeWindowSource(tagDropRequest request);
     // The current panel's windows, by ascending number, take consecutive inputs of source list
     // 0 from `firstInput` on, wrapping round; windows the operator may not act on are skipped.
     // Returns 0.
@@ -170,6 +173,16 @@ public:
     int AssignCameraToSelectedDecoderWindow(int group, int cameraId);
     // Scrolls to the origin of the group's wall (-1: groups 3 down to 0, ending at 0).
     void ScrollToGroup(int group);
+
+    // ---- Mixed-matrix signals (processor type 5, panel 0; src/wall/editing) ----
+    // After the processor switched signal `signal` (a mix id) to an output: with useSelection the
+    // first selected window takes it, else the window under the screen point (x, y), and no
+    // window stays selected; every other window showing the same physical output takes it too,
+    // with the kind of the card behind the signal, and the cameras of a decoder-card input fill
+    // the window's pictures. controller, text and screen are carried, not read: the stores
+    // answer for the current controller.
+    virtual void ShowMixSignalAtPoint(int controller, int signal, const QString& text, int screen, int useSelection,
+                                      int x, int y);
 
     // ---- Window commands on the device (user-interface thread) ----
     // Upper-platform login enabled: the network SDK; else the processor library, on panels in

@@ -23,7 +23,17 @@ int CExampleView::OnSourceDropMessage(int channel, const CPoint& ptView)
 
 CPoint CExampleView::CursorViewPoint() const
 {
-    const QPoint client = viewport()->mapFromGlobal(QCursor::pos());
+    return ViewPointFromGlobal(QCursor::pos());
+}
+
+CPoint CExampleView::ViewPointFromGlobal(const QPoint& global) const
+{
+    const QPoint client = viewport()->mapFromGlobal(global);
     const CPoint scroll = GetScrollPosition();
     return {client.x() + scroll.x, client.y() + scroll.y};
+}
+
+bool CExampleView::IsOnViewport(const QPoint& global) const
+{
+    return viewport()->rect().contains(viewport()->mapFromGlobal(global));
 }

@@ -1,0 +1,145 @@
+// The source tree's context in the program: the main frame's lists and the program's stores.
+#include "sources/SourceTreeContext.h"
+
+#include "app/DeviceList.h"
+#include "app/FixedText.h"
+#include "app/Globals.h"
+#include "app/InputTable.h"
+#include "app/Language.h"
+#include "app/MixMatrixStore.h"
+#include "app/SignalSourceStore.h"
+#include "app/TessalyApp.h"
+#include "frame/MainFrame.h"
+#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/MatrixManager.h"
+#include "wall/commands/FrameCommandContext.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr int kListCount = 4;
+
+bool IsListIndex(int index)
+{
+    return index >= 0 && index < kListCount;
+}
+
+class CFrameSourceTreeContext : public ISourceTreeContext {
+public:
+    explicit CFrameSourceTreeContext(CMainFrame* frame) : m_frame(frame) {}
+
+    int ProcessorType() const override { return g_nProcessorType; }
+    int ControllerIndex() const override { return CDeviceList::GetInstance().GetCurrentIndex(); }
+    int LanguageIndex() const override { return GetLanguageIndex(); }
+    int SourceListIndex() const override
+    {
+        const CMainFrame* frame = Frame();
+        return frame ? frame->SourceListIndex() : 0;
+    }
+    std::vector<tagSourceRecord>* SourceList(int index) override
+    {
+        CMainFrame* frame = Frame();
+        return frame && IsListIndex(index) ? &frame->m_vecSources[index] : nullptr;
+    }
+    const std::map<int, tagSourceRegions>* CutModes(int index) const override
+    {
+        const CMainFrame* frame = Frame();
+        return frame && IsListIndex(index) ? &frame->m_mapInputCards[index] : nullptr;
+    }
+    void SetCurrentMode(int index, int channel, int mode) override
+    {
+        const CMainFrame* frame = Frame();
+        if (!frame || !IsListIndex(index))
+            return;
+        // The wall's commands cut a new window by the mode kept in their table.
+        std::map<int, tagSourceModes>& table = FrameSourceModes(index);
+        SyncSourceModes(frame->m_mapInputCards[index], channel, table);
+        if (const auto it = table.find(channel); it != table.end())
+            it->second.nCurMode = mode;
+    }
+    QString ControllerName(int controller, int language) const override
+    {
+        const CMainFrame* frame = Frame();
+        if (!frame || controller < 1 || controller > static_cast<int>(std::size(frame->m_ProcessorNames)) ||
+            language < 0 || language >= 6)
+            return {};
+        return FixedText(frame->m_ProcessorNames[controller - 1].szNames[language]);
+    }
+    bool SourceName(int controller, int language, int channel, QString* name) const override
+    {
+        return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
+    }
+    bool MixSourceText(int controller, int mixId, int language, QString* name) const override
+    {
+        return CSignalSourceStore::GetInstance().GetMixSourceText(controller, mixId, name, language) != 0;
+    }
+    QString ResourceString(unsigned id) const override { return LoadResourceString(id); }
+    std::map<int, tagSourceGroup> Groups() const override
+    {
+        std::map<int, tagSourceGroup> groups;
+        CSourceGroupStore::GetInstance().GetGroups(groups);
+        return groups;
+    }
+    void SetGroupStatus(int group, int status) override { CSourceGroupStore::GetInstance().SetGroupStatus(group, status); }
+    bool IsAudioBound(int input) const override { return CAudioVideoSyncMap::GetInstance()->IsInputEnabled(input) != 0; }
+    int SignalTypeImage(int channel, int kind) const override { return CInputTable::GetInstance().GetModeCode(channel, kind); }
+    std::vector<tagMixOutput> MixRecords() const override { return CMixMatrixStore::GetInstance().m_vecDeviceLogPhy; }
+    bool MatrixWiring(int channel, int mode, int* matrixId, int* output) const override
+    {
+        return CMatrixManager::GetInstance().GetWiring(channel, mode, matrixId, output) != 0;
+    }
+    CExampleView* WallView() const override
+    {
+        const CMainFrame* frame = Frame();
+        return frame ? frame->GetWallView() : nullptr;
+    }
+    int LoginUserType() const override { return theApp.g_nLoginUserType; }
+    void FillSourceName(int channel, int mode, QString* source, QString* modeName) const override
+    {
+        if (const CMainFrame* frame = Frame()) {
+            frame->FillSourceName(channel, mode, source, modeName);
+            return;
+        }
+        source->clear();
+        modeName->clear();
+    }
+    bool FindLogicalOutput(int screen, tagMixOutput* out) const override
+    {
+        return CMixMatrixStore::GetInstance().FindLogicalOutput(ControllerIndex(), screen, out) != 0;
+    }
+    long DeviceHandle() const override { return g_lDeviceHandle; }
+
+private:
+    CMainFrame* Frame() const { return m_frame ? m_frame : GetMainFrame(); }
+
+    CMainFrame* m_frame;
+};
+
+}  // namespace
+
+int CSourceTreeContext::SignalTypeImage(int channel, int kind) const
+{
+    const auto it = signalTypes.find(channel);
+    return CInputTable::ModeCodeOf(it == signalTypes.end() ? nullptr : &it->second, kind);
+}
+
+void CSourceTreeContext::FillSourceName(int channel, int mode, QString* source, QString* modeName) const
+{
+    const auto name = sourceNames.find(channel);
+    *source = name == sourceNames.end() ? QString() : name->second;
+    modeName->clear();
+    const std::map<int, tagSourceRegions>* modes = CutModes(nSourceListIndex);
+    if (!modes || mode < 1 || mode > 255)
+        return;
+    const auto entry = modes->find(channel);
+    if (entry == modes->end())
+        return;
+    if (const tagSignalMode* found = entry->second.FindMode(mode))
+        *modeName = FixedText(found->name);
+}
+
+std::unique_ptr<ISourceTreeContext> MakeFrameSourceTreeContext(CMainFrame* frame)
+{
+    return std::make_unique<CFrameSourceTreeContext>(frame);
+}

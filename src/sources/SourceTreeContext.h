@@ -1,0 +1,173 @@
+#pragma once
+// What the signal-source tree reads and writes outside itself: the main frame's input lists and
+// cut modes, the names of inputs and controllers, the operator's source groups, the audio bound
+// to inputs, the input table's signal types, the mixed-matrix records, and the wall view and
+// processor connection that drops and double-clicks reach. The program answers from the frame
+// and its stores (MakeFrameSourceTreeContext); tests fill a CSourceTreeContext.
+//
+// User-interface thread only.
+
+#include "frame/FrameConfigFiles.h"
+#include "link/DeviceRecords.h"
+#include "sources/SourceGroupStore.h"
+#include "wall/view/MixOutput.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CExampleView;
+class CMainFrame;
+
+class ISourceTreeContext {
+public:
+    virtual ~ISourceTreeContext() = default;
+
+    // The processor type code (5: the mixed matrix) and the index of the current controller.
+    virtual int ProcessorType() const = 0;
+    virtual int ControllerIndex() const = 0;
+    virtual int LanguageIndex() const = 0;
+    // Index of the input list and cut-mode map the operator works on: the platform's device in
+    // upper-platform mode, else 0; -1 when the platform's device has no list.
+    virtual int SourceListIndex() const = 0;
+
+    // The frame's input list of that index (0..3); the tree appends its defaults to list 0.
+    virtual std::vector<tagSourceRecord>* SourceList(int index) = 0;
+    // The frame's cut modes (numbers and names) of that index, by input; null outside 0..3.
+    virtual const std::map<int, tagSourceRegions>* CutModes(int index) const = 0;
+    // The mode a window of the input shows next: set only where the input has cut modes.
+    virtual void SetCurrentMode(int index, int channel, int mode) = 0;
+
+    // The name of a controller (1..) in a language, as the frame keeps it; empty when unknown.
+    virtual QString ControllerName(int controller, int language) const = 0;
+    // The signal-source store's name of an input; false when the store names none.
+    virtual bool SourceName(int controller, int language, int channel, QString* name) const = 0;
+    // The store's name of a mixed-matrix source; false when it names none.
+    virtual bool MixSourceText(int controller, int mixId, int language, QString* name) const = 0;
+    // Text of a string resource of the interface.
+    virtual QString ResourceString(unsigned id) const = 0;
+
+    // The operator's groups of processor inputs, by group number.
+    virtual std::map<int, tagSourceGroup> Groups() const = 0;
+    virtual void SetGroupStatus(int group, int status) = 0;
+
+    // Whether audio follows the input (the audio-video synchronous map has it enabled).
+    virtual bool IsAudioBound(int input) const = 0;
+    // The picture an input of card kind 4 or 17 shows, by the input table's signal type.
+    virtual int SignalTypeImage(int channel, int kind) const = 0;
+    // The mixed-matrix records in the store's order: mix id, processor input, quarter index.
+    virtual std::vector<tagMixOutput> MixRecords() const = 0;
+    // The matrix output wired to a processor input and mode: true with its two values.
+    virtual bool MatrixWiring(int channel, int mode, int* matrixId, int* output) const = 0;
+
+    // ---- Drops and double-clicks ----
+    // The wall view inputs are dropped on; null when there is none.
+    virtual CExampleView* WallView() const = 0;
+    // The logged-in operator's type (1: Users, who may not change the wall).
+    virtual int LoginUserType() const = 0;
+    // The display names of an input and, for a mode 1..255, of its cut mode; empty when unknown.
+    virtual void FillSourceName(int channel, int mode, QString* source, QString* modeName) const = 0;
+    // The configured logical output of a screen of the mixed matrix: its physical output in
+    // nPhysical. False when the screen has none.
+    virtual bool FindLogicalOutput(int screen, tagMixOutput* out) const = 0;
+    // The processor library's connection handle.
+    virtual long DeviceHandle() const = 0;
+};
+
+// The plain form: values set directly, what the tree writes recorded.
+class CSourceTreeContext : public ISourceTreeContext {
+public:
+    int nProcessorType = 4;
+    int nController = 1;
+    int nLanguage = 0;
+    int nSourceListIndex = 0;
+    std::vector<tagSourceRecord> sources[4];
+    std::map<int, tagSourceRegions> cutModes[4];
+    std::map<int, int> currentModes[4];          // what SetCurrentMode left, by input
+    std::map<int, QString> controllerNames;      // by controller, every language
+    std::map<int, QString> sourceNames;          // by input; absent: unnamed
+    std::map<int, QString> mixNames;             // by mix id; absent: unnamed
+    std::map<unsigned, QString> strings;
+    std::map<int, tagSourceGroup> groups;
+    std::set<int> audioBound;
+    std::map<int, int> signalTypes;              // input table: input -> 1 HDMI, 2 DVI, 3 HDBaseT, ...
+    std::vector<tagMixOutput> mixRecords;
+    std::map<int, std::pair<int, int>> wiring;   // channel << 8 | mode -> matrix id, output
+    CExampleView* pWallView = nullptr;
+    int nLoginUserType = 0;
+    std::map<int, tagMixOutput> logicalOutputs;  // by screen
+    long lDeviceHandle = 0;
+
+    int ProcessorType() const override { return nProcessorType; }
+    int ControllerIndex() const override { return nController; }
+    int LanguageIndex() const override { return nLanguage; }
+    int SourceListIndex() const override { return nSourceListIndex; }
+    std::vector<tagSourceRecord>* SourceList(int index) override { return Valid(index) ? &sources[index] : nullptr; }
+    const std::map<int, tagSourceRegions>* CutModes(int index) const override
+    {
+        return Valid(index) ? &cutModes[index] : nullptr;
+    }
+    void SetCurrentMode(int index, int channel, int mode) override
+    {
+        if (Valid(index) && cutModes[index].count(channel))
+            currentModes[index][channel] = mode;
+    }
+    QString ControllerName(int controller, int) const override { return Find(controllerNames, controller); }
+    bool SourceName(int, int, int channel, QString* name) const override { return Lookup(sourceNames, channel, name); }
+    bool MixSourceText(int, int mixId, int, QString* name) const override { return Lookup(mixNames, mixId, name); }
+    QString ResourceString(unsigned id) const override { return Find(strings, id); }
+    std::map<int, tagSourceGroup> Groups() const override { return groups; }
+    void SetGroupStatus(int group, int status) override
+    {
+        if (const auto it = groups.find(group); it != groups.end())
+            it->second.Status = status;
+    }
+    bool IsAudioBound(int input) const override { return audioBound.count(input) != 0; }
+    int SignalTypeImage(int channel, int kind) const override;
+    std::vector<tagMixOutput> MixRecords() const override { return mixRecords; }
+    bool MatrixWiring(int channel, int mode, int* matrixId, int* output) const override
+    {
+        const auto it = wiring.find(channel << 8 | mode);
+        if (it == wiring.end())
+            return false;
+        *matrixId = it->second.first;
+        *output = it->second.second;
+        return true;
+    }
+    CExampleView* WallView() const override { return pWallView; }
+    int LoginUserType() const override { return nLoginUserType; }
+    // Names from sourceNames and the cut modes of the list the operator works on.
+    void FillSourceName(int channel, int mode, QString* source, QString* modeName) const override;
+    bool FindLogicalOutput(int screen, tagMixOutput* out) const override
+    {
+        const auto it = logicalOutputs.find(screen);
+        if (it == logicalOutputs.end())
+            return false;
+        *out = it->second;
+        return true;
+    }
+    long DeviceHandle() const override { return lDeviceHandle; }
+
+private:
+    static bool Valid(int index) { return index >= 0 && index < 4; }
+    template <class Key>
+    static QString Find(const std::map<Key, QString>& map, Key key)
+    {
+        const auto it = map.find(key);
+        return it == map.end() ? QString() : it->second;
+    }
+    static bool Lookup(const std::map<int, QString>& map, int key, QString* name)
+    {
+        const auto it = map.find(key);
+        if (it == map.end())
+            return false;
+        *name = it->second;
+        return true;
+    }
+};
+
+// The program's form over a frame (null: the program's main frame, looked up at each call).
+std::unique_ptr<ISourceTreeContext> MakeFrameSourceTreeContext(CMainFrame* frame);

@@ -1,0 +1,413 @@
+// Inputs of the signal-source tree put on the wall: dragged onto the wall view, or double-clicked
+// into the window selected there; on the mixed matrix both switch the matrix's output instead.
+#include "sources/SignalSourceTree.h"
+
+#include "app/Log.h"
+#include "devices/contrl/Contrl.h"
+#include "wall/editing/HitZones.h"
+#include "wall/view/ExampleView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMixMatrixType = 5;
+constexpr int kUsersType = 1;  // operators who may look but not change the wall
+// Where the cursor holds the drag image.
+const QPoint kDragHotSpot(4, 4);
+
+bool IsSplicingProcessor(int type)
+{
+    return type == 2 || type == 4;
+}
+
+int MixIdOf(uint32_t data)
+{
+    return static_cast<int>(data & 0x3FF);
+}
+
+int MixTypeOf(uint32_t data)
+{
+    return static_cast<int>((data >> 10) & 0x3F);
+}
+
+CPoint Centre(const CRect& rc)
+{
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+// The picture a drag of the other processors shows for an input of that type.
+int DragImageOf(int type, bool bHasParent, bool bPicture)
+{
+    int image = 1;
+    switch (type) {
+    case 1: image = 2; break;
+    case 2: image = 1; break;
+    case 3: image = 5; break;
+    case 7: image = 0; break;
+    case 8: image = bHasParent ? 4 : 3; break;
+    default: break;
+    }
+    return bPicture ? image : image + 7;
+}
+
+}  // namespace
+
+const tagSourceRecord* CSignalSourceTree::FindSource(int index, int channel) const
+{
+    const std::vector<tagSourceRecord>* list = m_context->SourceList(index);
+    if (!list)
+        return nullptr;
+    for (const tagSourceRecord& r : *list) {
+        if (r.nSlotId == channel)
+            return &r;
+    }
+    return nullptr;
+}
+
+// ---- The gesture ---------------------------------------------------------------------------
+
+void CSignalSourceTree::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (IsDragging()) {
+        OnDragMove(global);
+        return;
+    }
+    // A press moved far enough is a drag of the pressed node; the selection stays where the
+    // press put it, since the drop takes the selected node.
+    if (event->buttons() & Qt::LeftButton) {
+        if (m_pressed.isValid() &&
+            (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
+            QTreeWidgetItem* item = itemFromIndex(m_pressed);
+            m_pressed = QPersistentModelIndex();
+            OnBeginDrag(item, viewport()->mapToGlobal(m_ptPress));
+        }
+        return;
+    }
+    unsetCursor();
+    CTreeOptionsCtrl::mouseMoveEvent(event);
+}
+
+void CSignalSourceTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressed = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton && IsDragging()) {
+        OnLButtonUp(event->globalPosition().toPoint());
+        return;
+    }
+    CTreeOptionsCtrl::mouseReleaseEvent(event);
+}
+
+void CSignalSourceTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The double-click is the tree's own: it opens and closes no node.
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(event->position().toPoint());
+}
+
+bool CSignalSourceTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
+{
+    if (!IsDragSource() || !item)
+        return false;
+    const uint32_t data = ItemData(item);
+    const int type = m_context->ProcessorType();
+    if (IsSplicingProcessor(type)) {
+        if (IsRootData(data) || IsGroupData(data))
+            return false;
+        const tagSourceRecord* record = FindSource(0, static_cast<int>((data >> 8) & 0xFF));
+        if (record && record->nCardType == kNeverPlacedCardType)
+            return false;
+    } else if (type == kMixMatrixType) {
+        if (IsRootData(data) || IsGroupData(data) || MixTypeOf(data) == kNeverPlacedCardType)
+            return false;
+    } else {
+        LookUpDraggedInput(item);
+        return false;
+    }
+    StartDragImage(item, global);
+    return true;
+}
+
+void CSignalSourceTree::LookUpDraggedInput(QTreeWidgetItem* item)
+{
+    // A mode's input is its parent, and its own id is then the mode; an input's parent is the
+    // root, which names no input.
+    QTreeWidgetItem* parent = item->parent();
+    if (parent && IsRootData(ItemData(parent)))
+        parent = nullptr;
+    const uint32_t key = parent ? ItemData(parent) : ItemData(item);
+    m_drag = tagDragInput();
+    m_drag.nImage = 0;
+    if (const tagSourceRecord* record = FindSource(0, static_cast<int>((key >> 8) & 0xFF))) {
+        m_drag.nChannel = record->nSlotId;
+        m_drag.nType = record->nCardType;
+        if (item->childCount())
+            m_drag.nMode = 0;
+        else
+            m_drag.nMode = parent ? static_cast<int>(ItemData(item)) : record->bySubChannelMask;
+        m_drag.nImage = DragImageOf(record->nCardType, parent != nullptr, record->nValid != 0);
+    }
+    m_bDragStarted = true;
+}
+
+void CSignalSourceTree::StartDragImage(QTreeWidgetItem* item, const QPoint& global)
+{
+    grabMouse();
+    m_bDragCaptured = true;
+    m_dragged = QPersistentModelIndex(indexFromItem(item));
+    // The picture of the node as the tree draws it: its icon and label.
+    const QRect cell = visualItemRect(item);
+    const QRect label = GetLabelRect(item);
+    const QPixmap picture = viewport()->grab(QRect(cell.left(), cell.top(), label.right() + 1 - cell.left(), cell.height()));
+    if (picture.isNull())
+        return;
+    m_pDragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_pDragImage->setPixmap(picture);
+    m_pDragImage->resize(picture.size());
+    m_pDragImage->move(global - kDragHotSpot);
+    m_pDragImage->show();
+}
+
+void CSignalSourceTree::OnDragMove(const QPoint& global)
+{
+    if (m_pDragImage)
+        m_pDragImage->move(global - kDragHotSpot);
+    if (QTreeWidgetItem* dragged = m_dragged.isValid() ? itemFromIndex(m_dragged) : nullptr) {
+        if (itemAt(viewport()->mapFromGlobal(global)))
+            MarkDropTarget(dragged);
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+void CSignalSourceTree::EndDrag()
+{
+    m_pDragImage.reset();
+    if (m_bDragCaptured)
+        releaseMouse();
+    if (m_dragged.isValid())
+        MarkDropTarget(nullptr);
+    m_dragged = QPersistentModelIndex();
+    m_bDragCaptured = false;
+    m_bDragStarted = false;
+}
+
+// ---- Dropping ------------------------------------------------------------------------------
+
+void CSignalSourceTree::OnLButtonUp(const QPoint& global)
+{
+    const bool bDropping = m_bDragCaptured;
+    EndDrag();
+    if (!bDropping || !IsDragSource())
+        return;
+    // A release over the tree, on whatever node, drops nothing.
+    if (rect().contains(mapFromGlobal(global)))
+        return;
+    CExampleView* wall = m_context->WallView();
+    // Off the wall view's visible part the point would name a place of the wall nobody sees.
+    if (!wall || !wall->IsOnViewport(global))
+        return;
+    const int type = m_context->ProcessorType();
+    if (IsSplicingProcessor(type))
+        DropSelectedInput(*wall, global);
+    else if (type == kMixMatrixType)
+        DropSelectedMixSource(*wall, global);
+}
+
+void CSignalSourceTree::DropSelectedInput(CExampleView& /*wall*/, const QPoint& global)
+{
+    int channel = 0;
+    int mode = 0;
+    if (!GetSelectedChannelAndMode(&channel, &mode) || channel == 0 || m_context->LoginUserType() == kUsersType)
+        return;
+    DropInputOnWall(channel, mode, global);
+}
+
+void CSignalSourceTree::DropSelectedMixSource(CExampleView& wall, const QPoint& global)
+{
+    const QTreeWidgetItem* item = SelectedItem();
+    if (!item)
+        return;
+    int screen = 0;
+    int second = 0;
+    if (!HitTestWallScreen(global, wall.Context().CurrentPanel(), &screen, &second))
+        return;
+    const uint32_t data = ItemData(item);
+    if (MixTypeOf(data) == kNeverPlacedCardType || m_context->LoginUserType() == kUsersType)
+        return;
+    SwitchMixInputToScreen(m_context->ControllerIndex(), MixIdOf(data), screen, 0, global.x(), global.y());
+}
+
+int CSignalSourceTree::DropInputOnWall(int channel, int mode, const QPoint& global)
+{
+    CExampleView* wall = m_context->WallView();
+    const int index = m_context->SourceListIndex();
+    if (!wall || index < 0)
+        return 0;
+    if (mode >= 0 && mode <= 254)
+        SetCurrentModeOfInput(index, channel, mode);
+    const tagSourceRecord* record = FindSource(index, channel);
+    if (!record || record->nCardType == kNeverPlacedCardType)
+        return 0;
+    tagDropRequest request;
+    request.nChannel = record->nSlotId;
+    request.nSourceType = record->nCardType;
+    m_context->FillSourceName(channel, mode, &request.strSourceName, &request.strModeName);
+    request.bShowModeName = 0;
+    request.nMode = mode;
+    wall->DropSourceOnWall(request, wall->ViewPointFromGlobal(global));
+    wall->InvalidateView();
+    return 1;
+}
+
+int CSignalSourceTree::HitTestWallScreen(const QPoint& global, int panel, int* screen, int* second) const
+{
+    const CExampleView* wall = m_context->WallView();
+    if (!wall || !CWallPanels::IsPanel(panel))
+        return 0;
+    const CPoint pt = wall->ViewPointFromGlobal(global);
+    if (!wall->m_wall.geometry[panel].rcWall.PtInRect(pt))
+        return 0;
+    int row = 0;
+    int col = 0;
+    int number = 0;
+    if (!ScreenAtPoint(wall->m_wall.geometry[panel].gridScreens, wall->Context().PanelConfig(panel).nCols, pt, row, col,
+                       number))
+        return 0;
+    if (screen)
+        *screen = number;
+    if (second)
+        *second = 0;
+    return 1;
+}
+
+int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int screen, int flag, int x, int y)
+{
+    if (m_context->ProcessorType() != kMixMatrixType)
+        return 0;
+    const std::vector<tagMixOutput> mixes = m_context->MixRecords();
+    if (std::none_of(mixes.begin(), mixes.end(), [mixId](const tagMixOutput& m) { return m.nLogical == mixId; }))
+        return 0;
+    // A screen without a configured output has nothing to switch: an output of 0 would ask the
+    // processor for an output that does not exist.
+    tagMixOutput logical;
+    if (!m_context->FindLogicalOutput(screen, &logical)) {
+        WriteLog(GetLogDir(), 0, "Mix input %d not switched to screen %d: the screen has no output configured", mixId,
+                 screen);
+        return 0;
+    }
+    tagSWITCH_CHANNEL channel;
+    channel.nOutput = logical.nPhysical;
+    channel.nInput = mixId;
+    if (!KORVATHS_500_SwithChannel(m_context->DeviceHandle(), &channel))
+        return 0;
+    QString name;
+    m_context->MixSourceText(controller, mixId, m_context->LanguageIndex(), &name);
+    if (CExampleView* wall = m_context->WallView()) {
+        wall->ShowMixSignalAtPoint(0, mixId, name, screen, flag, x, y);
+        wall->CommandContext().SwitchFollowAudio(channel.nInput, 0, channel.nOutput);
+    }
+    return 1;
+}
+
+// ---- Double-click --------------------------------------------------------------------------
+
+int CSignalSourceTree::HitTestLabel(const QPoint& point) const
+{
+    QTreeWidgetItem* item = itemAt(point);
+    return item && GetLabelRect(item).contains(point) ? 1 : -1;
+}
+
+void CSignalSourceTree::OnLButtonDblClk(const QPoint& point)
+{
+    if (!IsDragSource())
+        return;
+    CExampleView* wall = m_context->WallView();
+    if (!wall)
+        return;
+    // The operator's right is asked where the change lands: at the window selected on the wall.
+    CPoint where(point.x(), point.y());
+    const int panel = wall->Context().CurrentPanel();
+    if (CWallPanels::IsPanel(panel)) {
+        for (const tagWallWindow& w : wall->m_wall.windows[panel]) {
+            if (w.bSelected) {
+                where = Centre(w.rcWindow);
+                break;
+            }
+        }
+    }
+    if (!wall->CanOperateAt(where.x, where.y))
+        return;
+    QTreeWidgetItem* item = SelectedItem();
+    if (HitTestLabel(point) == 1 && item) {
+        g_nLastSourceId = ItemData(item);
+        const int type = m_context->ProcessorType();
+        if (IsSplicingProcessor(type))
+            ChangeSelectedWindowSource(*wall, item);
+        else if (type == kMixMatrixType)
+            SwitchMixSourceToSelectedWindow(*wall, item);
+    }
+    wall->InvalidateView();
+}
+
+void CSignalSourceTree::ChangeSelectedWindowSource(CExampleView& wall, QTreeWidgetItem* item)
+{
+    const uint32_t data = ItemData(item);
+    const QTreeWidgetItem* parent = item->parent();
+    const QTreeWidgetItem* grandparent = parent ? parent->parent() : nullptr;
+    const auto isRoot = [](const QTreeWidgetItem* node) { return node && (ItemData(node) >> 24) == 1; };
+    int channel = 0;
+    int mode = 0;
+    tagDropRequest request;
+    if (isRoot(parent)) {
+        // An input under the root: the whole picture.
+        channel = static_cast<int>(data >> 8);
+        request.strSourceName = item->text(0);
+        if (item->childCount())
+            SetCurrentModeOfInput(kClickListIndex, channel, 0);
+    } else if (isRoot(grandparent)) {
+        // A mode of an input under the root, or an input of a group (mode 0, no names).
+        channel = static_cast<int>(data >> 8);
+        mode = static_cast<int>(data & 0xFF);
+        if (mode > 4) {
+            request.strSourceName = parent->text(0);
+            SetCurrentModeOfInput(kClickListIndex, channel, mode);
+        } else if (mode >= 1) {
+            request.strSourceName = parent->text(0);
+            request.strModeName = item->text(0);
+        }
+    } else {
+        return;
+    }
+    const tagSourceRecord* record = FindSource(0, channel);
+    if (!record || record->nCardType == kNeverPlacedCardType)
+        return;
+    request.nChannel = record->nSlotId;
+    request.nSourceType = record->nCardType;
+    request.bShowModeName = mode;
+    request.nMode = mode;
+    wall.ChangeWindowSource(request);
+}
+
+void CSignalSourceTree::SwitchMixSourceToSelectedWindow(CExampleView& wall, QTreeWidgetItem* item)
+{
+    const uint32_t data = ItemData(item);
+    if (IsRootData(data) || IsGroupData(data) || MixTypeOf(data) == kNeverPlacedCardType)
+        return;
+    const int panel = wall.Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    for (const tagWallWindow& w : wall.m_wall.windows[panel]) {
+        if (!w.bSelected)
+            continue;
+        SwitchMixInputToScreen(m_context->ControllerIndex(), MixIdOf(data), wall.ScreenUnderCentre(w), 1, 0, 0);
+        return;
+    }
+}
