@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,16 @@ public:
     {
         return NewSession(link, faults, parent);
     }
+
+    // Devices of the role reached over TCP at addresses of their own (the IP decoder cards inside
+    // a processor): a line name ("card/3") and the address. All of them listen on one port, the
+    // simulator's --card-port (0: the first picks one, the others follow it); their sessions
+    // come from NewLineSession.
+    struct AddressLine {
+        QString line;
+        QHostAddress address;
+    };
+    virtual QList<AddressLine> AddressLines() const { return {}; }
 
     // What the processor's serial loop-out sends reaches every role; a device hung on it takes
     // the bytes as if they came over a line of its own.

@@ -122,6 +122,12 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         if (!error->isEmpty())
             return false;
     }
+    int cardPort = options.cardPort;
+    for (const auto& role : m_roles) {
+        cardPort = OpenAddressLines(*role, cardPort, addresses, error);
+        if (!error->isEmpty())
+            return false;
+    }
 
     m_control = new ControlServer([this](const QString& line) { return Command(line); }, this);
     if (!m_control->Listen(static_cast<quint16>(options.controlPort), error))
@@ -156,6 +162,22 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
         if (!listener->OpenPty(error))
             return 0;
         addresses->append(QStringLiteral("PTY %1 %2").arg(label, listener->PtyPath()));
+    }
+    return port;
+}
+
+int Simulator::OpenAddressLines(Role& role, int port, QStringList* addresses, QString* error)
+{
+    for (const Role::AddressLine& line : role.AddressLines()) {
+        auto* listener = new Listener(role, m_faults, this);
+        m_listeners.append(listener);
+        listener->SetLine(line.line);
+        if (!listener->ListenTcp(line.address, static_cast<quint16>(port), error))
+            return port;
+        port = listener->Port();
+        addresses->append(QStringLiteral("LISTEN %1/%2 %3:%4")
+                              .arg(role.Name(), line.line, line.address.toString())
+                              .arg(port));
     }
     return port;
 }

@@ -26,6 +26,7 @@ public:
         int port = 0;         // the first role's port; 0 picks a free one
         bool pty = false;     // also a pty line for each role that speaks serial
         int controlPort = 0;
+        int cardPort = 0;     // where the roles' devices at addresses of their own listen; 0 picks one
     };
 
     explicit Simulator(QObject* parent = nullptr);
@@ -45,6 +46,9 @@ private:
     // on failure *error is set.
     quint16 OpenLines(Role& role, const QString& line, quint16 port, const Options& options, QStringList* addresses,
                       QString* error);
+    // Opens the TCP listeners of the role's devices at addresses of their own, all on one port;
+    // the port still to give them (after the first: the port it took). On failure *error is set.
+    int OpenAddressLines(Role& role, int port, QStringList* addresses, QString* error);
     QJsonObject FaultCommand(const QStringList& words);
     QJsonObject LoadCommand(const QString& path);
 

@@ -26,7 +26,11 @@ int main(int argc, char** argv)
     const QCommandLineOption control(QStringLiteral("control-port"),
                                      QStringLiteral("Port of the control interface on 127.0.0.1; 0 picks one."),
                                      QStringLiteral("port"), QStringLiteral("0"));
-    parser.addOptions({scenario, listen, port, pty, control});
+    const QCommandLineOption cardPort(
+        QStringLiteral("card-port"),
+        QStringLiteral("TCP port the decoder cards listen on at their own addresses; 0 picks one."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    parser.addOptions({scenario, listen, port, pty, control, cardPort});
     parser.process(app);
 
     const auto fail = [](const QString& text, int code) {
@@ -46,6 +50,9 @@ int main(int argc, char** argv)
     options.controlPort = parser.value(control).toInt(&ok);
     if (!ok || options.controlPort < 0 || options.controlPort > 65535)
         return fail(QStringLiteral("--control-port: expected 0..65535"), 2);
+    options.cardPort = parser.value(cardPort).toInt(&ok);
+    if (!ok || options.cardPort < 0 || options.cardPort > 65535)
+        return fail(QStringLiteral("--card-port: expected 0..65535"), 2);
     options.pty = parser.isSet(pty);
 
     Simulator simulator;

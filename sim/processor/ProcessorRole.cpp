@@ -50,7 +50,7 @@ bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
 bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
 {
     in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version",
-                 "urls", "edid"});
+                 "urls", "edid", "mode"});
     in.Int("slot", &card->slot, true);
     in.Text("name", &card->name);
     in.Int("type", &card->type);
@@ -60,6 +60,11 @@ bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
     card->net.Read(in);
     in.Text("version", &card->version);
     ReadUrls(in, &card->urls);
+    int mode = 1;
+    in.Int("mode", &mode);
+    if (in.Ok() && (mode < 1 || mode > 9))
+        return in.Fail(in.Path("mode"), QStringLiteral("expected 1..9"));
+    card->modes[0] = card->modes[1] = mode;
     QString edid;
     in.Text("edid", &edid);
     if (!in.Ok())
@@ -367,6 +372,8 @@ QJsonObject ProcessorRole::State() const
                       {QStringLiteral("mask"), c.mask},         {QStringLiteral("picture"), IntArray(c.picture, 2)},
                       {QStringLiteral("version"), c.version}};
         c.net.Write(&o);
+        if (c.type == 14)
+            o.insert(QStringLiteral("modes"), IntArray(c.modes, 2));
         if (!c.edid.isEmpty())
             o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
         if (!c.urls.empty()) {

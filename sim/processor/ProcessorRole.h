@@ -9,6 +9,7 @@
 // link of its own, say): each is a role of its own with its own world, port and pty.
 
 #include "Role.h"
+#include "Session.h"
 #include "processor/NetAddresses.h"
 #include "devices/contrl/ContrlTypes.h"
 #include "devices/contrl/ContrlWire.h"
@@ -35,6 +36,13 @@ public:
     QStringList CallNames() const override;
     bool SpeaksSerial() const override { return true; }
     bool Control(const QStringList& words, QJsonObject* reply) override;
+    // The decoder cards (type 14 with an address) each listen at their own address
+    // (DecoderCards.cpp).
+    QList<AddressLine> AddressLines() const override;
+    Session* NewLineSession(const QString& line, Link* link, FaultBoard& faults, QObject* parent) override;
+    // A decoder card's answer to one command (the text between '<' and '>'); empty for none.
+    // *close: the card ends the connection after it.
+    QByteArray AnswerCard(int slot, const QByteArray& command, AnswerMode mode, bool* close);
 
     // Answers one call, changing the world as the call asks: false sends a failure. Unknown
     // calls are false too.
@@ -51,6 +59,8 @@ public:
         NetAddresses net;  // decoder cards only
         QString version;
         std::map<int, QString> urls;  // stream line per picture index
+        int modes[2] = {1, 1};        // the split (picture count) of each decoder unit
+        QList<QByteArray> commands;   // what the card received at its own address, in order
         QByteArray edid;              // the last EDID written to the input
     };
     struct OutputCard {
@@ -179,6 +189,9 @@ private:
     bool SetKorvathTiming(const tagOUTPUT_CHANNL_RESOLUTION& timing);
     // Audio cards and screen synchronisation (ProcessorAudioCalls.cpp).
     void RegisterAudioCalls();
+    // What a decoder card does wrong until told otherwise ("cardfault SLOT KIND").
+    enum class CardFault { None, Silent, NoOk, Fill, Close };
+    bool ControlCards(const QStringList& words, QJsonObject* reply);
     // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
     // the HDMI outputs (ProcessorSections.cpp).
     static void ReadSections(ScenarioReader& in, World* world);
@@ -205,4 +218,5 @@ private:
     QString m_name;
     World m_world;
     std::map<quint16, Handler> m_calls;
+    std::map<int, CardFault> m_cardFaults;  // by slot
 };

@@ -6,9 +6,9 @@
 // The decoder cards' input type that takes camera streams.
 constexpr int kIpDecoderCardType = 14;
 
-// Sends the camera's stream to the picture of the card (slot `card`) on the connected processor
+// Sends the camera's stream to the picture of the card (slot `card`) over the card's own channel
 // and, when the card took it, records the camera and its main URL for that picture in the
 // platform. A card showing several pictures gets the camera's sub-stream when it has one, so the
-// card decodes smaller streams. Only cards of type 14; the send's result (nonzero: sent).
+// card decodes smaller streams. Only cards of type 14; the send's result (1: the card took it).
 int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera, CLocalPlatform& platform);
 int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera);

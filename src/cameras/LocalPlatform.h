@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,26 @@ struct tagLocalServiceConfig {
     int nServicePort = 12345;
 };
 
-// A picture of a decoder card that a wall window already shows, with the URL it shows.
-struct tagDecoderPictureUrl {
+// One IP decoder card: the stream URL each of its nine channels shows, its own address and how
+// many channels it shows (pictures). A fixed-size record, copied whole to and from the card table.
+struct tagIpDecoderCard {
+    static constexpr int kChannels = 9;
+    static constexpr int kUrlChars = 256;
+    wchar_t szChannelUrl[kChannels][kUrlChars] = {};  // NUL-terminated; empty: the channel shows nothing
+    wchar_t szCardIp[34] = {};                        // "%d.%d.%d.%d"
+    int nPictureCount = 0;                            // 0 until the link learns it
+};
+
+// One entry of a URL exchange with a card: the channel and its URL in the ANSI code page.
+struct tagDecoderChannelUrl {
+    int nChannel = 0;
+    std::string strUrl;
+};
+
+// A channel a wall window already shows, with the URL it was given.
+struct tagDecoderChannelRef {
     int nCard = 0;
-    int nPicture = 0;
+    int nChannel = 0;
     QString strUrl;
 };
 
@@ -114,30 +131,66 @@ public:
     void ClearCameras();
 
     // ---- Decoder cards ----
+    // The card table is written by the link's per-card workers while the user-interface thread
+    // reads it, so every operation on it holds one lock. Channel keys are (card << 16) + channel.
 
-    // Pictures of a decoder card input as the platform lists them; 0 when it lists none.
+    // A new card is stored whole; of a known card only the address is replaced.
+    void SetCard(int card, const tagIpDecoderCard& record);
+    // Sets the picture count of a known card and its first `count` channel texts (at most nine,
+    // each cut to 255 characters). Always 1, an unknown card left alone.
+    int SetCardUrls(int card, int count, const std::wstring urls[]);
+    // A copy of the card's record; 1 when the card is known.
+    int GetCardRecord(int card, tagIpDecoderCard* out) const;
+    // The text of one channel; 0 for an unknown card, a channel outside 0..8 or a URL of 256
+    // characters or more, which the record cannot hold.
+    int SetChannelUrlText(int card, int channel, const QString& url);
+    // The card's picture count; 1 when it is 0 or less or the card is unknown.
     int GetChannelCount(int card) const;
-    void SetChannelCount(int card, int count);
-    // The camera shown in a picture of a card input; 1 when the platform has one.
-    int GetChannelCamera(int channel, int picture, tagCameraInfo& out) const;
-    void SetChannelCamera(int channel, int picture, const tagCameraInfo& camera);
+    // Sets the picture count of a known card; always 1.
+    int SetChannelCount(int card, int count);
+
+    // Records the camera a channel shows; always 1.
+    int SetChannelCamera(int card, int channel, int cameraId);
+    // Forgets the cameras of channels firstChannel..9 of the card; always 1.
+    int ClearCardChannels(int card, int firstChannel);
+    // The camera a channel shows, as mapCameras holds it now; 1 when both are known.
+    int GetChannelCamera(int card, int channel, tagCameraInfo& out) const;
+    // The first channel in key order recorded as showing the camera; 1 when found.
+    int FindChannelOfCamera(int cameraId, int* card, int* channel) const;
+
+    // URL lookups compare exactly; cards in key order, channels from 0 among the card's pictures.
+    // The first channel whose text is url; 1 when found.
+    int FindChannelByUrl(const QString& url, int* card, int* channel) const;
+    // The first channel no entry of inUse holds (same card, channel and the channel's current
+    // text); 1 when found. With none free, the first card and channel 0 with 0.
+    int FindUnusedChannel(int unused, const std::vector<tagDecoderChannelRef>& inUse, int* card,
+                          int* channel) const;
+    // The same, a channel counting as used when a camera of mapCameras has its text as URL.
+    int FindUnusedChannelByCameras(int* card, int* channel) const;
+    // The first index below count whose text on the card is url; 1 when found.
+    int FindChannelIndexOfUrl(int card, int count, const QString& url, int* index) const;
+    // Whether a card shows the camera's URL among its pictures; *slot and *sub name the card as
+    // (key >> 16) & 0xffff and key & 0xffff (of the last card looked at). 1 when found.
+    int FindCameraChannel(int cameraId, int* slot, int* sub) const;
+    // Where a picture lies on the card's output (horizontal start, width, vertical start,
+    // height): a camera whose URL the card shows takes that picture's place; two pictures are the
+    // upper and lower halves, other counts a square grid. The output size is asked of the
+    // processor; when it does not answer, the card's last known size (1920 x 1080 at first).
+    // 0 when the card is unknown.
+    int GetChannelRect(int card, int index, int cameraId, int out[4]) const;
+
+    // Sends each entry's URL to its channel over the card's own TCP channel; 1 once a reply of
+    // the card held "ok" or "OK". 0, with nothing sent, for an unknown card and for an entry whose
+    // URL could end the card's command early or slip in another (it holds '<', '>', NUL, CR or
+    // LF, or is 256 bytes or longer) or whose channel is outside 0..8.
+    int SendChannelUrls(int card, const std::vector<tagDecoderChannelUrl>& entries);
+    // The reply of the card to a read of each channel 0..count-1, unchanged up to its first NUL;
+    // empty for an unknown or unreachable card.
+    std::vector<tagDecoderChannelUrl> ReadChannelUrls(int card, int count);
+
     // The picture regions of an input, in picture order; empty for an input without any.
     const std::vector<tagPictureRegion>& GetRegions(int input) const;
     void SetRegions(int input, std::vector<tagPictureRegion> regions);
-
-    // The URL text a picture of a decoder card shows; 1 when the card is known.
-    int SetChannelUrlText(int card, int picture, const QString& url);
-    // The picture of a decoder card (among its listed pictures) that shows the URL; 1 when found.
-    int FindChannelByUrl(const QString& url, int* card, int* picture) const;
-    // The first picture of a card not shown by a window of `inUse` (same card, picture and URL);
-    // 1 when found. When none is free, the first card and picture 0 with 0 (and 0 without cards).
-    int FindUnusedChannel(const std::vector<tagDecoderPictureUrl>& inUse, int* card, int* picture, int cameraId) const;
-    // Where a picture lies on the card's output (horizontal start, width, vertical start,
-    // height): a camera whose URL the card shows takes that picture's place; two pictures are the
-    // upper and lower halves, other counts a square grid. 0 when the card is unknown.
-    int GetChannelRect(int card, int picture, int cameraId, int out[4]) const;
-    // The size of a card's output (1920 x 1080 until the card reports another).
-    void SetCardOutputSize(int card, int width, int height);
 
     // The members of the platform, as the program names them.
     QString strCameraListPath;  // where the camera list last came from; saves go there
@@ -145,26 +198,29 @@ public:
     std::map<int, tagCameraInfo> mapCameras;  // every camera, by (group << 16) + camera
     tagCameraGroup RootGroup;                 // id 0, named after the list
     tagLocalServiceConfig ServiceConfig;
+    std::map<int, tagIpDecoderCard> mapDecoderCards;  // by the card's slot id; under the card lock
+    std::map<int, int> mapChannelCamera;              // channel key -> camera id; under the card lock
     QString strServiceIniPath;
 
 private:
-    static constexpr int kMaxPictures = 9;
-    // A decoder card input: how many pictures it shows and the URL of each.
-    struct tagDecoderCard {
-        int nPictureCount = 0;
-        int nWidth = 1920;
-        int nHeight = 1080;
-        QString strUrls[kMaxPictures];
-    };
-    tagDecoderCard& Card(int card);
-    int IndexOfUrl(const tagDecoderCard& card, const QString& url) const;
+    // The card's text of channel i as a QString; i must be 0..8.
+    static QString ChannelText(const tagIpDecoderCard& card, int i);
+    // The first channel among the card's first n texts that equals url, or -1.
+    static int IndexOfUrl(const tagIpDecoderCard& card, int n, const QString& url);
+    // The first channel of any card for which used(card, channel, text) is false; the fallback of
+    // the searches for a free channel. Called under the card lock.
+    template <class Used>
+    int FindFreeChannel(Used used, int* card, int* channel) const;
 
-    std::map<int, tagDecoderCard> m_mapCards;          // card (input) -> pictures
+    // One lock over mapDecoderCards, mapChannelCamera and the output sizes (held by pointer so
+    // the platform stays movable).
+    std::unique_ptr<std::mutex> m_pCardLock = std::make_unique<std::mutex>();
+    // The last output size the processor gave for a card.
+    mutable std::map<int, std::pair<int, int>> m_mapOutputSizes;
     // The camera list file could neither be read nor moved aside: saving would destroy it.
     bool m_bListFileKept = false;
     // The document the camera list is written in. Every edit of the tree writes the whole list
     // again; the document keeps the room of the last one, so a save grows no text.
     std::unique_ptr<CXmlMarkup> m_pListDocument;
-    std::map<int, tagCameraInfo> m_mapChannelCameras;  // input << 16 | picture
     std::map<int, std::vector<tagPictureRegion>> m_mapRegions;
 };

@@ -35,6 +35,7 @@ TEST(decoder_pictures, APictureLiesWhereTheCardsLayoutPutsItOrWhereItsCameraIsSh
         camera.nCameraId = 4;
         camera.strUrl = L"rtsp://cam/4";
         platform.UpdateCamera(camera.nCameraId, camera, 0);
+        platform.SetCard(7, tagIpDecoderCard());
         platform.SetChannelCount(7, c.pictures);
         if (c.shownAt >= 0)
             platform.SetChannelUrlText(7, c.shownAt, QStringLiteral("rtsp://cam/4"));
@@ -50,13 +51,15 @@ TEST(decoder_pictures, APictureLiesWhereTheCardsLayoutPutsItOrWhereItsCameraIsSh
 TEST(decoder_pictures, AFreePictureIsOneNoWindowShowsWithItsCurrentUrl)
 {
     CLocalPlatform platform;
+    for (int card : {3, 8})
+        platform.SetCard(card, tagIpDecoderCard());
     platform.SetChannelCount(3, 2);
     platform.SetChannelCount(8, 1);
     platform.SetChannelUrlText(3, 0, QStringLiteral("rtsp://a"));
     platform.SetChannelUrlText(3, 1, QStringLiteral("rtsp://b"));
     struct Case {
         const char* name;
-        std::vector<tagDecoderPictureUrl> inUse;
+        std::vector<tagDecoderChannelRef> inUse;
         int result, card, picture;
     };
     const Case cases[] = {
@@ -68,7 +71,7 @@ TEST(decoder_pictures, AFreePictureIsOneNoWindowShowsWithItsCurrentUrl)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int card = -1, picture = -1;
-        EXPECT_EQ(platform.FindUnusedChannel(c.inUse, &card, &picture, 0), c.result);
+        EXPECT_EQ(platform.FindUnusedChannel(0, c.inUse, &card, &picture), c.result);
         EXPECT_EQ(card, c.card);
         EXPECT_EQ(picture, c.picture);
     }
@@ -81,18 +84,19 @@ TEST(decoder_pictures, AFreePictureIsOneNoWindowShowsWithItsCurrentUrl)
     EXPECT_EQ(platform.SetChannelUrlText(99, 0, QStringLiteral("rtsp://c")), 0);
     CLocalPlatform empty;
     card = -1;
-    EXPECT_EQ(empty.FindUnusedChannel({}, &card, &picture, 0), 0);
+    EXPECT_EQ(empty.FindUnusedChannel(0, {}, &card, &picture), 0);
     EXPECT_EQ(card, -1);
 }
 
 TEST(decoder_pictures, OnlyAnIpDecoderCardTakesACameraAndNothingIsRecordedWhenTheSendFails)
 {
     CLocalPlatform platform;
+    platform.SetCard(5, tagIpDecoderCard());
     platform.SetChannelCount(5, 1);
     tagCameraInfo camera;
     camera.nCameraId = 9;
     camera.strUrl = L"rtsp://cam/9";
-    // No processor is connected: the send fails and the picture keeps what it showed.
+    // The card has no address: the send fails and the picture keeps what it showed.
     EXPECT_EQ(SetDecoderSlotCamera(5, 14, 0, camera, platform), 0);
     EXPECT_EQ(SetDecoderSlotCamera(5, 11, 0, camera, platform), 0);
     tagCameraInfo shown;

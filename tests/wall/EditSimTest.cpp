@@ -3,6 +3,7 @@
 
 #include "MouseFixture.h"
 #include "app/Globals.h"
+#include "cameras/DecoderCardLink.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
 #include "support/PromptRecorder.h"
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 
 #include <cstring>
+#include <cwchar>
 
 namespace walltest {
 namespace {
@@ -30,7 +32,7 @@ protected:
         ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), R"({"processor": {"machine": "dual_mode",
             "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1},
                 {"slot": 3, "name": "DVI-3", "type": 2, "valid": 1, "mask": 1},
-                {"slot": 5, "name": "IPC-5", "type": 14, "valid": 1, "mask": 1}],
+                {"slot": 5, "name": "IPC-5", "type": 14, "valid": 1, "mask": 1, "ip": "127.0.0.5"}],
             "groups": [{"group": 0, "enabled": 1, "cols": 3, "rows": 2, "gapH": 0, "gapV": 0, "windows": []}]}})"));
         ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("scenario.json"))));
         tagIPPort address;
@@ -47,6 +49,7 @@ protected:
         HT_Uninitialize();
         g_lDeviceHandle = 0;
         g_bQuickTop = 0;
+        CDecoderCardLink::SetTestPort(0);
         contrl::SetTimeouts(contrl::Timeouts());
     }
 
@@ -197,7 +200,11 @@ TEST_F(edit_sim, ACameraDrawnFromTheCameraTreeOpensItsPictureOfTheDecoderCardAnd
     camera.strUrl = L"rtsp://10.0.0.21/main";
     camera.strSubUrl = L"rtsp://10.0.0.21/sub";
     commands.localPlatform.UpdateCamera(camera.nCameraId, camera, 0);
+    tagIpDecoderCard card5;
+    std::wcscpy(card5.szCardIp, L"127.0.0.5");
+    commands.localPlatform.SetCard(5, card5);
     commands.localPlatform.SetChannelCount(5, 4);
+    CDecoderCardLink::SetTestPort(m_sim.TcpPort(QStringLiteral("processor/card/5")));
     AddSource(5, 14);
     commands.nNavPageKind = 3;
     commands.nSelectedCamera = 21;

@@ -59,8 +59,10 @@ protected:
         camera.strUrl = L"rtsp://cam/21";
         camera.strSubUrl = L"rtsp://cam/21s";
         commands.localPlatform.UpdateCamera(camera.nCameraId, camera, 0);
-        for (int card : {5, 6})
+        for (int card : {5, 6}) {
+            commands.localPlatform.SetCard(card, tagIpDecoderCard());
             commands.localPlatform.SetChannelCount(card, 4);
+        }
         commands.nNavPageKind = 3;
         commands.nSelectedCamera = 21;
     }
@@ -73,7 +75,8 @@ protected:
                 tagCameraInfo other;
                 other.nCameraId = 100 + card * 10 + p;
                 other.strUrl = QStringLiteral("rtsp://other/%1/%2").arg(card).arg(p).toStdWString();
-                commands.localPlatform.SetChannelCamera(card, p, other);
+                commands.localPlatform.UpdateCamera(other.nCameraId, other, 0);
+                commands.localPlatform.SetChannelCamera(card, p, other.nCameraId);
                 commands.localPlatform.SetChannelUrlText(card, p, QString::fromStdWString(other.strUrl));
             }
             tagWallWindow& w = PutWindow({900, 500, 1000, 600});

@@ -58,9 +58,9 @@ int CExampleView::RouteSourceThroughMatrix(int matrixId, int matrixInput, int* m
     return 1;
 }
 
-std::vector<tagDecoderPictureUrl> CExampleView::CollectDecoderWindows(int panel)
+std::vector<tagDecoderChannelRef> CExampleView::CollectDecoderWindows(int panel)
 {
-    std::vector<tagDecoderPictureUrl> out;
+    std::vector<tagDecoderChannelRef> out;
     if (!CWallPanels::IsPanel(panel))
         return out;
     CLocalPlatform& platform = CommandContext().LocalPlatform();
@@ -101,7 +101,7 @@ int CExampleView::AssignCameraToSelectedDecoderWindow(int group, int cameraId)
                 w.nCellCamera[0] = cameraId;
         }
     }
-    platform.SetChannelCamera(input, 0, camera);
+    platform.SetChannelCamera(input, 0, camera.nCameraId);
     return 1;
 }
 
@@ -139,8 +139,8 @@ int CExampleView::ChooseDrawnSource(tagWallWindow& item, int& channel, int& cutM
     if (!platform.FindChannelByUrl(QString::fromStdWString(known.strUrl), &card, &found)) {
         if (!commands.Online())
             return 0;
-        const std::vector<tagDecoderPictureUrl> inUse = CollectDecoderWindows(m_context->CurrentPanel());
-        if (!platform.FindUnusedChannel(inUse, &card, &found, cameraId)) {
+        const std::vector<tagDecoderChannelRef> inUse = CollectDecoderWindows(m_context->CurrentPanel());
+        if (!platform.FindUnusedChannel(0, inUse, &card, &found)) {
             // Without any decoder card there is no picture to take over.
             if (card < 0)
                 return 0;

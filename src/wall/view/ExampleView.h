@@ -167,7 +167,7 @@ public:
                                  int* subInput);
     // The pictures of decoder cards that the panel's windows of kind 14 show, with the cameras'
     // URLs.
-    std::vector<tagDecoderPictureUrl> CollectDecoderWindows(int panel);
+    std::vector<tagDecoderChannelRef> CollectDecoderWindows(int panel);
     // Records the local platform's camera in the first selected window of kind 11 and in every
     // kind-11 window of the same input; 0 when there is none or the camera is unknown.
     int AssignCameraToSelectedDecoderWindow(int group, int cameraId);
