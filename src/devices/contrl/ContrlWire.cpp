@@ -64,6 +64,7 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::AudioSwitch, "HT_AudioSwitch"},
     {Call::GetScreenSynModeType, "HT_GetScreenSynModeType"},
     {Call::SetScreenSynModeType, "HT_SetScreenSynModeType"},
+    {Call::GetScreenWallResolutionPassby, "HT_GetScreenWallResolutionPassby"},
 };
 
 void PutU16(std::string& out, uint16_t v)

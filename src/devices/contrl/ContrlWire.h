@@ -81,6 +81,8 @@ enum class Call : uint16_t {
     AudioSwitch = 44,
     GetScreenSynModeType = 45,
     SetScreenSynModeType = 46,
+    // The scene calls that came with the scene files, in a block of their own.
+    GetScreenWallResolutionPassby = 171,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.
