@@ -110,6 +110,12 @@ QString Number(int value)
     return QString::number(value);
 }
 
+// A null text would delete the key: an empty name is still written, as every save writes it.
+QString NameValue(const QString& name)
+{
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
 QString WindowSection(int group, int n)
 {
     return QStringLiteral("%1wind%2").arg(group).arg(n);
@@ -157,8 +163,10 @@ int CSceneStore::LoadAll()
             continue;
         const QString path = folder + QLatin1Char('/') + *it;
         qCDebug(lcScenes, "0 对文件: %s , hExistFile = %d  ,dwLastError = %d", qUtf8Printable(path), 1, 0);
-        const auto readInt = [&path](const QString& section, const QString& key, int def) {
-            return platform::GetPrivateProfileInt(section, key, def, path);
+        // Thousands of keys: the file is taken once.
+        const platform::ProfileReader reader(path);
+        const auto readInt = [&reader](const QString& section, const QString& key, int def) {
+            return reader.GetInt(section, key, def);
         };
         tagSceneRecord rec;
         rec.ControlType = readInt(QStringLiteral("Setting"), QStringLiteral("ControlType"), 0);
@@ -168,8 +176,7 @@ int CSceneStore::LoadAll()
             const QString n = Number(g);
             h.no = readInt(QStringLiteral("Setting"), QStringLiteral("no_") + n, -1);
             h.valid = readInt(QStringLiteral("Setting"), QStringLiteral("valid_") + n, 0);
-            h.name = platform::GetPrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_") + n, QString(),
-                                                       path, kNameChars);
+            h.name = reader.GetString(QStringLiteral("Setting"), QStringLiteral("name_") + n, QString(), kNameChars);
             h.columncount = readInt(QStringLiteral("background"), QStringLiteral("columncount") + n, 0);
             h.rowcount = readInt(QStringLiteral("background"), QStringLiteral("rowcount") + n, 0);
             h.HResolute = readInt(QStringLiteral("background"), QStringLiteral("HResolute") + n, 0);
@@ -188,8 +195,7 @@ int CSceneStore::LoadAll()
                     win.Platform_CameraName[c] = readInt(section, QStringLiteral("Platform_CameraName%1").arg(c), -1);
                 win.GroupID = readInt(section, QStringLiteral("GroupID"), 0);
                 win.CameraID = readInt(section, QStringLiteral("CameraID"), 0);
-                ParseResolution(platform::GetPrivateProfileString(section, QStringLiteral("Resolution"), QString(), path),
-                                &win);
+                ParseResolution(reader.GetString(section, QStringLiteral("Resolution"), QString()), &win);
                 win.MixOutputChannelID = readInt(section, QStringLiteral("MixOutputChannelID"), 0);
                 win.MixInputChannelID = readInt(section, QStringLiteral("MixInputChannelID"), 0);
                 rec.windows[g].push_back(win);
@@ -241,7 +247,7 @@ int CSceneStore::SaveSceneGroup(int controlType, int group, const tagSceneGroup&
     };
     write(QStringLiteral("Setting"), QStringLiteral("no_") + n, Number(id));
     write(QStringLiteral("Setting"), QStringLiteral("valid_") + n, QStringLiteral("1"));
-    write(QStringLiteral("Setting"), QStringLiteral("name_") + n, header.name);
+    write(QStringLiteral("Setting"), QStringLiteral("name_") + n, NameValue(header.name));
     write(QStringLiteral("Setting"), QStringLiteral("ControlType"), Number(controlType));
     const QString bg = QStringLiteral("background");
     write(bg, QStringLiteral("rowcount") + n, Number(header.rowcount));
@@ -338,8 +344,8 @@ void CSceneStore::RenameScene(int sceneId, int group, const QString& name)
         return;
     m_mapScenes[sceneId].groups[group].name = name;
     // The profile writer turns line breaks into blanks: a name cannot add keys to the file.
-    platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(group), name,
-                                        ScenePath(sceneId));
+    platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(group),
+                                        NameValue(name), ScenePath(sceneId));
 }
 
 void CSceneStore::SetNameAndHotkey()
@@ -351,7 +357,7 @@ void CSceneStore::SetNameAndHotkey()
         platform::ProfileBatch batch(path);
         for (int g = 0; g < 4; ++g)
             platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(g),
-                                                rec.groups[g].name, path);
+                                                NameValue(rec.groups[g].name), path);
         platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("Hotkey"), Number(rec.Hotkey), path);
     }
 }

@@ -304,6 +304,7 @@ TEST_F(sdiRouting, APolledSceneCallRebuildsWithTheCountsTheModelHas)
     form.SetCounts(16, 1);
     Frame().SetActiveView(&form);
     m_fake->AnswerList("SDI_MATRIX_GetInputOutputMap", std::vector<_SDI_MATRIX_ITEM>{{4, 1}, {4, 30}, {20, 2}});
+    m_fake->ResetCalls();
 
     // The poller's worker makes the call; the model and the view change on this thread.
     int result = -1;

@@ -65,7 +65,7 @@ TEST_F(sceneBackground, AStoredTimingReachesTheProcessorByteForByteAndReadsBack)
     const QString text = "<sset,0,806,1344,3,768,24,1024,136,6,60,1,0,0>";
     ASSERT_TRUE(platform::WritePrivateProfileString("background", "RawResolution0", text, m_store.ScenePath(6)));
     EXPECT_EQ(m_store.ReplayBackground(m_handle, 0, 6), 1);
-    EXPECT_EQ(m_sim.RawData(), QStringList{QString::fromLatin1(text.toLatin1().toHex())});
+    EXPECT_EQ(m_sim.RawData(), QStringList{QString::fromLatin1(text.toLatin1().toHex().toUpper())});
     ASSERT_EQ(m_store.SaveBackground(m_handle, 4, 0, 6), 1);
     EXPECT_EQ(Stored(6, 0), text);
 }
@@ -93,7 +93,7 @@ TEST_F(sceneBackground, OnlyAWellFormedTimingIsSent)
         EXPECT_EQ(m_store.ReplayBackground(m_handle, 3, 2), c.sent ? 1 : 0);
         EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_SendRawData")), c.sent ? 1 : 0);
         if (c.sent)
-            EXPECT_EQ(m_sim.RawData().last(), QString::fromLatin1(QByteArray(c.sent).toHex()));
+            EXPECT_EQ(m_sim.RawData().last(), QString::fromLatin1(QByteArray(c.sent).toHex().toUpper()));
     }
     EXPECT_EQ(m_store.ReplayBackground(m_handle, 1, 33), 0) << "no scene file";
 }
