@@ -85,7 +85,7 @@ void ProcessorRole::RegisterDeviceCalls()
         };
     };
     On(Call::Passthough, keepBlock(&m_world.passthrough, [this](const QByteArray& block) { SendLoopOut(block); }));
-    On(Call::SendRawData, keepBlock(&m_world.rawData));
+    On(Call::SendRawData, keepBlock(&m_world.rawData, [this](const QByteArray& block) { TakeRawTiming(block); }));
 
     On(Call::SplitOneHDMIStatus, [this](Reader& in, Writer&) {
         int32_t output = 0, state = 0;

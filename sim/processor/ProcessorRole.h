@@ -178,6 +178,10 @@ private:
     void RegisterCalls();
     void RegisterWindowCalls();
     void RegisterSceneCalls();
+    // The wall timing a scene file keeps: read by HT_GetScreenWallResolutionPassby, set again by
+    // a raw "<sset,...>" block (ProcessorWallTiming.cpp).
+    void RegisterWallTimingCalls();
+    void TakeRawTiming(const QByteArray& block);
     void RegisterMatrixCalls();
     void RegisterDeviceCalls();
     // The output settings of the screen groups (ProcessorOutputCalls.cpp).

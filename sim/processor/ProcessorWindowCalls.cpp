@@ -221,4 +221,6 @@ void ProcessorRole::RegisterSceneCalls()
                 groups.append(g);
         return !groups.isEmpty() && RestoreScene(index, groups);
     });
+
+    RegisterWallTimingCalls();
 }

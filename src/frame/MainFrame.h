@@ -377,7 +377,13 @@ public:
     void RefreshIPCardUrls();
     void MapIPCardUrlsToCameras();
     void ReadAllIPCardPictureRegions();
+    // The SDI matrix's counts and routes into the routing model and the SDI view: read on the
+    // calling thread, taken in on the user-interface thread. A failed read changes nothing.
     void ReadSdiMatrixMap();
+    // The scene poller's call of an SDI matrix scene, on its worker: the scene called on the
+    // processor, then its routes read and taken into the model (with the counts the model has)
+    // and the SDI view's output panel on the user-interface thread. The call's result.
+    int CallSdiMatrixScene(int sceneId);
     // Enable state, splicing mode, resolution and window list of one group (types 2 and 4): read
     // on the worker, taken in on the user-interface thread.
     void ReadGroupState(int nGroup);

@@ -10,6 +10,7 @@
 #include "display/MitsubishiWallControl.h"
 #include "matrix/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/sdi/SDIMatrixScenes.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/ExampleView.h"
 
@@ -46,6 +47,7 @@ void CMainFrame::LoadControllerConfig(int N)
     LoadSignalModes(N);
     CMatrixManager::GetInstance().SetControllerPaths(theApp.g_strAppDir, N);
     CMatrixManager::GetInstance().Reload();
+    CSDIMatrixScenes::GetInstance().Load(m_strControllerDir + QStringLiteral("Config\\SDIMatrixScene.xml"));
     CPreviewCardTable::GetInstance().SetDefaults();
     // The processor reports each panel's state after the next connect; until then every panel
     // is shown.

@@ -282,10 +282,30 @@ void CMainFrame::ReadSdiMatrixMap()
         || !SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
         return;
     RunOnUi([&] {
-        CSDIMatrixRouting::GetInstance().Rebuild(inputs, outputs, pairs);
+        // Counts no processor reports leave the model, and so the view, as they were.
+        if (!CSDIMatrixRouting::GetInstance().Rebuild(inputs, outputs, pairs))
+            return;
         if (auto* form = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
             form->SetCounts(inputs, outputs);
     });
+}
+
+int CMainFrame::CallSdiMatrixScene(int sceneId)
+{
+    if (!HT_CallScene(g_lDeviceHandle, sceneId - 1))
+        return 0;
+    std::vector<_SDI_MATRIX_ITEM> pairs;
+    if (!SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
+        return 1;
+    RunOnUi([&] {
+        CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+        int inputs = 0, outputs = 0;
+        routing.GetCounts(inputs, outputs);
+        routing.Rebuild(inputs, outputs, pairs);
+        if (auto* form = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
+            form->SetOutputCount(outputs);
+    });
+    return 1;
 }
 
 // ---- Card channels and preview strips -------------------------------------------------------------------

@@ -11,6 +11,12 @@ void CSDIMatrixFormView::SetCounts(int nInputs, int nOutputs)
     update();
 }
 
+void CSDIMatrixFormView::SetOutputCount(int nOutputs)
+{
+    m_nOutputs = nOutputs;
+    update();
+}
+
 void CSDIMatrixFormView::RefreshOutputs()
 {
     update();

@@ -14,6 +14,9 @@ public:
     void SetCounts(int nInputs, int nOutputs);
     int GetInputCount() const { return m_nInputs; }
     int GetOutputCount() const { return m_nOutputs; }
+    // The output panel alone laid out again for that count, the outputs no input feeds marked
+    // closed (after a scene call).
+    void SetOutputCount(int nOutputs);
     // The output panel follows the routing again; both panels repaint.
     void RefreshOutputs();
     // A display option both panels keep.

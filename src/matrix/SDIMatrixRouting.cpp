@@ -1,5 +1,8 @@
 #include "matrix/SDIMatrixRouting.h"
 
+#include "app/Globals.h"
+#include "devices/contrl/Contrl.h"
+
 #include <algorithm>
 
 CSDIMatrixRouting& CSDIMatrixRouting::GetInstance()
@@ -8,22 +11,120 @@ CSDIMatrixRouting& CSDIMatrixRouting::GetInstance()
     return routing;
 }
 
-void CSDIMatrixRouting::Rebuild(int inputs, int outputs, const std::vector<_SDI_MATRIX_ITEM>& pairs)
+void CSDIMatrixRouting::GetCounts(int& inputs, int& outputs) const
 {
-    m_nInputs = std::max(inputs, 0);
-    m_nOutputs = std::max(outputs, 0);
-    m_mapRoutes.clear();
-    for (const _SDI_MATRIX_ITEM& pair : pairs) {
-        if (pair.nInput < 1 || pair.nInput > m_nInputs || pair.nOutput < 1 || pair.nOutput > m_nOutputs)
-            continue;
-        m_mapRoutes[pair.nInput].push_back(pair.nOutput);
-    }
-    for (auto& [input, outs] : m_mapRoutes)
-        std::sort(outs.begin(), outs.end());
+    inputs = m_nInputCount;
+    outputs = m_nOutputCount;
 }
 
-std::vector<int> CSDIMatrixRouting::OutputsOf(int input) const
+int CSDIMatrixRouting::Rebuild(int inputs, int outputs, const std::vector<_SDI_MATRIX_ITEM>& list)
+{
+    if (inputs < 0 || inputs > kMaxPorts || outputs < 0 || outputs > kMaxPorts)
+        return 0;
+    m_nInputCount = inputs;
+    m_nOutputCount = outputs;
+    m_mapRoutes.clear();
+    // Grouped by input in one pass; the list's order stays within each input.
+    for (const _SDI_MATRIX_ITEM& item : list) {
+        if (item.nInput < 1 || item.nInput > inputs || item.nOutput < 1 || item.nOutput > outputs)
+            continue;
+        m_mapRoutes[item.nInput].push_back(item.nOutput);
+    }
+    return 1;
+}
+
+void CSDIMatrixRouting::Unlink(int output)
+{
+    for (auto& [input, outputs] : m_mapRoutes)
+        outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
+}
+
+void CSDIMatrixRouting::Link(int input, int output)
+{
+    Unlink(output);
+    // The input's entry stays when other switches empty it; a new one is made here.
+    m_mapRoutes[input].push_back(output);
+}
+
+void CSDIMatrixRouting::SwitchOne(int input, int output)
+{
+    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, 1, 1))
+        return;
+    Link(input, output);
+}
+
+void CSDIMatrixRouting::SwitchBlock(int input, int output, int columns, int rows)
+{
+    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, columns, rows))
+        return;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int offset = kRowLength * r + c;
+            Link(input + offset, output + offset);
+        }
+    }
+}
+
+int CSDIMatrixRouting::OneToAll(int input)
+{
+    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, 0, 1, 1))
+        return 0;
+    m_mapRoutes.clear();
+    std::vector<int>& outputs = m_mapRoutes[input];
+    for (int o = 1; o <= m_nOutputCount; ++o)
+        outputs.push_back(o);
+    return 1;
+}
+
+int CSDIMatrixRouting::OneToOne()
+{
+    if (SDI_MATRIX_One2One(g_lDeviceHandle))
+        return 1;
+    if (m_pProgressBar)
+        m_pProgressBar->SetProgressPos(0);
+    return 0;
+}
+
+int CSDIMatrixRouting::DisconnectBlock(int output, int columns, int rows)
+{
+    return SDI_MATRIX_Switch(g_lDeviceHandle, 0, output, columns, rows) ? 1 : 0;
+}
+
+int CSDIMatrixRouting::ResetOutput(int output)
+{
+    int found = 0;
+    for (auto& [input, outputs] : m_mapRoutes) {
+        const auto it = std::find(outputs.begin(), outputs.end(), output);
+        if (it != outputs.end()) {
+            outputs.erase(it);
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int CSDIMatrixRouting::GetOutputs(int input, std::vector<int>& outputs) const
 {
     const auto it = m_mapRoutes.find(input);
-    return it == m_mapRoutes.end() ? std::vector<int>() : it->second;
+    if (it == m_mapRoutes.end())
+        return 0;
+    outputs = it->second;
+    return 1;
+}
+
+int CSDIMatrixRouting::FindInputOfOutput(int output, int& input) const
+{
+    for (const auto& [in, outputs] : m_mapRoutes) {
+        if (std::find(outputs.begin(), outputs.end(), output) != outputs.end()) {
+            input = in;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CSDIMatrixRouting::HasRoute(int input, int output) const
+{
+    const auto it = m_mapRoutes.find(input);
+    return it != m_mapRoutes.end() && std::find(it->second.begin(), it->second.end(), output) != it->second.end() ? 1 : 0;
 }

@@ -1,27 +1,74 @@
 #pragma once
-// The SDI matrix's routes as the processor last reported them: its input and output counts and,
-// for each input, the outputs it feeds. User-interface thread only.
+// The SDI matrix's routes as the client mirrors them: the input and output counts and, for each
+// input, the outputs it feeds in the order they were added. The map changes only after the
+// processor accepted a switch, and it is rebuilt from the processor's own list after a connect, a
+// refresh, a one-to-one switch and a scene call.
+//
+// Ports are numbered from 1 and lie in rows of eight; a block is its first (top-left) number and
+// its width and height on that grid, as the processor library takes it.
+//
+// User-interface thread only: workers read the processor and hand the list to this thread.
 
 #include "devices/contrl/ContrlTypes.h"
 
 #include <map>
 #include <vector>
 
+// What the model needs of the status bar's progress element.
+class ISdiProgressElement {
+public:
+    virtual ~ISdiProgressElement() = default;
+    // Moves the element to the position and redraws it.
+    virtual void SetProgressPos(int nPos) = 0;
+};
+
 class CSDIMatrixRouting {
 public:
+    using RouteMap = std::map<int, std::vector<int>>;
+
+    static constexpr int kRowLength = 8;
+    // Counts the processor may report; a reply beyond them is taken for a damaged one.
+    static constexpr int kMaxPorts = 1024;
+
     static CSDIMatrixRouting& GetInstance();
 
-    // Takes the counts and the (input, output) pairs; pairs naming a port outside the counts are
-    // left out.
-    void Rebuild(int inputs, int outputs, const std::vector<_SDI_MATRIX_ITEM>& pairs);
+    void GetCounts(int& inputs, int& outputs) const;
+    // Takes the counts and, for each input 1..inputs that has outputs, its outputs in the list's
+    // order. Pairs naming a port outside the counts are left out. Counts outside 0..kMaxPorts
+    // leave the model as it was and give 0; else 1.
+    int Rebuild(int inputs, int outputs, const std::vector<_SDI_MATRIX_ITEM>& list);
 
-    int InputCount() const { return m_nInputs; }
-    int OutputCount() const { return m_nOutputs; }
-    // The outputs the input feeds, ascending; empty for an input that feeds none.
-    std::vector<int> OutputsOf(int input) const;
+    // The processor switches; the map follows only when it accepted.
+    void SwitchOne(int input, int output);
+    // The block of columns x rows inputs from input onto the block of the same shape from output;
+    // a block with columns or rows below 1 is still sent but links nothing.
+    void SwitchBlock(int input, int output, int columns, int rows);
+    // The input on every output: the map then holds that input alone, with outputs 1..count.
+    int OneToAll(int input);
+    // The processor's one-to-one switch. The map is left alone (the caller reads the processor's
+    // routes again); a refusal puts the progress element back to 0.
+    int OneToOne();
+    // Disconnects the output block on the processor; the caller resets each output.
+    int DisconnectBlock(int output, int columns, int rows);
+    // Removes the output from the lists (the first occurrence in each); 1 when one held it.
+    int ResetOutput(int output);
+
+    // 1 and a copy of the input's list when it has an entry (which may be empty), else 0.
+    int GetOutputs(int input, std::vector<int>& outputs) const;
+    // The lowest input whose list holds the output; 0, input untouched, when none does.
+    int FindInputOfOutput(int output, int& input) const;
+    int HasRoute(int input, int output) const;
+    const RouteMap& GetRoutes() const { return m_mapRoutes; }
+
+    // The status bar's element a failed one-to-one switch resets; null for none.
+    void SetProgressElement(ISdiProgressElement* pProgress) { m_pProgressBar = pProgress; }
 
 private:
-    int m_nInputs = 0;
-    int m_nOutputs = 0;
-    std::map<int, std::vector<int>> m_mapRoutes;
+    void Link(int input, int output);
+    void Unlink(int output);
+
+    RouteMap m_mapRoutes;
+    int m_nInputCount = 80;
+    int m_nOutputCount = 80;
+    ISdiProgressElement* m_pProgressBar = nullptr;
 };

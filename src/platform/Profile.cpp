@@ -272,6 +272,27 @@ int ProfileTextToInt(const QString& text, int defaultValue)
     return static_cast<int32_t>(value);
 }
 
+ProfileReader::ProfileReader(const QString& path)
+{
+    const std::shared_ptr<Entry> e = EntryFor(path);
+    std::lock_guard<std::mutex> guard(e->lock);
+    Refresh(*e);
+    m_file = std::make_shared<const CProfileFile>(e->file);
+}
+
+QString ProfileReader::GetString(const QString& section, const QString& key, const QString& defaultValue,
+                                 int bufferChars) const
+{
+    const QString* value = m_file->Find(section, key);
+    QString result = value ? Unquote(*value) : defaultValue.isNull() ? QStringLiteral("") : defaultValue;
+    return CutToBuffer(std::move(result), bufferChars);
+}
+
+int ProfileReader::GetInt(const QString& section, const QString& key, int defaultValue) const
+{
+    return ProfileTextToInt(GetString(section, key, QString()), defaultValue);
+}
+
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& path, int bufferChars)
 {

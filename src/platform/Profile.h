@@ -46,6 +46,22 @@ int ProfileTextToInt(const QString& text, int defaultValue);
 // Forgets every parsed file without pending changes (tests, benchmarks).
 void DropProfileCache();
 
+class CProfileFile;
+
+// One file taken once for many reads with the rules above, for a loader of thousands of keys: the
+// file as the reads would see it when the reader was made (pending changes of a batch included);
+// later changes are not seen.
+class ProfileReader {
+public:
+    explicit ProfileReader(const QString& path);
+    QString GetString(const QString& section, const QString& key, const QString& defaultValue,
+                      int bufferChars = 0) const;
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+
+private:
+    std::shared_ptr<const CProfileFile> m_file;
+};
+
 // Holds back the rewrites of one file until the last open batch on it ends, so a loader that
 // writes hundreds of keys costs one rewrite:
 //     platform::ProfileBatch batch(path);

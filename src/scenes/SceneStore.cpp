@@ -1,10 +1,20 @@
 #include "scenes/SceneStore.h"
 
+#include "app/DeviceList.h"
+#include "app/MixMatrixStore.h"
+#include "devices/contrl/Contrl.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcScenes, "tessaly.scenes", QtInfoMsg)
 
 CSceneStore* CSceneStore::GetInstance()
 {
@@ -33,6 +43,14 @@ void CSceneStore::SetPollSettings(int group, const tagScenePoll* in)
     m_polls[group] = rec;
 }
 
+void CSceneStore::StopPolling(int group)
+{
+    if (group < 0 || group >= 4)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_polls[group].enabled = 0;
+}
+
 void CSceneStore::SetFolder(const QString& folder)
 {
     m_strFolder = folder;
@@ -41,6 +59,84 @@ void CSceneStore::SetFolder(const QString& folder)
 QString CSceneStore::GetFolder() const
 {
     return m_strFolder;
+}
+
+namespace {
+
+// Keys of a window's section in file order, beside the field each one holds. The cameras and the
+// mixed-matrix keys follow their own rules.
+struct WindowKey {
+    const char* key;
+    int tagSceneWindow::*field;
+    int readDefault;
+};
+constexpr WindowKey kWindowKeys[] = {
+    {"nPos", &tagSceneWindow::nPos, 0},
+    {"signalsource", &tagSceneWindow::signalsource, 0},
+    {"sub_signal", &tagSceneWindow::sub_signal, 0},
+    {"mediatype", &tagSceneWindow::mediatype, 0},
+    {"RealDataLeft", &tagSceneWindow::RealDataLeft, 100},
+    {"RealDataRight", &tagSceneWindow::RealDataRight, 100},
+    {"RealDataTop", &tagSceneWindow::RealDataTop, 200},
+    {"RealDataBottom", &tagSceneWindow::RealDataBottom, 200},
+    {"src_hstart", &tagSceneWindow::src_hstart, 0},
+    {"src_hsize", &tagSceneWindow::src_hsize, 0},
+    {"src_vstart", &tagSceneWindow::src_vstart, 0},
+    {"src_vsize", &tagSceneWindow::src_vsize, 0},
+    {"x0", &tagSceneWindow::x0, 0},
+    {"x1", &tagSceneWindow::x1, 0},
+    {"y0", &tagSceneWindow::y0, 0},
+    {"y1", &tagSceneWindow::y1, 0},
+    {"LockStatus", &tagSceneWindow::LockStatus, 0},
+};
+
+// The mixed-matrix processor's windows also name their output and input of the matrix.
+constexpr int kMixMatrixType = 5;
+// The refresh rate written for a window whose mix output the store does not know.
+constexpr int kUnknownOutputRefresh = 30;
+
+bool ValidId(int sceneId)
+{
+    return sceneId >= 1 && sceneId <= CSceneStore::kMaxSceneId;
+}
+
+bool ValidGroup(int group)
+{
+    return group >= 0 && group < 4;
+}
+
+QString Number(int value)
+{
+    return QString::number(value);
+}
+
+// A null text would delete the key: an empty name is still written, as every save writes it.
+QString NameValue(const QString& name)
+{
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+QString WindowSection(int group, int n)
+{
+    return QStringLiteral("%1wind%2").arg(group).arg(n);
+}
+
+// "1920*1080@60": width and height when at least two numbers read; the refresh rate is dropped.
+void ParseResolution(const QString& text, tagSceneWindow* w)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[*@]")));
+    bool okH = false, okV = false;
+    const int h = parts.size() >= 2 ? parts[0].trimmed().toInt(&okH) : 0;
+    const int v = parts.size() >= 2 ? parts[1].trimmed().toInt(&okV) : 0;
+    w->ResolutionH = okH && okV ? h : 0;
+    w->ResolutionV = okH && okV ? v : 0;
+}
+
+}  // namespace
+
+QString CSceneStore::ScenePath(int sceneId) const
+{
+    return m_strFolder + QStringLiteral("%1.Layouts.scd").arg(sceneId);
 }
 
 int CSceneStore::LoadAll()
@@ -66,16 +162,353 @@ int CSceneStore::LoadAll()
         if (it == files.constEnd())
             continue;
         const QString path = folder + QLatin1Char('/') + *it;
+        qCDebug(lcScenes, "0 对文件: %s , hExistFile = %d  ,dwLastError = %d", qUtf8Printable(path), 1, 0);
+        // Thousands of keys: the file is taken once.
+        const platform::ProfileReader reader(path);
+        const auto readInt = [&reader](const QString& section, const QString& key, int def) {
+            return reader.GetInt(section, key, def);
+        };
         tagSceneRecord rec;
-        rec.ControlType = platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("ControlType"), 0, path);
-        rec.Hotkey = platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("Hotkey"), 0, path);
-        m_mapScenes[id] = rec;
+        rec.ControlType = readInt(QStringLiteral("Setting"), QStringLiteral("ControlType"), 0);
+        rec.Hotkey = readInt(QStringLiteral("Setting"), QStringLiteral("Hotkey"), 0);
+        for (int g = 0; g < 4; ++g) {
+            tagSceneGroup& h = rec.groups[g];
+            const QString n = Number(g);
+            h.no = readInt(QStringLiteral("Setting"), QStringLiteral("no_") + n, -1);
+            h.valid = readInt(QStringLiteral("Setting"), QStringLiteral("valid_") + n, 0);
+            h.name = reader.GetString(QStringLiteral("Setting"), QStringLiteral("name_") + n, QString(), kNameChars);
+            h.columncount = readInt(QStringLiteral("background"), QStringLiteral("columncount") + n, 0);
+            h.rowcount = readInt(QStringLiteral("background"), QStringLiteral("rowcount") + n, 0);
+            h.HResolute = readInt(QStringLiteral("background"), QStringLiteral("HResolute") + n, 0);
+            h.VResolute = readInt(QStringLiteral("background"), QStringLiteral("VResolute") + n, 0);
+            h.HGapPixsel = readInt(QStringLiteral("background"), QStringLiteral("HGapPixsel") + n, 0);
+            h.VGapPixsel = readInt(QStringLiteral("background"), QStringLiteral("VGapPixsel") + n, 0);
+            // Windows are read for every group, held or not, as far as the count says; sections
+            // left by a longer list of before are not looked at.
+            const int count = std::min(readInt(QStringLiteral("windows"), QStringLiteral("count") + n, 0), kMaxWindows);
+            for (int w = 0; w < count; ++w) {
+                const QString section = WindowSection(g, w);
+                tagSceneWindow win;
+                for (const WindowKey& k : kWindowKeys)
+                    win.*k.field = readInt(section, QLatin1String(k.key), k.readDefault);
+                for (int c = 0; c < 9; ++c)
+                    win.Platform_CameraName[c] = readInt(section, QStringLiteral("Platform_CameraName%1").arg(c), -1);
+                win.GroupID = readInt(section, QStringLiteral("GroupID"), 0);
+                win.CameraID = readInt(section, QStringLiteral("CameraID"), 0);
+                ParseResolution(reader.GetString(section, QStringLiteral("Resolution"), QString()), &win);
+                win.MixOutputChannelID = readInt(section, QStringLiteral("MixOutputChannelID"), 0);
+                win.MixInputChannelID = readInt(section, QStringLiteral("MixInputChannelID"), 0);
+                rec.windows[g].push_back(win);
+            }
+        }
+        m_mapScenes[id] = std::move(rec);
     }
 
     const QString current = m_strFolder + QStringLiteral("current.txt");
     for (int g = 0; g < 4; ++g)
         m_nCurrentScene[g] =
             platform::GetPrivateProfileInt(QStringLiteral("setting"), QStringLiteral("panel_%1").arg(g + 1), -1, current);
+    return 1;
+}
+
+bool CSceneStore::Exists(int sceneId, int group) const
+{
+    if (!ValidGroup(group))
+        return false;
+    const auto it = m_mapScenes.find(sceneId);
+    return it != m_mapScenes.end() && it->second.groups[group].valid != 0;
+}
+
+int CSceneStore::SaveSceneGroup(int controlType, int group, const tagSceneGroup& header,
+                                const std::vector<tagSceneWindow>& windows)
+{
+    const int id = header.no;
+    if (!ValidId(id) || !ValidGroup(group))
+        return 0;
+    auto it = m_mapScenes.find(id);
+    if (it == m_mapScenes.end()) {
+        tagSceneRecord rec;
+        rec.ControlType = controlType;
+        it = m_mapScenes.emplace(id, std::move(rec)).first;
+        qCDebug(lcScenes, "增加 场景 [ id =%d][group = %d]", id, group);
+    } else {
+        qCDebug(lcScenes, "覆盖 场景  [ id =%d][group = %d]", id, group);
+    }
+    tagSceneRecord& rec = it->second;
+    rec.groups[group] = header;
+    rec.groups[group].valid = 1;
+    rec.windows[group] = windows;
+
+    const QString path = ScenePath(id);
+    const QString n = Number(group);
+    platform::ProfileBatch batch(path);
+    const auto write = [&path](const QString& section, const QString& key, const QString& value) {
+        platform::WritePrivateProfileString(section, key, value, path);
+    };
+    write(QStringLiteral("Setting"), QStringLiteral("no_") + n, Number(id));
+    write(QStringLiteral("Setting"), QStringLiteral("valid_") + n, QStringLiteral("1"));
+    write(QStringLiteral("Setting"), QStringLiteral("name_") + n, NameValue(header.name));
+    write(QStringLiteral("Setting"), QStringLiteral("ControlType"), Number(controlType));
+    const QString bg = QStringLiteral("background");
+    write(bg, QStringLiteral("rowcount") + n, Number(header.rowcount));
+    write(bg, QStringLiteral("columncount") + n, Number(header.columncount));
+    write(bg, QStringLiteral("VGapPixsel") + n, Number(header.VGapPixsel));
+    write(bg, QStringLiteral("HGapPixsel") + n, Number(header.HGapPixsel));
+    write(bg, QStringLiteral("VResolute") + n, Number(header.VResolute));
+    write(bg, QStringLiteral("HResolute") + n, Number(header.HResolute));
+    write(bg, QStringLiteral("OutputType") + n, Number(header.OutputType));
+    write(bg, QStringLiteral("Refresh") + n, Number(header.Refresh));
+    write(QStringLiteral("windows"), QStringLiteral("count") + n, Number(static_cast<int>(windows.size())));
+
+    const int controller = CDeviceList::GetInstance().GetCurrentIndex();
+    for (size_t w = 0; w < windows.size(); ++w) {
+        const tagSceneWindow& win = windows[w];
+        const QString section = WindowSection(group, static_cast<int>(w));
+        for (const WindowKey& k : kWindowKeys)
+            write(section, QLatin1String(k.key), Number(win.*k.field));
+        for (int c = 0; c < 9; ++c) {
+            if (win.Platform_CameraName[c] > 0)
+                write(section, QStringLiteral("Platform_CameraName%1").arg(c), Number(win.Platform_CameraName[c]));
+        }
+        write(section, QStringLiteral("GroupID"), Number(win.GroupID));
+        write(section, QStringLiteral("CameraID"), Number(win.CameraID));
+        if (controlType != kMixMatrixType)
+            continue;
+        const CMixMatrixStore& mix = CMixMatrixStore::GetInstance();
+        int outputType = 0, resIndex = 0;
+        mix.LookupWallOutput(controller, win.MixOutputChannelID, &outputType, &resIndex);
+        tagPhyOutput phy;
+        const int refresh =
+            mix.FindPhyOutput(controller, win.MixOutputChannelID, &phy) ? phy.res.nRefreshRate : kUnknownOutputRefresh;
+        write(section, QStringLiteral("outputType"), Number(outputType));
+        write(section, QStringLiteral("Resolution"),
+              QStringLiteral("%1*%2@%3").arg(win.ResolutionH).arg(win.ResolutionV).arg(refresh));
+        write(section, QStringLiteral("MixOutputChannelID"), Number(win.MixOutputChannelID));
+        write(section, QStringLiteral("MixInputChannelID"), Number(win.MixInputChannelID));
+    }
+    return batch.Commit() ? 1 : 0;
+}
+
+int CSceneStore::GetSceneGroup(int group, tagSceneGroup* inOut, std::vector<tagSceneWindow>* out) const
+{
+    if (!inOut || !out || !Exists(inOut->no, group))
+        return 0;
+    const tagSceneRecord& rec = m_mapScenes.at(inOut->no);
+    *inOut = rec.groups[group];
+    *out = rec.windows[group];
+    return 1;
+}
+
+int CSceneStore::IsGroupValid(int sceneId, int group) const
+{
+    if (!ValidGroup(group))
+        return 0;
+    const auto it = m_mapScenes.find(sceneId);
+    return it != m_mapScenes.end() && it->second.groups[group].valid == 1 ? 1 : 0;
+}
+
+int CSceneStore::HasGroupScene(int, int group, int sceneId) const
+{
+    std::vector<tagSceneGroup> headers;
+    GetGroupHeaders(group, headers);
+    return std::any_of(headers.begin(), headers.end(), [&](const tagSceneGroup& h) { return h.no == sceneId; }) ? 1 : 0;
+}
+
+int CSceneStore::GetGroupHeaders(int group, std::vector<tagSceneGroup>& out) const
+{
+    if (!ValidGroup(group))
+        return out.empty() ? 0 : 1;
+    for (const auto& [id, rec] : m_mapScenes) {
+        if (ValidId(id) && rec.groups[group].valid != 0)
+            out.push_back(rec.groups[group]);
+    }
+    return out.empty() ? 0 : 1;
+}
+
+void CSceneStore::RemoveGroup(int sceneId, int group)
+{
+    if (!ValidId(sceneId) || !ValidGroup(group))
+        return;
+    const auto it = m_mapScenes.find(sceneId);
+    if (it == m_mapScenes.end())
+        return;
+    it->second.groups[group].valid = 0;
+    it->second.groups[group].name.clear();
+    platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("valid_%1").arg(group),
+                                        QStringLiteral("0"), ScenePath(sceneId));
+}
+
+void CSceneStore::RenameScene(int sceneId, int group, const QString& name)
+{
+    if (!ValidId(sceneId) || !Exists(sceneId, group))
+        return;
+    m_mapScenes[sceneId].groups[group].name = name;
+    // The profile writer turns line breaks into blanks: a name cannot add keys to the file.
+    platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(group),
+                                        NameValue(name), ScenePath(sceneId));
+}
+
+void CSceneStore::SetNameAndHotkey()
+{
+    for (const auto& [id, rec] : m_mapScenes) {
+        if (!ValidId(id))
+            continue;
+        const QString path = ScenePath(id);
+        platform::ProfileBatch batch(path);
+        for (int g = 0; g < 4; ++g)
+            platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(g),
+                                                NameValue(rec.groups[g].name), path);
+        platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("Hotkey"), Number(rec.Hotkey), path);
+    }
+}
+
+int CSceneStore::SetSceneHotkey(int sceneId, int hotkey)
+{
+    const auto it = m_mapScenes.find(sceneId);
+    if (it == m_mapScenes.end())
+        return 0;
+    it->second.Hotkey = hotkey;
+    return 1;
+}
+
+int CSceneStore::FindFreeId(int group) const
+{
+    if (!ValidGroup(group))
+        return 0;
+    for (int id = 1; id <= kMaxSceneId; ++id) {
+        if (!Exists(id, group))
+            return id;
+    }
+    return 0;
+}
+
+void CSceneStore::DeleteAllFiles()
+{
+    const QString folder = platform::NativePath(m_strFolder);
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.scd")}, QDir::Files))
+        dir.remove(name);
+    QFile::remove(platform::NativePath(m_strFolder + QStringLiteral("current.txt")));
+    m_mapScenes.clear();
+}
+
+int CSceneStore::SaveBackground(long lHandle, int, int group, int sceneId)
+{
+    if (!ValidId(sceneId) || !ValidGroup(group))
+        return 0;
+    tagSCREEN_RESOLUTION_PASSBY record;
+    record.nGroup = group;
+    if (!HT_GetScreenWallResolutionPassby(lHandle, &record))
+        return 0;
+    QString text = QStringLiteral("<sset,%1").arg(group);
+    for (const int value : record.nValues)
+        text += QLatin1Char(',') + Number(value);
+    text += QLatin1Char('>');
+    platform::WritePrivateProfileString(QStringLiteral("background"), QStringLiteral("RawResolution%1").arg(group), text,
+                                        ScenePath(sceneId));
+    return 1;
+}
+
+QByteArray CSceneStore::ParseSsetText(const QString& text)
+{
+    static const QRegularExpression sset(
+        QStringLiteral("^<sset((?:,-?\\d{1,10}){13})>$"));
+    const QRegularExpressionMatch match = sset.match(text);
+    if (!match.hasMatch())
+        return {};
+    QByteArray out("<sset");
+    for (const QString& part : match.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok)
+            return {};
+        out += ',' + QByteArray::number(value);
+    }
+    return out + '>';
+}
+
+int CSceneStore::ReplayBackground(long lHandle, int group, int sceneId) const
+{
+    if (!ValidId(sceneId) || !ValidGroup(group))
+        return 0;
+    const QString text = platform::GetPrivateProfileString(QStringLiteral("background"),
+                                                           QStringLiteral("RawResolution%1").arg(group), QString(),
+                                                           ScenePath(sceneId), kRawResolutionChars);
+    // A scene file travels through exports and restores: only a timing the processor would read
+    // as one is sent, never whatever text the key holds.
+    const QByteArray block = ParseSsetText(text);
+    if (block.isEmpty())
+        return 0;
+    return HT_SendRawData(lHandle, block.constData(), static_cast<int>(block.size()));
+}
+
+int CSceneStore::SetCurrentScene(int group, int sceneId)
+{
+    if (!ValidGroup(group))
+        return 0;
+    m_nCurrentScene[group] = sceneId;
+    platform::WritePrivateProfileString(QStringLiteral("setting"), QStringLiteral("panel_%1").arg(group + 1),
+                                        Number(sceneId), m_strFolder + QStringLiteral("current.txt"));
+    return 1;
+}
+
+int CSceneStore::GetAdjacentScene(int group, int* sceneId, int bNext) const
+{
+    if (!sceneId || !ValidGroup(group))
+        return 0;
+    const int current = m_nCurrentScene[group];
+    if (current <= 0)
+        return 0;
+    const auto it = m_mapScenes.find(current);
+    if (it == m_mapScenes.end() || !Exists(current, group))
+        return 0;
+    int first = 0, last = 0;
+    if (bNext) {
+        const auto following = std::next(it);
+        if (following == m_mapScenes.end()) {
+            GetGroupSceneRange(group, &first, &last);
+            *sceneId = first;
+            return 1;
+        }
+        if (!Exists(following->first, group))
+            return 0;
+        *sceneId = following->first;
+        if (GetGroupSceneRange(group, &first, &last) && *sceneId > last)
+            *sceneId = first;
+        return 1;
+    }
+    if (it == m_mapScenes.begin()) {
+        GetGroupSceneRange(group, &first, &last);
+        *sceneId = last;
+        return 1;
+    }
+    const auto preceding = std::prev(it);
+    if (!Exists(preceding->first, group))
+        return 0;
+    *sceneId = preceding->first;
+    if (GetGroupSceneRange(group, &first, &last) && *sceneId < first)
+        *sceneId = last;
+    return 1;
+}
+
+int CSceneStore::GetGroupSceneRange(int group, int* first, int* last) const
+{
+    if (!first || !last)
+        return 0;
+    *first = kRangeNoFirst;
+    *last = 1;
+    if (m_mapScenes.empty())
+        return 0;
+    for (const auto& [id, rec] : m_mapScenes) {
+        if (Exists(id, group)) {
+            *first = id;
+            break;
+        }
+    }
+    for (const auto& [id, rec] : m_mapScenes) {
+        if (id <= kRangeLastCap)
+            *last = id;
+    }
     return 1;
 }
 

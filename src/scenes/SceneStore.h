@@ -1,6 +1,7 @@
 #pragma once
 // The scenes of the current controller and the scene polling settings of its four screen groups.
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -21,15 +22,61 @@ struct tagScenePoll {
     int interval = 0;      // seconds
 };
 
+// The header of one screen group of a scene.
+struct tagSceneGroup {
+    int no = 0;  // the scene id
+    QString name;
+    int rowcount = 1;
+    int columncount = 1;
+    int VGapPixsel = 0;  // negative: the screens overlap
+    int HGapPixsel = 0;
+    int VResolute = 768;  // output height of one screen
+    int HResolute = 1024;
+    int valid = 0;  // 1: the scene holds this group
+    int Refresh = 0;     // written to the file only
+    int OutputType = 0;  // written to the file only
+};
+
+// One window of a scene, in the order of its file keys.
+struct tagSceneWindow {
+    int nPos = 0;  // window number on the panel
+    int signalsource = 0;
+    int sub_signal = 0;
+    int mediatype = 0;  // 14: an IP decoder card window
+    int RealDataLeft = 0, RealDataRight = 0, RealDataTop = 0, RealDataBottom = 0;  // wall pixels
+    int src_hstart = 0, src_hsize = 0, src_vstart = 0, src_vsize = 0;            // cut of the source
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // second rectangle: left, right, top, bottom
+    int LockStatus = 0;
+    int Platform_CameraName[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // camera ids, -1 none
+    int ResolutionH = 0, ResolutionV = 0;  // of the window's mix output
+    int MixOutputChannelID = 0;
+    int MixInputChannelID = 0;
+    int GroupID = 0;
+    int CameraID = 0;
+};
+static_assert(sizeof(tagSceneWindow) == 32 * sizeof(int));
+
 // One stored scene of the current controller.
 struct tagSceneRecord {
     int ControlType = 0;  // processor type when it was saved
-    int Hotkey = 0;       // 0: none
+    tagSceneGroup groups[4];
+    std::vector<tagSceneWindow> windows[4];
+    int Hotkey = 0;  // 0: none
 };
 
 class CSceneStore {
 public:
     static constexpr int kMaxSceneId = 320;
+    // The name of a group is read as into a buffer of this many characters.
+    static constexpr int kNameChars = 128;
+    // The stored wall timing is read as into a buffer of this many characters.
+    static constexpr int kRawResolutionChars = 1024;
+    // Windows of one group read from a file at most: no wall holds more, and a damaged count
+    // must not make the loader build millions of windows.
+    static constexpr int kMaxWindows = 1024;
+    // GetGroupSceneRange: first when the group holds no scene, and the largest id last may be.
+    static constexpr int kRangeNoFirst = 256;
+    static constexpr int kRangeLastCap = 128;
 
     static CSceneStore* GetInstance();
 
@@ -40,14 +87,62 @@ public:
     // Forgets every scene, then reads "<id>.Layouts.scd" of the folder for ids 1..320 (ids
     // without a file are skipped) and the groups' current scenes from current.txt. Returns 1.
     int LoadAll();
+    // The scene file of an id: the folder followed by "<id>.Layouts.scd".
+    QString ScenePath(int sceneId) const;
+
+    // Scene ids are 1..320 and groups 0..3: the operations below refuse (0) anything else and
+    // touch no file.
+    //
+    // Adds or overwrites one group of the scene header.no, in memory and in its file; the other
+    // groups' keys stay. One atomic rewrite of the file. 1, or 0 when refused or not written.
+    int SaveSceneGroup(int controlType, int group, const tagSceneGroup& header, const std::vector<tagSceneWindow>& windows);
+    // When the scene inOut->no exists in the group: its header over *inOut, its windows into *out, 1.
+    int GetSceneGroup(int group, tagSceneGroup* inOut, std::vector<tagSceneWindow>* out) const;
+    int IsGroupValid(int sceneId, int group) const;
+    // 1 when the scene exists in the group; the first argument is not used.
+    int HasGroupScene(int ignored, int group, int sceneId) const;
+    // Appends the headers of the scenes that exist in the group, ascending ids; nonzero when out
+    // is not empty.
+    int GetGroupHeaders(int group, std::vector<tagSceneGroup>& out) const;
+    // The scene no longer holds the group ("valid_<g>" 0); the file and the other groups stay.
+    void RemoveGroup(int sceneId, int group);
+    void RenameScene(int sceneId, int group, const QString& name);
+    // Writes every scene's four names and its hot key into its file.
+    void SetNameAndHotkey();
+    // Sets a scene's hot key in memory (SetNameAndHotkey writes it). 0 for a scene not in the map.
+    int SetSceneHotkey(int sceneId, int hotkey);
+    // The smallest id that does not exist in the group; 1 for an empty group, 0 when all are used.
+    int FindFreeId(int group) const;
+    // Deletes every *.scd file of the folder and current.txt, and forgets every scene.
+    void DeleteAllFiles();
+
+    // The processor's wall timing of the group, kept in the scene file as "RawResolution<g>" =
+    // "<sset,g,v1,...,v12>". 1, or 0 when the processor does not answer (nothing written).
+    int SaveBackground(long lHandle, int processorType, int group, int sceneId);
+    // Sends the stored wall timing back to the processor: the library's result, or 0 when the
+    // file holds no well-formed "<sset,...>" text (then nothing is sent).
+    int ReplayBackground(long lHandle, int group, int sceneId) const;
+    // "<sset," then thirteen integers and ">", with nothing before or after: the text the
+    // processor is sent, formatted anew from the numbers; empty for any other text.
+    static QByteArray ParseSsetText(const QString& text);
+
+    // The group's current scene, kept in current.txt. Returns 1.
+    int SetCurrentScene(int group, int sceneId);
     // The group's current scene into *sceneId (-1 when none); nonzero when it is above 0.
     int GetCurrentScene(int group, int* sceneId) const;
+    // Steps from the group's current scene to the neighbouring scene of the map (next or
+    // previous), wrapping at the ends of the group's range. 1 with *sceneId set when it moved.
+    int GetAdjacentScene(int group, int* sceneId, int bNext) const;
+    // first: the smallest id that exists in the group (256 when none); last: the largest id in the
+    // map not above 128, whatever its groups (1 when none). 0 when the map is empty.
+    int GetGroupSceneRange(int group, int* first, int* last) const;
 
     // Copies the group's record into *out (a group outside 0..3 leaves it alone) and returns out.
     tagScenePoll* GetPollSettings(tagScenePoll* out, int group) const;
     // Stores the group's record: the interval is at least 5 s, and polling is on only when the
     // list holds two scenes or more.
     void SetPollSettings(int group, const tagScenePoll* in);
+    void StopPolling(int group);
 
     // The scene values of the connected processor, from its version and date words: the
     // firmware flag (processors that keep eight scene banks), the number of scene ids the
@@ -68,8 +163,11 @@ public:
     void SetWallOutputParam(int group, int value);
     int GetWallOutputParam(int group) const;
 
-private:
+    // The one the program uses is GetInstance's; tests make their own.
     CSceneStore() = default;
+
+private:
+    bool Exists(int sceneId, int group) const;
 
     mutable std::mutex m_lock;  // the scene polling worker reads the records
     tagScenePoll m_polls[4];

@@ -237,11 +237,11 @@ TEST_F(devicestate, TheSdiMatrixsRoutesReachTheRoutingAndTheFormView)
     ASSERT_EQ(Connect(), 1);
 
     const CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
-    EXPECT_EQ(routing.InputCount(), 16);
-    EXPECT_EQ(routing.OutputCount(), 24);
-    EXPECT_EQ(routing.OutputsOf(1), (std::vector<int>{1, 2}));
-    EXPECT_EQ(routing.OutputsOf(16), (std::vector<int>{24}));
-    EXPECT_TRUE(routing.OutputsOf(3).empty());
+    int inputs = 0, outputs = 0;
+    routing.GetCounts(inputs, outputs);
+    EXPECT_EQ(inputs, 16);
+    EXPECT_EQ(outputs, 24);
+    EXPECT_EQ(routing.GetRoutes(), (CSDIMatrixRouting::RouteMap{{1, {1, 2}}, {2, {3}}, {9, {10}}, {16, {24}}}));
     EXPECT_EQ(form.GetInputCount(), 16);
     EXPECT_EQ(form.GetOutputCount(), 24);
     m_frame->SetActiveView(nullptr);

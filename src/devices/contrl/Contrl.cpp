@@ -616,6 +616,11 @@ int HT_SaveSceneByScrGroupID(long lHandle, int nScene, int nGroup)
     return SendInts(lHandle, Call::SaveSceneByScrGroupID, {nScene, nGroup});
 }
 
+int HT_GetScreenWallResolutionPassby(long lHandle, tagSCREEN_RESOLUTION_PASSBY* pRecord)
+{
+    return ExchangeRecord(lHandle, Call::GetScreenWallResolutionPassby, pRecord);
+}
+
 // ---- IP decoder cards --------------------------------------------------------------------------------
 
 int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl)

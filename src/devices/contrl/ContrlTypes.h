@@ -20,6 +20,14 @@ struct tagSCREEN_RESOLUTIONEX {
 };
 static_assert(sizeof(tagSCREEN_RESOLUTIONEX) == 12 * 4);
 
+// A screen group's wall timing as the processor keeps it, the form a scene file stores it in
+// ("<sset,group,v1,...,v12>"): the group goes in, twelve values come back.
+struct tagSCREEN_RESOLUTION_PASSBY {
+    int nGroup = 0;
+    int nValues[12] = {};
+};
+static_assert(sizeof(tagSCREEN_RESOLUTION_PASSBY) == 13 * 4);
+
 // One output channel's timing on the output-channel processors.
 struct tagOUTPUT_CHANNL_RESOLUTION {
     int nChannel = 0;  // output number, 1-based

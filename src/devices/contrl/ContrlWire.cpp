@@ -68,6 +68,7 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::SetOutputChannelMap, "HT_SetOutputChannelMap"},
     {Call::Korvath500SetLogPhyChanMap, "KORVATHS_500_SetLogPhyChanMap"},
     {Call::Korvath500ResetLogPhyChanMapList, "KORVATHS_500_ResetLogPhyChanMapList"},
+    {Call::GetScreenWallResolutionPassby, "HT_GetScreenWallResolutionPassby"},
 };
 
 void PutU16(std::string& out, uint16_t v)

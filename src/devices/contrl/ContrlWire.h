@@ -87,6 +87,8 @@ enum class Call : uint16_t {
     SetOutputChannelMap = 162,
     Korvath500SetLogPhyChanMap = 163,
     Korvath500ResetLogPhyChanMapList = 164,
+    // The scene calls that came with the scene files, in a block of their own.
+    GetScreenWallResolutionPassby = 171,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

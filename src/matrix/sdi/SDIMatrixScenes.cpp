@@ -1,0 +1,153 @@
+#include "matrix/sdi/SDIMatrixScenes.h"
+
+#include "app/Helpers.h"
+#include "app/Log.h"
+#include "app/XmlStoreFile.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+
+#include <cstring>
+
+#include <tinyxml.h>
+
+namespace {
+
+// "3,4,12," as the outputs 3, 4 and 12. Each number counts only with the comma after it, and a
+// piece that holds no number is passed over.
+std::vector<int> ParseOutputs(const char* text)
+{
+    std::vector<int> outputs;
+    if (!text)
+        return outputs;
+    for (const char* piece = text; const char* comma = std::strchr(piece, ','); piece = comma + 1) {
+        const std::string part(piece, comma);
+        const char* p = part.c_str();
+        int output = 0;
+        if (ScanDecimalInt(p, &output))
+            outputs.push_back(output);
+    }
+    return outputs;
+}
+
+std::string OutputsText(const std::vector<int>& outputs)
+{
+    std::string text;
+    for (const int output : outputs)
+        text += std::to_string(output) + ',';
+    return text;
+}
+
+TiXmlElement* SceneElement(int id, const std::string& name, const CSDIMatrixRouting::RouteMap& routes)
+{
+    auto* scene = new TiXmlElement("scene");
+    scene->SetAttribute("id", id);
+    scene->SetAttribute("name", name.c_str());
+    for (const auto& [input, outputs] : routes) {
+        auto* element = new TiXmlElement("input");
+        element->SetAttribute("id", input);
+        const std::string text = OutputsText(outputs);
+        if (!text.empty())
+            element->LinkEndChild(new TiXmlText(text.c_str()));
+        scene->LinkEndChild(element);
+    }
+    return scene;
+}
+
+void LogSceneFile(const QString& path, const QString& problem)
+{
+    const QByteArray text = QStringLiteral("SDI matrix scenes %1: %2").arg(platform::NativePath(path), problem).toUtf8();
+    WriteLog(GetLogDir(), 0, "%s", text.constData());
+}
+
+// Moves a document that cannot be read out of the way, so the scene the operator saves now can be
+// written without losing what the old document held.
+bool KeepDamagedDocument(const QString& path)
+{
+    const QString native = platform::NativePath(path);
+    const QString bad = native + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(native, bad)) {
+        LogSceneFile(path, QStringLiteral("cannot be read and cannot be kept aside; the scene is not written"));
+        return false;
+    }
+    LogSceneFile(path, QStringLiteral("cannot be read; kept as %1").arg(bad));
+    return true;
+}
+
+}  // namespace
+
+CSDIMatrixScenes& CSDIMatrixScenes::GetInstance()
+{
+    static CSDIMatrixScenes scenes;
+    return scenes;
+}
+
+int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing)
+{
+    tagSDIMatrixScene& scene = m_mapScenes[id];
+    scene.strSceneName = strName;
+    scene.mapSnapshot = routing.GetRoutes();
+    if (m_strPath.isEmpty())
+        return 1;
+
+    TiXmlDocument doc;
+    CXmlStoreFile file;
+    if (file.Load(doc, m_strPath)) {
+        // A document without ROOT is not ours to reshape: it is written back as it is.
+        if (TiXmlElement* root = doc.FirstChildElement("ROOT")) {
+            for (TiXmlElement* old = root->FirstChildElement("scene"); old; old = old->NextSiblingElement("scene")) {
+                int oldId = 0;
+                if (QueryDecimalAttribute(old, "id", &oldId) && oldId == id) {
+                    root->RemoveChild(old);
+                    break;
+                }
+            }
+            root->LinkEndChild(SceneElement(id, strName, scene.mapSnapshot));
+        }
+        file.Save(doc);
+        return 1;
+    }
+    if (file.IsDamaged()) {
+        if (!KeepDamagedDocument(m_strPath))
+            return 1;
+        // Now missing, which lets the save below create it.
+        file.Load(doc, m_strPath);
+    }
+    doc.Clear();
+    auto* root = new TiXmlElement("ROOT");
+    root->LinkEndChild(SceneElement(id, strName, scene.mapSnapshot));
+    doc.LinkEndChild(root);
+    file.Save(doc);
+    return 1;
+}
+
+int CSDIMatrixScenes::Load(const QString& strPath)
+{
+    m_strPath = strPath;
+    m_mapScenes.clear();
+    TiXmlDocument doc;
+    CXmlStoreFile file;
+    if (!file.Load(doc, strPath))
+        return 0;
+    const TiXmlElement* root = doc.FirstChildElement("ROOT");
+    if (!root)
+        return 1;
+    for (const TiXmlElement* element = root->FirstChildElement("scene"); element;
+         element = element->NextSiblingElement("scene")) {
+        int id = 0;
+        if (!QueryDecimalAttribute(element, "id", &id) || id == 0)
+            continue;
+        tagSDIMatrixScene scene;
+        if (const char* name = element->Attribute("name"))
+            scene.strSceneName = name;
+        for (const TiXmlElement* input = element->FirstChildElement("input"); input;
+             input = input->NextSiblingElement("input")) {
+            int in = 0;
+            if (QueryDecimalAttribute(input, "id", &in))
+                scene.mapSnapshot[in] = ParseOutputs(input->GetText());
+        }
+        m_mapScenes[id] = std::move(scene);
+    }
+    return 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The SDI matrix scenes of the current controller: under a scene id, a name and a snapshot of the
+// routing model taken when the operator saved the scene. The scene list shows the names, and asks
+// here whether a scene exists before it calls the scene on the processor.
+//
+// The scenes live in the controller's "Config\SDIMatrixScene.xml":
+//   <ROOT>
+//     <scene id="3" name="UTF-8 name">
+//       <input id="1">3,4,12,</input>   (the input's outputs, each followed by a comma)
+//       <input id="2"></input>          (an input whose outputs were all moved away)
+//     </scene>
+//   </ROOT>
+// A scene saved again moves to the end of ROOT. User-interface thread only.
+
+#include "matrix/SDIMatrixRouting.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+
+struct tagSDIMatrixScene {
+    std::string strSceneName;  // UTF-8
+    CSDIMatrixRouting::RouteMap mapSnapshot;
+};
+
+class CSDIMatrixScenes {
+public:
+    using SceneMap = std::map<int, tagSDIMatrixScene>;
+
+    static CSDIMatrixScenes& GetInstance();
+
+    // Records the model's routes under the id in memory and in the document; always 1 (a failed
+    // write goes to the daily log, the scene stays in memory). A document that cannot be read is
+    // kept beside it as "<name>.bad" and replaced by one that holds this scene alone.
+    int SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing);
+    int HasScene(int id) const { return m_mapScenes.count(id) ? 1 : 0; }
+    SceneMap GetScenes() const { return m_mapScenes; }
+
+    // Binds the store to the document and reads its scenes: 1 when it was read. A missing or
+    // damaged document leaves no scenes, so a controller change never shows the previous
+    // controller's scenes.
+    int Load(const QString& strPath);
+    const QString& GetPath() const { return m_strPath; }
+
+private:
+    SceneMap m_mapScenes;
+    QString m_strPath;
+};
