@@ -4,19 +4,10 @@
 
 #include "app/FixedText.h"
 
-int CMatrixManager::GetKindInfo(int matrixId, tagMatrixKindInfo* out) const
-{
-    const auto it = mapMatrixNames.find(matrixId);
-    if (it == mapMatrixNames.end())
-        return 0;
-    if (out)
-        *out = it->second;
-    return 1;
-}
-
 int CMatrixManager::GetRouteOfControllerInput(int processorInput, int subInput, int* outMatrixId,
                                               int* outMatrixInput, int* outMatrixOutput) const
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const auto wired = mapWiring.find(WiringKey(processorInput, subInput));
     if (wired == mapWiring.end())
         return 0;
@@ -39,6 +30,7 @@ int CMatrixManager::GetRouteOfControllerInput(int processorInput, int subInput, 
 int CMatrixManager::GetInputLabel(int processorInput, int subInput, int language, QString& matrixName,
                                   int* outMatrixInput, QString& channelName) const
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     int matrix = 0;
     int input = 0;
     int output = 0;

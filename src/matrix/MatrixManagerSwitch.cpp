@@ -20,8 +20,9 @@ int ProcessorInputOfKey(int key)
 int CMatrixManager::FindFreeBoundOutput(int matrixId, int, int* outOutput, int* outProcessorInput,
                                         int* outSub) const
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const auto shown = [this](int processorInput) {
-        return std::any_of(m_mapWindowSources.begin(), m_mapWindowSources.end(),
+        return std::any_of(mapWindowSources.begin(), mapWindowSources.end(),
                            [processorInput](const auto& w) { return w.second == processorInput; });
     };
     const std::pair<const int, tagMatrixWiring>* lowest = nullptr;
@@ -48,6 +49,7 @@ int CMatrixManager::FindFreeBoundOutput(int matrixId, int, int* outOutput, int* 
 
 int CMatrixManager::NextBoundOutput(int matrixId)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::vector<int> outputs;
     for (const auto& [key, wiring] : mapWiring) {
         if (wiring.nMatrixId == matrixId)
@@ -56,13 +58,14 @@ int CMatrixManager::NextBoundOutput(int matrixId)
     if (outputs.empty())
         return 0;
     const int n = static_cast<int>(outputs.size());
-    const int k = m_nRoundRobin % n;
-    m_nRoundRobin = k + 1;
+    const int k = nRoundRobin % n;
+    nRoundRobin = k + 1;
     return outputs[k];
 }
 
 int CMatrixManager::FindControllerInput(int matrixId, int matrixOutput, int* outProcessorInput, int* outSub) const
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (const auto& [key, wiring] : mapWiring) {
         if (wiring.nMatrixId == matrixId && wiring.nMatrixOutput == matrixOutput) {
             *outProcessorInput = ProcessorInputOfKey(key);
@@ -75,6 +78,7 @@ int CMatrixManager::FindControllerInput(int matrixId, int matrixOutput, int* out
 
 int CMatrixManager::SwitchChannel(int matrixId, int input, int output)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (matrixId < 1 || matrixId > kMaxMatrixId || output < 1)
         return 0;
     WriteLog(GetLogDir(), 0, "矩阵通道切换 MatrixId =%d [%d ==> %d]", matrixId, input, output);

@@ -9,13 +9,15 @@ namespace {
 
 class matrix_switch : public ::testing::Test {
 protected:
-    matrix_switch()
+    matrix_switch() { Wire(manager); }
+
+    // Matrix 1: output 5 to processor input 2, output 6 to input 1's sub-input 3. Matrix 2:
+    // output 4 to input 7.
+    static void Wire(CMatrixManager& m)
     {
-        // Matrix 1: output 5 to processor input 2, output 6 to input 1's sub-input 3. Matrix 2:
-        // output 4 to input 7.
-        manager.mapWiring[CMatrixManager::WiringKey(2, 0)] = {1, 5};
-        manager.mapWiring[CMatrixManager::WiringKey(1, 3)] = {1, 6};
-        manager.mapWiring[CMatrixManager::WiringKey(7, 0)] = {2, 4};
+        m.mapWiring[CMatrixManager::WiringKey(2, 0)] = {1, 5};
+        m.mapWiring[CMatrixManager::WiringKey(1, 3)] = {1, 6};
+        m.mapWiring[CMatrixManager::WiringKey(7, 0)] = {2, 4};
     }
 
     CMatrixManager manager;
@@ -38,7 +40,8 @@ TEST_F(matrix_switch, AFreeWiredOutputIsPreferredAndWhenAllAreShownTheLowestProc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMatrixManager m = manager;
+        CMatrixManager m;
+        Wire(m);
         for (size_t i = 0; i < c.shown.size(); ++i)
             m.UpdateWindowSource(c.shown[i], static_cast<int>(i));
         int output = -9, input = -9, sub = -9;

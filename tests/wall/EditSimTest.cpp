@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
+#include "matrix/MatrixManager.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"

@@ -5,6 +5,7 @@
 #include "MouseFixture.h"
 #include "SendDropFixture.h"
 #include "cameras/PTZDialog.h"
+#include "matrix/MatrixManager.h"
 #include "support/PromptRecorder.h"
 
 #include <algorithm>
@@ -114,9 +115,8 @@ TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBefo
         device.calls.clear();
         device.contexts.clear();
         switches.clear();
-        commands.matrices = CMatrixManager();
-        commands.matrices.SetSwitchDriver(
-            [this](int matrix, int input, int output) { switches.push_back({matrix, input, output}); });
+        commands.matrices.mapRoutes.clear();
+        commands.matrices.mapWindowSources.clear();
         WireMatrix();
         commands.nLanguage = c.language;
         for (size_t i = 0; i < c.shownInputs.size(); ++i)

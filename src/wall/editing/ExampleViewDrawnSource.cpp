@@ -4,6 +4,7 @@
 
 #include "app/Prompt.h"
 #include "cameras/PTZDialog.h"
+#include "matrix/MatrixManager.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
