@@ -17,7 +17,8 @@ constexpr int kLastProtocol = 50;
 
 const char* const kCalls[] = {"MATRIX_SwitchChannel", "MATRIX_CloseChannel", "MATRIX_CloseAllChannel",
                               "MATRIX_CallScene",     "MATRIX_SaveScene",    "AsciiSwitchChannel",
-                              "AsciiCloseChannel",    "AsciiCallScene",      "AsciiSaveScene"};
+                              "AsciiCloseChannel",    "AsciiCallScene",      "AsciiSaveScene",
+                              "PelcoCommand"};
 
 // The operator's commands a matrix may be given, in the order of Matrix::templates: the scenario
 // key and the call it is counted as.
@@ -114,6 +115,14 @@ bool MatrixSwitcherRole::AnyTemplates() const
     return false;
 }
 
+bool MatrixSwitcherRole::AnyPelco() const
+{
+    for (const auto& [address, m] : m_world.matrices)
+        if (m.pelco)
+            return true;
+    return false;
+}
+
 bool MatrixSwitcherRole::Load(const QJsonObject& section, QString* error)
 {
     QString problem;
@@ -126,7 +135,7 @@ bool MatrixSwitcherRole::Load(const QJsonObject& section, QString* error)
     for (qsizetype i = 0; i < matrices.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(matrices, "matrices", i);
         item.OnlyKeys({"address", "inputs", "outputs", "loopOut", "crosspoints", "templates", "channelPad", "addrPad",
-                       "startAddr"});
+                       "startAddr", "pelco"});
         Matrix m;
         int loopOut = 0;
         item.Int("address", &m.address, true);
@@ -134,6 +143,9 @@ bool MatrixSwitcherRole::Load(const QJsonObject& section, QString* error)
         item.Int("outputs", &m.outputs, true);
         item.Int("loopOut", &loopOut);
         m.loopOut = loopOut != 0;
+        int pelco = 0;
+        item.Int("pelco", &pelco);
+        m.pelco = pelco != 0;
         QJsonObject templates;
         if (item.Object("templates", &templates)) {
             ScenarioReader t = item.Nested("templates", templates);
@@ -210,6 +222,13 @@ QJsonObject MatrixSwitcherRole::State() const
             matrix.insert(QStringLiteral("startAddr"), m.startAddr);
             matrix.insert(QStringLiteral("texts"), HexList(m.texts));
         }
+        if (m.pelco) {
+            QJsonArray ptz;
+            for (const QByteArray& t : m.ptzTexts)
+                ptz.append(QString::fromLatin1(t));
+            matrix.insert(QStringLiteral("pelco"), 1);
+            matrix.insert(QStringLiteral("ptzTexts"), ptz);
+        }
         matrices.append(matrix);
     }
     QJsonObject state{{QStringLiteral("matrices"), matrices}, {QStringLiteral("refused"), m_world.refused}};
@@ -250,9 +269,16 @@ qsizetype MatrixSwitcherRole::MaxRequest() const
 
 Session::CutResult MatrixSwitcherRole::Cut(const QByteArray& bytes)
 {
-    // The plug-in's lines start with "P"; anything else may be an operator's command.
-    if (AnyTemplates()) {
-        Session::CutResult text = CutTemplate(bytes);
+    // The plug-in's lines start with "P"; anything else may be an operator's command or a PTZ
+    // command.
+    if (AnyTemplates() || AnyPelco()) {
+        Session::CutResult text;
+        text.kind = Session::CutKind::Reject;
+        text.consumed = bytes.size();
+        if (AnyTemplates())
+            text = CutTemplate(bytes);
+        if (text.kind == Session::CutKind::Reject && AnyPelco())
+            text = CutPelco(bytes);
         if (text.kind != Session::CutKind::Reject)
             return text;
         if (!bytes.startsWith('P')) {
@@ -283,6 +309,18 @@ Session::CutResult MatrixSwitcherRole::Cut(const QByteArray& bytes)
 
 QByteArray MatrixSwitcherRole::Answer(const SimRequest& request, AnswerMode mode)
 {
+    // PTZ commands are kept by every matrix that speaks Pelco on that line, and not answered.
+    if (request.call == QLatin1String("PelcoCommand")) {
+        if (mode == AnswerMode::Refuse) {
+            ++m_world.refused;
+            m_world.refusedTexts.append(request.body);
+            return {};
+        }
+        for (auto& [address, m] : m_world.matrices)
+            if (m.pelco && (m.loopOut || request.source != QLatin1String("loop-out")))
+                m.ptzTexts.append(request.body);
+        return {};
+    }
     // The operator's commands are never answered: the client reads nothing back.
     if (request.call.startsWith(QLatin1String("Ascii"))) {
         const QString why = mode == AnswerMode::Refuse
@@ -435,4 +473,31 @@ QString MatrixSwitcherRole::ApplyTemplate(const QByteArray& text, bool fromLoopO
         }
     }
     return taken ? QString() : why;
+}
+
+Session::CutResult MatrixSwitcherRole::CutPelco(const QByteArray& bytes)
+{
+    Session::CutResult cut;
+    qsizetype i = 0;
+    const qsizetype size = bytes.size();
+    if (i < size && bytes.at(i) == '~')
+        ++i;
+    while (i < size && bytes.at(i) >= '0' && bytes.at(i) <= '9')
+        ++i;
+    if (i == size)
+        return cut;  // the letter is still to come
+    const char letter = bytes.at(i);
+    const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') || letter == '#';
+    if (isLetter && i + 1 == size)
+        return cut;
+    if (!isLetter || bytes.at(i + 1) != 'a') {
+        cut.kind = Session::CutKind::Reject;
+        cut.consumed = size;
+        return cut;
+    }
+    cut.kind = Session::CutKind::Request;
+    cut.consumed = i + 2;
+    cut.request.call = QStringLiteral("PelcoCommand");
+    cut.request.body = bytes.left(cut.consumed);
+    return cut;
 }

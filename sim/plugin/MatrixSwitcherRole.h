@@ -4,7 +4,7 @@
 // and output counts, one crosspoint per output and saved scenes. They take commands over TCP, UDP
 // and a pty, and, for a matrix hung on the processor's serial loop-out, from the loop-out. A
 // matrix given command templates also reads the operator's own text commands, as the client's
-// template sender writes them.
+// template sender writes them; a matrix that speaks Pelco keeps the PTZ commands it receives.
 
 #include "LoopLink.h"
 #include "ProtocolSession.h"
@@ -36,6 +36,8 @@ public:
         CommandTemplate templates[4];
         int channelPad = 0, addrPad = 0, startAddr = 0;
         QList<QByteArray> texts;  // template commands taken, in order
+        bool pelco = false;        // takes Pelco-style PTZ commands
+        QList<QByteArray> ptzTexts;  // the PTZ commands taken, in order
         bool HasTemplates() const;
     };
 
@@ -57,6 +59,9 @@ private:
     Session::CutResult CutTemplate(const QByteArray& bytes);
     QString ApplyTemplate(const QByteArray& text, bool fromLoopOut);
     bool AnyTemplates() const;
+    // One Pelco command ("30Ua", "~Ua", "sa", "12#a") at the start of the bytes.
+    static Session::CutResult CutPelco(const QByteArray& bytes);
+    bool AnyPelco() const;
 
     World m_world;
     std::unique_ptr<LoopLink> m_loopLink;

@@ -148,6 +148,21 @@ void CAsciiMatrixProtocol::AsciiSaveScene(tagMatrixInfo matrix, int bLoopThrough
     Run(matrix, bLoopThrough, Operation::SaveScene, 0, 0, nScene);
 }
 
+void CAsciiMatrixProtocol::MatrixPtz(tagMatrixPtzLink link, int nCamera, int nCommand, int nSpeed, int bStop)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (link.bThroughProcessor) {
+        // What this road should carry was never settled: the processor is handed nothing.
+        m_passthrough("", 0);
+        return;
+    }
+    m_pPtz = std::make_unique<CPelcoMatrixPorotol>();
+    m_pPtz->Open(&link);
+    m_pPtz->Ptz(nCamera, nCommand, nSpeed, bStop);
+    m_pPtz->Close();
+    m_pPtz.reset();
+}
+
 bool CAsciiMatrixProtocol::Select(const tagMatrixInfo& matrix, Operation operation, QString* key)
 {
     if (matrix.nMatrixType < 1 || matrix.nMatrixType > 4)

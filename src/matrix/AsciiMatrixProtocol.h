@@ -11,11 +11,13 @@
 
 #include "devices/deviceex/DeviceExTypes.h"
 #include "link/nComm.h"
+#include "matrix/MatrixPtz.h"
 
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,6 +65,10 @@ public:
     void AsciiCallScene(tagMatrixInfo matrix, int bLoopThrough, int bUsePlugin, int nScene);
     void AsciiSaveScene(tagMatrixInfo matrix, int bLoopThrough, int bUsePlugin, int nScene);
 
+    // One Pelco-style PTZ command over the link: a protocol object made, opened, used once and
+    // ended. Through the processor an empty text is passed on. Nothing in the program calls it.
+    void MatrixPtz(tagMatrixPtzLink link, int nCamera, int nCommand, int nSpeed, int bStop);
+
     // ---- The steps from a template to the bytes on the wire ----
 
     // Every "%addr", then "%in", then "%out", then "%id" replaced by its number. With
@@ -106,7 +112,8 @@ private:
               const Waits& waits);
     void Wait(int ms);
 
-    TypeSettings m_types[4];  // DVI, VGA, AV, RGB
+    std::unique_ptr<CPelcoMatrixPorotol> m_pPtz;  // during MatrixPtz only
+    TypeSettings m_types[4];                      // DVI, VGA, AV, RGB
     tagMatrixCommandSelection m_current;
     CnComm m_comm;
     Sleeper m_sleeper;
