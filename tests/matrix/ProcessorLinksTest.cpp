@@ -67,16 +67,12 @@ protected:
     testsupport::ScopedAppDir appDir{folder.Path()};
 };
 
+// The library's calls go to the fake unless a test starts the simulator.
 class processorLinks : public ProcessorLinkFixture {
 protected:
-    testsupport::ContrlFake fake;
-};
-
-class processorLinksSim : public ProcessorLinkFixture {
-protected:
-    void SetUp() override
+    void StartSim()
     {
-        ProcessorLinkFixture::SetUp();
+        contrl::SetFakeProcessor(nullptr);
         ASSERT_TRUE(m_sim.Start(SimScenario(QStringLiteral("processor-matrices.json")), {.pty = true}));
     }
     // The input the MIX device shows on an output, read over a connection of the test's own.
@@ -106,6 +102,7 @@ protected:
             .toArray();
     }
 
+    testsupport::ContrlFake fake;
     SimProcess m_sim;
 };
 
@@ -179,8 +176,9 @@ TEST_F(processorLinks, ASwitchTheDeviceRefusesClosesTheLinkSoTheNextConnectOpens
     EXPECT_EQ(link.Switch(2, 3), 1);
 }
 
-TEST_F(processorLinksSim, TheMatrixProcessorsTakeTheirSwitchesAndARestartedLinkIsOpenedAgain)
+TEST_F(processorLinks, AgainstTheSimulatorTheMatrixProcessorsTakeTheirSwitchesAndARestartedLinkIsOpenedAgain)
 {
+    ASSERT_NO_FATAL_FAILURE(StartSim());
     ASSERT_TRUE(m_sim.MapComPort(kCom, QStringLiteral("processor:sdi")));
     CSdiMatrixLink sdi;
     ASSERT_NE(sdi.Connect(Serial(7, kCom, 115200)), 0);

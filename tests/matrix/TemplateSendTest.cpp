@@ -97,11 +97,11 @@ protected:
     std::vector<std::string> passed;
 };
 
+// The tests that reach the simulator's matrix start it first.
 class templateSend : public TemplateSendFixture {
 protected:
-    void SetUp() override
+    void StartSim()
     {
-        TemplateSendFixture::SetUp();
         // The device's time to take a command is kept: without it a serial port closed at once
         // drops what is still on its way, and the next link may overtake this one.
         protocol.SetSleeper([this](int ms) {
@@ -141,12 +141,11 @@ protected:
     SimProcess m_sim;
 };
 
-class templateSendOffline : public TemplateSendFixture {};
-
 }  // namespace
 
 TEST_F(templateSend, EachLinkDeliversTheExactTextAndTheMatrixTakesIt)
 {
+    ASSERT_NO_FATAL_FAILURE(StartSim());
     struct Case {
         const char* name;
         int linkType;
@@ -173,6 +172,7 @@ TEST_F(templateSend, EachLinkDeliversTheExactTextAndTheMatrixTakesIt)
 
 TEST_F(templateSend, ClosesAndScenesWaitAsTheDeviceNeedsAndCloseAllUsesOneLink)
 {
+    ASSERT_NO_FATAL_FAILURE(StartSim());
     const tagMatrixInfo tcp = SimRecord(1, 1, 2);
     protocol.AsciiSwitchChannel(tcp, 0, 0, 4, 2);
     protocol.AsciiSaveScene(tcp, 0, 0, 2);
@@ -212,6 +212,7 @@ TEST_F(templateSend, ClosesAndScenesWaitAsTheDeviceNeedsAndCloseAllUsesOneLink)
 
 TEST_F(templateSend, TheLoopOutCarriesTheCommandToAMatrixHungOnIt)
 {
+    ASSERT_NO_FATAL_FAILURE(StartSim());
     protocol.SetPassthrough([](const char* data, int length) { return HT_Passthough(g_lDeviceHandle, data, length); });
     HT_Initialize();
     tagIPPort address;
@@ -233,6 +234,7 @@ TEST_F(templateSend, TheLoopOutCarriesTheCommandToAMatrixHungOnIt)
 
 TEST_F(templateSend, TextNoMatrixReadsIsRefusedAndAnUnknownTypeSendsNothing)
 {
+    ASSERT_NO_FATAL_FAILURE(StartSim());
     protocol.AsciiSwitchChannel(SimRecord(5, 1, 2), 0, 0, 5, 3);  // a type without templates
     protocol.AsciiSwitchChannel(SimRecord(2, 2, 2), 0, 0, 40, 3);  // matrix 2 has 32 inputs
     EXPECT_TRUE(WaitUntil([&] { return m_sim.RoleState(QStringLiteral("matrixSwitcher")).value("refused").toInt() == 1; }));
@@ -244,6 +246,7 @@ TEST_F(templateSend, TextNoMatrixReadsIsRefusedAndAnUnknownTypeSendsNothing)
 
 TEST_F(templateSend, TheMuseCloseKeepsItsBracketsOnTheNetworkAndLosesThemOnTheSerialLine)
 {
+    ASSERT_NO_FATAL_FAILURE(StartSim());
     // No matrix of the simulator reads this maker's text: it shows among the refused texts as it
     // arrived. Output 7 at address 3: 03, 90 and 07 whatever the pads.
     struct Case {
@@ -269,7 +272,7 @@ TEST_F(templateSend, TheMuseCloseKeepsItsBracketsOnTheNetworkAndLosesThemOnTheSe
     }
 }
 
-TEST_F(templateSendOffline, ThroughTheProcessorEachOutputIsOnePassAndAWait)
+TEST_F(templateSend, ThroughTheProcessorEachOutputIsOnePassAndAWait)
 {
     tagMatrixInfo m = Record(2, 2, 2);
     m.nOutputCount = 4;
@@ -297,7 +300,7 @@ TEST_F(templateSendOffline, ThroughTheProcessorEachOutputIsOnePassAndAWait)
     EXPECT_EQ(passed, (std::vector<std::string>{"3,4,6", "3,-1,6", "<3,-1,6>"}));
 }
 
-TEST_F(templateSendOffline, ATemplateThatCannotMakeASoundCommandSendsNothingAndIsLogged)
+TEST_F(templateSend, ATemplateThatCannotMakeASoundCommandSendsNothingAndIsLogged)
 {
     const QByteArray longValue(130, 'x');
     ASSERT_TRUE(folder.Write("long.ini", "[DVI_Matrix]\r\nCostomeredSwitchCommand=" + longValue + "\r\n"));
@@ -325,7 +328,7 @@ TEST_F(templateSendOffline, ATemplateThatCannotMakeASoundCommandSendsNothingAndI
         EXPECT_TRUE(logs.contains(QString::fromUtf8(line))) << line << "\n" << logs.toStdString();
 }
 
-TEST_F(templateSendOffline, ALinkThatCannotBeOpenedSendsNothing)
+TEST_F(templateSend, ALinkThatCannotBeOpenedSendsNothing)
 {
     tagMatrixInfo tcp = Record(2, 2, 2);
     tcp.nTcpPort = 1;  // nobody listens: refused at once
@@ -339,7 +342,7 @@ TEST_F(templateSendOffline, ALinkThatCannotBeOpenedSendsNothing)
     EXPECT_TRUE(passed.empty());
 }
 
-TEST_F(templateSendOffline, CloseAllWithoutOutputsOpensAndClosesTheLinkOnly)
+TEST_F(templateSend, CloseAllWithoutOutputsOpensAndClosesTheLinkOnly)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -358,7 +361,7 @@ TEST_F(templateSendOffline, CloseAllWithoutOutputsOpensAndClosesTheLinkOnly)
     EXPECT_TRUE(waits.empty());
 }
 
-TEST_F(templateSendOffline, OperationsFromTwoThreadsNeverOverlap)
+TEST_F(templateSend, OperationsFromTwoThreadsNeverOverlap)
 {
     std::atomic<int> inside{0};
     std::atomic<bool> overlapped{false};
