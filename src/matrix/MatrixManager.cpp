@@ -24,12 +24,13 @@ void CMatrixManager::LoadMatrixSceneNames()
     ++m_nSceneNameLoads;
 }
 
-void CMatrixManager::ClearGroupWindows(int group)
+int CMatrixManager::ClearGroupWindows(int group)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     constexpr int kWindowsPerGroup = 200;
     const int first = group * kWindowsPerGroup;
     mapWindowSources.erase(mapWindowSources.lower_bound(first), mapWindowSources.lower_bound(first + kWindowsPerGroup));
+    return 1;
 }
 
 int CMatrixManager::UpdateWindowSource(int source, int windowId)
@@ -39,10 +40,10 @@ int CMatrixManager::UpdateWindowSource(int source, int windowId)
     return added ? 0 : 1;
 }
 
-void CMatrixManager::RemoveWindowSource(int windowId)
+int CMatrixManager::RemoveWindowSource(int windowId)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    mapWindowSources.erase(windowId);
+    return mapWindowSources.erase(windowId) ? 1 : 0;
 }
 
 int CMatrixManager::WindowSource(int windowId) const

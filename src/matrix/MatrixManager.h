@@ -18,10 +18,8 @@
 
 #include <tinyxml.h>
 
-#include <functional>
 #include <map>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 // The names of one input channel, one slot per interface language.
@@ -39,6 +37,8 @@ struct tagMatrixLinkFlags {
     int bLoopThrough = 0;  // CLS_LINK: the matrix hangs on the processor's serial loop-out
     int bUsePlugin = 0;    // HexProType: driven by the plug-in library, else by command templates
 };
+
+class IMatrixDriver;
 
 // The matrix output cabled to one processor input.
 struct tagMatrixWiring {
@@ -139,34 +139,86 @@ public:
 
     // ---- Windows ----
 
-    // The inputs the wall's windows show, by window number (group x 200 + n), so that a matrix
-    // layout can follow them. ClearGroupWindows forgets the windows of group g (numbers
-    // 200 x g .. 200 x g + 199); UpdateWindowSource records the input of a window and returns 1
-    // when the window was known.
-    void ClearGroupWindows(int group);
+    // The processor input each wall window shows, by window id (group x 200 + n).
+    // UpdateWindowSource: 1 when the window was known, 0 when added.
     int UpdateWindowSource(int source, int windowId);
-    // Forgets the input of a closed window.
-    void RemoveWindowSource(int windowId);
+    // Always 1.
+    int SetWindowSource(int windowId, int source);
+    // 1 when the window was known, else 0.
+    int RemoveWindowSource(int windowId);
+    // Forgets the windows of group g (ids 200 x g .. 200 x g + 199). 1.
+    int ClearGroupWindows(int group);
     // The input recorded for the window; -1 when none is.
     int WindowSource(int windowId) const;
 
-    // ---- Switching a matrix input to an output wired to the processor ----
+    // ---- Switching ----
 
-    // A matrix output wired to a processor input for the matrix input: 1 with the first wired
-    // output whose processor input no window shows; 0 when every one is shown, with the output of
-    // the lowest processor input (sub-input 1 when it has one); -1 when nothing is wired.
-    int FindFreeBoundOutput(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
-    // The matrix's wired outputs in turn (one counter for all matrices); 0 when none is wired.
-    int NextBoundOutput(int matrixId);
+    // The id's link flags (zeros when it has none) and its first device record, in use or not,
+    // from any factory: 1; 0 for an id outside 1..6 or without a record.
+    int GetMatrixLink(int matrixId, tagMatrixInfo* out, tagMatrixLinkFlags* outFlags) const;
+    // Switches the (logical) input to the output through the matrix's driver, sending the
+    // physical channel, and records the route: in memory always, in the route document when the
+    // output is wired to the processor. 1 when a driver took the switch; 0 for an id outside 1..6,
+    // no record, a record not in use, an output above its count, or a matrix processor that did
+    // not take it (nothing recorded then).
+    int SwitchChannel(int matrixId, int input, int output);
+    // The same, the route written to the document whether the output is wired or not.
+    int SwitchChannelAndRecord(int matrixId, int input, int output);
+    // Closes one output or all of them; the routes stay as they are.
+    void CloseChannel(int matrixId, int output);
+    void CloseAllChannels(int matrixId);
+
+    // The drivers the switches go through; null: the program's own.
+    void SetDriver(IMatrixDriver* driver);
+
+    // ---- Route records ----
+
+    // The output's route in the document: 1 when an existing record was changed, 0 when one was
+    // appended.
+    int WriteRouteRecord(int matrixId, int input, int output);
+    // Removes the output's route record (the input is not consulted): 1 when there was one.
+    int RemoveRouteRecord(int matrixId, int input, int output);
+    // Every output n of every matrix in use routed from input n, in memory and in the document.
+    void ResetRoutesOneToOne();
+
+    // ---- Route and wiring queries ----
+
+    // The lowest output the input is switched to: 1, or 0 when none.
+    int FindRoutedOutput(int matrixId, int input, int* outOutput) const;
+    // The first output the input feeds (ascending) that is wired to a processor input above 0,
+    // with that processor input and sub-input: 1. 0 when none (the outputs then hold the last
+    // values looked at).
+    int FindInputRoute(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
     // The processor input and sub-input wired to the matrix output; 1, or 0 when none.
     int FindControllerInput(int matrixId, int matrixOutput, int* outProcessorInput, int* outSub) const;
-    // Switches the input to the output on the matrix and records the route: 1 when the switch
-    // was handed to the matrix's driver, 0 for a matrix id outside 1..6 or an output below 1.
-    int SwitchChannel(int matrixId, int input, int output);
-    // The driver that reaches the matrices (the matrix's own link); none: the route is only
-    // recorded.
-    using SwitchDriver = std::function<void(int matrixId, int input, int output)>;
-    void SetSwitchDriver(SwitchDriver driver) { m_switchDriver = std::move(driver); }
+    // The matrix's wired outputs in turn (one counter for all matrices); 0 when none is wired.
+    int NextBoundOutput(int matrixId);
+
+    // ---- Choosing a wired output for a matrix input the operator puts on the wall ----
+
+    // 1: the first wired output whose processor input no window shows; 0: every one is shown,
+    // the output of the lowest processor input given (sub-input 1 when it has one); -1: nothing
+    // of the matrix is wired (outputs untouched). The input is not consulted.
+    int ChooseOutputForInput(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
+    // 1: the input already feeds a wired output (its processor input given); 2: a processor input
+    // of the matrix no window shows; 0: every one is shown (the lowest given); -1: nothing of the
+    // matrix is wired.
+    int ChooseProcessorInputForInput(int matrixId, int input, int* outOutput, int* outProcessorInput,
+                                     int* outSub) const;
+    // 2: the input already feeds a wired output (FindInputRoute's values); 1: a wired output that
+    // no window's processor input takes (one with a sub-input is never taken); 0: all taken, the
+    // first given; -1: nothing wired.
+    int ChooseOutputForNewWindow(int matrixId, int input, int* outOutput, int* outProcessorInput,
+                                 int* outSub) const;
+    // Chooses with ChooseOutputForInput, asks the operator before taking an output other windows
+    // show, and switches: -1 switched, -2 nothing wired or the operator declined. Call it on the
+    // user-interface thread.
+    int RouteInputWithPrompt(int matrixId, int input, int* outProcessorInput, int* outSub);
+    // When the processor input is wired to this matrix, switches the input to that output and
+    // gives the switch's result; otherwise 0.
+    int SwitchToWiredOutput(int matrixId, int input, int processorInput, int subInput);
+    // The question put before an output other windows show is taken, in the language (0 Chinese).
+    static QString BusyOutputsQuestion(int language);
 
     // The file the layout names last came from, and how many times they were loaded.
     QString m_strSceneNamesFile;
@@ -201,8 +253,14 @@ private:
     TiXmlElement* EditableRoot();
     TiXmlElement* WiringList();
     void SaveRoutes();
+    int Switch(int matrixId, int input, int output, bool record);
+    // The route record of the output, without saving: 1 changed, 0 appended (or not written).
+    int PutRouteRecord(int matrixId, int input, int output);
+    bool IsWired(int matrixId, int output) const;
+    bool IsShown(int processorInput) const;
+    IMatrixDriver& Driver() const;
 
     mutable std::recursive_mutex m_lock;
     CXmlStoreFile m_routeFile;
-    SwitchDriver m_switchDriver;
+    IMatrixDriver* m_pDriver = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "SendDropFixture.h"
 #include "cameras/PTZDialog.h"
 #include "matrix/MatrixManager.h"
+#include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
 
 #include <algorithm>
@@ -30,8 +31,7 @@ protected:
     {
         MouseFixture::SetUp();
         UseDevice(&device);
-        commands.matrices.SetSwitchDriver(
-            [this](int matrix, int input, int output) { switches.push_back({matrix, input, output}); });
+        commands.matrices.SetDriver(&driver);
         for (int input : {3, 4, 5, 6}) {
             tagSourceRecord r;
             r.nSlotId = input;
@@ -41,9 +41,17 @@ protected:
         }
     }
 
-    // Matrix 1's outputs 7 and 8 are cabled to processor inputs 3 and 4.
+    // Matrix 1 (16 outputs, driven by the plug-in): its outputs 7 and 8 are cabled to processor
+    // inputs 3 and 4.
     void WireMatrix()
     {
+        tagMatrixInfo m;
+        m.nMatrixId = 1;
+        m.bEnable = 1;
+        m.nOutputCount = 16;
+        commands.matrices.vecFactories.assign(1, tagMatrixFactoryRes());
+        commands.matrices.vecFactories[0].vecMatrix.push_back(m);
+        commands.matrices.mapLinkFlags[1] = {0, 1};
         commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 7};
         commands.matrices.mapWiring[CMatrixManager::WiringKey(4, 0)] = {1, 8};
         commands.nNavPageKind = 2;
@@ -87,8 +95,16 @@ protected:
     const tagWINCONTEXT& LastOpen() const { return device.contexts.back(); }
     void DrawBand() { Drag({200, 200}, {400, 350}, {{300, 280}}); }
 
+    std::vector<Switch> Switches() const
+    {
+        std::vector<Switch> out;
+        for (const auto& [matrix, input, output] : driver.Switches())
+            out.push_back({matrix, input, output});
+        return out;
+    }
+
     RecordingDevice device;
-    std::vector<Switch> switches;
+    testsupport::MatrixDriverFake driver;
 };
 
 TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBeforeTakingABusyOne)
@@ -114,7 +130,7 @@ TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBefo
         Windows().clear();
         device.calls.clear();
         device.contexts.clear();
-        switches.clear();
+        driver.Forget();
         commands.matrices.mapRoutes.clear();
         commands.matrices.mapWindowSources.clear();
         WireMatrix();
@@ -131,10 +147,10 @@ TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBefo
         if (c.opened) {
             EXPECT_EQ(LastOpen().nInput, c.opened);
             EXPECT_EQ(Windows()[0].nSource, c.opened);
-            EXPECT_EQ(switches, (std::vector<Switch>{{1, 12, c.output}}));
+            EXPECT_EQ(Switches(), (std::vector<Switch>{{1, 12, c.output}}));
             EXPECT_EQ(commands.matrices.mapRoutes[1][c.output], 12);
         } else {
-            EXPECT_TRUE(switches.empty());
+            EXPECT_TRUE(driver.Calls().empty());
             EXPECT_TRUE(commands.matrices.mapRoutes.empty());
         }
     }
@@ -157,7 +173,7 @@ TEST_F(mouse_route, NothingIsSwitchedOrOpenedWithoutAWiredOutputOrAMatrixInput)
     DrawBand();
     EXPECT_EQ(Opens(), 0);
     EXPECT_TRUE(Windows().empty());
-    EXPECT_TRUE(switches.empty());
+    EXPECT_TRUE(driver.Calls().empty());
     EXPECT_TRUE(prompts.Texts().isEmpty());
 }
 
