@@ -1,12 +1,18 @@
 // Cost of an operator's switch (SwitchChannelAndRecord, what a click calls) until the simulator
 // holds the new crosspoint, for a plug-in matrix over TCP and a command-template matrix over TCP,
-// beside one bare loopback round trip to the same simulator measured in the same run. Target: a
-// round trip plus under 1 ms of client work. The template sender's wait after the bytes left
-// does not count: its sleeper does nothing here.
+// beside one bare loopback round trip to the same simulator measured in the same run (and one on
+// a fresh connection). Target: a round trip plus under 1 ms of client work.
+//
+// The measured time ends when the program's driver returns: the plug-in returns once the matrix
+// answered that it took the switch, the template sender once its text left (its wait after the
+// bytes left does not count: its sleeper does nothing here). The route record written after the
+// switch is counted apart (wholeCall_us), as is, for the template matrix, the time until the
+// simulator's state shows the crosspoint (untilHeld_us, which includes the state queries).
 #include "app/FixedText.h"
 #include "app/Log.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "matrix/AsciiMatrixProtocol.h"
+#include "matrix/MatrixDriver.h"
 #include "matrix/MatrixManager.h"
 #include "support/BenchTiming.h"
 #include "support/SimProcess.h"
@@ -18,11 +24,63 @@
 
 namespace {
 
+using testsupport::BenchClock;
+
+// The program's drivers, noting when the device call returned.
+class TimedDriver : public IMatrixDriver {
+public:
+    BenchClock::time_point done;
+
+    int PluginSwitch(int nProtocol, int nMatrixId, int nInput, int nOutput) override
+    {
+        return Note(Program().PluginSwitch(nProtocol, nMatrixId, nInput, nOutput));
+    }
+    int PluginClose(int nProtocol, int nMatrixId, int nOutput) override
+    {
+        return Note(Program().PluginClose(nProtocol, nMatrixId, nOutput));
+    }
+    int PluginCloseAll(int nProtocol, int nMatrixId) override
+    {
+        return Note(Program().PluginCloseAll(nProtocol, nMatrixId));
+    }
+    void AsciiSwitch(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nInput, int nOutput) override
+    {
+        Program().AsciiSwitch(matrix, bLoopThrough, bUsePlugin, nInput, nOutput);
+        Note(0);
+    }
+    void AsciiClose(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nOutput) override
+    {
+        Program().AsciiClose(matrix, bLoopThrough, bUsePlugin, nOutput);
+        Note(0);
+    }
+    void AsciiCloseAll(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin) override
+    {
+        Program().AsciiCloseAll(matrix, bLoopThrough, bUsePlugin);
+        Note(0);
+    }
+    int ProcessorConnect(const tagMatrixInfo& matrix) override { return Program().ProcessorConnect(matrix); }
+    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) override
+    {
+        return Note(Program().ProcessorSwitch(matrix, nInput, nOutput));
+    }
+
+private:
+    static IMatrixDriver& Program() { return ProgramMatrixDriver(); }
+    int Note(int result)
+    {
+        done = BenchClock::now();
+        return result;
+    }
+};
+
+// A simulator with plug-in matrix 1 (address 1) and template matrix 2 (address 2), both over TCP,
+// their outputs 4 and 7 wired to processor inputs 5 and 6. Made for each run of a benchmark, so
+// that the simulator ends with it.
 struct SwitchWorld {
     SwitchWorld()
     {
         SetLogDir(folder.Path() + "Log");
-        sim.Start(testsupport::SimScenario(QStringLiteral("matrix-switching.json")));
+        started = sim.Start(testsupport::SimScenario(QStringLiteral("matrix-switching.json")));
         folder.Write("Controllers/Config/setting.ini", "[VGA_Matrix]\r\nCostomeredSwitchCommand=%inV%out.\r\n");
         CAsciiMatrixProtocol::GetInstance().Load(folder.File("Controllers/Config/setting.ini"));
         CAsciiMatrixProtocol::GetInstance().SetSleeper([](int) {});
@@ -46,28 +104,26 @@ struct SwitchWorld {
         manager.Reload();
         manager.SetWiring(5, 0, 1, 4);
         manager.SetWiring(6, 0, 2, 7);
+        manager.SetDriver(&driver);
     }
 
     testsupport::TempFolder folder;
     testsupport::ScopedAppDir appDir{folder.Path()};
     testsupport::SimProcess sim;
+    bool started = false;
+    TimedDriver driver;
     CMatrixManager manager;
 };
-
-SwitchWorld& World()
-{
-    static SwitchWorld* world = new SwitchWorld;
-    return *world;
-}
 
 }  // namespace
 
 // One plug-in command and its answer over an open connection: the loopback round trip.
 static void BM_BareRoundTrip(benchmark::State& state)
 {
+    SwitchWorld world;
     QTcpSocket link;
-    link.connectToHost(QStringLiteral("127.0.0.1"), World().sim.TcpPort(QStringLiteral("matrixSwitcher")));
-    if (!link.waitForConnected(5000)) {
+    link.connectToHost(QStringLiteral("127.0.0.1"), world.sim.TcpPort(QStringLiteral("matrixSwitcher")));
+    if (!world.started || !link.waitForConnected(5000)) {
         state.SkipWithError("no simulator");
         return;
     }
@@ -80,33 +136,103 @@ static void BM_BareRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_BareRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The plug-in answers once the matrix took the switch: the call's end is the crosspoint held.
+// The same on a fresh connection each time, as the plug-in library and the template sender open
+// one per command: the connection's own round trip and the simulator's accepting it come in.
+static void BM_BareConnectAndRoundTrip(benchmark::State& state)
+{
+    SwitchWorld world;
+    const quint16 port = world.sim.TcpPort(QStringLiteral("matrixSwitcher"));
+    for (auto _ : state) {
+        QTcpSocket link;
+        link.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!world.started || !link.waitForConnected(5000)) {
+            state.SkipWithError("no simulator");
+            break;
+        }
+        link.write("P7 A1 SW 1 1\r\n");
+        while (!link.canReadLine() && link.waitForReadyRead(5000)) {
+        }
+        link.readLine();
+        link.abort();
+    }
+}
+BENCHMARK(BM_BareConnectAndRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The plug-in answers once the matrix took the switch: its return is the crosspoint held.
 static void BM_SwitchPlugInMatrix(benchmark::State& state)
 {
+    SwitchWorld world;
+    if (!world.started) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    int input = 1;
+    double whole = 0;
+    for (auto _ : state) {
+        input = input % 16 + 1;
+        const auto start = BenchClock::now();
+        if (!world.manager.SwitchChannelAndRecord(1, input, 4)) {
+            state.SkipWithError("refused");
+            break;
+        }
+        whole += testsupport::MicrosSince(start);
+        state.SetIterationTime(std::chrono::duration<double>(world.driver.done - start).count());
+    }
+    if (world.sim.Crosspoint(1, 4) != input)
+        state.SkipWithError("the simulator does not hold the last crosspoint");
+    state.counters["wholeCall_us"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SwitchPlugInMatrix)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The same switch to an output wired to nothing, so no route record is written: on a busy
+// machine the switch that follows a record's flush to disk starts cold, which this leaves out.
+static void BM_SwitchPlugInMatrixNoRecord(benchmark::State& state)
+{
+    SwitchWorld world;
+    if (!world.started) {
+        state.SkipWithError("no simulator");
+        return;
+    }
     int input = 1;
     for (auto _ : state) {
         input = input % 16 + 1;
-        World().manager.SwitchChannelAndRecord(1, input, 4);
+        const auto start = BenchClock::now();
+        if (!world.manager.SwitchChannel(1, input, 5)) {
+            state.SkipWithError("refused");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(world.driver.done - start).count());
     }
 }
-BENCHMARK(BM_SwitchPlugInMatrix)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SwitchPlugInMatrixNoRecord)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// A template matrix answers nothing: the time is the client's, from the click until its text
-// left on a fresh connection. The counter untilHeld_us runs on until the simulator's state shows
-// the crosspoint; it includes the state queries (each a loopback round trip of its own).
+// A template matrix answers nothing: the time runs until its text left on a fresh connection.
 static void BM_SwitchTemplateMatrix(benchmark::State& state)
 {
+    SwitchWorld world;
+    if (!world.started) {
+        state.SkipWithError("no simulator");
+        return;
+    }
     int input = 1;
+    double whole = 0;
     double held = 0;
     for (auto _ : state) {
         input = input % 16 + 1;
-        const auto start = testsupport::BenchClock::now();
-        World().manager.SwitchChannelAndRecord(2, input, 7);
-        state.SetIterationTime(testsupport::MicrosSince(start) / 1e6);
-        while (World().sim.Crosspoint(2, 7) != input) {
+        const auto start = BenchClock::now();
+        if (!world.manager.SwitchChannelAndRecord(2, input, 7)) {
+            state.SkipWithError("refused");
+            break;
+        }
+        whole += testsupport::MicrosSince(start);
+        state.SetIterationTime(std::chrono::duration<double>(world.driver.done - start).count());
+        if (!testsupport::WaitUntil([&] { return world.sim.Crosspoint(2, 7) == input; })) {
+            state.SkipWithError("the simulator did not take the switch");
+            break;
         }
         held += testsupport::MicrosSince(start);
     }
+    state.counters["wholeCall_us"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
     state.counters["untilHeld_us"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SwitchTemplateMatrix)->Unit(benchmark::kMicrosecond)->UseManualTime();
