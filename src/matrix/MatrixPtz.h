@@ -6,6 +6,8 @@
 
 #include "link/NetCommucate.h"
 
+#include <QString>
+
 // The link settings of a PTZ-capable matrix.
 struct tagMatrixPtzLink {
     int nLinkType = 0;        // 2 TCP, 3 UDP, any other value the serial line
