@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 using testsupport::BenchClock;
@@ -158,8 +160,11 @@ static void BM_BareConnectAndRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_BareConnectAndRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The plug-in answers once the matrix took the switch: its return is the crosspoint held.
-static void BM_SwitchPlugInMatrix(benchmark::State& state)
+// Switches inputs 1 to 16 in turn to the output of the matrix, recorded or not; an iteration's
+// time ends where the driver returned. held, when given, waits until the simulator shows the
+// switch (counted as untilHeld_us). wholeCall_us is the whole call with its route record.
+static void RunSwitches(benchmark::State& state, int matrixId, int output, bool record,
+                        const std::function<bool(SwitchWorld&, int input)>& held = {})
 {
     SwitchWorld world;
     if (!world.started) {
@@ -168,19 +173,34 @@ static void BM_SwitchPlugInMatrix(benchmark::State& state)
     }
     int input = 1;
     double whole = 0;
+    double untilHeld = 0;
     for (auto _ : state) {
         input = input % 16 + 1;
         const auto start = BenchClock::now();
-        if (!world.manager.SwitchChannelAndRecord(1, input, 4)) {
+        if (!(record ? world.manager.SwitchChannelAndRecord(matrixId, input, output)
+                     : world.manager.SwitchChannel(matrixId, input, output))) {
             state.SkipWithError("refused");
             break;
         }
         whole += testsupport::MicrosSince(start);
         state.SetIterationTime(std::chrono::duration<double>(world.driver.done - start).count());
+        if (held) {
+            if (!held(world, input)) {
+                state.SkipWithError("the simulator did not take the switch");
+                break;
+            }
+            untilHeld += testsupport::MicrosSince(start);
+        }
     }
-    if (world.sim.Crosspoint(1, 4) != input)
-        state.SkipWithError("the simulator does not hold the last crosspoint");
     state.counters["wholeCall_us"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+    if (held)
+        state.counters["untilHeld_us"] = benchmark::Counter(untilHeld, benchmark::Counter::kAvgIterations);
+}
+
+// The plug-in answers once the matrix took the switch: its return is the crosspoint held.
+static void BM_SwitchPlugInMatrix(benchmark::State& state)
+{
+    RunSwitches(state, 1, 4, true);
 }
 BENCHMARK(BM_SwitchPlugInMatrix)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -188,51 +208,15 @@ BENCHMARK(BM_SwitchPlugInMatrix)->Unit(benchmark::kMicrosecond)->UseManualTime()
 // machine the switch that follows a record's flush to disk starts cold, which this leaves out.
 static void BM_SwitchPlugInMatrixNoRecord(benchmark::State& state)
 {
-    SwitchWorld world;
-    if (!world.started) {
-        state.SkipWithError("no simulator");
-        return;
-    }
-    int input = 1;
-    for (auto _ : state) {
-        input = input % 16 + 1;
-        const auto start = BenchClock::now();
-        if (!world.manager.SwitchChannel(1, input, 5)) {
-            state.SkipWithError("refused");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(world.driver.done - start).count());
-    }
+    RunSwitches(state, 1, 5, false);
 }
 BENCHMARK(BM_SwitchPlugInMatrixNoRecord)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // A template matrix answers nothing: the time runs until its text left on a fresh connection.
 static void BM_SwitchTemplateMatrix(benchmark::State& state)
 {
-    SwitchWorld world;
-    if (!world.started) {
-        state.SkipWithError("no simulator");
-        return;
-    }
-    int input = 1;
-    double whole = 0;
-    double held = 0;
-    for (auto _ : state) {
-        input = input % 16 + 1;
-        const auto start = BenchClock::now();
-        if (!world.manager.SwitchChannelAndRecord(2, input, 7)) {
-            state.SkipWithError("refused");
-            break;
-        }
-        whole += testsupport::MicrosSince(start);
-        state.SetIterationTime(std::chrono::duration<double>(world.driver.done - start).count());
-        if (!testsupport::WaitUntil([&] { return world.sim.Crosspoint(2, 7) == input; })) {
-            state.SkipWithError("the simulator did not take the switch");
-            break;
-        }
-        held += testsupport::MicrosSince(start);
-    }
-    state.counters["wholeCall_us"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
-    state.counters["untilHeld_us"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
+    RunSwitches(state, 2, 7, true, [](SwitchWorld& world, int input) {
+        return testsupport::WaitUntil([&] { return world.sim.Crosspoint(2, 7) == input; });
+    });
 }
 BENCHMARK(BM_SwitchTemplateMatrix)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -254,6 +254,8 @@ private:
     TiXmlElement* WiringList();
     void SaveRoutes();
     int Switch(int matrixId, int input, int output, bool record);
+    // One output, or all of them.
+    void Close(int matrixId, int output, bool all);
     // The route record of the output, without saving: 1 changed, 0 appended (or not written).
     int PutRouteRecord(int matrixId, int input, int output);
     bool IsWired(int matrixId, int output) const;

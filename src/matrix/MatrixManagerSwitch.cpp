@@ -130,6 +130,16 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
 
 void CMatrixManager::CloseChannel(int matrixId, int output)
 {
+    Close(matrixId, output, false);
+}
+
+void CMatrixManager::CloseAllChannels(int matrixId)
+{
+    Close(matrixId, 0, true);
+}
+
+void CMatrixManager::Close(int matrixId, int output, bool all)
+{
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     tagMatrixInfo m;
     tagMatrixLinkFlags flags;
@@ -146,34 +156,19 @@ void CMatrixManager::CloseChannel(int matrixId, int output)
         // The plug-in has no close that gives bytes for the processor's loop-out.
         if (flags.bLoopThrough)
             return;
-        WriteLog(GetLogDir(), 0, "CloseChannel MatrixId= %d ", matrixId);
-        driver.PluginClose(m.nProtocol, matrixId, output);
+        if (all) {
+            WriteLog(GetLogDir(), 0, "CloseAllChannel MatrixId= %d ", matrixId);
+            driver.PluginCloseAll(m.nProtocol, matrixId);
+        } else {
+            WriteLog(GetLogDir(), 0, "CloseChannel MatrixId= %d ", matrixId);
+            driver.PluginClose(m.nProtocol, matrixId, output);
+        }
         return;
     }
-    driver.AsciiClose(m, flags.bLoopThrough, flags.bUsePlugin, output);
-}
-
-void CMatrixManager::CloseAllChannels(int matrixId)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    tagMatrixInfo m;
-    tagMatrixLinkFlags flags;
-    if (!GetMatrixLink(matrixId, &m, &flags) || !m.bEnable)
-        return;
-    IMatrixDriver& driver = Driver();
-    if (IsMatrixProcessor(m.nMatrixType)) {
-        if (m.nMatrixType == kMixMatrix)
-            driver.ProcessorConnect(m);
-        return;
-    }
-    if (flags.bUsePlugin) {
-        if (flags.bLoopThrough)
-            return;
-        WriteLog(GetLogDir(), 0, "CloseAllChannel MatrixId= %d ", matrixId);
-        driver.PluginCloseAll(m.nProtocol, matrixId);
-        return;
-    }
-    driver.AsciiCloseAll(m, flags.bLoopThrough, flags.bUsePlugin);
+    if (all)
+        driver.AsciiCloseAll(m, flags.bLoopThrough, flags.bUsePlugin);
+    else
+        driver.AsciiClose(m, flags.bLoopThrough, flags.bUsePlugin, output);
 }
 
 // ---- Route records ----

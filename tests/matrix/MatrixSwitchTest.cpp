@@ -14,14 +14,7 @@ protected:
     matrix_switch()
     {
         Wire(manager);
-        // Matrix 1 in use with 16 outputs, driven by the plug-in.
-        manager.vecFactories.assign(1, tagMatrixFactoryRes());
-        tagMatrixInfo m;
-        m.nMatrixId = 1;
-        m.bEnable = 1;
-        m.nOutputCount = 16;
-        manager.vecFactories[0].vecMatrix.push_back(m);
-        manager.mapLinkFlags[1] = {0, 1};
+        testsupport::UsePluginMatrix(manager, 1, 16);
         manager.SetDriver(&driver);
     }
 

@@ -1,5 +1,6 @@
 // Switching matrices through their drivers, the routes this records, and choosing the wired
 // output a matrix input put on the wall goes through.
+#include "MixDevice.h"
 #include "app/FixedText.h"
 #include "app/Language.h"
 #include "app/Log.h"
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -106,20 +106,9 @@ protected:
         m.nOutputCount = 16;
         return m;
     }
-    // The input the MIX device shows on an output; -1 when the query failed.
     int MixInput(int output)
     {
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.TcpPort(QStringLiteral("processor:mix"));
-        long h = -1;
-        if (!HT_Connect(&address, &h, 1))
-            return -1;
-        tagSWITCH_CHANNEL channel;
-        channel.nOutput = output;
-        const int input = KORVATHS_500_QueryInputOutputMap(h, &channel) ? channel.nInput : -1;
-        HT_CloseConnection(h);
-        return input;
+        return matrixtest::MixDeviceInput(m_sim.TcpPort(QStringLiteral("processor:mix")), output);
     }
 
     QString Logs() const { return testsupport::DailyLogs(folder.Path() + "Log"); }

@@ -1,5 +1,6 @@
 // The matrix processors' own links: opened once and reused, opened again after a failure, and
 // switching the SDI and MIX matrix processors the simulator plays.
+#include "MixDevice.h"
 #include "app/FixedText.h"
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,20 +75,9 @@ protected:
         contrl::SetFakeProcessor(nullptr);
         ASSERT_TRUE(m_sim.Start(SimScenario(QStringLiteral("processor-matrices.json")), {.pty = true}));
     }
-    // The input the MIX device shows on an output, read over a connection of the test's own.
     int MixInput(int output)
     {
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.TcpPort(QStringLiteral("processor:mix"));
-        long h = -1;
-        if (!HT_Connect(&address, &h, 1))
-            return -1;
-        tagSWITCH_CHANNEL channel;
-        channel.nOutput = output;
-        const int input = KORVATHS_500_QueryInputOutputMap(h, &channel) ? channel.nInput : -1;
-        HT_CloseConnection(h);
-        return input;
+        return matrixtest::MixDeviceInput(m_sim.TcpPort(QStringLiteral("processor:mix")), output);
     }
     // The SDI device's routes as the simulator keeps them.
     QJsonArray SdiMap()

@@ -1,5 +1,7 @@
 #include "support/MatrixDriverFake.h"
 
+#include "matrix/MatrixManager.h"
+
 namespace testsupport {
 
 std::vector<MatrixDriverFake::Call> MatrixDriverFake::Calls() const
@@ -76,6 +78,17 @@ int MatrixDriverFake::ProcessorConnect(const tagMatrixInfo& matrix)
 int MatrixDriverFake::ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput)
 {
     return Record({"ProcessorSwitch", {matrix.nMatrixId, nInput, nOutput}}, switchResult);
+}
+
+void UsePluginMatrix(CMatrixManager& manager, int matrixId, int outputs)
+{
+    tagMatrixInfo m;
+    m.nMatrixId = matrixId;
+    m.bEnable = 1;
+    m.nOutputCount = outputs;
+    manager.vecFactories.assign(1, tagMatrixFactoryRes());
+    manager.vecFactories[0].vecMatrix.push_back(m);
+    manager.mapLinkFlags[matrixId] = {0, 1};
 }
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 
 #include "matrix/MatrixDriver.h"
 
+class CMatrixManager;
+
 #include <functional>
 #include <mutex>
 #include <string>
@@ -47,5 +49,9 @@ private:
     mutable std::mutex m_lock;
     std::vector<Call> m_calls;
 };
+
+// Makes the manager's only device record: the id in use with that many outputs, driven by the
+// plug-in (what a test without the plug-in library's records needs before it switches).
+void UsePluginMatrix(CMatrixManager& manager, int matrixId, int outputs);
 
 }  // namespace testsupport

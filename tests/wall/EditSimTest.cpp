@@ -172,13 +172,7 @@ TEST_F(edit_sim, AMatrixInputDrawnFromTheMonitorTreeOpensOnTheProcessorInputItIs
     testsupport::MatrixDriverFake driver;
     commands.matrices.SetDriver(&driver);
     // Matrix 1 (16 outputs, driven by the plug-in): its output 9 is cabled to processor input 3.
-    tagMatrixInfo m;
-    m.nMatrixId = 1;
-    m.bEnable = 1;
-    m.nOutputCount = 16;
-    commands.matrices.vecFactories.assign(1, tagMatrixFactoryRes());
-    commands.matrices.vecFactories[0].vecMatrix.push_back(m);
-    commands.matrices.mapLinkFlags[1] = {0, 1};
+    testsupport::UsePluginMatrix(commands.matrices, 1, 16);
     commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 9};
     AddSource(3, 2);
     commands.nNavPageKind = 2;

@@ -45,13 +45,7 @@ protected:
     // inputs 3 and 4.
     void WireMatrix()
     {
-        tagMatrixInfo m;
-        m.nMatrixId = 1;
-        m.bEnable = 1;
-        m.nOutputCount = 16;
-        commands.matrices.vecFactories.assign(1, tagMatrixFactoryRes());
-        commands.matrices.vecFactories[0].vecMatrix.push_back(m);
-        commands.matrices.mapLinkFlags[1] = {0, 1};
+        testsupport::UsePluginMatrix(commands.matrices, 1, 16);
         commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 7};
         commands.matrices.mapWiring[CMatrixManager::WiringKey(4, 0)] = {1, 8};
         commands.nNavPageKind = 2;
