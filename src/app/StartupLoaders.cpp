@@ -10,8 +10,8 @@
 #include "app/OutputTable.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
+#include "matrix/AsciiMatrixProtocol.h"
 #include "matrix/MatrixManager.h"
-#include "matrix/MatrixTemplateStore.h"
 #include "platform/Profile.h"
 #include "sources/SourceGroupStore.h"
 
@@ -153,7 +153,7 @@ void CBCGPTessalyApp::LoadDeviceConfig()
 
 void CBCGPTessalyApp::LoadMatrixTemplates()
 {
-    CMatrixTemplateStore::GetInstance().Load(g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini"));
+    CAsciiMatrixProtocol::GetInstance().Load(g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini"));
 }
 
 void CBCGPTessalyApp::LoadInputTables(int n)

@@ -337,7 +337,12 @@ bool CnComm::Close()
 {
     if (!IsOpen())
         return false;
-    ::tcflush(m_hComm, TCOFLUSH);
+    // Only what still waits to go out is dropped. A pty has nothing waiting once written, and
+    // flushing it would take from its other side what that side has not read yet: a command
+    // written just before the close would never arrive.
+    int queued = 0;
+    if (::ioctl(m_hComm, TIOCOUTQ, &queued) != 0 || queued > 0)
+        ::tcflush(m_hComm, TCOFLUSH);
     // Exclusive use is a mark on the terminal, which can outlive this descriptor (a pseudo
     // terminal whose other side stays open); lift it so the port can be opened again.
     ::ioctl(m_hComm, TIOCNXCL);

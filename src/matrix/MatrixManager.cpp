@@ -10,35 +10,45 @@ CMatrixManager& CMatrixManager::GetInstance()
     return *manager;
 }
 
+CMatrixManager::CMatrixManager()
+{
+    ResetMatrixNames();
+}
+
 void CMatrixManager::LoadMatrixSceneNames()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_strSceneNamesFile = QStringLiteral("%1Controllers/%2/matrixLayout/name/Layout_Name.xml")
                               .arg(theApp.g_strAppDir)
                               .arg(CDeviceList::GetInstance().GetCurrentIndex());
     ++m_nSceneNameLoads;
 }
 
-void CMatrixManager::ClearGroupWindows(int group)
+int CMatrixManager::ClearGroupWindows(int group)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     constexpr int kWindowsPerGroup = 200;
     const int first = group * kWindowsPerGroup;
-    m_mapWindowSources.erase(m_mapWindowSources.lower_bound(first),
-                             m_mapWindowSources.lower_bound(first + kWindowsPerGroup));
+    mapWindowSources.erase(mapWindowSources.lower_bound(first), mapWindowSources.lower_bound(first + kWindowsPerGroup));
+    return 1;
 }
 
 int CMatrixManager::UpdateWindowSource(int source, int windowId)
 {
-    const auto [it, added] = m_mapWindowSources.insert_or_assign(windowId, source);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const auto [it, added] = mapWindowSources.insert_or_assign(windowId, source);
     return added ? 0 : 1;
 }
 
-void CMatrixManager::RemoveWindowSource(int windowId)
+int CMatrixManager::RemoveWindowSource(int windowId)
 {
-    m_mapWindowSources.erase(windowId);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return mapWindowSources.erase(windowId) ? 1 : 0;
 }
 
 int CMatrixManager::WindowSource(int windowId) const
 {
-    const auto it = m_mapWindowSources.find(windowId);
-    return it == m_mapWindowSources.end() ? -1 : it->second;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const auto it = mapWindowSources.find(windowId);
+    return it == mapWindowSources.end() ? -1 : it->second;
 }

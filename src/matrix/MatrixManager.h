@@ -1,23 +1,44 @@
 #pragma once
-// The matrix manager: the outside matrix switchers of the current controller and the names of
-// their saved layouts.
+// The matrix manager: the matrix switchers of the current controller. It keeps, per matrix id
+// 1..6, the plug-in library's device record, the two link flags of the controller's setting.ini,
+// and from the controller's route document (Config/Matrix-Route.xml) the names, the logical to
+// physical channel map, the wiring of matrix outputs into processor inputs and the routes; the
+// wall tells it which processor input each window shows.
+//
+// Any thread may call: the matrix layout workers switch from their own thread while the
+// user-interface thread edits, so one lock guards the tables and the document. The public
+// tables are for the code that owns the manager's thread (and for tests); others go through the
+// calls.
 
 #include "app/NameSet.h"
+#include "app/XmlStoreFile.h"
 #include "devices/deviceex/DeviceExTypes.h"
 
 #include <QString>
 
-#include <functional>
+#include <tinyxml.h>
+
 #include <map>
-#include <utility>
+#include <mutex>
 #include <vector>
 
-// The names of one matrix: its own and those of its input channels in the six languages.
+// The names of one input channel, one slot per interface language.
+using tagMatrixChannelName = tagNameSet;
+
+// The names of one matrix id: its own (127 characters at most) and those of its input channels.
 struct tagMatrixKindInfo {
     int nMatrixId = 0;
     char16_t szName[128] = {};
-    std::map<int, tagNameSet> mapChannelNames;  // input channel -> names
+    std::map<int, tagMatrixChannelName> mapChannelNames;  // input channel -> names
 };
+
+// The two flags of one matrix id in the controller's setting.ini ("Matrix-<id>").
+struct tagMatrixLinkFlags {
+    int bLoopThrough = 0;  // CLS_LINK: the matrix hangs on the processor's serial loop-out
+    int bUsePlugin = 0;    // HexProType: driven by the plug-in library, else by command templates
+};
+
+class IMatrixDriver;
 
 // The matrix output cabled to one processor input.
 struct tagMatrixWiring {
@@ -30,41 +51,83 @@ public:
     // The program's one manager, created on the first call and never freed.
     static CMatrixManager& GetInstance();
 
+    // Default names, no records, no paths.
+    CMatrixManager();
+    CMatrixManager(const CMatrixManager&) = delete;
+    CMatrixManager& operator=(const CMatrixManager&) = delete;
+
     // Forgets the layout names and takes in the names file of the current controller
     // (program folder + "Controllers/<n>/matrixLayout/name/Layout_Name.xml"). The names inside
     // are not read yet: the file is only found and taken in.
     void LoadMatrixSceneNames();
 
+    // ---- The controller's files ----
+
     // Points the manager at controller n's files below the program folder (which ends with a
-    // separator): its route file and its settings file.
+    // separator): its route document and its setting.ini.
     void SetControllerPaths(QString folder, int controller);
-    // Reads the matrix records and the route file of the controller set last; 1 when the route
-    // file was read.
+    // Fetches the plug-in library's records and the link flags, then reads the route document:
+    // 1 when it was read. A document that does not load (missing or damaged) leaves default
+    // names and no channel map, wiring or routes; a damaged one is kept as it is and not written.
     int Reload();
 
-    // The inputs the wall's windows show, by window number, so that a matrix layout can follow
-    // them. ClearGroupWindows forgets the windows of group g (numbers 200 x g .. 200 x g + 199);
-    // UpdateWindowSource records the input of a window and returns 1 when the window was known.
-    void ClearGroupWindows(int group);
-    int UpdateWindowSource(int source, int windowId);
-    // Forgets the input of a closed window.
-    void RemoveWindowSource(int windowId);
-    // The input recorded for the window; -1 when none is.
-    int WindowSource(int windowId) const;
+    // ---- Queries ----
 
-    // The file the names last came from, and how many times they were loaded.
-    QString m_strSceneNamesFile;
-    int m_nSceneNameLoads = 0;
-
-    // ---- Names, routes and wiring ----
-
-    // The key of processor input p and its sub-input s (0 for an ordinary input).
-    static int WiringKey(int processorInput, int subInput) { return processorInput * 256 + subInput; }
-    // The matrix id and output wired to processor input p with sub-input s: 1; not wired: 0,
-    // outputs untouched.
-    int GetWiring(int processorInput, int subInput, int* outMatrixId, int* outMatrixOutput) const;
+    // How many records of the first factory are in use.
+    int GetMatrixCount() const;
+    // The index-th record in use (from 0, in list order): 1; 0 when there are not so many.
+    int GetMatrixRecordAt(int index, tagMatrixInfo* out) const;
+    // The same with the names of its id: 1 when the id is 1..6 (the record may be copied on 0).
+    int GetMatrixAt(int index, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const;
+    // The names of the id and its first record in use: 1; 0 when either is missing.
+    int GetMatrixById(int matrixId, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const;
+    int FindMatrixByKind(int matrixId, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const
+    {
+        return GetMatrixById(matrixId, out, outNames);
+    }
     // The names of a matrix id: 1 and *out; an id without names: 0.
     int GetKindInfo(int matrixId, tagMatrixKindInfo* out) const;
+    // The first record in use with the id and its link flags (0 when the id has none): 1; 0 when
+    // no record in use has the id.
+    int GetMatrixSettings(int matrixId, tagMatrixInfo* out, int* outUsePlugin, int* outLoopThrough) const;
+    // The id of the first record of the first factory not in use: 1 when it is nonzero. Every
+    // record in use (or none): *out 0, result 0.
+    int FindUnusedMatrixId(int* out) const;
+    // The physical channel of a logical one; the logical number itself when it has no entry.
+    int LogicalToPhysical(int matrixId, int logical) const;
+    // The key of processor input p and its sub-input s (0 for an ordinary input).
+    static int WiringKey(int processorInput, int subInput) { return processorInput * 256 + subInput; }
+    // When the processor input is wired: out[0] the matrix id, out[1] its output, result 1; else 0.
+    int GetWiring(int processorInput, int subInput, int out[2]) const;
+    // 1 when another processor input is wired to the same matrix output, with that input and its
+    // sub-input; 0 otherwise (the outputs then mean nothing).
+    int FindOtherWiring(int processorInput, int subInput, int matrixId, int matrixOutput, int* outInput,
+                        int* outSub) const;
+
+    // ---- Edits; each writes the route document at once ----
+
+    // Sets the id's link flags in setting.ini and the settings of every factory's first record
+    // of the id, each handed to the plug-in library. Always 0.
+    int ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough);
+    // Drops the routes above outputCount, then names the matrix: 1 for ids 1..6, else 0 with
+    // the names and the document untouched.
+    int SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount);
+    // Maps the logical channel to the physical one, then names the logical channel: 1 for ids
+    // 1..6, else 0 with the names and the document untouched.
+    int SetChannelInfo(int matrixId, int logical, int physical, QString name);
+    // Cables the matrix output into the processor input (replacing its wiring). 1.
+    int SetWiring(int processorInput, int subInput, int matrixId, int matrixOutput);
+    // Forgets the processor input's wiring. 1.
+    int RemoveWiring(int processorInput, int subInput);
+    // Forgets every wiring.
+    void ClearWiring();
+
+    // Ids 1..6 with empty names and input channels 1..256 named "输入通道%d", "Input %d", ... by
+    // language.
+    void ResetMatrixNames();
+
+    // ---- Routes and labels ----
+
     // The matrix output wired to the processor input and the matrix input switched to it: 1 when
     // that input is above 0. Not wired: 0, outputs untouched.
     int GetRouteOfControllerInput(int processorInput, int subInput, int* outMatrixId, int* outMatrixInput,
@@ -74,48 +137,132 @@ public:
     int GetInputLabel(int processorInput, int subInput, int language, QString& matrixName, int* outMatrixInput,
                       QString& channelName) const;
 
-    // ---- The matrices of the device plug-in library ----
+    // ---- Windows ----
 
-    // How many records of the first factory are in use.
-    int GetMatrixCount() const;
-    // The index-th record in use (from 0, in list order) and the names of its id: 1. 0 when
-    // there are not so many, or the id (outside 1..6, or without names) has none.
-    int GetMatrixAt(int index, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const;
-    // The names of the matrix id and its first record in use: 1; 0 when either is missing.
-    int FindMatrixByKind(int matrixId, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const;
-    // Ids 1..6 with empty names and input channels 1..256 named "输入通道%d", "Input %d", ... by
-    // language.
-    void ResetMatrixNames();
+    // The processor input each wall window shows, by window id (group x 200 + n).
+    // UpdateWindowSource: 1 when the window was known, 0 when added.
+    int UpdateWindowSource(int source, int windowId);
+    // Always 1.
+    int SetWindowSource(int windowId, int source);
+    // 1 when the window was known, else 0.
+    int RemoveWindowSource(int windowId);
+    // Forgets the windows of group g (ids 200 x g .. 200 x g + 199). 1.
+    int ClearGroupWindows(int group);
+    // The input recorded for the window; -1 when none is.
+    int WindowSource(int windowId) const;
 
-    std::vector<tagMatrixFactoryRes> vecFactories;  // as the plug-in library gave them
+    // ---- Switching ----
 
-    // ---- Switching a matrix input to an output wired to the processor ----
+    // The id's link flags (zeros when it has none) and its first device record, in use or not,
+    // from any factory: 1; 0 for an id outside 1..6 or without a record.
+    int GetMatrixLink(int matrixId, tagMatrixInfo* out, tagMatrixLinkFlags* outFlags) const;
+    // Switches the (logical) input to the output through the matrix's driver, sending the
+    // physical channel, and records the route: in memory always, in the route document when the
+    // output is wired to the processor. 1 when a driver took the switch; 0 for an id outside 1..6,
+    // no record, a record not in use, an output above its count, or a matrix processor that did
+    // not take it (nothing recorded then).
+    int SwitchChannel(int matrixId, int input, int output);
+    // The same, the route written to the document whether the output is wired or not.
+    int SwitchChannelAndRecord(int matrixId, int input, int output);
+    // Closes one output or all of them; the routes stay as they are.
+    void CloseChannel(int matrixId, int output);
+    void CloseAllChannels(int matrixId);
 
-    // A matrix output wired to a processor input for the matrix input: 1 with the first wired
-    // output whose processor input no window shows; 0 when every one is shown, with the output of
-    // the lowest processor input (sub-input 1 when it has one); -1 when nothing is wired.
-    int FindFreeBoundOutput(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
-    // The matrix's wired outputs in turn (one counter for all matrices); 0 when none is wired.
-    int NextBoundOutput(int matrixId);
+    // The drivers the switches go through; null: the program's own.
+    void SetDriver(IMatrixDriver* driver);
+
+    // ---- Route records ----
+
+    // The output's route in the document: 1 when an existing record was changed, 0 when one was
+    // appended.
+    int WriteRouteRecord(int matrixId, int input, int output);
+    // Removes the output's route record (the input is not consulted): 1 when there was one.
+    int RemoveRouteRecord(int matrixId, int input, int output);
+    // Every output n of every matrix in use routed from input n, in memory and in the document.
+    void ResetRoutesOneToOne();
+
+    // ---- Route and wiring queries ----
+
+    // The lowest output the input is switched to: 1, or 0 when none.
+    int FindRoutedOutput(int matrixId, int input, int* outOutput) const;
+    // The first output the input feeds (ascending) that is wired to a processor input above 0,
+    // with that processor input and sub-input: 1. 0 when none (the outputs then hold the last
+    // values looked at).
+    int FindInputRoute(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
     // The processor input and sub-input wired to the matrix output; 1, or 0 when none.
     int FindControllerInput(int matrixId, int matrixOutput, int* outProcessorInput, int* outSub) const;
-    // Switches the input to the output on the matrix and records the route: 1 when the switch
-    // was handed to the matrix's driver, 0 for a matrix id outside 1..6 or an output below 1.
-    int SwitchChannel(int matrixId, int input, int output);
-    // The driver that reaches the matrices (the matrix's own link); none: the route is only
-    // recorded.
-    using SwitchDriver = std::function<void(int matrixId, int input, int output)>;
-    void SetSwitchDriver(SwitchDriver driver) { m_switchDriver = std::move(driver); }
+    // The matrix's wired outputs in turn (one counter for all matrices); 0 when none is wired.
+    int NextBoundOutput(int matrixId);
 
-    std::map<int, tagMatrixKindInfo> mapMatrixNames;  // matrix id -> names
-    std::map<int, std::map<int, int>> mapRoutes;      // matrix id -> output -> input switched to it
-    std::map<int, tagMatrixWiring> mapWiring;         // WiringKey -> matrix output
+    // ---- Choosing a wired output for a matrix input the operator puts on the wall ----
+
+    // 1: the first wired output whose processor input no window shows; 0: every one is shown,
+    // the output of the lowest processor input given (sub-input 1 when it has one); -1: nothing
+    // of the matrix is wired (outputs untouched). The input is not consulted.
+    int ChooseOutputForInput(int matrixId, int input, int* outOutput, int* outProcessorInput, int* outSub) const;
+    // 1: the input already feeds a wired output (its processor input given); 2: a processor input
+    // of the matrix no window shows; 0: every one is shown (the lowest given); -1: nothing of the
+    // matrix is wired.
+    int ChooseProcessorInputForInput(int matrixId, int input, int* outOutput, int* outProcessorInput,
+                                     int* outSub) const;
+    // 2: the input already feeds a wired output (FindInputRoute's values); 1: a wired output that
+    // no window's processor input takes (one with a sub-input is never taken); 0: all taken, the
+    // first given; -1: nothing wired.
+    int ChooseOutputForNewWindow(int matrixId, int input, int* outOutput, int* outProcessorInput,
+                                 int* outSub) const;
+    // Chooses with ChooseOutputForInput, asks the operator before taking an output other windows
+    // show, and switches: -1 switched, -2 nothing wired or the operator declined. Call it on the
+    // user-interface thread.
+    int RouteInputWithPrompt(int matrixId, int input, int* outProcessorInput, int* outSub);
+    // When the processor input is wired to this matrix, switches the input to that output and
+    // gives the switch's result; otherwise 0.
+    int SwitchToWiredOutput(int matrixId, int input, int processorInput, int subInput);
+    // The question put before an output other windows show is taken, in the language (0 Chinese).
+    static QString BusyOutputsQuestion(int language);
+
+    // The file the layout names last came from, and how many times they were loaded.
+    QString m_strSceneNamesFile;
+    int m_nSceneNameLoads = 0;
+
+    // ---- The tables, in the order the manager keeps them ----
 
     QString strRoutePath;    // Controllers\<n>\Config\Matrix-Route.xml
     QString strSettingPath;  // Controllers\<n>\Config\setting.ini
+    // The route document as last read; edits change it and write it back to strRoutePath.
+    TiXmlDocument docRoutes;
+    std::map<int, tagMatrixKindInfo> mapMatrixNames;  // matrix id -> names
+    std::vector<tagMatrixFactoryRes> vecFactories;    // as the plug-in library gave them
+    std::map<int, tagMatrixLinkFlags> mapLinkFlags;   // matrix id -> link flags
+    std::map<int, int> mapWindowSources;              // window number -> processor input it shows
+    std::map<int, std::map<int, int>> mapRoutes;      // matrix id -> output -> input switched to it
+    std::map<int, tagMatrixWiring> mapWiring;         // WiringKey -> matrix output
+    int nRoundRobin = 0;  // the turn of NextBoundOutput, shared by all matrices; never reset
+    std::map<int, std::map<int, int>> mapLogToPhy;    // matrix id -> logical -> physical channel
 
 private:
-    std::map<int, int> m_mapWindowSources;  // window number -> input
-    int m_nRoundRobin = 0;
-    SwitchDriver m_switchDriver;
+    void LoadDeviceRecords();
+    void LoadLinkFlags();
+    int ReadRouteDocument();
+    void ReadNames(const TiXmlElement* root);
+    void ReadChannelMap(const TiXmlElement* root);
+    void ReadWiringAndRoutes(const TiXmlElement* root);
+
+    // The document's root. For a controller without a route document the first edit starts one
+    // (the root with RouteMap/MatrixOutput2CTLInput/ctrl and RouteMap/MatrixMap), so that what
+    // is entered for a new controller is kept; a damaged document gets none, being never written.
+    TiXmlElement* EditableRoot();
+    TiXmlElement* WiringList();
+    void SaveRoutes();
+    int Switch(int matrixId, int input, int output, bool record);
+    // One output, or all of them.
+    void Close(int matrixId, int output, bool all);
+    // The route record of the output, without saving: 1 changed, 0 appended (or not written).
+    int PutRouteRecord(int matrixId, int input, int output);
+    bool IsWired(int matrixId, int output) const;
+    bool IsShown(int processorInput) const;
+    IMatrixDriver& Driver() const;
+
+    mutable std::recursive_mutex m_lock;
+    CXmlStoreFile m_routeFile;
+    IMatrixDriver* m_pDriver = nullptr;
 };

@@ -1,7 +1,14 @@
-// The matrix manager's controller files and the plug-in library's matrix records.
+// Loading a controller's matrices: the plug-in library's records, the link flags of the
+// controller's setting.ini and its route document.
 #include "matrix/MatrixManager.h"
+#include "matrix/MatrixRouteDocument.h"
 
+#include "app/Helpers.h"
 #include "devices/deviceex/DeviceEx.h"
+#include "platform/Profile.h"
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -12,22 +19,13 @@ const char16_t* const kChannelNames[kNameLanguageCount] = {
     u"输入通道%1", u"輸入通道%1", u"Input %1", u"de Entrada %1", u"매트릭스입력 %1", u"входом матрицы %1",
 };
 
-// The records in use of the first factory, in list order.
-std::vector<const tagMatrixInfo*> RecordsInUse(const std::vector<tagMatrixFactoryRes>& factories)
-{
-    std::vector<const tagMatrixInfo*> records;
-    if (factories.empty())
-        return records;
-    for (const tagMatrixInfo& m : factories.front().vecMatrix)
-        if (m.bEnable)
-            records.push_back(&m);
-    return records;
-}
-
 }  // namespace
+
+using matrixdoc::ForEachListed;
 
 void CMatrixManager::SetControllerPaths(QString folder, int controller)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const QString config = folder + QStringLiteral("Controllers\\%1\\Config\\").arg(controller);
     strRoutePath = config + QStringLiteral("Matrix-Route.xml");
     strSettingPath = config + QStringLiteral("setting.ini");
@@ -35,52 +33,135 @@ void CMatrixManager::SetControllerPaths(QString folder, int controller)
 
 int CMatrixManager::Reload()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    LoadDeviceRecords();
+    return ReadRouteDocument();
+}
+
+void CMatrixManager::LoadDeviceRecords()
+{
     MATRIX_GetFactoryRes(vecFactories);
-    ResetMatrixNames();
-    // The route document is not read yet: no names, wiring or routes come from it.
-    return 0;
+    LoadLinkFlags();
+}
+
+void CMatrixManager::LoadLinkFlags()
+{
+    for (int id = 1; id <= kMaxMatrixId; ++id) {
+        const QString section = QStringLiteral("Matrix-%1").arg(id);
+        tagMatrixLinkFlags& flags = mapLinkFlags[id];
+        flags.bLoopThrough = platform::GetPrivateProfileInt(section, QStringLiteral("CLS_LINK"), 0, strSettingPath);
+        flags.bUsePlugin = platform::GetPrivateProfileInt(section, QStringLiteral("HexProType"), 1, strSettingPath);
+    }
 }
 
 void CMatrixManager::ResetMatrixNames()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // The texts are made once: a reload of every controller would otherwise format 9,216 names.
+    static const std::map<int, tagMatrixChannelName> defaults = [] {
+        std::map<int, tagMatrixChannelName> channels;
+        for (int channel = 1; channel <= kDefaultChannels; ++channel) {
+            tagMatrixChannelName& names = channels[channel];
+            for (int language = 0; language < kNameLanguageCount; ++language)
+                names.SetText(language, QString::fromUtf16(kChannelNames[language]).arg(channel));
+        }
+        return channels;
+    }();
     mapMatrixNames.clear();
     for (int id = 1; id <= kMaxMatrixId; ++id) {
         tagMatrixKindInfo& kind = mapMatrixNames[id];
         kind.nMatrixId = id;
-        for (int channel = 1; channel <= kDefaultChannels; ++channel) {
-            tagNameSet& names = kind.mapChannelNames[channel];
-            for (int language = 0; language < kNameLanguageCount; ++language)
-                names.SetText(language, QString::fromUtf16(kChannelNames[language]).arg(channel));
-        }
+        kind.mapChannelNames = defaults;
     }
 }
 
-int CMatrixManager::GetMatrixCount() const
+int CMatrixManager::ReadRouteDocument()
 {
-    return static_cast<int>(RecordsInUse(vecFactories).size());
+    ResetMatrixNames();
+    // Whatever the document holds, nothing of the controller loaded before may stay in force: its
+    // cabling would label windows and switch matrices of this one.
+    mapLogToPhy.clear();
+    mapRoutes.clear();
+    mapWiring.clear();
+    if (!m_routeFile.Load(docRoutes, strRoutePath))
+        return 0;
+    const TiXmlElement* root = docRoutes.FirstChildElement(matrixdoc::kRoot);
+    if (!root)
+        return 1;
+    ReadNames(root);
+    ReadChannelMap(root);
+    ReadWiringAndRoutes(root);
+    return 1;
 }
 
-int CMatrixManager::GetMatrixAt(int index, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const
+// An element without a number it needs is skipped: reading it as 0 would name, map or cable
+// some other channel.
+void CMatrixManager::ReadNames(const TiXmlElement* root)
 {
-    const std::vector<const tagMatrixInfo*> records = RecordsInUse(vecFactories);
-    if (index < 0 || index >= static_cast<int>(records.size()))
-        return 0;
-    if (out)
-        *out = *records[index];
-    const int id = records[index]->nMatrixId;
-    return id >= 1 && id <= kMaxMatrixId ? GetKindInfo(id, outNames) : 0;
-}
-
-int CMatrixManager::FindMatrixByKind(int matrixId, tagMatrixInfo* out, tagMatrixKindInfo* outNames) const
-{
-    if (!GetKindInfo(matrixId, outNames))
-        return 0;
-    for (const tagMatrixInfo* m : RecordsInUse(vecFactories)) {
-        if (m->nMatrixId == matrixId) {
-            if (out)
-                *out = *m;
-            return 1;
-        }
+    for (const TiXmlElement* m = root->FirstChildElement("matrix"); m; m = m->NextSiblingElement("matrix")) {
+        int id = 0;
+        if (!QueryDecimalAttribute(m, "id", &id))
+            continue;
+        tagMatrixKindInfo& kind = mapMatrixNames[id];
+        kind.nMatrixId = id;
+        SetFixedText(kind.szName, Utf8ToWide(m->Attribute("name")));
+        ForEachListed(m, "channel", [&kind](const TiXmlElement* c) {
+            const char* name = c->Attribute("name");
+            int channel = 0;
+            if (!name || !QueryDecimalAttribute(c, "id", &channel))
+                return;
+            // Only channels the table has are named: one beyond them comes with SetChannelInfo.
+            const auto it = kind.mapChannelNames.find(channel);
+            if (it != kind.mapChannelNames.end())
+                it->second.SetAll(Utf8ToWide(name));
+        });
     }
-    return 0;
+}
+
+void CMatrixManager::ReadChannelMap(const TiXmlElement* root)
+{
+    ForEachListed(root->FirstChildElement("matrix_log_phy"), "logch", [this](const TiXmlElement* e) {
+        int id = 0, logical = 0, physical = 0;
+        if (QueryDecimalAttribute(e, "matrixId", &id) && QueryDecimalAttribute(e, "matrixLogId", &logical) &&
+            QueryDecimalAttribute(e, "matrixPhyId", &physical))
+            mapLogToPhy[id][logical] = physical;
+    });
+}
+
+void CMatrixManager::ReadWiringAndRoutes(const TiXmlElement* root)
+{
+    const TiXmlElement* routeMap = root->FirstChildElement("RouteMap");
+    ForEachListed(matrixdoc::Child(routeMap, {"MatrixOutput2CTLInput", "ctrl"}), "channel",
+                  [this](const TiXmlElement* c) {
+                      int input = 0, output = 0, id = 0, sub = 0;
+                      if (!QueryDecimalAttribute(c, "ctl_input_id", &input) ||
+                          !QueryDecimalAttribute(c, "matrix_output_id", &output) ||
+                          !QueryDecimalAttribute(c, "matrix_id", &id))
+                          return;
+                      QueryDecimalAttribute(c, "input_sub_id", &sub);
+                      if (input > 0)
+                          mapWiring[WiringKey(input, sub)] = {id, output};
+                  });
+
+    // A route is restored only where its output reaches the processor: the others would be
+    // stale by the time anything shows them.
+    std::set<std::pair<int, int>> wired;
+    for (const auto& [key, w] : mapWiring)
+        wired.emplace(w.nMatrixId, w.nMatrixOutput);
+    const TiXmlElement* matrixMap = matrixdoc::Child(routeMap, {"MatrixMap"});
+    for (const TiXmlElement* m = matrixMap ? matrixMap->FirstChildElement("matrix") : nullptr; m;
+         m = m->NextSiblingElement("matrix")) {
+        int id = 0;
+        if (!QueryDecimalAttribute(m, "id", &id))
+            continue;
+        std::map<int, int> kept;
+        ForEachListed(m, "channel", [&](const TiXmlElement* c) {
+            int input = 0, output = 0;
+            if (QueryDecimalAttribute(c, "input_id", &input) && QueryDecimalAttribute(c, "output_id", &output) &&
+                input >= 1 && wired.count({id, output}))
+                kept[output] = input;
+        });
+        if (!kept.empty())
+            mapRoutes[id] = std::move(kept);
+    }
 }

@@ -4,46 +4,24 @@
 
 #include "app/FixedText.h"
 
-int CMatrixManager::GetKindInfo(int matrixId, tagMatrixKindInfo* out) const
-{
-    const auto it = mapMatrixNames.find(matrixId);
-    if (it == mapMatrixNames.end())
-        return 0;
-    if (out)
-        *out = it->second;
-    return 1;
-}
-
-int CMatrixManager::GetWiring(int processorInput, int subInput, int* outMatrixId, int* outMatrixOutput) const
-{
-    const auto wired = mapWiring.find(WiringKey(processorInput, subInput));
-    if (wired == mapWiring.end())
-        return 0;
-    if (outMatrixId)
-        *outMatrixId = wired->second.nMatrixId;
-    if (outMatrixOutput)
-        *outMatrixOutput = wired->second.nMatrixOutput;
-    return 1;
-}
-
 int CMatrixManager::GetRouteOfControllerInput(int processorInput, int subInput, int* outMatrixId,
                                               int* outMatrixInput, int* outMatrixOutput) const
 {
-    int matrix = 0;
-    int output = 0;
-    if (!GetWiring(processorInput, subInput, &matrix, &output))
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const auto wired = mapWiring.find(WiringKey(processorInput, subInput));
+    if (wired == mapWiring.end())
         return 0;
     int input = 0;
-    const auto routes = mapRoutes.find(matrix);
+    const auto routes = mapRoutes.find(wired->second.nMatrixId);
     if (routes != mapRoutes.end()) {
-        const auto route = routes->second.find(output);
+        const auto route = routes->second.find(wired->second.nMatrixOutput);
         if (route != routes->second.end())
             input = route->second;
     }
     if (outMatrixId)
-        *outMatrixId = matrix;
+        *outMatrixId = wired->second.nMatrixId;
     if (outMatrixOutput)
-        *outMatrixOutput = output;
+        *outMatrixOutput = wired->second.nMatrixOutput;
     if (outMatrixInput)
         *outMatrixInput = input;
     return input > 0 ? 1 : 0;
@@ -52,6 +30,7 @@ int CMatrixManager::GetRouteOfControllerInput(int processorInput, int subInput, 
 int CMatrixManager::GetInputLabel(int processorInput, int subInput, int language, QString& matrixName,
                                   int* outMatrixInput, QString& channelName) const
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     int matrix = 0;
     int input = 0;
     int output = 0;

@@ -87,7 +87,14 @@ public:
     std::vector<tagMixOutput> MixRecords() const override { return CMixMatrixStore::GetInstance().m_vecDeviceLogPhy; }
     bool MatrixWiring(int channel, int mode, int* matrixId, int* output) const override
     {
-        return CMatrixManager::GetInstance().GetWiring(channel, mode, matrixId, output) != 0;
+        int wiring[2] = {0, 0};
+        if (!CMatrixManager::GetInstance().GetWiring(channel, mode, wiring))
+            return false;
+        if (matrixId)
+            *matrixId = wiring[0];
+        if (output)
+            *output = wiring[1];
+        return true;
     }
     CExampleView* WallView() const override
     {

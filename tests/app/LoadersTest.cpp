@@ -8,8 +8,8 @@
 #include "app/OutputTable.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
+#include "matrix/AsciiMatrixProtocol.h"
 #include "matrix/MatrixManager.h"
-#include "matrix/MatrixTemplateStore.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -430,6 +430,7 @@ TEST_F(loaders, ControllerFilesGoToTheirStores)
     Write("Controllers/2/Config/WinName.txt",
           "[Panel_1_WinNameList]\r\nWinCount=1\r\n[Panel_1_win_1]\r\nWinId=5\r\nWinName=Stage\r\n");
     Write("Controllers/Config/WindowFont.txt", "[setting]\r\nwindow_height=33\r\n");
+    Write("Controllers/Config/setting.ini", "[VIDEO_Matrix]\r\nCostomeredSwitchCommand=%in*%out!\r\n");
 
     theApp.LoadModuleConfig();
     theApp.LoadMatrixTemplates();
@@ -438,8 +439,9 @@ TEST_F(loaders, ControllerFilesGoToTheirStores)
 
     EXPECT_EQ(1, CModuleConfig::GetInstance().GetScreenControl());
     EXPECT_EQ(1, CModuleConfig::GetInstance().GetSceneControl());
-    EXPECT_EQ(platform::NativePath(File("Controllers/Config/setting.ini")),
-              platform::NativePath(CMatrixTemplateStore::GetInstance().m_strPath));
+    tagMatrixCommandSet templates;
+    ASSERT_TRUE(CAsciiMatrixProtocol::GetInstance().GetTemplates(3, &templates, nullptr, nullptr, nullptr));
+    EXPECT_EQ(templates.strSwitch, QStringLiteral("%in*%out!"));
     EXPECT_EQ(platform::NativePath(File("Controllers/2/Config/Group_SIGNAL.txt")),
               platform::NativePath(CSourceGroupStore::GetInstance().GetPath()));
     int value = 0;

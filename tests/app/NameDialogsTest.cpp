@@ -7,6 +7,7 @@
 #include "app/ModifyName.h"
 #include "controls/NumSpinCtrl.h"
 #include "matrix/MatrixManager.h"
+#include "support/MatrixDriverFake.h"
 #include "support/ModalScript.h"
 
 #include <QComboBox>
@@ -135,8 +136,8 @@ TEST_F(namedialogs, TheMonitorDialogSwitchesOnEnterAndOkButNotOnCancel)
     manager.ResetMatrixNames();
     SetFixedText(manager.mapMatrixNames[2].szName, QStringLiteral("VGA 矩阵"));
     SetFixedText(manager.mapMatrixNames[4].szName, QStringLiteral("DVI 矩阵"));
-    std::vector<std::tuple<int, int, int>> switches;
-    manager.SetSwitchDriver([&](int matrix, int input, int output) { switches.emplace_back(matrix, input, output); });
+    testsupport::MatrixDriverFake driver;
+    manager.SetDriver(&driver);
 
     tagMonitorProp prop;
     prop.nMatrix = 4;
@@ -162,12 +163,12 @@ TEST_F(namedialogs, TheMonitorDialogSwitchesOnEnterAndOkButNotOnCancel)
     input->setText(QStringLiteral("7"));
     input->setFocus();
     QTest::keyClick(input, Qt::Key_Return);
-    EXPECT_EQ(switches, (std::vector<std::tuple<int, int, int>>{{4, 7, 5}}));
+    EXPECT_EQ(driver.Switches(), (std::vector<std::tuple<int, int, int>>{{4, 7, 5}}));
     EXPECT_TRUE(dialog.isVisible()) << "Enter applies and stays open";
 
     Find<QPlainTextEdit>(dialog, 1426)->setPlainText(QString(300, QLatin1Char('d')));
     Find<QPushButton>(dialog, 1437)->click();
-    EXPECT_EQ(switches.size(), 2u);
+    EXPECT_EQ(driver.Switches().size(), 2u);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     tagMonitorProp out;
     dialog.GetProp(&out);
@@ -181,6 +182,6 @@ TEST_F(namedialogs, TheMonitorDialogSwitchesOnEnterAndOkButNotOnCancel)
     cancelled.OnInitDialog();
     cancelled.show();
     Find<QPushButton>(cancelled, 1436)->click();
-    EXPECT_EQ(switches.size(), 2u) << "Cancel switches nothing more";
+    EXPECT_EQ(driver.Switches().size(), 2u) << "Cancel switches nothing more";
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
 }

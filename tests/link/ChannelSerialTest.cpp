@@ -316,6 +316,16 @@ TEST_F(channel_serial, WriteGivesUpAfterItsTotalTime)
     EXPECT_LT(written, block.size());
 }
 
+TEST_F(channel_serial, ACommandWrittenJustBeforeTheCloseStillArrives)
+{
+    // A matrix command sender closes its port right after the write; the other side reads later.
+    CnComm port;
+    ASSERT_TRUE(port.Open(kCom, 9600));
+    ASSERT_EQ(port.Write("02,90,07", 8), 8);
+    ASSERT_TRUE(port.Close());
+    EXPECT_EQ(ReadFor(pty.master(), 8, 2000), QByteArray("02,90,07"));
+}
+
 TEST_F(channel_serial, ReadAfterTheOtherSideHungUpFails)
 {
     CNetCommucate ch;

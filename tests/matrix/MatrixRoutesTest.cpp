@@ -19,7 +19,9 @@ protected:
         manager.mapWiring[CMatrixManager::WiringKey(9, 0)] = {5, 1};
         manager.mapRoutes[2] = {{6, 11}, {7, 12}};
         manager.mapRoutes[5] = {{1, 4}};
+        manager.mapMatrixNames.erase(5);
         tagMatrixKindInfo& names = manager.mapMatrixNames[2];
+        names = tagMatrixKindInfo();
         names.nMatrixId = 2;
         SetFixedText(names.szName, QStringLiteral("SDI 矩阵"));
         names.mapChannelNames[11].SetAll(QStringLiteral("摄像机 11"));

@@ -1,8 +1,10 @@
 // Choosing the matrix output wired to the processor for a matrix input, and switching it.
 #include "matrix/MatrixManager.h"
+#include "support/MatrixDriverFake.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -11,13 +13,21 @@ class matrix_switch : public ::testing::Test {
 protected:
     matrix_switch()
     {
-        // Matrix 1: output 5 to processor input 2, output 6 to input 1's sub-input 3. Matrix 2:
-        // output 4 to input 7.
-        manager.mapWiring[CMatrixManager::WiringKey(2, 0)] = {1, 5};
-        manager.mapWiring[CMatrixManager::WiringKey(1, 3)] = {1, 6};
-        manager.mapWiring[CMatrixManager::WiringKey(7, 0)] = {2, 4};
+        Wire(manager);
+        testsupport::UsePluginMatrix(manager, 1, 16);
+        manager.SetDriver(&driver);
     }
 
+    // Matrix 1: output 5 to processor input 2, output 6 to input 1's sub-input 3. Matrix 2:
+    // output 4 to input 7.
+    static void Wire(CMatrixManager& m)
+    {
+        m.mapWiring[CMatrixManager::WiringKey(2, 0)] = {1, 5};
+        m.mapWiring[CMatrixManager::WiringKey(1, 3)] = {1, 6};
+        m.mapWiring[CMatrixManager::WiringKey(7, 0)] = {2, 4};
+    }
+
+    testsupport::MatrixDriverFake driver;
     CMatrixManager manager;
 };
 
@@ -38,11 +48,12 @@ TEST_F(matrix_switch, AFreeWiredOutputIsPreferredAndWhenAllAreShownTheLowestProc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMatrixManager m = manager;
+        CMatrixManager m;
+        Wire(m);
         for (size_t i = 0; i < c.shown.size(); ++i)
             m.UpdateWindowSource(c.shown[i], static_cast<int>(i));
         int output = -9, input = -9, sub = -9;
-        EXPECT_EQ(m.FindFreeBoundOutput(c.matrix, 11, &output, &input, &sub), c.result);
+        EXPECT_EQ(m.ChooseOutputForInput(c.matrix, 11, &output, &input, &sub), c.result);
         EXPECT_EQ(output, c.output);
         EXPECT_EQ(input, c.input);
         EXPECT_EQ(sub, c.sub);
@@ -64,13 +75,12 @@ TEST_F(matrix_switch, WiredOutputsComeInTurnAndLeadBackToTheirProcessorInputs)
 
 TEST_F(matrix_switch, ASwitchReachesTheDriverAndRecordsTheRouteOnlyForAValidMatrixAndOutput)
 {
-    std::vector<std::vector<int>> sent;
-    manager.SetSwitchDriver([&](int matrix, int input, int output) { sent.push_back({matrix, input, output}); });
     EXPECT_EQ(manager.SwitchChannel(1, 11, 5), 1);
     EXPECT_EQ(manager.SwitchChannel(0, 11, 5), 0);
     EXPECT_EQ(manager.SwitchChannel(7, 11, 5), 0);
-    EXPECT_EQ(manager.SwitchChannel(2, 11, 0), 0);
-    EXPECT_EQ(sent, (std::vector<std::vector<int>>{{1, 11, 5}}));
+    EXPECT_EQ(manager.SwitchChannel(2, 11, 5), 0) << "matrix 2 has no record";
+    EXPECT_EQ(manager.SwitchChannel(1, 11, 17), 0) << "matrix 1 has 16 outputs";
+    EXPECT_EQ(driver.Switches(), (std::vector<std::tuple<int, int, int>>{{1, 11, 5}}));
     EXPECT_EQ(manager.mapRoutes.size(), 1u);
     EXPECT_EQ(manager.mapRoutes[1][5], 11);
     int matrix = 0, matrixInput = 0, output = 0;

@@ -5,6 +5,7 @@
 #include "support/SimProcess.h"
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -145,4 +146,79 @@ TEST_F(screenWall, EachGroupKeepsItsFramesAndTellsThePlugInsCallsApart)
     EXPECT_EQ(m_sim.ScreenFrames(3), QStringList{QStringLiteral("940102FF")});
     EXPECT_EQ(m_sim.ScreenFrames(2).size(), 1) << "group 2 is not on the loop-out";
     EXPECT_TRUE(m_sim.Announced().filter(QStringLiteral("screenWall/4")).isEmpty()) << "group 4 is not listed";
+}
+
+namespace {
+
+// Matrices that read the operator's text commands (matrix-templates.json): matrix 1 with pads 3
+// and 2 counting from 1, matrix 2 without pads counting from 0, on the loop-out.
+class matrixTemplates : public PlugInRoles {
+protected:
+    void SetUp() override
+    {
+        contrl::Timeouts t;
+        t.nReceiveMs = 1000;
+        contrl::SetTimeouts(t);
+        HT_Initialize();
+        ASSERT_TRUE(m_sim.Start(SimScenario(QStringLiteral("matrix-templates.json"))));
+    }
+    // The pieces over one connection, one after another.
+    void Send(const QList<QByteArray>& pieces)
+    {
+        QTcpSocket link;
+        link.connectToHost(QStringLiteral("127.0.0.1"), m_sim.TcpPort(QStringLiteral("matrixSwitcher")));
+        ASSERT_TRUE(link.waitForConnected(kWaitMs));
+        for (const QByteArray& piece : pieces) {
+            link.write(piece);
+            link.waitForBytesWritten(kWaitMs);
+        }
+        link.disconnectFromHost();
+    }
+    QJsonArray Refused() { return m_sim.RoleState(QStringLiteral("matrixSwitcher")).value("refusedTexts").toArray(); }
+};
+
+}  // namespace
+
+TEST_F(matrixTemplates, CommandsReadByTheirTemplatesChangeTheCrosspoints)
+{
+    struct Case {
+        const char* name;
+        QList<QByteArray> pieces;
+        int address, output, input;  // the crosspoint afterwards
+    };
+    const Case cases[] = {
+        {"switch, zero-filled from 1", {"*01005012!"}, 1, 12, 5},
+        {"another address is not matrix 1's", {"*02007012!"}, 1, 12, 5},
+        {"two commands in one piece", {"*01003004!*01009010!"}, 1, 10, 9},
+        {"a command in two pieces", {"*0100", "1011!"}, 1, 11, 1},
+        {"save scene 2, then close", {"S002.#01011!"}, 1, 11, 0},
+        {"call scene 2", {"R002."}, 1, 11, 1},
+        {"from 0 without pads", {"2V4."}, 2, 5, 3},
+        {"an input matrix 2 lacks", {"40V4."}, 2, 5, 3},
+        {"close from 0", {"4X."}, 2, 5, 0},
+        {"text no template reads", {"hello"}, 2, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(c.pieces);
+        EXPECT_TRUE(WaitUntil([&] { return m_sim.Crosspoint(c.address, c.output) == c.input; }));
+    }
+    // A plug-in line still reaches a plain matrix of the same role.
+    EXPECT_TRUE(Command("P7 A3 SW 2 7").startsWith("OK"));
+    EXPECT_EQ(m_sim.Crosspoint(3, 7), 2);
+    ASSERT_TRUE(WaitUntil([&] { return Refused().size() == 3; }));
+    QStringList refused;
+    for (const QJsonValue& v : Refused())
+        refused << QString::fromLatin1(QByteArray::fromHex(v.toString().toLatin1()));
+    EXPECT_EQ(refused, (QStringList{"*02007012!", "40V4.", "hello"}));
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("AsciiSwitchChannel")), 6);
+}
+
+TEST_F(matrixTemplates, TheLoopOutReachesOnlyTheMatrixHungOnIt)
+{
+    ASSERT_TRUE(LoopOut("6V8."));
+    ASSERT_TRUE(LoopOut("*01006009!"));
+    EXPECT_TRUE(WaitUntil([&] { return m_sim.Crosspoint(2, 9) == 7; }));
+    EXPECT_TRUE(WaitUntil([&] { return Refused().size() == 1; }));
+    EXPECT_EQ(m_sim.Crosspoint(1, 9), 0) << "matrix 1 is not on the loop-out";
 }

@@ -2,6 +2,7 @@
 
 #include "app/TessalyApp.h"
 
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -23,6 +24,20 @@ QString TestsDir()
 QString Fixture(const QString& relative)
 {
     return TestsDir() + relative;
+}
+
+QString DailyLogs(const QString& logDir)
+{
+    QString text;
+    const QDir dir(logDir);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            text += platform::FromAnsi(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        }
+    }
+    return text;
 }
 
 void WriteWindowPicture(QWidget& window, const QString& name)

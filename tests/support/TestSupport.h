@@ -13,6 +13,10 @@ namespace testsupport {
 QString TestsDir();
 QString Fixture(const QString& relative);
 
+// Every daily-log file of the folder, in name order, as text (the log is written in the ANSI
+// code page).
+QString DailyLogs(const QString& logDir);
+
 // Grabs the window as it shows now, checks that the picture is no blank, and saves it as
 // <build>/name (PNG) for a look by eye.
 void WriteWindowPicture(QWidget& window, const QString& name);

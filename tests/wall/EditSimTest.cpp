@@ -6,6 +6,8 @@
 #include "cameras/DecoderCardLink.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
+#include "matrix/MatrixManager.h"
+#include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -170,9 +172,10 @@ TEST_F(edit_sim, AUsersQuickTopPressSendsNothing)
 
 TEST_F(edit_sim, AMatrixInputDrawnFromTheMonitorTreeOpensOnTheProcessorInputItIsSwitchedTo)
 {
-    std::vector<int> switched;
-    commands.matrices.SetSwitchDriver([&](int, int input, int output) { switched = {input, output}; });
-    // Matrix 1's output 9 is cabled to processor input 3.
+    testsupport::MatrixDriverFake driver;
+    commands.matrices.SetDriver(&driver);
+    // Matrix 1 (16 outputs, driven by the plug-in): its output 9 is cabled to processor input 3.
+    testsupport::UsePluginMatrix(commands.matrices, 1, 16);
     commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 9};
     AddSource(3, 2);
     commands.nNavPageKind = 2;
@@ -181,15 +184,15 @@ TEST_F(edit_sim, AMatrixInputDrawnFromTheMonitorTreeOpensOnTheProcessorInputItIs
 
     DrawWindow();
     EXPECT_EQ(DeviceWindows()[0].toObject().value("card").toInt(), 3);
-    EXPECT_EQ(switched, (std::vector<int>{14, 9}));
+    EXPECT_EQ(driver.Switches(), (std::vector<std::tuple<int, int, int>>{{1, 14, 9}}));
 
     // The only wired output now feeds a window: a refusal leaves the processor as it was.
     testsupport::PromptRecorder prompts(false);
-    switched.clear();
+    driver.Forget();
     Drag({700, 300}, {900, 450}, {{800, 380}});
     EXPECT_EQ(prompts.Texts().size(), 1);
     EXPECT_EQ(DeviceWindows().size(), 1);
-    EXPECT_TRUE(switched.empty());
+    EXPECT_TRUE(driver.Calls().empty());
 }
 
 TEST_F(edit_sim, ACameraDrawnFromTheCameraTreeOpensItsPictureOfTheDecoderCardAndSendsItsStream)

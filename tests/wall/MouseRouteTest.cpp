@@ -5,6 +5,8 @@
 #include "MouseFixture.h"
 #include "SendDropFixture.h"
 #include "cameras/PTZDialog.h"
+#include "matrix/MatrixManager.h"
+#include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
 
 #include <algorithm>
@@ -29,8 +31,7 @@ protected:
     {
         MouseFixture::SetUp();
         UseDevice(&device);
-        commands.matrices.SetSwitchDriver(
-            [this](int matrix, int input, int output) { switches.push_back({matrix, input, output}); });
+        commands.matrices.SetDriver(&driver);
         for (int input : {3, 4, 5, 6}) {
             tagSourceRecord r;
             r.nSlotId = input;
@@ -40,9 +41,11 @@ protected:
         }
     }
 
-    // Matrix 1's outputs 7 and 8 are cabled to processor inputs 3 and 4.
+    // Matrix 1 (16 outputs, driven by the plug-in): its outputs 7 and 8 are cabled to processor
+    // inputs 3 and 4.
     void WireMatrix()
     {
+        testsupport::UsePluginMatrix(commands.matrices, 1, 16);
         commands.matrices.mapWiring[CMatrixManager::WiringKey(3, 0)] = {1, 7};
         commands.matrices.mapWiring[CMatrixManager::WiringKey(4, 0)] = {1, 8};
         commands.nNavPageKind = 2;
@@ -89,8 +92,16 @@ protected:
     const tagWINCONTEXT& LastOpen() const { return device.contexts.back(); }
     void DrawBand() { Drag({200, 200}, {400, 350}, {{300, 280}}); }
 
+    std::vector<Switch> Switches() const
+    {
+        std::vector<Switch> out;
+        for (const auto& [matrix, input, output] : driver.Switches())
+            out.push_back({matrix, input, output});
+        return out;
+    }
+
     RecordingDevice device;
-    std::vector<Switch> switches;
+    testsupport::MatrixDriverFake driver;
 };
 
 TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBeforeTakingABusyOne)
@@ -116,10 +127,9 @@ TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBefo
         Windows().clear();
         device.calls.clear();
         device.contexts.clear();
-        switches.clear();
-        commands.matrices = CMatrixManager();
-        commands.matrices.SetSwitchDriver(
-            [this](int matrix, int input, int output) { switches.push_back({matrix, input, output}); });
+        driver.Forget();
+        commands.matrices.mapRoutes.clear();
+        commands.matrices.mapWindowSources.clear();
         WireMatrix();
         commands.nLanguage = c.language;
         for (size_t i = 0; i < c.shownInputs.size(); ++i)
@@ -134,10 +144,10 @@ TEST_F(mouse_route, AMatrixInputGoesThroughAWiredOutputAndTheOperatorIsAskedBefo
         if (c.opened) {
             EXPECT_EQ(LastOpen().nInput, c.opened);
             EXPECT_EQ(Windows()[0].nSource, c.opened);
-            EXPECT_EQ(switches, (std::vector<Switch>{{1, 12, c.output}}));
+            EXPECT_EQ(Switches(), (std::vector<Switch>{{1, 12, c.output}}));
             EXPECT_EQ(commands.matrices.mapRoutes[1][c.output], 12);
         } else {
-            EXPECT_TRUE(switches.empty());
+            EXPECT_TRUE(driver.Calls().empty());
             EXPECT_TRUE(commands.matrices.mapRoutes.empty());
         }
     }
@@ -160,7 +170,7 @@ TEST_F(mouse_route, NothingIsSwitchedOrOpenedWithoutAWiredOutputOrAMatrixInput)
     DrawBand();
     EXPECT_EQ(Opens(), 0);
     EXPECT_TRUE(Windows().empty());
-    EXPECT_TRUE(switches.empty());
+    EXPECT_TRUE(driver.Calls().empty());
     EXPECT_TRUE(prompts.Texts().isEmpty());
 }
 

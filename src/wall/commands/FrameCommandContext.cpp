@@ -156,3 +156,22 @@ std::unique_ptr<IWallCommandContext> MakeFrameCommandContext()
 {
     return std::make_unique<CFrameCommandContext>();
 }
+
+CWallCommandContext::CWallCommandContext(IWindowDevice* device)
+    : m_matrices(std::make_unique<CMatrixManager>()), pDevice(device), matrices(*m_matrices)
+{
+}
+
+CWallCommandContext::~CWallCommandContext() = default;
+
+void CWallCommandContext::UpdateWindowSource(int input, int nPos)
+{
+    windowSources[nPos] = input;
+    matrices.UpdateWindowSource(input, nPos);
+}
+
+void CWallCommandContext::RemoveWindowSource(int nPos)
+{
+    windowSources.erase(nPos);
+    matrices.RemoveWindowSource(nPos);
+}

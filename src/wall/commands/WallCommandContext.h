@@ -7,7 +7,6 @@
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "link/DeviceRecords.h"
-#include "matrix/MatrixManager.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 
@@ -16,6 +15,7 @@
 #include <set>
 #include <vector>
 
+class CMatrixManager;
 class CPTZDialog;
 
 // The camera platform whose decoder-card cameras a source change puts back.
@@ -84,8 +84,13 @@ public:
         int nPos = 0;
     };
 
-    explicit CWallCommandContext(IWindowDevice* device = nullptr) : pDevice(device) {}
+    explicit CWallCommandContext(IWindowDevice* device = nullptr);
+    ~CWallCommandContext() override;
 
+private:
+    std::unique_ptr<CMatrixManager> m_matrices;
+
+public:
     IWindowDevice* pDevice = nullptr;
     bool bUpperPlatform = false;
     int nSourceListIndex = 0;
@@ -104,7 +109,7 @@ public:
     int nSelectedMatrix = 0;  // the monitor tree's selection; 0 none
     int nSelectedMatrixInput = 0;
     int nSelectedCamera = 0;  // the local camera tree's selection; 0 none
-    CMatrixManager matrices;  // its window sources follow UpdateWindowSource and RemoveWindowSource
+    CMatrixManager& matrices;  // its window sources follow UpdateWindowSource and RemoveWindowSource
     CLocalPlatform localPlatform;
     bool bOnline = true;
     int nLanguage = 0;
@@ -124,16 +129,8 @@ public:
         return it == sourceModes.end() ? nullptr : &it->second;
     }
     bool KnowsSourceName(int channel) const override { return namedChannels.count(channel) != 0; }
-    void UpdateWindowSource(int input, int nPos) override
-    {
-        windowSources[nPos] = input;
-        matrices.UpdateWindowSource(input, nPos);
-    }
-    void RemoveWindowSource(int nPos) override
-    {
-        windowSources.erase(nPos);
-        matrices.RemoveWindowSource(nPos);
-    }
+    void UpdateWindowSource(int input, int nPos) override;
+    void RemoveWindowSource(int nPos) override;
     bool SelectedSource(int& channel, int& cutMode) const override
     {
         if (nSelectedChannel < 0)

@@ -4,6 +4,7 @@
 
 #include "app/Prompt.h"
 #include "cameras/PTZDialog.h"
+#include "matrix/MatrixManager.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -17,9 +18,7 @@ constexpr int kCameraDecoderKind = 14;
 
 QString OtherWindowsQuestion(int language, const char* chinese)
 {
-    if (language == 0)
-        return QString::fromUtf8(chinese);
-    return QStringLiteral("The operation effect the signal of the other window, are you go on ?");
+    return language == 0 ? QString::fromUtf8(chinese) : CMatrixManager::BusyOutputsQuestion(language);
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ int CExampleView::RouteSourceThroughMatrix(int matrixId, int matrixInput, int* m
     int output = 0;
     int processorInput = 0;
     int sub = 0;
-    const int found = matrices.FindFreeBoundOutput(matrixId, matrixInput, &output, &processorInput, &sub);
+    const int found = matrices.ChooseOutputForInput(matrixId, matrixInput, &output, &processorInput, &sub);
     if (found == -1) {
         // Nothing of the matrix is wired to the processor: a window would show some other input.
         output = matrices.NextBoundOutput(matrixId);
@@ -41,10 +40,7 @@ int CExampleView::RouteSourceThroughMatrix(int matrixId, int matrixInput, int* m
         if (!matrices.SwitchChannel(matrixId, matrixInput, output))
             return 0;
     } else if (output > 0) {
-        if (found == 0 &&
-            !ShowPrompt(OtherWindowsQuestion(commands.LanguageIndex(),
-                                             "矩阵输出通道已经全部开窗，该操作影响其他窗口的输入源。 是否继续 ??"),
-                        PromptKind::Confirm))
+        if (found == 0 && !ShowPrompt(CMatrixManager::BusyOutputsQuestion(commands.LanguageIndex()), PromptKind::Confirm))
             return 0;
         if (!matrices.SwitchChannel(matrixId, matrixInput, output))
             return 0;

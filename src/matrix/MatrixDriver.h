@@ -1,0 +1,32 @@
+#pragma once
+// The drivers a matrix switch goes through. The matrix manager picks one per matrix: the matrix
+// processors of types 7 (SDI) and 8 (MIX) on library links of their own, an outside maker's
+// protocol in the device plug-in library, or the operator's command templates. Tests put a
+// recording driver in the program's place (tests/support/MatrixDriverFake.h).
+
+#include "devices/deviceex/DeviceExTypes.h"
+
+class IMatrixDriver {
+public:
+    virtual ~IMatrixDriver() = default;
+
+    // The device plug-in library (MATRIX_SwitchChannel, MATRIX_CloseChannel,
+    // MATRIX_CloseAllChannel): 1 when the matrix took the command.
+    virtual int PluginSwitch(int nProtocol, int nMatrixId, int nInput, int nOutput) = 0;
+    virtual int PluginClose(int nProtocol, int nMatrixId, int nOutput) = 0;
+    virtual int PluginCloseAll(int nProtocol, int nMatrixId) = 0;
+
+    // The operator's command templates (CAsciiMatrixProtocol); nothing comes back.
+    virtual void AsciiSwitch(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nInput,
+                             int nOutput) = 0;
+    virtual void AsciiClose(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nOutput) = 0;
+    virtual void AsciiCloseAll(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin) = 0;
+
+    // The link of a matrix processor (by the record's type): nonzero when it is open, or when the
+    // switch was taken.
+    virtual int ProcessorConnect(const tagMatrixInfo& matrix) = 0;
+    virtual int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) = 0;
+};
+
+// The program's drivers.
+IMatrixDriver& ProgramMatrixDriver();
