@@ -105,7 +105,7 @@ QByteArray ProcessorRole::AnswerCard(int slot, const QByteArray& command, Answer
     return kError;
 }
 
-bool ProcessorRole::ControlCards(const QStringList& words, QJsonObject* reply)
+bool ProcessorRole::ControlDecoderCards(const QStringList& words, QJsonObject* reply)
 {
     bool ok = false;
     const int slot = words.value(1).toInt(&ok);

@@ -488,7 +488,7 @@ bool ProcessorRole::Control(const QStringList& words, QJsonObject* reply)
             reply->insert(QStringLiteral("url"), card->urls.at(args[1]));
         return true;
     }
-    if (ControlCards(words, reply))
+    if (ControlCards(words, reply) || ControlDecoderCards(words, reply))
         return true;
     return ControlSinks(words, reply);
 }

@@ -195,7 +195,8 @@ private:
     void RegisterAudioCalls();
     // What a decoder card does wrong until told otherwise ("cardfault SLOT KIND").
     enum class CardFault { None, Silent, NoOk, Fill, Close };
-    bool ControlCards(const QStringList& words, QJsonObject* reply);
+    // "cardfault SLOT KIND" and "cardcommands SLOT" (DecoderCards.cpp).
+    bool ControlDecoderCards(const QStringList& words, QJsonObject* reply);
     // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
     // the HDMI outputs (ProcessorSections.cpp).
     static void ReadSections(ScenarioReader& in, World* world);

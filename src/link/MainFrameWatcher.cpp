@@ -151,7 +151,7 @@ int CMainFrame::ReloadSourcesIfChanged(std::vector<tagSourceRecord> records)
         CSignalSourceTree& tree = m_wndNavigationBar.m_wndSourceTree;
         tree.SetFrame(this);
         if (g_nProcessorType != kMixMatrixType)
-            return tree.FillTreeInputs(0);
+            return tree.FillTreeInputs();
         // The mixed matrix's tree shows no cards: a new count changes nothing in it.
         return change.bCountChanged ? 0 : tree.FillTreeMixMatrix();
     } catch (...) {

@@ -6,7 +6,24 @@
 // User-interface thread only.
 
 #include "controls/TreeOptionsCtrl.h"
-#include "sources/SignalSourceTree.h"
+#include "frame/FrameConfigFiles.h"
+#include "link/DeviceRecords.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CMainFrame;
+
+// What the list is built from: the frame's records and names, gathered once per fill.
+struct tagSourceTreeContent {
+    std::vector<tagSourceRecord> sources;                     // the frame's input list, in its order
+    const std::map<int, tagSourceRegions>* pModes = nullptr;  // cut modes by input; null: none
+    std::function<bool(int channel, QString* name)> nameOf;   // the input's name; false: unnamed
+    int nProcessorType = 4;
+};
 
 class CSignalSourceMixMatrixTree : public CTreeOptionsCtrl {
     Q_OBJECT
