@@ -26,23 +26,30 @@ int GroupProtocol(int group)
     return CScreenCtrlSettings::GetInstance()->GetGroupProtocol(group);
 }
 
+// The group's screens on or off through the platform or the display wall; the view follows only
+// when they took it, a refusal is reported (platform) and logged.
+void SwitchGroupScreens(CMainFrame& frame, int nGroup, int bOn)
+{
+    if (theApp.g_PlatformLogin.nEnable == 1) {
+        const int result =
+            ClientSDK::client_screens_power(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, 0, bOn == 1);
+        if (result != ClientSDK::CLIENT_SUCCESS) {
+            WriteLog(GetLogDir(), 0, "屏组%d%s失败, 平台代码=%d", nGroup + 1, bOn ? "开屏" : "关屏", result);
+            theApp.CheckClientSdkResult(result);
+            return;
+        }
+    } else if (!frame.PowerAllScreens(nGroup, GroupProtocol(nGroup), bOn)) {
+        return;
+    }
+    if (CExampleView* view = frame.GetWallView())
+        view->SetSelectedScreensState(nGroup, -1, bOn);
+}
+
 }  // namespace
 
 void CMainFrame::OnScreensOn()
 {
-    const int g = CurrentGroup();
-    if (theApp.g_PlatformLogin.nEnable == 1) {
-        const int result = ClientSDK::client_screens_power(g_nClientSdkHandle, theApp.g_strControlIID, g, 0, true);
-        if (result != ClientSDK::CLIENT_SUCCESS) {
-            WriteLog(GetLogDir(), 0, "屏组%d开屏失败, 平台代码=%d", g + 1, result);
-            theApp.CheckClientSdkResult(result);
-            return;
-        }
-    } else if (!PowerAllScreensOn(g, GroupProtocol(g))) {
-        return;
-    }
-    if (CExampleView* view = GetWallView())
-        view->SetSelectedScreensState(g, -1, 1);
+    SwitchGroupScreens(*this, CurrentGroup(), 1);
 }
 
 void CMainFrame::OnScreensOff()
@@ -64,18 +71,7 @@ void CMainFrame::OnScreensOff()
         if (start)
             g_nPowerOffState = 1;
     }
-    if (theApp.g_PlatformLogin.nEnable == 1) {
-        const int result = ClientSDK::client_screens_power(g_nClientSdkHandle, theApp.g_strControlIID, g, 0, false);
-        if (result != ClientSDK::CLIENT_SUCCESS) {
-            WriteLog(GetLogDir(), 0, "屏组%d关屏失败, 平台代码=%d", g + 1, result);
-            theApp.CheckClientSdkResult(result);
-            return;
-        }
-    } else if (!PowerAllScreensOff(g, GroupProtocol(g))) {
-        return;
-    }
-    if (CExampleView* view = GetWallView())
-        view->SetSelectedScreensState(g, -1, 0);
+    SwitchGroupScreens(*this, g, 0);
 }
 
 int CMainFrame::PowerAllScreensOn(int nGroup, int nProtocol)

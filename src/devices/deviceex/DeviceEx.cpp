@@ -80,6 +80,19 @@ bool MatrixLink(const tagMatrixInfo& m, LinkAddress* link)
     }
 }
 
+// Sends a command over a device's own link and reads its answer: 1 when the device took it.
+int ExchangeForOk(const LinkAddress& link, const std::string& command)
+{
+    std::string answer;
+    const auto whole = [](std::string_view received) {
+        return deviceex::wire::ReadAnswer(received) != deviceex::wire::Answer::Incomplete;
+    };
+    return deviceex::Exchange(link, command, whole, &answer) &&
+                   deviceex::wire::ReadAnswer(answer) == deviceex::wire::Answer::Ok
+               ? 1
+               : 0;
+}
+
 // Hands a command to the matrix: through the processor's loop-out, which answers nothing, or
 // over the matrix's own link, where the matrix must take it.
 int SendToMatrix(const tagMatrixInfo& m, const std::string& command)
@@ -92,14 +105,7 @@ int SendToMatrix(const tagMatrixInfo& m, const std::string& command)
     LinkAddress link;
     if (!MatrixLink(m, &link))
         return 0;
-    std::string answer;
-    const auto whole = [](std::string_view received) {
-        return deviceex::wire::ReadAnswer(received) != deviceex::wire::Answer::Incomplete;
-    };
-    return deviceex::Exchange(link, command, whole, &answer) &&
-                   deviceex::wire::ReadAnswer(answer) == deviceex::wire::Answer::Ok
-               ? 1
-               : 0;
+    return ExchangeForOk(link, command);
 }
 
 template <class Build>
@@ -258,14 +264,7 @@ private:
         LinkAddress link;
         if (!ScreenLink(record, &link))
             return 0;
-        std::string answer;
-        const auto whole = [](std::string_view received) {
-            return deviceex::wire::ReadAnswer(received) != deviceex::wire::Answer::Incomplete;
-        };
-        return deviceex::Exchange(link, call, whole, &answer) &&
-                       deviceex::wire::ReadAnswer(answer) == deviceex::wire::Answer::Ok
-                   ? 1
-                   : 0;
+        return ExchangeForOk(link, call);
     }
 };
 

@@ -31,14 +31,8 @@ protected:
     // Group 1's record: the simulator's group 1 over TCP, or over a serial line.
     void LinkGroup1(bool serial)
     {
-        tagScreenDeviceConfig s;
-        s.nLinkKind = serial ? 1 : 2;
-        s.nComPort = kScreenCom;
-        s.nBaudRate = 115200;
-        std::strcpy(s.szIP, "127.0.0.1");
-        s.nPort = m_sim.TcpPort(QStringLiteral("screenWall/1"));
         ASSERT_TRUE(m_sim.MapComPort(kScreenCom, QStringLiteral("screenWall/1")));
-        ASSERT_EQ(SCREENWALL_Modify(1, s), 1);
+        ASSERT_EQ(SCREENWALL_Modify(1, ScreenLink(serial, kScreenCom, m_sim.TcpPort(QStringLiteral("screenWall/1")))), 1);
     }
 
     SimProcess m_sim;
