@@ -6,11 +6,36 @@
 
 #include <QJsonArray>
 
+#include <cctype>
+
 namespace {
 
 constexpr int kGroups = 4;
 // One frame or call; anything longer is no screen command.
 constexpr qsizetype kMaxFrame = 64 * 1024;
+constexpr int kMaxGrid = 15;
+constexpr int kLastProtocol = 50;
+
+const char kPowerCall[] = "SCREENWALL_ControlPowerAll";
+const char kInputCall[] = "SCREENWALL_SelectInput";
+
+// The call a text of the plug-in stands for, by its verb.
+QString CallOf(const QByteArray& text)
+{
+    if (text.startsWith("POWER "))
+        return QLatin1String(kPowerCall);
+    if (text.startsWith("INPUT "))
+        return QLatin1String(kInputCall);
+    return QStringLiteral("SCREENWALL_Call");
+}
+
+bool ReadNumber(const QByteArray& word, int base, int* out)
+{
+    bool ok = false;
+    *out = word.toInt(&ok, base);
+    // No sign and no spaces: "+7" or "07 " is no number of the plug-in's.
+    return ok && !word.isEmpty() && std::isxdigit(static_cast<unsigned char>(word.front()));
+}
 
 const QByteArray& Envelope()
 {
@@ -39,28 +64,39 @@ bool ScreenWallRole::Load(const QJsonObject& section, QString* error)
         in.Fail(in.Path("groups"), QStringLiteral("expected at least one group"));
     for (qsizetype i = 0; i < list.size() && in.Ok(); ++i) {
         ScenarioReader item = in.Item(list, "groups", i);
-        item.OnlyKeys({"group", "loopOut", "protocol", "cols", "rows"});
+        item.OnlyKeys({"group", "loopOut", "protocol", "protocols", "cols", "rows"});
         int group = 0, loopOut = 0, protocol = 0, cols = 0, rows = 0;
+        QJsonArray protocols;
         item.Int("group", &group, true);
         item.Int("loopOut", &loopOut);
         item.Int("protocol", &protocol);
-        item.Int("cols", &cols, item.Has("protocol"));
-        item.Int("rows", &rows, item.Has("protocol"));
+        item.Array("protocols", &protocols);
+        // A wall that reads its frames needs its grid; a grid is both its sides.
+        item.Int("cols", &cols, item.Has("rows") || item.Has("protocol"));
+        item.Int("rows", &rows, item.Has("cols") || item.Has("protocol"));
         if (item.Ok() && (group < 1 || group > kGroups))
             item.Fail(item.Path("group"), QStringLiteral("expected 1..4"));
         else if (item.Ok() && groups[group - 1].present)
             item.Fail(item.Path("group"), QStringLiteral("group %1 is listed twice").arg(group));
         else if (item.Ok() && item.Has("protocol") && !screenframes::KnownProtocol(protocol))
             item.Fail(item.Path("protocol"), QStringLiteral("expected 1, 2, 3, 6, 7, 8 or 9"));
-        else if (item.Ok() && item.Has("protocol") && (cols < 1 || cols > 15 || rows < 1 || rows > 15))
+        else if (item.Ok() && item.Has("cols") && (cols < 1 || cols > kMaxGrid || rows < 1 || rows > kMaxGrid))
             item.Fail(item.Path("cols"), QStringLiteral("expected a grid of 1..15 columns and rows"));
+        for (const QJsonValue& v : protocols) {
+            if (item.Ok() && (!v.isDouble() || v.toInt() < 1 || v.toInt() > kLastProtocol || v.toDouble() != v.toInt()))
+                item.Fail(item.Path("protocols"), QStringLiteral("expected screen protocols 1..50"));
+        }
         if (!item.Ok())
             break;
-        groups[group - 1].present = true;
-        groups[group - 1].loopOut = loopOut != 0;
-        groups[group - 1].protocol = protocol;
-        groups[group - 1].cols = cols;
-        groups[group - 1].rows = rows;
+        Group& g = groups[group - 1];
+        g.present = true;
+        g.loopOut = loopOut != 0;
+        g.protocol = protocol;
+        for (const QJsonValue& v : protocols)
+            g.protocols << v.toInt();
+        g.cols = cols;
+        g.rows = rows;
+        g.screens = QList<ScreenState>(cols * rows);
     }
     if (!in.Ok()) {
         *error = problem;
@@ -93,24 +129,30 @@ QJsonObject ScreenWallRole::State() const
                       {QStringLiteral("loopOut"), group.loopOut ? 1 : 0},
                       {QStringLiteral("frames"), frames},
                       {QStringLiteral("calls"), QJsonArray::fromStringList(group.calls)}};
-        if (group.protocol != 0) {
+        if (group.cols > 0) {
             QJsonArray screens;
-            for (const auto& [screen, commands] : group.screens) {
-                QJsonArray list;
-                for (const auto& [a, c] : commands)
-                    list.append(QJsonObject{{QStringLiteral("a"), a},
-                                            {QStringLiteral("b"), c.b},
-                                            {QStringLiteral("value"), c.value},
-                                            {QStringLiteral("count"), c.count}});
-                screens.append(QJsonObject{{QStringLiteral("screen"), screen}, {QStringLiteral("commands"), list}});
+            for (qsizetype i = 0; i < group.screens.size(); ++i) {
+                const ScreenState& screen = group.screens[i];
+                QJsonArray commands;
+                for (const auto& [a, c] : screen.commands)
+                    commands.append(QJsonObject{{QStringLiteral("a"), a},
+                                                {QStringLiteral("b"), c.b},
+                                                {QStringLiteral("value"), c.value},
+                                                {QStringLiteral("count"), c.count}});
+                screens.append(QJsonObject{{QStringLiteral("screen"), static_cast<int>(i + 1)},
+                                           {QStringLiteral("power"), screen.power},
+                                           {QStringLiteral("input"), screen.input},
+                                           {QStringLiteral("commands"), commands}});
             }
+            o.insert(QStringLiteral("cols"), group.cols);
+            o.insert(QStringLiteral("rows"), group.rows);
+            o.insert(QStringLiteral("screens"), screens);
+        }
+        if (group.protocol != 0) {
             QJsonArray refused;
             for (const QByteArray& f : group.refused)
                 refused.append(QString::fromLatin1(f.toHex().toUpper()));
             o.insert(QStringLiteral("protocol"), group.protocol);
-            o.insert(QStringLiteral("cols"), group.cols);
-            o.insert(QStringLiteral("rows"), group.rows);
-            o.insert(QStringLiteral("screens"), screens);
             o.insert(QStringLiteral("refused"), refused);
         }
         groups.append(o);
@@ -131,7 +173,8 @@ Session* ScreenWallRole::NewLineSession(const QString& line, Link* link, FaultBo
 
 QStringList ScreenWallRole::CallNames() const
 {
-    return {QStringLiteral("SCREENWALL_SendRawData"), QStringLiteral("SCREENWALL_Call")};
+    return {QStringLiteral("SCREENWALL_SendRawData"), QStringLiteral("SCREENWALL_Call"), QLatin1String(kPowerCall),
+            QLatin1String(kInputCall)};
 }
 
 void ScreenWallRole::TakeLoopOut(const QByteArray& bytes)
@@ -170,8 +213,8 @@ Session::CutResult ScreenWallRole::GroupProtocol::Cut(const QByteArray& bytes)
             return cut;
         }
         cut.kind = Session::CutKind::Request;
-        cut.request.call = QStringLiteral("SCREENWALL_Call");
         cut.request.body = bytes.mid(envelope.size() + 1, end - envelope.size() - 1);
+        cut.request.call = CallOf(cut.request.body);
         return cut;
     }
     const qsizetype next = bytes.indexOf(envelope, 1);
@@ -213,16 +256,49 @@ Session::CutResult ScreenWallRole::GroupProtocol::Cut(const QByteArray& bytes)
 
 QByteArray ScreenWallRole::GroupProtocol::Answer(const SimRequest& request, AnswerMode mode)
 {
+    const bool answered = request.call == QLatin1String(kPowerCall) || request.call == QLatin1String(kInputCall);
     if (mode == AnswerMode::Refuse)
-        return {};
+        return answered ? QByteArray("ER refused\r\n") : QByteArray();
     Group& group = m_role.m_groups[m_group - 1];
-    if (request.call == QLatin1String("SCREENWALL_Call")) {
-        group.calls.append(QString::fromLatin1(request.body));
-    } else {
+    if (request.call == QLatin1String("SCREENWALL_SendRawData")) {
         group.frames.append(request.body);
         if (group.protocol != 0)
             Apply(group, request.body);
+        return {};
     }
+    group.calls.append(QString::fromLatin1(request.body));
+    if (!answered)
+        return {};
+    const QString why = ApplyCall(group, request.body);
+    const QByteArray reply = why.isEmpty() ? QByteArray("OK\r\n") : "ER " + why.toLatin1() + "\r\n";
+    return mode == AnswerMode::Short ? reply.left(reply.size() / 2) : reply;
+}
+
+QString ScreenWallRole::ApplyCall(Group& group, const QByteArray& call)
+{
+    const QList<QByteArray> words = call.split(' ');
+    int protocol = 0;
+    if (words.size() < 3 || !ReadNumber(words[1], 10, &protocol))
+        return QStringLiteral("bad call");
+    if (!group.protocols.contains(protocol))
+        return QStringLiteral("no protocol %1").arg(protocol);
+    if (words[0] == "INPUT") {
+        int input = 0;
+        if (words.size() != 3 || !ReadNumber(words[2], 10, &input) || input < 1)
+            return QStringLiteral("bad input");
+        for (ScreenState& screen : group.screens)
+            screen.input = input;
+        return {};
+    }
+    if (words[2] != "ON" && words[2] != "OFF")
+        return QStringLiteral("bad power");
+    for (qsizetype i = 3; i < words.size(); ++i) {
+        int byte = 0;
+        if (words[i].size() != 2 || !ReadNumber(words[i], 16, &byte))
+            return QStringLiteral("bad data");
+    }
+    for (ScreenState& screen : group.screens)
+        screen.power = words[2] == "ON" ? 1 : 0;
     return {};
 }
 
@@ -235,7 +311,7 @@ void ScreenWallRole::Apply(Group& group, const QByteArray& frame)
         return;
     }
     for (const int screen : screens) {
-        ScreenCommand& last = group.screens[screen][command.a];
+        ScreenCommand& last = group.screens[screen - 1].commands[command.a];
         last.b = command.b;
         last.value = command.value;
         ++last.count;

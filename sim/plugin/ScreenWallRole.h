@@ -3,9 +3,11 @@
 // (docs/device-plugin-protocol.md): each group listed is a device with its own TCP port and pty
 // (lines "1" to "4"), and a group hung on the processor's serial loop-out also hears that. Every
 // raw frame a group receives is kept in order; the plug-in's own calls, in their envelope, are
-// kept apart. A group declared with one of the screen protocols 1, 2, 3, 6, 7, 8 and 9 and its
-// grid cuts the frames by that protocol, refuses malformed ones and keeps, per screen and
-// command code, the last command and how many arrived (docs/screen-frames.md).
+// kept apart. A group declared with its grid keeps the state of each screen: a group declared
+// with one of the screen protocols 1, 2, 3, 6, 7, 8 and 9 cuts the frames by that protocol,
+// refuses malformed ones and keeps, per screen and command code, the last command and how many
+// arrived (docs/screen-frames.md); the plug-in's power and input calls, in one of the protocols
+// the group lists, set the power and the input of every screen.
 
 #include "LoopLink.h"
 #include "ProtocolSession.h"
@@ -37,17 +39,27 @@ private:
         int value = 0;
         int count = 0;
     };
+    // What one screen shows, and the frames' commands it received.
+    struct ScreenState {
+        int power = 0;  // 1 on
+        int input = 0;  // 0 none chosen yet
+        std::map<int, ScreenCommand> commands;  // command code a -> last
+    };
     struct Group {
         bool present = false;
         bool loopOut = false;
-        int protocol = 0;  // 0: raw frames, not read
+        int protocol = 0;  // the protocol its frames are read in; 0: raw frames, not read
         int cols = 0, rows = 0;
         QByteArrayList frames;  // raw, in order of arrival
         QStringList calls;      // the plug-in's own, without their envelope
-        std::map<int, std::map<int, ScreenCommand>> screens;  // screen -> command code a -> last
-        QByteArrayList refused;  // malformed frames, and frames addressing no screen of the grid
+        QList<int> protocols;        // the screen protocols of the plug-in's calls the group answers to
+        QList<ScreenState> screens;  // numbered cols x (row - 1) + col, from 1
+        QByteArrayList refused;      // malformed frames, and frames addressing no screen of the grid
     };
+    // Applies a well-formed frame of the group's protocol to the screens it addresses.
     static void Apply(Group& group, const QByteArray& frame);
+    // Applies a power or input call to every screen; empty when taken, else why not.
+    static QString ApplyCall(Group& group, const QByteArray& call);
     // What one group's lines read.
     class GroupProtocol : public SessionProtocol {
     public:

@@ -29,6 +29,7 @@ int g_bLockedForOneClick = 1;
 int g_nPowerOffFontSize = 60;
 int g_bPowerOffAlignLeft = 1;
 std::uint32_t g_crPowerOffColor = 0xFF0000;
+int g_nHdmiOutputState = 0;
 
 tagTimedPower g_TimedPower[kTimedPowerGroups];
 

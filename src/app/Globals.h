@@ -69,6 +69,8 @@ extern int g_nPowerOffFontSize;
 extern int g_bPowerOffAlignLeft;
 // The countdown's colour as 0xRRGGBB (QColor::fromRgb), not a COLORREF: red is 0xFF0000.
 extern std::uint32_t g_crPowerOffColor;
+// The last HDMI output state (1 on) the single splicing processor accepted; 0 at start.
+extern int g_nHdmiOutputState;
 
 // Timed screen power of screen groups 0..3 (\Controllers\Config\TimedScreenPower.ini).
 extern tagTimedPower g_TimedPower[kTimedPowerGroups];

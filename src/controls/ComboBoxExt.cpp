@@ -12,12 +12,13 @@ CComboBoxExt::CComboBoxExt(QWidget* parent) : QComboBox(parent)
 
 void CComboBoxExt::Commit()
 {
-    if (m_bCommitted)
-        return;
-    m_bCommitted = true;
     if (auto* list = qobject_cast<CListCtrlEx*>(parentWidget()))
         list->WriteEditedCell(currentText());
-    hide();
+    // Hiding takes the focus away, which writes the cell once more; the box goes only once.
+    if (isVisible()) {
+        hide();
+        deleteLater();
+    }
 }
 
 void CComboBoxExt::focusOutEvent(QFocusEvent* event)

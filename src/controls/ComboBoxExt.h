@@ -1,7 +1,7 @@
 #pragma once
-// The combo box extension. Today it is the editable list's in-place choice editor: when its
-// selection changes or it loses the focus it writes its text into the cell its list is editing
-// and hides itself.
+// The combo box extension: the editable list's in-place choice editor. When the operator picks an
+// entry, and again when it loses the focus, it writes its text into the cell its list is
+// editing; it then hides itself and is deleted once the current event has been handled.
 
 #include <QComboBox>
 
@@ -9,12 +9,9 @@ class CComboBoxExt : public QComboBox {
     Q_OBJECT
 public:
     explicit CComboBoxExt(QWidget* parent = nullptr);
-    // Writes the current text into the edited cell of the list it belongs to (once) and hides.
+    // Writes the current text into the edited cell of the list it belongs to, hides and goes.
     void Commit();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    bool m_bCommitted = false;
 };

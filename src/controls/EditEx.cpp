@@ -14,6 +14,7 @@ void CEditEx::Commit()
     if (auto* list = qobject_cast<CListCtrlEx*>(parentWidget()))
         list->WriteEditedCell(text());
     hide();
+    deleteLater();
 }
 
 void CEditEx::focusOutEvent(QFocusEvent* event)

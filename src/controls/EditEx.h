@@ -1,6 +1,7 @@
 #pragma once
-// The edit control extension. Today it is the editable list's in-place text editor: when it
-// loses the focus it writes its text into the cell its list is editing and hides itself.
+// The edit control extension: the editable list's in-place text editor. When it loses the focus
+// it writes its text into the cell its list is editing, hides itself and is deleted once the
+// current event has been handled.
 
 #include <QLineEdit>
 
@@ -8,7 +9,7 @@ class CEditEx : public QLineEdit {
     Q_OBJECT
 public:
     explicit CEditEx(QWidget* parent = nullptr);
-    // Writes the text into the edited cell of the list it belongs to (once) and hides.
+    // Writes the text into the edited cell of the list it belongs to (once), hides and goes.
     void Commit();
 
 protected:

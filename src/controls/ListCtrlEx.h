@@ -6,13 +6,13 @@
 // cell shows its text as a tooltip.
 
 #include "app/Colorref.h"
+#include "controls/ComboBoxExt.h"
+#include "controls/EditEx.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
-
-class CComboBoxExt;
-class CEditEx;
 
 // A combo cell: row and column (-1: every one) and its choices joined with "$".
 struct SComboCell {
@@ -79,8 +79,9 @@ private:
 
     int m_nEditItem = 0;
     int m_nEditSubItem = 0;
-    CEditEx* m_pEdit = nullptr;
-    CComboBoxExt* m_pCombo = nullptr;
+    // The editors delete themselves once they have written their cell.
+    QPointer<CEditEx> m_pEdit;
+    QPointer<CComboBoxExt> m_pCombo;
     QList<SColoredRow> m_arrColoredRows;
     QList<SComboCell> m_arrComboCells;
 };

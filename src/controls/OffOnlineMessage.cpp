@@ -1,18 +1,18 @@
 #include "controls/OffOnlineMessage.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "app/DialogUnits.h"
 
-COffOnlineMessage::COffOnlineMessage() : m_pText(new QLabel(this))
+#include "ui_OffOnlineMessage.h"
+
+COffOnlineMessage::COffOnlineMessage() : m_ui(std::make_unique<Ui::COffOnlineMessage>())
 {
-    m_pText->setAlignment(Qt::AlignCenter);
-    m_pText->setWordWrap(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pText);
-    m_hideTimer.setSingleShot(true);
+    m_ui->setupUi(this);
+    ApplyDialogTemplate(this);
     m_hideTimer.setInterval(kShowMs);
-    connect(&m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { OnTimer(kHideTimer); });
 }
+
+COffOnlineMessage::~COffOnlineMessage() = default;
 
 bool COffOnlineMessage::Create(QWidget* parent)
 {
@@ -27,12 +27,29 @@ bool COffOnlineMessage::Create(QWidget* parent)
 
 void COffOnlineMessage::ShowMessage(const QString& text)
 {
-    m_pText->setText(text);
+    m_strMessage = text;
+    if (!m_bCreated)
+        return;
     show();
+    m_ui->id2102->setPlainText(text);
     m_hideTimer.start();
+    update();
 }
 
 QString COffOnlineMessage::GetMessage() const
 {
-    return m_pText->text();
+    return m_strMessage;
+}
+
+int COffOnlineMessage::GetHideRemainingMs() const
+{
+    return m_hideTimer.isActive() ? m_hideTimer.remainingTime() : -1;
+}
+
+void COffOnlineMessage::OnTimer(uint id)
+{
+    if (id != kHideTimer)
+        return;
+    m_hideTimer.stop();
+    hide();
 }

@@ -6,6 +6,7 @@
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/UserManagement.h"
+#include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
@@ -114,6 +115,7 @@ void RegisterFrameDialogs()
         {"CSimpleScrGroup", &RunWithContext<CFrameSimpleScrGroupContext, CSimpleScrGroup>},
         {"CMixMatrixChanMap", &RunWithContext<CFrameMixMatrixChanMapContext, CMixMatrixChanMap>},
         {"CScreenOperate", &RunScreenOperate},
+        {"CMultiScrControl", &RunModal<CMultiScrControl>},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

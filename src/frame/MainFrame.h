@@ -7,6 +7,7 @@
 #include "cameras/PTZDialog.h"
 #include "cameras/PlatformNodeList.h"
 #include "controls/OffOnlineMessage.h"
+#include "display/TicketTimerDlg.h"
 #include "frame/FrameCommandTable.h"
 #include "frame/FrameConfigFiles.h"
 #include "frame/FrameMessageMap.h"
@@ -566,6 +567,7 @@ public:
     COutlookBar m_wndNavigationBar;
     CPCAudioMngDlg m_dlgAudio;
     COffOnlineMessage m_wndOnlineMessage;
+    CTicketTimerDlg* m_pTicketTimer = nullptr;  // child of the frame, kept for the run
 
     // ---- Commands (the command table, src/frame/MainFrameCommands.cpp) ----
 
@@ -597,6 +599,28 @@ public:
     void ShowOnlineState(int bOnline);
     // The state the notice showed last; the first connect after the start shows nothing.
     int m_bLastOnlineShown = 1;
+
+    // ---- Screen power and display (src/frame/MainFrameScreenPower.cpp) ----
+
+    // Commands 33331 and 33332: every screen of the current group on or off, the view's screens
+    // following when the screens took it. Switching off first starts the power-off lock (when
+    // it is used): in the countdown window (mode 1) or on the ribbon.
+    void OnScreensOn();
+    void OnScreensOff();
+    // Every screen of the group through its display wall, with the group's rows and columns as
+    // the data block; the power link's kind logged. The plug-in's result (a failure is logged).
+    int PowerAllScreensOn(int nGroup, int nProtocol);
+    int PowerAllScreensOff(int nGroup, int nProtocol);
+    int PowerAllScreens(int nGroup, int nProtocol, int bOn);
+    // Commands 33187 and 33188: the current group's screens to input 1 or 2.
+    void SelectScreenInput(int nInput);
+    // Command 33401: the screen control parameters, saved for the current controller on OK.
+    void OnMultiScrControl();
+    // Command 33244: the single splicing processor's HDMI output switched; the state changes
+    // only when the processor took it.
+    void OnHdmiOutput();
+    // The power-off countdown window; null until the first switch-off that needs it.
+    CTicketTimerDlg* GetTicketTimer() const { return m_pTicketTimer; }
 
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);

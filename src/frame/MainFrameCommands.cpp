@@ -105,7 +105,7 @@ void CMainFrame::InitCommandTable()
         {33145, 33146, nothing},
         {33151, 33151, dialog("CContrlMatrixMapSetDlg")},
         {33166, 33167, roomCommand},
-        {33187, 33188, roomCommand},
+        {33187, 33188, [this](uint id) { SelectScreenInput(id == 33187 ? 1 : 2); }},
         {33200, 33200, [this](uint) { OpenCommunicationSettings(); }},
         {33201, 33201, dialog("CPingJieSettings")},
         {33202, 33202, dialog("CMatrixSetting2")},
@@ -149,13 +149,14 @@ void CMainFrame::InitCommandTable()
         {33237, 33239, roomCommand},
         {33241, 33241, roomCommand},
         {33242, 33242, dialog("CSceneManagrDialog")},
-        {33244, 33244, roomCommand},
+        {33244, 33244, [this](uint) { OnHdmiOutput(); }},
         {33321, 33325, roomCommand},
         {33326, 33326, dialog("CSceneFileExport")},
         {33328, 33328, dialog("CScreenOperate")},
         {33329, 33329, setMode(0)},
         {33330, 33330, setMode(1)},
-        {33331, 33332, roomCommand},
+        {33331, 33331, [this](uint) { OnScreensOn(); }},
+        {33332, 33332, [this](uint) { OnScreensOff(); }},
         {33333, 33333, [this](uint) { OnAdvancedPassword(); }},
         {33334, 33335, roomCommand},
         {33336, 33336, [this](uint) { OnKorvaths500Config(); }},
@@ -176,7 +177,7 @@ void CMainFrame::InitCommandTable()
                  GetActiveView()->update();
          }},
         {33354, 33354, [this](uint) { OnModuleConfig(); }},
-        {33401, 33401, dialog("CMultiScrControl")},
+        {33401, 33401, [this](uint) { OnMultiScrControl(); }},
         {33402, 33402, dialog("CAlarmConfig")},
         {33400, 33400, nothing},
         {33403, 33431, nothing},
@@ -220,6 +221,7 @@ tagCommandState CMainFrame::GetCommandState() const
         s.nViewIndex = doc->GetViewIndex();
     s.bSceneBarVisible = m_wndSceneCaptionBar.parentWidget() && !m_wndSceneCaptionBar.isHidden();
     s.bPowerOffLock = g_nPowerOffState == 1;
+    s.bHdmiOn = g_nHdmiOutputState != 0;
     s.b4KMode = g_b4KMode;
     s.nLoginUserWall = theApp.g_nLoginUserWall;
     for (int k = 0; k < 4; ++k) {

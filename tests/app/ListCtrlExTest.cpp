@@ -88,11 +88,11 @@ TEST_F(listctrlex, ALeftClickOpensTheChoicesWithTheCellsTextSelected)
     EXPECT_EQ(m_list.GetItemText(6, 1), QStringLiteral("b"));
     EXPECT_FALSE(m_list.GetCombo()->isVisible());
 
-    // Other cells only select.
+    // Other cells only select (the closed editor may be gone by now).
     Click(8, 2, Qt::LeftButton);
     m_list.GetEditCell(&item, &subItem);
     EXPECT_EQ(subItem, 2);
-    EXPECT_FALSE(m_list.GetCombo()->isVisible());
+    EXPECT_TRUE(!m_list.GetCombo() || !m_list.GetCombo()->isVisible());
 }
 
 TEST_F(listctrlex, ARightClickTypesAValueAndScrollingWritesItFirst)

@@ -200,11 +200,15 @@ TEST_F(screenOperateDlg, AProtocol2CommandChangesTheSimulatedScreen)
         ASSERT_TRUE(dialog.Sender().WaitIdle(5000));
     }
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !sim.ScreenFrames(2).isEmpty(); }));
-    const QJsonArray screens = sim.RoleState("screenWall").value("groups").toArray().at(0).toObject().value("screens").toArray();
-    ASSERT_EQ(1, screens.size());
-    EXPECT_EQ(5, screens.at(0).toObject().value("screen").toInt());
+    // Every screen of the grid is listed; only the chosen one received the command.
+    QJsonArray commanded;
+    for (const QJsonValue& s : sim.RoleState("screenWall").value("groups").toArray().at(0).toObject().value("screens").toArray())
+        if (!s.toObject().value("commands").toArray().isEmpty())
+            commanded.append(s);
+    ASSERT_EQ(1, commanded.size());
+    EXPECT_EQ(5, commanded.at(0).toObject().value("screen").toInt());
     EXPECT_EQ((QJsonObject{{"a", 0x30}, {"b", 1}, {"value", 0}, {"count", 1}}),
-              screens.at(0).toObject().value("commands").toArray().at(0).toObject());
+              commanded.at(0).toObject().value("commands").toArray().at(0).toObject());
     DeviceExSetDevPath(controller);
 }
 

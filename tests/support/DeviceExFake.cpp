@@ -114,4 +114,15 @@ int DeviceExFake::SendRawData(int wall, int protocol, const unsigned char* data,
     return Record({"SCREENWALL_SendRawData", {wall, protocol}, bytes}, result);
 }
 
+int DeviceExFake::ControlPowerAll(int group, int protocol, int on, const unsigned char* data, int length)
+{
+    const std::string bytes = data && length > 0 ? std::string(reinterpret_cast<const char*>(data), length) : std::string();
+    return Record({"SCREENWALL_ControlPowerAll", {group, protocol, on}, bytes}, result);
+}
+
+int DeviceExFake::SelectInput(int group, int protocol, int input)
+{
+    return Record({"SCREENWALL_SelectInput", {group, protocol, input}, {}}, result);
+}
+
 }  // namespace testsupport

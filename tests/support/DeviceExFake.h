@@ -29,7 +29,7 @@ public:
     // Puts a matrix record in place of the one with its id.
     void SetMatrix(const tagMatrixInfo& info);
 
-    // What switch, close and raw sends give back.
+    // What switch, close, raw sends and screen calls give back.
     int result = 1;
 
     int GetFactoryRes(std::vector<tagMatrixFactoryRes>& factories) override;
@@ -41,6 +41,8 @@ public:
     int GetScreenDeviceConfig(int group, tagScreenDeviceConfig* config) override;
     int ModifyScreen(int group, const tagScreenDeviceConfig& config) override;
     int SendRawData(int wall, int protocol, const unsigned char* data, int count) override;
+    int ControlPowerAll(int group, int protocol, int on, const unsigned char* data, int length) override;
+    int SelectInput(int group, int protocol, int input) override;
 
 private:
     int Record(Call call, int result);

@@ -359,6 +359,16 @@ QStringList SimProcess::ScreenCalls(int group)
     return GroupTexts(RoleState(QStringLiteral("screenWall")), group, QStringLiteral("calls"));
 }
 
+QList<int> SimProcess::ScreenValues(int group, const QString& key)
+{
+    QList<int> values;
+    for (const QJsonValue& g : RoleState(QStringLiteral("screenWall")).value(QStringLiteral("groups")).toArray())
+        if (g[QStringLiteral("group")].toInt() == group)
+            for (const QJsonValue& screen : g[QStringLiteral("screens")].toArray())
+                values << screen[key].toInt();
+    return values;
+}
+
 int SimProcess::Rejected()
 {
     return Control(QStringLiteral("calls"))

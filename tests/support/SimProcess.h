@@ -111,6 +111,9 @@ public:
     // the plug-in's own calls.
     QStringList ScreenFrames(int group);
     QStringList ScreenCalls(int group);
+    // The power (1 on) or the input ("power" or "input") of every screen of group 1..4's grid,
+    // in screen-number order; empty when the group has no grid.
+    QList<int> ScreenValues(int group, const QString& key);
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();

@@ -21,6 +21,8 @@ constexpr int kScreenGroups = 4;
 constexpr int kMaxSceneBytes = 1024;
 // One raw screen frame; anything larger is no screen command.
 constexpr int kMaxRawBytes = 64 * 1024;
+// The data block of one power call.
+constexpr int kMaxCallData = 256;
 
 std::atomic<int> g_controller{0};
 
@@ -78,6 +80,19 @@ bool MatrixLink(const tagMatrixInfo& m, LinkAddress* link)
     }
 }
 
+// Sends a command over a device's own link and reads its answer: 1 when the device took it.
+int ExchangeForOk(const LinkAddress& link, const std::string& command)
+{
+    std::string answer;
+    const auto whole = [](std::string_view received) {
+        return deviceex::wire::ReadAnswer(received) != deviceex::wire::Answer::Incomplete;
+    };
+    return deviceex::Exchange(link, command, whole, &answer) &&
+                   deviceex::wire::ReadAnswer(answer) == deviceex::wire::Answer::Ok
+               ? 1
+               : 0;
+}
+
 // Hands a command to the matrix: through the processor's loop-out, which answers nothing, or
 // over the matrix's own link, where the matrix must take it.
 int SendToMatrix(const tagMatrixInfo& m, const std::string& command)
@@ -90,14 +105,7 @@ int SendToMatrix(const tagMatrixInfo& m, const std::string& command)
     LinkAddress link;
     if (!MatrixLink(m, &link))
         return 0;
-    std::string answer;
-    const auto whole = [](std::string_view received) {
-        return deviceex::wire::ReadAnswer(received) != deviceex::wire::Answer::Incomplete;
-    };
-    return deviceex::Exchange(link, command, whole, &answer) &&
-                   deviceex::wire::ReadAnswer(answer) == deviceex::wire::Answer::Ok
-               ? 1
-               : 0;
+    return ExchangeForOk(link, command);
 }
 
 template <class Build>
@@ -203,24 +211,60 @@ public:
         if (record.bLoopThrough == 1)
             return DeviceExDeliverScreenData(kDeviceExScreenData, wall, data, count) ? 1 : 0;
         LinkAddress link;
-        if (record.nLinkKind == 1) {
-            link.kind = LinkAddress::Kind::Serial;
-            link.com = record.nComPort;
-            link.baudRate = record.nBaudRate;
-            link.dataBits = record.nDataBits;
-            link.parity = record.nParity;
-            link.stopCode = record.nStopBits;
-        } else if (record.nLinkKind == 2) {
-            link.kind = LinkAddress::Kind::Tcp;
-            link.port = record.nPort;
-            if (!deviceex::ReadAddressField(record.szIP, sizeof(record.szIP), &link.host))
-                return 0;
-        } else {
+        if (!ScreenLink(record, &link))
             return 0;
-        }
         // Screens answer in their own protocols, if at all: nothing is waited for.
         const std::string_view bytes(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
         return deviceex::Exchange(link, bytes, nullptr, nullptr) ? 1 : 0;
+    }
+
+    int ControlPowerAll(int group, int protocol, int on, const unsigned char* data, int length) override
+    {
+        if (length < 0 || length > kMaxCallData || (length > 0 && !data) || (on != 0 && on != 1))
+            return 0;
+        return ScreenCall(group, protocol, deviceex::wire::PowerCall(protocol, on == 1, data, length));
+    }
+
+    int SelectInput(int group, int protocol, int input) override
+    {
+        if (input < 1)
+            return 0;
+        return ScreenCall(group, protocol, deviceex::wire::InputCall(protocol, input));
+    }
+
+private:
+    static bool ScreenLink(const tagScreenDeviceConfig& record, LinkAddress* link)
+    {
+        if (record.nLinkKind == 1) {
+            link->kind = LinkAddress::Kind::Serial;
+            link->com = record.nComPort;
+            link->baudRate = record.nBaudRate;
+            link->dataBits = record.nDataBits;
+            link->parity = record.nParity;
+            link->stopCode = record.nStopBits;
+            return true;
+        }
+        if (record.nLinkKind == 2) {
+            link->kind = LinkAddress::Kind::Tcp;
+            link->port = record.nPort;
+            return deviceex::ReadAddressField(record.szIP, sizeof(record.szIP), &link->host);
+        }
+        return false;
+    }
+
+    // One of the plug-in's own calls to a group's display wall, which must take it.
+    int ScreenCall(int group, int protocol, const std::string& call)
+    {
+        tagScreenDeviceConfig record;
+        if (protocol < kFirstProtocol || protocol > kLastProtocol || GetScreenDeviceConfig(group, &record) != 1)
+            return 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(call.data());
+        if (record.bLoopThrough == 1)
+            return DeviceExDeliverScreenData(kDeviceExScreenData, group, bytes, static_cast<int>(call.size())) ? 1 : 0;
+        LinkAddress link;
+        if (!ScreenLink(record, &link))
+            return 0;
+        return ExchangeForOk(link, call);
     }
 };
 
@@ -348,4 +392,14 @@ int SCREENWALL_Modify(int nGroup, tagScreenDeviceConfig config)
 int SCREENWALL_SendRawData(int nWall, int nProtocol, const unsigned char* pData, int nCount)
 {
     return Backend().SendRawData(nWall, nProtocol, pData, nCount);
+}
+
+int SCREENWALL_ControlPowerAll(int nGroup, int nProtocol, int nOn, const unsigned char* pData, int nLength)
+{
+    return Backend().ControlPowerAll(nGroup, nProtocol, nOn, pData, nLength);
+}
+
+int SCREENWALL_SelectInput(int nGroup, int nProtocol, int nInput)
+{
+    return Backend().SelectInput(nGroup, nProtocol, nInput);
 }

@@ -74,3 +74,13 @@ int SCREENWALL_Modify(int nGroup, tagScreenDeviceConfig config);
 // port, kind 2 TCP) or, with its loop-through flag, through the screen callback. 1 when they
 // went out; 0 for another wall, no bytes or an unreachable link.
 int SCREENWALL_SendRawData(int nWall, int nProtocol, const unsigned char* pData, int nCount);
+
+// Switches every screen of group 1..4 on (nOn 1) or off (0), or to input nInput (1 or more), in
+// screen protocol 1..50, with the caller's data block (0..256 bytes; the frame gives the
+// group's rows and columns). The call goes in the plug-in's envelope over the group's link and
+// the display wall answers it; with the loop-through flag it goes through the screen callback,
+// which answers nothing. 1 when the wall took it (or the callback the bytes); 0 for another
+// group or protocol, a bad data block, an unreachable link, a refusal or no answer within the
+// link's time-outs.
+int SCREENWALL_ControlPowerAll(int nGroup, int nProtocol, int nOn, const unsigned char* pData, int nLength);
+int SCREENWALL_SelectInput(int nGroup, int nProtocol, int nInput);

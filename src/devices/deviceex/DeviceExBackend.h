@@ -21,6 +21,8 @@ public:
     virtual int GetScreenDeviceConfig(int group, tagScreenDeviceConfig* config) = 0;
     virtual int ModifyScreen(int group, const tagScreenDeviceConfig& config) = 0;
     virtual int SendRawData(int wall, int protocol, const unsigned char* data, int count) = 0;
+    virtual int ControlPowerAll(int group, int protocol, int on, const unsigned char* data, int length) = 0;
+    virtual int SelectInput(int group, int protocol, int input) = 0;
 };
 
 // Puts a backend in place of the library's own for the calls that follow (null: the library's

@@ -47,4 +47,21 @@ std::string ScreenCall(std::string_view call)
     return bytes;
 }
 
+std::string PowerCall(int protocol, bool on, const unsigned char* data, int length)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text = "POWER " + std::to_string(protocol) + (on ? " ON" : " OFF");
+    for (int i = 0; data && i < length; ++i) {
+        text += ' ';
+        text += kDigits[data[i] >> 4];
+        text += kDigits[data[i] & 0x0F];
+    }
+    return ScreenCall(text);
+}
+
+std::string InputCall(int protocol, int input)
+{
+    return ScreenCall("INPUT " + std::to_string(protocol) + " " + std::to_string(input));
+}
+
 }  // namespace deviceex::wire

@@ -23,4 +23,10 @@ Answer ReadAnswer(std::string_view bytes);
 constexpr std::string_view kScreenEnvelope = "\x1BTX";
 std::string ScreenCall(std::string_view call);
 
+// The texts of the plug-in's power and input calls: "POWER <protocol> ON|OFF" with the data
+// bytes as two hexadecimal digits each ("POWER 7 ON 02 03"), and "INPUT <protocol> <input>".
+// A display wall answers each over its own link as a matrix does (ReadAnswer).
+std::string PowerCall(int protocol, bool on, const unsigned char* data, int length);
+std::string InputCall(int protocol, int input);
+
 }  // namespace deviceex::wire

@@ -339,6 +339,10 @@ public:
     // The same, and the current input code of the last screen selected by a click (screen 1
     // when none is) from the frame's screen states; 0 when the frame has no state for it.
     int GetSelectedScreenRangeEx(int& left, int& right, int& top, int& bottom, int& input) const;
+    // The power shown for display screens of the panel, in the view's list and in the frame's
+    // screen states: screen 0 the selected screens, -1 every screen, else that selected screen
+    // (and the state at screen - 1). Repaints.
+    void SetSelectedScreensState(int panel, int screen, int value);
 
     // ---- Painting (user-interface thread) ----
 

@@ -58,6 +58,16 @@ bool CFrameWallContext::ScreenStatus(int panel, int index, tagScreenStatus& out)
     return true;
 }
 
+void CFrameWallContext::SetScreenPower(int panel, int index, int power)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || panel < 0 || panel >= 4 || index < 0)
+        return;
+    std::vector<tagScreenColorEntry>& list = frame->m_vecScreenColors[panel];
+    if (index < static_cast<int>(list.size()))
+        list[index].nValues[5] = power;
+}
+
 bool CFrameWallContext::FindSourceType(int, int&) const
 {
     // The frame takes the processor's input list at the connect; until it keeps one, no input

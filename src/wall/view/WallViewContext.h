@@ -22,6 +22,8 @@ public:
     // The state of the screen at `index` (screen number - 1) of the panel's screen list; false
     // when the list has no such entry.
     virtual bool ScreenStatus(int panel, int index, tagScreenStatus& out) const = 0;
+    // Sets the power (1 on, 0 off) of that state; nothing without such an entry.
+    virtual void SetScreenPower(int panel, int index, int power) = 0;
     // The source type of the first input of the current controller with that channel; false when
     // the input list holds none.
     virtual bool FindSourceType(int channel, int& sourceType) const = 0;
@@ -76,6 +78,11 @@ public:
             return false;
         out = screens[panel][index];
         return true;
+    }
+    void SetScreenPower(int panel, int index, int power) override
+    {
+        if (panel >= 0 && panel < 4 && index >= 0 && index < static_cast<int>(screens[panel].size()))
+            screens[panel][index].nPower = power;
     }
     bool FindSourceType(int channel, int& sourceType) const override
     {

@@ -56,6 +56,17 @@ protected:
         for (size_t i = 0; ip[i]; ++i)
             m.szIP[i] = static_cast<char16_t>(ip[i]);
     }
+    // A screen group's link record: TCP to the port, or the serial line COM com.
+    static tagScreenDeviceConfig ScreenLink(bool serial, int com, int port)
+    {
+        tagScreenDeviceConfig s;
+        s.nLinkKind = serial ? 1 : 2;
+        s.nComPort = com;
+        s.nBaudRate = 115200;
+        std::strcpy(s.szIP, "127.0.0.1");
+        s.nPort = port;
+        return s;
+    }
     static bool SameBytes(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
     // The records the library gives for the bound controller (empty when it gives none).
     static std::vector<tagMatrixInfo> Matrices()

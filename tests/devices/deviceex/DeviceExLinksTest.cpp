@@ -84,14 +84,8 @@ protected:
     // Group 2's record: the simulator's group over TCP, or over a serial line.
     void LinkGroup2(bool serial)
     {
-        tagScreenDeviceConfig s;
-        s.nLinkKind = serial ? 1 : 2;
-        s.nComPort = kScreenCom;
-        s.nBaudRate = 115200;
-        std::strcpy(s.szIP, "127.0.0.1");
-        s.nPort = m_sim.TcpPort(QStringLiteral("screenWall/2"));
         ASSERT_TRUE(m_sim.MapComPort(kScreenCom, QStringLiteral("screenWall/2")));
-        ASSERT_EQ(SCREENWALL_Modify(2, s), 1);
+        ASSERT_EQ(SCREENWALL_Modify(2, ScreenLink(serial, kScreenCom, m_sim.TcpPort(QStringLiteral("screenWall/2")))), 1);
     }
 };
 
