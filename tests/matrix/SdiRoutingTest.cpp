@@ -9,6 +9,7 @@
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "support/ContrlFake.h"
+#include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -41,11 +42,7 @@ class sdiRouting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        contrl::SetTimeouts(t);
+        contrl::SetTimeouts(testsupport::ProcessorLink::ShortTimeouts());
         HT_Initialize();
         ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
         m_strLanguageFile = g_strLanguageFile;

@@ -3,6 +3,7 @@
 #include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
+#include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -18,11 +19,7 @@ class sceneBackground : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        contrl::SetTimeouts(t);
+        contrl::SetTimeouts(testsupport::ProcessorLink::ShortTimeouts());
         HT_Initialize();
         m_store.SetFolder(m_folder.Path() + "Layouts\\");
         ASSERT_TRUE(QDir().mkpath(m_folder.File(QStringLiteral("Layouts"))));
