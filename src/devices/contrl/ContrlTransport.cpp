@@ -29,7 +29,9 @@ int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token sto
     for (;;) {
         if (stop.stop_requested())
             return kStopped;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up: a wait cut short by a fraction of a millisecond would report a time-out
+        // before the deadline, and callers tell a closed link from a silent one by the time taken.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return kTimedOut;
         int slice = static_cast<int>(std::min<long long>(left, 1000000));
