@@ -1,6 +1,7 @@
 // The start-up sequence of the application object: the configuration files, the outside
 // libraries, the login and the main frame, in the order the program has always taken them.
 
+#include "app/AppKeyboard.h"
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
@@ -161,6 +162,7 @@ bool CBCGPTessalyApp::InitInstance()
         frame->setGeometry(screen->availableGeometry());
     frame->showMaximized();
     frame->InitialUpdateFrame();
+    StartKeyboardBridge();
     if (g_PlatformLogin.nEnable == 1) {
         Step(StartupStep::PlatformTimer);
         frame->SetTimer(kPlatformTimer, kPlatformTimerPeriod);

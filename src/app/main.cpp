@@ -1,5 +1,6 @@
 // The operator client: the application object, its start-up and the main loop.
 
+#include "app/AppKeyboard.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     int result = 0;
     if (theApp.InitInstance())
         result = QApplication::exec();
+    StopKeyboardBridge();
     delete GetMainWindow();
     CBCGPTessalyApp::Destroy();
     return result;

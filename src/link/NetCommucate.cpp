@@ -401,6 +401,31 @@ int CNetCommucate::ReceiveFrom(char* pBuffer, int nSize, int)
     return int(n);
 }
 
+int CNetCommucate::SendToAddress(const char* pData, int nLength, const char* szIP, int nPort)
+{
+    if (m_nMode != ModeUdp || pData == nullptr || nLength < 0 || szIP == nullptr || nPort <= 0 || nPort > 65535)
+        return -1;
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(nPort));
+    if (::inet_pton(AF_INET, szIP, &to.sin_addr) != 1)
+        return -1;
+    return int(OnSocket(m_data, [&](int fd) {
+        return ::sendto(fd, pData, size_t(nLength), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }));
+}
+
+int CNetCommucate::GetRemoteAddr(char* szIP, int* pPort) const
+{
+    if (m_RemoteAddr.sin_family != AF_INET)
+        return 0;
+    if (szIP && ::inet_ntop(AF_INET, &m_RemoteAddr.sin_addr, szIP, INET_ADDRSTRLEN) == nullptr)
+        return 0;
+    if (pPort)
+        *pPort = ntohs(m_RemoteAddr.sin_port);
+    return 1;
+}
+
 int CNetCommucate::IsSocketAlive(int hSocket)
 {
     if (hSocket < 0)

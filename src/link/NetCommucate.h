@@ -68,6 +68,12 @@ public:
     // UDP only (other modes: -1): one datagram, or -1 (nothing queued on an OpenUdp channel,
     // time-out, closed, or a datagram longer than nSize). Its sender becomes the SendTo address.
     int ReceiveFrom(char* pBuffer, int nSize, int nUnused);
+    // UDP only: one datagram to that address and port, leaving the SendTo address as it is (a
+    // reply that must go to a known peer, whoever sent the last datagram). The count, or -1.
+    int SendToAddress(const char* pData, int nLength, const char* szIP, int nPort);
+    // The address SendTo sends to (that of the last datagram received, on a server) as dotted
+    // text in szIP (16 bytes or more) and its port; 0 when none is known yet.
+    int GetRemoteAddr(char* szIP, int* pPort) const;
 
     // 1 when the socket is open and readable or writable right now.
     static int IsSocketAlive(int hSocket);

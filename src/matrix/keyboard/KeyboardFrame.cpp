@@ -3,22 +3,39 @@
 #include "app/Log.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
 constexpr int kLoginByte = 6;
 constexpr int kLoginFunction = 103;
 
+// A refused frame's line, unless the decoder's burst of them is spent.
+__attribute__((format(printf, 2, 3))) void LogRefusal(tagKeyboardDecodeState& state, const char* fmt, ...)
+{
+    int heldBack = 0;
+    if (!state.refusalLog.Allow(&heldBack))
+        return;
+    if (heldBack > 0)
+        WriteLog(GetLogDir(), 0, "Keyboard frames: %d line(s) about refused frames were not logged", heldBack);
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    WriteLog(GetLogDir(), 0, "%s", text);
+}
+
 // Base-100 digits, most significant first; false (and a log line) past INT_MAX. Ten digits pass
 // even 64 bits, so every digit is checked.
-bool ReadBase100(const std::uint8_t* bytes, int first, int last, int& value)
+bool ReadBase100(const std::uint8_t* bytes, int first, int last, int& value, tagKeyboardDecodeState& state)
 {
     long long x = 0;
     for (int i = first; i <= last; ++i) {
         x = x * 100 + bytes[i];
         if (x > INT_MAX) {
-            WriteLog(GetLogDir(), 0, "Keyboard frame: the number from bytes %d to %d passes %d; frame refused", first, last,
-                     INT_MAX);
+            LogRefusal(state, "Keyboard frame: the number from bytes %d to %d passes %d; frame refused", first, last, INT_MAX);
             return false;
         }
     }
@@ -60,7 +77,7 @@ tagKeyboardFrame DecodeCamera(const std::uint8_t* b, tagKeyboardFrame frame, int
 {
     const int n = frame.nLength;
     int x = 0;
-    if (!ReadBase100(b, 3, n - 3, x))
+    if (!ReadBase100(b, 3, n - 3, x, state))
         return Refuse(frame);
     const int s1 = b[n - 2];
     const int s2 = b[n - 1];
@@ -90,7 +107,7 @@ tagKeyboardFrame DecodeCamera(const std::uint8_t* b, tagKeyboardFrame frame, int
     return frame;
 }
 
-tagKeyboardFrame DecodeSwitch(const std::uint8_t* b, tagKeyboardFrame frame, int f)
+tagKeyboardFrame DecodeSwitch(const std::uint8_t* b, tagKeyboardFrame frame, int f, tagKeyboardDecodeState& state)
 {
     const int n = frame.nLength;
     int m = 0;
@@ -103,7 +120,7 @@ tagKeyboardFrame DecodeSwitch(const std::uint8_t* b, tagKeyboardFrame frame, int
         x = b[5] * 100 + b[6];
     } else if (n >= 8) {
         m = b[3] * 200 + b[4];
-        if (!ReadBase100(b, 5, n - 1, x))
+        if (!ReadBase100(b, 5, n - 1, x, state))
             return Refuse(frame);
     }
     int command = 0;
@@ -114,7 +131,7 @@ tagKeyboardFrame DecodeSwitch(const std::uint8_t* b, tagKeyboardFrame frame, int
     case 45:
     case 46:
         if (n < 4) {
-            WriteLog(GetLogDir(), 0, "Keyboard frame: function %d of %d byte(s) has no arguments; frame refused", f, n + 1);
+            LogRefusal(state, "Keyboard frame: function %d of %d byte(s) has no arguments; frame refused", f, n + 1);
             return Refuse(frame);
         }
         x = b[3] * 256 + b[4];
@@ -153,12 +170,12 @@ tagKeyboardFrame DecodeKeyboardFrame(const std::uint8_t* bytes, int count, tagKe
     const int n = bytes[0] & 0x0F;
     frame.nLength = n;
     if (n < 3) {
-        WriteLog(GetLogDir(), 0, "\n本地收到键盘的消息(错误):格式|长度=%d", n);
+        LogRefusal(state, "\n本地收到键盘的消息(错误):格式|长度=%d", n);
         frame.kind = KeyboardFrameKind::TooShort;
         return frame;
     }
     if (count < n + 1) {
-        WriteLog(GetLogDir(), 0, "Keyboard frame: %d byte(s) came of the %d it announces; frame refused", count, n + 1);
+        LogRefusal(state, "Keyboard frame: %d byte(s) came of the %d it announces; frame refused", count, n + 1);
         return Refuse(frame);
     }
     frame.nAddr = bytes[1];
@@ -167,6 +184,6 @@ tagKeyboardFrame DecodeKeyboardFrame(const std::uint8_t* bytes, int count, tagKe
     if (IsCameraFunction(f))
         return DecodeCamera(bytes, frame, f, state);
     if (IsSwitchFunction(f))
-        return DecodeSwitch(bytes, frame, f);
+        return DecodeSwitch(bytes, frame, f, state);
     return frame;
 }

@@ -7,9 +7,11 @@
 // A frame whose byte 6 is 103 is a keyboard log-in, whatever its N and F.
 //
 // Only the bytes received are read, and of them only the frame's N + 1 (the log-in test reads
-// byte 6 only when 7 bytes came). Whatever is refused is logged here; callers log nothing more.
+// byte 6 only when 7 bytes came). Whatever is refused is logged here, a burst at a time (a
+// flooding sender must not fill the log); callers log nothing more.
 
 #include "app/CommandQueue.h"
+#include "app/LogThrottle.h"
 
 #include <cstdint>
 
@@ -34,6 +36,7 @@ struct tagKeyboardFrame {
 // What a decoder keeps between frames: each caller (the bridge, the peer link) has its own.
 struct tagKeyboardDecodeState {
     int nLastCameraCommand = -1;  // the command a stop function repeats; -1 before the first
+    CLogThrottle refusalLog;      // the lines of refused frames
 };
 
 // Decodes one frame from the first count bytes (a datagram, or a frame the reassembler gathered).
