@@ -10,6 +10,9 @@
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
+#include "matrix/keyboard/KeyboardBridge.h"
+#include "matrix/keyboard/KeyboardP2PLink.h"
+#include "matrix/keyboard/KeyboardSettting.h"
 #include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
 #include "settings/SimpleScrGroup.h"
@@ -78,6 +81,13 @@ int RunCommunicateSetting(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+int RunKeyboardSettting(CMainFrame* pFrame)
+{
+    CKeyboardSettting dialog(CKeyboardBridge::GetInstance(), CKeyboardP2PLink::GetInstance(),
+                             pFrame ? pFrame->m_vecComPorts : std::vector<tagComPortEntry>(), pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -116,6 +126,7 @@ void RegisterFrameDialogs()
         {"CMixMatrixChanMap", &RunWithContext<CFrameMixMatrixChanMapContext, CMixMatrixChanMap>},
         {"CScreenOperate", &RunScreenOperate},
         {"CMultiScrControl", &RunModal<CMultiScrControl>},
+        {"CKeyboardSettting", &RunKeyboardSettting},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))
