@@ -72,6 +72,7 @@ protected:
         bool matrixIp = true;
         QString keyboardIp;       // [UDP] KeyboardIP
         bool station = false;     // a peer station, and this station's peer link with its own file
+        bool acceptUnlisted = false;  // [P2PKeyboard] AcceptUnlisted
         QString extra;            // more sections for the file
     };
 
@@ -113,9 +114,10 @@ protected:
         if (s.matrixIp)
             ini += QStringLiteral("MatrixIP=127.0.0.1\n");
         if (s.station)
-            ini += QStringLiteral("[P2PKeyboard]\nMatrixLogID=1\nLocalPort=%1\n[MATRIX_LIST]\n7=127.0.0.5:%2\n")
+            ini += QStringLiteral("[P2PKeyboard]\nMatrixLogID=1\nLocalPort=%1\nAcceptUnlisted=%3\n[MATRIX_LIST]\n7=127.0.0.5:%2\n")
                        .arg(m_linkPort)
-                       .arg(m_sim.UdpPort(QStringLiteral("peerStation")));
+                       .arg(m_sim.UdpPort(QStringLiteral("peerStation")))
+                       .arg(s.acceptUnlisted ? 1 : 0);
         ini += s.extra;
         if (!m_folder.Write(QStringLiteral("Keyboard.ini"), ini.toUtf8()))
             return false;

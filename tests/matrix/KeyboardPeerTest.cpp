@@ -96,3 +96,14 @@ TEST_F(keyboardPeer, UnlistedHostIsDropped)
     ASSERT_TRUE(WaitQueued(&got));
     EXPECT_EQ(12, got.nCamera);
 }
+
+TEST_F(keyboardPeer, AcceptUnlistedHearsAnyHost)
+{
+    ASSERT_TRUE(Start({.trans = false, .station = true, .acceptUnlisted = true}));
+    QUdpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    stranger.writeDatagram(MoveFrame(0), QHostAddress::LocalHost, static_cast<quint16>(m_linkPort));
+    tagPtzCommand got;
+    ASSERT_TRUE(WaitQueued(&got));
+    EXPECT_EQ(12, got.nCamera);
+}
