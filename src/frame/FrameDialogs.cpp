@@ -74,6 +74,15 @@ int RunUserManagement(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The audio management is the frame's own window, shown modeless.
+int RunAudioManagement(CMainFrame* pFrame)
+{
+    if (!pFrame)
+        return IDCANCEL;
+    pFrame->ShowAudioManagement();
+    return IDOK;
+}
+
 int RunCommunicateSetting(CMainFrame* pFrame)
 {
     CCommunicateSetting dialog(pFrame ? pFrame->m_CommSettings : tagCommSettings(),
@@ -127,6 +136,7 @@ void RegisterFrameDialogs()
         {"CScreenOperate", &RunScreenOperate},
         {"CMultiScrControl", &RunModal<CMultiScrControl>},
         {"CKeyboardSettting", &RunKeyboardSettting},
+        {"CPCAudioMngDlg", &RunAudioManagement},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

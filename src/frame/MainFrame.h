@@ -566,6 +566,12 @@ public:
     CWorkspaceBar m_wndWorkspace;
     COutlookBar m_wndNavigationBar;
     CPCAudioMngDlg m_dlgAudio;
+    // ---- Audio management (src/matrix/MainFrameAudio.cpp) ----
+    // Empties the audio name lists (the platform offers no read of them) and shows m_dlgAudio.
+    void ShowAudioManagement();
+    // A camera of the camera tree dropped at the cursor: while the audio management is visible it
+    // goes to the slot under the cursor; 1 when the dialog took the drop, else 0.
+    int DropCameraOnAudioDialog(int cameraId);
     COffOnlineMessage m_wndOnlineMessage;
     CTicketTimerDlg* m_pTicketTimer = nullptr;  // child of the frame, kept for the run
 

@@ -147,7 +147,7 @@ void CMainFrame::InitCommandTable()
         {33235, 33235, roomCommand},
         {33236, 33236, nothing},
         {33237, 33239, roomCommand},
-        {33241, 33241, roomCommand},
+        {33241, 33241, dialog("CPCAudioMngDlg")},
         {33242, 33242, dialog("CSceneManagrDialog")},
         {33244, 33244, [this](uint) { OnHdmiOutput(); }},
         {33321, 33325, roomCommand},
