@@ -1,5 +1,6 @@
 // Matrix scenes, the client's saved matrix layouts, their names and the workers that switch a
 // layout onto the matrices.
+#include "SimMatrixRecord.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Log.h"
@@ -129,20 +130,8 @@ protected:
         ASSERT_TRUE(folder.Write("Controllers/2/Config/setting.ini", "[Matrix-2]\r\nCLS_LINK=1\r\n"));
         DeviceExSetDevPath(kController);
         const int port = m_sim.TcpPort(QStringLiteral("matrixSwitcher"));
-        for (const auto& [id, address] : {std::pair{1, 1}, {2, 3}}) {
-            tagMatrixInfo m;
-            m.nMatrixId = id;
-            m.bEnable = 1;
-            m.nProtocol = 7;
-            m.nMatrixType = 1;
-            m.nAddress = address;
-            m.nLinkType = 2;
-            SetFixedText(m.szIP, QStringLiteral("127.0.0.1"));
-            m.nTcpPort = port;
-            m.nInputCount = 16;
-            m.nOutputCount = 16;
-            ASSERT_EQ(MATRIX_Modify(m), 1);
-        }
+        for (const auto& [id, address] : {std::pair{1, 1}, {2, 3}})
+            ASSERT_EQ(MATRIX_Modify(matrixtest::SimMatrixRecord(id, address, 2, port)), 1);
         manager.SetDriver(nullptr);
         manager.Reload();
     }
@@ -500,18 +489,7 @@ TEST_F(layoutWorkers, AgainstTheSimulatorTheWorkerSetsEveryCrosspoint)
     testsupport::SimProcess sim;
     ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("matrix-scenes.json"))));
     DeviceExSetDevPath(kController);
-    tagMatrixInfo m;
-    m.nMatrixId = 1;
-    m.bEnable = 1;
-    m.nProtocol = 7;
-    m.nMatrixType = 1;
-    m.nAddress = 1;
-    m.nLinkType = 2;
-    SetFixedText(m.szIP, QStringLiteral("127.0.0.1"));
-    m.nTcpPort = sim.TcpPort(QStringLiteral("matrixSwitcher"));
-    m.nInputCount = 16;
-    m.nOutputCount = 16;
-    ASSERT_EQ(MATRIX_Modify(m), 1);
+    ASSERT_EQ(MATRIX_Modify(matrixtest::SimMatrixRecord(1, 1, 2, sim.TcpPort(QStringLiteral("matrixSwitcher")))), 1);
     manager.SetDriver(nullptr);
     manager.Reload();
     const std::map<int, int> routes{{1, 9}, {2, 10}, {5, 11}, {16, 12}};
