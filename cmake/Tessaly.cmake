@@ -63,3 +63,14 @@ if(TESSALY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# scripts/test --tsan: every target built with ThreadSanitizer, for the code whose workers share
+# state with the user-interface thread. It cannot be combined with TESSALY_SANITIZE.
+option(TESSALY_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+if(TESSALY_SANITIZE_THREAD)
+  if(TESSALY_SANITIZE)
+    message(FATAL_ERROR "TESSALY_SANITIZE_THREAD and TESSALY_SANITIZE cannot be used together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

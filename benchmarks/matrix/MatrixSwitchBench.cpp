@@ -65,6 +65,24 @@ public:
     {
         return Note(Program().ProcessorSwitch(matrix, nInput, nOutput));
     }
+    // Scenes are not measured here.
+    int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) override
+    {
+        return Program().PluginSceneData(bSave, nMatrixId, nScene, pBuffer, pLength);
+    }
+    void Passthrough(const unsigned char* pData, int nLength) override { Program().Passthrough(pData, nLength); }
+    void SendOverLink(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength) override
+    {
+        Program().SendOverLink(matrix, pData, nLength);
+    }
+    void AsciiCallScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) override
+    {
+        Program().AsciiCallScene(matrix, bLoopThrough, bUsePlugin, nScene);
+    }
+    void AsciiSaveScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) override
+    {
+        Program().AsciiSaveScene(matrix, bLoopThrough, bUsePlugin, nScene);
+    }
 
 private:
     static IMatrixDriver& Program() { return ProgramMatrixDriver(); }

@@ -148,7 +148,7 @@ void CBCGPTessalyApp::LoadDeviceConfig()
     CMixMatrixStore& mix = CMixMatrixStore::GetInstance();
     mix.LoadMixMatrix(g_strAppDir + QStringLiteral("Controllers\\Config\\MixMatrixMap.xml"));
     mix.LoadLogPhyMap(ControllerFile("Controllers\\%1\\Config\\MixMatrixMap.map", devices.GetCurrentIndex()));
-    CMatrixManager::GetInstance().LoadMatrixSceneNames();
+    CMatrixManager::GetInstance().LoadLayoutNames();
 }
 
 void CBCGPTessalyApp::LoadMatrixTemplates()

@@ -47,6 +47,9 @@ void CMainFrame::LoadControllerConfig(int N)
     LoadSignalModes(N);
     CMatrixManager::GetInstance().SetControllerPaths(theApp.g_strAppDir, N);
     CMatrixManager::GetInstance().Reload();
+    // The layout names belong to the controller too: names kept from the one before would be
+    // saved into this one's file.
+    CMatrixManager::GetInstance().LoadLayoutNames();
     CSDIMatrixScenes::GetInstance().Load(m_strControllerDir + QStringLiteral("Config\\SDIMatrixScene.xml"));
     CPreviewCardTable::GetInstance().SetDefaults();
     // The processor reports each panel's state after the next connect; until then every panel

@@ -19,6 +19,7 @@
 #include "frame/FrameClientArea.h"
 #include "frame/SettingReader.h"
 #include "link/ScreenWallPassthrough.h"
+#include "matrix/MatrixManager.h"
 #include "scenes/ScenesBar.h"
 #include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"
@@ -104,6 +105,8 @@ void CMainFrame::EndFrame()
     // Only the program's frame, whose window was created, ends the libraries it started.
     if (!m_bWindowCreated)
         return;
+    // A layout worker still switching ends after its current switch, before the links close.
+    CMatrixManager::GetInstance().StopLayoutThread();
     HT_Uninitialize();
     UnInitializeUDPClient();
     UnInitializeUDPServer();

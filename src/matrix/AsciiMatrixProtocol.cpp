@@ -148,6 +148,14 @@ void CAsciiMatrixProtocol::AsciiSaveScene(tagMatrixInfo matrix, int bLoopThrough
     Run(matrix, bLoopThrough, Operation::SaveScene, 0, 0, nScene);
 }
 
+void CAsciiMatrixProtocol::SendBytes(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength)
+{
+    if (!pData || nLength <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Send(matrix, 0, {std::string(reinterpret_cast<const char*>(pData), static_cast<size_t>(nLength))}, kSceneWaits);
+}
+
 void CAsciiMatrixProtocol::MatrixPtz(tagMatrixPtzLink link, int nCamera, int nCommand, int nSpeed, int bStop)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -256,7 +264,7 @@ void CAsciiMatrixProtocol::Run(const tagMatrixInfo& matrix, int bLoopThrough, Op
         break;
     case Operation::CallScene:
     case Operation::SaveScene:
-        waits = {100, 100, 100, 0};
+        waits = kSceneWaits;
         break;
     case Operation::CloseAll:
         waits = {10, 1, 10, 10};

@@ -64,6 +64,9 @@ public:
     void AsciiCloseAllChannel(tagMatrixInfo matrix, int bLoopThrough, int bUsePlugin);
     void AsciiCallScene(tagMatrixInfo matrix, int bLoopThrough, int bUsePlugin, int nScene);
     void AsciiSaveScene(tagMatrixInfo matrix, int bLoopThrough, int bUsePlugin, int nScene);
+    // Bytes made elsewhere (a plug-in matrix's scene command) sent unchanged over the matrix's own
+    // link, with the wait of a scene command. Nothing for no bytes.
+    void SendBytes(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength);
 
     // One Pelco-style PTZ command over the link: a protocol object made, opened, used once and
     // ended. Through the processor an empty text is passed on. Nothing in the program calls it.
@@ -96,6 +99,7 @@ private:
     struct Waits {
         int nTcp, nUdp, nSerial, nProcessor;
     };
+    static constexpr Waits kSceneWaits{100, 100, 100, 0};
     struct TypeSettings {
         tagMatrixCommandSet set;
         int nChannelZeroPad = 0;

@@ -1,5 +1,7 @@
 #include "matrix/MatrixDriver.h"
 
+#include "app/Globals.h"
+#include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "matrix/AsciiMatrixProtocol.h"
 #include "matrix/MatrixProcessorLink.h"
@@ -36,6 +38,28 @@ public:
     int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) override
     {
         return LinkOf(matrix).Switch(nInput, nOutput);
+    }
+
+    int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) override
+    {
+        return bSave ? MATRIX_SaveSceneCallbackData(nMatrixId, nMatrixId, nScene, pBuffer, pLength)
+                     : MATRIX_CallSceneCallbackData(nMatrixId, nMatrixId, nScene, pBuffer, pLength);
+    }
+    void Passthrough(const unsigned char* pData, int nLength) override
+    {
+        HT_Passthough(g_lDeviceHandle, pData, nLength);
+    }
+    void SendOverLink(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength) override
+    {
+        CAsciiMatrixProtocol::GetInstance().SendBytes(matrix, pData, nLength);
+    }
+    void AsciiCallScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) override
+    {
+        CAsciiMatrixProtocol::GetInstance().AsciiCallScene(matrix, bLoopThrough, bUsePlugin, nScene);
+    }
+    void AsciiSaveScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) override
+    {
+        CAsciiMatrixProtocol::GetInstance().AsciiSaveScene(matrix, bLoopThrough, bUsePlugin, nScene);
     }
 
 private:

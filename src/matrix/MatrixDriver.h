@@ -26,6 +26,16 @@ public:
     // switch was taken.
     virtual int ProcessorConnect(const tagMatrixInfo& matrix) = 0;
     virtual int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) = 0;
+
+    // Matrix scenes. The plug-in only writes the command bytes of a scene call or save into the
+    // buffer (MATRIX_CallSceneCallbackData, MATRIX_SaveSceneCallbackData; *pLength the buffer's
+    // size on entry, the count on return); the caller sends them out of the processor's serial
+    // loop-out (HT_Passthough) or over the matrix's own link (the template sender's road).
+    virtual int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) = 0;
+    virtual void Passthrough(const unsigned char* pData, int nLength) = 0;
+    virtual void SendOverLink(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength) = 0;
+    virtual void AsciiCallScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) = 0;
+    virtual void AsciiSaveScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) = 0;
 };
 
 // The program's drivers.

@@ -1,8 +1,5 @@
 #include "matrix/MatrixManager.h"
 
-#include "app/DeviceList.h"
-#include "app/TessalyApp.h"
-
 CMatrixManager& CMatrixManager::GetInstance()
 {
     // Never freed: the frame may still ask while the program winds down.
@@ -15,13 +12,9 @@ CMatrixManager::CMatrixManager()
     ResetMatrixNames();
 }
 
-void CMatrixManager::LoadMatrixSceneNames()
+CMatrixManager::~CMatrixManager()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_strSceneNamesFile = QStringLiteral("%1Controllers/%2/matrixLayout/name/Layout_Name.xml")
-                              .arg(theApp.g_strAppDir)
-                              .arg(CDeviceList::GetInstance().GetCurrentIndex());
-    ++m_nSceneNameLoads;
+    StopLayoutThread();
 }
 
 int CMatrixManager::ClearGroupWindows(int group)

@@ -18,8 +18,10 @@
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // The names of one input channel, one slot per interface language.
@@ -46,6 +48,13 @@ struct tagMatrixWiring {
     int nMatrixOutput = 0;
 };
 
+// The name the operator gave a matrix layout.
+struct tagMatrixLayoutName {
+    int nSceneId = 0;
+    QString strName;
+    bool operator==(const tagMatrixLayoutName&) const = default;
+};
+
 class CMatrixManager {
 public:
     // The program's one manager, created on the first call and never freed.
@@ -53,19 +62,19 @@ public:
 
     // Default names, no records, no paths.
     CMatrixManager();
+    // Stops and joins a layout worker still switching.
+    ~CMatrixManager();
     CMatrixManager(const CMatrixManager&) = delete;
     CMatrixManager& operator=(const CMatrixManager&) = delete;
-
-    // Forgets the layout names and takes in the names file of the current controller
-    // (program folder + "Controllers/<n>/matrixLayout/name/Layout_Name.xml"). The names inside
-    // are not read yet: the file is only found and taken in.
-    void LoadMatrixSceneNames();
 
     // ---- The controller's files ----
 
     // Points the manager at controller n's files below the program folder (which ends with a
     // separator): its route document and its setting.ini.
     void SetControllerPaths(QString folder, int controller);
+    // The program folder and controller number of the files; before SetControllerPaths the
+    // program's folder and the controller list's current controller.
+    QString ControllerFolder() const;
     // Fetches the plug-in library's records and the link flags, then reads the route document:
     // 1 when it was read. A document that does not load (missing or damaged) leaves default
     // names and no channel map, wiring or routes; a damaged one is kept as it is and not written.
@@ -220,9 +229,64 @@ public:
     // The question put before an output other windows show is taken, in the language (0 Chinese).
     static QString BusyOutputsQuestion(int language);
 
-    // The file the layout names last came from, and how many times they were loaded.
-    QString m_strSceneNamesFile;
-    int m_nSceneNameLoads = 0;
+    // ---- Matrix scenes (kept in the matrices themselves) ----
+
+    // Calls or saves scene sceneId on the matrix through its driver: the plug-in's command bytes
+    // go out of the processor's serial loop-out (CLS_LINK) or over the matrix's own link, the
+    // templates' command likewise. Matrix id -1 means every matrix in use, in list order. 1 when
+    // a driver was called; 0 when no record is in use, or for an id outside 1..6, without a
+    // record or not in use.
+    int CallScene(int matrixId, int sceneId);
+    int SaveScene(int matrixId, int sceneId);
+
+    // ---- Layouts: the client's own copies of the route document ----
+
+    // Program folder + "Controllers/<n>/matrixLayout/Layout_<id>.xml" of the manager's
+    // controller (before SetControllerPaths: of the controller list's current one).
+    QString LayoutPath(int layoutId) const;
+    // Copies the route document file to the layout file, replacing it (folders created). A copy
+    // that fails is logged. 1.
+    int SaveLayoutAs(int layoutId);
+    // Makes the layout the controller's routing: its names, channel map, wiring and the routes to
+    // wired outputs, then copies it over the route document and reads that again. 0 when the
+    // layout file does not load (missing or damaged), nothing changed; else 1.
+    int LoadLayout(int layoutId);
+    // The same with every route of the layout kept, wired or not (the matrix switching panel
+    // re-applies them); the route document is read again after the copy, the tables kept.
+    int LoadLayoutRoutes(int layoutId);
+    // A copy of the routes: matrix id -> output -> input.
+    std::map<int, std::map<int, int>> GetRoutes() const;
+
+    // The layout workers, at most one at a time (a start while one runs is ignored). The layout
+    // worker switches every route, matrix by matrix and output by output in ascending order; the
+    // re-apply worker switches and records the routes of one matrix. Each takes the manager's
+    // lock per switch only, and never touches a widget. StartLayoutThread gives 1,
+    // StartMatrixReapplyThread 0.
+    int StartLayoutThread();
+    int StartMatrixReapplyThread(int matrixId, int value);
+    bool IsLayoutThreadRunning() const { return m_bLayoutRunning; }
+    // Asks a running worker to stop after its current switch and waits for it (program exit).
+    void StopLayoutThread();
+    // The matrix and value the re-apply worker was started with; 0 when none runs.
+    int ReapplyMatrixId() const { return m_nReapplyMatrixId; }
+    int ReapplyValue() const { return m_nReapplyValue; }
+
+    // ---- Layout names ----
+
+    // Program folder + "Controllers/<n>/matrixLayout/name/Layout_Name.xml", the controller as
+    // for LayoutPath.
+    QString LayoutNamesPath() const;
+    // Forgets the names and reads the current controller's names file (the frame calls it at
+    // every controller load): 0 when it does not load. Names that are empty are skipped.
+    int LoadLayoutNames();
+    // A copy of the matrix's names, in the order of the file or of insertion.
+    std::vector<tagMatrixLayoutName> GetLayoutNames(int matrixId) const;
+    // Renames the layout of the matrix (or adds its name), then SaveLayoutNames. 1.
+    int SetLayoutName(int matrixId, int sceneId, QString name);
+    // SetLayoutName for the id of every record in use, in list order. 1.
+    int SetLayoutNameForAll(int sceneId, QString name);
+    // Rewrites the names file from the names in memory; a damaged file is never written. 1.
+    int SaveLayoutNames();
 
     // ---- The tables, in the order the manager keeps them ----
 
@@ -238,6 +302,7 @@ public:
     std::map<int, tagMatrixWiring> mapWiring;         // WiringKey -> matrix output
     int nRoundRobin = 0;  // the turn of NextBoundOutput, shared by all matrices; never reset
     std::map<int, std::map<int, int>> mapLogToPhy;    // matrix id -> logical -> physical channel
+    std::map<int, std::vector<tagMatrixLayoutName>> mapLayoutNames;  // matrix id -> layout names
 
 private:
     void LoadDeviceRecords();
@@ -245,7 +310,15 @@ private:
     int ReadRouteDocument();
     void ReadNames(const TiXmlElement* root);
     void ReadChannelMap(const TiXmlElement* root);
-    void ReadWiringAndRoutes(const TiXmlElement* root);
+    // Routes are kept only for wired outputs unless keepUnwired.
+    void ReadWiringAndRoutes(const TiXmlElement* root, bool keepUnwired = false);
+    // Steps shared by LoadLayout and LoadLayoutRoutes.
+    int ApplyLayout(int layoutId, bool keepUnwired);
+    int Scene(int matrixId, int sceneId, bool save);
+    int SceneOnMatrix(int matrixId, int sceneId, bool save);
+    void StartWorker(bool reapply, int matrixId, int value);
+    void LayoutWorker();
+    void ReapplyWorker();
 
     // The document's root. For a controller without a route document the first edit starts one
     // (the root with RouteMap/MatrixOutput2CTLInput/ctrl and RouteMap/MatrixMap), so that what
@@ -264,5 +337,17 @@ private:
 
     mutable std::recursive_mutex m_lock;
     CXmlStoreFile m_routeFile;
+    CXmlStoreFile m_namesFile;
+    QString m_strFolder;  // as SetControllerPaths gave them
+    int m_nController = 0;
     IMatrixDriver* m_pDriver = nullptr;
+
+    // The layout worker (hLayoutThread). Started and joined under m_workerLock, which no worker
+    // takes; the flags are what the worker and the user-interface thread share.
+    std::mutex m_workerLock;
+    std::thread m_layoutThread;
+    std::atomic<bool> m_bLayoutRunning{false};
+    std::atomic<bool> m_bStopLayout{false};
+    std::atomic<int> m_nReapplyMatrixId{0};
+    std::atomic<int> m_nReapplyValue{0};
 };

@@ -3,7 +3,9 @@
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixRouteDocument.h"
 
+#include "app/DeviceList.h"
 #include "app/Helpers.h"
+#include "app/TessalyApp.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "platform/Profile.h"
 
@@ -29,6 +31,18 @@ void CMatrixManager::SetControllerPaths(QString folder, int controller)
     const QString config = folder + QStringLiteral("Controllers\\%1\\Config\\").arg(controller);
     strRoutePath = config + QStringLiteral("Matrix-Route.xml");
     strSettingPath = config + QStringLiteral("setting.ini");
+    m_strFolder = folder;
+    m_nController = controller;
+}
+
+// The layouts and their names follow the controller whose routes the manager holds: a copy taken
+// of one controller's route document must not land in another's folder.
+QString CMatrixManager::ControllerFolder() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_nController > 0)
+        return QStringLiteral("%1Controllers/%2/").arg(m_strFolder).arg(m_nController);
+    return QStringLiteral("%1Controllers/%2/").arg(theApp.g_strAppDir).arg(CDeviceList::GetInstance().GetCurrentIndex());
 }
 
 int CMatrixManager::Reload()
@@ -128,7 +142,7 @@ void CMatrixManager::ReadChannelMap(const TiXmlElement* root)
     });
 }
 
-void CMatrixManager::ReadWiringAndRoutes(const TiXmlElement* root)
+void CMatrixManager::ReadWiringAndRoutes(const TiXmlElement* root, bool keepUnwired)
 {
     const TiXmlElement* routeMap = root->FirstChildElement("RouteMap");
     ForEachListed(matrixdoc::Child(routeMap, {"MatrixOutput2CTLInput", "ctrl"}), "channel",
@@ -144,7 +158,7 @@ void CMatrixManager::ReadWiringAndRoutes(const TiXmlElement* root)
                   });
 
     // A route is restored only where its output reaches the processor: the others would be
-    // stale by the time anything shows them.
+    // stale by the time anything shows them. A layout re-applied to its matrix keeps them all.
     std::set<std::pair<int, int>> wired;
     for (const auto& [key, w] : mapWiring)
         wired.emplace(w.nMatrixId, w.nMatrixOutput);
@@ -158,7 +172,7 @@ void CMatrixManager::ReadWiringAndRoutes(const TiXmlElement* root)
         ForEachListed(m, "channel", [&](const TiXmlElement* c) {
             int input = 0, output = 0;
             if (QueryDecimalAttribute(c, "input_id", &input) && QueryDecimalAttribute(c, "output_id", &output) &&
-                input >= 1 && wired.count({id, output}))
+                input >= 1 && (keepUnwired ? output >= 1 : wired.count({id, output}) > 0))
                 kept[output] = input;
         });
         if (!kept.empty())

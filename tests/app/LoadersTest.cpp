@@ -404,7 +404,8 @@ TEST_F(loaders, DeviceConfigLoadsTheListThenTheCurrentControllersMaps)
     Write("Controllers/Config/MixMatrixMap.xml", fixture.readAll());
     Write("Controllers/1/Config/MixMatrixMap.map", "[mixmtrix_log_phy]\r\n5=7\r\n");
     Write("Controllers/3/Config/MixMatrixMap.map", "[mixmtrix_log_phy]\r\n5=9\r\n");
-    const int sceneNameLoads = CMatrixManager::GetInstance().m_nSceneNameLoads;
+    Write("Controllers/3/matrixLayout/name/Layout_Name.xml",
+          "<matrixs><matrix id=\"2\"><sceneName id=\"4\" name=\"早班\" /></matrix></matrixs>");
 
     theApp.LoadDeviceConfig();
 
@@ -418,9 +419,9 @@ TEST_F(loaders, DeviceConfigLoadsTheListThenTheCurrentControllersMaps)
     tagMixOutput output;
     ASSERT_EQ(1, CMixMatrixStore::GetInstance().FindLogicalOutput(1, 5, &output));
     EXPECT_EQ(9, output.nPhysical);
-    EXPECT_EQ(sceneNameLoads + 1, CMatrixManager::GetInstance().m_nSceneNameLoads);
-    EXPECT_EQ(platform::NativePath(File("Controllers/3/matrixLayout/name/Layout_Name.xml")),
-              platform::NativePath(CMatrixManager::GetInstance().m_strSceneNamesFile));
+    EXPECT_EQ(CMatrixManager::GetInstance().GetLayoutNames(2),
+              (std::vector<tagMatrixLayoutName>{{4, QStringLiteral("早班")}}))
+        << "the layout names of the current controller";
 }
 
 TEST_F(loaders, ControllerFilesGoToTheirStores)

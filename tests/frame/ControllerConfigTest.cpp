@@ -62,6 +62,14 @@ void WriteControllerFolder(const testsupport::TempFolder& folder, int n)
                      + "</channel></screen></ROOT>\r\n");
     folder.Write(c + "Config/MixMatrixMap.map", "[mixmtrix_log_phy]\r\n1=" + QByteArray::number(100 + n) + "\r\n");
     folder.Write(c + "Layouts/current.txt", "[setting]\r\npanel_1=" + QByteArray::number(10 + n) + "\r\n");
+    folder.Write(c + "matrixLayout/name/Layout_Name.xml",
+                 "<matrixs><matrix id=\"1\"><sceneName id=\"2\" name=\"Layout of " + num + "\" /></matrix></matrixs>");
+}
+
+QString LayoutName()
+{
+    const std::vector<tagMatrixLayoutName> names = CMatrixManager::GetInstance().GetLayoutNames(1);
+    return names.empty() ? QString() : names.front().strName;
 }
 
 int CurrentScene(int group)
@@ -150,6 +158,8 @@ const Observation kObservations[] = {
      [](int n, const QString& dir) {
          return dir + QString("Controllers\\%1\\Config\\Matrix-Route.xml").arg(n == 0 ? 7 : n);
      }},
+    {"matrix layout names", [](const CMainFrame&) { return LayoutName(); },
+     [](int n, const QString&) { return ByController(n, QString("Layout of %1").arg(n), QString()); }},
     {"outside wall controller", [](const CMainFrame&) { return CMitsubishiWallControl::GetInstance()->GetPath(); },
      [](int n, const QString& dir) {
          return dir + QString("Controllers\\%1\\Config\\MITSUIBISHI.txt").arg(n == 0 ? 7 : n);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -438,16 +439,18 @@ protected:
         ConnectTest::TearDown();
     }
 
-    // Answers the chooser once it shows: picks entry `index` (-1: none) and accepts, or cancels.
+    // Answers the chooser once it shows: picks entry `index` (-1: none) and presses OK, or
+    // cancels. OK cannot be pressed without an entry: the chooser is then cancelled.
     void AnswerChooser(int index, bool accept)
     {
         QTimer::singleShot(0, [index, accept] {
             auto* dlg = qobject_cast<CSelControlPanel*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
             dlg->ProcessorBox()->setCurrentIndex(index);
+            EXPECT_EQ(dlg->OkButton()->isEnabled(), index >= 0);
             if (accept)
-                dlg->accept();
-            else
+                dlg->OkButton()->click();
+            if (dlg->isVisible())
                 dlg->reject();
         });
     }
@@ -502,6 +505,6 @@ TEST_F(connectPlatform, CancellingOrChoosingNothingChangesNoProcessor)
     AnswerChooser(-1, true);
     Connect();
     EXPECT_EQ(theApp.g_strControlIID, before);
-    EXPECT_EQ(StoredPosition(), QStringLiteral("-1"));
+    EXPECT_TRUE(StoredPosition().isEmpty()) << "no position without a choice";
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
 }

@@ -1,6 +1,7 @@
 // Switching matrices through their drivers, the routes this records, and choosing the wired
 // output a matrix input put on the wall goes through.
 #include "MixDevice.h"
+#include "SimMatrixRecord.h"
 #include "app/FixedText.h"
 #include "app/Language.h"
 #include "app/Log.h"
@@ -93,18 +94,7 @@ protected:
     }
     static tagMatrixInfo SimRecord(int id, int address, int linkType, int port)
     {
-        tagMatrixInfo m;
-        m.nMatrixId = id;
-        m.bEnable = 1;
-        m.nProtocol = 7;
-        m.nMatrixType = 1;
-        m.nAddress = address;
-        m.nLinkType = linkType;
-        SetFixedText(m.szIP, QStringLiteral("127.0.0.1"));
-        m.nTcpPort = port;
-        m.nInputCount = 16;
-        m.nOutputCount = 16;
-        return m;
+        return matrixtest::SimMatrixRecord(id, address, linkType, port);
     }
     int MixInput(int output)
     {

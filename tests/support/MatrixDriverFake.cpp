@@ -2,6 +2,8 @@
 
 #include "matrix/MatrixManager.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 std::vector<MatrixDriverFake::Call> MatrixDriverFake::Calls() const
@@ -78,6 +80,40 @@ int MatrixDriverFake::ProcessorConnect(const tagMatrixInfo& matrix)
 int MatrixDriverFake::ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput)
 {
     return Record({"ProcessorSwitch", {matrix.nMatrixId, nInput, nOutput}}, switchResult);
+}
+
+// The size the caller offered and whether its buffer came zeroed are recorded with the call.
+int MatrixDriverFake::PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength)
+{
+    const int offered = *pLength;
+    int zeroed = 1;
+    for (int i = 0; i < offered; ++i)
+        zeroed = zeroed && pBuffer[i] == 0;
+    const int result = Record({"PluginSceneData", {bSave ? 1 : 0, nMatrixId, nScene, offered, zeroed}}, pluginResult);
+    std::copy(sceneBytes.begin(), sceneBytes.end(), pBuffer);
+    *pLength = static_cast<int>(sceneBytes.size());
+    return result;
+}
+
+void MatrixDriverFake::Passthrough(const unsigned char* pData, int nLength)
+{
+    Record({"Passthrough", {nLength}, std::string(reinterpret_cast<const char*>(pData), nLength)}, 0);
+}
+
+void MatrixDriverFake::SendOverLink(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength)
+{
+    Record({"SendOverLink", {matrix.nMatrixId, nLength}, std::string(reinterpret_cast<const char*>(pData), nLength)},
+           0);
+}
+
+void MatrixDriverFake::AsciiCallScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene)
+{
+    Record({"AsciiCallScene", {matrix.nMatrixId, bLoopThrough, bUsePlugin, nScene}}, 0);
+}
+
+void MatrixDriverFake::AsciiSaveScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene)
+{
+    Record({"AsciiSaveScene", {matrix.nMatrixId, bLoopThrough, bUsePlugin, nScene}}, 0);
 }
 
 void UsePluginMatrix(CMatrixManager& manager, int matrixId, int outputs)

@@ -21,6 +21,7 @@ public:
         std::string name;       // "PluginSwitch", "AsciiClose", "ProcessorConnect", ...
         std::vector<int> args;  // its numbers; for the template and processor calls the matrix
                                 // id first, then the flags (templates) and the channels
+        std::string bytes;      // what a scene call sent (Passthrough, SendOverLink)
         bool operator==(const Call&) const = default;
     };
     std::vector<Call> Calls() const;
@@ -31,6 +32,8 @@ public:
     int pluginResult = 1;
     int connectResult = 1;
     int switchResult = 1;
+    // The command bytes the plug-in gives for a scene; none ("") gives a length of 0.
+    std::string sceneBytes = "scene";
     // Called inside every call, with the lock of the fake not held (tests of overlapping calls).
     std::function<void()> during;
 
@@ -42,6 +45,11 @@ public:
     void AsciiCloseAll(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin) override;
     int ProcessorConnect(const tagMatrixInfo& matrix) override;
     int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) override;
+    int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) override;
+    void Passthrough(const unsigned char* pData, int nLength) override;
+    void SendOverLink(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength) override;
+    void AsciiCallScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) override;
+    void AsciiSaveScene(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nScene) override;
 
 private:
     int Record(Call call, int result);
