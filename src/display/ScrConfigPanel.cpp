@@ -166,32 +166,24 @@ void CScrConfigPanel::FillPanel()
 
 void CScrConfigPanel::ShowProtocolOptions(int protocolId)
 {
-    std::map<int, tagScreenProtocol> table;
-    CScreenCtrlSettings::GetInstance()->LoadScreenOptions(table, m_context.Controller());
-    const auto it = table.find(protocolId);
-    if (it != table.end()) {
-        ui->checkPowerPerScreen->setChecked(it->second.PowerOnOffPerScrID != 0);
-        OnAddressMode(it->second.AddressMode);
-        QRadioButton* radios[] = {ui->radioRowFirst, ui->radioColumnFirst, ui->radioRowMatrix, ui->radioColumnMatrix};
-        if (it->second.AddressMode >= 1 && it->second.AddressMode <= 4)
-            radios[it->second.AddressMode - 1]->setChecked(true);
-    }
-    FillInputs(protocolId);
-}
-
-void CScrConfigPanel::FillInputs(int protocolId)
-{
     ui->listInputs->clear();
+    // The entry as the operator's options leave it now.
     std::map<int, tagScreenProtocol> table;
     CScreenCtrlSettings::GetInstance()->LoadScreenOptions(table, m_context.Controller());
     const auto it = table.find(protocolId);
     if (it == table.end())
         return;
-    for (const tagScreenInput& input : it->second.vecInputs) {
+    const tagScreenProtocol& entry = it->second;
+    ui->checkPowerPerScreen->setChecked(entry.PowerOnOffPerScrID != 0);
+    OnAddressMode(entry.AddressMode);
+    QRadioButton* radios[] = {ui->radioRowFirst, ui->radioColumnFirst, ui->radioRowMatrix, ui->radioColumnMatrix};
+    if (entry.AddressMode >= 1 && entry.AddressMode <= 4)
+        radios[entry.AddressMode - 1]->setChecked(true);
+    for (const tagScreenInput& input : entry.vecInputs) {
         const QString text = ScreenInputPanelText(input.nInput);
         if (text.isEmpty())
             continue;
-        auto* row = new QTreeWidgetItem(ui->listInputs, {text, YesNo(input.bSwitchable), YesNo(it->second.InterMerge),
+        auto* row = new QTreeWidgetItem(ui->listInputs, {text, YesNo(input.bSwitchable), YesNo(entry.InterMerge),
                                                          YesNo(input.bMatrixLinked)});
         row->setData(0, Qt::UserRole, input.nInput);
         if (input.bMatrixLinked)

@@ -121,7 +121,7 @@ protected:
 private:
     // Lists the offered protocols and the group protocol's settings and inputs.
     void FillPanel();
-    void FillInputs(int protocolId);
+    // The protocol's power flag, address mode and input rows.
     void ShowProtocolOptions(int protocolId);
     // "%d=%d;" for each screen of the group with a port of the kind.
     QString PortText(int kind) const;
