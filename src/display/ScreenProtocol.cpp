@@ -6,6 +6,7 @@
 #include "wall/view/WallHelpers.h"
 
 #include <climits>
+#include <iterator>
 
 const tagScreenInputKey kScreenInputKeys[kScreenInputKeyCount] = {
     {"AV1", 8},   {"AV2", 9},   {"BNC", 0},   {"Component", 1}, {"DVI", 2},   {"DVI2", 3},
@@ -13,6 +14,40 @@ const tagScreenInputKey kScreenInputKeys[kScreenInputKeyCount] = {
     {"CVBS", 12}, {"CVBS2", 13}, {"DVI3", 14},  {"DVI4", 15},   {"RGB", 5},   {"CV1", 16},
     {"CV2", 17},  {"SV", 18},   {"SC", 19},    {"PC", 20},
 };
+
+QString ScreenInputPanelText(int code)
+{
+    // Indexed by input code; the spellings are the ones operators know from the screens' menus.
+    static const char* const kTexts[] = {"BNC",  "Componet", "DVI1", "DVI2",  "HDMI", "RGB",  "S-Video", "VGA",
+                                         "AV1",  "AV2",      "YPBPR", "VGA2", "CVBS", "CVBS2", "DVI3",   "DVI4",
+                                         "CV1",  "CV2",      "SV",    "SC",   "PC",   "HDMI2"};
+    if (code < 0 || code >= static_cast<int>(std::size(kTexts)))
+        return QString();
+    return QString::fromLatin1(kTexts[code]);
+}
+
+int ScreenInputMatrixKind(int code)
+{
+    switch (code) {
+    case 2:
+    case 3:
+    case 4:
+    case 21:
+        return 1;  // digital
+    case 7:
+        return 2;  // VGA
+    case 0:
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+        return 3;  // composite
+    case 5:
+        return 4;  // RGB
+    default:
+        return 0;
+    }
+}
 
 void tagScreenProtocol::SetName(const QString& name)
 {

@@ -72,3 +72,10 @@ void ReadScreenProtocolSection(const ScreenProfileRead& read, int id, tagScreenP
 // Writes what the protocol editor changes in section [id]: AdjustScr, AddressMode,
 // PowerOnOffPerScrID, InterMerge and one key per input. Nothing else of the section is touched.
 bool WriteScreenProtocolSection(const ScreenProfileWrite& write, int id, const tagScreenProtocol& entry);
+
+// The text the large-screen settings show for an input code; empty for a code they do not list.
+QString ScreenInputPanelText(int code);
+// The matrix kind of an input code, numbered as the screen-matrix link numbers them (1 digital,
+// 2 VGA, 3 composite, 4 RGB): each screen keeps one matrix port per kind. 0 for an input whose
+// port is not kept.
+int ScreenInputMatrixKind(int code);

@@ -10,14 +10,18 @@
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
+#include "matrix/ContrlMatrixMapSetDlg.h"
+#include "matrix/MatrixManager.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
 #include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
 #include "settings/SimpleScrGroup.h"
+#include "sources/SourceTreeContext.h"
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -97,6 +101,14 @@ int RunKeyboardSettting(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The cascade dialog's source bar lists the inputs of this frame.
+int RunContrlMatrixMapSet(CMainFrame* pFrame)
+{
+    const std::unique_ptr<ISourceTreeContext> context = MakeFrameSourceTreeContext(pFrame);
+    CContrlMatrixMapSetDlg dialog(CMatrixManager::GetInstance(), context.get(), pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -137,6 +149,7 @@ void RegisterFrameDialogs()
         {"CMultiScrControl", &RunModal<CMultiScrControl>},
         {"CKeyboardSettting", &RunKeyboardSettting},
         {"CPCAudioMngDlg", &RunAudioManagement},
+        {"CContrlMatrixMapSetDlg", &RunContrlMatrixMapSet},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))
