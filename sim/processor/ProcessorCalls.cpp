@@ -50,6 +50,9 @@ QStringList ProcessorRole::CallNames() const
     QStringList names;
     for (const auto& [call, handler] : m_calls)
         names << QString::fromLatin1(contrl::wire::CallName(call));
+    // The decoder cards' commands take faults by their word too.
+    names << QStringLiteral("surl") << QStringLiteral("gurl") << QStringLiteral("gallurl") << QStringLiteral("smod")
+          << QStringLiteral("gmod");
     return names;
 }
 

@@ -122,6 +122,18 @@ int CLocalPlatform::SetChannelCount(int card, int count)
     return 1;
 }
 
+std::map<int, tagIpDecoderCard> CLocalPlatform::CopyCards() const
+{
+    std::lock_guard lock(*m_pCardLock);
+    return mapDecoderCards;
+}
+
+void CLocalPlatform::ClearCards()
+{
+    std::lock_guard lock(*m_pCardLock);
+    mapDecoderCards.clear();
+}
+
 // ---- Channel to camera ----
 
 int CLocalPlatform::SetChannelCamera(int card, int channel, int cameraId)
@@ -136,6 +148,22 @@ int CLocalPlatform::ClearCardChannels(int card, int firstChannel)
     std::lock_guard lock(*m_pCardLock);
     for (int channel = std::max(firstChannel, 0); channel <= kChannels; ++channel)
         mapChannelCamera.erase(ChannelKey(card, channel));
+    return 1;
+}
+
+void CLocalPlatform::ClearChannelCameras()
+{
+    std::lock_guard lock(*m_pCardLock);
+    mapChannelCamera.clear();
+}
+
+int CLocalPlatform::ReplaceChannelCamera(int card, int channel, int cameraId)
+{
+    std::lock_guard lock(*m_pCardLock);
+    const auto it = mapChannelCamera.find(ChannelKey(card, channel));
+    if (it == mapChannelCamera.end())
+        return 0;
+    it->second = cameraId;
     return 1;
 }
 
@@ -267,4 +295,9 @@ const std::vector<tagPictureRegion>& CLocalPlatform::GetRegions(int input) const
 void CLocalPlatform::SetRegions(int input, std::vector<tagPictureRegion> regions)
 {
     m_mapRegions[input] = std::move(regions);
+}
+
+void CLocalPlatform::ClearRegions()
+{
+    m_mapRegions.clear();
 }

@@ -148,11 +148,20 @@ public:
     int GetChannelCount(int card) const;
     // Sets the picture count of a known card; always 1.
     int SetChannelCount(int card, int count);
+    // A copy of the whole card table.
+    std::map<int, tagIpDecoderCard> CopyCards() const;
+    // Forgets every card (the upper platform's URLs are read into an empty table).
+    void ClearCards();
 
     // Records the camera a channel shows; always 1.
     int SetChannelCamera(int card, int channel, int cameraId);
     // Forgets the cameras of channels firstChannel..9 of the card; always 1.
     int ClearCardChannels(int card, int firstChannel);
+    // Forgets which camera every channel shows.
+    void ClearChannelCameras();
+    // Gives a channel already recorded as showing a camera another one; 0, with nothing
+    // recorded, for a channel the map does not hold.
+    int ReplaceChannelCamera(int card, int channel, int cameraId);
     // The camera a channel shows, as mapCameras holds it now; 1 when both are known.
     int GetChannelCamera(int card, int channel, tagCameraInfo& out) const;
     // The first channel in key order recorded as showing the camera; 1 when found.
@@ -191,6 +200,7 @@ public:
     // The picture regions of an input, in picture order; empty for an input without any.
     const std::vector<tagPictureRegion>& GetRegions(int input) const;
     void SetRegions(int input, std::vector<tagPictureRegion> regions);
+    void ClearRegions();
 
     // The members of the platform, as the program names them.
     QString strCameraListPath;  // where the camera list last came from; saves go there

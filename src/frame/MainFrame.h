@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+struct tagCameraInfo;
+
 class CBaseTabWnd;
 class CExampleView;
 class CBCGPTessalyDoc;
@@ -378,6 +380,41 @@ public:
     void RefreshIPCardUrls();
     void MapIPCardUrlsToCameras();
     void ReadAllIPCardPictureRegions();
+
+    // ---- IP decoder cards and quad cards ----
+    //
+    // The picture regions, addresses and stream URLs of the input cards with several pictures.
+    // Device calls run on the calling thread; the frame's tables change on the user-interface
+    // thread.
+
+    // The quadrants of a quad card's four channels, from a picture size the caller knows.
+    void SetQuadrantRects(int nCard, int nHeight, int nWidth);
+    // The regions of one decoder card showing nPictures pictures (its split changed); the other
+    // cards keep theirs. 1.
+    int ReadIPCardPictureRegions(int nCard, int nPictures);
+    // The decoder cards' URLs from the upper platform (device index of the platform's processor),
+    // with one picture per card or as many as each card's record says. 1.
+    int QueryPlatformCardUrls(int nDevice, bool bOnePicture);
+    // Records which camera a decoder channel ((card << 16) | picture) now shows.
+    void SetChannelCamera(int nKey, int nCamera);
+    // Sets a decoder card's split; 1 when the card took it, 0 otherwise (or when the cards are
+    // driven over I2C, another card type or an unknown card: without a connection).
+    int SetIPCardMode(int nCard, int nCardType, int nPictures);
+    // The split the card gives; 1 and *pPictures when read.
+    int GetIPCardMode(int nCard, int nCardType, int* pPictures);
+    // The card type of the input slot's record; 0 without one.
+    int GetSlotCardType(int nSlot) const;
+    // 1 when the input slot holds an IP decoder card.
+    int IsIPDecoderSlot(int nSlot) const;
+    // What the mixed matrix's output shows: 0 when the processor is no mixed matrix or the output
+    // names no input card; else the card's record in *pRecord and 2, or 3 for a decoder card whose
+    // first picture shows a known camera (in *pCamera).
+    int GetMixOutputCard(int nOutput, tagSourceRecord* pRecord, tagCameraInfo* pCamera) const;
+    // The processor's preview encoders into the preview-card table; 0 in upper-platform mode,
+    // without a decoder or encoder output card or when the list cannot be read, else 1.
+    int ReadEncoderList();
+    // The processor's output cards by slot id (ReadOutputCards fills it).
+    std::map<int, tagOUTPUTSOURCE> m_mapOutputCards;
     // The SDI matrix's counts and routes into the routing model and the SDI view: read on the
     // calling thread, taken in on the user-interface thread. A failed read changes nothing.
     void ReadSdiMatrixMap();

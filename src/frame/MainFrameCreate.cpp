@@ -18,6 +18,7 @@
 #include "devices/presence/QueryConnectionState.h"
 #include "frame/FrameClientArea.h"
 #include "frame/SettingReader.h"
+#include "link/IPCardRound.h"
 #include "link/ScreenWallPassthrough.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/ScenesBar.h"
@@ -99,6 +100,8 @@ void CMainFrame::ConstructFrame()
 void CMainFrame::EndFrame()
 {
     StopConnectWorkers();
+    // The decoder cards' workers end within their channel's time-outs; none is cut off.
+    CIPCardRound::JoinWorkers();
     // A plug-in thread must not find this frame as the owner of its callback any more.
     if (SCREENWALL_GetScreenCallBackOwner() == this)
         SCREENWALL_SetScreenCallBack(nullptr, nullptr);

@@ -48,7 +48,10 @@ protected:
     // is not on the processor, so its grid read fails.
     static QStringList DeviceStateReads()
     {
-        QStringList calls{"HT_GetHarewareVersion", "HT_GetHarewareType", "HT_QueryAllSlotCardList"};
+        // After the cards: the quad card's picture size, the decoder card's address and its
+        // picture size for its regions.
+        QStringList calls{"HT_GetHarewareVersion", "HT_GetHarewareType", "HT_QueryAllSlotCardList",
+                          "HT_GetNonChannelConfig", "HT_GetIPSlotCardIP", "HT_GetNonChannelConfig"};
         for (int group = 0; group < 3; ++group)
             calls << "HT_GetScreenWallEnableStatus" << "HT_GetCombMode" << "HT_GetScreenWallResolution"
                   << "HT_QueryWindowList";
@@ -112,8 +115,9 @@ TEST_F(connect, NetworkConnectReadsTheDeviceStateInOrder)
     EXPECT_STREQ(sources[1].szName, "HDMI input of t");
     EXPECT_STREQ(sources[0].szName, "DVI-1");
 
-    // The library's connect progress reached the element, which the end of the reads resets.
-    EXPECT_EQ(progress.GetRangeMax(), 100);
+    // The progress element counted the decoder cards' addresses last; the end of the reads
+    // resets it.
+    EXPECT_EQ(progress.GetRangeMax(), 1);
     EXPECT_EQ(progress.GetPos(), 0);
     // Without a language file the caption is the online suffix alone.
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("[已连接]"));

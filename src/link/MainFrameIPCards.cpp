@@ -1,0 +1,123 @@
+// The frame's services around the input cards with several pictures: quad-card quadrants, the
+// decoder cards' regions, split and URLs, the cameras their pictures show, and the preview
+// encoders. The logic lives in CIPDecoderCards; these members hand it the frame's tables.
+#include "frame/MainFrame.h"
+
+#include "app/DeviceList.h"
+#include "app/Globals.h"
+#include "app/MixMatrixStore.h"
+#include "app/PreviewCardTable.h"
+#include "app/TessalyApp.h"
+#include "cameras/CameraTreeIndex.h"
+#include "cameras/LocalPlatform.h"
+#include "devices/clientsdk/ClientSDK.h"
+#include "link/IPDecoderCards.h"
+#include "frame/FrameConfigFiles.h"
+
+#include <algorithm>
+
+void CMainFrame::SetQuadrantRects(int nCard, int nHeight, int nWidth)
+{
+    const auto entry = m_mapInputCards[0].find(nCard);
+    if (entry != m_mapInputCards[0].end())
+        ipcard::SetQuadrants(entry->second, nWidth, nHeight);
+}
+
+int CMainFrame::ReadIPCardPictureRegions(int nCard, int nPictures)
+{
+    std::vector<tagPictureRegion> regions;
+    if (CIPDecoderCards::ReadPictureRegions(nCard, nPictures, &regions))
+        RunOnUi([&] { CLocalPlatform::GetInstance()->SetRegions(nCard, std::move(regions)); });
+    return 1;
+}
+
+int CMainFrame::QueryPlatformCardUrls(int nDevice, bool bOnePicture)
+{
+    if (nDevice < 0 || nDevice >= static_cast<int>(std::size(m_vecSources)))
+        return 1;
+    const std::string processor = theApp.g_strControlIID;
+    std::vector<tagSourceRecord> sources;
+    if (!RunOnUi([&] { sources = m_vecSources[nDevice]; }))
+        return 1;
+    CIPDecoderCards::QueryPlatformUrls(sources, bOnePicture, *CLocalPlatform::GetInstance(),
+                                       [&](int card, int picture, std::string* url) {
+                                           return ClientSDK::client_get_cardurl(g_nClientSdkHandle, processor, card,
+                                                                                picture, *url);
+                                       });
+    // Only the decoder cards' picture counts changed.
+    RunOnUi([&] {
+        for (tagSourceRecord& source : m_vecSources[nDevice]) {
+            const auto read = std::find_if(sources.begin(), sources.end(),
+                                           [&](const tagSourceRecord& s) { return s.nSlotId == source.nSlotId; });
+            if (read != sources.end() && source.nCardType == CIPDecoderCards::kDecoderCardType)
+                source.nPictureCount = read->nPictureCount;
+        }
+    });
+    return 1;
+}
+
+void CMainFrame::SetChannelCamera(int nKey, int nCamera)
+{
+    const int card = nKey >> 16;
+    const int picture = nKey & 0xFFFF;
+    if (theApp.g_PlatformLogin.nEnable == 1) {
+        CCameraTreeIndex::GetInstance()->SetChannelCamera(theApp.GetClientDeviceIndex(), card, picture, nCamera);
+        return;
+    }
+    // An outside platform other than MingSoft keeps its own record of the channels.
+    if (theApp.g_PlatformLogin.n3PartyPlatformEnable && theApp.g_PlatformLogin.n3PartyPlatformKind != 2)
+        return;
+    CLocalPlatform::GetInstance()->ReplaceChannelCamera(card, picture, nCamera);
+}
+
+int CMainFrame::SetIPCardMode(int nCard, int nCardType, int nPictures)
+{
+    if (g_bDecoderUseI2C == 1)
+        return 0;
+    return CIPDecoderCards::SetMode(*CLocalPlatform::GetInstance(), nCard, nCardType, nPictures);
+}
+
+int CMainFrame::GetIPCardMode(int nCard, int nCardType, int* pPictures)
+{
+    return CIPDecoderCards::GetMode(*CLocalPlatform::GetInstance(), nCard, nCardType, pPictures);
+}
+
+int CMainFrame::GetSlotCardType(int nSlot) const
+{
+    for (const tagSourceRecord& source : m_vecSources[0]) {
+        if (source.nSlotId == nSlot)
+            return source.nCardType;
+    }
+    return 0;
+}
+
+int CMainFrame::IsIPDecoderSlot(int nSlot) const
+{
+    return GetSlotCardType(nSlot) == CIPDecoderCards::kDecoderCardType ? 1 : 0;
+}
+
+int CMainFrame::GetMixOutputCard(int nOutput, tagSourceRecord* pRecord, tagCameraInfo* pCamera) const
+{
+    if (g_nProcessorType != 5)
+        return 0;
+    tagMixOutput output;
+    if (!CMixMatrixStore::GetInstance().FindOutputRecord2(CDeviceList::GetInstance().GetCurrentIndex(), nOutput,
+                                                          &output))
+        return 0;
+    const std::vector<tagSourceRecord>& sources = m_vecSources[0];
+    const auto source = std::find_if(sources.begin(), sources.end(),
+                                     [&](const tagSourceRecord& s) { return s.nSlotId == output.nPhysical; });
+    if (source == sources.end())
+        return 0;
+    *pRecord = *source;
+    if (source->nCardType != CIPDecoderCards::kDecoderCardType)
+        return 2;
+    return CLocalPlatform::GetInstance()->GetChannelCamera(source->nSlotId, 0, *pCamera) ? 3 : 2;
+}
+
+int CMainFrame::ReadEncoderList()
+{
+    if (theApp.g_PlatformLogin.nEnable == 1)
+        return 0;
+    return CIPDecoderCards::ReadEncoders(m_mapOutputCards, CPreviewCardTable::GetInstance());
+}
