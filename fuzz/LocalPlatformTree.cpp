@@ -3,11 +3,9 @@
 
 #include "devices/localplatform/LocalPlatformWire.h"
 
-#include <QJsonDocument>
+#include "TreeLimits.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <QJsonDocument>
 
 using LOCALPLATFORM_SDK::_plant_group;
 
@@ -15,20 +13,7 @@ namespace {
 
 void Check(bool condition, const char* what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "local platform tree: %s\n", what);
-        std::abort();
-    }
-}
-
-// Groups and devices below and including group; its deepest level.
-int Count(const _plant_group& group, int depth, int* deepest)
-{
-    *deepest = std::max(*deepest, depth);
-    int nodes = static_cast<int>(group.devices.size());
-    for (const _plant_group& child : group.children)
-        nodes += 1 + Count(child, depth + 1, deepest);
-    return nodes;
+    fuzzcheck::Check(condition, "local platform tree", what);
 }
 
 }  // namespace
@@ -43,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     root.name = "untouched";
     if (localplatform::wire::ReadTree(document.object(), &root)) {
         int deepest = 0;
-        const int nodes = Count(root, 0, &deepest);
+        const int nodes = fuzzcheck::CountTree(
+            root, 0, &deepest, [](const _plant_group& g) { return static_cast<int>(g.devices.size()); },
+            [](const _plant_group& g) -> const auto& { return g.children; });
         Check(deepest <= localplatform::wire::kMaxDepth, "a tree deeper than the limit was read");
         Check(nodes <= localplatform::wire::kMaxNodes, "a tree larger than the limit was read");
     } else {
