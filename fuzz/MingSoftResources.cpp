@@ -3,36 +3,23 @@
 
 #include "devices/mingsoft/MingSoftWire.h"
 
-#include <QJsonDocument>
+#include "TreeLimits.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <QJsonDocument>
 
 namespace {
 
 void Check(bool condition, const char* what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "mingsoft resources: %s\n", what);
-        std::abort();
-    }
-}
-
-// Groups and cameras of the tree below and including group; its deepest level.
-int Count(const tagMingSoftResGroup& group, int depth, int* deepest)
-{
-    *deepest = std::max(*deepest, depth);
-    int nodes = static_cast<int>(group.vecCameras.size());
-    for (const tagMingSoftResGroup& child : group.vecChildren)
-        nodes += 1 + Count(child, depth + 1, deepest);
-    return nodes;
+    fuzzcheck::Check(condition, "mingsoft resources", what);
 }
 
 void CheckTree(const tagMingSoftResGroup& root)
 {
     int deepest = 0;
-    const int nodes = Count(root, 0, &deepest);
+    const int nodes = fuzzcheck::CountTree(
+        root, 0, &deepest, [](const tagMingSoftResGroup& g) { return static_cast<int>(g.vecCameras.size()); },
+        [](const tagMingSoftResGroup& g) -> const auto& { return g.vecChildren; });
     Check(deepest <= mingsoft::wire::kMaxDepth, "a tree deeper than the limit was read");
     Check(nodes <= mingsoft::wire::kMaxNodes, "a tree larger than the limit was read");
 }

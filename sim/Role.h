@@ -59,6 +59,7 @@ public:
     struct AddressLine {
         QString line;
         QHostAddress address;
+        quint16 port = 0;  // a port of the device's own; 0: the shared one
     };
     virtual QList<AddressLine> AddressLines() const { return {}; }
 

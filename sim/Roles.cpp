@@ -3,6 +3,8 @@
 
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
+#include "localplatform/LocalPlatformServiceRole.h"
+#include "localplatform/NetworkCamerasRole.h"
 #include "mebell/MebellRole.h"
 #include "mingsoft/MingSoftRole.h"
 #include "platformserver/PlatformRole.h"
@@ -29,6 +31,8 @@ const RoleEntry kRoles[] = {
     {"screenWall", [] { return std::make_unique<ScreenWallRole>(); }},
     {"mingsoft", [] { return std::make_unique<MingSoftRole>(); }},
     {"mebell", [] { return std::make_unique<MebellRole>(); }},
+    {"localPlatformService", [] { return std::make_unique<LocalPlatformServiceRole>(); }},
+    {"networkCameras", [] { return std::make_unique<NetworkCamerasRole>(); }},
 };
 
 }  // namespace

@@ -172,12 +172,13 @@ int Simulator::OpenAddressLines(Role& role, int port, QStringList* addresses, QS
         auto* listener = new Listener(role, m_faults, this);
         m_listeners.append(listener);
         listener->SetLine(line.line);
-        if (!listener->ListenTcp(line.address, static_cast<quint16>(port), error))
+        if (!listener->ListenTcp(line.address, line.port ? line.port : static_cast<quint16>(port), error))
             return port;
-        port = listener->Port();
+        if (!line.port)
+            port = listener->Port();
         addresses->append(QStringLiteral("LISTEN %1/%2 %3:%4")
                               .arg(role.Name(), line.line, line.address.toString())
-                              .arg(port));
+                              .arg(listener->Port()));
     }
     return port;
 }

@@ -2,6 +2,8 @@
 // The local camera platform: its tree of camera groups, kept in the camera list file, the address
 // of its service, and the decoder cards' pictures with the cameras they show.
 
+#include "devices/localplatform/LocalPlatformServices.h"
+
 #include <QString>
 
 #include <map>
@@ -130,6 +132,41 @@ public:
     void CopyCameraMap(std::map<int, tagCameraInfo>& out) const;
     void ClearCameras();
 
+    // ---- The local platform service ----
+    // Each returns 0 and does nothing else while the service library or the call's entry is
+    // missing (SetServiceConfig still stores its record).
+
+    // Logs in, then reads the service's forwarding settings into *out; 1 when the service
+    // answered, else 0 with *out untouched.
+    int GetServiceConfig(tagLocalServiceConfig* out);
+    // Stores the five forwarding fields (the service's own address and port stay those of the
+    // settings file), then sends them; 1 when the service took them.
+    int SetServiceConfig(tagLocalServiceConfig config);
+    // The service's own result.
+    int StartService();
+    int StopService();
+    int RestartService();
+    // Logs in to the service at the settings file's address as [setting] "user" and "password"
+    // of that file say; without them no login is tried (logged). The result is not looked at.
+    void ServiceLogin();
+    // Logs in, then the service's device tree. A root id of 0: no tree came (the library is
+    // missing, or the service gave none); a tree the service gave has a negative root id.
+    LOCALPLATFORM_SDK::_plant_group FetchDeviceList();
+    // Keeps the tree and replaces mapCameras by its devices (the group tree stays). A tree deeper
+    // than the service library reads is refused whole: nothing changes.
+    void LoadDeviceTree(const LOCALPLATFORM_SDK::_plant_group& tree);
+
+    // ---- PTZ of network cameras ----
+    // The network-camera library is loaded by the PTZ pad (CDevNetLibrary); without it nothing is
+    // sent. PtzByDevNet runs on the PTZ worker while the user-interface thread edits the
+    // cameras: both hold the camera lock, never across a call of a camera.
+
+    // Steers the camera (group << 16) + camera: a login per camera id, kept and reused; a command
+    // refused on a kept login drops it, so the next one logs in again. Always 0.
+    int PtzByDevNet(int group, int camera, int command, int speed, int stop);
+    // Logs out every kept login in key order; the cache is empty afterwards in every case.
+    void LogoutAllDevNet();
+
     // ---- Decoder cards ----
     // The card table is written by the link's per-card workers while the user-interface thread
     // reads it, so every operation on it holds one lock. Channel keys are (card << 16) + channel.
@@ -205,14 +242,17 @@ public:
     // The members of the platform, as the program names them.
     QString strCameraListPath;  // where the camera list last came from; saves go there
     int nListId = 0;            // the list's ID attribute; nothing sets it
-    std::map<int, tagCameraInfo> mapCameras;  // every camera, by (group << 16) + camera
+    std::map<int, tagCameraInfo> mapCameras;  // every camera, by (group << 16) + camera; edits under the camera lock
+    LOCALPLATFORM_SDK::_plant_group DeviceTree;  // the device tree last taken from the service
     tagCameraGroup RootGroup;                 // id 0, named after the list
     tagLocalServiceConfig ServiceConfig;
     std::map<int, tagIpDecoderCard> mapDecoderCards;  // by the card's slot id; under the card lock
     std::map<int, int> mapChannelCamera;              // channel key -> camera id; under the card lock
     QString strServiceIniPath;
+    std::map<int, int> mapDevNetLogin;  // camera id -> login handle of the camera; under the camera lock
 
 private:
+    struct ServiceLibrary;
     // The card's text of channel i as a QString; i must be 0..8.
     static QString ChannelText(const tagIpDecoderCard& card, int i);
     // The first channel among the card's first n texts that equals url, or -1.
@@ -225,6 +265,11 @@ private:
     // One lock over mapDecoderCards, mapChannelCamera and the output sizes (held by pointer so
     // the platform stays movable).
     std::unique_ptr<std::mutex> m_pCardLock = std::make_unique<std::mutex>();
+    // One lock over the edits of mapCameras and over mapDevNetLogin: the PTZ worker reads the
+    // one and changes the other while the user-interface thread edits both.
+    std::unique_ptr<std::mutex> m_pCameraLock = std::make_unique<std::mutex>();
+    // The service library and its entries; null entries where it has none.
+    std::unique_ptr<ServiceLibrary> m_pService;
     // The last output size the processor gave for a card.
     mutable std::map<int, std::pair<int, int>> m_mapOutputSizes;
     // The camera list file could neither be read nor moved aside: saving would destroy it.

@@ -41,6 +41,16 @@ void LogList(const QString& path, const QString& text)
     WriteLog(GetLogDir(), 0, "%s", line.constData());
 }
 
+// A file holding a password (what names it) that others may read is made the owner's alone.
+void TightenSecretFile(const QString& path, const QString& what)
+{
+    const int tightened = platform::TightenToOwnerOnly(path);
+    if (tightened > 0)
+        LogList(path, QStringLiteral("保存了%1且他人可读，已改为只有所有者可读写").arg(what));
+    else if (tightened < 0)
+        LogList(path, QStringLiteral("保存了%1且他人可读，无法改为只有所有者可读写").arg(what));
+}
+
 // The texts of a camera are written for every camera at every save: encoded here directly (a
 // wchar_t holds a whole code point), not through a QString.
 std::string Utf8(const std::wstring& text)
@@ -212,30 +222,23 @@ void WriteGroup(CXmlMarkup& xml, const tagCameraGroup& group)
 
 }  // namespace
 
-CLocalPlatform::CLocalPlatform() = default;
-CLocalPlatform::~CLocalPlatform() = default;
-CLocalPlatform::CLocalPlatform(CLocalPlatform&&) noexcept = default;
-CLocalPlatform& CLocalPlatform::operator=(CLocalPlatform&&) noexcept = default;
-
 // ---- The camera list file ----
 
 int CLocalPlatform::LoadCameraList(const QString& path)
 {
+    std::lock_guard lock(*m_pCameraLock);
     strCameraListPath = path;
     m_bListFileKept = false;
     mapCameras.clear();
+    DeviceTree.devices.clear();
+    DeviceTree.children.clear();
     RootGroup.mapCameras.clear();
     RootGroup.vecChildren.clear();
 
     const QString native = platform::NativePath(path);
     if (!QFileInfo::exists(native))
         return 0;
-    // The file holds the cameras' passwords.
-    const int tightened = platform::TightenToOwnerOnly(path);
-    if (tightened > 0)
-        LogList(path, QStringLiteral("保存了摄像机密码且他人可读，已改为只有所有者可读写"));
-    else if (tightened < 0)
-        LogList(path, QStringLiteral("保存了摄像机密码且他人可读，无法改为只有所有者可读写"));
+    TightenSecretFile(path, QStringLiteral("摄像机密码"));
 
     bool ok = false;
     const QByteArray bytes = platform::ReadFileBytes(path, &ok);
@@ -307,6 +310,10 @@ void CLocalPlatform::LoadServiceSettings(const QString& iniPath)
     ServiceConfig.nServicePort =
         platform::GetPrivateProfileInt(QStringLiteral("setting"), QStringLiteral("port"), 12345, iniPath);
     strServiceIniPath = iniPath;
+    // The file may hold the service login's password (ServiceLogin).
+    if (!platform::GetPrivateProfileString(QStringLiteral("setting"), QStringLiteral("password"), QString(), iniPath, 256)
+             .isEmpty())
+        TightenSecretFile(iniPath, QStringLiteral("本地平台服务密码"));
 }
 
 void CLocalPlatform::SetRootName(const QString& name)
@@ -369,14 +376,20 @@ int CLocalPlatform::AddCameraToGroup(int groupId, const tagCameraInfo& camera)
 
 void CLocalPlatform::UpdateCamera(int cameraId, const tagCameraInfo& camera, int groupId)
 {
-    mapCameras[cameraId] = camera;
+    {
+        std::lock_guard lock(*m_pCameraLock);
+        mapCameras[cameraId] = camera;
+    }
     AddCameraToGroup(groupId, camera);
 }
 
 int CLocalPlatform::DeleteCamera(int groupId, int cameraId)
 {
-    if (!mapCameras.erase(cameraId))
-        return 0;
+    {
+        std::lock_guard lock(*m_pCameraLock);
+        if (!mapCameras.erase(cameraId))
+            return 0;
+    }
     if (tagCameraGroup* group = FindGroup(RootGroup, groupId))
         group->mapCameras.erase(cameraId);
     return 1;
@@ -434,5 +447,6 @@ void CLocalPlatform::CopyCameraMap(std::map<int, tagCameraInfo>& out) const
 
 void CLocalPlatform::ClearCameras()
 {
+    std::lock_guard lock(*m_pCameraLock);
     mapCameras.clear();
 }
