@@ -60,7 +60,8 @@ struct Entry {
     qint64 trustUntilNs = 0;  // no look at the disk needed before then ...
     quint64 generation = 0;   // ... unless a write happened since this
     QByteArray bytes;      // the content as last read or written
-    CProfileFile file;
+    // Readers that take the whole file share it; a change to a shared file goes to a copy.
+    std::shared_ptr<CProfileFile> file = std::make_shared<CProfileFile>();
     int batches = 0;
     bool dirty = false;    // changes held back by a batch
 };
@@ -82,7 +83,8 @@ std::shared_ptr<Entry> EntryFor(const QString& path)
 
 void SetEmpty(Entry& e, bool readable)
 {
-    e.file.Parse(QByteArray());
+    e.file = std::make_shared<CProfileFile>();
+    e.file->Parse(QByteArray());
     e.bytes.clear();
     e.stamp = Stamp{};
     e.readable = readable;
@@ -131,8 +133,8 @@ void Look(Entry& e, qint64 now)
         return;
     }
     const Stamp stamp = StampOf(st);
-    const bool ansiChanged = e.file.GetEncoding() == CProfileFile::Encoding::Ansi && e.loaded
-        && e.file.AnsiName() != AnsiCodePageName();
+    const bool ansiChanged = e.file->GetEncoding() == CProfileFile::Encoding::Ansi && e.loaded
+        && e.file->AnsiName() != AnsiCodePageName();
     if (e.loaded && e.readable && stamp == e.stamp && !ansiChanged) {
         if (e.lookedAtNs - stamp.mtimeNs >= kRacyNs)
             return;
@@ -149,7 +151,8 @@ void Look(Entry& e, qint64 now)
         SetEmpty(e, false);
         return;
     }
-    e.file.Parse(bytes);
+    e.file = std::make_shared<CProfileFile>();
+    e.file->Parse(bytes);
     e.bytes = bytes;
     e.stamp = stamp;
     e.lookedAtNs = now;
@@ -162,7 +165,7 @@ void Look(Entry& e, qint64 now)
 bool Flush(Entry& e)
 {
     e.dirty = false;
-    const QByteArray bytes = e.file.Serialize();
+    const QByteArray bytes = e.file->Serialize();
     const qint64 before = NowNs();
     if (!WriteFileAtomic(e.native, bytes)) {
         qWarning("profile: %s", qUtf8Printable(LastFileError()));
@@ -192,7 +195,9 @@ bool Change(const QString& path, const std::function<bool(CProfileFile&)>& chang
     Refresh(*e);
     if (!e->readable)
         return false;
-    if (!change(e->file))
+    if (e->file.use_count() > 1)
+        e->file = std::make_shared<CProfileFile>(*e->file);
+    if (!change(*e->file))
         return true;
     if (e->batches > 0) {
         e->dirty = true;
@@ -274,10 +279,26 @@ int ProfileTextToInt(const QString& text, int defaultValue)
 
 ProfileReader::ProfileReader(const QString& path)
 {
-    const std::shared_ptr<Entry> e = EntryFor(path);
-    std::lock_guard<std::mutex> guard(e->lock);
-    Refresh(*e);
-    m_file = std::make_shared<const CProfileFile>(e->file);
+    const QString normalised = NormalisePath(path);
+    std::shared_ptr<Entry> e;
+    {
+        std::lock_guard<std::mutex> guard(g_mapLock);
+        e = g_entries.value(normalised);
+    }
+    if (e) {
+        std::lock_guard<std::mutex> guard(e->lock);
+        Refresh(*e);
+        m_file = e->file;
+        return;
+    }
+    // A file nobody holds is parsed for this reader alone: a loader going through many files
+    // would otherwise leave every one of them parsed in the cache, many times its size.
+    // Missing, unreadable or not a file: no keys, as the cache would have it.
+    bool ok = false;
+    const QByteArray bytes = ReadFileBytes(NativePath(normalised), &ok);
+    auto file = std::make_shared<CProfileFile>();
+    file->Parse(ok ? bytes : QByteArray());
+    m_file = std::move(file);
 }
 
 QString ProfileReader::GetString(const QString& section, const QString& key, const QString& defaultValue,
@@ -293,6 +314,12 @@ int ProfileReader::GetInt(const QString& section, const QString& key, int defaul
     return ProfileTextToInt(GetString(section, key, QString()), defaultValue);
 }
 
+void ProfileReader::Walk(const std::function<bool(const QString& section)>& section,
+                         const std::function<void(const QString& key, const QString& value)>& key) const
+{
+    m_file->ForEachKey(section, [&key](const QString& name, const QString& value) { key(name, Unquote(value)); });
+}
+
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& path, int bufferChars)
 {
@@ -302,7 +329,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
         const std::shared_ptr<Entry> e = EntryFor(path);
         std::lock_guard<std::mutex> guard(e->lock);
         Refresh(*e);
-        if (const QString* value = e->file.Find(section, key)) {
+        if (const QString* value = e->file->Find(section, key)) {
             result = Unquote(*value);
             found = true;
         }
@@ -348,7 +375,7 @@ QStringList GetPrivateProfileSectionNames(const QString& path)
     const std::shared_ptr<Entry> e = EntryFor(path);
     std::lock_guard<std::mutex> guard(e->lock);
     Refresh(*e);
-    return e->file.SectionNames();
+    return e->file->SectionNames();
 }
 
 QStringList GetPrivateProfileKeyNames(const QString& section, const QString& path)
@@ -356,7 +383,7 @@ QStringList GetPrivateProfileKeyNames(const QString& section, const QString& pat
     const std::shared_ptr<Entry> e = EntryFor(path);
     std::lock_guard<std::mutex> guard(e->lock);
     Refresh(*e);
-    return e->file.KeyNames(section);
+    return e->file->KeyNames(section);
 }
 
 void DropProfileCache()

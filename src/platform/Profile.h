@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -50,13 +51,20 @@ class CProfileFile;
 
 // One file taken once for many reads with the rules above, for a loader of thousands of keys: the
 // file as the reads would see it when the reader was made (pending changes of a batch included);
-// later changes are not seen.
+// later changes are not seen. A file not in the cache is read for the reader alone and stays out
+// of it.
 class ProfileReader {
 public:
     explicit ProfileReader(const QString& path);
     QString GetString(const QString& section, const QString& key, const QString& defaultValue,
                       int bufferChars = 0) const;
     int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    // Visits every section and key the reads above would find (the first of each name) once, in
+    // no set order: names folded to lower case (for ASCII names), values as GetString gives them.
+    // A loader that takes most of a file walks it so instead of building and looking up each
+    // key. section(name) says whether the keys of that section are wanted.
+    void Walk(const std::function<bool(const QString& section)>& section,
+              const std::function<void(const QString& key, const QString& value)>& key) const;
 
 private:
     std::shared_ptr<const CProfileFile> m_file;

@@ -234,6 +234,19 @@ QStringList CProfileFile::KeyNames(const QString& section) const
     return names;
 }
 
+void CProfileFile::ForEachKey(const std::function<bool(const QString& section)>& section,
+                              const std::function<void(const QString& key, const QString& value)>& key) const
+{
+    // The indexes hold exactly the first section and key of each folded name.
+    for (auto s = m_sectionIndex.constBegin(); s != m_sectionIndex.constEnd(); ++s) {
+        if (!section(s.key()))
+            continue;
+        const Section& found = m_sections[static_cast<size_t>(s.value())];
+        for (auto k = found.keys.constBegin(); k != found.keys.constEnd(); ++k)
+            key(k.key(), found.lines[static_cast<size_t>(k.value())].value);
+    }
+}
+
 QString CProfileFile::Decode(const char* data, qsizetype size) const
 {
     switch (m_encoding) {
@@ -287,34 +300,34 @@ CProfileFile::Line CProfileFile::MakeLine(const QString& text) const
 
 void CProfileFile::ClassifyLine(Line& line, const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('['))) {
-        const qsizetype close = t.indexOf(QLatin1Char(']'));
+    // Views: only the name and the value are kept, so only they are copied.
+    const QStringView t = QStringView(text).trimmed();
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.indexOf(u']');
         line.kind = Kind::Header;
-        line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+        line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed().toString();
         return;
     }
-    if (t.startsWith(QLatin1Char(';')))
+    if (t.startsWith(u';'))
         return;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    const qsizetype eq = t.indexOf(u'=');
     if (eq < 0)
         return;
     line.kind = Kind::Key;
-    line.name = t.left(eq).trimmed();
-    line.value = t.mid(eq + 1).trimmed();
+    line.name = t.left(eq).trimmed().toString();
+    line.value = t.mid(eq + 1).trimmed().toString();
     line.text = text;
 }
 
 void CProfileFile::IndexSection(Section& section) const
 {
     section.keys.clear();
-    for (size_t i = 0; i < section.lines.size(); ++i) {
+    section.keys.reserve(static_cast<qsizetype>(section.lines.size()));
+    // From the last line up, so that the first line of a name is the one left in the index.
+    for (size_t i = section.lines.size(); i-- > 0;) {
         const Line& l = section.lines[i];
-        if (l.kind == Kind::Key) {
-            const QString folded = Fold(l.name);
-            if (!section.keys.contains(folded))
-                section.keys.insert(folded, static_cast<int>(i));
-        }
+        if (l.kind == Kind::Key)
+            section.keys.insert(Fold(l.name), static_cast<int>(i));
     }
 }
 
@@ -353,6 +366,28 @@ const CProfileFile::Section* CProfileFile::FindSection(const QString& name) cons
     thread_local QString buffer;
     const auto it = m_sectionIndex.constFind(FoldTrimmed(name, buffer));
     return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[static_cast<size_t>(*it)];
+}
+
+QString CProfileFile::Fold(const QString& name)
+{
+    // Names are nearly always ASCII, and lowering them here costs far less than the Unicode
+    // folding, which would otherwise be the larger part of reading a file.
+    qsizetype upper = 0;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        upper += u >= 'A' && u <= 'Z' ? 1 : 0;
+    }
+    if (upper == 0)
+        return name;
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* p = out.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        *p++ = QChar(u >= 'A' && u <= 'Z' ? static_cast<char16_t>(u + 32) : u);
+    }
+    return out;
 }
 
 const QString& CProfileFile::FoldTrimmed(const QString& name, QString& buffer)

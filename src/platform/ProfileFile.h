@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,12 @@ public:
     QStringList SectionNames() const;
     QStringList KeyNames(const QString& section) const;
 
+    // Every section and key Find can reach (the first of each name), in no set order, names
+    // folded the way Find folds them and values trimmed. section(name) says whether the keys of
+    // that section are wanted; key(name, value) is called for each of them.
+    void ForEachKey(const std::function<bool(const QString& section)>& section,
+                    const std::function<void(const QString& key, const QString& value)>& key) const;
+
 private:
     enum class Kind { Other, Key, Header };
     struct Line {
@@ -58,7 +65,7 @@ private:
         QHash<QString, int> keys;  // folded key name -> index of its first line
     };
 
-    static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    static QString Fold(const QString& name);
     // Fold(name.trimmed()) written into a reused buffer: lookups happen for every key read.
     static const QString& FoldTrimmed(const QString& name, QString& buffer);
     QString Decode(const char* data, qsizetype size) const;

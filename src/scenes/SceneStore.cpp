@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <iterator>
+
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScenes, "tessaly.scenes", QtInfoMsg)
@@ -124,12 +126,102 @@ QString WindowSection(int group, int n)
 // "1920*1080@60": width and height when at least two numbers read; the refresh rate is dropped.
 void ParseResolution(const QString& text, tagSceneWindow* w)
 {
-    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[*@]")));
+    const auto separator = [&text](qsizetype from) {
+        qsizetype i = from;
+        while (i < text.size() && text[i] != QLatin1Char('*') && text[i] != QLatin1Char('@'))
+            ++i;
+        return i;
+    };
+    const qsizetype first = separator(0);
+    const qsizetype second = first < text.size() ? separator(first + 1) : first;
     bool okH = false, okV = false;
-    const int h = parts.size() >= 2 ? parts[0].trimmed().toInt(&okH) : 0;
-    const int v = parts.size() >= 2 ? parts[1].trimmed().toInt(&okV) : 0;
+    const int h = first < text.size() ? QStringView(text).left(first).trimmed().toInt(&okH) : 0;
+    const int v = first < text.size() ? QStringView(text).mid(first + 1, second - first - 1).trimmed().toInt(&okV) : 0;
     w->ResolutionH = okH && okV ? h : 0;
     w->ResolutionV = okH && okV ? v : 0;
+}
+
+// Where the value of each key of a window's section goes: the kWindowKeys first, then these.
+enum WindowSlot : int {
+    kSlotCamera0 = static_cast<int>(std::size(kWindowKeys)),
+    kSlotGroupId = kSlotCamera0 + 9,
+    kSlotCameraId,
+    kSlotResolution,
+    kSlotMixOutput,
+    kSlotMixInput,
+};
+
+// The key names of a window's section, folded as the profile reader hands them out.
+const QHash<QString, int>& WindowSlots()
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> out;
+        for (int i = 0; i < kSlotCamera0; ++i)
+            out.insert(QString::fromLatin1(kWindowKeys[i].key).toCaseFolded(), i);
+        for (int c = 0; c < 9; ++c)
+            out.insert(QStringLiteral("platform_cameraname%1").arg(c), kSlotCamera0 + c);
+        out.insert(QStringLiteral("groupid"), kSlotGroupId);
+        out.insert(QStringLiteral("cameraid"), kSlotCameraId);
+        out.insert(QStringLiteral("resolution"), kSlotResolution);
+        out.insert(QStringLiteral("mixoutputchannelid"), kSlotMixOutput);
+        out.insert(QStringLiteral("mixinputchannelid"), kSlotMixInput);
+        return out;
+    }();
+    return byName;
+}
+
+// A window as the loader reads it from a section without keys.
+tagSceneWindow UnreadWindow()
+{
+    tagSceneWindow w;
+    for (const WindowKey& k : kWindowKeys)
+        w.*k.field = k.readDefault;
+    return w;
+}
+
+void ReadWindowValue(tagSceneWindow& w, int slot, const QString& value)
+{
+    if (slot < kSlotCamera0) {
+        const WindowKey& k = kWindowKeys[slot];
+        w.*k.field = platform::ProfileTextToInt(value, k.readDefault);
+    } else if (slot < kSlotGroupId) {
+        w.Platform_CameraName[slot - kSlotCamera0] = platform::ProfileTextToInt(value, -1);
+    } else if (slot == kSlotGroupId) {
+        w.GroupID = platform::ProfileTextToInt(value, 0);
+    } else if (slot == kSlotCameraId) {
+        w.CameraID = platform::ProfileTextToInt(value, 0);
+    } else if (slot == kSlotResolution) {
+        ParseResolution(value, &w);
+    } else if (slot == kSlotMixOutput) {
+        w.MixOutputChannelID = platform::ProfileTextToInt(value, 0);
+    } else if (slot == kSlotMixInput) {
+        w.MixInputChannelID = platform::ProfileTextToInt(value, 0);
+    }
+}
+
+// A folded section name written by WindowSection: its group and window number; false for any
+// other name (a lookup of "<g>wind<n>" would not find "0wind07" either).
+bool ParseWindowSection(const QString& name, int* group, int* n)
+{
+    static const QLatin1String wind("wind");
+    const qsizetype digits = name.size() - 1 - wind.size();
+    if (digits < 1 || digits > 4 || !QStringView(name).mid(1).startsWith(wind))
+        return false;
+    const char16_t g = name[0].unicode();
+    if (g < '0' || g > '3')
+        return false;
+    const QStringView number = QStringView(name).mid(1 + wind.size());
+    if (number.size() > 1 && number[0] == QLatin1Char('0'))
+        return false;
+    int value = 0;
+    for (const QChar c : number) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    *group = g - '0';
+    *n = value;
+    return true;
 }
 
 }  // namespace
@@ -186,21 +278,24 @@ int CSceneStore::LoadAll()
             // Windows are read for every group, held or not, as far as the count says; sections
             // left by a longer list of before are not looked at.
             const int count = std::min(readInt(QStringLiteral("windows"), QStringLiteral("count") + n, 0), kMaxWindows);
-            for (int w = 0; w < count; ++w) {
-                const QString section = WindowSection(g, w);
-                tagSceneWindow win;
-                for (const WindowKey& k : kWindowKeys)
-                    win.*k.field = readInt(section, QLatin1String(k.key), k.readDefault);
-                for (int c = 0; c < 9; ++c)
-                    win.Platform_CameraName[c] = readInt(section, QStringLiteral("Platform_CameraName%1").arg(c), -1);
-                win.GroupID = readInt(section, QStringLiteral("GroupID"), 0);
-                win.CameraID = readInt(section, QStringLiteral("CameraID"), 0);
-                ParseResolution(reader.GetString(section, QStringLiteral("Resolution"), QString()), &win);
-                win.MixOutputChannelID = readInt(section, QStringLiteral("MixOutputChannelID"), 0);
-                win.MixInputChannelID = readInt(section, QStringLiteral("MixInputChannelID"), 0);
-                rec.windows[g].push_back(win);
-            }
+            rec.windows[g].assign(static_cast<size_t>(std::max(count, 0)), UnreadWindow());
         }
+        // Thousands of window keys: each one visited once where it stands, instead of a lookup
+        // for every key a window may have.
+        tagSceneWindow* window = nullptr;
+        reader.Walk(
+            [&](const QString& section) {
+                int g = 0, w = 0;
+                if (!ParseWindowSection(section, &g, &w) || w >= static_cast<int>(rec.windows[g].size()))
+                    return false;
+                window = &rec.windows[g][static_cast<size_t>(w)];
+                return true;
+            },
+            [&](const QString& key, const QString& value) {
+                const auto slot = WindowSlots().constFind(key);
+                if (slot != WindowSlots().constEnd())
+                    ReadWindowValue(*window, *slot, value);
+            });
         m_mapScenes[id] = std::move(rec);
     }
 

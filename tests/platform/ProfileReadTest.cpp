@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -197,6 +199,33 @@ TEST_F(profile_read, SectionsAndKeysAreListedOnceInFileOrder)
                            "QuotedEmpty", "Neg", "Trail", "Alpha", "Hex", "Dup", "Semicolon", "Equals"}),
               keys);
     EXPECT_TRUE(platform::GetPrivateProfileKeyNames("Missing", Path()).isEmpty());
+}
+
+TEST_F(profile_read, AWalkVisitsOnceWhatTheReadsFind)
+{
+    const platform::ProfileReader reader(Path());
+    QString current;
+    QMap<QString, QString> seen;
+    bool twice = false;
+    reader.Walk(
+        [&](const QString& section) {
+            current = section;
+            return section != "spaced section";  // its keys are not wanted
+        },
+        [&](const QString& key, const QString& value) {
+            twice = twice || seen.contains(current + "/" + key);
+            seen.insert(current + "/" + key, value);
+            // Each value is the one a read of that key gives.
+            EXPECT_EQ(reader.GetString(current, key, "<none>"), value) << qPrintable(key);
+        });
+    EXPECT_FALSE(twice);
+    EXPECT_EQ(seen.keys(), QStringList({"setting/alpha", "setting/dup", "setting/empty", "setting/equals", "setting/hex",
+                                        "setting/inner", "setting/lonequote", "setting/mismatch", "setting/neg",
+                                        "setting/padded", "setting/plain", "setting/quoted", "setting/quotedempty",
+                                        "setting/semicolon", "setting/single", "setting/trail"}))
+        << "the second [SETTING], the keys before any section and declined sections are not visited";
+    EXPECT_EQ(seen.value("setting/dup"), "first");
+    EXPECT_EQ(seen.value("setting/quoted"), "  quoted  ");
 }
 
 }  // namespace
