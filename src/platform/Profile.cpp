@@ -60,7 +60,7 @@ struct Entry {
     qint64 trustUntilNs = 0;  // no look at the disk needed before then ...
     quint64 generation = 0;   // ... unless a write happened since this
     QByteArray bytes;      // the content as last read or written
-    // Readers that take the whole file share it; a change to a shared file goes to a copy.
+    // A walk holds the parsed file while it runs; a change meanwhile goes to a copy.
     std::shared_ptr<CProfileFile> file = std::make_shared<CProfileFile>();
     int batches = 0;
     bool dirty = false;    // changes held back by a batch
@@ -216,16 +216,6 @@ QString Unquote(const QString& value)
     return value;
 }
 
-QString CutToBuffer(QString text, int bufferChars)
-{
-    if (bufferChars <= 0 || text.size() < bufferChars)
-        return text;
-    text.truncate(bufferChars - 1);
-    if (!text.isEmpty() && text.back().isHighSurrogate())
-        text.chop(1);
-    return text;
-}
-
 int DigitValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -277,8 +267,20 @@ int ProfileTextToInt(const QString& text, int defaultValue)
     return static_cast<int32_t>(value);
 }
 
-ProfileReader::ProfileReader(const QString& path)
+QString CutToBuffer(QString text, int bufferChars)
 {
+    if (bufferChars <= 0 || text.size() < bufferChars)
+        return text;
+    text.truncate(bufferChars - 1);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
+
+void WalkPrivateProfile(const QString& path, const std::function<bool(const QString& section)>& section,
+                        const std::function<void(const QString& key, const QString& value)>& key)
+{
+    const auto unquoted = [&key](const QString& name, const QString& value) { key(name, Unquote(value)); };
     const QString normalised = NormalisePath(path);
     std::shared_ptr<Entry> e;
     {
@@ -286,38 +288,20 @@ ProfileReader::ProfileReader(const QString& path)
         e = g_entries.value(normalised);
     }
     if (e) {
-        std::lock_guard<std::mutex> guard(e->lock);
-        Refresh(*e);
-        m_file = e->file;
+        // The walk holds the parsed file, not the lock: a change meanwhile goes to a copy.
+        std::shared_ptr<const CProfileFile> file;
+        {
+            std::lock_guard<std::mutex> guard(e->lock);
+            Refresh(*e);
+            file = e->file;
+        }
+        file->ForEachKey(section, unquoted);
         return;
     }
-    // A file nobody holds is parsed for this reader alone: a loader going through many files
-    // would otherwise leave every one of them parsed in the cache, many times its size.
     // Missing, unreadable or not a file: no keys, as the cache would have it.
     bool ok = false;
     const QByteArray bytes = ReadFileBytes(NativePath(normalised), &ok);
-    auto file = std::make_shared<CProfileFile>();
-    file->Parse(ok ? bytes : QByteArray());
-    m_file = std::move(file);
-}
-
-QString ProfileReader::GetString(const QString& section, const QString& key, const QString& defaultValue,
-                                 int bufferChars) const
-{
-    const QString* value = m_file->Find(section, key);
-    QString result = value ? Unquote(*value) : defaultValue.isNull() ? QStringLiteral("") : defaultValue;
-    return CutToBuffer(std::move(result), bufferChars);
-}
-
-int ProfileReader::GetInt(const QString& section, const QString& key, int defaultValue) const
-{
-    return ProfileTextToInt(GetString(section, key, QString()), defaultValue);
-}
-
-void ProfileReader::Walk(const std::function<bool(const QString& section)>& section,
-                         const std::function<void(const QString& key, const QString& value)>& key) const
-{
-    m_file->ForEachKey(section, [&key](const QString& name, const QString& value) { key(name, Unquote(value)); });
+    CProfileFile::Walk(ok ? bytes : QByteArray(), section, unquoted);
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,

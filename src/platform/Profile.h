@@ -47,28 +47,19 @@ int ProfileTextToInt(const QString& text, int defaultValue);
 // Forgets every parsed file without pending changes (tests, benchmarks).
 void DropProfileCache();
 
-class CProfileFile;
+// Visits, once each, every section and key the reads above would find in the file (the first of
+// each name), in no set order: names folded to lower case (for ASCII names), values as
+// GetPrivateProfileString gives them. section(name) says whether the keys of that section are
+// wanted. The file is seen as the reads would see it when the walk starts (pending changes of a
+// batch included). A loader that takes most of a file walks it so instead of looking up every key;
+// a file not in the cache is read for the walk alone and stays out of it (a loader going through
+// many files would otherwise leave them all parsed there, many times their size).
+void WalkPrivateProfile(const QString& path, const std::function<bool(const QString& section)>& section,
+                        const std::function<void(const QString& key, const QString& value)>& key);
 
-// One file taken once for many reads with the rules above, for a loader of thousands of keys: the
-// file as the reads would see it when the reader was made (pending changes of a batch included);
-// later changes are not seen. A file not in the cache is read for the reader alone and stays out
-// of it.
-class ProfileReader {
-public:
-    explicit ProfileReader(const QString& path);
-    QString GetString(const QString& section, const QString& key, const QString& defaultValue,
-                      int bufferChars = 0) const;
-    int GetInt(const QString& section, const QString& key, int defaultValue) const;
-    // Visits every section and key the reads above would find (the first of each name) once, in
-    // no set order: names folded to lower case (for ASCII names), values as GetString gives them.
-    // A loader that takes most of a file walks it so instead of building and looking up each
-    // key. section(name) says whether the keys of that section are wanted.
-    void Walk(const std::function<bool(const QString& section)>& section,
-              const std::function<void(const QString& key, const QString& value)>& key) const;
-
-private:
-    std::shared_ptr<const CProfileFile> m_file;
-};
+// The text as a caller's buffer of bufferChars characters would receive it (bufferChars - 1
+// characters at most, no half of a surrogate pair); the whole text when bufferChars <= 0.
+QString CutToBuffer(QString text, int bufferChars);
 
 // Holds back the rewrites of one file until the last open batch on it ends, so a loader that
 // writes hundreds of keys costs one rewrite:

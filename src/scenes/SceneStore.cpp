@@ -224,6 +224,105 @@ bool ParseWindowSection(const QString& name, int* group, int* n)
     return true;
 }
 
+// The keys of the header sections that end in a group's number, beside the field they hold.
+struct GroupKey {
+    QLatin1String section;  // folded, as the walk names it
+    QLatin1String prefix;
+    int tagSceneGroup::*field;
+    int readDefault;
+};
+const GroupKey kGroupKeys[] = {
+    {QLatin1String("setting"), QLatin1String("no_"), &tagSceneGroup::no, -1},
+    {QLatin1String("setting"), QLatin1String("valid_"), &tagSceneGroup::valid, 0},
+    {QLatin1String("background"), QLatin1String("columncount"), &tagSceneGroup::columncount, 0},
+    {QLatin1String("background"), QLatin1String("rowcount"), &tagSceneGroup::rowcount, 0},
+    {QLatin1String("background"), QLatin1String("hresolute"), &tagSceneGroup::HResolute, 0},
+    {QLatin1String("background"), QLatin1String("vresolute"), &tagSceneGroup::VResolute, 0},
+    {QLatin1String("background"), QLatin1String("hgappixsel"), &tagSceneGroup::HGapPixsel, 0},
+    {QLatin1String("background"), QLatin1String("vgappixsel"), &tagSceneGroup::VGapPixsel, 0},
+};
+
+// The group of a key "<prefix><g>" with g 0..3, else -1.
+int GroupOfKey(const QString& key, QLatin1String prefix)
+{
+    if (key.size() != prefix.size() + 1 || !key.startsWith(prefix))
+        return -1;
+    const char16_t g = key.back().unicode();
+    return g >= '0' && g <= '3' ? g - '0' : -1;
+}
+
+// One scene file as the loader reads it. Thousands of keys: the file is walked once, each key
+// taken where it stands, instead of a lookup for every key a scene may have.
+tagSceneRecord ReadSceneFile(const QString& path)
+{
+    tagSceneRecord rec;
+    for (tagSceneGroup& h : rec.groups) {
+        for (const GroupKey& k : kGroupKeys)
+            h.*k.field = k.readDefault;
+        h.name = QStringLiteral("");
+    }
+    int counts[4] = {};
+    // Window sections as found; which of them count is known only once the walk is over.
+    std::vector<std::pair<int, tagSceneWindow>> found[4];
+
+    QString section;
+    tagSceneWindow* window = nullptr;
+    platform::WalkPrivateProfile(
+        path,
+        [&](const QString& name) {
+            section = name;
+            window = nullptr;
+            int g = 0, n = 0;
+            if (ParseWindowSection(name, &g, &n)) {
+                found[g].emplace_back(n, UnreadWindow());
+                window = &found[g].back().second;
+                return true;
+            }
+            return name == QLatin1String("setting") || name == QLatin1String("background")
+                || name == QLatin1String("windows");
+        },
+        [&](const QString& key, const QString& value) {
+            if (window) {
+                const auto slot = WindowSlots().constFind(key);
+                if (slot != WindowSlots().constEnd())
+                    ReadWindowValue(*window, *slot, value);
+                return;
+            }
+            if (section == QLatin1String("windows")) {
+                const int g = GroupOfKey(key, QLatin1String("count"));
+                if (g >= 0)
+                    counts[g] = platform::ProfileTextToInt(value, 0);
+                return;
+            }
+            if (section == QLatin1String("setting")) {
+                if (key == QLatin1String("controltype"))
+                    rec.ControlType = platform::ProfileTextToInt(value, 0);
+                else if (key == QLatin1String("hotkey"))
+                    rec.Hotkey = platform::ProfileTextToInt(value, 0);
+                const int g = GroupOfKey(key, QLatin1String("name_"));
+                if (g >= 0)
+                    rec.groups[g].name = platform::CutToBuffer(value, CSceneStore::kNameChars);
+            }
+            for (const GroupKey& k : kGroupKeys) {
+                const int g = section == k.section ? GroupOfKey(key, k.prefix) : -1;
+                if (g >= 0)
+                    rec.groups[g].*k.field = platform::ProfileTextToInt(value, k.readDefault);
+            }
+        });
+
+    for (int g = 0; g < 4; ++g) {
+        // Windows are read for every group, held or not, as far as the count says; sections
+        // left by a longer list of before are not looked at.
+        const int count = std::clamp(counts[g], 0, CSceneStore::kMaxWindows);
+        rec.windows[g].assign(static_cast<size_t>(count), UnreadWindow());
+        for (const auto& [n, w] : found[g]) {
+            if (n < count)
+                rec.windows[g][static_cast<size_t>(n)] = w;
+        }
+    }
+    return rec;
+}
+
 }  // namespace
 
 QString CSceneStore::ScenePath(int sceneId) const
@@ -255,48 +354,7 @@ int CSceneStore::LoadAll()
             continue;
         const QString path = folder + QLatin1Char('/') + *it;
         qCDebug(lcScenes, "0 对文件: %s , hExistFile = %d  ,dwLastError = %d", qUtf8Printable(path), 1, 0);
-        // Thousands of keys: the file is taken once.
-        const platform::ProfileReader reader(path);
-        const auto readInt = [&reader](const QString& section, const QString& key, int def) {
-            return reader.GetInt(section, key, def);
-        };
-        tagSceneRecord rec;
-        rec.ControlType = readInt(QStringLiteral("Setting"), QStringLiteral("ControlType"), 0);
-        rec.Hotkey = readInt(QStringLiteral("Setting"), QStringLiteral("Hotkey"), 0);
-        for (int g = 0; g < 4; ++g) {
-            tagSceneGroup& h = rec.groups[g];
-            const QString n = Number(g);
-            h.no = readInt(QStringLiteral("Setting"), QStringLiteral("no_") + n, -1);
-            h.valid = readInt(QStringLiteral("Setting"), QStringLiteral("valid_") + n, 0);
-            h.name = reader.GetString(QStringLiteral("Setting"), QStringLiteral("name_") + n, QString(), kNameChars);
-            h.columncount = readInt(QStringLiteral("background"), QStringLiteral("columncount") + n, 0);
-            h.rowcount = readInt(QStringLiteral("background"), QStringLiteral("rowcount") + n, 0);
-            h.HResolute = readInt(QStringLiteral("background"), QStringLiteral("HResolute") + n, 0);
-            h.VResolute = readInt(QStringLiteral("background"), QStringLiteral("VResolute") + n, 0);
-            h.HGapPixsel = readInt(QStringLiteral("background"), QStringLiteral("HGapPixsel") + n, 0);
-            h.VGapPixsel = readInt(QStringLiteral("background"), QStringLiteral("VGapPixsel") + n, 0);
-            // Windows are read for every group, held or not, as far as the count says; sections
-            // left by a longer list of before are not looked at.
-            const int count = std::min(readInt(QStringLiteral("windows"), QStringLiteral("count") + n, 0), kMaxWindows);
-            rec.windows[g].assign(static_cast<size_t>(std::max(count, 0)), UnreadWindow());
-        }
-        // Thousands of window keys: each one visited once where it stands, instead of a lookup
-        // for every key a window may have.
-        tagSceneWindow* window = nullptr;
-        reader.Walk(
-            [&](const QString& section) {
-                int g = 0, w = 0;
-                if (!ParseWindowSection(section, &g, &w) || w >= static_cast<int>(rec.windows[g].size()))
-                    return false;
-                window = &rec.windows[g][static_cast<size_t>(w)];
-                return true;
-            },
-            [&](const QString& key, const QString& value) {
-                const auto slot = WindowSlots().constFind(key);
-                if (slot != WindowSlots().constEnd())
-                    ReadWindowValue(*window, *slot, value);
-            });
-        m_mapScenes[id] = std::move(rec);
+        m_mapScenes[id] = ReadSceneFile(path);
     }
 
     const QString current = m_strFolder + QStringLiteral("current.txt");

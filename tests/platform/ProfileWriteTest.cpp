@@ -146,7 +146,11 @@ TEST(profile_write, ABatchWritesOnceWhenItsLastScopeEnds)
         // Held back, yet visible to every reader.
         EXPECT_EQ(QByteArray(kCrlfFile), folder.Read("f.ini"));
         EXPECT_EQ(600, platform::GetPrivateProfileInt("panel1", "300", 0, path));
-        EXPECT_EQ(600, platform::ProfileReader(path).GetInt("panel1", "300", 0));
+        QString walked;
+        platform::WalkPrivateProfile(
+            path, [](const QString& section) { return section == "panel1"; },
+            [&](const QString& key, const QString& value) { walked += key == "300" ? value : QString(); });
+        EXPECT_EQ("600", walked);
         EXPECT_TRUE(platform::WritePrivateProfileString("First", "a", QString(), path));
         EXPECT_EQ(0, rewrites.Count());
     }
@@ -156,15 +160,17 @@ TEST(profile_write, ABatchWritesOnceWhenItsLastScopeEnds)
     EXPECT_EQ(-1, platform::GetPrivateProfileInt("First", "a", -1, path));
     EXPECT_TRUE(folder.Read("f.ini").startsWith("; settings of the wall\r\n[First]\r\n; about b\r\n"));
 
-    // A reader keeps the file as it was when made, whether it read it alone or from the cache.
-    platform::DropProfileCache();
-    const platform::ProfileReader alone(path);
-    EXPECT_TRUE(platform::WritePrivateProfileString("Panel1", "300", "7", path));
-    const platform::ProfileReader cached(path);
-    EXPECT_TRUE(platform::WritePrivateProfileString("Panel1", "300", "8", path));
-    EXPECT_EQ(600, alone.GetInt("Panel1", "300", 0));
-    EXPECT_EQ(7, cached.GetInt("Panel1", "300", 0));
-    EXPECT_EQ(8, platform::ProfileReader(path).GetInt("Panel1", "300", 0));
+    // A walk holds the file as it was when it started: a write to it meanwhile goes to a copy.
+    QStringList keys;
+    platform::WalkPrivateProfile(
+        path, [](const QString& section) { return section == "panel1"; },
+        [&](const QString& key, const QString&) {
+            if (keys.isEmpty())
+                EXPECT_TRUE(platform::WritePrivateProfileString("Panel1", "added", "1", path));
+            keys.append(key);
+        });
+    EXPECT_EQ(300, keys.size());
+    EXPECT_EQ(1, platform::GetPrivateProfileInt("Panel1", "added", 0, path));
 }
 
 TEST(profile_write, AFailedWriteLeavesTheOldFileAndIsNotSeenByReaders)
