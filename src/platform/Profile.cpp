@@ -277,6 +277,27 @@ QString CutToBuffer(QString text, int bufferChars)
     return text;
 }
 
+ProfileReader::ProfileReader(const QString& path)
+{
+    const std::shared_ptr<Entry> e = EntryFor(path);
+    std::lock_guard<std::mutex> guard(e->lock);
+    Refresh(*e);
+    m_file = e->file;  // shared: a later change goes to a copy
+}
+
+QString ProfileReader::GetString(const QString& section, const QString& key, const QString& defaultValue,
+                                 int bufferChars) const
+{
+    const QString* value = m_file->Find(section, key);
+    QString result = value ? Unquote(*value) : defaultValue.isNull() ? QStringLiteral("") : defaultValue;
+    return CutToBuffer(std::move(result), bufferChars);
+}
+
+int ProfileReader::GetInt(const QString& section, const QString& key, int defaultValue) const
+{
+    return ProfileTextToInt(GetString(section, key, QString()), defaultValue);
+}
+
 void WalkPrivateProfile(const QString& path, const std::function<bool(const QString& section)>& section,
                         const std::function<void(const QString& key, const QString& value)>& key)
 {

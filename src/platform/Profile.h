@@ -47,6 +47,21 @@ int ProfileTextToInt(const QString& text, int defaultValue);
 // Forgets every parsed file without pending changes (tests, benchmarks).
 void DropProfileCache();
 
+class CProfileFile;
+
+// One file taken once for many reads with the rules above: the file as the reads would see it
+// when the reader was made (pending changes of a batch included); later changes are not seen.
+class ProfileReader {
+public:
+    explicit ProfileReader(const QString& path);
+    QString GetString(const QString& section, const QString& key, const QString& defaultValue,
+                      int bufferChars = 0) const;
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+
+private:
+    std::shared_ptr<const CProfileFile> m_file;
+};
+
 // Visits, once each, every section and key the reads above would find in the file (the first of
 // each name), in no set order: names folded to lower case (for ASCII names), values as
 // GetPrivateProfileString gives them. section(name) says whether the keys of that section are
