@@ -60,7 +60,8 @@ struct Entry {
     qint64 trustUntilNs = 0;  // no look at the disk needed before then ...
     quint64 generation = 0;   // ... unless a write happened since this
     QByteArray bytes;      // the content as last read or written
-    CProfileFile file;
+    // A walk holds the parsed file while it runs; a change meanwhile goes to a copy.
+    std::shared_ptr<CProfileFile> file = std::make_shared<CProfileFile>();
     int batches = 0;
     bool dirty = false;    // changes held back by a batch
 };
@@ -82,7 +83,8 @@ std::shared_ptr<Entry> EntryFor(const QString& path)
 
 void SetEmpty(Entry& e, bool readable)
 {
-    e.file.Parse(QByteArray());
+    e.file = std::make_shared<CProfileFile>();
+    e.file->Parse(QByteArray());
     e.bytes.clear();
     e.stamp = Stamp{};
     e.readable = readable;
@@ -131,8 +133,8 @@ void Look(Entry& e, qint64 now)
         return;
     }
     const Stamp stamp = StampOf(st);
-    const bool ansiChanged = e.file.GetEncoding() == CProfileFile::Encoding::Ansi && e.loaded
-        && e.file.AnsiName() != AnsiCodePageName();
+    const bool ansiChanged = e.file->GetEncoding() == CProfileFile::Encoding::Ansi && e.loaded
+        && e.file->AnsiName() != AnsiCodePageName();
     if (e.loaded && e.readable && stamp == e.stamp && !ansiChanged) {
         if (e.lookedAtNs - stamp.mtimeNs >= kRacyNs)
             return;
@@ -149,7 +151,8 @@ void Look(Entry& e, qint64 now)
         SetEmpty(e, false);
         return;
     }
-    e.file.Parse(bytes);
+    e.file = std::make_shared<CProfileFile>();
+    e.file->Parse(bytes);
     e.bytes = bytes;
     e.stamp = stamp;
     e.lookedAtNs = now;
@@ -162,7 +165,7 @@ void Look(Entry& e, qint64 now)
 bool Flush(Entry& e)
 {
     e.dirty = false;
-    const QByteArray bytes = e.file.Serialize();
+    const QByteArray bytes = e.file->Serialize();
     const qint64 before = NowNs();
     if (!WriteFileAtomic(e.native, bytes)) {
         qWarning("profile: %s", qUtf8Printable(LastFileError()));
@@ -192,7 +195,9 @@ bool Change(const QString& path, const std::function<bool(CProfileFile&)>& chang
     Refresh(*e);
     if (!e->readable)
         return false;
-    if (!change(e->file))
+    if (e->file.use_count() > 1)
+        e->file = std::make_shared<CProfileFile>(*e->file);
+    if (!change(*e->file))
         return true;
     if (e->batches > 0) {
         e->dirty = true;
@@ -209,16 +214,6 @@ QString Unquote(const QString& value)
             return value.mid(1, value.size() - 2);
     }
     return value;
-}
-
-QString CutToBuffer(QString text, int bufferChars)
-{
-    if (bufferChars <= 0 || text.size() < bufferChars)
-        return text;
-    text.truncate(bufferChars - 1);
-    if (!text.isEmpty() && text.back().isHighSurrogate())
-        text.chop(1);
-    return text;
 }
 
 int DigitValue(QChar c)
@@ -272,12 +267,22 @@ int ProfileTextToInt(const QString& text, int defaultValue)
     return static_cast<int32_t>(value);
 }
 
+QString CutToBuffer(QString text, int bufferChars)
+{
+    if (bufferChars <= 0 || text.size() < bufferChars)
+        return text;
+    text.truncate(bufferChars - 1);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
+
 ProfileReader::ProfileReader(const QString& path)
 {
     const std::shared_ptr<Entry> e = EntryFor(path);
     std::lock_guard<std::mutex> guard(e->lock);
     Refresh(*e);
-    m_file = std::make_shared<const CProfileFile>(e->file);
+    m_file = e->file;  // shared: a later change goes to a copy
 }
 
 QString ProfileReader::GetString(const QString& section, const QString& key, const QString& defaultValue,
@@ -293,6 +298,33 @@ int ProfileReader::GetInt(const QString& section, const QString& key, int defaul
     return ProfileTextToInt(GetString(section, key, QString()), defaultValue);
 }
 
+void WalkPrivateProfile(const QString& path, const std::function<bool(const QString& section)>& section,
+                        const std::function<void(const QString& key, const QString& value)>& key)
+{
+    const auto unquoted = [&key](const QString& name, const QString& value) { key(name, Unquote(value)); };
+    const QString normalised = NormalisePath(path);
+    std::shared_ptr<Entry> e;
+    {
+        std::lock_guard<std::mutex> guard(g_mapLock);
+        e = g_entries.value(normalised);
+    }
+    if (e) {
+        // The walk holds the parsed file, not the lock: a change meanwhile goes to a copy.
+        std::shared_ptr<const CProfileFile> file;
+        {
+            std::lock_guard<std::mutex> guard(e->lock);
+            Refresh(*e);
+            file = e->file;
+        }
+        file->ForEachKey(section, unquoted);
+        return;
+    }
+    // Missing, unreadable or not a file: no keys, as the cache would have it.
+    bool ok = false;
+    const QByteArray bytes = ReadFileBytes(NativePath(normalised), &ok);
+    CProfileFile::Walk(ok ? bytes : QByteArray(), section, unquoted);
+}
+
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& path, int bufferChars)
 {
@@ -302,7 +334,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
         const std::shared_ptr<Entry> e = EntryFor(path);
         std::lock_guard<std::mutex> guard(e->lock);
         Refresh(*e);
-        if (const QString* value = e->file.Find(section, key)) {
+        if (const QString* value = e->file->Find(section, key)) {
             result = Unquote(*value);
             found = true;
         }
@@ -348,7 +380,7 @@ QStringList GetPrivateProfileSectionNames(const QString& path)
     const std::shared_ptr<Entry> e = EntryFor(path);
     std::lock_guard<std::mutex> guard(e->lock);
     Refresh(*e);
-    return e->file.SectionNames();
+    return e->file->SectionNames();
 }
 
 QStringList GetPrivateProfileKeyNames(const QString& section, const QString& path)
@@ -356,7 +388,7 @@ QStringList GetPrivateProfileKeyNames(const QString& section, const QString& pat
     const std::shared_ptr<Entry> e = EntryFor(path);
     std::lock_guard<std::mutex> guard(e->lock);
     Refresh(*e);
-    return e->file.KeyNames(section);
+    return e->file->KeyNames(section);
 }
 
 void DropProfileCache()

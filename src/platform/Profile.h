@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -48,9 +49,8 @@ void DropProfileCache();
 
 class CProfileFile;
 
-// One file taken once for many reads with the rules above, for a loader of thousands of keys: the
-// file as the reads would see it when the reader was made (pending changes of a batch included);
-// later changes are not seen.
+// One file taken once for many reads with the rules above: the file as the reads would see it
+// when the reader was made (pending changes of a batch included); later changes are not seen.
 class ProfileReader {
 public:
     explicit ProfileReader(const QString& path);
@@ -61,6 +61,20 @@ public:
 private:
     std::shared_ptr<const CProfileFile> m_file;
 };
+
+// Visits, once each, every section and key the reads above would find in the file (the first of
+// each name), in no set order: names folded to lower case (for ASCII names), values as
+// GetPrivateProfileString gives them. section(name) says whether the keys of that section are
+// wanted. The file is seen as the reads would see it when the walk starts (pending changes of a
+// batch included). A loader that takes most of a file walks it so instead of looking up every key;
+// a file not in the cache is read for the walk alone and stays out of it (a loader going through
+// many files would otherwise leave them all parsed there, many times their size).
+void WalkPrivateProfile(const QString& path, const std::function<bool(const QString& section)>& section,
+                        const std::function<void(const QString& key, const QString& value)>& key);
+
+// The text as a caller's buffer of bufferChars characters would receive it (bufferChars - 1
+// characters at most, no half of a surrogate pair); the whole text when bufferChars <= 0.
+QString CutToBuffer(QString text, int bufferChars);
 
 // Holds back the rewrites of one file until the last open batch on it ends, so a loader that
 // writes hundreds of keys costs one rewrite:

@@ -2,6 +2,9 @@
 
 #include "platform/CodePage.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -45,10 +48,8 @@ QString OneLine(const QString& text)
 
 }  // namespace
 
-void CProfileFile::Parse(const QByteArray& bytes)
+void CProfileFile::ReadLines(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype, qsizetype)>& line)
 {
-    m_sections.clear();
-    m_sectionIndex.clear();
     m_ansiName = AnsiCodePageName();
     m_bom.clear();
     m_eol.clear();
@@ -61,7 +62,6 @@ void CProfileFile::Parse(const QByteArray& bytes)
         m_bom = bytes.left(3);
     }
 
-    m_sections.emplace_back();  // the lines before the first header
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     const bool wide = m_encoding == Encoding::Utf16LeBom;
@@ -79,17 +79,29 @@ void CProfileFile::Parse(const QByteArray& bytes)
             const void* lf = std::memchr(data + start, '\n', static_cast<size_t>(size - start));
             end = lf ? static_cast<const char*>(lf) - data : size;
         }
-        Line line;
         qsizetype textEnd = end;
         if (end < size) {
             const bool cr = end - unit >= start && data[end - unit] == '\r' && (!wide || data[end - 1] == 0);
             if (cr)
                 textEnd = end - unit;
-            line.eol = QByteArray(data + textEnd, end + unit - textEnd);
             if (m_eol.isEmpty())
-                m_eol = line.eol;
+                m_eol = QByteArray(data + textEnd, end + unit - textEnd);
         }
+        line(start, textEnd, std::min(end + unit, size));
+        start = end + unit;
+    }
+}
+
+void CProfileFile::Parse(const QByteArray& bytes)
+{
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_sections.emplace_back();  // the lines before the first header
+    const char* data = bytes.constData();
+    ReadLines(bytes, [&](qsizetype start, qsizetype textEnd, qsizetype end) {
+        Line line;
         line.raw = QByteArray(data + start, textEnd - start);
+        line.eol = QByteArray(data + textEnd, end - textEnd);
         ClassifyLine(line, Decode(line.raw.constData(), line.raw.size()));
         if (line.kind == Kind::Header) {
             Section section;
@@ -98,9 +110,35 @@ void CProfileFile::Parse(const QByteArray& bytes)
             m_sections.push_back(std::move(section));
         }
         m_sections.back().lines.push_back(std::move(line));
-        start = end + unit;
-    }
+    });
     IndexSections();
+}
+
+void CProfileFile::Walk(const QByteArray& bytes, const SectionVisitor& section, const KeyVisitor& key)
+{
+    CProfileFile decoder;  // holds the encoding of the bytes
+    QSet<QString> sections;
+    QSet<QString> keys;
+    bool wanted = false;
+    const char* data = bytes.constData();
+    decoder.ReadLines(bytes, [&](qsizetype start, qsizetype textEnd, qsizetype) {
+        const QString text = decoder.Decode(data + start, textEnd - start);
+        const LineParts parts = SplitLine(text);
+        if (parts.kind == Kind::Header) {
+            // Only the first section of a name is read, as Find reads it.
+            const QString name = Fold(parts.name);
+            wanted = !sections.contains(name);
+            sections.insert(name);
+            keys.clear();
+            wanted = wanted && section(name);
+        } else if (parts.kind == Kind::Key && wanted) {
+            const QString name = Fold(parts.name);
+            if (!keys.contains(name)) {
+                keys.insert(name);
+                key(name, parts.value.toString());
+            }
+        }
+    });
 }
 
 QByteArray CProfileFile::Serialize() const
@@ -234,6 +272,18 @@ QStringList CProfileFile::KeyNames(const QString& section) const
     return names;
 }
 
+void CProfileFile::ForEachKey(const SectionVisitor& section, const KeyVisitor& key) const
+{
+    // The indexes hold exactly the first section and key of each folded name.
+    for (auto s = m_sectionIndex.constBegin(); s != m_sectionIndex.constEnd(); ++s) {
+        if (!section(s.key()))
+            continue;
+        const Section& found = m_sections[static_cast<size_t>(s.value())];
+        for (auto k = found.keys.constBegin(); k != found.keys.constEnd(); ++k)
+            key(k.key(), found.lines[static_cast<size_t>(k.value())].value);
+    }
+}
+
 QString CProfileFile::Decode(const char* data, qsizetype size) const
 {
     switch (m_encoding) {
@@ -285,36 +335,46 @@ CProfileFile::Line CProfileFile::MakeLine(const QString& text) const
     return line;
 }
 
+CProfileFile::LineParts CProfileFile::SplitLine(QStringView text)
+{
+    LineParts parts;
+    const QStringView t = text.trimmed();
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.indexOf(u']');
+        parts.kind = Kind::Header;
+        parts.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+        return parts;
+    }
+    if (t.startsWith(u';'))
+        return parts;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return parts;
+    parts.kind = Kind::Key;
+    parts.name = t.left(eq).trimmed();
+    parts.value = t.mid(eq + 1).trimmed();
+    return parts;
+}
+
 void CProfileFile::ClassifyLine(Line& line, const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('['))) {
-        const qsizetype close = t.indexOf(QLatin1Char(']'));
-        line.kind = Kind::Header;
-        line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-        return;
-    }
-    if (t.startsWith(QLatin1Char(';')))
-        return;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return;
-    line.kind = Kind::Key;
-    line.name = t.left(eq).trimmed();
-    line.value = t.mid(eq + 1).trimmed();
-    line.text = text;
+    const LineParts parts = SplitLine(text);
+    line.kind = parts.kind;
+    line.name = parts.name.toString();
+    line.value = parts.value.toString();
+    if (parts.kind == Kind::Key)
+        line.text = text;
 }
 
 void CProfileFile::IndexSection(Section& section) const
 {
     section.keys.clear();
-    for (size_t i = 0; i < section.lines.size(); ++i) {
+    section.keys.reserve(static_cast<qsizetype>(section.lines.size()));
+    // From the last line up, so that the first line of a name is the one left in the index.
+    for (size_t i = section.lines.size(); i-- > 0;) {
         const Line& l = section.lines[i];
-        if (l.kind == Kind::Key) {
-            const QString folded = Fold(l.name);
-            if (!section.keys.contains(folded))
-                section.keys.insert(folded, static_cast<int>(i));
-        }
+        if (l.kind == Kind::Key)
+            section.keys.insert(Fold(l.name), static_cast<int>(i));
     }
 }
 
@@ -353,6 +413,31 @@ const CProfileFile::Section* CProfileFile::FindSection(const QString& name) cons
     thread_local QString buffer;
     const auto it = m_sectionIndex.constFind(FoldTrimmed(name, buffer));
     return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[static_cast<size_t>(*it)];
+}
+
+QString CProfileFile::Fold(const QString& name)
+{
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= 'A' && u <= 'Z'))
+            return Fold(QStringView(name));
+    }
+    return name;
+}
+
+QString CProfileFile::Fold(QStringView name)
+{
+    // Names are nearly always ASCII, and lowering them here costs far less than the Unicode
+    // folding, which would otherwise be the larger part of reading a file.
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* p = out.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toString().toCaseFolded();
+        *p++ = QChar(u >= 'A' && u <= 'Z' ? static_cast<char16_t>(u + 32) : u);
+    }
+    return out;
 }
 
 const QString& CProfileFile::FoldTrimmed(const QString& name, QString& buffer)

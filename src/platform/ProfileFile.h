@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,16 @@ public:
     QStringList SectionNames() const;
     QStringList KeyNames(const QString& section) const;
 
+    // Every section and key Find can reach (the first of each name), in no set order, names
+    // folded the way Find folds them and values trimmed. section(name) says whether the keys of
+    // that section are wanted; key(name, value) is called for each of them.
+    using SectionVisitor = std::function<bool(const QString& section)>;
+    using KeyVisitor = std::function<void(const QString& key, const QString& value)>;
+    void ForEachKey(const SectionVisitor& section, const KeyVisitor& key) const;
+    // The visits ForEachKey would make after Parse(bytes), in file order, without keeping the
+    // lines: for one pass over a file that is not kept.
+    static void Walk(const QByteArray& bytes, const SectionVisitor& section, const KeyVisitor& key);
+
 private:
     enum class Kind { Other, Key, Header };
     struct Line {
@@ -58,14 +69,25 @@ private:
         QHash<QString, int> keys;  // folded key name -> index of its first line
     };
 
-    static QString Fold(const QString& name) { return name.toCaseFolded(); }
+    static QString Fold(const QString& name);
+    static QString Fold(QStringView name);
     // Fold(name.trimmed()) written into a reused buffer: lookups happen for every key read.
     static const QString& FoldTrimmed(const QString& name, QString& buffer);
     QString Decode(const char* data, qsizetype size) const;
     QByteArray Encode(const QString& text) const;
     QByteArray DefaultEol() const;
     Line MakeLine(const QString& text) const;
+    // A line's kind, and its trimmed name and value as views into text.
+    struct LineParts {
+        Kind kind = Kind::Other;
+        QStringView name;
+        QStringView value;
+    };
+    static LineParts SplitLine(QStringView text);
     static void ClassifyLine(Line& line, const QString& text);
+    // Takes the encoding from the byte-order mark, then calls line(start, textEnd, end) for each
+    // line of bytes: its text is [start, textEnd), its line end [textEnd, end).
+    void ReadLines(const QByteArray& bytes, const std::function<void(qsizetype, qsizetype, qsizetype)>& line);
     void IndexSection(Section& section) const;
     void IndexSections();
     void EndLastLine();

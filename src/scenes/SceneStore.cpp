@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <iterator>
+
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScenes, "tessaly.scenes", QtInfoMsg)
@@ -124,12 +126,201 @@ QString WindowSection(int group, int n)
 // "1920*1080@60": width and height when at least two numbers read; the refresh rate is dropped.
 void ParseResolution(const QString& text, tagSceneWindow* w)
 {
-    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[*@]")));
+    const auto separator = [&text](qsizetype from) {
+        qsizetype i = from;
+        while (i < text.size() && text[i] != QLatin1Char('*') && text[i] != QLatin1Char('@'))
+            ++i;
+        return i;
+    };
+    const qsizetype first = separator(0);
+    const qsizetype second = first < text.size() ? separator(first + 1) : first;
     bool okH = false, okV = false;
-    const int h = parts.size() >= 2 ? parts[0].trimmed().toInt(&okH) : 0;
-    const int v = parts.size() >= 2 ? parts[1].trimmed().toInt(&okV) : 0;
+    const int h = first < text.size() ? QStringView(text).left(first).trimmed().toInt(&okH) : 0;
+    const int v = first < text.size() ? QStringView(text).mid(first + 1, second - first - 1).trimmed().toInt(&okV) : 0;
     w->ResolutionH = okH && okV ? h : 0;
     w->ResolutionV = okH && okV ? v : 0;
+}
+
+// Where the value of each key of a window's section goes: the kWindowKeys first, then these.
+enum WindowSlot : int {
+    kSlotCamera0 = static_cast<int>(std::size(kWindowKeys)),
+    kSlotGroupId = kSlotCamera0 + 9,
+    kSlotCameraId,
+    kSlotResolution,
+    kSlotMixOutput,
+    kSlotMixInput,
+};
+
+// The key names of a window's section, folded as the profile reader hands them out.
+const QHash<QString, int>& WindowSlots()
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> out;
+        for (int i = 0; i < kSlotCamera0; ++i)
+            out.insert(QString::fromLatin1(kWindowKeys[i].key).toCaseFolded(), i);
+        for (int c = 0; c < 9; ++c)
+            out.insert(QStringLiteral("platform_cameraname%1").arg(c), kSlotCamera0 + c);
+        out.insert(QStringLiteral("groupid"), kSlotGroupId);
+        out.insert(QStringLiteral("cameraid"), kSlotCameraId);
+        out.insert(QStringLiteral("resolution"), kSlotResolution);
+        out.insert(QStringLiteral("mixoutputchannelid"), kSlotMixOutput);
+        out.insert(QStringLiteral("mixinputchannelid"), kSlotMixInput);
+        return out;
+    }();
+    return byName;
+}
+
+// A window as the loader reads it from a section without keys.
+tagSceneWindow UnreadWindow()
+{
+    tagSceneWindow w;
+    for (const WindowKey& k : kWindowKeys)
+        w.*k.field = k.readDefault;
+    return w;
+}
+
+void ReadWindowValue(tagSceneWindow& w, int slot, const QString& value)
+{
+    if (slot < kSlotCamera0) {
+        const WindowKey& k = kWindowKeys[slot];
+        w.*k.field = platform::ProfileTextToInt(value, k.readDefault);
+    } else if (slot < kSlotGroupId) {
+        w.Platform_CameraName[slot - kSlotCamera0] = platform::ProfileTextToInt(value, -1);
+    } else if (slot == kSlotGroupId) {
+        w.GroupID = platform::ProfileTextToInt(value, 0);
+    } else if (slot == kSlotCameraId) {
+        w.CameraID = platform::ProfileTextToInt(value, 0);
+    } else if (slot == kSlotResolution) {
+        ParseResolution(value, &w);
+    } else if (slot == kSlotMixOutput) {
+        w.MixOutputChannelID = platform::ProfileTextToInt(value, 0);
+    } else if (slot == kSlotMixInput) {
+        w.MixInputChannelID = platform::ProfileTextToInt(value, 0);
+    }
+}
+
+// A folded section name written by WindowSection: its group and window number; false for any
+// other name (a lookup of "<g>wind<n>" would not find "0wind07" either).
+bool ParseWindowSection(const QString& name, int* group, int* n)
+{
+    static const QLatin1String wind("wind");
+    const qsizetype digits = name.size() - 1 - wind.size();
+    if (digits < 1 || digits > 4 || !QStringView(name).mid(1).startsWith(wind))
+        return false;
+    const char16_t g = name[0].unicode();
+    if (g < '0' || g > '3')
+        return false;
+    const QStringView number = QStringView(name).mid(1 + wind.size());
+    if (number.size() > 1 && number[0] == QLatin1Char('0'))
+        return false;
+    int value = 0;
+    for (const QChar c : number) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    *group = g - '0';
+    *n = value;
+    return true;
+}
+
+// The keys of the header sections that end in a group's number, beside the field they hold.
+struct GroupKey {
+    QLatin1String section;  // folded, as the walk names it
+    QLatin1String prefix;
+    int tagSceneGroup::*field;
+    int readDefault;
+};
+const GroupKey kGroupKeys[] = {
+    {QLatin1String("setting"), QLatin1String("no_"), &tagSceneGroup::no, -1},
+    {QLatin1String("setting"), QLatin1String("valid_"), &tagSceneGroup::valid, 0},
+    {QLatin1String("background"), QLatin1String("columncount"), &tagSceneGroup::columncount, 0},
+    {QLatin1String("background"), QLatin1String("rowcount"), &tagSceneGroup::rowcount, 0},
+    {QLatin1String("background"), QLatin1String("hresolute"), &tagSceneGroup::HResolute, 0},
+    {QLatin1String("background"), QLatin1String("vresolute"), &tagSceneGroup::VResolute, 0},
+    {QLatin1String("background"), QLatin1String("hgappixsel"), &tagSceneGroup::HGapPixsel, 0},
+    {QLatin1String("background"), QLatin1String("vgappixsel"), &tagSceneGroup::VGapPixsel, 0},
+};
+
+// The group of a key "<prefix><g>" with g 0..3, else -1.
+int GroupOfKey(const QString& key, QLatin1String prefix)
+{
+    if (key.size() != prefix.size() + 1 || !key.startsWith(prefix))
+        return -1;
+    const char16_t g = key.back().unicode();
+    return g >= '0' && g <= '3' ? g - '0' : -1;
+}
+
+// One scene file as the loader reads it. Thousands of keys: the file is walked once, each key
+// taken where it stands, instead of a lookup for every key a scene may have.
+tagSceneRecord ReadSceneFile(const QString& path)
+{
+    tagSceneRecord rec;
+    for (tagSceneGroup& h : rec.groups) {
+        for (const GroupKey& k : kGroupKeys)
+            h.*k.field = k.readDefault;
+        h.name = QStringLiteral("");
+    }
+    int counts[4] = {};
+    // Window sections as found; which of them count is known only once the walk is over.
+    std::vector<std::pair<int, tagSceneWindow>> found[4];
+
+    QString section;
+    tagSceneWindow* window = nullptr;
+    platform::WalkPrivateProfile(
+        path,
+        [&](const QString& name) {
+            section = name;
+            window = nullptr;
+            int g = 0, n = 0;
+            if (ParseWindowSection(name, &g, &n)) {
+                found[g].emplace_back(n, UnreadWindow());
+                window = &found[g].back().second;
+                return true;
+            }
+            return name == QLatin1String("setting") || name == QLatin1String("background")
+                || name == QLatin1String("windows");
+        },
+        [&](const QString& key, const QString& value) {
+            if (window) {
+                const auto slot = WindowSlots().constFind(key);
+                if (slot != WindowSlots().constEnd())
+                    ReadWindowValue(*window, *slot, value);
+                return;
+            }
+            if (section == QLatin1String("windows")) {
+                const int g = GroupOfKey(key, QLatin1String("count"));
+                if (g >= 0)
+                    counts[g] = platform::ProfileTextToInt(value, 0);
+                return;
+            }
+            if (section == QLatin1String("setting")) {
+                if (key == QLatin1String("controltype"))
+                    rec.ControlType = platform::ProfileTextToInt(value, 0);
+                else if (key == QLatin1String("hotkey"))
+                    rec.Hotkey = platform::ProfileTextToInt(value, 0);
+                const int g = GroupOfKey(key, QLatin1String("name_"));
+                if (g >= 0)
+                    rec.groups[g].name = platform::CutToBuffer(value, CSceneStore::kNameChars);
+            }
+            for (const GroupKey& k : kGroupKeys) {
+                const int g = section == k.section ? GroupOfKey(key, k.prefix) : -1;
+                if (g >= 0)
+                    rec.groups[g].*k.field = platform::ProfileTextToInt(value, k.readDefault);
+            }
+        });
+
+    for (int g = 0; g < 4; ++g) {
+        // Windows are read for every group, held or not, as far as the count says; sections
+        // left by a longer list of before are not looked at.
+        const int count = std::clamp(counts[g], 0, CSceneStore::kMaxWindows);
+        rec.windows[g].assign(static_cast<size_t>(count), UnreadWindow());
+        for (const auto& [n, w] : found[g]) {
+            if (n < count)
+                rec.windows[g][static_cast<size_t>(n)] = w;
+        }
+    }
+    return rec;
 }
 
 }  // namespace
@@ -163,45 +354,7 @@ int CSceneStore::LoadAll()
             continue;
         const QString path = folder + QLatin1Char('/') + *it;
         qCDebug(lcScenes, "0 对文件: %s , hExistFile = %d  ,dwLastError = %d", qUtf8Printable(path), 1, 0);
-        // Thousands of keys: the file is taken once.
-        const platform::ProfileReader reader(path);
-        const auto readInt = [&reader](const QString& section, const QString& key, int def) {
-            return reader.GetInt(section, key, def);
-        };
-        tagSceneRecord rec;
-        rec.ControlType = readInt(QStringLiteral("Setting"), QStringLiteral("ControlType"), 0);
-        rec.Hotkey = readInt(QStringLiteral("Setting"), QStringLiteral("Hotkey"), 0);
-        for (int g = 0; g < 4; ++g) {
-            tagSceneGroup& h = rec.groups[g];
-            const QString n = Number(g);
-            h.no = readInt(QStringLiteral("Setting"), QStringLiteral("no_") + n, -1);
-            h.valid = readInt(QStringLiteral("Setting"), QStringLiteral("valid_") + n, 0);
-            h.name = reader.GetString(QStringLiteral("Setting"), QStringLiteral("name_") + n, QString(), kNameChars);
-            h.columncount = readInt(QStringLiteral("background"), QStringLiteral("columncount") + n, 0);
-            h.rowcount = readInt(QStringLiteral("background"), QStringLiteral("rowcount") + n, 0);
-            h.HResolute = readInt(QStringLiteral("background"), QStringLiteral("HResolute") + n, 0);
-            h.VResolute = readInt(QStringLiteral("background"), QStringLiteral("VResolute") + n, 0);
-            h.HGapPixsel = readInt(QStringLiteral("background"), QStringLiteral("HGapPixsel") + n, 0);
-            h.VGapPixsel = readInt(QStringLiteral("background"), QStringLiteral("VGapPixsel") + n, 0);
-            // Windows are read for every group, held or not, as far as the count says; sections
-            // left by a longer list of before are not looked at.
-            const int count = std::min(readInt(QStringLiteral("windows"), QStringLiteral("count") + n, 0), kMaxWindows);
-            for (int w = 0; w < count; ++w) {
-                const QString section = WindowSection(g, w);
-                tagSceneWindow win;
-                for (const WindowKey& k : kWindowKeys)
-                    win.*k.field = readInt(section, QLatin1String(k.key), k.readDefault);
-                for (int c = 0; c < 9; ++c)
-                    win.Platform_CameraName[c] = readInt(section, QStringLiteral("Platform_CameraName%1").arg(c), -1);
-                win.GroupID = readInt(section, QStringLiteral("GroupID"), 0);
-                win.CameraID = readInt(section, QStringLiteral("CameraID"), 0);
-                ParseResolution(reader.GetString(section, QStringLiteral("Resolution"), QString()), &win);
-                win.MixOutputChannelID = readInt(section, QStringLiteral("MixOutputChannelID"), 0);
-                win.MixInputChannelID = readInt(section, QStringLiteral("MixInputChannelID"), 0);
-                rec.windows[g].push_back(win);
-            }
-        }
-        m_mapScenes[id] = std::move(rec);
+        m_mapScenes[id] = ReadSceneFile(path);
     }
 
     const QString current = m_strFolder + QStringLiteral("current.txt");

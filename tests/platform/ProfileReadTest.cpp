@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -197,6 +199,40 @@ TEST_F(profile_read, SectionsAndKeysAreListedOnceInFileOrder)
                            "QuotedEmpty", "Neg", "Trail", "Alpha", "Hex", "Dup", "Semicolon", "Equals"}),
               keys);
     EXPECT_TRUE(platform::GetPrivateProfileKeyNames("Missing", Path()).isEmpty());
+}
+
+TEST_F(profile_read, AWalkVisitsOnceWhatTheReadsFind)
+{
+    const auto walk = [this] {
+        QString current;
+        QMap<QString, QString> seen;
+        platform::WalkPrivateProfile(
+            Path(),
+            [&](const QString& section) {
+                current = section;
+                return section != "spaced section";  // its keys are not wanted
+            },
+            [&](const QString& key, const QString& value) {
+                EXPECT_FALSE(seen.contains(current + "/" + key)) << qPrintable(key);
+                seen.insert(current + "/" + key, value);
+                // Each value is the one a read of that key gives.
+                EXPECT_EQ(platform::GetPrivateProfileString(current, key, "<none>", Path()), value) << qPrintable(key);
+            });
+        return seen;
+    };
+    // Read on its own first (the reads in the walk then bring the file into the cache), then
+    // from the cache.
+    platform::DropProfileCache();
+    const QMap<QString, QString> alone = walk();
+    const QMap<QString, QString> cached = walk();
+    EXPECT_EQ(alone, cached);
+    EXPECT_EQ(alone.keys(), QStringList({"setting/alpha", "setting/dup", "setting/empty", "setting/equals", "setting/hex",
+                                         "setting/inner", "setting/lonequote", "setting/mismatch", "setting/neg",
+                                         "setting/padded", "setting/plain", "setting/quoted", "setting/quotedempty",
+                                         "setting/semicolon", "setting/single", "setting/trail"}))
+        << "the second [SETTING], the keys before any section and declined sections are not visited";
+    EXPECT_EQ(alone.value("setting/dup"), "first");
+    EXPECT_EQ(alone.value("setting/quoted"), "  quoted  ");
 }
 
 }  // namespace

@@ -146,6 +146,11 @@ TEST(profile_write, ABatchWritesOnceWhenItsLastScopeEnds)
         // Held back, yet visible to every reader.
         EXPECT_EQ(QByteArray(kCrlfFile), folder.Read("f.ini"));
         EXPECT_EQ(600, platform::GetPrivateProfileInt("panel1", "300", 0, path));
+        QString walked;
+        platform::WalkPrivateProfile(
+            path, [](const QString& section) { return section == "panel1"; },
+            [&](const QString& key, const QString& value) { walked += key == "300" ? value : QString(); });
+        EXPECT_EQ("600", walked);
         EXPECT_TRUE(platform::WritePrivateProfileString("First", "a", QString(), path));
         EXPECT_EQ(0, rewrites.Count());
     }
@@ -154,6 +159,18 @@ TEST(profile_write, ABatchWritesOnceWhenItsLastScopeEnds)
     EXPECT_EQ(600, platform::GetPrivateProfileInt("Panel1", "300", 0, path));
     EXPECT_EQ(-1, platform::GetPrivateProfileInt("First", "a", -1, path));
     EXPECT_TRUE(folder.Read("f.ini").startsWith("; settings of the wall\r\n[First]\r\n; about b\r\n"));
+
+    // A walk holds the file as it was when it started: a write to it meanwhile goes to a copy.
+    QStringList keys;
+    platform::WalkPrivateProfile(
+        path, [](const QString& section) { return section == "panel1"; },
+        [&](const QString& key, const QString&) {
+            if (keys.isEmpty())
+                EXPECT_TRUE(platform::WritePrivateProfileString("Panel1", "added", "1", path));
+            keys.append(key);
+        });
+    EXPECT_EQ(300, keys.size());
+    EXPECT_EQ(1, platform::GetPrivateProfileInt("Panel1", "added", 0, path));
 }
 
 TEST(profile_write, AFailedWriteLeavesTheOldFileAndIsNotSeenByReaders)

@@ -186,7 +186,7 @@ TEST_F(sceneFiles, ValidityTheDefaultsAndDamagedValuesAsTheLoaderReadsThem)
     WriteFile(4, "[Setting]\r\nno_0=4\r\nno_1=4\r\nvalid_1=1\r\nname_1=" + QByteArray(200, 'x') + "\r\n"
                  "[windows]\r\ncount1=3\r\ncount0=1\r\n"
                  "[1wind0]\r\nnPos=abc\r\nRealDataLeft=12px\r\nResolution=1920*x\r\nMixOutputChannelID=3\r\n"
-                 "[1wind1]\r\nResolution=800*600\r\n");
+                 "[1Wind1]\r\nRESOLUTION=800*600\r\nnPos=4\r\nNPOS=9\r\n[1wind1]\r\nnPos=5\r\n");
     // A file of the output-channel processors: no group of it is held.
     WriteFile(5, "[Setting]\r\nno=5\r\nname=oc\r\nControlType=1\r\n[SceneInfo]\r\n1=1,2,3\r\n");
     WriteFile(6, QByteArray("\x00\x01\xff\xfe[Setting\x00valid_0=1", 20));
@@ -209,6 +209,7 @@ TEST_F(sceneFiles, ValidityTheDefaultsAndDamagedValuesAsTheLoaderReadsThem)
     EXPECT_EQ(windows[0].MixOutputChannelID, 3);
     EXPECT_EQ(windows[1].ResolutionH, 800);
     EXPECT_EQ(windows[1].ResolutionV, 600);
+    EXPECT_EQ(windows[1].nPos, 4) << "names match in any case, and the first key and section of a name hold";
     const tagSceneWindow& d = windows[2];
     EXPECT_EQ((std::vector<int>{d.RealDataLeft, d.RealDataRight, d.RealDataTop, d.RealDataBottom}),
               (std::vector<int>{100, 100, 200, 200}));
