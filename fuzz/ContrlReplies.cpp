@@ -166,6 +166,9 @@ void CheckRecords(long h)
     long mode = 0;
     KORVATHS_500_GetScreenWallResolution(h, &mode, &resolution.value);
     Check(resolution.Intact(), "output resolution written past");
+    Guarded<tagVGAChannelConfig> vga;
+    HT_GetVgaChannelConfig(h, &vga.value);
+    Check(vga.Intact(), "VGA channel ranges written past");
     Guarded<tagIPMACConfig> address;
     HT_GetIPConfig(h, &address.value);
     Check(address.Intact(), "address written past");

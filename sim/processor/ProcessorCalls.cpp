@@ -71,6 +71,7 @@ void ProcessorRole::RegisterCalls()
     RegisterOutputCalls();
     RegisterAudioCalls();
     RegisterChannelMapCalls();
+    RegisterOverlayCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

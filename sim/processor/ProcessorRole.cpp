@@ -50,13 +50,15 @@ bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
 bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
 {
     in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version",
-                 "urls", "edid", "mode"});
+                 "urls", "edid", "mode", "vga"});
     in.Int("slot", &card->slot, true);
     in.Text("name", &card->name);
     in.Int("type", &card->type);
     in.Int("valid", &card->valid);
     in.Int("mask", &card->mask);
     in.Ints("picture", card->picture, 2);
+    card->hasVga = in.Has("vga");
+    in.Ints("vga", card->vga, 4);
     card->net.Read(in);
     in.Text("version", &card->version);
     ReadUrls(in, &card->urls);
@@ -376,6 +378,8 @@ QJsonObject ProcessorRole::State() const
             o.insert(QStringLiteral("modes"), IntArray(c.modes, 2));
         if (!c.edid.isEmpty())
             o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
+        if (c.hasVga)
+            o.insert(QStringLiteral("vga"), IntArray(c.vga, 4));
         if (!c.urls.empty()) {
             QJsonArray urls;
             for (const auto& [picture, url] : c.urls)
@@ -433,6 +437,7 @@ QJsonObject ProcessorRole::State() const
                                    {QStringLiteral("cut"), IntArray(source.cut, 4)}});
     state.insert(QStringLiteral("outputSources"), sources);
     WriteSections(&state);
+    WriteOverlays(&state);
     return state;
 }
 

@@ -62,6 +62,8 @@ public:
         int modes[2] = {1, 1};        // the split (picture count) of each decoder unit
         QList<QByteArray> commands;   // what the card received at its own address, in order
         QByteArray edid;              // the last EDID written to the input
+        bool hasVga = false;          // a VGA input answers its ranges:
+        int vga[4] = {0, 0, 0, 0};    // first and last pixel, first and last line (inclusive)
     };
     struct OutputCard {
         int slot = 0;
@@ -164,6 +166,7 @@ public:
         QList<QByteArray> passthrough;
         QList<OverlayRequest> overlayRequests;
         QList<QByteArray> rawData;  // HT_SendRawData blocks, apart from the loop-out's
+        std::map<int, tagOVERLAPCONTEXT> textOverlays;  // the last overlay record by channel
     };
 
     // True when the rectangle is whole screens (first and last column, first and last row)
@@ -187,6 +190,9 @@ private:
     // The output settings of the screen groups (ProcessorOutputCalls.cpp).
     void RegisterOutputCalls();
     void RegisterChannelMapCalls();
+    // The text overlay and the VGA channel ranges (ProcessorOverlayCalls.cpp).
+    void RegisterOverlayCalls();
+    void WriteOverlays(QJsonObject* state) const;
     // The group's output timing, for a listed group and a timing a processor can drive.
     bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);
     // The timing of a Korvath 500 output (channel 0: of every output), for a timing it can drive.

@@ -779,6 +779,20 @@ int HT_FontOverlayDownloadHistryFile(long lHandle, int nController, int nSlot, i
     return SendInts(lHandle, Call::FontOverlayDownloadHistryFile, {nController, nSlot, nPicture});
 }
 
+int HT_FontOverlayContextFun(long lHandle, const tagOVERLAPCONTEXT* pContext)
+{
+    // An unterminated text would have the processor read past its field.
+    if (!pContext || !std::memchr(pContext->szFaceName, '\0', sizeof(pContext->szFaceName)) ||
+        !std::memchr(pContext->szText, '\0', sizeof(pContext->szText)))
+        return 0;
+    return SendRecord(lHandle, Call::FontOverlayContextFun, pContext);
+}
+
+int HT_GetVgaChannelConfig(long lHandle, tagVGAChannelConfig* pConfig)
+{
+    return ExchangeRecord(lHandle, Call::GetVgaChannelConfig, pConfig);
+}
+
 int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid)
 {
     // An input takes at most two 128-byte EDID blocks; a longer count is a mistake of the caller's

@@ -171,6 +171,11 @@ int HT_GetJPGEncoderIP(long lHandle, tagIPSLOTCARD_IP* pEncoder);
 // ---- Inputs and the serial loop-out -----------------------------------------------------------------
 // Has the processor fetch the text-overlay history of one picture of an input (0: the whole input).
 int HT_FontOverlayDownloadHistryFile(long lHandle, int nController, int nSlot, int nPicture);
+// Lays the text of the record over its channel (mode 0 takes it off). The texts must end within
+// their fields; a record whose texts do not is refused unsent.
+int HT_FontOverlayContextFun(long lHandle, const tagOVERLAPCONTEXT* pContext);
+// The channel in nChannel; its horizontal and vertical ranges come back.
+int HT_GetVgaChannelConfig(long lHandle, tagVGAChannelConfig* pConfig);
 // Writes EDID bytes to an input; more than 256 bytes, none, or no data are refused unsent.
 int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid);
 // The processor sends the bytes out of its serial loop-out unchanged.

@@ -1,6 +1,7 @@
 #pragma once
 // Records of the processor library that the rest of the program builds or reads.
 
+#include <cstddef>
 #include <cstdint>
 
 // The wall (screen group) output timing as the processor library reports and takes it.
@@ -140,6 +141,44 @@ struct tagNonVGAVisualRect {
     int nHeight = 0;
 };
 static_assert(sizeof(tagNonVGAVisualRect) == 9 * 4);
+
+// The ranges of a VGA channel: the channel in, its first and last pixel and line out (inclusive).
+struct tagVGAChannelConfig {
+    int nChannel = 0;
+    int nReserved[4] = {};
+    int nHStart = 0;
+    int nHEnd = 0;
+    int nVStart = 0;
+    int nVEnd = 0;
+    int nReserved2 = 0;
+};
+static_assert(sizeof(tagVGAChannelConfig) == 10 * 4);
+
+// A line of text laid over a channel, or over one quarter of a four-picture channel. Texts are
+// UTF-8, zero-terminated and zero-padded; every byte not named is 0. Colours are R, G, B bytes.
+struct tagOVERLAPCONTEXT {
+    int nWholeChannel = 0;  // 1: the whole channel; 0: a quarter of a four-picture channel
+    char szFaceName[48] = {};
+    int bBold = 0;
+    int bItalic = 0;
+    int nFontHeight = 0;  // points, 5 or more
+    char szText[128] = {};
+    int nChannel = 0;
+    int nStartX = 0;  // where the text starts, in pixels of the channel
+    int nStartY = 0;
+    int nMode = 0;  // 0 no overlay, 1 transparent background, 3 opaque background
+    uint8_t byFront[3] = {};
+    uint8_t byBack[3] = {};
+    uint8_t byReserved[2] = {};
+    int nAreaX = 0;  // the part of the channel the overlay may cover
+    int nAreaY = 0;
+    int nAreaWidth = 0;
+    int nAreaHeight = 0;
+    uint8_t byReserved2[12] = {};
+};
+static_assert(sizeof(tagOVERLAPCONTEXT) == 244);
+static_assert(offsetof(tagOVERLAPCONTEXT, nChannel) == 192 && offsetof(tagOVERLAPCONTEXT, byFront) == 208 &&
+              offsetof(tagOVERLAPCONTEXT, nAreaX) == 216 && offsetof(tagOVERLAPCONTEXT, byReserved2) == 232);
 
 // Addresses of a card with its own network port. Each address is a little-endian word whose
 // most significant byte is the first number of the dotted text; the MAC is held sixth byte first.

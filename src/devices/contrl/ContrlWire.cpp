@@ -69,6 +69,8 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::Korvath500SetLogPhyChanMap, "KORVATHS_500_SetLogPhyChanMap"},
     {Call::Korvath500ResetLogPhyChanMapList, "KORVATHS_500_ResetLogPhyChanMapList"},
     {Call::GetScreenWallResolutionPassby, "HT_GetScreenWallResolutionPassby"},
+    {Call::FontOverlayContextFun, "HT_FontOverlayContextFun"},
+    {Call::GetVgaChannelConfig, "HT_GetVgaChannelConfig"},
 };
 
 void PutU16(std::string& out, uint16_t v)

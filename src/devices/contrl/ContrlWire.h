@@ -89,6 +89,9 @@ enum class Call : uint16_t {
     Korvath500ResetLogPhyChanMapList = 164,
     // The scene calls that came with the scene files, in a block of their own.
     GetScreenWallResolutionPassby = 171,
+    // The text laid over a channel and the VGA channel ranges, in a block of their own.
+    FontOverlayContextFun = 221,
+    GetVgaChannelConfig = 222,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

@@ -329,3 +329,51 @@ TEST_F(misc, HalfAnswersFailAndLeaveTheOutValues)
         EXPECT_TRUE(c.untouchedAfterFailure()) << c.call;
     }
 }
+
+TEST_F(misc, TextOverlayRecordsAndVgaRanges)
+{
+    LoadScenario(R"({"processor": {"machine": "two_mode", "inputCards": [
+        {"slot": 5, "name": "VGA", "type": 1, "vga": [8, 1031, 4, 771]},
+        {"slot": 6, "name": "DVI", "type": 2}]}})");
+    tagVGAChannelConfig vga;
+    vga.nChannel = 5;
+    ASSERT_NE(HT_GetVgaChannelConfig(m_handle, &vga), 0);
+    EXPECT_EQ((std::vector<int>{8, 1031, 4, 771}), (std::vector<int>{vga.nHStart, vga.nHEnd, vga.nVStart, vga.nVEnd}));
+    for (const int slot : {6, 99}) {
+        tagVGAChannelConfig none;
+        none.nChannel = slot;
+        EXPECT_EQ(HT_GetVgaChannelConfig(m_handle, &none), 0) << slot;
+        EXPECT_EQ(none.nHEnd, 0);
+    }
+
+    const auto overlays = [&] { return m_sim.Processor().value(QStringLiteral("textOverlays")).toArray(); };
+    tagOVERLAPCONTEXT record;
+    record.nWholeChannel = 1;
+    record.nChannel = 6;
+    record.nMode = 1;
+    std::strcpy(record.szText, "first");
+    ASSERT_NE(HT_FontOverlayContextFun(m_handle, &record), 0);
+    std::strcpy(record.szText, "second");
+    ASSERT_NE(HT_FontOverlayContextFun(m_handle, &record), 0);
+    ASSERT_EQ(overlays().size(), 1) << "a channel keeps its last record";
+    EXPECT_EQ(overlays()[0].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("second"));
+
+    // Broken layouts: the library refuses an unterminated text unsent, the processor the rest.
+    tagOVERLAPCONTEXT unterminated = record;
+    std::memset(unterminated.szText, 'x', sizeof(unterminated.szText));
+    EXPECT_EQ(HT_FontOverlayContextFun(m_handle, &unterminated), 0);
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_FontOverlayContextFun")), 2);
+    const std::function<void(tagOVERLAPCONTEXT&)> faults[] = {
+        [](tagOVERLAPCONTEXT& r) { r.nMode = 2; },
+        [](tagOVERLAPCONTEXT& r) { r.nWholeChannel = 2; },
+        [](tagOVERLAPCONTEXT& r) { r.byReserved2[11] = 1; },
+        [](tagOVERLAPCONTEXT& r) { r.szText[100] = 'x'; },  // bytes after the terminator
+    };
+    for (const auto& fault : faults) {
+        tagOVERLAPCONTEXT broken = record;
+        broken.nChannel = 7;
+        fault(broken);
+        EXPECT_EQ(HT_FontOverlayContextFun(m_handle, &broken), 0);
+    }
+    EXPECT_EQ(overlays().size(), 1);
+}
