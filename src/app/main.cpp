@@ -3,6 +3,7 @@
 #include "app/AppKeyboard.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "cameras/JpegFrameCache.h"
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
 
@@ -28,8 +29,12 @@ int main(int argc, char** argv)
 
     CBCGPTessalyApp::Create();
     int result = 0;
-    if (theApp.InitInstance())
+    if (theApp.InitInstance()) {
         result = QApplication::exec();
+        // Shut-down: the preview pictures of both banks go before the application object.
+        g_JpegFrameCache.ReleaseBank(0);
+        g_JpegFrameCache.ReleaseBank(1);
+    }
     StopKeyboardBridge();
     delete GetMainWindow();
     CBCGPTessalyApp::Destroy();

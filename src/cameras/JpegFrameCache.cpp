@@ -1,35 +1,155 @@
 #include "cameras/JpegFrameCache.h"
 
-CJpegFrameCache g_JpegFrameCache;
+#include "app/Globals.h"
+#include "app/Helpers.h"
+#include "devices/cximage/CxImage.h"
 
-void CJpegFrameCache::PutFrame(int channel, const QImage& image, const QRect& part)
+#include <cstdlib>
+
+CJpegFrameCache g_JpegFrameCache;
+std::recursive_mutex g_csFrameDraw;
+
+namespace {
+
+// Entries this close to the time of day survive a purge.
+constexpr unsigned kPurgeMs = 5;
+
+bool ValidBank(int bank)
 {
-    if (channel < 1 || channel > kMaxChannel || image.isNull()) {
-        RemoveFrame(channel);
+    return bank == 0 || bank == 1;
+}
+
+}  // namespace
+
+bool _WinJPEGFrame::GetPart(int id, CxImage** image, CRect* part) const
+{
+    if (!pImage)
+        return false;
+    const int w = static_cast<int>(pImage->GetWidth());
+    const int h = static_cast<int>(pImage->GetHeight());
+    CRect r;
+    if (nChannel[0] == id && nChannel[1] == id && nChannel[2] == id && nChannel[3] == id)
+        r.SetRect(0, 0, w - 1, h - 1);
+    else if (nChannel[0] == id)
+        r.SetRect(0, h / 2, w / 2 - 1, h - 1);
+    else if (nChannel[1] == id)
+        r.SetRect(w / 2, h / 2, w - 1, h - 1);
+    else if (nChannel[2] == id)
+        r.SetRect(0, 0, w / 2 - 1, h / 2 - 1);
+    else if (nChannel[3] == id)
+        r.SetRect(w / 2, 0, w - 1, h / 2 - 1);
+    else
+        return false;
+    if (image)
+        *image = pImage;
+    if (part)
+        *part = r;
+    return true;
+}
+
+void _WinJPEGFrame::SetFrame(int frame, int id1, int id2, int id3, int id4, CxImage* image)
+{
+    if (!image || id1 <= 0)
+        return;
+    nFrame = frame;
+    nChannel[0] = id1;
+    nChannel[1] = id2;
+    nChannel[2] = id3;
+    nChannel[3] = id4;
+    if (pImage != image)
+        delete pImage;
+    pImage = image;
+}
+
+bool _WinJPEGFrame::SameChannels(int id1, int id2, int id3, int id4) const
+{
+    return nChannel[0] == id1 && nChannel[1] == id2 && nChannel[2] == id3 && nChannel[3] == id4;
+}
+
+void _WinJPEGFrame::ReleaseImages()
+{
+    delete pImage;
+    pImage = nullptr;
+}
+
+CJpegFrameCache::~CJpegFrameCache()
+{
+    for (std::vector<_WinJPEGFrame>& bank : Banks)
+        for (_WinJPEGFrame& entry : bank)
+            entry.ReleaseImages();
+}
+
+void CJpegFrameCache::Insert(int bank, int frame, int id1, int id2, int id3, int id4, CxImage* image, int time)
+{
+    if (id1 < 1 || id1 > kMaxChannel || !ValidBank(bank) || !image) {
+        delete image;
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    m_frames[channel] = {image, part.isValid() ? part : image.rect()};
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<_WinJPEGFrame>& entries = Banks[bank];
+    // Pictures of days past lie far from a time after midnight, so they go too.
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->SameChannels(id1, id2, id3, id4) || std::abs(it->GetTime() - time) >= g_nPreviewFrameTimeout) {
+            it->ReleaseImages();
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    _WinJPEGFrame entry;
+    entry.SetFrame(frame, id1, id2, id3, id4, image);
+    entry.SetTime(time);
+    entries.push_back(entry);
 }
 
-void CJpegFrameCache::RemoveFrame(int channel)
+int CJpegFrameCache::GetFrame(int id, CxImage** image, CRect* part) const
 {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    m_frames.erase(channel);
+    if (id < 1 || id > kMaxChannel)
+        return 0;
+    std::lock_guard<std::mutex> hold(m_lock);
+    // The bank of the card whose strip shows the input first; the other too, since a card may
+    // carry a picture of an input the other strip lists.
+    const int first = id <= kFirstBankChannels ? 0 : 1;
+    for (const int bank : {first, 1 - first})
+        for (const _WinJPEGFrame& entry : Banks[bank])
+            if (entry.GetPart(id, image, part))
+                return 1;
+    return 0;
 }
 
-void CJpegFrameCache::Clear()
+void CJpegFrameCache::ReleaseBank(int bank)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    m_frames.clear();
+    if (!ValidBank(bank))
+        return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (_WinJPEGFrame& entry : Banks[bank])
+        entry.ReleaseImages();
 }
 
-bool CJpegFrameCache::WithFrame(int channel, const std::function<void(const QImage&, const QRect&)>& use) const
+void CJpegFrameCache::Purge(int bank)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    const auto it = m_frames.find(channel);
-    if (it == m_frames.end())
+    if (!ValidBank(bank))
+        return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    const unsigned now = static_cast<unsigned>(GetMillisecondsOfDay());
+    std::vector<_WinJPEGFrame>& entries = Banks[bank];
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (now - static_cast<unsigned>(it->GetTime()) >= kPurgeMs) {
+            it->ReleaseImages();
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool CJpegFrameCache::WithFrame(int id, const std::function<void(const CxImage&, const CRect&)>& draw) const
+{
+    std::lock_guard<std::recursive_mutex> pictures(g_csFrameDraw);
+    CxImage* image = nullptr;
+    CRect part;
+    if (!GetFrame(id, &image, &part) || !image)
         return false;
-    use(it->second.image, it->second.part);
+    draw(*image, part);
     return true;
 }

@@ -1,8 +1,13 @@
 // Painting the windows of the wall: bodies, the locked blend, captions, caption buttons, picture
 // dividers, the live preview, the audio mark, and what a pass writes into the model.
 #include "PaintFixture.h"
+#include "devices/cximage/CxImage.h"
+#include "support/TestSupport.h"
 
+#include <QFile>
 #include <QPainter>
+
+#include <cstdlib>
 
 using namespace walltest;
 
@@ -197,9 +202,14 @@ TEST_F(paint, MixedMatrixWindowsFollowTheStore)
 
 TEST_F(paint, PreviewFrameFillsTheWindowBelowItsCaption)
 {
-    QImage frame(16, 8, QImage::Format_RGB32);
-    frame.fill(QColor(255, 0, 0));
-    QPainter(&frame).fillRect(8, 0, 8, 8, QColor(0, 0, 255));
+    // A quad picture of inputs 3..6: red upper-left (3), blue lower-left (5).
+    QFile fixture(testsupport::Fixture(QStringLiteral("cameras/fixtures/four-colours.jpg")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = fixture.readAll();
+    auto* picture = new CxImage(0);
+    ASSERT_TRUE(picture->Decode(reinterpret_cast<const uint8_t*>(jpeg.constData()), static_cast<uint32_t>(jpeg.size()),
+                                CXIMAGE_FORMAT_JPG));
+    frames.Insert(0, 1, 3, 4, 5, 6, picture, 1000);
     paintContext.pFrameCache = &frames;
     context.nProcessorType = 2;
     const QColor body(0xCC, 0x66, 0x33);
@@ -207,31 +217,37 @@ TEST_F(paint, PreviewFrameFillsTheWindowBelowItsCaption)
         const char* name;
         int echo;
         int height;
-        QRect part;
+        int source;
+        QPoint probe;  // inside the window; away from the picture's quadrant edges, where JPEG colours bleed
         QColor expected;
     };
     const Case cases[] = {
-        {"echo on", 1, 80, QRect(0, 0, 8, 8), QColor(255, 0, 0)},
-        {"the part the cache names", 1, 80, QRect(8, 0, 8, 8), QColor(0, 0, 255)},
-        {"echo off", 0, 80, QRect(0, 0, 8, 8), body},
-        {"too low for a picture", 1, 16, QRect(0, 0, 8, 8), body},
+        {"echo on", 1, 80, 3, QPoint(40, 40), QColor(255, 0, 0)},
+        {"the part the cache names", 1, 80, 5, QPoint(40, 40), QColor(0, 0, 255)},
+        {"echo off", 0, 80, 3, QPoint(40, 40), body},
+        {"too low for a picture", 1, 16, 3, QPoint(10, 15), body},
+    };
+    // JPEG colours are near, not exact.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+               std::abs(a.blue() - b.blue()) < 24;
     };
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         paintContext.bWindowEcho = c.echo;
-        frames.PutFrame(3, frame, c.part);
         view.m_wall.windows[0].clear();
         const CRect rc = InsideScreenOne(Cell(1), 100, c.height);
-        AddWindow(rc, 0x3366CC).nSource = 3;
+        AddWindow(rc, 0x3366CC).nSource = c.source;
         Paint();
-        // The picture starts right under the caption, two pixels in from the left.
-        EXPECT_EQ(At(rc.left + 10, rc.top + 15), c.expected);
+        const QColor seen = At(rc.left + c.probe.x(), rc.top + c.probe.y());
+        EXPECT_TRUE(near(seen, c.expected)) << seen.name().toStdString();
+        // The picture starts two pixels in from the left.
         EXPECT_EQ(At(rc.left + 1, rc.top + 15), body);
     }
 
-    // No frame for the input: the body shows.
-    frames.RemoveFrame(3);
+    // No picture for the input: the body shows.
+    frames.ReleaseBank(0);
     paintContext.bWindowEcho = 1;
     Paint();
     const CRect& last = view.m_wall.windows[0][0].rcWindow;

@@ -4,6 +4,7 @@
 
 #include "app/Colorref.h"
 #include "cameras/JpegFrameCache.h"
+#include "devices/cximage/CxImage.h"
 #include "wall/view/GdiPaint.h"
 
 #include <QPainter>
@@ -119,16 +120,12 @@ void CExampleView::DrawPreviewFrame(QPainter& dc, const tagWallWindow& window)
     const QRect target(rc.left + 2, rc.top + kCaption, (rc.right - 1) - (rc.left + 2), (rc.bottom - 1) - (rc.top + kCaption));
     if (target.width() <= 0 || target.height() <= 0)
         return;
-    // The frame is used only while the cache holds its lock: a preview worker cannot replace it
-    // in the middle of the stretch.
-    cache->WithFrame(window.nSource, [&](const QImage& image, const QRect& part) {
-        if (image.isNull() || part.width() <= 0 || part.height() <= 0)
-            return;
-        try {
-            dc.drawImage(target, image, part);
-        } catch (...) {
-            // The window keeps what was drawn.
-        }
+    // The picture is drawn inside WithFrame: no preview worker can free it in the middle of the
+    // stretch. The part's width and height are right - left and bottom - top, one pixel short of
+    // the part, as preview pictures have always been stretched.
+    cache->WithFrame(window.nSource, [&](const CxImage& image, const CRect& part) {
+        image.Stretch(&dc, target.x(), target.y(), target.width(), target.height(), part.left, part.top, part.Width(),
+                      part.Height(), SRCCOPY);
     });
 }
 
