@@ -9,7 +9,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <list>
+#include <deque>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcIPCards, "tessaly.link.ipcards", QtInfoMsg)
@@ -24,8 +24,12 @@ constexpr int kReplyBytes = 1024;
 std::atomic<int> g_nTestDeadline {0};
 std::atomic<int> g_nLateAnswers {0};
 
-// Every card worker started and not yet joined. A finished worker is joined when the next round
-// starts or at the program's end.
+// The card workers. A worker stays after its card, waiting for the next round's card, so a
+// round does not pay for making and tearing down a thread per card (on a busy machine that costs
+// more than the exchange itself). A round hands each card to a worker of its own: one that waits
+// if there is one, a new one otherwise, so every card of a round is asked at once however many
+// there are, and a worker still busy with a slow card of an earlier round never holds up a new
+// round. Workers end only when asked to (JoinAll), after the cards they were handed.
 class CardWorkers {
 public:
     ~CardWorkers() { JoinAll(); }
@@ -33,40 +37,55 @@ public:
     void Start(tagIPCardJob* job)
     {
         std::lock_guard lock(m_lock);
-        for (auto it = m_workers.begin(); it != m_workers.end();) {
-            if (it->done->load()) {
-                it->thread.join();
-                it = m_workers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        m_workers.push_back({std::thread([job, done] {
-                                 IPCardUrlThreadProc(job);
-                                 *done = true;
-                             }),
-                             done});
+        m_jobs.push_back(job);
+        // Every waiting worker not yet spoken for takes one job; the rest need new workers.
+        if (static_cast<int>(m_jobs.size()) > m_nWaiting)
+            m_threads.emplace_back([this] { Work(); });
+        else
+            m_wake.notify_one();
     }
 
+    // Lets every worker finish the cards it holds or waits for, then ends and joins them all.
+    // Later rounds start new workers.
     void JoinAll()
     {
-        std::list<Worker> workers;
+        std::vector<std::thread> threads;
         {
             std::lock_guard lock(m_lock);
-            workers.swap(m_workers);
+            m_bStopping = true;
+            threads.swap(m_threads);
         }
-        for (Worker& w : workers)
-            w.thread.join();
+        m_wake.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+        std::lock_guard lock(m_lock);
+        m_bStopping = false;
     }
 
 private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
+    void Work()
+    {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            ++m_nWaiting;
+            m_wake.wait(lock, [this] { return m_bStopping || !m_jobs.empty(); });
+            --m_nWaiting;
+            if (m_jobs.empty())
+                return;  // stopping, nothing left to ask
+            tagIPCardJob* job = m_jobs.front();
+            m_jobs.pop_front();
+            lock.unlock();
+            IPCardUrlThreadProc(job);
+            lock.lock();
+        }
+    }
+
     std::mutex m_lock;
-    std::list<Worker> m_workers;
+    std::condition_variable m_wake;
+    std::deque<tagIPCardJob*> m_jobs;  // handed to the workers, not yet taken
+    int m_nWaiting = 0;                // workers waiting for a job
+    bool m_bStopping = false;
+    std::vector<std::thread> m_threads;
 };
 
 CardWorkers& Workers()

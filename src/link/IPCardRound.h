@@ -1,9 +1,9 @@
 #pragma once
 // One round of asking every IP decoder card for its pictures' stream URLs: a worker per card, all
 // at once, and one deadline for the round. What a card answers belongs to its round: an answer
-// that comes after the round's deadline is dropped, never written anywhere later. Workers end by
-// themselves within their channel's time-outs; none is ever killed, and the program's end waits
-// for those still running (JoinWorkers).
+// that comes after the round's deadline is dropped, never written anywhere later. A worker is done
+// with its card within its channel's time-outs and then waits for a card of a later round; none
+// is ever killed, and the program's end lets them finish and ends them (JoinWorkers).
 
 #include "link/IPCardReplies.h"
 
@@ -41,8 +41,8 @@ public:
     // How long a round waits for its cards.
     static constexpr int kRoundMs = 4000;
 
-    // Starts a worker for each job (a job per card with a known address), waits for all of them
-    // or the deadline and returns the answers that came in time, by card id. On the
+    // Hands each job (a job per card with a known address) to a worker of its own, waits for all
+    // of them or the deadline and returns the answers that came in time, by card id. On the
     // user-interface thread the wait keeps the window painting (no input is taken meanwhile).
     static std::vector<std::pair<int, ipcard::tagCardUrls>> Run(std::vector<tagIPCardJob> jobs);
 
@@ -50,6 +50,6 @@ public:
     static void SetTestDeadline(int ms);
     // Answers that came after their round had closed, since the program started.
     static int LateAnswers();
-    // Waits for every worker still running (the program's end).
+    // Lets every worker finish its card, then ends them all (the program's end).
     static void JoinWorkers();
 };

@@ -291,6 +291,12 @@ TEST_F(ipcardRound, EndsAtItsDeadlineAndALateAnswerNeverReachesTheTables)
     const int late = CIPCardRound::LateAnswers();
     const auto answers = CIPCardRound::Run(CIPDecoderCards::MakeUrlJobs(m_sources, m_platform));
     EXPECT_TRUE(answers.empty());
+
+    // The next round does not wait for the workers still busy with the slow cards: each of its
+    // cards is asked at once and answers in time.
+    ASSERT_TRUE(m_sim.Clear());
+    EXPECT_EQ(CIPCardRound::Run(CIPDecoderCards::MakeUrlJobs(m_sources, m_platform)).size(), 3u);
+
     CIPCardRound::JoinWorkers();
     EXPECT_EQ(CIPCardRound::LateAnswers(), late + 3) << "the answers came, after the round";
     EXPECT_EQ(Record(6).nPictureCount, 0);
