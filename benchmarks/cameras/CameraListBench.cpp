@@ -1,8 +1,12 @@
 // The local platform's camera list: every edit of the camera tree rewrites the whole file, and the
 // list is read at start-up. 2,000 cameras in 50 groups (10 top groups of 4 subgroups each), with
 // every field of a camera filled.
+#include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/LocalPlatform.h"
+#include "support/BenchMain.h"
 #include "support/TestSupport.h"
+
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -68,4 +72,30 @@ static void BM_LoadCameraList(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCameraList)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The camera page is built from the same tree: at start-up and whenever the frame refreshes the
+// platform trees.
+static void BM_RebuildGroupTree(benchmark::State& state)
+{
+    CLocalPlatform platform;
+    FillTree(platform);
+    CLocalCameraTreeContext ctx(platform);
+    QWidget host;
+    host.resize(280, 900);
+    CLocalCameraPlatformTree tree;
+    tree.SetContext(&ctx);
+    tree.Create(&host, CLocalCameraPlatformTree::kTreeId);
+    tree.resize(280, 900);
+    host.show();
+    for (auto _ : state) {
+        tree.RebuildGroupTree(1);
+        if (tree.topLevelItemCount() != 1)
+            state.SkipWithError("the tree was not built");
+    }
+    state.SetItemsProcessed(state.iterations() * kCameras);
+}
+BENCHMARK(BM_RebuildGroupTree)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return testsupport::RunWidgetBenchmarks(argc, argv);
+}

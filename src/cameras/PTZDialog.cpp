@@ -17,7 +17,7 @@ CPTZDialog::CPTZDialog(QWidget* parent) : QWidget(parent)
     }
 }
 
-void CPTZDialog::EnableButtons(int bEnable)
+void CPTZDialog::EnablePtz(int bEnable)
 {
     for (QPushButton* button : m_buttons)
         button->setEnabled(bEnable != 0);

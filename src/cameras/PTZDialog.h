@@ -7,6 +7,8 @@
 
 #include <array>
 
+class CLocalCameraPlatformTree;
+
 class CPTZDialog : public QWidget {
     Q_OBJECT
 public:
@@ -15,9 +17,12 @@ public:
     explicit CPTZDialog(QWidget* parent = nullptr);
 
     // Enables or disables every button of the pad.
-    void EnableButtons(int bEnable);
+    void EnablePtz(int bEnable);
     const std::array<QPushButton*, kButtons>& Buttons() const { return m_buttons; }
+    // The tree the pad takes its camera from.
+    void SetCameraTree(CLocalCameraPlatformTree* tree) { m_pCameraTree = tree; }
 
 private:
     std::array<QPushButton*, kButtons> m_buttons{};
+    CLocalCameraPlatformTree* m_pCameraTree = nullptr;
 };

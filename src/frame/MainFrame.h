@@ -368,7 +368,7 @@ public:
     // null until then.
     QPointer<CMonitorTree> m_pMonitorTree;
     QPointer<CLocalCameraPlatformTree> m_pCameraTree;
-    // The PTZ pad, made on the first call; the navigation bar's camera page shows it.
+    // The PTZ pad of the navigation bar's camera page.
     CPTZDialog* GetPtzPad();
 
     // Steps of the connect sequence that read further device state. Those that make device calls

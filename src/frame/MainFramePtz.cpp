@@ -3,12 +3,6 @@
 
 CPTZDialog* CMainFrame::GetPtzPad()
 {
-    // A child of the frame, so it goes with the frame; hidden until a page shows it.
-    auto* pad = findChild<CPTZDialog*>(QStringLiteral("ptzPad"), Qt::FindDirectChildrenOnly);
-    if (!pad) {
-        pad = new CPTZDialog(this);
-        pad->setObjectName(QStringLiteral("ptzPad"));
-        pad->hide();
-    }
-    return pad;
+    // The navigation bar's camera page shows it.
+    return &m_wndNavigationBar.m_wndPtzPad;
 }

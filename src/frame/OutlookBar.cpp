@@ -6,6 +6,7 @@
 #include "frame/MainFrame.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr uint kScenesBarId = 33300;
 constexpr uint kSourcesPageLabel = 1051;     // "信号源管理"
 constexpr uint kMixInputsPageLabel = 1048;   // "矩阵输入"
 constexpr uint kScenesPageLabel = 1052;      // "预案管理"
+constexpr uint kCameraPageId = 150;
+constexpr uint kCameraPageLabel = 1055;      // "摄像机列表"
+constexpr int kPtzPadHeight = 150;
 constexpr int kPageImage = 5;
 
 }  // namespace
@@ -49,11 +53,36 @@ void COutlookBar::BuildPages(int bFirstTime)
         SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
         m_bScenesBarCreated = true;
     }
+    if (!BuildCameraPage())
+        return;
     if (bFirstTime) {
         CNavigationTabWnd* tabs = GetUnderlinedWindow();
         tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+        tabs->AddTab(&m_wndCameraPage, LoadResourceString(kCameraPageLabel), kPageImage, false);
+        m_wndPtzPad.SetCameraTree(&m_wndCameraTree);
+        m_wndCameraTree.RebuildGroupTree(1);
     }
+}
+
+bool COutlookBar::BuildCameraPage()
+{
+    if (m_wndCameraTree.IsCreated())
+        return true;
+    m_wndCameraPage.setParent(this);
+    SetDlgCtrlID(&m_wndCameraPage, kCameraPageId);
+    if (!m_wndCameraTree.Create(&m_wndCameraPage, CLocalCameraPlatformTree::kTreeId))
+        return false;
+    m_wndPtzPad.setParent(&m_wndCameraPage);
+    m_wndPtzPad.setFixedHeight(kPtzPadHeight);
+    auto* rows = new QVBoxLayout(&m_wndCameraPage);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(&m_wndPtzPad);
+    rows->addWidget(&m_wndCameraTree, 1);
+    if (auto* frame = qobject_cast<CMainFrame*>(parentWidget()))
+        frame->m_pCameraTree = &m_wndCameraTree;
+    return true;
 }
 
 int COutlookBar::ApplyLanguage(int nLanguage)
@@ -64,6 +93,8 @@ int COutlookBar::ApplyLanguage(int nLanguage)
         else
             m_wndSourceTree.RelabelForLanguage(nLanguage);
     }
+    if (m_wndCameraTree.IsCreated())
+        m_wndCameraTree.RefreshFontAndTree(nLanguage);
     CNavigationTabWnd* tabs = GetUnderlinedWindow();
     for (int i = 0; i < tabs->GetTabsNum(); ++i) {
         if (tabs->GetTabLabel(i).isEmpty())
@@ -72,6 +103,8 @@ int COutlookBar::ApplyLanguage(int nLanguage)
             tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
         else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
             tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
+        else if (tabs->GetTabWnd(i) == &m_wndCameraPage)
+            tabs->SetTabLabel(i, LoadResourceString(kCameraPageLabel));
     }
     return 1;
 }

@@ -4,7 +4,9 @@
 //
 // So far it holds the signal-source tree and the scene list; the other pages come later.
 
+#include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/MebellSourceTree.h"
+#include "cameras/PTZDialog.h"
 #include "scenes/ScenesBar.h"
 #include "sources/SignalSourceTree.h"
 #include "ui/NavigationBar.h"
@@ -31,9 +33,15 @@ public:
     CSignalSourceTree m_wndSourceTree;
     // The MEbell platform's camera tree, given no page: a MEbell fetch asks it to rebuild.
     CMebellSourceTree m_wndMebellTree;
+    // The camera page: the PTZ pad above the local camera tree.
+    QWidget m_wndCameraPage;
+    CPTZDialog m_wndPtzPad;
+    CLocalCameraPlatformTree m_wndCameraTree;
 
 private:
     static uint SourcesPageLabel();
 
     bool m_bScenesBarCreated = false;
+    // Builds the camera page once; false when the tree could not be made.
+    bool BuildCameraPage();
 };

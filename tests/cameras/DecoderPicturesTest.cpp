@@ -120,8 +120,8 @@ TEST(decoder_pictures, TreesGiveTheSelectedMatrixInputAndCamera)
     EXPECT_EQ(i, 7);
 
     CLocalCameraPlatformTree cameras;
-    QTreeWidgetItem* group = cameras.InsertNode(nullptr, QStringLiteral("Lobby"), 0x10000000u);
-    QTreeWidgetItem* camera = cameras.InsertNode(group, QStringLiteral("Door"), 0x20000015u);
+    QTreeWidgetItem* group = cameras.AddGroupItem(QStringLiteral("Lobby"), 0x10000000u, 9);
+    QTreeWidgetItem* camera = cameras.AddGroupItem(QStringLiteral("Door"), 0x20000015u, 2, group);
     EXPECT_EQ(cameras.GetSelectedCameraId(), 0);
     cameras.setCurrentItem(camera);
     EXPECT_EQ(cameras.GetSelectedCameraId(), 0x15);

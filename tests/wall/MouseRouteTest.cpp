@@ -315,7 +315,7 @@ TEST_F(mouse_route, MovingADecoderWindowSetsThePtzPadByItsCamera)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Windows().clear();
-        pad.EnableButtons(c.before);
+        pad.EnablePtz(c.before);
         tagWallWindow& w = PutWindow({500, 300, 700, 450});
         w.nKind = c.kind;
         w.nCameraId = c.cameraId;

@@ -178,5 +178,5 @@ void CExampleView::EnablePtzPadFor(const tagWallWindow& window)
     CPTZDialog* pad = commands.PtzPad();
     tagCameraInfo camera;
     if (pad && commands.LocalPlatform().GetCameraById(window.nCameraId, camera))
-        pad->EnableButtons(camera.nPtz == 1 ? 1 : 0);
+        pad->EnablePtz(camera.nPtz == 1 ? 1 : 0);
 }

@@ -1,0 +1,93 @@
+#pragma once
+// What the local camera tree reads and changes outside itself: the language, the operator and
+// processor, the connection state, the camera platform, the wall view and the PTZ pad, the name
+// dialog its group edits open and the cut modes of the first controller. The program answers from
+// the main frame and the globals (MakeFrameLocalCameraTreeContext); tests fill a
+// CLocalCameraTreeContext.
+//
+// User-interface thread only.
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class CExampleView;
+class CLocalPlatform;
+class CPTZDialog;
+
+class ILocalCameraTreeContext {
+public:
+    virtual ~ILocalCameraTreeContext() = default;
+
+    virtual int LanguageIndex() const = 0;
+    // The logged-in operator's type (0 Admin, 1 Users, 2 Advanced Users, 3 System Users).
+    virtual int LoginUserType() const = 0;
+    virtual int ProcessorType() const = 0;
+    // A processor is connected and its state read.
+    virtual bool Online() const = 0;
+    virtual CLocalPlatform& Platform() = 0;
+
+    // The frame's wall view; null when there is none.
+    virtual CExampleView* WallView() const = 0;
+    // The frame's PTZ pad; null when there is none.
+    virtual CPTZDialog* PtzPad() const = 0;
+    virtual void FocusWallView() = 0;
+    virtual void RepaintWallView() = 0;
+
+    // The name dialog, preset with the id and name; true on OK with the result in both.
+    virtual bool EditName(int* id, QString* name) = 0;
+    // The first controller's cut modes of the input `key`: when it has any, the chosen mode
+    // becomes `mode`.
+    virtual void SetChosenCutMode(int key, int mode) = 0;
+};
+
+// The plain form: values set directly, what the tree asks for recorded.
+class CLocalCameraTreeContext : public ILocalCameraTreeContext {
+public:
+    explicit CLocalCameraTreeContext(CLocalPlatform& platform) : m_platform(platform) {}
+
+    int nLanguage = 0;
+    int nLoginUserType = 0;
+    int nProcessorType = 2;
+    bool bOnline = false;
+    CExampleView* pWallView = nullptr;
+    CPTZDialog* pPtzPad = nullptr;
+    int nWallFocus = 0;     // how often the wall view was given the focus
+    int nWallRepaints = 0;  // how often it was repainted
+    // The answer of the next name dialog: OK with this name (the id stays as preset), or Cancel.
+    bool bNameOk = true;
+    QString strNextName;
+    int nNameId = -1;                     // the id the last name dialog was preset with
+    std::map<int, int> cutModes;          // input -> chosen mode; only inputs listed here have modes
+
+    int LanguageIndex() const override { return nLanguage; }
+    int LoginUserType() const override { return nLoginUserType; }
+    int ProcessorType() const override { return nProcessorType; }
+    bool Online() const override { return bOnline; }
+    CLocalPlatform& Platform() override { return m_platform; }
+    CExampleView* WallView() const override { return pWallView; }
+    CPTZDialog* PtzPad() const override { return pPtzPad; }
+    void FocusWallView() override { ++nWallFocus; }
+    void RepaintWallView() override { ++nWallRepaints; }
+    bool EditName(int* id, QString* name) override
+    {
+        nNameId = *id;
+        if (!bNameOk)
+            return false;
+        *name = strNextName;
+        return true;
+    }
+    void SetChosenCutMode(int key, int mode) override
+    {
+        if (const auto it = cutModes.find(key); it != cutModes.end())
+            it->second = mode;
+    }
+
+private:
+    CLocalPlatform& m_platform;
+};
+
+// The program's form: the main frame (looked up at each call), the globals and CLocalPlatform's
+// one instance.
+std::unique_ptr<ILocalCameraTreeContext> MakeFrameLocalCameraTreeContext();
