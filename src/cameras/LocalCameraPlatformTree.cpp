@@ -5,6 +5,7 @@
 #include "app/Prompt.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/PTZDialog.h"
+#include "controls/NoUpdates.h"
 #include "platform/CodePage.h"
 #include "ui/BarFonts.h"
 
@@ -19,22 +20,6 @@
 namespace {
 
 const QSize kImageSize(32, 24);
-
-// Updates held while the tree is filled, shown once at the end.
-class HeldUpdates {
-public:
-    explicit HeldUpdates(QWidget* widget) : m_widget(widget), m_bWasEnabled(widget->updatesEnabled())
-    {
-        m_widget->setUpdatesEnabled(false);
-    }
-    ~HeldUpdates() { m_widget->setUpdatesEnabled(m_bWasEnabled); }
-    HeldUpdates(const HeldUpdates&) = delete;
-    HeldUpdates& operator=(const HeldUpdates&) = delete;
-
-private:
-    QWidget* m_widget;
-    bool m_bWasEnabled;
-};
 
 void DrawCamera(QPainter& p, bool bPtz, bool bOnline)
 {
@@ -195,7 +180,7 @@ void CLocalCameraPlatformTree::RebuildGroupTree(int)
 {
     if (!m_bCreated)
         return;
-    HeldUpdates held(this);
+    CNoUpdates held(this);
     m_blinkTimer.stop();
     clear();
     CLocalPlatform& platform = m_context->Platform();
@@ -244,7 +229,7 @@ void CLocalCameraPlatformTree::RebuildDeviceTree()
         platform.LoadDeviceTree(tree);
     if (!m_bCreated)
         return;
-    HeldUpdates held(this);
+    CNoUpdates held(this);
     clear();
     QTreeWidgetItem* root = InsertItem(nullptr, RootText(true), kRootData, kImageRoot);
     AddDeviceGroups(platform.DeviceTree, root);
@@ -407,6 +392,35 @@ void CLocalCameraPlatformTree::timerEvent(QTimerEvent* event)
         OnTimer(kBlinkTimerId);
     else
         CTreeOptionsCtrl::timerEvent(event);
+}
+
+// ---- Click ----------------------------------------------------------------------------------
+
+void CLocalCameraPlatformTree::OnLButtonDown(QMouseEvent* event)
+{
+    CTreeOptionsCtrl::OnLButtonDown(event);
+    unsigned flags = 0;
+    QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);
+    if (!item)
+        return;
+    setCurrentItem(item);
+    SetDropHighlight(item);
+    TellPtzPad(item);
+}
+
+void CLocalCameraPlatformTree::TellPtzPad(QTreeWidgetItem* item)
+{
+    const int type = m_context->ProcessorType();
+    if ((type != 2 && type != 4 && type != 5) || !item->parent())
+        return;
+    CPTZDialog* pad = m_context->PtzPad();
+    if (!pad)
+        return;
+    const quint32 data = GetItemData(item);
+    tagCameraInfo camera;
+    const bool bPtz = !IsGroupData(data) && m_context->Platform().GetCamera(0, static_cast<int>(data), camera) &&
+                      camera.nPtz != 0;
+    pad->EnablePtz(bPtz ? 1 : 0);
 }
 
 // ---- Item expansion -------------------------------------------------------------------------

@@ -102,6 +102,12 @@ public:
     void OnRButtonDown(const QPoint& point);
     // One step of the blink timer.
     void OnTimer(int id);
+    // A left click: the option tree's own handling, then the item under the point becomes the
+    // selected and drop-highlighted one and tells the PTZ pad whether it can be steered.
+    void OnLButtonDown(QMouseEvent* event) override;
+    // What a click on the item tells the PTZ pad: on processors that steer cameras (types 2, 4
+    // and 5) a group disables it, a camera enables it when it has PTZ.
+    void TellPtzPad(QTreeWidgetItem* item);
     // An item was expanded or collapsed by the operator.
     void OnItemExpanded(QTreeWidgetItem* item, bool bExpanded);
 

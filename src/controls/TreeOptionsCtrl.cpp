@@ -1,6 +1,7 @@
 #include "controls/TreeOptionsCtrl.h"
 
 #include "controls/TreeOptionsCombo.h"
+#include "controls/NoUpdates.h"
 #include "controls/TreeOptionsEdit.h"
 
 #include <QKeyEvent>
@@ -11,22 +12,6 @@
 namespace {
 
 const QString kValueSeparator = QStringLiteral(": ");
-
-// Changing the images of many children repaints once, at the end.
-class NoUpdates {
-public:
-    explicit NoUpdates(QWidget* widget) : m_widget(widget), m_bWasEnabled(widget->updatesEnabled())
-    {
-        m_widget->setUpdatesEnabled(false);
-    }
-    ~NoUpdates() { m_widget->setUpdatesEnabled(m_bWasEnabled); }
-    NoUpdates(const NoUpdates&) = delete;
-    NoUpdates& operator=(const NoUpdates&) = delete;
-
-private:
-    QWidget* m_widget;
-    bool m_bWasEnabled;
-};
 
 // Fills a view item's style option as the tree's delegate paints it.
 class OptionFiller : public QStyledItemDelegate {
@@ -264,7 +249,7 @@ void CTreeOptionsCtrl::SetGroupEnabled(QTreeWidgetItem* parent, bool bEnabled)
 {
     if (!parent)
         return;
-    NoUpdates quiet(this);
+    CNoUpdates quiet(this);
     for (int i = 0; i < parent->childCount(); ++i) {
         QTreeWidgetItem* child = parent->child(i);
         if (IsRadioItem(child)) {
@@ -281,7 +266,7 @@ void CTreeOptionsCtrl::ChooseRadioAt(QTreeWidgetItem* parent, int index)
 {
     if (!parent || index < 0 || index >= parent->childCount())
         return;
-    NoUpdates quiet(this);
+    CNoUpdates quiet(this);
     for (int i = 0; i < parent->childCount(); ++i) {
         QTreeWidgetItem* child = parent->child(i);
         if (i != index && IsRadioChosen(child))
