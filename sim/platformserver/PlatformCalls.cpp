@@ -272,6 +272,46 @@ void PlatformRole::RegisterCalls()
         return static_cast<int>(CLIENT_SUCCESS);
     });
 
+    // Scenes of a wall: a save keeps the wall's windows under an id, a call puts them back.
+    OnWall("client_save_scene", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject* out) {
+        int id = 0;
+        QString name;
+        if (!wire::ReadInt(in, "scene", &id) || !wire::ReadText(in, "name", &name))
+            return CLIENT_BAD_MESSAGE;
+        // The proposed id when it is free, else the lowest free one: the platform numbers its scenes.
+        if (id < 1 || wall.scenes.count(id)) {
+            id = 1;
+            while (wall.scenes.count(id))
+                ++id;
+        }
+        wall.scenes[id] = Wall::Scene{name, wall.windows};
+        out->insert(QStringLiteral("scene"), id);
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_update_scene", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int id = 0;
+        QString name;
+        if (!wire::ReadInt(in, "scene", &id) || !wire::ReadText(in, "name", &name))
+            return CLIENT_BAD_MESSAGE;
+        const auto it = wall.scenes.find(id);
+        if (it == wall.scenes.end())
+            return CLIENT_BAD_ARGUMENT;
+        it->second = Wall::Scene{name, wall.windows};
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_call_scene", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int id = 0;
+        if (!wire::ReadInt(in, "scene", &id))
+            return CLIENT_BAD_MESSAGE;
+        const auto it = wall.scenes.find(id);
+        if (it == wall.scenes.end())
+            return CLIENT_BAD_ARGUMENT;
+        wall.windows = it->second.windows;
+        return CLIENT_SUCCESS;
+    });
+
     OnWall("client_screens_power", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int screen = 0;
         bool on = false;

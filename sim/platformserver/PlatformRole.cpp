@@ -333,6 +333,18 @@ QJsonObject PlatformRole::State() const
                 o.insert(QStringLiteral("status"), w.status);
             if (!w.outputMap.empty())
                 o.insert(QStringLiteral("outputMap"), OutputMapJson(w.outputMap));
+            if (!w.scenes.empty()) {
+                QJsonArray scenes;
+                for (const auto& [id, scene] : w.scenes) {
+                    QJsonArray windows;
+                    for (const Window& win : scene.windows)
+                        windows.append(PlatformWindowJson(win));
+                    scenes.append(QJsonObject{{QStringLiteral("id"), id},
+                                              {QStringLiteral("name"), scene.name},
+                                              {QStringLiteral("windows"), windows}});
+                }
+                o.insert(QStringLiteral("scenes"), scenes);
+            }
             walls.append(o);
         }
         devices.append(QJsonObject{{QStringLiteral("id"), d.id},

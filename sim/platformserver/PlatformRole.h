@@ -59,6 +59,11 @@ public:
         QList<int> power;  // per screen, 1 on
         QList<Window> windows;  // bottom first
         std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
+        struct Scene {
+            QString name;
+            QList<Window> windows;
+        };
+        std::map<int, Scene> scenes;  // scene id (1 or more) -> what the wall showed when saved
     };
     struct Device {
         QString id, name;

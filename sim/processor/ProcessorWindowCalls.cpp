@@ -202,6 +202,16 @@ void ProcessorRole::RegisterSceneCalls()
         return true;
     });
 
+    On(Call::SaveScene, [this](Reader& in, Writer&) {
+        int32_t index = 0;
+        if (!in.Int(index) || !in.Done() || index < 0)
+            return false;
+        for (int g = 0; g < 4; ++g)
+            if (const Group* group = FindGroup(g))
+                m_world.scenes[{index, g}] = group->windows;
+        return true;
+    });
+
     On(Call::CallSceneByScrGroupID, [this](Reader& in, Writer&) {
         int32_t index = 0, group = 0;
         if (!in.Int(index) || !in.Int(group) || !in.Done())

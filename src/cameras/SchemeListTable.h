@@ -8,6 +8,8 @@ class CSchemeListTable {
 public:
     // [wall 0..3]: scene id -> scheme ids of that scene, in order.
     std::map<int, std::vector<int>> m_mapSceneSchemes[4];
+    // [wall 0..3]: the scene last called on the wall (0 none).
+    int m_nCurrentScene[4] = {};
 };
 
 // The one process-wide table.

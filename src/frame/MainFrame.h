@@ -102,6 +102,21 @@ public:
     // folder. The view's result; 0 for other types or when no wall view is active.
     int CallPollScene(int sceneId, int group);
 
+    // ---- Scenes saved and called on the devices (src/scenes/MainFrameScenes.cpp) ----
+    //
+    // The wall as a scene on the upper platform or the processor: 1 saved, 0 refused.
+    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew);
+    // The wall's windows into the scene store (see CSceneTransfer).
+    int SaveWallScene(int group, int sceneId, const QString& name, const QString& unused, int processorType);
+    int SaveGroupScene(int group, int sceneId, const QString& name, int processorType);
+    int SaveOutputChannelScene(int sceneId, const QString& name, const QString& unused, int processorType);
+    int SaveSdiScene(int sceneId, const QString& name);
+    // 1 called, 0 failed.
+    int CallScene(int group, int sceneId);
+    void ReopenSceneWindows(int group, int sceneIndex);
+    // The scene commands of the IP decoder cards; none are sent yet. 1.
+    int SendSceneToIpDevices(int sceneIndex, int save);
+
     // Program folder + "Controllers\<N>\".
     static QString ControllerDir(int N);
     // The current controller's folder, set by LoadControllerConfig.

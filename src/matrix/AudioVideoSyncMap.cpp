@@ -98,3 +98,10 @@ int CAudioVideoSyncMap::CloseSyncedAudio(int inputId, int mainChannel, int outpu
     (void)output;
     return 0;
 }
+
+int CAudioVideoSyncMap::SyncScene(int save, int sceneId)
+{
+    (void)save;
+    (void)sceneId;
+    return 0;
+}

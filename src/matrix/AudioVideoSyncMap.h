@@ -27,6 +27,9 @@ public:
     // Closes the audio output that follows the video output `output` (a closed window). The audio
     // matrices and cards are not linked to the map yet, so there is no output to close: 0.
     int CloseSyncedAudio(int inputId, int mainChannel, int output);
+    // Saves (save 1) or calls the scene of the audio bound to the video. The audio matrices and
+    // cards are not linked to the map yet, so nothing follows: 0.
+    int SyncScene(int save, int sceneId);
 
     QString GetPath() const { return m_strPath; }
     int GetControllerId() const { return m_nControllerId; }

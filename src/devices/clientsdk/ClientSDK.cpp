@@ -416,6 +416,45 @@ int client_screens_power(int handle, std::string id, int wall, int screen, bool 
     return Invoke(handle, "client_screens_power", request);
 }
 
+namespace {
+
+QJsonObject OnScene(const std::string& id, int wall, int scene, const char* name)
+{
+    QJsonObject o = OnWall(id, wall);
+    o.insert(QStringLiteral("scene"), scene);
+    if (name)
+        o.insert(QStringLiteral("name"), FromAnsi(name));
+    return o;
+}
+
+}  // namespace
+
+int client_save_scene(int handle, std::string id, int wall, int& scene, const char* name)
+{
+    if (!name)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_save_scene", OnScene(id, wall, scene, name),
+                  [&](const QJsonObject& r) {
+                      int given = 0;
+                      if (!wire::ReadInt(r, "scene", &given))
+                          return false;
+                      scene = given;
+                      return true;
+                  });
+}
+
+int client_update_scene(int handle, std::string id, int wall, int scene, const char* name)
+{
+    if (!name)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_update_scene", OnScene(id, wall, scene, name));
+}
+
+int client_call_scene(int handle, std::string id, int wall, int scene)
+{
+    return Invoke(handle, "client_call_scene", OnScene(id, wall, scene, nullptr));
+}
+
 }  // namespace ClientSDK
 
 namespace clientsdk {

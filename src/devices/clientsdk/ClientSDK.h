@@ -161,6 +161,15 @@ int client_modify_window(int handle, std::string id, int wall, _source_ source, 
 // screen 0: every screen of the wall; 1..n: that screen.
 int client_screens_power(int handle, std::string id, int wall, int screen, bool on);
 
+// ---- Scenes of a wall ---------------------------------------------------------------------------
+// Keeps the wall's windows as a scene. id comes in as the proposed scene id and goes out as the
+// one the platform gave it.
+int client_save_scene(int handle, std::string id, int wall, int& scene, const char* name);
+// The scene takes the wall's windows and the name anew.
+int client_update_scene(int handle, std::string id, int wall, int scene, const char* name);
+// The wall shows the scene's windows again.
+int client_call_scene(int handle, std::string id, int wall, int scene);
+
 }  // namespace ClientSDK
 
 // ---- Settings of our own -----------------------------------------------------------------------

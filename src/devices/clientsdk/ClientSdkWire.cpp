@@ -37,7 +37,10 @@ QStringList CallNames()
             QStringLiteral("client_screens_power"),
             QStringLiteral("client_enable_screen"),
             QStringLiteral("client_get_outputmap"),
-            QStringLiteral("client_set_outputmap")};
+            QStringLiteral("client_set_outputmap"),
+            QStringLiteral("client_save_scene"),
+            QStringLiteral("client_update_scene"),
+            QStringLiteral("client_call_scene")};
 }
 
 std::string Frame(std::string_view payload)

@@ -616,6 +616,11 @@ int HT_SaveSceneByScrGroupID(long lHandle, int nScene, int nGroup)
     return SendInts(lHandle, Call::SaveSceneByScrGroupID, {nScene, nGroup});
 }
 
+int HT_SaveScene(long lHandle, int nScene)
+{
+    return SendInts(lHandle, Call::SaveScene, {nScene});
+}
+
 int HT_GetScreenWallResolutionPassby(long lHandle, tagSCREEN_RESOLUTION_PASSBY* pRecord)
 {
     return ExchangeRecord(lHandle, Call::GetScreenWallResolutionPassby, pRecord);

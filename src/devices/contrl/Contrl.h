@@ -113,6 +113,8 @@ int HT_ResetAllWindows(long lHandle, int nGroup);
 int HT_CallScene(long lHandle, int nScene);
 int HT_CallSceneByScrGroupID(long lHandle, int nScene, int nGroup);
 int HT_SaveSceneByScrGroupID(long lHandle, int nScene, int nGroup);
+// Saves every group of the processor under the index, as HT_CallScene brings them back.
+int HT_SaveScene(long lHandle, int nScene);
 // The group in nGroup; its wall timing comes back as the twelve values a scene file keeps (the
 // raw block "<sset,group,v1,...,v12>" sent with HT_SendRawData sets it again).
 int HT_GetScreenWallResolutionPassby(long lHandle, tagSCREEN_RESOLUTION_PASSBY* pRecord);

@@ -69,6 +69,7 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::Korvath500SetLogPhyChanMap, "KORVATHS_500_SetLogPhyChanMap"},
     {Call::Korvath500ResetLogPhyChanMapList, "KORVATHS_500_ResetLogPhyChanMapList"},
     {Call::GetScreenWallResolutionPassby, "HT_GetScreenWallResolutionPassby"},
+    {Call::SaveScene, "HT_SaveScene"},
     {Call::FontOverlayContextFun, "HT_FontOverlayContextFun"},
     {Call::GetVgaChannelConfig, "HT_GetVgaChannelConfig"},
 };

@@ -89,6 +89,7 @@ enum class Call : uint16_t {
     Korvath500ResetLogPhyChanMapList = 164,
     // The scene calls that came with the scene files, in a block of their own.
     GetScreenWallResolutionPassby = 171,
+    SaveScene = 172,
     // The text laid over a channel and the VGA channel ranges, in a block of their own.
     FontOverlayContextFun = 221,
     GetVgaChannelConfig = 222,

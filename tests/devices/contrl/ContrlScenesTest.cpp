@@ -132,3 +132,34 @@ TEST_F(scenes, ScenarioScenesAreCalledAndTheWallResolutionReadAfterwards)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].toObject().value(QStringLiteral("index")).toInt(), 2);
 }
+
+namespace {
+
+using saveByIndex = scenes;
+
+}  // namespace
+
+TEST_F(saveByIndex, EveryGroupIsSavedAndACallByIndexBringsThemBack)
+{
+    QJsonArray before[4];
+    for (int g = 0; g < 4; ++g)
+        before[g] = m_sim.Windows(g);
+    ASSERT_FALSE(before[0].isEmpty());
+    ASSERT_NE(HT_SaveScene(m_handle, 11), 0);
+    EXPECT_EQ(m_sim.Scene(11, 0).value(QStringLiteral("windows")).toArray(), before[0]);
+    EXPECT_EQ(m_sim.Scene(11, 1).value(QStringLiteral("windows")).toArray(), before[1]);
+
+    Disturb(0, 43);
+    ASSERT_NE(HT_ResetAllWindows(m_handle, 1), 0);
+    ASSERT_NE(HT_CallScene(m_handle, 11), 0);
+    for (int g = 0; g < 4; ++g)
+        EXPECT_EQ(m_sim.Windows(g), before[g]) << "group " << g;
+    // The by-group call finds the same scene.
+    ASSERT_NE(HT_ResetAllWindows(m_handle, 0), 0);
+    ASSERT_NE(HT_CallSceneByScrGroupID(m_handle, 11, 0), 0);
+    EXPECT_EQ(m_sim.Windows(0), before[0]);
+
+    const QJsonObject kept = m_sim.Processor();
+    EXPECT_EQ(HT_SaveScene(m_handle, -1), 0) << "a negative index";
+    EXPECT_EQ(m_sim.Processor(), kept);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Carries a scene between the wall, the scene store and the devices: saves the wall as a scene on
+// the processor (or the upper platform) and in the scene file, and calls a scene, on the
+// processor when it holds the id, else by replaying the stored windows one by one. The main
+// frame's scene operations are these, on the frame's context. User-interface thread.
+
+#include <QString>
+
+class ISceneDeviceContext;
+
+class CSceneTransfer {
+public:
+    explicit CSceneTransfer(ISceneDeviceContext& context) : m_context(context) {}
+
+    // Saves the scene on the upper platform, or on the processor when it holds the id (ids above
+    // the processor's count are the client's own and send nothing), then the matrix layout.
+    // *outId takes the id the platform gave. 1 saved; 0 refused, and nothing further is done.
+    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew);
+    // Stores the windows of the wall of a window processor: the given group when the processor
+    // keeps scenes per group, else all four. Nothing in upper-platform mode (1); else 0.
+    int SaveWallScene(int group, int sceneId, const QString& name, int processorType);
+    // Stores one group's windows and its output timing. 1.
+    int SaveGroupScene(int group, int sceneId, const QString& name, int processorType);
+    // Writes the routes of an output-channel processor as the scene file, replacing the old one
+    // only once the new one is complete. 1, or 0 when it could not be written (the old file stays).
+    int SaveOutputChannelScene(int sceneId, const QString& name, int processorType);
+    int SaveSdiScene(int sceneId, const QString& name);
+
+    // Calls the scene on a group: 1 called, 0 failed. A scene the processor does not hold is
+    // replayed window by window, and fails when the reset or any window fails.
+    int CallScene(int group, int sceneId);
+    // Opens the stored windows of scene index + 1 on the group, in stored order; 1 when every
+    // window was opened (also when the scene holds none), else 0.
+    int ReopenSceneWindows(int group, int sceneIndex);
+
+private:
+    ISceneDeviceContext& m_context;
+};
