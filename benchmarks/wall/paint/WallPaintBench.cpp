@@ -4,6 +4,7 @@
 // under 8 ms (half a 60 Hz frame).
 #include "support/BenchMain.h"
 #include "wall/view/ExampleView.h"
+#include "wall/view/OutputChannelContext.h"
 #include "../BusyWall.h"
 
 #include <QApplication>
@@ -39,6 +40,41 @@ void PaintPassOnly(benchmark::State& state)
     }
 }
 BENCHMARK(PaintPassOnly)->Arg(0)->Arg(1)->ArgNames({"top_level"})->Unit(benchmark::kMillisecond);
+
+// The output-channel view of processor type 3 with 144 named inputs and 144 routed outputs, in
+// the same 1600 x 900 view (target: under 8 ms too).
+void FullRepaintOutputChannels(benchmark::State& state)
+{
+    CWallViewContext context;
+    context.nProcessorType = 3;
+    for (tagPanelConfig& cfg : context.panelConfig)
+        MakeBusyPanel(cfg);
+    CWallPaintContext paint;
+    COutputChannelContext channels;
+    channels.nProcessorType = 3;
+    channels.nOutputSetting = COutputChannelModel::kCrosspoints;
+    for (int i = 1; i <= COutputChannelModel::kCrosspoints; ++i) {
+        channels.vecSourceChannels.push_back(i);
+        channels.mapSourceNames[i] = QStringLiteral("Input source %1").arg(i);
+        channels.mapOutputNames[i] = QStringLiteral("Output channel %1").arg(i);
+    }
+    channels.ptCursor = {300, 300};
+    CExampleView view{nullptr, &context};
+    view.SetPaintContext(&paint);
+    view.SetOutputChannelContext(&channels);
+    view.resize(1600, 900);
+    view.show();
+    QApplication::processEvents();
+    view.OnInitialUpdate();
+    for (int k = 0; k < COutputChannelModel::kCrosspoints; ++k)
+        view.m_outputChannels.crosspoints[k] = {(k * 7) % COutputChannelModel::kCrosspoints + 1, k + 1, k % 2};
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.viewport()->repaint();
+        benchmark::DoNotOptimize(view.BackBuffer().constBits());
+    }
+}
+BENCHMARK(FullRepaintOutputChannels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

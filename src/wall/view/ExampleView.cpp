@@ -1,5 +1,6 @@
 #include "wall/view/ExampleView.h"
 
+#include "wall/view/FrameOutputChannelContext.h"
 #include "wall/view/FrameWallContext.h"
 
 #include <QEvent>
@@ -20,6 +21,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
       m_paint(m_ownPaint.get()),
       m_bitmaps(tagWallBitmaps::Create())
 {
+    m_ownChannels = std::make_unique<CFrameOutputChannelContext>(viewport());
     setFrameShape(QFrame::NoFrame);
     // The cursor shows what a press would do before the button goes down.
     viewport()->setMouseTracking(true);

@@ -35,10 +35,14 @@
 #include <vector>
 
 class CMainFrame;
+class IOutputChannelContext;
 class QMouseEvent;
 class QPainter;
 class QRegion;
 class QScrollBar;
+
+// Where the right button last went down on the wall view: client point plus scroll position.
+extern CPoint g_ptRButtonDown;
 
 class CExampleView : public QAbstractScrollArea, public IWallLayoutHost {
     Q_OBJECT
@@ -226,6 +230,15 @@ public:
     void OnLButtonDown(unsigned flags, const CPoint& point);
     void OnMouseMove(unsigned flags, const CPoint& point);
     void OnLButtonUp(unsigned flags, const CPoint& point);
+    // A double-click: the monitor labels of the banks, the output names of type 3, maximising
+    // or restoring the selected window in its unit, the physical channel of type 5.
+    void OnLButtonDblClk(unsigned flags, const CPoint& point);
+    // The right button: its press point is kept (g_ptRButtonDown); its release re-lays the
+    // output channels.
+    void OnRButtonDown(unsigned flags, const CPoint& point);
+    void OnRButtonUp(unsigned flags, const CPoint& point);
+    // The physical output of the screen under the right-button point (mixed matrix).
+    virtual void OnSetPhysicalChannel();
     // Press on the wall of processor types 0, 4, 5: a handle, a body, a caption button or the
     // empty wall (a rubber band).
     void PressOnWall(unsigned flags, int x, int y);
@@ -277,7 +290,12 @@ public:
 
     // ---- Output channels (processor types 1 and 3) ----
 
-    // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints.
+    // What the routing grid reads of the program; tests give their own (it must outlive the
+    // view). Null goes back to the program's.
+    void SetOutputChannelContext(IOutputChannelContext* context) { m_channels = context; }
+    IOutputChannelContext& OutputChannelContext() const { return m_channels ? *m_channels : *m_ownChannels; }
+    // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints. At most
+    // 144 outputs get a column: the routes end there.
     void LayoutOutputChannels(int update);
     // The extent of the routing grid; false with an empty rectangle when it has no lines.
     int GetGridBounds(CRect& rect) const;
@@ -516,6 +534,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool ProcessorOpensWindows() const;
@@ -569,6 +588,8 @@ private:
     const tagPassLook* m_pass = nullptr;
 
     IWallLabelContext* m_labels = nullptr;  // null: the program's
+    std::unique_ptr<IOutputChannelContext> m_ownChannels;
+    IOutputChannelContext* m_channels = nullptr;  // null: the program's
     // Sending and dropping.
     std::unique_ptr<IWallCommandContext> m_ownCommands;
     IWallCommandContext* m_commands = nullptr;

@@ -142,6 +142,3 @@ void CExampleView::DrawRubberBand(QPainter& dc)
     dc.drawRect(band.left, band.top, band.Width(), band.Height());
     dc.restore();
 }
-void CExampleView::DrawOutputChannelGrid(QPainter&, const CPoint&) {}
-void CExampleView::DrawOutputChannelRoutes(QPainter&) {}
-void CExampleView::DrawOutputChannelHeaders(QPainter&) {}
