@@ -446,6 +446,71 @@ const std::map<int, tagMatrixArrayChannel>& CSignalSourceStore::GetRightArray(in
     return MapOrEmpty(m_mapRightArrays.data(), kArrayPanels, panel);
 }
 
+namespace {
+
+// The first child element of that name, made when there is none.
+TiXmlElement* ChildOrNew(TiXmlElement* parent, const char* name)
+{
+    if (TiXmlElement* e = parent->FirstChildElement(name))
+        return e;
+    return parent->InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
+// The child element of that name and id, made when there is none.
+TiXmlElement* IdChildOrNew(TiXmlElement* parent, const char* name, int id)
+{
+    if (TiXmlElement* e = FindFrom(parent, name, id))
+        return e;
+    return parent->InsertEndChild(NamedElement(name, id, std::string()))->ToElement();
+}
+
+}  // namespace
+
+void CSignalSourceStore::SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
+{
+    SetArrayChannel(true, panel, channel, record);
+}
+
+void CSignalSourceStore::SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
+{
+    SetArrayChannel(false, panel, channel, record);
+}
+
+void CSignalSourceStore::SetArrayChannel(bool left, int panel, int channel, const tagMatrixArrayChannel& record)
+{
+    if (panel < 0 || panel >= kArrayPanels)
+        return;
+    (left ? m_mapLeftArrays : m_mapRightArrays)[panel][channel] = record;
+    TiXmlElement* root = NamesRoot();
+    if (!root)
+        return;
+    TiXmlElement* list = ChildOrNew(ChildOrNew(root, "IndependMatrixList"), left ? "LeftMatrixArrayList" : "RightMatrixArrayList");
+    TiXmlElement* array = IdChildOrNew(list, left ? "LeftMatrixArray" : "RightMatrixArray", panel + 1);
+    TiXmlElement fresh("channel");
+    fresh.SetAttribute("id", channel);
+    fresh.SetAttribute(std::string("Name"), WideToUtf8(FixedText(record.Name)));
+    fresh.SetAttribute("input", record.nInput);
+    fresh.SetAttribute("output", record.nOutput);
+    fresh.SetAttribute("RelevantMatixIndex", record.RelevantMatixIndex);
+    fresh.SetAttribute(std::string("Description"), WideToUtf8(FixedText(record.Description)));
+    ReplaceOrAppend(array, FindFrom(array, "channel", channel), fresh);
+    m_namesFile.Save(m_docNames);
+}
+
+void CSignalSourceStore::SetMixOutputName(int matrix, int channel, const QString& name)
+{
+    if (matrix < 1 || matrix > kMixMatrices)
+        return;
+    m_mapMixOutputs[matrix - 1][channel].SetAll(name);
+    TiXmlElement* root = NamesRoot();
+    if (!root)
+        return;
+    TiXmlElement* mix = IdChildOrNew(ChildOrNew(root, "MixMatrixList"), "MixMatrix", matrix);
+    TiXmlElement* outputs = ChildOrNew(mix, "OutputChannelListName");
+    ReplaceOrAppend(outputs, FindFrom(outputs, "channel", channel), NamedElement("channel", channel, WideToUtf8(name)));
+    m_namesFile.Save(m_docNames);
+}
+
 // ---- Window names ----------------------------------------------------------------------------
 
 namespace {

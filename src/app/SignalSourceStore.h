@@ -127,6 +127,14 @@ public:
     // The same over the outputs of mix matrix 1..8.
     int GetMixOutputText(int matrix, int channel, QString* out, int language) const;
 
+    // Stores channel `channel` of panel 0..3's left or right monitor array, in memory and in the
+    // name file (the array's elements made when missing), and saves. Other panels are refused.
+    void SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
+    void SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
+    // Names output `channel` of mix matrix 1..8 in every language, in memory and in the name
+    // file, and saves. Other matrices are refused.
+    void SetMixOutputName(int matrix, int channel, const QString& name);
+
     bool IsNamesFileDamaged() const { return m_namesFile.IsDamaged(); }
 
     // ---- Window names (WinName.txt) --------------------------------------------------------
@@ -171,6 +179,7 @@ private:
     void ApplySourceNames(const TiXmlElement* root);
     void ApplyMixNames(const TiXmlElement* root);
     void ApplyArrayChannels(const TiXmlElement* root);
+    void SetArrayChannel(bool left, int panel, int channel, const tagMatrixArrayChannel& record);
     void SaveWindowNames(int panel);
 
     // SpM_Name.xml

@@ -58,6 +58,8 @@ public:
     tagMingSoftLoginData LoginData{};
     s_cuclient Resources;
     std::map<int, int> mapCameraSlot;
+    // The camera each decoder picture shows: (card << 16) + picture -> (group << 16) + camera.
+    std::map<int, int> mapChannelCamera;
 
 private:
     const tagPlatformCamera* FindLocked(int group, int camera, const tagMingSoftResGroup** in) const;

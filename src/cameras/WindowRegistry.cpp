@@ -109,12 +109,14 @@ void CWindowRegistry::FillAebellList(int card)
 
 int CWindowRegistry::SetChannelCamera(int card, int channel, int camera)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     mapChannelCamera[ChannelKey(card, channel)] = camera;
     return 0;
 }
 
 int CWindowRegistry::GetMebellChannelCamera(int card, int channel, int* camera) const
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     const auto it = mapChannelCamera.find(ChannelKey(card, channel));
     if (it == mapChannelCamera.end())
         return 0;
@@ -124,6 +126,7 @@ int CWindowRegistry::GetMebellChannelCamera(int card, int channel, int* camera) 
 
 int CWindowRegistry::ResetChannelCamera(int card, const QString&)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     mapChannelCamera[ChannelKey(card, 0)] = -1;
     return 1;
 }
@@ -133,6 +136,7 @@ void CWindowRegistry::ReleaseDecoderChannel(int key, int wall)
     // A caller may hand a picture index in place of the wall; only walls 0..3 have lists.
     if (wall < 0 || wall > 3)
         return;
+    std::lock_guard<std::mutex> guard(m_lock);
     std::vector<tagWindowChannel>& channels = vecWallChannels[wall];
     const auto first = std::find_if(channels.begin(), channels.end(),
                                      [key](const tagWindowChannel& c) { return c.nKey == key; });
@@ -170,9 +174,22 @@ int CWindowRegistry::PreparePtz(int camera, int, int, int)
 
 bool CWindowRegistry::EraseWindowNumber(int number)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     const auto it = std::find(vecOpenWindows.begin(), vecOpenWindows.end(), number);
     if (it == vecOpenWindows.end())
         return false;
     vecOpenWindows.erase(it);
     return true;
+}
+
+std::vector<int> CWindowRegistry::WindowNumbers() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return vecOpenWindows;
+}
+
+void CWindowRegistry::ClearWindowNumbers()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    vecOpenWindows.clear();
 }

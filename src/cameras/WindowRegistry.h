@@ -4,9 +4,9 @@
 // each window per wall, the windows opened on the processors by scene and remote calls, and
 // which MEbell camera plays on each decoder channel.
 //
-// Everything runs on the user-interface thread except PreparePtz, which the PTZ worker calls
-// while a fetch may refill the lists: the lock guards the two lists, and a fetch builds its new
-// lists outside it and swaps them in.
+// The PTZ worker calls PreparePtz while a fetch may refill the lists, and the remote and alarm
+// threads reach the decoder channels, the window numbers and the picture cameras: the operations
+// take one lock over every list, and a fetch builds its new lists outside it and swaps them in.
 
 #include "devices/mebell/address/MEbellAddress.h"
 #include "devices/mebell/carema/MEBellCarema.h"
@@ -84,10 +84,10 @@ public:
 
     // ---- Windows opened on the processors ----
 
-    const std::vector<int>& WindowNumbers() const { return vecOpenWindows; }
+    std::vector<int> WindowNumbers() const;
     // Erases the first entry of that number; false when there is none.
     bool EraseWindowNumber(int number);
-    void ClearWindowNumbers() { vecOpenWindows.clear(); }
+    void ClearWindowNumbers();
 
     std::vector<tgaViewCamera> vecMebellCameras;
     std::vector<tgaMEBellAddress> vecMebellAddresses;
@@ -98,5 +98,5 @@ public:
     std::map<int, int> mapChannelCamera;
 
 private:
-    mutable std::mutex m_lock;  // vecMebellCameras and vecMebellAddresses
+    mutable std::mutex m_lock;  // every list, for the operations above
 };

@@ -81,7 +81,7 @@ TEST_F(sceneCall, ADeviceSceneIsCalledByGroupOrByIndexAndLogged)
         EXPECT_EQ(m_context.vecCalls, (Calls{{"matrix call", 3}, {"audio call", 3}}));
     }
     EXPECT_EQ(CurrentScene(0), 3);
-    EXPECT_TRUE(Logs().contains(QStringLiteral("调取场景ID=2,成功"))) << Logs();
+    EXPECT_TRUE(Logs().contains(QStringLiteral("调取场景ID=2,成功"))) << Logs().toStdString();
 
     // A scene the processor lacks: logged as failed, the audio still follows, nothing else.
     m_context.vecCalls.clear();
@@ -164,7 +164,7 @@ TEST_F(sceneCall, AReplayWithAFailedWindowOpensTheRestAndReportsFailure)
     EXPECT_EQ(m_transfer.CallScene(0, 41), 0);
     EXPECT_EQ(SimWindows(0), (std::vector<std::vector<int>>{{21, 1920, 0, 3839, 1079}, {22, 10, 20, 30, 40}}));
     const QString logs = Logs();
-    EXPECT_TRUE(logs.contains(QStringLiteral("调取场景ID=40,失败"))) << logs;
+    EXPECT_TRUE(logs.contains(QStringLiteral("调取场景ID=40,失败"))) << logs.toStdString();
     EXPECT_FALSE(logs.contains(QStringLiteral("调取场景ID=40,成功")));
 }
 

@@ -63,7 +63,7 @@ TEST_F(sceneSave, ASaveIsLoggedWithItsIdAndARefusedOneDoesNothingFurther)
 {
     m_context.nProcessorType = 4;
     ASSERT_EQ(m_transfer.SaveSceneToDevice(3, QStringLiteral("s"), nullptr, 1), 1);
-    EXPECT_TRUE(Logs().contains(QStringLiteral("保存场景ID=3"))) << Logs();
+    EXPECT_TRUE(Logs().contains(QStringLiteral("保存场景ID=3"))) << Logs().toStdString();
 
     m_context.vecCalls.clear();
     m_context.bDecoderUseI2C = true;

@@ -30,9 +30,11 @@ bool IsHandleZone(int zone)
 
 void CExampleView::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::RightButton)
+        OnRButtonDown(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    const QPoint p = event->position().toPoint();
     OnLButtonDown(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
 }
 
@@ -44,9 +46,11 @@ void CExampleView::mouseMoveEvent(QMouseEvent* event)
 
 void CExampleView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::RightButton)
+        OnRButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
-    const QPoint p = event->position().toPoint();
     OnLButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
 }
 
