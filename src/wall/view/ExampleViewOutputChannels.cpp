@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "platform/Profile.h"
+#include "wall/view/ChannelLines.h"
 #include "wall/view/LayoutMath.h"
 #include "wall/view/OutputChannelContext.h"
 
@@ -31,12 +32,6 @@ void PlaceColumn(tagChannelLine& column, int output, int inputs)
     column.x1 = column.x2 = static_cast<float>(kOrigin + kPitch * (output - 1));
     column.y1 = kOrigin;
     column.y2 = static_cast<float>(kOrigin + kPitch * inputs - 12);
-}
-
-tagChannelLine* FindLine(std::vector<tagChannelLine>& lines, int id)
-{
-    const auto it = std::find_if(lines.begin(), lines.end(), [id](const tagChannelLine& l) { return l.nId == id; });
-    return it == lines.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -84,10 +79,10 @@ void CExampleView::LayoutOutputChannels(int update)
         }
     } else {
         for (int i = 0; i < inputs; ++i)
-            if (tagChannelLine* row = FindLine(model.inputRows, i + 1))
+            if (tagChannelLine* row = FindChannelLine(model.inputRows, i + 1))
                 PlaceRow(*row, i, outputs);
         for (int o = 1; o <= outputs; ++o)
-            if (tagChannelLine* column = FindLine(model.outputColumns, o))
+            if (tagChannelLine* column = FindChannelLine(model.outputColumns, o))
                 PlaceColumn(*column, o, inputs);
     }
     InvalidateView();

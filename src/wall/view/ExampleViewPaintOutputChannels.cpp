@@ -3,6 +3,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/FixedText.h"
+#include "wall/view/ChannelLines.h"
 #include "wall/view/LayoutMath.h"
 #include "wall/view/OutputChannelContext.h"
 
@@ -21,12 +22,6 @@ constexpr int kNameWidth = 85;
 constexpr int kHotWeight = 800;
 
 using layoutmath::Trunc;
-
-const tagChannelLine* FindLine(const std::vector<tagChannelLine>& lines, int id)
-{
-    const auto it = std::find_if(lines.begin(), lines.end(), [id](const tagChannelLine& l) { return l.nId == id; });
-    return it == lines.end() ? nullptr : &*it;
-}
 
 bool HasGrid(const COutputChannelModel& model)
 {
@@ -76,8 +71,8 @@ void CExampleView::DrawOutputChannelRoutes(QPainter& dc)
         const tagCrosspoint& route = model.crosspoints[k];
         if (route.nState != 0 && route.nState != 1)
             continue;
-        const tagChannelLine* column = FindLine(model.outputColumns, k + 1);
-        const tagChannelLine* row = FindLine(model.inputRows, route.nInput);
+        const tagChannelLine* column = FindChannelLine(model.outputColumns, k + 1);
+        const tagChannelLine* row = FindChannelLine(model.inputRows, route.nInput);
         if (!column || !row)
             continue;
         const int x = Trunc(column->x1);
