@@ -37,7 +37,12 @@ QStringList CallNames()
             QStringLiteral("client_screens_power"),
             QStringLiteral("client_enable_screen"),
             QStringLiteral("client_get_outputmap"),
-            QStringLiteral("client_set_outputmap")};
+            QStringLiteral("client_set_outputmap"),
+            QStringLiteral("client_query_vga_channel"),
+            QStringLiteral("client_set_vga_channel"),
+            QStringLiteral("client_reset_vga_channel"),
+            QStringLiteral("client_get_srcmode"),
+            QStringLiteral("client_set_srcmode")};
 }
 
 std::string Frame(std::string_view payload)
@@ -131,8 +136,8 @@ bool ReadInts(const QJsonObject& object, const char* key, int* out, int count)
     const QJsonArray a = v.toArray();
     if (!v.isArray() || a.size() != count)
         return false;
-    int values[8];
-    if (count > 8)
+    int values[16];
+    if (count > 16)
         return false;
     for (int i = 0; i < count; ++i)
         if (!ToInt(a.at(i), &values[i]))
