@@ -168,7 +168,11 @@ void CheckRecords(long h)
     Check(resolution.Intact(), "output resolution written past");
     Guarded<tagVGAChannelConfig> vga;
     HT_GetVgaChannelConfig(h, &vga.value);
-    Check(vga.Intact(), "VGA channel ranges written past");
+    Check(vga.Intact(), "VGA channel sampling written past");
+    HT_GetVgaMode(h, 5, &value);
+    Guarded<KORVATHS_500_CVBS_CUT_IMAGE> cut;
+    KORVATHS_500_CVBS_ReadCutBlackEdge(h, &cut.value);
+    Check(cut.Intact(), "black-edge crop written past");
     Guarded<tagIPMACConfig> address;
     HT_GetIPConfig(h, &address.value);
     Check(address.Intact(), "address written past");

@@ -312,6 +312,54 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
+    // The VGA calls name the card by "channel"; a card without VGA sampling refuses them.
+    auto onVga = [this](const char* call, std::function<int(VgaChannel&, const QJsonObject&, QJsonObject*)> handler) {
+        OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject* out) {
+            int channel = 0;
+            if (!wire::ReadInt(in, "channel", &channel))
+                return static_cast<int>(CLIENT_BAD_MESSAGE);
+            Card* c = FindCard(d, channel);
+            if (!c || !c->vga.present)
+                return static_cast<int>(CLIENT_BAD_ARGUMENT);
+            return handler(c->vga, in, out);
+        });
+    };
+
+    onVga("client_query_vga_channel", [](VgaChannel& vga, const QJsonObject&, QJsonObject* out) {
+        // _channel_param_ carries a value sent as 0 between the phase and the area.
+        const int* v = vga.values;
+        const int param[9] = {v[VgaChannel::Contrast], v[VgaChannel::Brightness], v[VgaChannel::Frequency],
+                              v[VgaChannel::Phase],    0,                         v[VgaChannel::Left],
+                              v[VgaChannel::Right],    v[VgaChannel::Top],        v[VgaChannel::Bottom]};
+        out->insert(QStringLiteral("param"), wire::IntArray(param, 9));
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onVga("client_set_vga_channel", [](VgaChannel& vga, const QJsonObject& in, QJsonObject*) {
+        int p[9];
+        if (!wire::ReadInts(in, "param", p, 9))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        const int next[VgaChannel::kFields] = {p[0], p[1], p[2], p[3], p[5], p[6], p[7], p[8]};
+        return static_cast<int>(vga.Set(next) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT);
+    });
+
+    onVga("client_reset_vga_channel", [](VgaChannel& vga, const QJsonObject&, QJsonObject*) {
+        vga.Reset();
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onVga("client_get_srcmode", [](VgaChannel& vga, const QJsonObject&, QJsonObject* out) {
+        out->insert(QStringLiteral("mode"), vga.mode);
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onVga("client_set_srcmode", [](VgaChannel& vga, const QJsonObject& in, QJsonObject*) {
+        int mode = 0;
+        if (!wire::ReadInt(in, "mode", &mode))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        return static_cast<int>(vga.SetMode(mode) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT);
+    });
+
     OnWall("client_screens_power", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int screen = 0;
         bool on = false;

@@ -84,13 +84,14 @@ bool ReadCameraGroup(ScenarioReader& in, PlatformRole::CameraGroup* g, int depth
 
 bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
 {
-    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls"});
+    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls", "vga", "vgaSampling", "vgaMode"});
     in.Int("id", &c->id, true);
     in.Text("name", &c->name);
     in.Int("type", &c->type);
     in.Int("valid", &c->valid);
     in.Int("mask", &c->mask);
     in.Int("pictures", &c->pictures);
+    c->vga.Read(in);
     QJsonArray urls;
     in.Array("urls", &urls);
     if (in.Ok() && urls.size() > kMaxPictures)
@@ -312,6 +313,7 @@ QJsonObject PlatformRole::State() const
         for (const Card& c : d.cards) {
             QJsonObject o = PlatformCardJson(c);
             o.insert(QStringLiteral("urls"), QJsonArray::fromStringList(c.urls));
+            c.vga.Write(&o);
             cards.append(o);
         }
         QJsonArray walls;

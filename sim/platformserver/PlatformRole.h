@@ -4,6 +4,7 @@
 // section. Sessions change the world (windows, stream texts, screen power).
 
 #include "Role.h"
+#include "VgaChannel.h"
 #include "platformserver/LoginServer.h"
 
 #include <QList>
@@ -44,6 +45,7 @@ public:
         QString name;
         int type = 0, valid = 1, mask = 0, pictures = 1;
         QStringList urls;  // by picture
+        VgaChannel vga;    // the sampling of a VGA input
     };
     struct Window {
         int id = 0, card = 0, channel = 0;

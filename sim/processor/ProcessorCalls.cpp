@@ -72,6 +72,8 @@ void ProcessorRole::RegisterCalls()
     RegisterAudioCalls();
     RegisterChannelMapCalls();
     RegisterOverlayCalls();
+    RegisterVgaCalls();
+    RegisterOutputCardCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

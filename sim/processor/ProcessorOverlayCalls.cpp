@@ -1,4 +1,4 @@
-// The line of text laid over a channel and the ranges of a VGA channel. The processor keeps the
+// The line of text laid over a channel. The processor keeps the
 // last overlay record of each channel as it came (a record for a quarter replaces the channel's
 // earlier one) and shows it in the state, decoded and as its bytes.
 #include "processor/ProcessorRole.h"
@@ -76,23 +76,6 @@ void ProcessorRole::RegisterOverlayCalls()
         if (!in.Record(record) || !in.Done() || !Acceptable(record))
             return false;
         m_world.textOverlays[record.nChannel] = record;
-        return true;
-    });
-
-    On(Call::GetVgaChannelConfig, [this](Reader& in, Writer& out) {
-        tagVGAChannelConfig asked;
-        if (!in.Record(asked) || !in.Done())
-            return false;
-        const InputCard* c = FindInput(asked.nChannel);
-        if (!c || !c->hasVga)
-            return false;
-        tagVGAChannelConfig filled;
-        filled.nChannel = c->slot;
-        filled.nHStart = c->vga[0];
-        filled.nHEnd = c->vga[1];
-        filled.nVStart = c->vga[2];
-        filled.nVEnd = c->vga[3];
-        out.Record(filled);
         return true;
     });
 }

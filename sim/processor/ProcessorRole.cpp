@@ -50,15 +50,14 @@ bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
 bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
 {
     in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version",
-                 "urls", "edid", "mode", "vga"});
+                 "urls", "edid", "mode", "vga", "vgaSampling", "vgaMode"});
     in.Int("slot", &card->slot, true);
     in.Text("name", &card->name);
     in.Int("type", &card->type);
     in.Int("valid", &card->valid);
     in.Int("mask", &card->mask);
     in.Ints("picture", card->picture, 2);
-    card->hasVga = in.Has("vga");
-    in.Ints("vga", card->vga, 4);
+    card->vga.Read(in);
     card->net.Read(in);
     in.Text("version", &card->version);
     ReadUrls(in, &card->urls);
@@ -378,8 +377,7 @@ QJsonObject ProcessorRole::State() const
             o.insert(QStringLiteral("modes"), IntArray(c.modes, 2));
         if (!c.edid.isEmpty())
             o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
-        if (c.hasVga)
-            o.insert(QStringLiteral("vga"), IntArray(c.vga, 4));
+        c.vga.Write(&o);
         if (!c.urls.empty()) {
             QJsonArray urls;
             for (const auto& [picture, url] : c.urls)

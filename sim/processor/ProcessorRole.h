@@ -10,6 +10,7 @@
 
 #include "Role.h"
 #include "Session.h"
+#include "VgaChannel.h"
 #include "processor/NetAddresses.h"
 #include "devices/contrl/ContrlTypes.h"
 #include "devices/contrl/ContrlWire.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 
 class ScenarioReader;
 
@@ -62,8 +64,7 @@ public:
         int modes[2] = {1, 1};        // the split (picture count) of each decoder unit
         QList<QByteArray> commands;   // what the card received at its own address, in order
         QByteArray edid;              // the last EDID written to the input
-        bool hasVga = false;          // a VGA input answers its ranges:
-        int vga[4] = {0, 0, 0, 0};    // first and last pixel, first and last line (inclusive)
+        VgaChannel vga;               // the sampling of a VGA input
     };
     struct OutputCard {
         int slot = 0;
@@ -108,6 +109,8 @@ public:
         bool hasResolution = false;
         int mode = 0;  // the value the resolution call gives beside the timing
         tagOUTPUT_CHANNL_RESOLUTION timing;
+        bool hasCut = false;        // a black-edge crop was set; until then the whole frame
+        int cut[4] = {0, 0, 0, 0};  // horizontal start and width, vertical start and height
     };
     struct Korvath {
         bool present = false;  // without the section the processor knows none of its calls
@@ -190,8 +193,12 @@ private:
     // The output settings of the screen groups (ProcessorOutputCalls.cpp).
     void RegisterOutputCalls();
     void RegisterChannelMapCalls();
-    // The text overlay and the VGA channel ranges (ProcessorOverlayCalls.cpp).
+    // The text overlay (ProcessorOverlayCalls.cpp).
     void RegisterOverlayCalls();
+    // The sampling and signal form of VGA inputs, the black-edge crop of Korvath 500 outputs
+    // and the signal form of output cards (ProcessorCardCalls.cpp).
+    void RegisterVgaCalls();
+    void RegisterOutputCardCalls();
     void WriteOverlays(QJsonObject* state) const;
     // The group's output timing, for a listed group and a timing a processor can drive.
     bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);
@@ -216,7 +223,12 @@ private:
     const InputCard* FindInput(int slot) const;
     InputCard* FindInput(int slot);
     const OutputCard* FindOutput(int slot) const;
+    OutputCard* FindOutput(int slot) { return const_cast<OutputCard*>(std::as_const(*this).FindOutput(slot)); }
     const KorvathOutput* FindKorvathOutput(int output) const;
+    KorvathOutput* FindKorvathOutput(int output)
+    {
+        return const_cast<KorvathOutput*>(std::as_const(*this).FindKorvathOutput(output));
+    }
     AudioCard* FindAudioCard(int card);
     // The rectangle HT_QueryWindowList gives: device pixels, right and bottom inclusive.
     void DeviceRect(const Group& group, const Window& window, int (&rect)[4]) const;

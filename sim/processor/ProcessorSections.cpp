@@ -106,6 +106,8 @@ QJsonObject KorvathJson(const Korvath& korvath, const OutputSources& sources)
             r.insert(QStringLiteral("interlaceH"), o.timing.nInterlaceH);
             item.insert(QStringLiteral("resolution"), r);
         }
+        if (o.hasCut)
+            item.insert(QStringLiteral("cut"), QJsonArray{o.cut[0], o.cut[1], o.cut[2], o.cut[3]});
         outputs.append(item);
     }
     QJsonArray map;

@@ -17,6 +17,9 @@ public:
     COLORREF GetColor() const;
 };
 
-// Puts the interface language's words on the dialog's Qt texts (the program's own texts are
-// Chinese; Qt's are English, which the English-speaking languages keep).
-void RelabelQtDialog(QWidget* dialog);
+// Give the dialog's caption, labels and buttons the interface language's texts (Simplified
+// Chinese, Traditional Chinese, or English for every other language), each Qt text by the role
+// it plays in the dialog; a text without a role keeps its own. Every control visited is traced
+// as "\n <id>=<text>" to the tessaly.controls.relabel debug category.
+void RelabelColorDialog(QWidget* dialog);
+void RelabelFontDialog(QWidget* dialog);

@@ -43,11 +43,13 @@ CMYFondDialog::CMYFondDialog(const QFont& initial, unsigned flags, QWidget* pare
         options |= QFontDialog::ScalableFonts;
     setOptions(options);
     setCurrentFont(initial);
-    setWindowTitle(LanguageText("字体", "Font"));
-    RelabelQtDialog(this);
-    if (!(flags & CF_EFFECTS))
-        return;
+    if (flags & CF_EFFECTS)
+        AddColorList();
+    RelabelFontDialog(this);
+}
 
+void CMYFondDialog::AddColorList()
+{
     m_pColors = new QComboBox(this);
     for (const NamedColour& c : kColours)
         m_pColors->addItem(Swatch(c.colour), LanguageText(c.chinese, c.english), c.colour);
@@ -55,7 +57,7 @@ CMYFondDialog::CMYFondDialog(const QFont& initial, unsigned flags, QWidget* pare
         if (index >= 0)
             m_crColor = m_pColors->itemData(index).toUInt();
     });
-    auto* label = new QLabel(LanguageText("颜色(&C):", "&Color:"), this);
+    auto* label = new QLabel(QStringLiteral("&Color:"), this);
     label->setBuddy(m_pColors);
     // Beside strike-out and underline, where the colour of a font's effects belongs.
     QGroupBox* effects = nullptr;

@@ -24,6 +24,9 @@ public:
     QComboBox* ColorList() const { return m_pColors; }
 
 private:
+    // The colour list and its label beside the effects.
+    void AddColorList();
+
     QComboBox* m_pColors = nullptr;
     COLORREF m_crColor = 0;
 };

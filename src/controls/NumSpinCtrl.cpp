@@ -1,19 +1,71 @@
 #include "controls/NumSpinCtrl.h"
 
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 CNumSpinCtrl::CNumSpinCtrl(QWidget* parent) : QWidget(parent)
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        layout->addWidget(b);
+        connect(b, &QToolButton::released, this, [this, b] {
+            // Auto-repeat releases the button between repeats; only the real release ends the scroll.
+            if (!b->isDown())
+                emit EndScroll();
+        });
+    }
+    // A press steps at once (and each auto-repeat presses again), so the value is shown before the
+    // release ends the scroll.
+    connect(m_up, &QToolButton::pressed, this, [this] { OnDeltaPos(1); });
+    connect(m_down, &QToolButton::pressed, this, [this] { OnDeltaPos(-1); });
+    SetRangeAndDelta(dMin, dMax, dDelta);
 }
 
 void CNumSpinCtrl::SetBuddy(QLineEdit* buddy)
 {
     m_buddy = buddy;
+    if (buddy) {
+        static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+        buddy->setValidator(new QRegularExpressionValidator(digits, buddy));
+    }
     SetRangeAndDelta(dMin, dMax, dDelta);
+}
+
+void CNumSpinCtrl::OnDeltaPos(int clicks)
+{
+    if (!m_buddy || clicks == 0)
+        return;
+    double value = GetValue() + clicks * dDelta;
+    // Values keep to multiples of the delta's whole part; a delta below 1 has none to keep to.
+    const long long step = static_cast<long long>(dDelta);
+    if (step != 0 && static_cast<long long>(value) % step != 0)
+        value += 1.0;
+    if (clicks < 0) {
+        const double eps = std::max(std::fabs(1e-9 * std::max(value, dMin)), 1e-9);
+        if (dMin - value > eps)
+            value = m_bWrap ? dMax : dMin;
+    } else {
+        const double eps = std::max(std::fabs(1e-9 * std::max(value, dMax)), 1e-9);
+        if (value - dMax > eps)
+            value = m_bWrap ? dMin : dMax;
+    }
+    SetValue(value);
 }
 
 QLineEdit* CNumSpinCtrl::GetBuddy() const

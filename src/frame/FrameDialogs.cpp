@@ -19,6 +19,7 @@
 #include "settings/PingJieSettings.h"
 #include "settings/SimpleScrGroup.h"
 #include "sources/SourceTreeContext.h"
+#include "sources/WindowConfig.h"
 
 #include <map>
 #include <memory>
@@ -150,6 +151,7 @@ void RegisterFrameDialogs()
         {"CKeyboardSettting", &RunKeyboardSettting},
         {"CPCAudioMngDlg", &RunAudioManagement},
         {"CContrlMatrixMapSetDlg", &RunContrlMatrixMapSet},
+        {"CWindowConfig", &RunModal<CWindowConfig>},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

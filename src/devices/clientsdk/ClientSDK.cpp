@@ -455,6 +455,53 @@ int client_call_scene(int handle, std::string id, int wall, int scene)
     return Invoke(handle, "client_call_scene", OnScene(id, wall, scene, nullptr));
 }
 
+static QJsonObject OnChannel(const std::string& id, int channel)
+{
+    QJsonObject o = OnDevice(id);
+    o.insert(QStringLiteral("channel"), channel);
+    return o;
+}
+
+int client_query_vga_channel(int handle, std::string id, int channel, _channel_param_* param)
+{
+    if (!param)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_query_vga_channel", OnChannel(id, channel), [&](const QJsonObject& r) {
+        _channel_param_ read;
+        if (!wire::ReadInts(r, "param", &read.nContrast, 9))
+            return false;
+        *param = read;
+        return true;
+    });
+}
+
+int client_set_vga_channel(int handle, std::string id, int channel, _channel_param_ param)
+{
+    QJsonObject request = OnChannel(id, channel);
+    request.insert(QStringLiteral("param"), wire::IntArray(&param.nContrast, 9));
+    return Invoke(handle, "client_set_vga_channel", request);
+}
+
+int client_reset_vga_channel(int handle, std::string id, int channel)
+{
+    return Invoke(handle, "client_reset_vga_channel", OnChannel(id, channel));
+}
+
+int client_get_srcmode(int handle, std::string id, int channel, int* mode)
+{
+    if (!mode)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_get_srcmode", OnChannel(id, channel),
+                  [&](const QJsonObject& r) { return wire::ReadInt(r, "mode", mode); });
+}
+
+int client_set_srcmode(int handle, std::string id, int channel, int mode)
+{
+    QJsonObject request = OnChannel(id, channel);
+    request.insert(QStringLiteral("mode"), mode);
+    return Invoke(handle, "client_set_srcmode", request);
+}
+
 }  // namespace ClientSDK
 
 namespace clientsdk {

@@ -99,6 +99,22 @@ struct _windows_ {
 static_assert(sizeof(_source_) == 5 * sizeof(int) && sizeof(_windows_) == 5 * sizeof(int),
               "both records are five 32-bit ints");
 
+// The sampling of a VGA input: contrast, brightness, sampling frequency, phase in eighths of the
+// step the operator sees, a value sent as 0, then the sampled area as first and last pixel and
+// line (inclusive).
+struct _channel_param_ {
+    int nContrast = 0;
+    int nBrightness = 0;
+    int nFrequency = 0;
+    int nPhase = 0;
+    int nReserved = 0;
+    int nLeft = 0;
+    int nRight = 0;
+    int nTop = 0;
+    int nBottom = 0;
+};
+static_assert(sizeof(_channel_param_) == 9 * sizeof(int), "nine 32-bit ints");
+
 // One camera of the platform's device tree.
 struct _camera_ {
     std::string strNodeName;     // resource id: the camera's name, an at-sign and further text
@@ -169,6 +185,14 @@ int client_save_scene(int handle, std::string id, int wall, int& scene, const ch
 int client_update_scene(int handle, std::string id, int wall, int scene, const char* name);
 // The wall shows the scene's windows again.
 int client_call_scene(int handle, std::string id, int wall, int scene);
+// ---- VGA inputs ----------------------------------------------------------------------------------
+// The sampling of an analogue input channel; the reset brings back the card's own.
+int client_query_vga_channel(int handle, std::string id, int channel, _channel_param_* param);
+int client_set_vga_channel(int handle, std::string id, int channel, _channel_param_ param);
+int client_reset_vga_channel(int handle, std::string id, int channel);
+// The signal form of an analogue input: 0 VGA, 2 YPbPr.
+int client_get_srcmode(int handle, std::string id, int channel, int* mode);
+int client_set_srcmode(int handle, std::string id, int channel, int mode);
 
 }  // namespace ClientSDK
 

@@ -40,7 +40,12 @@ QStringList CallNames()
             QStringLiteral("client_set_outputmap"),
             QStringLiteral("client_save_scene"),
             QStringLiteral("client_update_scene"),
-            QStringLiteral("client_call_scene")};
+            QStringLiteral("client_call_scene"),
+            QStringLiteral("client_query_vga_channel"),
+            QStringLiteral("client_set_vga_channel"),
+            QStringLiteral("client_reset_vga_channel"),
+            QStringLiteral("client_get_srcmode"),
+            QStringLiteral("client_set_srcmode")};
 }
 
 std::string Frame(std::string_view payload)
@@ -134,8 +139,8 @@ bool ReadInts(const QJsonObject& object, const char* key, int* out, int count)
     const QJsonArray a = v.toArray();
     if (!v.isArray() || a.size() != count)
         return false;
-    int values[8];
-    if (count > 8)
+    int values[16];
+    if (count > 16)
         return false;
     for (int i = 0; i < count; ++i)
         if (!ToInt(a.at(i), &values[i]))

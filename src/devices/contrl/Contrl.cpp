@@ -475,6 +475,21 @@ int HT_GetOutputCardType(long lHandle, int nSlot, int* pnType)
     return QueryInt(lHandle, Call::GetOutputCardType, {nSlot}, pnType);
 }
 
+int HT_SetOutputCardType(long lHandle, int nSlot, int nType)
+{
+    return SendInts(lHandle, Call::SetOutputCardType, {nSlot, nType});
+}
+
+int KORVATHS_500_CVBS_ReadCutBlackEdge(long lHandle, KORVATHS_500_CVBS_CUT_IMAGE* pCut)
+{
+    return ExchangeRecord(lHandle, Call::Korvath500CvbsReadCutBlackEdge, pCut);
+}
+
+int KORVATHS_500_CVBS_CutBlackEdge(long lHandle, const KORVATHS_500_CVBS_CUT_IMAGE* pCut)
+{
+    return SendRecord(lHandle, Call::Korvath500CvbsCutBlackEdge, pCut);
+}
+
 int HT_GetNonChannelConfig(long lHandle, tagNonVGAVisualRect* pRect)
 {
     return ExchangeRecord(lHandle, Call::GetNonChannelConfig, pRect);
@@ -796,6 +811,26 @@ int HT_FontOverlayContextFun(long lHandle, const tagOVERLAPCONTEXT* pContext)
 int HT_GetVgaChannelConfig(long lHandle, tagVGAChannelConfig* pConfig)
 {
     return ExchangeRecord(lHandle, Call::GetVgaChannelConfig, pConfig);
+}
+
+int HT_SetVgaChannelConfig(long lHandle, const tagVGAChannelConfig* pConfig)
+{
+    return SendRecord(lHandle, Call::SetVgaChannelConfig, pConfig);
+}
+
+int HT_ResetVgaChannelConfig(long lHandle, int nChannel)
+{
+    return SendInts(lHandle, Call::ResetVgaChannelConfig, {nChannel});
+}
+
+int HT_GetVgaMode(long lHandle, int nChannel, int* pnMode)
+{
+    return QueryInt(lHandle, Call::GetVgaMode, {nChannel}, pnMode);
+}
+
+int HT_SetVgaMode(long lHandle, int nChannel, int nMode)
+{
+    return SendInts(lHandle, Call::SetVgaMode, {nChannel, nMode});
 }
 
 int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid)

@@ -50,6 +50,8 @@ int HT_QueryAllOutputSlotCardList(long lHandle, tagOUTPUTSOURCE_LIST** ppList);
 int HT_DestroyOutputSlotCardList(tagOUTPUTSOURCE_LIST* pList);
 int HT_DestroyOutputSlotCardList(tagOUTPUTSOURCE_LIST** ppList);  // also clears *ppList
 int HT_GetOutputCardType(long lHandle, int nSlot, int* pnType);
+// The signal form an output sends (the card's type, as HT_GetOutputCardType answers it).
+int HT_SetOutputCardType(long lHandle, int nSlot, int nType);
 // The card id in nChannel; the width and height of the card's picture come back.
 int HT_GetNonChannelConfig(long lHandle, tagNonVGAVisualRect* pRect);
 // The card id in nChannel; the card's addresses come back.
@@ -139,6 +141,9 @@ int KORVATHS_500_SwithChannel(long lHandle, tagSWITCH_CHANNEL* pChannel);
 // puts the processor's own map back.
 int KORVATHS_500_SetLogPhyChanMap(long lHandle, const tagLOG_PHY_MAP* pMap);
 int KORVATHS_500_ResetLogPhyChanMapList(long lHandle);
+// The black-edge crop of a channel: the channel in nChannel, the crop back; and a new crop.
+int KORVATHS_500_CVBS_ReadCutBlackEdge(long lHandle, KORVATHS_500_CVBS_CUT_IMAGE* pCut);
+int KORVATHS_500_CVBS_CutBlackEdge(long lHandle, const KORVATHS_500_CVBS_CUT_IMAGE* pCut);
 
 // ---- Output channel maps --------------------------------------------------------------------------
 // Which output channel drives each screen of a screen group (0..3); screens are 0-based. The
@@ -176,8 +181,15 @@ int HT_FontOverlayDownloadHistryFile(long lHandle, int nController, int nSlot, i
 // Lays the text of the record over its channel (mode 0 takes it off). The texts must end within
 // their fields; a record whose texts do not is refused unsent.
 int HT_FontOverlayContextFun(long lHandle, const tagOVERLAPCONTEXT* pContext);
-// The channel in nChannel; its horizontal and vertical ranges come back.
+// The channel in nChannel; its sampling and sampled area come back.
 int HT_GetVgaChannelConfig(long lHandle, tagVGAChannelConfig* pConfig);
+int HT_SetVgaChannelConfig(long lHandle, const tagVGAChannelConfig* pConfig);
+// Back to the card's own sampling; the signal form stays.
+int HT_ResetVgaChannelConfig(long lHandle, int nChannel);
+// The signal form of an analogue input: 0 VGA, 2 YPbPr.
+enum tagVGA_CHANNEL_MODE { VGA_CHANNEL_MODE_VGA = 0, VGA_CHANNEL_MODE_YPBPR = 2 };
+int HT_GetVgaMode(long lHandle, int nChannel, int* pnMode);
+int HT_SetVgaMode(long lHandle, int nChannel, int nMode);
 // Writes EDID bytes to an input; more than 256 bytes, none, or no data are refused unsent.
 int HT_SetChanenlEdid(long lHandle, const tagCHANEL_EDID* pEdid);
 // The processor sends the bytes out of its serial loop-out unchanged.

@@ -142,17 +142,32 @@ struct tagNonVGAVisualRect {
 };
 static_assert(sizeof(tagNonVGAVisualRect) == 9 * 4);
 
-// The ranges of a VGA channel: the channel in, its first and last pixel and line out (inclusive).
+// The sampling of a VGA channel: contrast, brightness, sampling frequency, phase in eighths of
+// the step the operator sees, and the sampled area as first and last pixel and line (inclusive).
 struct tagVGAChannelConfig {
     int nChannel = 0;
-    int nReserved[4] = {};
+    int nContrast = 0;
+    int nBrightness = 0;
+    int nFrequency = 0;
+    int nPhase = 0;
     int nHStart = 0;
     int nHEnd = 0;
     int nVStart = 0;
     int nVEnd = 0;
-    int nReserved2 = 0;
+    int nReserved = 0;  // sent as 0
 };
 static_assert(sizeof(tagVGAChannelConfig) == 10 * 4);
+
+// The part of a Korvath 500 channel's picture that is kept, cutting off black edges: the channel,
+// then horizontal start and width, vertical start and height.
+struct KORVATHS_500_CVBS_CUT_IMAGE {
+    int nChannel = 0;
+    int nHStart = 0;
+    int nHWidth = 0;
+    int nVStart = 0;
+    int nVHeight = 0;
+};
+static_assert(sizeof(KORVATHS_500_CVBS_CUT_IMAGE) == 5 * 4);
 
 // A line of text laid over a channel, or over one quarter of a four-picture channel. Texts are
 // UTF-8, zero-terminated and zero-padded; every byte not named is 0. Colours are R, G, B bytes.

@@ -72,6 +72,13 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::SaveScene, "HT_SaveScene"},
     {Call::FontOverlayContextFun, "HT_FontOverlayContextFun"},
     {Call::GetVgaChannelConfig, "HT_GetVgaChannelConfig"},
+    {Call::SetVgaChannelConfig, "HT_SetVgaChannelConfig"},
+    {Call::ResetVgaChannelConfig, "HT_ResetVgaChannelConfig"},
+    {Call::GetVgaMode, "HT_GetVgaMode"},
+    {Call::SetVgaMode, "HT_SetVgaMode"},
+    {Call::Korvath500CvbsReadCutBlackEdge, "KORVATHS_500_CVBS_ReadCutBlackEdge"},
+    {Call::Korvath500CvbsCutBlackEdge, "KORVATHS_500_CVBS_CutBlackEdge"},
+    {Call::SetOutputCardType, "HT_SetOutputCardType"},
 };
 
 void PutU16(std::string& out, uint16_t v)

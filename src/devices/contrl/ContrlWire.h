@@ -93,6 +93,14 @@ enum class Call : uint16_t {
     // The text laid over a channel and the VGA channel ranges, in a block of their own.
     FontOverlayContextFun = 221,
     GetVgaChannelConfig = 222,
+    SetVgaChannelConfig = 223,
+    ResetVgaChannelConfig = 224,
+    GetVgaMode = 225,
+    SetVgaMode = 226,
+    // The black-edge crop of a Korvath 500 channel, and an output card's signal form.
+    Korvath500CvbsReadCutBlackEdge = 227,
+    Korvath500CvbsCutBlackEdge = 228,
+    SetOutputCardType = 229,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

@@ -1,0 +1,36 @@
+#include "controls/ImageStatic.h"
+
+#include <QPainter>
+
+CImageStatic::CImageStatic(QWidget* parent) : QWidget(parent)
+{
+    // The picture covers the whole control; nothing is erased under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CImageStatic::SetBitmaps(int first, int second)
+{
+    SetImages(QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(first)),
+              QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(second)));
+}
+
+void CImageStatic::SetImages(const QPixmap& first, const QPixmap& second)
+{
+    bmFirst = first;
+    bmSecond = second;
+    repaint();
+}
+
+void CImageStatic::ShowSecond(bool show)
+{
+    bShowSecond = show;
+    update();
+}
+
+void CImageStatic::paintEvent(QPaintEvent*)
+{
+    const QPixmap& shown = bShowSecond ? bmSecond : bmFirst;
+    if (shown.isNull())
+        return;
+    QPainter(this).drawPixmap(rect(), shown);
+}
