@@ -86,6 +86,30 @@ bool WellFormed(int protocol, const QByteArray& f)
     }
 }
 
+constexpr quint8 kCorvaneShort = 0x94;
+constexpr quint8 kCorvaneLong = 0x80;
+
+// Corvane frames: 94 a b FF, or 80 v a b c FF FF FF.
+Check CheckCorvane(const QByteArray& bytes, qsizetype* length)
+{
+    const quint8 lead = At(bytes, 0);
+    if (lead != kCorvaneShort && lead != kCorvaneLong) {
+        qsizetype next = 1;
+        while (next < bytes.size() && At(bytes, next) != kCorvaneShort && At(bytes, next) != kCorvaneLong)
+            ++next;
+        *length = next;
+        return Check::Bad;
+    }
+    const qsizetype size = lead == kCorvaneShort ? 4 : 8;
+    if (bytes.size() < size)
+        return Check::NeedMore;
+    *length = size;
+    for (qsizetype i = lead == kCorvaneShort ? 3 : 5; i < size; ++i)
+        if (At(bytes, i) != 0xFF)
+            return Check::Bad;
+    return Check::Ok;
+}
+
 // Where the bytes after a bad start may begin a frame again.
 qsizetype Resync(int protocol, const QByteArray& bytes)
 {
@@ -97,11 +121,18 @@ qsizetype Resync(int protocol, const QByteArray& bytes)
 
 bool KnownProtocol(int protocol)
 {
-    return !Lead(protocol).isEmpty();
+    return !Lead(protocol).isEmpty() || IsCorvane(protocol);
+}
+
+bool IsCorvane(int protocol)
+{
+    return protocol == 21 || protocol == 23 || protocol == 47;
 }
 
 Check CheckFrame(int protocol, const QByteArray& bytes, qsizetype* length)
 {
+    if (IsCorvane(protocol))
+        return bytes.isEmpty() ? Check::NeedMore : CheckCorvane(bytes, length);
     const QByteArray lead = Lead(protocol);
     const qsizetype leadCount = qMin(lead.size(), bytes.size());
     if (lead.isEmpty() || bytes.left(leadCount) != lead.left(leadCount)) {
@@ -146,6 +177,51 @@ Command Decode(int protocol, const QByteArray& f, int cols, int rows, QList<int>
         }
     }
     return command;
+}
+
+CorvaneFrame DecodeCorvane(const QByteArray& f)
+{
+    CorvaneFrame frame;
+    const bool isLong = At(f, 0) == kCorvaneLong;
+    const int v = isLong ? At(f, 1) : 0;
+    const int a = At(f, isLong ? 2 : 1);
+    const int b = At(f, isLong ? 3 : 2);
+    frame.command = {a, b, v};
+    if (isLong && v != 0x74)
+        return frame;
+    switch (a) {
+    case 0x45:
+        frame.action = isLong ? CorvaneAction::Command : CorvaneAction::Select;
+        frame.screen = b;
+        break;
+    case 0x19:
+        frame.action = isLong ? CorvaneAction::Select : CorvaneAction::Command;
+        frame.screen = b;
+        break;
+    case 0x47:
+    case 0x1B:
+        if (isLong == (a == 0x1B))
+            frame.action = CorvaneAction::SelectAll;
+        break;
+    case 0x46:
+    case 0x1C:
+        if (isLong == (a == 0x1C))
+            frame.action = CorvaneAction::ReleaseAll;
+        break;
+    case 0x48:
+        if (!isLong)
+            frame.action = CorvaneAction::ReleaseSelected;
+        break;
+    case 0x1A:
+        if (isLong) {
+            frame.action = CorvaneAction::Release;
+            frame.screen = b;
+        }
+        break;
+    default:
+        break;
+    }
+    return frame;
 }
 
 }  // namespace screenframes

@@ -79,7 +79,7 @@ bool ScreenWallRole::Load(const QJsonObject& section, QString* error)
         else if (item.Ok() && groups[group - 1].present)
             item.Fail(item.Path("group"), QStringLiteral("group %1 is listed twice").arg(group));
         else if (item.Ok() && item.Has("protocol") && !screenframes::KnownProtocol(protocol))
-            item.Fail(item.Path("protocol"), QStringLiteral("expected 1, 2, 3, 6, 7, 8 or 9"));
+            item.Fail(item.Path("protocol"), QStringLiteral("expected 1, 2, 3, 6, 7, 8, 9, 21, 23 or 47"));
         else if (item.Ok() && item.Has("cols") && (cols < 1 || cols > kMaxGrid || rows < 1 || rows > kMaxGrid))
             item.Fail(item.Path("cols"), QStringLiteral("expected a grid of 1..15 columns and rows"));
         for (const QJsonValue& v : protocols) {
@@ -139,10 +139,13 @@ QJsonObject ScreenWallRole::State() const
                                                 {QStringLiteral("b"), c.b},
                                                 {QStringLiteral("value"), c.value},
                                                 {QStringLiteral("count"), c.count}});
-                screens.append(QJsonObject{{QStringLiteral("screen"), static_cast<int>(i + 1)},
-                                           {QStringLiteral("power"), screen.power},
-                                           {QStringLiteral("input"), screen.input},
-                                           {QStringLiteral("commands"), commands}});
+                QJsonObject entry{{QStringLiteral("screen"), static_cast<int>(i + 1)},
+                                  {QStringLiteral("power"), screen.power},
+                                  {QStringLiteral("input"), screen.input},
+                                  {QStringLiteral("commands"), commands}};
+                if (screenframes::IsCorvane(group.protocol))
+                    entry.insert(QStringLiteral("selected"), screen.selected ? 1 : 0);
+                screens.append(entry);
             }
             o.insert(QStringLiteral("cols"), group.cols);
             o.insert(QStringLiteral("rows"), group.rows);
@@ -304,6 +307,10 @@ QString ScreenWallRole::ApplyCall(Group& group, const QByteArray& call)
 
 void ScreenWallRole::Apply(Group& group, const QByteArray& frame)
 {
+    if (screenframes::IsCorvane(group.protocol)) {
+        ApplyCorvane(group, frame);
+        return;
+    }
     QList<int> screens;
     const screenframes::Command command = screenframes::Decode(group.protocol, frame, group.cols, group.rows, &screens);
     if (screens.isEmpty()) {
@@ -316,4 +323,42 @@ void ScreenWallRole::Apply(Group& group, const QByteArray& frame)
         last.value = command.value;
         ++last.count;
     }
+}
+
+void ScreenWallRole::ApplyCorvane(Group& group, const QByteArray& frame)
+{
+    using screenframes::CorvaneAction;
+    const screenframes::CorvaneFrame decoded = screenframes::DecodeCorvane(frame);
+    const bool inGrid = decoded.screen >= 1 && decoded.screen <= group.screens.size();
+    switch (decoded.action) {
+    case CorvaneAction::Select:
+    case CorvaneAction::Release:
+        if (!inGrid) {
+            group.refused.append(frame);
+            return;
+        }
+        group.screens[decoded.screen - 1].selected = decoded.action == CorvaneAction::Select;
+        return;
+    case CorvaneAction::SelectAll:
+    case CorvaneAction::ReleaseAll:
+    case CorvaneAction::ReleaseSelected:
+        for (ScreenState& screen : group.screens)
+            screen.selected = decoded.action == CorvaneAction::SelectAll;
+        return;
+    case CorvaneAction::Command:
+        break;
+    }
+    bool reached = false;
+    for (ScreenState& screen : group.screens) {
+        if (!screen.selected)
+            continue;
+        reached = true;
+        ScreenCommand& last = screen.commands[decoded.command.a];
+        last.b = decoded.command.b;
+        last.value = decoded.command.value;
+        ++last.count;
+    }
+    // A command while no screen is selected reaches none.
+    if (!reached)
+        group.refused.append(frame);
 }

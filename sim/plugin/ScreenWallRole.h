@@ -6,7 +6,8 @@
 // kept apart. A group declared with its grid keeps the state of each screen: a group declared
 // with one of the screen protocols 1, 2, 3, 6, 7, 8 and 9 cuts the frames by that protocol,
 // refuses malformed ones and keeps, per screen and command code, the last command and how many
-// arrived (docs/screen-frames.md); the plug-in's power and input calls, in one of the protocols
+// arrived (docs/screen-frames.md); a Corvane wall (21, 23, 47) also keeps which screens are
+// selected, as its commands reach those; the plug-in's power and input calls, in one of the protocols
 // the group lists, set the power and the input of every screen.
 
 #include "LoopLink.h"
@@ -43,6 +44,7 @@ private:
     struct ScreenState {
         int power = 0;  // 1 on
         int input = 0;  // 0 none chosen yet
+        bool selected = false;  // Corvane walls: the next commands reach it
         std::map<int, ScreenCommand> commands;  // command code a -> last
     };
     struct Group {
@@ -58,6 +60,8 @@ private:
     };
     // Applies a well-formed frame of the group's protocol to the screens it addresses.
     static void Apply(Group& group, const QByteArray& frame);
+    // A Corvane frame selects or releases screens, or commands the selected ones.
+    static void ApplyCorvane(Group& group, const QByteArray& frame);
     // Applies a power or input call to every screen; empty when taken, else why not.
     static QString ApplyCall(Group& group, const QByteArray& call);
     // What one group's lines read.

@@ -147,7 +147,7 @@ void RegisterFrameDialogs()
         {"CSimpleScrGroup", &RunWithContext<CFrameSimpleScrGroupContext, CSimpleScrGroup>},
         {"CMixMatrixChanMap", &RunWithContext<CFrameMixMatrixChanMapContext, CMixMatrixChanMap>},
         {"CScreenOperate", &RunScreenOperate},
-        {"CMultiScrControl", &RunModal<CMultiScrControl>},
+        {"CMultiScrControl", &RunWithContext<CFrameMultiScrControlContext, CMultiScrControl>},
         {"CKeyboardSettting", &RunKeyboardSettting},
         {"CPCAudioMngDlg", &RunAudioManagement},
         {"CContrlMatrixMapSetDlg", &RunContrlMatrixMapSet},

@@ -12,10 +12,15 @@ constexpr unsigned kStopWaitMs = 5000;
 
 }  // namespace
 
+CScreenFrameSender::Transport CScreenFrameSender::PluginTransport()
+{
+    return [](int wall, int protocol, const std::uint8_t* data, int count) {
+        return SCREENWALL_SendRawData(wall, protocol, data, count);
+    };
+}
+
 CScreenFrameSender::CScreenFrameSender()
-    : m_transport([](int wall, int protocol, const std::uint8_t* data, int count) {
-          return SCREENWALL_SendRawData(wall, protocol, data, count);
-      }),
+    : m_transport(PluginTransport()),
       m_sleeper([](std::stop_token stop, unsigned ms) { SleepFor(stop, ms); })
 {
 }

@@ -23,6 +23,9 @@ public:
 
     static constexpr unsigned kPauseMs = 50;  // after each frame of a per-screen protocol
 
+    // SCREENWALL_SendRawData of the device plug-in library, the transport a sender starts with.
+    static Transport PluginTransport();
+
     CScreenFrameSender();
     // Frames not yet started are dropped; the one going out is let finish.
     ~CScreenFrameSender();

@@ -4,9 +4,9 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
-#include "app/Prompt.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/adjust/LedAdjustPages.h"
+#include "display/adjust/RawScreenFrames.h"
 #include "ui/BarFonts.h"
 
 #include <QTabWidget>
@@ -109,9 +109,7 @@ int CScreenOperate::SendScreenCommand(int protocol, int a, int b, int value)
     for (const int screen : skipped)
         WriteLog(GetLogDir(), 0, "screen %d has no one-byte number: protocol %d sends it nothing", screen, protocol);
     if (result == display::ScreenFramesResult::BlockTooLarge) {
-        ShowPrompt(GetLanguageIndex() <= 1 ? QStringLiteral("所选屏幕超出第15行或第15列，命令没有发送。")
-                                           : QStringLiteral("The chosen screens reach beyond row or column 15; "
-                                                            "the command was not sent."));
+        display::PromptBlockTooLarge();
         return 0;
     }
     if (result != display::ScreenFramesResult::Built)

@@ -1,6 +1,7 @@
 #include "wall/view/WallPaintContext.h"
 
 #include "app/DeviceList.h"
+#include "app/Globals.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
 #include "app/ModuleConfig.h"
@@ -9,7 +10,6 @@
 #include "matrix/AudioVideoSyncMap.h"
 
 int g_bWindowEcho = 0;
-int g_bShowScreenNames[4] = {};
 
 tagDisplaySettings CFramePaintContext::DisplaySettings() const
 {
@@ -40,7 +40,7 @@ int CFramePaintContext::WindowEcho() const
 
 int CFramePaintContext::ShowScreenNames(int panel) const
 {
-    return panel >= 0 && panel < 4 ? g_bShowScreenNames[panel] : 0;
+    return panel >= 0 && panel < 4 ? g_bShowWindowNames[panel] : 0;
 }
 
 int CFramePaintContext::MatrixControl() const
