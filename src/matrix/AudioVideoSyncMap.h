@@ -27,6 +27,10 @@ public:
     // Closes the audio output that follows the video output `output` (a closed window). The audio
     // matrices and cards are not linked to the map yet, so there is no output to close: 0.
     int CloseSyncedAudio(int inputId, int mainChannel, int output);
+    // Switches the audio bound to the input's picture (main 0) or quarter (1..4) to the audio
+    // output of the window; the switch is logged. The audio matrices and cards are not linked to
+    // the map yet, so nothing is switched: 0.
+    int SwitchSyncedAudio(int inputId, int mainChannel, int window);
 
     QString GetPath() const { return m_strPath; }
     int GetControllerId() const { return m_nControllerId; }
