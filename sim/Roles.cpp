@@ -8,6 +8,7 @@
 #include "mebell/MebellRole.h"
 #include "mingsoft/MingSoftRole.h"
 #include "platformserver/PlatformRole.h"
+#include "presence/PresenceRole.h"
 #include "plugin/MatrixSwitcherRole.h"
 #include "plugin/ScreenWallRole.h"
 #include "processor/ProcessorRole.h"
@@ -33,6 +34,7 @@ const RoleEntry kRoles[] = {
     {"mebell", [] { return std::make_unique<MebellRole>(); }},
     {"localPlatformService", [] { return std::make_unique<LocalPlatformServiceRole>(); }},
     {"networkCameras", [] { return std::make_unique<NetworkCamerasRole>(); }},
+    {"presence", [] { return std::make_unique<PresenceRole>(); }},
 };
 
 }  // namespace

@@ -121,6 +121,7 @@ public:
         bool present = false;
         int inputs = 0, outputs = 0;
         std::map<int, int> routes;  // output -> the input it shows
+        std::map<int, std::map<int, int>> scenes;  // scene index -> the routes HT_CallScene restores
     };
     struct JpegEncoder {
         int id = 0;

@@ -118,27 +118,43 @@ QJsonObject KorvathJson(const Korvath& korvath, const OutputSources& sources)
     return QJsonObject{{QStringLiteral("outputs"), outputs}, {QStringLiteral("logPhyMap"), map}};
 }
 
+// The routes of an SDI matrix's "map" (or of one of its scenes) into routes.
+void ReadSdiRoutes(ScenarioReader& section, const ProcessorRole::SdiMatrix& sdi, std::map<int, int>* routes)
+{
+    ForEachItem(section, "map", [&](ScenarioReader& item) {
+        item.OnlyKeys({"input", "output"});
+        int input = 0, output = 0;
+        item.Int("input", &input, true);
+        item.Int("output", &output, true);
+        if (item.Ok() && (input < 1 || input > sdi.inputs))
+            item.Fail(item.Path("input"), QStringLiteral("expected 1..%1").arg(sdi.inputs));
+        if (item.Ok() && (output < 1 || output > sdi.outputs))
+            item.Fail(item.Path("output"), QStringLiteral("expected 1..%1").arg(sdi.outputs));
+        if (item.Ok() && routes->count(output))
+            item.Fail(item.Path("output"), QStringLiteral("output %1 shows one input only").arg(output));
+        (*routes)[output] = input;
+    });
+}
+
 void ReadSdiMatrix(ScenarioReader& section, ProcessorRole::SdiMatrix* sdi)
 {
-    section.OnlyKeys({"inputs", "outputs", "map"});
+    section.OnlyKeys({"inputs", "outputs", "map", "scenes"});
     sdi->present = true;
     section.Int("inputs", &sdi->inputs, true);
     section.Int("outputs", &sdi->outputs, true);
     for (auto [key, count] : {std::pair{"inputs", sdi->inputs}, {"outputs", sdi->outputs}})
         if (section.Ok() && (count < 0 || count > kMaxSdiPorts))
             section.Fail(section.Path(key), QStringLiteral("expected 0..%1").arg(kMaxSdiPorts));
-    ForEachItem(section, "map", [&](ScenarioReader& item) {
-        item.OnlyKeys({"input", "output"});
-        int input = 0, output = 0;
-        item.Int("input", &input, true);
-        item.Int("output", &output, true);
-        if (item.Ok() && (input < 1 || input > sdi->inputs))
-            item.Fail(item.Path("input"), QStringLiteral("expected 1..%1").arg(sdi->inputs));
-        if (item.Ok() && (output < 1 || output > sdi->outputs))
-            item.Fail(item.Path("output"), QStringLiteral("expected 1..%1").arg(sdi->outputs));
-        if (item.Ok() && sdi->routes.count(output))
-            item.Fail(item.Path("output"), QStringLiteral("output %1 shows one input only").arg(output));
-        sdi->routes[output] = input;
+    ReadSdiRoutes(section, *sdi, &sdi->routes);
+    ForEachItem(section, "scenes", [&](ScenarioReader& item) {
+        item.OnlyKeys({"index", "map"});
+        int index = 0;
+        item.Int("index", &index, true);
+        if (item.Ok() && index < 0)
+            item.Fail(item.Path("index"), QStringLiteral("expected 0 or more"));
+        if (item.Ok() && sdi->scenes.count(index))
+            item.Fail(item.Path("index"), QStringLiteral("scene %1 given twice").arg(index));
+        ReadSdiRoutes(item, *sdi, &sdi->scenes[index]);
     });
 }
 

@@ -225,6 +225,11 @@ void ProcessorRole::RegisterSceneCalls()
         int32_t index = 0;
         if (!in.Int(index) || !in.Done())
             return false;
+        // An SDI matrix's scene is a set of routes.
+        if (m_world.sdi.present && m_world.sdi.scenes.count(index)) {
+            m_world.sdi.routes = m_world.sdi.scenes.at(index);
+            return true;
+        }
         QList<int> groups;
         for (int g = 0; g < 4; ++g)
             if (FindGroup(g) && m_world.scenes.count({index, g}))

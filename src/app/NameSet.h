@@ -29,4 +29,8 @@ struct tagNameSet {
 // One signal source: its own names and the names of its cut modes (mode number -> names).
 struct tagLangNames : tagNameSet {
     std::map<int, tagNameSet> m_mapModes;
+
+    // The name in that language into *out, and out; null (out untouched) for a language outside
+    // 0..5.
+    QString* GetName(QString* out, int language) const { return GetText(out, language) ? out : nullptr; }
 };

@@ -10,6 +10,7 @@
 #include "app/OutputTable.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
+#include "frame/MainFrame.h"
 #include "matrix/AsciiMatrixProtocol.h"
 #include "matrix/MatrixManager.h"
 #include "platform/Profile.h"
@@ -220,7 +221,11 @@ bool CBCGPTessalyApp::SaveTimedScreenPower(int group, const tagTimedPower& entry
     platform::WritePrivateProfileString(section, QStringLiteral("enable"), QString::number(entry.nEnable), path);
     platform::WritePrivateProfileString(section, QStringLiteral("power_off_timer"), TimeText(entry.stPowerOff), path);
     platform::WritePrivateProfileString(section, QStringLiteral("power_on_timer"), TimeText(entry.stPowerOn), path);
-    return CommitOrLog(batch, path, "timed screen power");
+    const bool saved = CommitOrLog(batch, path, "timed screen power");
+    // The frame's check runs while some entry is on, also one switched on after the start.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->StartTimedPowerTimer();
+    return saved;
 }
 
 int CBCGPTessalyApp::HasTimedScreenPower() const

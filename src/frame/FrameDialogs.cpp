@@ -73,6 +73,20 @@ int RunWithContext(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The splicing settings: the reset of the windows they ask for is the command's to run (output:
+// int, 1 when asked).
+int RunPingJieSettings(CMainFrame* pFrame)
+{
+    if (!pFrame)
+        return IDCANCEL;
+    CFrameSplicingContext context(*pFrame);
+    CPingJieSettings dialog(context, pFrame);
+    const int result = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    if (tagFrameDialogIo* io = CurrentFrameDialogIo())
+        io->output = context.ResetRequested() ? 1 : 0;
+    return result;
+}
+
 int RunUserManagement(CMainFrame* pFrame)
 {
     CUserManagement dialog(WallsOf(pFrame), pFrame);
@@ -127,12 +141,33 @@ bool HasFrameDialog(const QString& className)
 
 int RunFrameDialog(const QString& className, CMainFrame* pFrame)
 {
+    return RunFrameDialog(className, pFrame, nullptr);
+}
+
+namespace {
+
+tagFrameDialogIo* g_pCurrentIo = nullptr;
+
+}  // namespace
+
+int RunFrameDialog(const QString& className, CMainFrame* pFrame, tagFrameDialogIo* pIo)
+{
     const auto it = Runners().find(className);
     if (it == Runners().end())
         return IDCANCEL;
     // A copy: the dialog may register others while it runs.
     const FrameDialogRunner runner = it->second;
+    struct Current {
+        tagFrameDialogIo* outer = g_pCurrentIo;
+        explicit Current(tagFrameDialogIo* io) { g_pCurrentIo = io; }
+        ~Current() { g_pCurrentIo = outer; }
+    } current(pIo);
     return runner(pFrame);
+}
+
+tagFrameDialogIo* CurrentFrameDialogIo()
+{
+    return g_pCurrentIo;
 }
 
 void RegisterFrameDialogs()
@@ -140,7 +175,7 @@ void RegisterFrameDialogs()
     const std::pair<const char*, FrameDialogRunner> dialogs[] = {
         {"CAppModulConfig", &RunModal<CAppModulConfig>},
         {"CAboutSoft", &RunModal<CAboutSoft>},
-        {"CPingJieSettings", &RunWithContext<CFrameSplicingContext, CPingJieSettings>},
+        {"CPingJieSettings", &RunPingJieSettings},
         {"CUserManagement", &RunUserManagement},
         {"CAdvPassword", &RunModal<CAdvPassword>},
         {"CCommunicateSetting", &RunCommunicateSetting},

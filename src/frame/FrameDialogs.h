@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <any>
 #include <functional>
 
 class CMainFrame;
@@ -17,5 +18,17 @@ void SetFrameDialog(const QString& className, FrameDialogRunner runner);
 bool HasFrameDialog(const QString& className);
 // The dialog's result; IDCANCEL when no dialog of that name is registered.
 int RunFrameDialog(const QString& className, CMainFrame* pFrame);
+
+// What a dialog takes from its command and gives back besides its result; each dialog names the
+// types it reads and writes. The command fills the input before the run and reads the output
+// after it.
+struct tagFrameDialogIo {
+    std::any input;
+    std::any output;
+};
+int RunFrameDialog(const QString& className, CMainFrame* pFrame, tagFrameDialogIo* pIo);
+// The record of the dialog that runs now (the innermost one while dialogs nest); null outside a
+// run and for a command that passed none.
+tagFrameDialogIo* CurrentFrameDialogIo();
 // The dialogs of the program that exist so far.
 void RegisterFrameDialogs();

@@ -29,6 +29,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTime>
 
 #include <any>
 #include <condition_variable>
@@ -50,6 +51,7 @@ class CScenesBar;
 class CRibbonBar;
 class CRibbonCategory;
 class CRibbonProgressBar;
+class QLocalServer;
 class QTimer;
 struct tagKorvathsOutputs;
 struct tagKorvathsQueryPlan;
@@ -344,11 +346,29 @@ public:
     // Arms timer 3000 (every 20 s) when timed screen power is on for some group; kills it when
     // none is.
     void StartTimedPowerTimer();
+    // Timer 3000: each group whose timed power is on has its screens switched on in the minute of
+    // its power-on time, then off in the minute of its power-off time, with its own protocol.
+    void CheckTimedPower();
+    // Whether now lies in the minute of target (hours and minutes only).
+    static bool IsTimeInWindow(const QTime& now, int targetHour, int targetMinute);
     static constexpr uint kTimedPowerTimer = 3000;
     static constexpr uint kTimedPowerPeriod = 20000;  // ms
 
     // Writes the four window-name flags (g_bShowWindowNames) as [RunStatus] ShowName_0..3.
     void SaveShowNameFlags();
+
+    // ---- Presence channel (src/link/MainFramePresence.cpp) ----
+
+    // Command 33220: every peer of ClientsIPList.ini is asked, off the user-interface thread,
+    // whether it holds the processor; a holder is told to let go when the operator agrees, a peer
+    // that does not answer is named to the operator, who may connect anyway. Then the connect
+    // request (WM_RECONNECT_MESSAGE), unless the operator declined.
+    void OnConnectCommand();
+    // WM_REMOTE_MESSAGE: another client asks this one to let go (type 3): disconnect, preview
+    // stopped, the notice posted. 1 handled; 0 for another type or a sender not listed.
+    LRESULT OnRemoteMessage(const tagPresenceMessage& message);
+    // WM_FORCED_OFF_MESSAGE: tells the operator which client took the processor. Returns 0.
+    LRESULT OnForcedOffMessage(const tagPresenceMessage& message);
 
     // Program folder + "Controllers\Config\ClientsIPList.ini".
     static QString ClientsIPListPath();
@@ -375,8 +395,8 @@ public:
     int SourceListIndex() const;
     // The display name of an input in the interface language (the current controller's, or the
     // platform device's in upper-platform mode) and, for a mode 1..255, its cut mode's name.
-    // Unknown names are left empty.
-    void FillSourceName(int channel, int mode, QString* source, QString* modeName) const;
+    // 1 when the name store knows the input; 0, both texts untouched, when it does not.
+    int FillSourceName(int channel, int mode, QString* source, QString* modeName) const;
     // Windows the processor reports, per screen group.
     std::vector<tagDeviceWindow> m_vecGroupWindows[4];
     // The navigation bar's monitor tree and local camera tree, set by the bar that hosts them;
@@ -680,6 +700,126 @@ public:
     // The power-off countdown window; null until the first switch-off that needs it.
     CTicketTimerDlg* GetTicketTimer() const { return m_pTicketTimer; }
 
+    // ---- Wall, window and screen-group commands (src/frame/MainFrameWallCommands.cpp) ----
+
+    // Command 33206: a window for the input selected in the source tree, on the emptiest screen
+    // of the current group (processor types 2 and 4, the group in window or design mode), no
+    // sooner than the rate limit allows.
+    void OnNewWindow();
+    // The rate limit: 1, and the time kept, when the last new window taken is more than 0.5 s
+    // (network controller) or 1.2 s (serial) away.
+    int CanOpenNewWindow();
+    void OpenWindowFromSourceTree();
+    void OpenWindowFromSignalTree();
+    // Commands 33230 (close all, not on the mixed matrix), 33235 (lock), 33237 and 33238 (top,
+    // bottom) on the wall view's current group.
+    void OnCloseAllWindows();
+    void OnWindowLock();
+    void OnWindowTop();
+    void OnWindowBottom();
+    // Command 33239: quick-top mode off at once, on only after the operator confirmed it.
+    void OnQuickTopMode();
+    // Commands 33321..33324: screen group k current, its scene list loaded.
+    void OnSelectScreenGroup(int k);
+    // Commands 33329, 33330, 33343, 33346 and 33347: the current group's working mode (window,
+    // pass-through, cascade, design) and the design applied to the processor. Window and
+    // pass-through mode are kept in the controller's UserCustom.ini.
+    void OnWindowMode();
+    void OnPassThroughMode();
+    void OnCascadeMode();
+    void OnDesignMode();
+    void OnApplyDesign();
+    // Command 33227: both monitor banks of every panel on or off with the current group's.
+    void OnMonitorBanks();
+    // Command 33208: the operator areas edited (dialog input and output: std::vector<tagUserRegion>).
+    void OnUserAreas();
+    // The operator areas into the current controller's operator-area file.
+    void SaveUserAreas();
+    // Command 33201: the splicing settings; a reset of the windows it asks for (output: int 1)
+    // runs on timer 1124.
+    void OnSplicingSettings();
+    // Command 33224: the output cards read, then the card panel (input: int, 1 for a dual-mode
+    // processor).
+    void OnCards();
+    // Commands 33225, 33231 and 33232: the scene caption bar or the workspace pane shown or hidden.
+    void OnToggleSceneCaptionBar();
+    void OnToggleWorkspace(uint id);
+    // Timer 2031: the encoder list read again into the workspace pane's page buttons.
+    void RefreshEncoderBar();
+    static constexpr uint kResetWindowsTimer = 1124;
+    // The time of day the frame's commands and timers go by; tests give their own (an empty
+    // function goes back to the system clock).
+    static void SetTimeOfDaySource(std::function<QTime()> source);
+    static QTime TimeOfDay();
+
+    // ---- Wall refresh (src/frame/MainFrameWallRefresh.cpp) ----
+
+    // The card type kept for the output slot; 0 for a slot not known.
+    int GetOutputCardType(int slot) const;
+    // Command 33215: the current group's windows read again (types 0, 2, 4, 5; type 6 its
+    // routes). Nothing while a reload runs.
+    void ReloadGroupWindows();
+    // The current group's windows from the processor or the platform, then the wall rebuilt.
+    int RefreshWindowsFromDevice();
+    // Group 0's windows carried over to the output size now configured (types 2 and 4; 0), the
+    // mixed matrix's cells rebuilt (1). Nothing without the old output size.
+    int SyncWindowPositions();
+    // After a reload: what the group's windows show beside their input.
+    void RefreshGroupWindowInfo(int group);
+
+    // ---- Scene polling (src/link/MainFrameScenePolling.cpp) ----
+    //
+    // Each screen group steps through the scene list of its polling record (the scene store) on
+    // timer 2022 + group. Device calls of the SDI matrix line's step run on a worker; what they
+    // change in the frame is taken in on the user-interface thread.
+
+    // One step of group g: the flagged scene (the first when none is) chosen and the flag moved
+    // on, the scene bar following for the current group, then the scene called on the group.
+    void PollSceneStep(int g);
+    // Direct mode only: the watcher again when online, and timer 2022 + g of every enabled group
+    // armed with its interval (bArm) or after 2 s.
+    void StartScenePolling(int bArm);
+    // Direct mode only: the watcher stopped (cooperatively) and the enabled groups' timers killed.
+    void StopScenePolling();
+    // Every group's polling off and its timer killed. Returns 4.
+    int KillAllScenePolling();
+    // Selects the scene in the navigation bar's scene list; 0 without one.
+    int SelectSceneInBar(int sceneId);
+    COutlookBar* GetOutlookBar() { return &m_wndNavigationBar; }
+    static constexpr uint kScenePollTimer = 2022;  // + group
+    // The scene id chosen by the last step.
+    static int g_nCurSceneId;
+
+    // ---- Link services (src/link/MainFrameLinkServices.cpp) ----
+
+    // An EDID text file's 256 bytes to an input: 1 written, -1 the processor refused, 0 no file,
+    // no bytes or more than 256.
+    int WriteChannelEdid(int channel, const QString& path);
+    // The input's name in the interface language from the controller's list, the channel name
+    // emptied: 1, or 0 (texts untouched) when the store does not know the input.
+    int ResetChannelName(int slot, QString* name, QString* channelName) const;
+    // Audio that follows the picture of input and channel to the window: the sync map's result, 0
+    // when the module is off or the processor type switches none.
+    int SwitchFollowAudio(int input, int channel, int window);
+    // An outside request (the keyboard hook's key): screens of the current group on (wParam 1) or
+    // off. Returns 1.
+    LRESULT OnScreenPowerKey(WPARAM wParam, LPARAM lParam);
+    // The scene on the processor, then the current group's windows read again.
+    void CallSceneOnCurrentGroup(int sceneId);
+    // The scene bar's hot keys: scene 30 with the wall restored from the stored scene, and the
+    // scene of the 4K flag; the window maximised.
+    void OnHotKeyScene30();
+    void OnHotKeyScene4K();
+    // An outside program asks for the window: maximised. Returns 1.
+    LRESULT OnCopyData();
+    // The local camera platform's tree built again; nothing while the frame hosts none.
+    void RebuildCameraPlatformTree();
+    // The local socket outside programs reach the frame on (one per user account, owner only):
+    // "maximize" and "screens on" / "screens off" lines. False when it cannot listen.
+    bool StartOutsideRequests(const QString& name = QString());
+    void StopOutsideRequests();
+    static QString OutsideRequestsName();
+
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
     // The connect sequence ended; bOnline as m_bOnline then is.
@@ -691,7 +831,21 @@ signals:
     void onlineStateShown(int bOnline);
 
 private:
+    // The peer round of the connect command, on its worker.
+    ThreadHandle m_hPresenceRound;
+    // The SDI matrix line's scene call of a polling step, on its worker.
+    void StartSceneCallWorker(int sceneId);
+    ThreadHandle m_hSceneCallThread;
+    QPointer<QLocalServer> m_pOutsideRequests;
+    void TakeOutsideRequest(const QByteArray& line);
+    // The controller's UserCustom.ini, and the group's working mode written to it.
+    QString UserCustomFilePath() const;
+    void WriteGroupMode(int g);
+    // The mixed matrix's windows: one per output cell of the group's grid.
+    void RebuildMixMatrixCells(int group);
     void InitMessageMap();
+    // The frame's own timers bound to their work (src/frame/MainFrameTimers.cpp).
+    void InitTimerMessages();
     LRESULT DispatchFrameMessage(const tagFrameMessage& msg);
     void LoadPanelSettings(int N);
     void LoadOperatorTables(int N);

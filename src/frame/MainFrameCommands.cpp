@@ -13,6 +13,7 @@
 #include "frame/FrameDialogs.h"
 #include "platform/Profile.h"
 #include "ui/RibbonComboBox.h"
+#include "wall/view/ExampleView.h"
 
 #include <QMenu>
 
@@ -74,12 +75,6 @@ void CMainFrame::InitCommandTable()
     auto dialog = [this](const char* name) -> Handler {
         return [this, name](uint) { RunFrameDialog(QString::fromLatin1(name), this); };
     };
-    auto setMode = [](int mode) -> Handler {
-        return [mode](uint) {
-            if (g_nPanel >= 0 && g_nPanel < 4)
-                g_nPanelMode[g_nPanel] = mode;
-        };
-    };
 
     struct Binding {
         uint first;
@@ -107,15 +102,16 @@ void CMainFrame::InitCommandTable()
         {33166, 33167, roomCommand},
         {33187, 33188, [this](uint id) { SelectScreenInput(id == 33187 ? 1 : 2); }},
         {33200, 33200, [this](uint) { OpenCommunicationSettings(); }},
-        {33201, 33201, dialog("CPingJieSettings")},
+        {33201, 33201, [this](uint) { OnSplicingSettings(); }},
         {33202, 33202, dialog("CMatrixSetting2")},
         {33205, 33205, dialog("CColorTest")},
-        {33206, 33207, roomCommand},
-        {33208, 33208, dialog("CCombGroupCtrl")},
+        {33206, 33206, [this](uint) { OnNewWindow(); }},
+        {33207, 33207, roomCommand},
+        {33208, 33208, [this](uint) { OnUserAreas(); }},
         {33210, 33210, dialog("CScenePollDlgSetting")},
         {33211, 33211, dialog("CScenseSavDialog")},
         {33213, 33213, roomCommand},
-        {33215, 33215, roomCommand},
+        {33215, 33215, [this](uint) { ReloadGroupWindows(); }},
         {33216, 33216,
          [this](uint) {
              // The screen groups' output channels on the splicing processors, the logical ids of
@@ -131,30 +127,30 @@ void CMainFrame::InitCommandTable()
              }
          }},
         {33219, 33219, dialog("CCustomedTimeCtl")},
-        {33220, 33220, [this](uint) { OnConnectRequest(); }},
+        {33220, 33220, [this](uint) { OnConnectCommand(); }},
         {33221, 33221, [this](uint) { Disconnect(); }},
         {33223, 33223, [this](uint) { close(); }},
-        {33224, 33224, roomCommand},
-        {33225, 33225,
-         [this](uint) {
-             if (m_wndSceneCaptionBar.parentWidget())
-                 m_wndSceneCaptionBar.setVisible(m_wndSceneCaptionBar.isHidden());
-         }},
+        {33224, 33224, [this](uint) { OnCards(); }},
+        {33225, 33225, [this](uint) { OnToggleSceneCaptionBar(); }},
         {33226, 33226, dialog("CCameraCfgDlg")},
-        {33227, 33227, roomCommand},
-        {33230, 33232, roomCommand},
+        {33227, 33227, [this](uint) { OnMonitorBanks(); }},
+        {33230, 33230, [this](uint) { OnCloseAllWindows(); }},
+        {33231, 33232, [this](uint id) { OnToggleWorkspace(id); }},
         {33233, 33233, nothing},
-        {33235, 33235, roomCommand},
+        {33235, 33235, [this](uint) { OnWindowLock(); }},
         {33236, 33236, nothing},
-        {33237, 33239, roomCommand},
+        {33237, 33237, [this](uint) { OnWindowTop(); }},
+        {33238, 33238, [this](uint) { OnWindowBottom(); }},
+        {33239, 33239, [this](uint) { OnQuickTopMode(); }},
         {33241, 33241, dialog("CPCAudioMngDlg")},
         {33242, 33242, dialog("CSceneManagrDialog")},
         {33244, 33244, [this](uint) { OnHdmiOutput(); }},
-        {33321, 33325, roomCommand},
+        {33321, 33324, [this](uint id) { OnSelectScreenGroup(static_cast<int>(id - 33321)); }},
+        {33325, 33325, roomCommand},
         {33326, 33326, dialog("CSceneFileExport")},
         {33328, 33328, dialog("CScreenOperate")},
-        {33329, 33329, setMode(0)},
-        {33330, 33330, setMode(1)},
+        {33329, 33329, [this](uint) { OnWindowMode(); }},
+        {33330, 33330, [this](uint) { OnPassThroughMode(); }},
         {33331, 33331, [this](uint) { OnScreensOn(); }},
         {33332, 33332, [this](uint) { OnScreensOff(); }},
         {33333, 33333, [this](uint) { OnAdvancedPassword(); }},
@@ -162,9 +158,9 @@ void CMainFrame::InitCommandTable()
         {33336, 33336, [this](uint) { OnKorvaths500Config(); }},
         {33337, 33337, [this](uint) { OnControllerCombo(); }},
         {33338, 33338, roomCommand},
-        {33343, 33343, setMode(2)},
-        {33346, 33346, setMode(4)},
-        {33347, 33347, roomCommand},
+        {33343, 33343, [this](uint) { OnCascadeMode(); }},
+        {33346, 33346, [this](uint) { OnDesignMode(); }},
+        {33347, 33347, [this](uint) { OnApplyDesign(); }},
         {33348, 33348, [this](uint) { Set4KMode(0); }},
         {33349, 33349, nothing},
         {33350, 33350, [this](uint) { Set4KMode(1); }},
@@ -223,6 +219,9 @@ tagCommandState CMainFrame::GetCommandState() const
     s.bPowerOffLock = g_nPowerOffState == 1;
     s.bHdmiOn = g_nHdmiOutputState != 0;
     s.b4KMode = g_b4KMode;
+    s.bQuickTop = g_bQuickTop != 0;
+    if (const CExampleView* view = GetWallView())
+        s.bLockedSelection = view->HasLockedSelection(g_nPanel) != 0;
     s.nLoginUserWall = theApp.g_nLoginUserWall;
     for (int k = 0; k < 4; ++k) {
         const tagPanelConfig& panel = m_PanelConfig[k];
@@ -291,8 +290,11 @@ void CMainFrame::OnKorvaths500Config()
 
 void CMainFrame::OpenCommunicationSettings()
 {
+    // The dialog may talk to the processor: polling waits meanwhile, whatever the dialog ends with.
+    StopScenePolling();
     if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK)
         LoadSettings(CDeviceList::GetInstance().GetCurrentIndex());
+    StartScenePolling(1);
 }
 
 void CMainFrame::OnLanguageChange()

@@ -65,7 +65,7 @@ void CMainFrame::LoadControllerConfig(int N)
 int CMainFrame::LoadSceneStore(int N)
 {
     CSceneStore* store = CSceneStore::GetInstance();
-    store->SetFolder(ControllerDir(N) + QStringLiteral("Layouts\\"));
+    store->SetLayoutsFolder(ControllerDir(N) + QStringLiteral("Layouts\\"));
     store->LoadAll();
     return 1;
 }

@@ -108,6 +108,7 @@ void CMainFrame::EndFrame()
     // Only the program's frame, whose window was created, ends the libraries it started.
     if (!m_bWindowCreated)
         return;
+    StopOutsideRequests();
     // A layout worker still switching ends after its current switch, before the links close.
     CMatrixManager::GetInstance().StopLayoutThread();
     HT_Uninitialize();
@@ -128,6 +129,7 @@ bool CMainFrame::LoadFrame(CBCGPTessalyDoc* pDoc)
     // The navigation bar opens on its first page.
     if (CNavigationTabWnd* tabs = m_wndNavigationBar.GetUnderlinedWindow())
         tabs->SetActiveTab(0);
+    StartOutsideRequests();
     return true;
 }
 

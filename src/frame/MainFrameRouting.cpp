@@ -45,6 +45,7 @@ void CMainFrame::InitMessageMap()
         return OnChangeRibbonCategory(ribbon ? *ribbon : nullptr);
     });
 
+    InitTimerMessages();
     InitCommandTable();
 }
 
@@ -106,6 +107,8 @@ void CMainFrame::SetTimer(uint id, uint ms)
     QTimer*& timer = m_timers[id];
     if (!timer) {
         timer = new QTimer(this);
+        // Named by its id, so that the period can be looked up (tests).
+        timer->setObjectName(QStringLiteral("timer %1").arg(id));
         connect(timer, &QTimer::timeout, this, [this, id] { SendMessage(WM_TIMER, id); });
     }
     timer->start(static_cast<int>(std::clamp<uint>(ms, 10, INT_MAX)));

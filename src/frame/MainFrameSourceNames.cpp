@@ -17,21 +17,25 @@ int CMainFrame::SourceListIndex() const
     return device >= 0 && device < static_cast<int>(std::size(m_vecSources)) ? device : -1;
 }
 
-void CMainFrame::FillSourceName(int channel, int mode, QString* source, QString* modeName) const
+int CMainFrame::FillSourceName(int channel, int mode, QString* source, QString* modeName) const
 {
     const int index = SourceListIndex();
     // The store numbers its lists from 1: the controllers', or the platform's devices'.
     const int list = wallcmd::PlatformMode() ? index + 1 : CDeviceList::GetInstance().GetCurrentIndex();
-    if (source && !CSignalSourceStore::GetInstance().GetSourceName(list, GetLanguageIndex(), channel, source))
-        source->clear();
+    QString name;
+    if (!CSignalSourceStore::GetInstance().GetSourceName(list, GetLanguageIndex(), channel, &name))
+        return 0;
+    if (source)
+        *source = name;
     if (!modeName)
-        return;
+        return 1;
     modeName->clear();
     if (mode < 1 || mode > 255 || index < 0)
-        return;
+        return 1;
     const auto entry = m_mapInputCards[index].find(channel);
     if (entry == m_mapInputCards[index].end())
-        return;
+        return 1;
     if (const tagSignalMode* found = entry->second.FindMode(mode))
         *modeName = FixedText(found->name);
+    return 1;
 }

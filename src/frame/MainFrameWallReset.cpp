@@ -1,4 +1,5 @@
-// The frame's reset of the wall's windows after the splicing of the walls changed.
+// The frame's reset of the wall's windows after the splicing of the walls changed, and the cells
+// of the mixed matrix's windows.
 #include "frame/MainFrame.h"
 
 #include "app/Globals.h"
@@ -18,36 +19,40 @@ constexpr int kCellIdIndex2 = 39 - 17;
 
 }  // namespace
 
+void CMainFrame::RebuildMixMatrixCells(int group)
+{
+    // Every output cell of the mixed matrix shows one window of the group's grid.
+    const tagPanelConfig& cfg = m_PanelConfig[group];
+    std::vector<tagDeviceWindow>& windows = m_vecGroupWindows[group];
+    for (int row = 0; row < cfg.nRows; ++row) {
+        for (int col = 0; col < cfg.nCols; ++col) {
+            const int cell = row * cfg.nCols + col;
+            tagDeviceWindow fresh;
+            const bool exists = cell < static_cast<int>(windows.size());
+            tagDeviceWindow& w = exists ? windows[static_cast<size_t>(cell)] : fresh;
+            w.nCellLeft = cfg.nUnitWidth * col;
+            w.nCellRight = w.nCellLeft + cfg.nUnitWidth - 1;
+            w.nCellTop = cfg.nUnitHeight * row;
+            w.nCellBottom = w.nCellTop + cfg.nUnitHeight - 1;
+            if (!exists) {
+                w.nWindowId = cell + 1;
+                w.nSourceCard = 1;
+                w.nSourceChannel = group;
+                w.nReserved[kCellIdIndex1] = cell + 1;
+                w.nReserved[kCellIdIndex2] = cell + 1;
+                windows.push_back(w);
+            }
+        }
+    }
+}
+
 int CMainFrame::ResetAllWindows()
 {
     CExampleView* view = GetWallView();
     if (!view)
         return 0;
     if (g_nProcessorType == 5) {
-        // Every output cell of the mixed matrix shows one window of the group's grid.
-        const int group = g_nPanel >= 0 && g_nPanel < kWalls ? g_nPanel : 0;
-        const tagPanelConfig& cfg = m_PanelConfig[group];
-        std::vector<tagDeviceWindow>& windows = m_vecGroupWindows[group];
-        for (int row = 0; row < cfg.nRows; ++row) {
-            for (int col = 0; col < cfg.nCols; ++col) {
-                const int cell = row * cfg.nCols + col;
-                tagDeviceWindow fresh;
-                const bool exists = cell < static_cast<int>(windows.size());
-                tagDeviceWindow& w = exists ? windows[static_cast<size_t>(cell)] : fresh;
-                w.nCellLeft = cfg.nUnitWidth * col;
-                w.nCellRight = w.nCellLeft + cfg.nUnitWidth - 1;
-                w.nCellTop = cfg.nUnitHeight * row;
-                w.nCellBottom = w.nCellTop + cfg.nUnitHeight - 1;
-                if (!exists) {
-                    w.nWindowId = cell + 1;
-                    w.nSourceCard = 1;
-                    w.nSourceChannel = group;
-                    w.nReserved[kCellIdIndex1] = cell + 1;
-                    w.nReserved[kCellIdIndex2] = cell + 1;
-                    windows.push_back(w);
-                }
-            }
-        }
+        RebuildMixMatrixCells(g_nPanel >= 0 && g_nPanel < kWalls ? g_nPanel : 0);
         return 1;
     }
     if (g_nProcessorType != 2 && g_nProcessorType != 4)

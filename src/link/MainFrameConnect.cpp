@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint kMixMatrixTimer = 2032;
 constexpr uint kEncoderListTimer = 2031;
-constexpr uint kScenePollTimer = 2022;  // + group
 
 constexpr uint kConnectTimeoutString = 1008;  // "处理器连接超时"
 const QString kNoActiveProcessor = QStringLiteral("当前没有活动的处理器");
@@ -56,6 +55,15 @@ void ConnectProgressCallback(int nPos, int nRange, void* pUser)
 void CMainFrame::InitConnectMessages()
 {
     m_messageMap.Add(WM_RECONNECT_MESSAGE, [this](const tagFrameMessage&) { return OnReconnectMessage(); });
+    // The presence channel: another client's request to let go, then the notice of it.
+    m_messageMap.Add(WM_REMOTE_MESSAGE, [this](const tagFrameMessage& msg) {
+        const auto* message = std::any_cast<tagPresenceMessage>(&msg.data);
+        return message ? OnRemoteMessage(*message) : LRESULT(0);
+    });
+    m_messageMap.Add(WM_FORCED_OFF_MESSAGE, [this](const tagFrameMessage& msg) {
+        const auto* message = std::any_cast<tagPresenceMessage>(&msg.data);
+        return message ? OnForcedOffMessage(*message) : LRESULT(0);
+    });
     m_messageMap.AddRange(WM_TIMER, kMixMatrixTimer, kMixMatrixTimer, [this](const tagFrameMessage&) {
         OnMixMatrixTimer();
         return LRESULT(0);
@@ -224,6 +232,19 @@ void CMainFrame::StopConnectWorkers()
 {
     EndConnectThread();
     m_stopWorkers.request_stop();
+    // The peer round asks the operator through RunOnUi, which now gives up; it ends with its
+    // question in flight (the answer time).
+    if (m_hPresenceRound) {
+        m_hPresenceRound->RequestStop();
+        m_hPresenceRound->WaitFinished(UINT_MAX);
+        StopThread(&m_hPresenceRound, 1000);
+    }
+    if (m_hSceneCallThread) {
+        // Its device calls end within the library's time limits; it hands nothing over now.
+        m_hSceneCallThread->RequestStop();
+        m_hSceneCallThread->WaitFinished(UINT_MAX);
+        StopThread(&m_hSceneCallThread, 1000);
+    }
     m_pKorvathsQuery.reset();
     StopKorvaths500Query();
     if (!m_hConnectWorker)
@@ -311,8 +332,10 @@ void CMainFrame::Disconnect()
     m_bOnline = 0;
     m_bLinkUp = 0;
     g_bScenePolling = 0;
-    for (uint group = 0; group < 4; ++group)
-        KillTimer(kScenePollTimer + group);
+    for (int group = 0; group < 4; ++group) {
+        KillTimer(kScenePollTimer + static_cast<uint>(group));
+        CSceneStore::GetInstance()->StopPolling(group);
+    }
     WriteLog(GetLogDir(), 0, "%s", "断开处理器连接");
     SetCaptionByLanguage(GetLanguageIndex());
     // Only the program's frame is the presence library's window; it takes it back when it ends.

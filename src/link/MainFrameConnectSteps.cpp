@@ -3,9 +3,12 @@
 // frame's tables is taken in on the user-interface thread.
 #include "frame/MainFrame.h"
 
+#include "app/DeviceList.h"
+#include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "cameras/CameraTreeIndex.h"
 #include "cameras/LocalPlatform.h"
+#include "devices/contrl/Contrl.h"
 #include "link/IPDecoderCards.h"
 
 namespace {
@@ -13,11 +16,6 @@ namespace {
 constexpr int kQuadCardType = 9;
 
 }  // namespace
-
-// The output slot cards and their signal kinds.
-void CMainFrame::ReadOutputCards()
-{
-}
 
 // The picture sizes of the quad cards and the regions of their four channels.
 void CMainFrame::ReadQuadCardRegions()
@@ -101,7 +99,26 @@ void CMainFrame::ReadAllIPCardPictureRegions()
     });
 }
 
-// The text-overlay history files of the inputs.
+// The text-overlay history files of the inputs: the processor sends each input's file, a quad
+// card's once for each of its four pictures.
 void CMainFrame::ReadFontOverlayHistory()
 {
+    std::vector<tagSourceRecord> sources;
+    if (!RunOnUi([&] { sources = m_vecSources[0]; }))
+        return;
+    const int controller = CDeviceList::GetInstance().GetCurrentIndex();
+    ShowConnectProgress(0, std::max(1, static_cast<int>(sources.size())));
+    int done = 0;
+    for (const tagSourceRecord& source : sources) {
+        ++done;
+        if (source.nSlotId < 1)
+            continue;
+        if (source.nCardType == kQuadCardType) {
+            for (int picture = 1; picture <= 4; ++picture)
+                HT_FontOverlayDownloadHistryFile(g_lDeviceHandle, controller, source.nSlotId, picture);
+        } else {
+            HT_FontOverlayDownloadHistryFile(g_lDeviceHandle, controller, source.nSlotId, 0);
+        }
+        ShowConnectProgress(done);
+    }
 }

@@ -3,12 +3,15 @@
 #include "frame/MainFrame.h"
 
 #include "app/Helpers.h"
+#include "app/Language.h"
 #include "app/Log.h"
+#include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "devices/presence/QueryConnectionState.h"
 #include "frame/SettingReader.h"
 #include "link/Presence.h"
 
+#include <algorithm>
 #include <cstdio>
 
 QString CMainFrame::ClientsIPListPath()
@@ -65,4 +68,106 @@ int RemoteMessageCallback(void* pWindow, MessageCtrData* pMessage)
     if (pMessage->pszText)
         message.strText = pMessage->pszText;
     return frame->SendMessage(WM_REMOTE_MESSAGE, 0, 0, std::any(message)) == 1 ? 1 : 0;
+}
+
+// ---- The connect command and the other clients' requests ------------------------------------
+
+namespace {
+
+QString PresenceText(const char* chinese, const char* english, const std::string& client)
+{
+    return LanguageText(chinese, english).arg(QString::fromStdString(client));
+}
+
+}  // namespace
+
+void CMainFrame::OnConnectCommand()
+{
+    // One round at a time: a second click while the peers are asked does nothing.
+    if (m_hPresenceRound && !m_hPresenceRound->IsFinished())
+        return;
+    StopThread(&m_hPresenceRound, 1000);
+    StartClientRecvThread();
+    if (m_vecPeerClients.empty()) {
+        SendMessage(WM_RECONNECT_MESSAGE);
+        return;
+    }
+    // The peers are asked off the user-interface thread (each may take the whole answer time);
+    // the operator's questions and the connect come back to it.
+    m_hPresenceRound = CWorkerThread::Start("presence round", [this, peers = m_vecPeerClients](std::stop_token stop) {
+        // A peer that does not answer may be switched off: the operator decides (logged).
+        const auto connectWithout = [this](const tagPeerClient& peer, const char* question) {
+            bool anyway = false;
+            if (!RunOnUi([&] {
+                    anyway = ShowPrompt(PresenceText("客户端%1没有应答，是否仍然连接设备？",
+                                                     "Client %1 does not answer, connect to the device anyway ?",
+                                                     peer.szIP),
+                                        PromptKind::Confirm);
+                }))
+                return false;
+            WriteLog(GetLogDir(), 0, "在线状态: 客户端%s没有应答\"%s\", %s", peer.szIP, question,
+                     anyway ? "操作员仍然连接" : "不连接");
+            return anyway;
+        };
+        for (const tagPeerClient& peer : peers) {
+            if (stop.stop_requested())
+                return;
+            const auto port = static_cast<unsigned short>(peer.nPort);
+            const MessageCtrData* answer = SendToSever(peer.szIP, port, "query");
+            if (!answer) {
+                if (!connectWithout(peer, "query"))
+                    return;
+                continue;
+            }
+            if (answer->nType != 1)
+                continue;
+            // The peer holds the processor: it lets go only when the operator says so.
+            const std::string holder = answer->pszText ? answer->pszText : peer.szIP;
+            bool release = false;
+            if (!RunOnUi([&] {
+                    release = ShowPrompt(PresenceText("客户端%1已经与Quorlin设备建立连接，是否要强制将其断开？",
+                                                      "Client %1 Connected to Quorlin Device ，Do you Close Connection ?",
+                                                      holder),
+                                         PromptKind::Confirm);
+                }) ||
+                !release)
+                return;
+            const MessageCtrData* released = SendToSever(peer.szIP, port, "kill");
+            if (!released) {
+                if (!connectWithout(peer, "kill"))
+                    return;
+            } else if (released->nType != 4) {
+                return;
+            }
+            // No further peer is asked once a holder let go.
+            break;
+        }
+        if (!stop.stop_requested())
+            PostMessage(WM_RECONNECT_MESSAGE);
+    });
+}
+
+LRESULT CMainFrame::OnRemoteMessage(const tagPresenceMessage& message)
+{
+    if (message.nType != 3)
+        return 0;
+    // Only a client of the list may take the processor away; anyone else on the LAN is ignored.
+    const bool listed = std::any_of(m_vecPeerClients.begin(), m_vecPeerClients.end(),
+                                    [&message](const tagPeerClient& peer) { return message.strText == peer.szIP; });
+    if (!listed) {
+        WriteLog(GetLogDir(), 0, "在线状态: 忽略%s的断开请求 (不在ClientsIPList.ini中)", message.strText.c_str());
+        return 0;
+    }
+    Disconnect();
+    if (m_wndWorkspace.IsBuilt())
+        m_wndWorkspace.StopPreview();
+    PostMessage(WM_FORCED_OFF_MESSAGE, 0, 0, std::any(message));
+    return 1;
+}
+
+LRESULT CMainFrame::OnForcedOffMessage(const tagPresenceMessage& message)
+{
+    ShowPrompt(PresenceText("客户端%1要连接Quorlin设备，本地连接被强制断开！",
+                            "Client [%1] connected to Device, Local connection is close !", message.strText));
+    return 0;
 }

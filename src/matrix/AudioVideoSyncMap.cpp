@@ -1,5 +1,6 @@
 #include "matrix/AudioVideoSyncMap.h"
 
+#include "app/Log.h"
 #include "app/XmlStoreFile.h"
 
 #include <tinyxml.h>
@@ -103,5 +104,11 @@ int CAudioVideoSyncMap::SyncScene(int save, int sceneId)
 {
     (void)save;
     (void)sceneId;
+    return 0;
+}
+
+int CAudioVideoSyncMap::SwitchSyncedAudio(int inputId, int mainChannel, int window)
+{
+    WriteLog(GetLogDir(), 0, "音视频同步: 输入%d通道%d的音频切换到窗口%d", inputId, mainChannel, window);
     return 0;
 }

@@ -30,6 +30,10 @@ public:
     // Saves (save 1) or calls the scene of the audio bound to the video. The audio matrices and
     // cards are not linked to the map yet, so nothing follows: 0.
     int SyncScene(int save, int sceneId);
+    // Switches the audio bound to the input's picture (main 0) or quarter (1..4) to the audio
+    // output of the window; the switch is logged. The audio matrices and cards are not linked to
+    // the map yet, so nothing is switched: 0.
+    int SwitchSyncedAudio(int inputId, int mainChannel, int window);
 
     QString GetPath() const { return m_strPath; }
     int GetControllerId() const { return m_nControllerId; }

@@ -45,6 +45,20 @@ void CSceneStore::SetPollSettings(int group, const tagScenePoll* in)
     m_polls[group] = rec;
 }
 
+void CSceneStore::SetPollState(int group, const tagScenePoll& state)
+{
+    if (group < 0 || group >= 4)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    tagScenePoll& poll = m_polls[group];
+    // The list was changed meanwhile (the polling dialog): its own flags stand.
+    if (poll.vecItems.size() != state.vecItems.size())
+        return;
+    for (size_t i = 0; i < poll.vecItems.size(); ++i)
+        poll.vecItems[i].flag = state.vecItems[i].flag;
+    poll.nLastSceneId = state.nLastSceneId;
+}
+
 void CSceneStore::StopPolling(int group)
 {
     if (group < 0 || group >= 4)

@@ -83,6 +83,7 @@ public:
     // The folder of the scene files, ending in a separator: the current controller's folder
     // followed by "Layouts\".
     void SetFolder(const QString& folder);
+    void SetLayoutsFolder(const QString& folder) { SetFolder(folder); }
     QString GetFolder() const;
     // Forgets every scene, then reads "<id>.Layouts.scd" of the folder for ids 1..320 (ids
     // without a file are skipped) and the groups' current scenes from current.txt. Returns 1.
@@ -143,6 +144,9 @@ public:
     // list holds two scenes or more.
     void SetPollSettings(int group, const tagScenePoll* in);
     void StopPolling(int group);
+    // What a polling step moved on: the flags of the group's list and its last scene (the list
+    // must be the group's own; the enabled flag and the interval stay).
+    void SetPollState(int group, const tagScenePoll& state);
 
     // The scene values of the connected processor, from its version and date words: the
     // firmware flag (processors that keep eight scene banks), the number of scene ids the

@@ -22,3 +22,9 @@ int CScenesBar::RefillList(int)
 {
     return 0;
 }
+
+int CScenesBar::SelectScene(int, int)
+{
+    // The list has no rows to select yet.
+    return 0;
+}

@@ -128,7 +128,7 @@ int CFrameSplicingContext::ControllerIndex() const
 
 void CFrameSplicingContext::ResetAllWindows()
 {
-    m_frame.ResetAllWindows();
+    m_bResetRequested = true;
 }
 
 void CFrameSplicingContext::BuildGroupGeometry(int panel)

@@ -41,10 +41,12 @@ public:
     virtual void ReloadScenes(int group) = 0;
 };
 
-// The program's context: the main frame, its wall view and its scene bar.
+// The program's context: the main frame, its wall view and its scene bar. The reset of the wall's
+// windows is only asked for: the frame runs it once the dialog has ended (ResetRequested).
 class CFrameSplicingContext : public ISplicingContext {
 public:
     explicit CFrameSplicingContext(CMainFrame& frame) : m_frame(frame) {}
+    bool ResetRequested() const { return m_bResetRequested; }
     tagPanelConfig* PanelConfigs() override;
     QString SettingFile() const override;
     int ControllerIndex() const override;
@@ -55,6 +57,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    bool m_bResetRequested = false;
 };
 
 class CPingJieSettings : public QDialog {

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,11 @@ struct TestController {
 class RecordingScenesBar : public CScenesBar {
 public:
     void ReloadScenes(int group) override { calls << QStringLiteral("reload %1").arg(group); }
+    int SelectScene(int sceneId, int clearFirst) override
+    {
+        calls << QStringLiteral("select %1 %2").arg(sceneId).arg(clearFirst);
+        return 1;
+    }
     int RefillList(int) override
     {
         calls << QStringLiteral("refill");
@@ -162,6 +168,19 @@ protected:
         if (!WaitForEnd(spy))
             return -1;
         return spy.takeFirst().at(0).toInt();
+    }
+
+    // The period a timer of the frame runs with; 0 when it does not run.
+    int TimerPeriod(uint id) const
+    {
+        if (!m_frame->IsTimerSet(id))
+            return 0;
+        // A timer killed a moment ago waits for its deletion under the same name.
+        for (const QTimer* timer : m_frame->findChildren<QTimer*>(QStringLiteral("timer %1").arg(id))) {
+            if (timer->isActive())
+                return timer->interval();
+        }
+        return -1;
     }
 
     // Everything the daily log holds, in the order written.

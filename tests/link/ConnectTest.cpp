@@ -48,10 +48,12 @@ protected:
     // is not on the processor, so its grid read fails.
     static QStringList DeviceStateReads()
     {
-        // After the cards: the quad card's picture size, the decoder card's address and its
-        // picture size for its regions.
-        QStringList calls{"HT_GetHarewareVersion", "HT_GetHarewareType", "HT_QueryAllSlotCardList",
-                          "HT_GetNonChannelConfig", "HT_GetIPSlotCardIP", "HT_GetNonChannelConfig"};
+        // The output cards, each output card of the processor asked for its signal; after the
+        // input cards: the quad card's picture size, the decoder card's address and its picture
+        // size for its regions.
+        QStringList calls{"HT_GetHarewareVersion",   "HT_GetHarewareType",     "HT_QueryAllOutputSlotCardList",
+                          "HT_GetOutputCardType",    "HT_GetOutputCardType",   "HT_QueryAllSlotCardList",
+                          "HT_GetNonChannelConfig",  "HT_GetIPSlotCardIP",     "HT_GetNonChannelConfig"};
         for (int group = 0; group < 3; ++group)
             calls << "HT_GetScreenWallEnableStatus" << "HT_GetCombMode" << "HT_GetScreenWallResolution"
                   << "HT_QueryWindowList";

@@ -2,7 +2,9 @@
 // The presence library: every operator client runs a small UDP server that other clients of the
 // LAN ask whether it holds the processor, and a client with which it asks them.
 //
-// So far the library takes and gives back its sockets; the presence exchange fills it in.
+// The exchange is a protocol of our own (docs/presence-protocol.md): one datagram asks ("query" or
+// "kill"), one datagram answers. The server answers on a thread of its own; a client's question
+// waits for its answer a bounded time.
 //
 // Any thread may call.
 
@@ -29,12 +31,19 @@ unsigned short GetUDPServerPort();
 int InitializeUDPClient();
 void UnInitializeUDPClient();
 bool IsUDPClientInitialized();
+// Drops answers that came too late for the questions they answered.
 void StartClientRecvThread();
 
-// Asks the other client's server ("query" or "kill"); the answer, or null when none came.
+// Asks the other client's server ("query" or "kill"); the answer, or null when none came within the
+// answer time (anything but an answer of that server is ignored meanwhile). The record and its
+// text (the server's address) stay valid on this thread until its next call.
 MessageCtrData* SendToSever(const char* pszIp, unsigned short nPort, const char* pszMessage);
+// How long SendToSever waits for an answer: 1000 ms unless set (tests make it short).
+void SetPresenceAnswerTime(int ms);
 void DisconnectFromServer();
 
 // The window that receives what other clients send, the online state the server answers with
-// (1 this client holds the device) and the callback that hands messages to the window.
+// (1 this client holds the device) and the callback that hands messages to the window: a "kill"
+// reaches it as type 3 naming the sender's address, on the server's thread; the sender is told
+// 4 (let go) only when the callback returned nonzero.
 void Remote_MessageCallback(void* pWindow, int bOnline, REMOTE_MESSAGE_CALLBACK pfnCallback);

@@ -5,6 +5,7 @@
 // own, and the real release finishes it.
 
 #include "app/Globals.h"
+#include "wall/commands/WindowRestack.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 
@@ -227,19 +228,7 @@ void CExampleView::BringWindowAtPointToTop(unsigned, int x, int y)
 
 void CExampleView::OnWindowTop()
 {
-    const int panel = m_context->CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    auto& list = m_wall.windows[panel];
-    const auto it = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
-    // Windows on screens the operator may not operate keep their layer.
-    if (it == list.end() || !CanOperateOnWindow(*it, panel))
-        return;
-    if (!BringWindowToTop(*it))
-        return;
-    const tagWallWindow raised = *it;
-    list.erase(it);
-    list.push_back(raised);
+    RestackFirstSelected(*this, true);
 }
 
 void CExampleView::PressOnWall(unsigned, int x, int y)

@@ -205,6 +205,41 @@ public:
     // Closes and removes the windows of the current panel that lie inside the operator's area
     // and that the operator may act on. Returns 1.
     int CloseWindowsInUserArea();
+    // ---- Commands of the frame on the current group (src/wall/commands/WindowGroupCommands.cpp) ----
+
+    // Closes every window of the current group on the device and in the view (a System User:
+    // only those of the own area); a refusing platform leaves the list.
+    void OnCloseAllWindows();
+    // Locks or unlocks each selected window of the current group the operator may act on, in
+    // the lock table too.
+    void OnWindowLock();
+    // Lowers the first selected window of the current group on the device and in the list, when
+    // the operator may act on it.
+    void OnWindowBottom();
+    // 1 when a selected window of the group is locked.
+    int HasLockedSelection(int group) const;
+    // Design mode: the current group's windows kept before the design starts, and put back when
+    // the design is left without being applied.
+    void BackupDesign();
+    void RestoreDesign();
+    // Closes the group's windows on the processor and opens every window of the view again; 0
+    // when the processor refused a call (the group must be the current one).
+    int ReopenGroupWindows(int group);
+    // The current group's windows kept on the processor as the restore-point scene.
+    void SaveRestorePoint();
+    // Forgets a drawing or drag in progress (pass-through mode takes over the mouse).
+    void ResetDrawingState();
+    // Shows the operator areas, or not.
+    void SetUserAreaMode(int bEnabled);
+    int UserAreaMode() const { return m_bUserAreaMode; }
+    // The audio order of the windows of a card channel; the audio rooms keep none yet.
+    void UpdateCardAudioOrder(int group, int channel, int flag);
+    // The camera names of the decoder windows shown again. Returns 1.
+    int RefreshWindowCameras();
+    // The wall's windows from the stored scene of slot 0, when the processor keeps group scenes;
+    // the scene files hold no slot 0 yet, so nothing is opened.
+    void RestoreWallFromScene();
+
     // The properties dialog of window `index` of the current panel. Returns 1.
     int ShowWindowProperties(int index);
     // Sends the new rectangle (and cut and input) of window `index` of the current panel.
@@ -565,6 +600,8 @@ private:
     void AddDragDamage(const CRect& rc);
     void HighlightBankMonitor(int panel, const CPoint& pt);
     void HoverBankMonitor(int panel, const CPoint& pt);
+    std::vector<tagWallWindow> m_designBackup[4];
+    int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;
     CRect m_rcDragDamage;

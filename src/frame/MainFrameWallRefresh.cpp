@@ -1,0 +1,189 @@
+// The frame's services that read the wall's windows again from the processor, carry them over to a
+// new output resolution, and read the processor's output cards.
+#include "frame/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/WallCommandRules.h"
+#include "ui/RibbonProgressBar.h"
+#include "wall/view/ExampleView.h"
+
+#include <exception>
+#include <map>
+
+namespace {
+
+constexpr int kGroups = 4;
+constexpr int kOutputCardAsked = 7;
+constexpr int kOutputCardWithSignal = 10;
+
+int CurrentGroup()
+{
+    return g_nPanel >= 0 && g_nPanel < kGroups ? g_nPanel : 0;
+}
+
+}  // namespace
+
+// The processor's output slot cards (device calls on the calling thread, the table taken in on the
+// user-interface thread); offline, one slot per screen of the enabled panels when none is known.
+void CMainFrame::ReadOutputCards()
+{
+    bool online = false;
+    if (!RunOnUi([&] { online = m_bOnline != 0; }))
+        return;
+    if (!online) {
+        RunOnUi([&] {
+            if (m_mapOutputCards.empty())
+                m_mapOutputCards = wallrules::DefaultOutputCards(m_PanelConfig);
+        });
+        return;
+    }
+    tagOUTPUTSOURCE_LIST* list = nullptr;
+    if (!HT_QueryAllOutputSlotCardList(g_lDeviceHandle, &list) || !list) {
+        WriteLog(GetLogDir(), 0, "输出卡: 处理器未给出输出卡列表");
+        return;
+    }
+    std::map<int, tagOUTPUTSOURCE> cards;
+    for (int n = 0; n < list->nCount; ++n) {
+        tagOUTPUTSOURCE card = list->pItems[n];
+        card.szName[sizeof(card.szName) - 1] = '\0';
+        if (card.nCardType == kOutputCardAsked) {
+            int kind = 0;
+            const bool answered = HT_GetOutputCardType(g_lDeviceHandle, card.nSlotId, &kind) != 0;
+            card.nCardType = answered && kind != 0 ? kOutputCardWithSignal : kOutputCardAsked;
+        }
+        cards[card.nSlotId] = card;
+    }
+    HT_DestroyOutputSlotCardList(&list);
+    RunOnUi([&] { m_mapOutputCards = std::move(cards); });
+}
+
+int CMainFrame::GetOutputCardType(int slot) const
+{
+    const auto it = m_mapOutputCards.find(slot);
+    return it == m_mapOutputCards.end() ? 0 : it->second.nCardType;
+}
+
+void CMainFrame::ReloadGroupWindows()
+{
+    if (!m_bReloadAllowed)
+        return;
+    m_bReloadAllowed = 0;
+    // Allowed again however the reload ends.
+    struct Allow {
+        int& flag;
+        ~Allow() { flag = 1; }
+    } allow{m_bReloadAllowed};
+    const int g = CurrentGroup();
+    const int type = g_nProcessorType;
+    if (type == 0 || type == 2 || type == 4 || type == 5) {
+        try {
+            m_vecGroupWindows[g].clear();
+            if (CExampleView* view = GetWallView()) {
+                ClearWallWindows(g);
+                RefreshWindowsFromDevice();
+                RefreshGroupWindowInfo(g);
+                view->InvalidateView();
+            }
+        } catch (const std::exception& e) {
+            WriteLog(GetLogDir(), 0, "重新读取窗口: 屏组%d中断: %s", g, e.what());
+        }
+    } else if (type == 6) {
+        ReadSdiMatrixMap();
+    }
+}
+
+int CMainFrame::RefreshWindowsFromDevice()
+{
+    const int g = CurrentGroup();
+    const int type = g_nProcessorType;
+    if (type == 2) {
+        QueryGroupWindows(g);
+    } else if (type == 4 && theApp.g_PlatformLogin.nEnable == 1) {
+        QueryPlatformCardUrls(theApp.GetClientDeviceIndex(), true);
+        MapIPCardUrlsToCameras();
+        QueryPlatformWindows(g);
+    } else if (type == 4) {
+        if (theApp.g_PlatformLogin.n3PartyPlatformEnable != 1)
+            ReadGroupResolution(g);
+        if (!g_bDecoderUseI2C) {
+            RefreshIPCardUrls();
+            MapIPCardUrlsToCameras();
+        }
+        QueryGroupWindows(g);
+    } else if (type == 5) {
+        if (!g_bDecoderUseI2C) {
+            RefreshIPCardUrls();
+            MapIPCardUrlsToCameras();
+        }
+        QueryGroupWindows(g);
+    }
+    if (m_pProgressBar)
+        m_pProgressBar->SetPos(0);
+    RelinkWindowsToCardChannels();
+    RebuildWallWindows();
+    if (CExampleView* view = GetWallView())
+        view->RefreshWindowCameras();
+    return 1;
+}
+
+int CMainFrame::SyncWindowPositions()
+{
+    CExampleView* view = GetWallView();
+    if (!view)
+        return 0;
+    const int type = g_nProcessorType;
+    if (type == 5) {
+        RebuildMixMatrixCells(CurrentGroup());
+        return 1;
+    }
+    if (type != 2 && type != 4)
+        return 0;
+    const int width = g_nGroupResolution[0][0];
+    const int height = g_nGroupResolution[0][1];
+    const int W = m_PanelConfig[0].nUnitWidth;
+    const int H = m_PanelConfig[0].nUnitHeight;
+    // Without the old output size the windows cannot be carried over: they stay where they are.
+    if (width <= 0 || height <= 0) {
+        WriteLog(GetLogDir(), 0, "窗口位置: 屏组0的输出尺寸未知, 窗口未移动");
+        return 0;
+    }
+    std::map<int, wallrules::tagRelativeEdges> edges;
+    for (const tagWallWindow& w : view->m_wall.windows[0]) {
+        wallrules::tagRelativeEdges e;
+        wallrules::RelativeEdges(w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom, width, height, &e);
+        edges[w.nPos] = e;
+    }
+    tagWINCONTEXTLIST* list = nullptr;
+    if (!HT_QueryWindowList(g_lDeviceHandle, 0, &list) || !list)
+        return 0;
+    for (int n = 0; n < list->nCount; ++n) {
+        const tagWINDOWITEM& item = list->pItems[n];
+        const auto it = edges.find(item.nWindowId);
+        if (it == edges.end())
+            continue;
+        tagWINCONTEXT context;
+        context.nInput = item.nSourceCard;
+        context.nGroup = 0;
+        context.nWindowId = item.nWindowId;
+        context.nSrcX = item.nSrcX;
+        context.nSrcWidth = item.nSrcWidth;
+        context.nSrcY = item.nSrcY;
+        context.nSrcHeight = item.nSrcHeight;
+        wallrules::PlaceOnOutput(it->second, W, H, &context);
+        if (!HT_MoveWindowEx(g_lDeviceHandle, &context))
+            WriteLog(GetLogDir(), 0, "窗口位置: 处理器未移动窗口%d", item.nWindowId);
+    }
+    HT_DestroyWindowList(&list);
+    return 0;
+}
+
+void CMainFrame::RefreshGroupWindowInfo(int)
+{
+    // The audio names and camera tree of the group's windows come with their rooms; the windows
+    // show what the view holds.
+    if (CExampleView* view = GetWallView())
+        view->InvalidateView();
+}

@@ -1,0 +1,159 @@
+// Commands of the frame on the windows of the current group: close all, lock, lower, the design
+// backup of design mode and its application to the processor, and the small state resets the
+// group modes ask for.
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
+#include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WindowRestack.h"
+#include "wall/view/ExampleView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRestorePointScene = 31;
+
+}  // namespace
+
+void CExampleView::OnCloseAllWindows()
+{
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    // A System User closes only what lies in the own area and is the own to act on.
+    if (Context().LoginUserType() == 3) {
+        CloseWindowsInUserArea();
+        return;
+    }
+    if (!CloseAllWindowsOnDevice())
+        return;
+    m_wall.windows[panel].clear();
+    theApp.m_LockWinTable.ClearGroup(panel);
+    InvalidateView();
+}
+
+void CExampleView::OnWindowLock()
+{
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    for (tagWallWindow& w : m_wall.windows[panel]) {
+        if (!w.bSelected || !CanOperateOnWindow(w, panel))
+            continue;
+        w.bLocked = w.bLocked ? 0 : 1;
+        theApp.m_LockWinTable.SetStatus(panel, w.nPos, w.bLocked);
+    }
+}
+
+void RestackFirstSelected(CExampleView& view, bool bTop)
+{
+    const int panel = view.Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    auto& list = view.m_wall.windows[panel];
+    const auto it = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    // Windows on screens the operator may not operate keep their layer.
+    if (it == list.end() || !view.CanOperateOnWindow(*it, panel))
+        return;
+    if (!(bTop ? view.BringWindowToTop(*it) : view.SendWindowToBottom(*it)))
+        return;
+    const tagWallWindow moved = *it;
+    list.erase(it);
+    list.insert(bTop ? list.end() : list.begin(), moved);
+}
+
+void CExampleView::OnWindowBottom()
+{
+    RestackFirstSelected(*this, false);
+}
+
+int CExampleView::HasLockedSelection(int group) const
+{
+    if (!CWallPanels::IsPanel(group))
+        return 0;
+    const auto& list = m_wall.windows[group];
+    return std::any_of(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected && w.bLocked; })
+               ? 1
+               : 0;
+}
+
+void CExampleView::BackupDesign()
+{
+    const int panel = Context().CurrentPanel();
+    if (CWallPanels::IsPanel(panel))
+        m_designBackup[panel] = m_wall.windows[panel];
+}
+
+void CExampleView::RestoreDesign()
+{
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    m_wall.windows[panel] = m_designBackup[panel];
+    InvalidateView();
+}
+
+int CExampleView::ReopenGroupWindows(int group)
+{
+    if (!CWallPanels::IsPanel(group) || group != Context().CurrentPanel())
+        return 0;
+    if (!HT_ResetAllWindows(g_lDeviceHandle, group)) {
+        WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group);
+        return 0;
+    }
+    // Every window of the design is opened; one the processor refuses fails the whole apply, the
+    // others still go.
+    int result = 1;
+    std::vector<int> numbers;
+    for (const tagWallWindow& w : m_wall.windows[group])
+        numbers.push_back(w.nPos);
+    for (const int nPos : numbers) {
+        if (!OpenWindowOnDevice(nPos, nullptr))
+            result = 0;
+    }
+    InvalidateView();
+    return result;
+}
+
+void CExampleView::SaveRestorePoint()
+{
+    const int panel = Context().CurrentPanel();
+    if (CWallPanels::IsPanel(panel) && !HT_SaveSceneByScrGroupID(g_lDeviceHandle, kRestorePointScene, panel))
+        WriteLog(GetLogDir(), 0, "恢复点: 处理器未保存屏组%d的场景", panel);
+}
+
+void CExampleView::ResetDrawingState()
+{
+    ResetMouseState();
+    bRubberBand = 0;
+    rcRubberBand = CRect();
+    bNoWindowGrabbed = 0;
+    bWindowGrabbed = 0;
+    nHitZone = 0;
+    nHitIndex = 0;
+    bHandleHit = 0;
+    bRectChanged = 0;
+    std::fill(std::begin(nSnapHold), std::end(nSnapHold), 0);
+}
+
+void CExampleView::SetUserAreaMode(int bEnabled)
+{
+    m_bUserAreaMode = bEnabled ? 1 : 0;
+    InvalidateView();
+}
+
+void CExampleView::UpdateCardAudioOrder(int, int, int)
+{
+}
+
+int CExampleView::RefreshWindowCameras()
+{
+    InvalidateView();
+    return 1;
+}
+
+void CExampleView::RestoreWallFromScene()
+{
+}
