@@ -14,6 +14,9 @@ constexpr uint kScenesBarId = 33300;
 constexpr uint kSourcesPageLabel = 1051;     // "信号源管理"
 constexpr uint kMixInputsPageLabel = 1048;   // "矩阵输入"
 constexpr uint kScenesPageLabel = 1052;      // "预案管理"
+constexpr uint kMonitorPageLabel = 1056;     // "矩阵列表"
+constexpr uint kMonitorPageLabelLater = CMonitorTree::kRootNameString;  // after a language change
+constexpr int kMonitorPageKind = 2;
 constexpr int kPageImage = 5;
 
 }  // namespace
@@ -49,10 +52,13 @@ void COutlookBar::BuildPages(int bFirstTime)
         SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
         m_bScenesBarCreated = true;
     }
+    if (!m_wndMonitorTree.IsCreated() && !m_wndMonitorTree.CreateTree(this, CMonitorTree::kControlId))
+        return;
     if (bFirstTime) {
         CNavigationTabWnd* tabs = GetUnderlinedWindow();
         tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+        tabs->AddTab(&m_wndMonitorTree, LoadResourceString(kMonitorPageLabel), kPageImage, false);
     }
 }
 
@@ -64,6 +70,7 @@ int COutlookBar::ApplyLanguage(int nLanguage)
         else
             m_wndSourceTree.RelabelForLanguage(nLanguage);
     }
+    m_wndMonitorTree.Reload(nLanguage);
     CNavigationTabWnd* tabs = GetUnderlinedWindow();
     for (int i = 0; i < tabs->GetTabsNum(); ++i) {
         if (tabs->GetTabLabel(i).isEmpty())
@@ -72,6 +79,8 @@ int COutlookBar::ApplyLanguage(int nLanguage)
             tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
         else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
             tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
+        else if (tabs->GetTabWnd(i) == &m_wndMonitorTree)
+            tabs->SetTabLabel(i, LoadResourceString(kMonitorPageLabelLater));
     }
     return 1;
 }
@@ -89,4 +98,19 @@ uint COutlookBar::SourcesPageLabel()
 void COutlookBar::RefillSourceTree()
 {
     m_wndSourceTree.Refill();
+}
+
+void COutlookBar::RefreshMatrixPanels()
+{
+    m_wndMonitorTree.ReloadCurrentLanguage();
+}
+
+void COutlookBar::OnPageChanged(int nPage)
+{
+    CNavigationTabWnd* tabs = GetUnderlinedWindow();
+    const QWidget* page = tabs ? tabs->GetTabWnd(nPage) : nullptr;
+    if (page == &m_wndMonitorTree)
+        g_nNavPageKind = kMonitorPageKind;
+    else if (page == &m_wndSourceTree || page == &m_wndScenesBar)
+        g_nNavPageKind = 0;
 }
