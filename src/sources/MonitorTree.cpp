@@ -312,7 +312,9 @@ int CMonitorTree::GetSelectedMatrixInput(int* matrix, int* input) const
     if (!item)
         return 0;
     const uint32_t data = ItemData(item);
-    if (IsMatrixTreeLevel2(data))
+    // Nodes (the root, matrices and groups) name no input: a window drawn for one would switch
+    // input 0 onto a matrix output.
+    if (IsMatrixTreeLevel2(data) || MatrixTreeIdByte0(data) == 0)
         return 0;
     *matrix = static_cast<int>(MatrixTreeIdByte2(data));
     *input = static_cast<int>(MatrixTreeIdByte0(data));
