@@ -5,6 +5,7 @@
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
+#include "app/Language.h"
 #include "app/UserManagement.h"
 #include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
@@ -12,6 +13,7 @@
 #include "link/CommunicateSetting.h"
 #include "matrix/ContrlMatrixMapSetDlg.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/MatrixSetting2.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
@@ -124,6 +126,13 @@ int RunContrlMatrixMapSet(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+int RunMatrixSetting2(CMainFrame* pFrame)
+{
+    CMatrixSetting2 dialog(CMatrixManager::GetInstance(),
+                           pFrame ? pFrame->m_vecComPorts : std::vector<tagComPortEntry>(), GetLanguageIndex(), pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -187,6 +196,7 @@ void RegisterFrameDialogs()
         {"CPCAudioMngDlg", &RunAudioManagement},
         {"CContrlMatrixMapSetDlg", &RunContrlMatrixMapSet},
         {"CWindowConfig", &RunModal<CWindowConfig>},
+        {"CMatrixSetting2", &RunMatrixSetting2},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

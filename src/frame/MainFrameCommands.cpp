@@ -103,7 +103,11 @@ void CMainFrame::InitCommandTable()
         {33187, 33188, [this](uint id) { SelectScreenInput(id == 33187 ? 1 : 2); }},
         {33200, 33200, [this](uint) { OpenCommunicationSettings(); }},
         {33201, 33201, [this](uint) { OnSplicingSettings(); }},
-        {33202, 33202, dialog("CMatrixSetting2")},
+        {33202, 33202,
+         [this](uint) {
+             if (RunFrameDialog(QStringLiteral("CMatrixSetting2"), this) == IDOK)
+                 m_wndNavigationBar.RefreshMatrixPanels();
+         }},
         {33205, 33205, dialog("CColorTest")},
         {33206, 33206, [this](uint) { OnNewWindow(); }},
         {33207, 33207, roomCommand},

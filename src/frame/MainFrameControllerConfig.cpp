@@ -60,6 +60,8 @@ void CMainFrame::LoadControllerConfig(int N)
     // Read once more at the end, after every other store has the new controller: this is the
     // read that stays.
     CSceneStore::GetInstance()->LoadAll();
+    // The monitor tree lists this controller's matrices.
+    m_wndNavigationBar.RefreshMatrixPanels();
 }
 
 int CMainFrame::LoadSceneStore(int N)

@@ -262,6 +262,7 @@ bool CMainFrame::CreateNavigationBar()
     m_wndNavigationBar.DockToFrameWindow(Qt::LeftDockWidgetArea);
     SetNavigationTabWindow(m_wndNavigationBar.GetUnderlinedWindow());
     SetScenesBar(&m_wndNavigationBar.m_wndScenesBar);
+    m_pMonitorTree = &m_wndNavigationBar.m_wndMonitorTree;
     return true;
 }
 

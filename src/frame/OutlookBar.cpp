@@ -18,6 +18,10 @@ constexpr uint kScenesPageLabel = 1052;      // "预案管理"
 constexpr uint kCameraPageId = 150;
 constexpr uint kCameraPageLabel = 1055;      // "摄像机列表"
 constexpr int kPtzPadHeight = 150;
+constexpr uint kMonitorPageLabel = 1056;     // "矩阵列表"
+constexpr uint kMonitorPageLabelLater = CMonitorTree::kRootNameString;  // after a language change
+constexpr int kMonitorPageKind = 2;
+constexpr int kCameraPageKind = 3;
 constexpr int kPageImage = 5;
 
 }  // namespace
@@ -53,12 +57,15 @@ void COutlookBar::BuildPages(int bFirstTime)
         SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
         m_bScenesBarCreated = true;
     }
+    if (!m_wndMonitorTree.IsCreated() && !m_wndMonitorTree.CreateTree(this, CMonitorTree::kControlId))
+        return;
     if (!BuildCameraPage())
         return;
     if (bFirstTime) {
         CNavigationTabWnd* tabs = GetUnderlinedWindow();
         tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+        tabs->AddTab(&m_wndMonitorTree, LoadResourceString(kMonitorPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndCameraPage, LoadResourceString(kCameraPageLabel), kPageImage, false);
         m_wndPtzPad.SetCameraTree(&m_wndCameraTree);
         m_wndCameraTree.RebuildGroupTree(1);
@@ -93,6 +100,7 @@ int COutlookBar::ApplyLanguage(int nLanguage)
         else
             m_wndSourceTree.RelabelForLanguage(nLanguage);
     }
+    m_wndMonitorTree.Reload(nLanguage);
     if (m_wndCameraTree.IsCreated())
         m_wndCameraTree.RefreshFontAndTree(nLanguage);
     CNavigationTabWnd* tabs = GetUnderlinedWindow();
@@ -103,6 +111,8 @@ int COutlookBar::ApplyLanguage(int nLanguage)
             tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
         else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
             tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
+        else if (tabs->GetTabWnd(i) == &m_wndMonitorTree)
+            tabs->SetTabLabel(i, LoadResourceString(kMonitorPageLabelLater));
         else if (tabs->GetTabWnd(i) == &m_wndCameraPage)
             tabs->SetTabLabel(i, LoadResourceString(kCameraPageLabel));
     }
@@ -122,4 +132,21 @@ uint COutlookBar::SourcesPageLabel()
 void COutlookBar::RefillSourceTree()
 {
     m_wndSourceTree.Refill();
+}
+
+void COutlookBar::RefreshMatrixPanels()
+{
+    m_wndMonitorTree.ReloadCurrentLanguage();
+}
+
+void COutlookBar::OnPageChanged(int nPage)
+{
+    CNavigationTabWnd* tabs = GetUnderlinedWindow();
+    const QWidget* page = tabs ? tabs->GetTabWnd(nPage) : nullptr;
+    if (page == &m_wndMonitorTree)
+        g_nNavPageKind = kMonitorPageKind;
+    else if (page == &m_wndCameraPage)
+        g_nNavPageKind = kCameraPageKind;
+    else if (page == &m_wndSourceTree || page == &m_wndScenesBar)
+        g_nNavPageKind = 0;
 }

@@ -2,12 +2,14 @@
 // The navigation bar at the left of the frame: the pages from which the operator picks what to
 // put on the wall (signal sources, scenes, matrix switching, monitors, cameras).
 //
-// So far it holds the signal-source tree and the scene list; the other pages come later.
+// So far it holds the signal-source tree, the scene list and the monitor tree; the other pages
+// come later.
 
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/MebellSourceTree.h"
 #include "cameras/PTZDialog.h"
 #include "scenes/ScenesBar.h"
+#include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "ui/NavigationBar.h"
 
@@ -26,6 +28,8 @@ public:
     // The source tree rebuilt from the frame's input records (the mixed matrix's tree for
     // processor type 5): after a connect and whenever the records change.
     void RefillSourceTree();
+    // The matrix pages again from the matrix manager (after the matrices or the controller changed).
+    void RefreshMatrixPanels();
 
     // Page 1 of the full bar: the scene list.
     CScenesBar m_wndScenesBar;
@@ -33,10 +37,16 @@ public:
     CSignalSourceTree m_wndSourceTree;
     // The MEbell platform's camera tree, given no page: a MEbell fetch asks it to rebuild.
     CMebellSourceTree m_wndMebellTree;
+    // The matrix inputs by groups, after the scene list.
+    CMonitorTree m_wndMonitorTree;
     // The camera page: the PTZ pad above the local camera tree.
     QWidget m_wndCameraPage;
     CPTZDialog m_wndPtzPad;
     CLocalCameraPlatformTree m_wndCameraTree;
+
+protected:
+    // The page in front tells the wall what a window drawn with the mouse shows.
+    void OnPageChanged(int nPage) override;
 
 private:
     static uint SourcesPageLabel();

@@ -459,6 +459,7 @@ void CMainFrame::ShowConnectedWall(int nGroup, int nNetMode)
         view->SetPanelDefaultZoom(nGroup);
     }
     m_wndNavigationBar.RefillSourceTree();
+    m_wndNavigationBar.RefreshMatrixPanels();
     if (CScenesBar* scenes = GetScenesBar())
         scenes->ReloadScenes(nGroup);
     // The watcher polls only a controller reached over the network.

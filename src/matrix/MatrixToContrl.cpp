@@ -2,8 +2,13 @@
 
 #include "app/ControlId.h"
 #include "app/Language.h"
+#include "app/ModifyMatrixName.h"
+#include "app/TessalyApp.h"
 #include "matrix/MatrixManager.h"
+#include "ui/PopupMenu.h"
 #include "ui/SpinButtonCtrl.h"
+
+#include <QMenu>
 
 #include "ui_MatrixToContrl.h"
 
@@ -18,6 +23,7 @@ struct KindEntry {
     const char* text;
 };
 constexpr KindEntry kKinds[] = {{1, "DVI"}, {2, "VGA"}, {3, "AV"}, {4, "RGB"}};
+constexpr int kAdministrator = 0;
 
 }  // namespace
 
@@ -42,6 +48,10 @@ CMatrixToContrl::CMatrixToContrl(CMatrixManager& manager, QWidget* parent)
     connect(ui->buttonApply, &QPushButton::clicked, this, &CMatrixToContrl::OnApply);
     connect(ui->buttonOk, &QPushButton::clicked, this, &CMatrixToContrl::accept);
     connect(ui->buttonCancel, &QPushButton::clicked, this, &CMatrixToContrl::reject);
+    ui->list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->list, &QWidget::customContextMenuRequested, this, &CMatrixToContrl::OnListRightClick);
+    connect(ui->list, &QTreeWidget::itemDoubleClicked, this, [this] { OnListDoubleClick(); });
+    connect(ui->list, &QTreeWidget::currentItemChanged, this, [this] { OnListItemChanged(); });
 }
 
 CMatrixToContrl::~CMatrixToContrl() = default;
@@ -134,4 +144,34 @@ void CMatrixToContrl::accept()
 {
     OnApply();
     QDialog::accept();
+}
+
+int CMatrixToContrl::OnListRightClick(const QPoint& point)
+{
+    if (theApp.g_nLoginUserType != kAdministrator)
+        return 0;
+    QMenu menu;
+    QAction* rename = menu.addAction(GetLanguageIndex() > 1 ? QStringLiteral("Rename") : QStringLiteral("更改名称"));
+    rename->setData(static_cast<int>(ID_RENAME_INPUT));
+    if (TrackPopupMenu(menu, ui->list->viewport()->mapToGlobal(point)) == ID_RENAME_INPUT)
+        OnRenameInput();
+    return 0;
+}
+
+void CMatrixToContrl::OnRenameInput()
+{
+    const QList<QTreeWidgetItem*> selected = ui->list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTreeWidgetItem* row = selected.first();
+    QString name = row->text(1);
+    // The name is the list's only: the matrix's channel names are kept by the matrix pages.
+    if (CModifyMatrixName::Edit(row->data(0, Qt::UserRole).toInt(), &name, this))
+        row->setText(1, name);
+}
+
+int CMatrixToContrl::OnListDoubleClick()
+{
+    accept();
+    return 0;
 }

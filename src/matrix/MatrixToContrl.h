@@ -42,6 +42,17 @@ public:
     // "确定": the same, then closes.
     void accept() override;
 
+    // ---- The input list ----
+    enum { ID_RENAME_INPUT = 33113 };
+    // A right click at a point of the list: an administrator's menu (one entry, "更改名称").
+    // Returns 0.
+    int OnListRightClick(const QPoint& point);
+    // The first selected row's name through the rename dialog; only the row changes.
+    void OnRenameInput();
+    // As "确定". Returns 0.
+    int OnListDoubleClick();
+    int OnListItemChanged() { return 0; }
+
     int GetKind() const { return m_nKind; }
     // The matrix the list shows and the switch goes to; 0 when no matrix in use has the kind.
     int GetMatrixId() const { return m_nMatrixId; }

@@ -1,0 +1,174 @@
+// Matrix inputs of the monitor tree put on the wall: dragged onto an output channel, a window or
+// a free screen, or double-clicked into the selected output channel or window.
+#include "sources/MonitorTree.h"
+
+#include "app/Helpers.h"
+#include "matrix/MatrixManager.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+// Where the cursor holds the drag image.
+const QPoint kDragHotSpot(4, 4);
+
+}  // namespace
+
+void CMonitorTree::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        OnRButtonDown(point);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        // The pressed node is the one a drag takes and a double-click puts on the wall.
+        if (QTreeWidgetItem* item = itemAt(point)) {
+            setCurrentItem(item);
+            item->setSelected(true);
+            m_pressed = QPersistentModelIndex(indexFromItem(item));
+            m_ptPress = point;
+        }
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CMonitorTree::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_bDragging) {
+        OnDragMove(global);
+        return;
+    }
+    if ((event->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
+        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
+        QTreeWidgetItem* item = itemFromIndex(m_pressed);
+        m_pressed = QPersistentModelIndex();
+        if (OnBeginDrag(item, viewport()->mapToGlobal(m_ptPress)))
+            return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void CMonitorTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressed = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton && m_bDragging) {
+        OnLButtonUp(event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CMonitorTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk();
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+bool CMonitorTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
+{
+    if (!item)
+        return false;
+    const uint32_t data = ItemData(item);
+    // Nodes that hold inputs are not put on the wall.
+    if (IsMatrixTreeLevel1(data) || data == kRootData || (IsGroupTreeId(data) && IsGroupTreeIdLevel1(data)) ||
+        data == 0xA0000000u)
+        return false;
+    const QRect cell = visualItemRect(item);
+    const QPixmap picture = viewport()->grab(cell);
+    if (picture.isNull())
+        return false;
+    m_dragged = QPersistentModelIndex(indexFromItem(item));
+    m_pDragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                                         Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_pDragImage->setPixmap(picture);
+    m_pDragImage->resize(picture.size());
+    m_pDragImage->move(global - kDragHotSpot);
+    m_pDragImage->show();
+    grabMouse();
+    m_bDragging = true;
+    return true;
+}
+
+void CMonitorTree::OnDragMove(const QPoint& global)
+{
+    if (m_pDragImage)
+        m_pDragImage->move(global - kDragHotSpot);
+    // Over the tree the dragged node shows as the drop target.
+    QTreeWidgetItem* dragged = m_dragged.isValid() ? itemFromIndex(m_dragged) : nullptr;
+    if (dragged && itemAt(viewport()->mapFromGlobal(global))) {
+        if (m_pDragImage)
+            m_pDragImage->hide();
+        setCurrentItem(dragged);
+        if (m_pDragImage)
+            m_pDragImage->show();
+    }
+}
+
+void CMonitorTree::EndDrag()
+{
+    m_bDragging = false;
+    m_dragged = QPersistentModelIndex();
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
+void CMonitorTree::OnLButtonUp(const QPoint& global)
+{
+    EndDrag();
+    if (!m_pDragImage)
+        return;
+    m_pDragImage.reset();
+    const QTreeWidgetItem* item = SelectedItem();
+    if (!item)
+        return;
+    const uint32_t data = ItemData(item);
+    const int m = static_cast<int>(MatrixTreeIdByte2(data));
+    const int i = static_cast<int>(MatrixTreeIdByte0(data));
+    // A group node names no input: there is nothing to switch.
+    if (i == 0)
+        return;
+    IMonitorTreeContext& context = *m_context;
+    int output = 0;
+    if (context.DropMatrixInputOnOutput(global, i, m, &output)) {
+        context.MatrixManager().SwitchChannel(m, i, output);
+        return;
+    }
+    int source = 0, subInput = 0, window = -1;
+    if (context.FindWindowAtPoint(global, &source, &subInput, &window)) {
+        context.DropMatrixInput(m, i, window, source, subInput);
+        return;
+    }
+    context.DropMatrixInputOnScreen(m, i, global);
+}
+
+void CMonitorTree::OnLButtonDblClk()
+{
+    const QTreeWidgetItem* item = SelectedItem();
+    if (!item)
+        return;
+    const uint32_t data = ItemData(item);
+    if (IsMatrixTreeLevel2(data))
+        return;
+    const int m = static_cast<int>(MatrixTreeIdByte2(data));
+    const int i = static_cast<int>(MatrixTreeIdByte0(data));
+    if (i == 0)
+        return;
+    IMonitorTreeContext& context = *m_context;
+    int output = 0;
+    if (context.SetMatrixInputOnSelectedOutput(i, m, &output)) {
+        context.MatrixManager().SwitchChannel(m, i, output);
+        return;
+    }
+    int source = 0, subInput = 0, window = -1;
+    if (context.GetSelectedWindow(&source, &subInput, &window)) {
+        context.DropMatrixInput(m, i, window, source, subInput);
+        context.RepaintWall();
+    }
+}
