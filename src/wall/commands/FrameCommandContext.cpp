@@ -67,10 +67,10 @@ public:
         const CSignalSourceTree* tree = SourceTree();
         return tree && tree->GetSelectedOrFirstChannelAndMode(&channel, &cutMode);
     }
-    void SwitchFollowAudio(int, int, int) override
+    void SwitchFollowAudio(int input, int cutMode, int nPos) override
     {
-        // Audio follows the picture only once the audio module switches outputs; until then
-        // there is no audio route to change.
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SwitchFollowAudio(input, cutMode, nPos);
     }
     CardCameraPlatform CameraPlatform() const override
     {
