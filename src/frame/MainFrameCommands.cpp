@@ -275,6 +275,7 @@ void CMainFrame::OnControllerCombo()
         devices.SetCurrentIndex(id);
         g_nPanel = 0;
         LoadControllerConfig(devices.GetCurrentIndex());
+        m_wndNavigationBar.RefreshMatrixPanels();
         if (m_wndWorkspace.IsBuilt())
             m_wndWorkspace.StopPreview();
         Disconnect();
@@ -291,8 +292,10 @@ void CMainFrame::OnKorvaths500Config()
 
 void CMainFrame::OpenCommunicationSettings()
 {
-    if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK)
+    if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK) {
         LoadSettings(CDeviceList::GetInstance().GetCurrentIndex());
+        m_wndNavigationBar.RefreshMatrixPanels();
+    }
 }
 
 void CMainFrame::OnLanguageChange()

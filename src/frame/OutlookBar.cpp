@@ -3,7 +3,9 @@
 #include "app/ControlId.h"
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/ModuleConfig.h"
 #include "frame/MainFrame.h"
+#include "wall/view/ExampleView.h"
 
 #include <QApplication>
 
@@ -14,6 +16,7 @@ constexpr uint kScenesBarId = 33300;
 constexpr uint kSourcesPageLabel = 1051;     // "信号源管理"
 constexpr uint kMixInputsPageLabel = 1048;   // "矩阵输入"
 constexpr uint kScenesPageLabel = 1052;      // "预案管理"
+constexpr uint kMatrixPageLabel = 1053;      // "矩阵切换"
 constexpr int kPageImage = 5;
 
 }  // namespace
@@ -49,15 +52,45 @@ void COutlookBar::BuildPages(int bFirstTime)
         SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
         m_bScenesBarCreated = true;
     }
+    if (!m_wndMatrixSwitch.IsCreated()) {
+        // A switch shows its new input on the wall's windows.
+        m_wndMatrixSwitch.SetWallRepaint([] {
+            const CMainFrame* frame = GetMainFrame();
+            if (CExampleView* view = frame ? frame->GetWallView() : nullptr)
+                view->InvalidateView();
+        });
+        if (!m_wndMatrixSwitch.Create(this))
+            return;
+    }
     if (bFirstTime) {
         CNavigationTabWnd* tabs = GetUnderlinedWindow();
         tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+        tabs->AddTab(&m_wndMatrixSwitch, LoadResourceString(kMatrixPageLabel), kPageImage, false);
     }
+    ApplyMatrixModule();
+}
+
+void COutlookBar::ApplyMatrixModule()
+{
+    CNavigationTabWnd* tabs = GetUnderlinedWindow();
+    const bool show = CModuleConfig::GetInstance().GetMatrixControl() != 0;
+    for (int i = 0; i < tabs->GetTabsNum(); ++i)
+        if (tabs->GetTabWnd(i) == &m_wndMatrixSwitch)
+            tabs->ShowTab(i, show, true, false);
+}
+
+int COutlookBar::RefreshMatrixPanels()
+{
+    if (m_wndMatrixSwitch.IsCreated())
+        m_wndMatrixSwitch.InitPanels();
+    return 1;
 }
 
 int COutlookBar::ApplyLanguage(int nLanguage)
 {
+    if (m_wndMatrixSwitch.IsCreated())
+        m_wndMatrixSwitch.ApplyLanguage(nLanguage);
     if (m_wndSourceTree.IsCreated()) {
         if (g_nProcessorType == 5)
             m_wndSourceTree.FillTreeMixMatrix();
@@ -72,6 +105,8 @@ int COutlookBar::ApplyLanguage(int nLanguage)
             tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
         else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
             tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
+        else if (tabs->GetTabWnd(i) == &m_wndMatrixSwitch)
+            tabs->SetTabLabel(i, LoadResourceString(kMatrixPageLabel));
     }
     return 1;
 }
