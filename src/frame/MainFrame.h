@@ -644,6 +644,10 @@ public:
     // A camera of the camera tree dropped at the cursor: while the audio management is visible it
     // goes to the slot under the cursor; 1 when the dialog took the drop, else 0.
     int DropCameraOnAudioDialog(int cameraId);
+    // The audio of a video input (quarter picture `channel`) follows it into a window: the
+    // synchronous map's result, or 0 when the module switch is off or the processor opens no
+    // windows of its own.
+    int SwitchFollowAudio(int input, int channel, int window);
     COffOnlineMessage m_wndOnlineMessage;
     CTicketTimerDlg* m_pTicketTimer = nullptr;  // child of the frame, kept for the run
 

@@ -278,6 +278,7 @@ void CMainFrame::OnControllerCombo()
         devices.SetCurrentIndex(id);
         g_nPanel = 0;
         LoadControllerConfig(devices.GetCurrentIndex());
+        m_wndNavigationBar.RefreshMatrixPanels();
         if (m_wndWorkspace.IsBuilt())
             m_wndWorkspace.StopPreview();
         Disconnect();
@@ -296,8 +297,10 @@ void CMainFrame::OpenCommunicationSettings()
 {
     // The dialog may talk to the processor: polling waits meanwhile, whatever the dialog ends with.
     StopScenePolling();
-    if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK)
+    if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK) {
         LoadSettings(CDeviceList::GetInstance().GetCurrentIndex());
+        m_wndNavigationBar.RefreshMatrixPanels();
+    }
     StartScenePolling(1);
 }
 

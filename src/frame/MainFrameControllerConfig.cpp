@@ -8,7 +8,7 @@
 #include "app/TessalyApp.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "display/MitsubishiWallControl.h"
-#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "scenes/SceneStore.h"

@@ -3,7 +3,9 @@
 #include "app/ControlId.h"
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/ModuleConfig.h"
 #include "frame/MainFrame.h"
+#include "wall/view/ExampleView.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@ constexpr uint kScenesBarId = 33300;
 constexpr uint kSourcesPageLabel = 1051;     // "信号源管理"
 constexpr uint kMixInputsPageLabel = 1048;   // "矩阵输入"
 constexpr uint kScenesPageLabel = 1052;      // "预案管理"
+constexpr uint kMatrixPageLabel = 1053;      // "矩阵切换"
 constexpr uint kCameraPageId = 150;
 constexpr uint kCameraPageLabel = 1055;      // "摄像机列表"
 constexpr int kPtzPadHeight = 150;
@@ -57,6 +60,16 @@ void COutlookBar::BuildPages(int bFirstTime)
         SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
         m_bScenesBarCreated = true;
     }
+    if (!m_wndMatrixSwitch.IsCreated()) {
+        // A switch shows its new input on the wall's windows.
+        m_wndMatrixSwitch.SetWallRepaint([] {
+            const CMainFrame* frame = GetMainFrame();
+            if (CExampleView* view = frame ? frame->GetWallView() : nullptr)
+                view->InvalidateView();
+        });
+        if (!m_wndMatrixSwitch.Create(this))
+            return;
+    }
     if (!m_wndMonitorTree.IsCreated() && !m_wndMonitorTree.CreateTree(this, CMonitorTree::kControlId))
         return;
     if (!BuildCameraPage())
@@ -65,11 +78,30 @@ void COutlookBar::BuildPages(int bFirstTime)
         CNavigationTabWnd* tabs = GetUnderlinedWindow();
         tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
+        tabs->AddTab(&m_wndMatrixSwitch, LoadResourceString(kMatrixPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndMonitorTree, LoadResourceString(kMonitorPageLabel), kPageImage, false);
         tabs->AddTab(&m_wndCameraPage, LoadResourceString(kCameraPageLabel), kPageImage, false);
         m_wndPtzPad.SetCameraTree(&m_wndCameraTree);
         m_wndCameraTree.RebuildGroupTree(1);
     }
+    ApplyMatrixModule();
+}
+
+void COutlookBar::ApplyMatrixModule()
+{
+    CNavigationTabWnd* tabs = GetUnderlinedWindow();
+    const bool show = CModuleConfig::GetInstance().GetMatrixControl() != 0;
+    for (int i = 0; i < tabs->GetTabsNum(); ++i)
+        if (tabs->GetTabWnd(i) == &m_wndMatrixSwitch)
+            tabs->ShowTab(i, show, true, false);
+}
+
+int COutlookBar::RefreshMatrixPanels()
+{
+    if (m_wndMatrixSwitch.IsCreated())
+        m_wndMatrixSwitch.InitPanels();
+    m_wndMonitorTree.ReloadCurrentLanguage();
+    return 1;
 }
 
 bool COutlookBar::BuildCameraPage()
@@ -94,6 +126,8 @@ bool COutlookBar::BuildCameraPage()
 
 int COutlookBar::ApplyLanguage(int nLanguage)
 {
+    if (m_wndMatrixSwitch.IsCreated())
+        m_wndMatrixSwitch.ApplyLanguage(nLanguage);
     if (m_wndSourceTree.IsCreated()) {
         if (g_nProcessorType == 5)
             m_wndSourceTree.FillTreeMixMatrix();
@@ -111,6 +145,8 @@ int COutlookBar::ApplyLanguage(int nLanguage)
             tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
         else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
             tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
+        else if (tabs->GetTabWnd(i) == &m_wndMatrixSwitch)
+            tabs->SetTabLabel(i, LoadResourceString(kMatrixPageLabel));
         else if (tabs->GetTabWnd(i) == &m_wndMonitorTree)
             tabs->SetTabLabel(i, LoadResourceString(kMonitorPageLabelLater));
         else if (tabs->GetTabWnd(i) == &m_wndCameraPage)
@@ -134,11 +170,6 @@ void COutlookBar::RefillSourceTree()
     m_wndSourceTree.Refill();
 }
 
-void COutlookBar::RefreshMatrixPanels()
-{
-    m_wndMonitorTree.ReloadCurrentLanguage();
-}
-
 void COutlookBar::OnPageChanged(int nPage)
 {
     CNavigationTabWnd* tabs = GetUnderlinedWindow();
@@ -147,6 +178,6 @@ void COutlookBar::OnPageChanged(int nPage)
         g_nNavPageKind = kMonitorPageKind;
     else if (page == &m_wndCameraPage)
         g_nNavPageKind = kCameraPageKind;
-    else if (page == &m_wndSourceTree || page == &m_wndScenesBar)
+    else if (page == &m_wndSourceTree || page == &m_wndScenesBar || page == &m_wndMatrixSwitch)
         g_nNavPageKind = 0;
 }

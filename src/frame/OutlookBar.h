@@ -2,12 +2,13 @@
 // The navigation bar at the left of the frame: the pages from which the operator picks what to
 // put on the wall (signal sources, scenes, matrix switching, monitors, cameras).
 //
-// So far it holds the signal-source tree, the scene list and the monitor tree; the other pages
-// come later.
+// So far it holds the signal-source tree, the scene list, the matrix switching panel, the monitor
+// tree and the camera page; the other pages come later.
 
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/MebellSourceTree.h"
 #include "cameras/PTZDialog.h"
+#include "matrix/MatrixSwitch.h"
 #include "scenes/ScenesBar.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
@@ -25,12 +26,15 @@ public:
     void BuildPages(int bFirstTime);
     // Hands the language to the pages and labels them in it. Returns 1.
     int ApplyLanguage(int nLanguage);
+    // The matrix pages (the switching panel and the monitor tree) rebuilt from the matrix manager
+    // (another controller, changed matrix settings). Returns 1.
+    int RefreshMatrixPanels();
     // The source tree rebuilt from the frame's input records (the mixed matrix's tree for
     // processor type 5): after a connect and whenever the records change.
     void RefillSourceTree();
-    // The matrix pages again from the matrix manager (after the matrices or the controller changed).
-    void RefreshMatrixPanels();
 
+    // Page 2 of the full bar: the matrix switching panel, shown with the MatrixControl module.
+    CMatrixSwitch m_wndMatrixSwitch;
     // Page 1 of the full bar: the scene list.
     CScenesBar m_wndScenesBar;
     // Page 0: the signal-source tree.
@@ -50,6 +54,8 @@ protected:
 
 private:
     static uint SourcesPageLabel();
+    // Shows or hides the matrix page by the MatrixControl module switch.
+    void ApplyMatrixModule();
 
     bool m_bScenesBarCreated = false;
     // Builds the camera page once; false when the tree could not be made.

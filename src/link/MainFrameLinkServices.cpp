@@ -7,11 +7,9 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
-#include "app/ModuleConfig.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
-#include "matrix/AudioVideoSyncMap.h"
 #include "wall/view/ExampleView.h"
 
 #include <QDir>
@@ -98,29 +96,6 @@ int CMainFrame::ResetChannelName(int slot, QString* name, QString* channelName) 
     if (channelName)
         channelName->clear();
     return 1;
-}
-
-// ---- Audio -----------------------------------------------------------------------------------
-
-int CMainFrame::SwitchFollowAudio(int input, int channel, int window)
-{
-    if (!CModuleConfig::GetInstance().GetAudioVideoSync())
-        return 0;
-    CAudioVideoSyncMap* map = CAudioVideoSyncMap::GetInstance();
-    map->CloseSyncedAudio(input, channel, window);
-    switch (g_nProcessorType) {
-    case 2:
-    case 4:
-        // A quad card's quarters 1..4 carry their own audio; other channels take the input's.
-        if (channel > 4)
-            channel = 0;
-        break;
-    case 5:
-        break;
-    default:
-        return 0;
-    }
-    return map->SwitchSyncedAudio(input, channel, window);
 }
 
 // ---- Scenes and outside requests -------------------------------------------------------------

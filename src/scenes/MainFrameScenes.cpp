@@ -5,7 +5,7 @@
 #include "app/TessalyApp.h"
 #include "cameras/SchemeListTable.h"
 #include "frame/MainFrame.h"
-#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/sdi/SDIMatrixScenes.h"

@@ -10,7 +10,7 @@
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
 #include "wall/commands/FrameCommandContext.h"
 

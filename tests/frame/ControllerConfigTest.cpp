@@ -14,7 +14,7 @@
 #include "display/MitsubishiWallControl.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
-#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"

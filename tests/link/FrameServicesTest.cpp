@@ -129,25 +129,6 @@ TEST_F(frameservices, NamesOfInputsTheStoreDoesNotKnowLeaveTheTextsAlone)
     EXPECT_EQ(out, QStringLiteral("Desk PC"));
 }
 
-TEST_F(frameservices, AudioFollowsTheWholeInputOnSplicingProcessorsAndNothingOnOthers)
-{
-    CModuleConfig::GetInstance().SetAudioVideoSync(1);
-    g_nProcessorType = 2;
-    m_frame->SwitchFollowAudio(3, 6, 9);
-    EXPECT_TRUE(LogText().contains(QStringLiteral("输入3通道0的音频切换到窗口9")));
-    g_nProcessorType = 5;
-    m_frame->SwitchFollowAudio(3, 6, 10);
-    EXPECT_TRUE(LogText().contains(QStringLiteral("输入3通道6的音频切换到窗口10")));
-    g_nProcessorType = 1;
-    EXPECT_EQ(m_frame->SwitchFollowAudio(3, 2, 11), 0);
-    EXPECT_FALSE(LogText().contains(QStringLiteral("窗口11")));
-    // Switched off in the modules, nothing follows.
-    CModuleConfig::GetInstance().SetAudioVideoSync(0);
-    g_nProcessorType = 4;
-    EXPECT_EQ(m_frame->SwitchFollowAudio(3, 1, 12), 0);
-    EXPECT_FALSE(LogText().contains(QStringLiteral("窗口12")));
-}
-
 TEST_F(frameservices, ASceneOnTheCurrentGroupReplacesItsWindows)
 {
     UseSimController(4);

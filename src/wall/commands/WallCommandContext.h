@@ -10,6 +10,7 @@
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,6 +104,8 @@ public:
     int nFirstChannel = -1;            // the tree's first input; -1 none
     int nFirstMode = 0;
     std::vector<AudioSwitch> audioSwitches;
+    // Also called with each audio switch when set (the program's audio-follow entry, say).
+    std::function<void(int, int, int)> followAudio;
     CardCameraPlatform cameraPlatform = CardCameraPlatform::Local;
     std::vector<tagCardCamera> cameras;
     int nNavPageKind = 0;
@@ -152,6 +155,8 @@ public:
     void SwitchFollowAudio(int input, int cutMode, int nPos) override
     {
         audioSwitches.push_back({input, cutMode, nPos});
+        if (followAudio)
+            followAudio(input, cutMode, nPos);
     }
     CardCameraPlatform CameraPlatform() const override { return cameraPlatform; }
     std::vector<tagCardCamera> CardCameras(int input) const override

@@ -8,7 +8,7 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
-#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WindowProp.h"
 #include "wall/view/ExampleView.h"

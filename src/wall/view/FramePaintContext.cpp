@@ -7,7 +7,7 @@
 #include "app/ModuleConfig.h"
 #include "cameras/JpegFrameCache.h"
 #include "frame/MainFrame.h"
-#include "matrix/AudioVideoSyncMap.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 
 int g_bWindowEcho = 0;
 
