@@ -478,6 +478,11 @@ public:
     // The input cards but those never placed (type 13) into the two preview strips: slot ids up
     // to 64 into g_PreviewChannelsLow, higher ones into g_PreviewChannelsHigh.
     void SplitPreviewChannels();
+    // The two lists to the two preview strips, which lay themselves out again (after a connect).
+    void HandPreviewChannelsToStrips();
+    // With the preview pane built: the encoder list into the preview-card table and the strips'
+    // buttons after it (src/cameras/MainFramePreview.cpp).
+    void RefreshEncoderBar();
 
     // ---- Outside video platforms (src/cameras/MainFrameMebell.cpp) ----
 
