@@ -87,6 +87,24 @@ bool ConnectWatching(int fd, const sockaddr_in& address, Stopping stopping)
     return connected && !stopping();
 }
 
+// A fresh socket for the link of the card in the slot, and the card's address; false, and no
+// socket, when the card table holds no record for the slot.
+bool OpenCardSocket(int slot, int* socket, std::mutex& lock, QString* ip)
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        CreatePreviewSocket(socket, ReceiveTimeout());
+    }
+    tagPreviewCardInfo card;
+    if (!CPreviewCardTable::GetInstance().GetCard(slot, &card)) {
+        std::lock_guard<std::mutex> hold(lock);
+        ClosePreviewSocket(socket);
+        return false;
+    }
+    *ip = FixedText(card.szIP);
+    return true;
+}
+
 }  // namespace
 
 void CInput64Image::SetTestLink(int port, int receiveTimeoutMs, int retryPauseMs)
@@ -104,17 +122,8 @@ bool CInput64Image::StartPreview()
     // A link that dropped left its finished threads behind.
     StopThread(&hRecvThread, kThreadWaitMs);
     StopThread(&hRenderThread, kThreadWaitMs);
-    {
-        std::lock_guard<std::mutex> hold(m_socketLock);
-        CreatePreviewSocket(&hSocket, ReceiveTimeout());
-    }
-    tagPreviewCardInfo card;
-    if (!CPreviewCardTable::GetInstance().GetCard(nCardSlot - 1, &card)) {
-        std::lock_guard<std::mutex> hold(m_socketLock);
-        ClosePreviewSocket(&hSocket);
+    if (!OpenCardSocket(nCardSlot - 1, &hSocket, m_socketLock, &szCardIp))
         return false;
-    }
-    szCardIp = FixedText(card.szIP);
     StartThreads(false);
     return true;
 }
@@ -149,18 +158,10 @@ void CInput64Image::ReBuildConnection2Server()
     StopThread(&hRecvThread, kThreadWaitMs);
     StopThread(&hRenderThread, kThreadWaitMs);
     bStop = 0;
-    {
-        std::lock_guard<std::mutex> hold(m_socketLock);
-        CreatePreviewSocket(&hSocket, ReceiveTimeout());
-    }
-    tagPreviewCardInfo card;
-    if (!CPreviewCardTable::GetInstance().GetCard(nCardSlot - 1, &card)) {
-        std::lock_guard<std::mutex> hold(m_socketLock);
-        ClosePreviewSocket(&hSocket);
+    if (!OpenCardSocket(nCardSlot - 1, &hSocket, m_socketLock, &szCardIp)) {
         qCInfo(lcPreviewLink, "preview card %d: no card record, the link is not rebuilt", nCardSlot);
         return;
     }
-    szCardIp = FixedText(card.szIP);
     bRebuild = 1;
     StartThreads(true);
 }
