@@ -166,7 +166,7 @@ void ReadEncoderStream(ScenarioReader& item, ProcessorRole::JpegEncoder* e)
     if (item.Int("frames", &e->frames) && e->frames < 0)
         item.Fail(item.Path("frames"), QStringLiteral("expected 0 or more"));
     QJsonArray pictures;
-    if (item.Array("pictures", &pictures)) {
+    if (item.Has("pictures") && item.Array("pictures", &pictures)) {
         e->pictures.clear();
         for (const QJsonValue& picture : pictures) {
             const QJsonArray fields = picture.toArray();
