@@ -1,6 +1,7 @@
 // The IP decoder cards inside the processor, reached at their own addresses: the stream line of
 // each picture (the lines HT_SetIPSlotCardURL sets too) and the split of each unit.
 #include "processor/DecoderCardSession.h"
+#include "processor/PreviewEncoderSession.h"
 #include "processor/ProcessorRole.h"
 #include "platform/CodePage.h"
 
@@ -39,6 +40,11 @@ QList<Role::AddressLine> ProcessorRole::AddressLines() const
         if (c.type == kDecoderCardType && c.net.HasIp() && address.isLoopback())
             lines.append({QStringLiteral("card/%1").arg(c.slot), address});
     }
+    for (const JpegEncoder& e : m_world.encoders) {
+        const QHostAddress address(e.net.ip);
+        if (e.net.HasIp() && address.isLoopback())
+            lines.append({QStringLiteral("encoder/%1").arg(e.id), address, e.port});
+    }
     return lines;
 }
 
@@ -46,6 +52,8 @@ Session* ProcessorRole::NewLineSession(const QString& line, Link* link, FaultBoa
 {
     if (line.startsWith(QLatin1String("card/")))
         return new DecoderCardSession(*this, line.mid(5).toInt(), link, faults, parent);
+    if (line.startsWith(QLatin1String("encoder/")))
+        return new PreviewEncoderSession(*this, line.mid(8).toInt(), link, faults, parent);
     return NewSession(link, faults, parent);
 }
 

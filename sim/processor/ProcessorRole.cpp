@@ -436,6 +436,7 @@ QJsonObject ProcessorRole::State() const
     state.insert(QStringLiteral("outputSources"), sources);
     WriteSections(&state);
     WriteOverlays(&state);
+    WriteEncoderStreams(&state);
     return state;
 }
 
@@ -491,7 +492,7 @@ bool ProcessorRole::Control(const QStringList& words, QJsonObject* reply)
             reply->insert(QStringLiteral("url"), card->urls.at(args[1]));
         return true;
     }
-    if (ControlCards(words, reply) || ControlDecoderCards(words, reply))
+    if (ControlCards(words, reply) || ControlDecoderCards(words, reply) || ControlEncoders(words, reply))
         return true;
     return ControlSinks(words, reply);
 }

@@ -123,9 +123,15 @@ public:
         std::map<int, int> routes;  // output -> the input it shows
         std::map<int, std::map<int, int>> scenes;  // scene index -> the routes HT_CallScene restores
     };
+    // A preview encoder; one with a loopback ip streams its pictures there (PreviewEncoders.cpp).
     struct JpegEncoder {
         int id = 0;
         NetAddresses net;
+        quint16 port = 0;  // its own port (a real card's is 8000); 0: the simulator's card port
+        QList<std::array<int, 4>> pictures{{0, 0, 0, 0}};  // the channel fields of its frames, in turn
+        int interval = 40;  // ms between frames
+        int frames = 0;     // frames per connection; 0: no end
+        std::map<int, QString> faults;  // by frame number: what goes wrong with that frame
     };
     // The processor's own address, which HT_SetIPConfig replaces.
     struct Network {
@@ -207,6 +213,26 @@ private:
     bool SetKorvathTiming(const tagOUTPUT_CHANNL_RESOLUTION& timing);
     // Audio cards and screen synchronisation (ProcessorAudioCalls.cpp).
     void RegisterAudioCalls();
+    // The streaming of the preview encoders (PreviewEncoders.cpp).
+    friend class PreviewEncoderSession;
+    const JpegEncoder* FindEncoder(int id) const;
+    // A connection came to the encoder: counted; false while the encoder takes none.
+    bool TakeEncoderConnection(int id);
+    // What goes wrong with the frame: a fault asked for by control first, else the scenario's.
+    QString NextEncoderFault(int id, int frame);
+    // The JPEG of a picture of those channel fields (each a solid colour, EncoderColour).
+    QByteArray EncoderPicture(const std::array<int, 4>& channels);
+    // "encoderfault ID KIND [MS]" and the encoders' part of the state.
+    bool ControlEncoders(const QStringList& words, QJsonObject* reply);
+    void WriteEncoderStreams(QJsonObject* state) const;
+    struct EncoderStream {
+        int connections = 0;
+        int framesSent = 0;
+        QStringList pending;  // faults asked for by control, for the next frames
+        qint64 downUntil = 0;  // ms since the epoch: connections before then are closed at once
+    };
+    std::map<int, EncoderStream> m_encoderStreams;  // by encoder id
+    std::map<std::array<int, 4>, QByteArray> m_encoderPictures;
     // What a decoder card does wrong until told otherwise ("cardfault SLOT KIND").
     enum class CardFault { None, Silent, NoOk, Fill, Close };
     // "cardfault SLOT KIND" and "cardcommands SLOT" (DecoderCards.cpp).

@@ -6,6 +6,7 @@
 
 #include "ScenarioReader.h"
 #include "processor/TimingKeys.h"
+#include "processor/PreviewEncoderSession.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -168,14 +169,66 @@ QJsonObject SdiJson(const ProcessorRole::SdiMatrix& sdi)
                        {QStringLiteral("map"), map}};
 }
 
+// What an encoder streams: its port, the channel fields of its pictures, the pace, the frames per
+// connection and the faults of given frames.
+void ReadEncoderStream(ScenarioReader& item, ProcessorRole::JpegEncoder* e)
+{
+    int port = 0;
+    if (item.Int("port", &port) && (port < 0 || port > 65535))
+        item.Fail(item.Path("port"), QStringLiteral("expected 0..65535"));
+    e->port = static_cast<quint16>(port);
+    if (item.Int("interval", &e->interval) && (e->interval < 1 || e->interval > 10000))
+        item.Fail(item.Path("interval"), QStringLiteral("expected 1..10000"));
+    if (item.Int("frames", &e->frames) && e->frames < 0)
+        item.Fail(item.Path("frames"), QStringLiteral("expected 0 or more"));
+    QJsonArray pictures;
+    if (item.Has("pictures") && item.Array("pictures", &pictures)) {
+        e->pictures.clear();
+        for (const QJsonValue& picture : pictures) {
+            const QJsonArray fields = picture.toArray();
+            std::array<int, 4> channels{};
+            bool ok = fields.size() == 4;
+            for (int i = 0; ok && i < 4; ++i) {
+                channels[i] = fields[i].toInt(-1);
+                ok = fields[i].isDouble() && channels[i] >= 0 && channels[i] < 144;
+            }
+            if (!ok) {
+                item.Fail(item.Path("pictures"), QStringLiteral("expected lists of 4 channel fields 0..143"));
+                return;
+            }
+            e->pictures.append(channels);
+        }
+        if (e->pictures.isEmpty())
+            item.Fail(item.Path("pictures"), QStringLiteral("expected at least one picture"));
+    }
+    QJsonObject faults;
+    if (item.Object("faults", &faults)) {
+        for (auto it = faults.begin(); it != faults.end(); ++it) {
+            bool ok = false;
+            const int frame = it.key().toInt(&ok);
+            if (!ok || frame < 1 || !it.value().isString()) {
+                item.Fail(item.Path("faults"), QStringLiteral("expected frame numbers naming a fault"));
+                return;
+            }
+            EncoderFault fault;
+            if (!ParseEncoderFault(it.value().toString(), &fault)) {
+                item.Fail(item.Path("faults"), QStringLiteral("frame %1: no fault \"%2\"").arg(frame).arg(it.value().toString()));
+                return;
+            }
+            e->faults[frame] = it.value().toString();
+        }
+    }
+}
+
 void ReadEncoders(ScenarioReader& in, QList<ProcessorRole::JpegEncoder>* encoders)
 {
     QSet<int> ids;
     ForEachItem(in, "jpegEncoders", [&](ScenarioReader& item) {
-        item.OnlyKeys({"id", "ip", "netmask", "gateway", "mac"});
+        item.OnlyKeys({"id", "ip", "netmask", "gateway", "mac", "port", "pictures", "interval", "frames", "faults"});
         ProcessorRole::JpegEncoder e;
         item.Int("id", &e.id, true);
         e.net.Read(item);
+        ReadEncoderStream(item, &e);
         if (item.Ok() && ids.contains(e.id))
             item.Fail(item.Path("id"), QStringLiteral("encoder %1 is listed twice").arg(e.id));
         if (item.Ok() && encoders->size() == tagJPEGDecoderList::kMaxEncoders)

@@ -1,33 +1,460 @@
 #include "cameras/Input64Image.h"
 
-CInput64Image::CInput64Image() = default;
+#include "app/FixedText.h"
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/PreviewCardTable.h"
+#include "app/Prompt.h"
+#include "cameras/ImageDisplayEx.h"
+#include "cameras/JpegFrameCache.h"
+#include "cameras/PreviewFrameQueue.h"
+#include "devices/contrl/Contrl.h"
+#include "devices/cximage/CxImage.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+#include "ui_Input64Image.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPreviewLink)
+
+namespace {
+
+// An empty queue is looked at again after this long (or at once when a frame comes).
+constexpr unsigned kEmptyQueueWaitMs = 10;
+constexpr int kMaxRows = 8;
+
+constexpr uint kSameIpText = 1027;   // "2个回显编码卡的IP 地址相同"
+constexpr uint kSameMacText = 1028;  // "2个回显编码卡的MAC 地址相同"
+
+}  // namespace
+
+CInput64Image::CInput64Image() : ui(std::make_unique<Ui::CInput64Image>())
+{
+    m_blankTimer.setSingleShot(true);
+    connect(&m_blankTimer, &QTimer::timeout, this, [this] { OnTimer(kBlankTimer); });
+}
+
+CInput64Image::~CInput64Image()
+{
+    // The render thread uses the thumbnails' channels and the cache; it ends before they go.
+    StopThreads();
+    m_blankTimer.stop();
+}
 
 bool CInput64Image::Create(QWidget* parent)
 {
     if (!parent)
         return false;
     setParent(parent);
+    ui->setupUi(this);
+    ui->btn1848->setEnabled(false);
+    ui->btn2104->setFont(ui->btn1847->font());
+    ui->btn2108->setFont(ui->btn1847->font());
+    connect(ui->btn1845, &QPushButton::clicked, this, &CInput64Image::OnPrevPage);
+    connect(ui->btn1846, &QPushButton::clicked, this, &CInput64Image::OnNextPage);
+    connect(ui->btn1847, &QPushButton::clicked, this, &CInput64Image::OnPlay);
+    connect(ui->btn1848, &QPushButton::clicked, this, &CInput64Image::OnStop);
+    connect(ui->btn1849, &QPushButton::clicked, this, &CInput64Image::OnSet);
+    connect(ui->btn2104, &QPushButton::clicked, this, &CInput64Image::OnFind);
+    connect(ui->btn2108, &QPushButton::clicked, this, &CInput64Image::OnResetHighlight);
+
+    mapChannels.clear();
+    for (int i = 0; i < kThumbCount; ++i) {
+        Thumbs[i] = new CImageDisplayEx(this);
+        Thumbs[i]->SetChannel(i + kThumbCount * nCardSlot - (kThumbCount - 1));
+        Thumbs[i]->hide();
+        mapChannels[i + 1] = tagPreviewChannel{Thumbs[i]->GetChannel(), 1};
+    }
+    nChannelCount = static_cast<int>(mapChannels.size());
+    for (int rows = 1; rows <= kMaxRows; ++rows)
+        ui->combo1877->addItem(QString::number(rows), rows);
+    ui->combo1877->setCurrentIndex(std::clamp(nRows, 1, kMaxRows) - 1);
+    connect(ui->combo1877, &QComboBox::currentIndexChanged, this, &CInput64Image::OnRowsChanged);
     m_bCreated = true;
+    RecalcLayout();
     return true;
 }
 
-void CInput64Image::SetChannelList(const std::map<int, int>& channels)
+CImageDisplayEx* CInput64Image::Thumb(int index) const
 {
-    m_mapChannels = channels;
+    return index >= 0 && index < kThumbCount ? Thumbs[index] : nullptr;
+}
+
+void CInput64Image::SetChannelList(const std::map<int, tagPreviewChannel>& channels)
+{
+    if (channels.empty())
+        return;
+    mapChannels = channels;
+    nChannelCount = static_cast<int>(mapChannels.size());
+}
+
+bool CInput64Image::HasChannel(int channel) const
+{
+    for (const auto& [position, entry] : mapChannels)
+        if (entry.nChannel == channel)
+            return true;
+    return false;
+}
+
+void CInput64Image::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RecalcLayout();
 }
 
 void CInput64Image::RecalcLayout()
 {
+    if (!m_bCreated)
+        return;
+    const tagStripLayout layout = ComputeStripLayout(width(), height(), nRows, nChannelCount);
+    if (!layout.bLaidOut)
+        return;
+    m_layout = layout;
+    ui->btn1845->setGeometry(layout.rcPrev);
+    ui->btn1847->setGeometry(layout.rcPlay);
+    ui->btn1848->setGeometry(layout.rcStop);
+    ui->btn1846->setGeometry(layout.rcNext);
+    ui->combo1877->setGeometry(layout.rcRows);
+    ui->btn1849->setGeometry(layout.rcSet);
+    // The finder and the highlight reset are not offered on the strip.
+    ui->btn2104->hide();
+    ui->btn2108->hide();
+    if (!layout.bThumbsPlaced)
+        return;
+    nCols = layout.nCols;
+    nCurPage = 0;
+    nPageCount = layout.nPageCount;
+    const int perPage = layout.PerPage();
+
+    int selected = 1;
+    for (const auto& [position, entry] : mapChannels) {
+        if (entry.nChannel == nSelChannel) {
+            selected = position;
+            break;
+        }
+    }
+    const int selectedPage = (selected - 1) / perPage;
+    for (int j = 0; j < nChannelCount && j < kThumbCount; ++j) {
+        CImageDisplayEx* thumb = Thumbs[j];
+        thumb->setGeometry(layout.Thumb(j));
+        const auto entry = mapChannels.find(j + 1);
+        thumb->SetChannel(entry == mapChannels.end() ? 0 : entry->second.nChannel);
+        if (layout.PageOf(j) == selectedPage) {
+            nCurPage = selectedPage;
+            thumb->show();
+            thumb->update();
+        } else {
+            thumb->hide();
+        }
+    }
+    for (int j = std::max(nChannelCount, 0); j < kThumbCount; ++j) {
+        Thumbs[j]->hide();
+        Thumbs[j]->SetChannel(0);
+    }
+    UpdateDecodeSize();
+}
+
+void CInput64Image::ShowCurrentPage()
+{
+    const int perPage = m_layout.PerPage();
+    for (CImageDisplayEx* thumb : Thumbs)
+        thumb->hide();
+    for (int i = perPage * nCurPage; i < perPage * (nCurPage + 1) && i < kThumbCount; ++i)
+        if (HasChannel(Thumbs[i]->GetChannel()))
+            Thumbs[i]->show();
+}
+
+void CInput64Image::OnPrevPage()
+{
+    if (!m_bCreated || nPageCount < 1)
+        return;
+    nCurPage = std::max(nCurPage - 1, 0);
+    ShowCurrentPage();
+    const auto first = mapChannels.find(m_layout.PerPage() * nCurPage + 1);
+    if (first != mapChannels.end())
+        nSelChannel = first->second.nChannel;
+}
+
+void CInput64Image::OnNextPage()
+{
+    if (!m_bCreated || nPageCount < 1)
+        return;
+    nCurPage = std::min(nCurPage + 1, nPageCount - 1);
+    ShowCurrentPage();
+    const auto first = mapChannels.find(m_layout.PerPage() * nCurPage + 1);
+    if (first != mapChannels.end())
+        nSelChannel = first->second.nChannel;
+}
+
+int CInput64Image::ShowChannelPage(int channel)
+{
+    int position = 0;
+    for (const auto& [p, entry] : mapChannels) {
+        if (entry.nChannel == channel) {
+            position = p;
+            break;
+        }
+    }
+    if (!position || !m_bCreated)
+        return 0;
+    nCurPage = (position - 1) / m_layout.PerPage();
+    for (CImageDisplayEx* thumb : Thumbs)
+        thumb->SetHighlight(false);
+    ShowCurrentPage();
+    for (CImageDisplayEx* thumb : Thumbs)
+        if (thumb->GetChannel() == channel)
+            thumb->SetHighlight(true);
+    nSelChannel = channel;
     update();
+    for (CImageDisplayEx* thumb : Thumbs)
+        thumb->update();
+    return 1;
+}
+
+void CInput64Image::LocateChannel(int channel, const QString& /*name*/)
+{
+    ShowChannelPage(channel);
+}
+
+void CInput64Image::MoveThumbnail(int channel, int x, int y)
+{
+    const int count = std::min(nChannelCount, static_cast<int>(kThumbCount));
+    int source = -1;
+    int target = -1;
+    for (int i = 0; i < count; ++i) {
+        if (source < 0 && Thumbs[i]->GetChannel() == channel)
+            source = i;
+        if (target < 0 && !Thumbs[i]->isHidden()
+            && QRect(Thumbs[i]->mapToGlobal(QPoint(0, 0)), Thumbs[i]->size()).contains(x, y))
+            target = i;
+    }
+    if (source < 0 || target < 0 || source == target)
+        return;
+    const tagPreviewChannel moved = mapChannels[source + 1];
+    if (target < source) {
+        for (int i = source; i > target; --i) {
+            Thumbs[i]->SetChannel(Thumbs[i - 1]->GetChannel());
+            mapChannels[i + 1] = mapChannels[i];
+            Thumbs[i]->update();
+        }
+    } else {
+        for (int i = source; i < target; ++i) {
+            Thumbs[i]->SetChannel(Thumbs[i + 1]->GetChannel());
+            mapChannels[i + 1] = mapChannels[i + 2];
+            Thumbs[i]->update();
+        }
+    }
+    Thumbs[target]->SetChannel(channel);
+    mapChannels[target + 1] = moved;
+    Thumbs[target]->update();
+}
+
+void CInput64Image::OnRowsChanged()
+{
+    nRows = std::clamp(ui->combo1877->currentData().toInt(), 1, kMaxRows);
+    RecalcLayout();
+    if (parentWidget())
+        parentWidget()->setFocus();
+    // The program folder's own setting.ini, not the controllers' one; a failed write is let be.
+    platform::WritePrivateProfileString(QStringLiteral("PreViewCard%1").arg(nCardSlot), QStringLiteral("Rows"),
+                                        QString::number(nRows),
+                                        platform::AppDir() + QStringLiteral("Config/setting.ini"));
+}
+
+void CInput64Image::OnPlay()
+{
+    CPreviewCardTable& cards = CPreviewCardTable::GetInstance();
+    if (!cards.IsValid(SlotIndex()) && m_pHost)
+        m_pHost->RefreshEncoderBar();
+    QWidget* wall = m_pHost ? m_pHost->GetWallView() : nullptr;
+    for (CInput64Image* strip : {m_pHost ? m_pHost->GetStrip(0) : nullptr, m_pHost ? m_pHost->GetStrip(1) : nullptr, this})
+        if (strip)
+            strip->SetRefreshWindow(wall);
+
+    tagPreviewCardInfo first;
+    tagPreviewCardInfo second;
+    if (cards.GetCard(0, &first) && cards.GetCard(1, &second)) {
+        if (FixedText(first.szIP) == FixedText(second.szIP)) {
+            ShowPrompt(LoadResourceString(kSameIpText));
+            return;
+        }
+        if (FixedText(first.szMac) == FixedText(second.szMac)) {
+            ShowPrompt(LoadResourceString(kSameMacText));
+            return;
+        }
+    }
+    bStop = 0;
+    bRebuild = 1;
+    if (!StartPreview()) {
+        // Nothing to play from: the strip stays stopped and says why.
+        bRebuild = 0;
+        WriteLog(GetLogDir(), 0, "预监编码卡%d没有卡记录,不能播放", nCardSlot);
+        ShowStopped();
+        return;
+    }
+    m_bPlaying = true;
+    ui->btn1847->setEnabled(false);
+    ui->btn1849->setEnabled(false);
+    ui->btn1848->setEnabled(true);
+    g_bPreviewRunning = 1;
+}
+
+void CInput64Image::ShowStopped()
+{
+    if (!m_bCreated)
+        return;
+    ui->btn1847->setEnabled(true);
+    ui->btn1849->setEnabled(true);
+    ui->btn1848->setEnabled(false);
+}
+
+void CInput64Image::SetRefreshWindow(QWidget* window)
+{
+    pRefreshWnd = window;
+    m_bRefreshSet = window != nullptr;
+    UpdateDecodeSize();
+}
+
+bool CInput64Image::IsPlayEnabled() const
+{
+    return m_bCreated && ui->btn1847->isEnabled();
+}
+
+bool CInput64Image::IsStopEnabled() const
+{
+    return m_bCreated && ui->btn1848->isEnabled();
 }
 
 void CInput64Image::OnStop()
 {
-    m_bPlaying = false;
-    UpdateButtons();
+    ShowStopped();
+    StopThreads();
+    if (pRefreshWnd)
+        pRefreshWnd->update();
+}
+
+void CInput64Image::OnSet()
+{
+    tagJPEGDecoderList list;
+    if (!HT_GetJPGEncoderList(g_lDeviceHandle, &list))
+        return;
+    // The card's settings dialog opens here once it exists.
+}
+
+void CInput64Image::OnFind()
+{
+    // The input finder opens here once it exists.
+}
+
+void CInput64Image::OnResetHighlight()
+{
+    for (CImageDisplayEx* thumb : Thumbs) {
+        if (!thumb)
+            continue;
+        thumb->SetHighlight(false);
+        thumb->update();
+    }
+}
+
+void CInput64Image::OnTimer(int id)
+{
+    if (id != kBlankTimer)
+        return;
+    m_blankTimer.stop();
+    for (CImageDisplayEx* thumb : Thumbs)
+        if (thumb)
+            thumb->update();
 }
 
 void CInput64Image::UpdateButtons()
 {
-    update();
+    const int slot = SlotIndex();
+    if (!m_bCreated || (slot != 0 && slot != 1))
+        return;
+    if (CPreviewCardTable::GetInstance().IsValid(slot)) {
+        ui->btn1847->setEnabled(!m_bPlaying);
+        ui->btn1849->setEnabled(!m_bPlaying);
+        ui->btn1848->setEnabled(m_bPlaying);
+    } else {
+        ui->btn1847->setEnabled(false);
+        ui->btn1849->setEnabled(false);
+    }
+}
+
+void CInput64Image::UpdateDecodeSize()
+{
+    // A quadrant drawn at a size needs a picture twice that; the wall's windows are the largest.
+    QSize size = m_layout.bThumbsPlaced ? QSize(m_layout.nCellWidth, m_layout.nCellHeight) : QSize();
+    if (pRefreshWnd)
+        size = size.expandedTo(pRefreshWnd->size());
+    m_nDecodeWidth = size.width() * 2;
+    m_nDecodeHeight = size.height() * 2;
+}
+
+void CInput64Image::PostRepaint(const int (&channels)[4])
+{
+    std::lock_guard<std::mutex> hold(m_repaintLock);
+    for (int c : channels)
+        m_repaintChannels.insert(c + 1);
+    if (m_bRepaintPosted)
+        return;
+    m_bRepaintPosted = true;
+    QMetaObject::invokeMethod(this, [this] { OnRepaint(); }, Qt::QueuedConnection);
+}
+
+void CInput64Image::OnRepaint()
+{
+    std::set<int> channels;
+    {
+        std::lock_guard<std::mutex> hold(m_repaintLock);
+        channels.swap(m_repaintChannels);
+        m_bRepaintPosted = false;
+    }
+    if (pRefreshWnd)
+        pRefreshWnd->update();
+    for (int c : channels) {
+        for (CImageDisplayEx* thumb : Thumbs) {
+            if (thumb && thumb->GetChannel() == c) {
+                if (!thumb->isHidden())
+                    thumb->update();
+                break;
+            }
+        }
+    }
+}
+
+void CInput64Image::RenderThread(std::stop_token token)
+{
+    const int slot = SlotIndex();
+    if (slot != 0 && slot != 1)
+        return;
+    CPreviewFrameQueue& queue = g_PreviewQueues[slot];
+    while (!bStop && !token.stop_requested()) {
+        if (!queue.WaitForFrame(token, kEmptyQueueWaitMs))
+            continue;
+        // Behind by more than a few frames: only the newest are worth showing.
+        queue.DropIfOver5();
+        tagPreviewFrame frame;
+        if (!queue.PopFront(&frame))
+            continue;
+        if (!m_bRefreshSet)
+            continue;
+        auto* image = new CxImage(CXIMAGE_FORMAT_UNKNOWN);
+        if (!image->Decode(frame.pData.get(), static_cast<uint32_t>(frame.nLength), CXIMAGE_FORMAT_JPG,
+                           m_nDecodeWidth, m_nDecodeHeight)) {
+            delete image;
+            qCDebug(lcPreviewLink, "\n #######:解码失败 [帧: %d]", frame.nFrame);
+            continue;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> pictures(g_csFrameDraw);
+            g_JpegFrameCache.Insert(slot, frame.nFrame, frame.nChannel[0] + 1, frame.nChannel[1] + 1,
+                                    frame.nChannel[2] + 1, frame.nChannel[3] + 1, image, frame.nTime);
+        }
+        SaveFrameFile(frame);
+        PostRepaint(frame.nChannel);
+    }
 }

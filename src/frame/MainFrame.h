@@ -498,6 +498,11 @@ public:
     // The input cards but those never placed (type 13) into the two preview strips: slot ids up
     // to 64 into g_PreviewChannelsLow, higher ones into g_PreviewChannelsHigh.
     void SplitPreviewChannels();
+    // The two lists to the two preview strips, which lay themselves out again (after a connect).
+    void HandPreviewChannelsToStrips();
+    // With the preview pane built: the encoder list into the preview-card table and the strips'
+    // buttons after it (src/cameras/MainFramePreview.cpp).
+    void RefreshEncoderBar();
 
     // ---- Outside video platforms (src/cameras/MainFrameMebell.cpp) ----
 
@@ -802,9 +807,6 @@ public:
     // The input's name in the interface language from the controller's list, the channel name
     // emptied: 1, or 0 (texts untouched) when the store does not know the input.
     int ResetChannelName(int slot, QString* name, QString* channelName) const;
-    // Audio that follows the picture of input and channel to the window: the sync map's result, 0
-    // when the module is off or the processor type switches none.
-    int SwitchFollowAudio(int input, int channel, int window);
     // An outside request (the keyboard hook's key): screens of the current group on (wParam 1) or
     // off. Returns 1.
     LRESULT OnScreenPowerKey(WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,8 @@
 #include "frame/WorkspaceBar.h"
 
 #include "app/Language.h"
+#include "frame/MainFrame.h"
+#include "wall/view/ExampleView.h"
 
 namespace {
 
@@ -22,10 +24,13 @@ bool CWorkspaceBar::Create(const QString& caption, QWidget* parent, QSize size, 
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable);
     setWidget(&m_wndTabs);
 
-    m_wndPreview1.m_nCardNumber = 1;
-    m_wndPreview2.m_nCardNumber = 2;
-    m_wndPreview1.m_nRowCount = 1;
-    m_wndPreview2.m_nRowCount = 1;
+    m_wndPreview1.nCardSlot = 1;
+    m_wndPreview2.nCardSlot = 2;
+    m_wndPreview1.nRows = 1;
+    m_wndPreview2.nRows = 1;
+    m_pFrame = qobject_cast<CMainFrame*>(parent);
+    m_wndPreview1.SetHost(this);
+    m_wndPreview2.SetHost(this);
     if (!m_wndPreview1.Create(&m_wndTabs) || !m_wndPreview2.Create(&m_wndTabs))
         return false;
     m_wndTabs.AddTab(&m_wndPreview1, LoadResourceString(kFirstPageLabel), 0, true);
@@ -66,4 +71,15 @@ void CWorkspaceBar::ApplyLanguage()
 {
     m_wndTabs.SetTabLabel(0, LoadResourceString(kFirstPageLabel));
     m_wndTabs.SetTabLabel(1, LoadResourceString(kSecondPageLabel));
+}
+
+void CWorkspaceBar::RefreshEncoderBar()
+{
+    if (m_pFrame)
+        m_pFrame->RefreshEncoderBar();
+}
+
+QWidget* CWorkspaceBar::GetWallView()
+{
+    return m_pFrame ? m_pFrame->GetWallView() : nullptr;
 }

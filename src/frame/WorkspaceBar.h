@@ -6,7 +6,9 @@
 #include "ui/DockingPane.h"
 #include "ui/TabWnd.h"
 
-class CWorkspaceBar : public CDockingPane {
+class CMainFrame;
+
+class CWorkspaceBar : public CDockingPane, public IPreviewStripHost {
     Q_OBJECT
 public:
     CWorkspaceBar();
@@ -27,10 +29,17 @@ public:
     // The page labels in the language in use.
     void ApplyLanguage();
 
+    // What the strips ask of the frame: nothing happens, and no wall view is named, when the pane
+    // does not live in a frame.
+    void RefreshEncoderBar() override;
+    QWidget* GetWallView() override;
+    CInput64Image* GetStrip(int second) override { return GetPage(second); }
+
     CTabWnd m_wndTabs;
     CInput64Image m_wndPreview1;
     CInput64Image m_wndPreview2;
 
 private:
     bool m_bBuilt = false;
+    CMainFrame* m_pFrame = nullptr;
 };

@@ -68,6 +68,12 @@ void CMainFrame::InitConnectMessages()
         OnMixMatrixTimer();
         return LRESULT(0);
     });
+    // Armed after a connect: the preview strips learn the processor's encoders.
+    m_messageMap.AddRange(WM_TIMER, kEncoderListTimer, kEncoderListTimer, [this](const tagFrameMessage&) {
+        KillTimer(kEncoderListTimer);
+        RefreshEncoderBar();
+        return LRESULT(0);
+    });
     // Armed by SetOnline: the caption follows the link.
     m_messageMap.AddRange(WM_TIMER, kCaptionTimer, kCaptionTimer, [this](const tagFrameMessage&) {
         KillTimer(kCaptionTimer);
@@ -523,6 +529,7 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
         ShowConnectedWall(g_nPanel, start.nNetMode);
         SetTimer(kEncoderListTimer, 500);
         SplitPreviewChannels();
+        HandPreviewChannelsToStrips();
     });
     return ConnectWorkerEnd::Done;
 }
