@@ -19,10 +19,3 @@ void CMainFrame::HandPreviewChannelsToStrips()
     }
 }
 
-void CMainFrame::RefreshEncoderBar()
-{
-    if (!m_wndWorkspace.IsBuilt())
-        return;
-    ReadEncoderList();
-    m_wndWorkspace.UpdatePageButtons();
-}

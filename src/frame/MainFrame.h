@@ -500,9 +500,6 @@ public:
     void SplitPreviewChannels();
     // The two lists to the two preview strips, which lay themselves out again (after a connect).
     void HandPreviewChannelsToStrips();
-    // With the preview pane built: the encoder list into the preview-card table and the strips'
-    // buttons after it (src/cameras/MainFramePreview.cpp).
-    void RefreshEncoderBar();
 
     // ---- Outside video platforms (src/cameras/MainFrameMebell.cpp) ----
 
