@@ -82,7 +82,8 @@ TEST_F(sharedDialogs, ASecondMessageRestartsTheHideTimer)
     notice.ShowMessage(QStringLiteral("设备掉线！\r\n"));
     EXPECT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("消息"));
-    QTest::qWait(100);
+    // Longer than the slack of the coarse timer (5 %), which can put the expiry a little later.
+    QTest::qWait(400);
     const int before = notice.GetHideRemainingMs();
     ASSERT_GT(before, 0);
     EXPECT_LT(before, COffOnlineMessage::kShowMs);

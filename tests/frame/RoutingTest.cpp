@@ -97,6 +97,13 @@ TEST(routing, RegisteredMessagesKeepTheirNumberPerName)
     EXPECT_GE(BCGM_ON_CHANGE_RIBBON_CATEGORY, 0xC000u);
 }
 
+// Messages and timers the frame itself does not handle, so the tests' own handlers get them.
+constexpr uint kPostedMessage = WM_USER + 3901;
+constexpr uint kSentMessage = WM_USER + 3902;
+constexpr uint kOneShotTimer = 3911;
+constexpr uint kRepeatingTimer = 3912;
+constexpr uint kLaterTimer = 3913;
+
 class routing_frame : public ::testing::Test {
 protected:
     void TearDown() override { CMainFrame::SetSendTimeout(CMainFrame::kDefaultSendTimeout); }
@@ -108,7 +115,7 @@ TEST_F(routing_frame, APostedMessageFromAWorkerRunsOnTheUserInterfaceThread)
     QThread* handlerThread = nullptr;
     std::vector<PeerRecord> records;
     std::vector<WPARAM> wParams;
-    frame.GetMessageMap().Add(WM_FORCED_OFF_MESSAGE, [&](const tagFrameMessage& msg) {
+    frame.GetMessageMap().Add(kPostedMessage, [&](const tagFrameMessage& msg) {
         handlerThread = QThread::currentThread();
         wParams.push_back(msg.wParam);
         if (const PeerRecord* rec = std::any_cast<PeerRecord>(&msg.data))
@@ -119,7 +126,7 @@ TEST_F(routing_frame, APostedMessageFromAWorkerRunsOnTheUserInterfaceThread)
     std::thread worker([&] {
         for (WPARAM i = 1; i <= 3; ++i) {
             PeerRecord rec{3, "10.0.0." + std::to_string(i)};
-            frame.PostMessage(WM_FORCED_OFF_MESSAGE, i, 0, rec);
+            frame.PostMessage(kPostedMessage, i, 0, rec);
             rec.strText = "changed after posting";
         }
     });
@@ -136,7 +143,7 @@ TEST_F(routing_frame, APostedMessageFromAWorkerRunsOnTheUserInterfaceThread)
 TEST_F(routing_frame, ASendFromAWorkerReturnsTheHandlersResult)
 {
     QThread* handlerThread = nullptr;
-    frame.GetMessageMap().Add(WM_REMOTE_MESSAGE, [&](const tagFrameMessage& msg) {
+    frame.GetMessageMap().Add(kSentMessage, [&](const tagFrameMessage& msg) {
         handlerThread = QThread::currentThread();
         const PeerRecord* rec = std::any_cast<PeerRecord>(&msg.data);
         return LRESULT(rec && rec->nType == 3 ? 1 : 0);
@@ -145,8 +152,8 @@ TEST_F(routing_frame, ASendFromAWorkerReturnsTheHandlersResult)
     std::atomic<LRESULT> ignored{-1};
     std::atomic<LRESULT> unknown{-1};
     std::thread worker([&] {
-        handled = frame.SendMessage(WM_REMOTE_MESSAGE, 0, 0, PeerRecord{3, "peer"});
-        ignored = frame.SendMessage(WM_REMOTE_MESSAGE, 0, 0, PeerRecord{1, "peer"});
+        handled = frame.SendMessage(kSentMessage, 0, 0, PeerRecord{3, "peer"});
+        ignored = frame.SendMessage(kSentMessage, 0, 0, PeerRecord{1, "peer"});
         unknown = frame.SendMessage(WM_USER + 3999);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return unknown != -1; }, 10000));
@@ -157,7 +164,7 @@ TEST_F(routing_frame, ASendFromAWorkerReturnsTheHandlersResult)
     EXPECT_EQ(QThread::currentThread(), handlerThread);
 
     // On the user-interface thread a send runs at once.
-    EXPECT_EQ(1, frame.SendMessage(WM_REMOTE_MESSAGE, 0, 0, PeerRecord{3, "peer"}));
+    EXPECT_EQ(1, frame.SendMessage(kSentMessage, 0, 0, PeerRecord{3, "peer"}));
 }
 
 TEST_F(routing_frame, ASendTheUserInterfaceThreadCannotServeIsGivenUp)
@@ -198,26 +205,26 @@ TEST_F(routing_frame, TimersSendTheirIdUntilKilled)
     frame.GetMessageMap().Add(WM_TIMER, [&](const tagFrameMessage& msg) {
         fired.push_back(msg.wParam);
         // One-shot timers kill themselves in their handler.
-        if (msg.wParam == 1)
-            frame.KillTimer(1);
+        if (msg.wParam == kOneShotTimer)
+            frame.KillTimer(kOneShotTimer);
         return LRESULT(0);
     });
-    frame.SetTimer(1, 10);
-    frame.SetTimer(2022, 10);
-    EXPECT_TRUE(frame.IsTimerSet(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::count(fired.begin(), fired.end(), WPARAM(2022)) >= 3; }, 10000));
-    EXPECT_EQ(1, std::count(fired.begin(), fired.end(), WPARAM(1)));
-    EXPECT_FALSE(frame.IsTimerSet(1));
+    frame.SetTimer(kOneShotTimer, 10);
+    frame.SetTimer(kRepeatingTimer, 10);
+    EXPECT_TRUE(frame.IsTimerSet(kOneShotTimer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::count(fired.begin(), fired.end(), WPARAM(kRepeatingTimer)) >= 3; }, 10000));
+    EXPECT_EQ(1, std::count(fired.begin(), fired.end(), WPARAM(kOneShotTimer)));
+    EXPECT_FALSE(frame.IsTimerSet(kOneShotTimer));
 
-    EXPECT_TRUE(frame.KillTimer(2022));
-    EXPECT_FALSE(frame.KillTimer(2022));
-    EXPECT_FALSE(frame.IsTimerSet(2022));
+    EXPECT_TRUE(frame.KillTimer(kRepeatingTimer));
+    EXPECT_FALSE(frame.KillTimer(kRepeatingTimer));
+    EXPECT_FALSE(frame.IsTimerSet(kRepeatingTimer));
     fired.clear();
     // A killed timer stays quiet; one set again runs again.
-    frame.SetTimer(1124, 10);
+    frame.SetTimer(kLaterTimer, 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fired.empty(); }, 10000));
-    EXPECT_EQ(0, std::count(fired.begin(), fired.end(), WPARAM(2022)));
-    frame.KillTimer(1124);
+    EXPECT_EQ(0, std::count(fired.begin(), fired.end(), WPARAM(kRepeatingTimer)));
+    frame.KillTimer(kLaterTimer);
 }
 
 TEST_F(routing_frame, CommandRangesLeaveTheirSingleEntriesToThemselves)
