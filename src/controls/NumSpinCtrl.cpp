@@ -1,5 +1,7 @@
 #include "controls/NumSpinCtrl.h"
 
+#include "ui/SpinButtonCtrl.h"
+
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -12,18 +14,8 @@
 
 CNumSpinCtrl::CNumSpinCtrl(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_up = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down = new QToolButton(this);
-    m_down->setArrowType(Qt::DownArrow);
+    MakeSpinArrows(this, &m_up, &m_down);
     for (QToolButton* b : {m_up, m_down}) {
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        layout->addWidget(b);
         connect(b, &QToolButton::released, this, [this, b] {
             // Auto-repeat releases the button between repeats; only the real release ends the scroll.
             if (!b->isDown())

@@ -29,21 +29,26 @@ int DecimalTextValue(const QString& text, bool* pOk)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent)
+void MakeSpinArrows(QWidget* owner, QToolButton** up, QToolButton** down)
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_up = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down = new QToolButton(this);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {m_up, m_down}) {
+    *up = new QToolButton(owner);
+    (*up)->setArrowType(Qt::UpArrow);
+    *down = new QToolButton(owner);
+    (*down)->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {*up, *down}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         layout->addWidget(b);
     }
+}
+
+CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent)
+{
+    MakeSpinArrows(this, &m_up, &m_down);
     connect(m_up, &QToolButton::clicked, this, [this] { Step(m_nLower <= m_nUpper ? 1 : -1); });
     connect(m_down, &QToolButton::clicked, this, [this] { Step(m_nLower <= m_nUpper ? -1 : 1); });
 }

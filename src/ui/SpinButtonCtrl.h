@@ -9,6 +9,12 @@
 
 class QToolButton;
 
+class QToolButton;
+
+// Puts an up and a down arrow button, one above the other, filling owner; both repeat while held
+// and take no focus. Shared by the spin controls.
+void MakeSpinArrows(QWidget* owner, QToolButton** up, QToolButton** down);
+
 class CSpinButtonCtrl : public QWidget {
     Q_OBJECT
 public:
