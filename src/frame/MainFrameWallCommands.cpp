@@ -423,5 +423,4 @@ void CMainFrame::RefreshEncoderBar()
         return;
     ReadEncoderList();
     m_wndWorkspace.UpdatePageButtons();
-    m_wndWorkspace.UpdatePageButtons();
 }
