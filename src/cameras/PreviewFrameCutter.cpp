@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char kHeader[] = "<image";
@@ -21,10 +25,44 @@ constexpr size_t kCommaWithin = 19;
 // The bytes the card puts between the JPEG data and the trailer.
 constexpr ptrdiff_t kFiller = 3;
 
+// The first place in [from, end) that holds needle (size 2 or more); null when none does. JPEG data
+// is searched at the speed of a copy: sixteen places are tested at once for the needle's first two
+// bytes, which random data matches once in 65536 places, and only those are compared whole.
 const uint8_t* Find(const uint8_t* from, const uint8_t* end, const char* needle, size_t size)
 {
-    if (from >= end)
+    if (from >= end || static_cast<size_t>(end - from) < size)
         return nullptr;
+#if defined(__SSE2__)
+    const uint8_t* last = end - size;  // the last place the needle fits
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i second = _mm_set1_epi8(needle[1]);
+    const auto places = [&](const uint8_t* p) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second));
+    };
+    for (; end - from > 16; from += 16) {
+        // Sixty-four places per step while no candidate shows among them.
+        if (end - from > 64) {
+            const __m128i any = _mm_or_si128(_mm_or_si128(places(from), places(from + 16)),
+                                             _mm_or_si128(places(from + 32), places(from + 48)));
+            if (!_mm_movemask_epi8(any)) {
+                from += 48;
+                continue;
+            }
+        }
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(places(from)));
+        for (; mask; mask &= mask - 1) {
+            const uint8_t* at = from + __builtin_ctz(mask);
+            if (at > last)
+                return nullptr;
+            if (std::memcmp(at + 2, needle + 2, size - 2) == 0)
+                return at;
+        }
+    }
+    if (from > last)
+        return nullptr;
+#endif
     return static_cast<const uint8_t*>(memmem(from, static_cast<size_t>(end - from), needle, size));
 }
 

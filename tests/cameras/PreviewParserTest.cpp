@@ -91,6 +91,43 @@ TEST(preview_parser, FramesComeOutOnceTheirTrailerIsHeldAndNeverTwice)
     }
 }
 
+// The searches test many places at once: a trailer must be found at every place it can fall
+// relative to the search's steps, and near-misses in the data ("/imageX", "<imag") are no trailer.
+TEST(preview_parser, TrailersAreFoundWhereverTheyFallAndOnlyWhole)
+{
+    const std::string pattern = "/imageX<imag/image/i";
+    std::string stream;
+    std::vector<std::string> datas;
+    for (int n = 1; n <= 160; ++n) {
+        std::string data;
+        for (int i = 0; i < n; ++i)
+            data += pattern[static_cast<size_t>(i) % pattern.size()];
+        datas.push_back(data);
+        stream += Frame(n, 0, 0, 0, 0, data);
+    }
+    // Data holding a whole trailer ends the frame there: its length no longer matches, it is dropped.
+    stream += Frame(161, 0, 0, 0, 0, "abcdefgh/image>cd") + Frame(162, 0, 0, 0, 0, "ok");
+
+    std::vector<uint8_t> buffer(64 * 1024);
+    for (const size_t read : {stream.size(), size_t{61}}) {
+        SCOPED_TRACE(read);
+        CPreviewFrameCutter cutter(buffer.data(), buffer.size());
+        cutter.Reset();
+        std::vector<Cut> cut;
+        for (size_t at = 0; at < stream.size(); at += read) {
+            std::vector<Cut> more = Read(cutter, stream.substr(at, read));
+            cut.insert(cut.end(), more.begin(), more.end());
+        }
+        // A dropped frame ends the pass; the frame behind it comes with the next read.
+        std::vector<Cut> more = Read(cutter, "");
+        cut.insert(cut.end(), more.begin(), more.end());
+        ASSERT_EQ(cut.size(), 161u);
+        for (size_t i = 0; i < datas.size(); ++i)
+            EXPECT_EQ(cut[i].data, datas[i]) << "frame " << i + 1;
+        EXPECT_EQ(cut.back().frame, 162);
+    }
+}
+
 TEST(preview_parser, FieldsLengthAndDataOfAFrame)
 {
     std::vector<uint8_t> buffer(4096);
