@@ -21,6 +21,9 @@ protected:
     QJsonArray Outputs() { return Korvath().value(QStringLiteral("outputs")).toArray(); }
 };
 
+// Output timings set on the Korvath 500 and read back, as the layout import sets them.
+using mixTiming = korvath;
+
 }  // namespace
 
 TEST_F(korvath, OutputTimingsFieldByFieldWithTheModeValue)
@@ -160,4 +163,32 @@ TEST_F(korvath, ChannelSwitchAndSourceChangeShareOneOutputState)
     EXPECT_EQ(HT_ChangeWindowSignalSource(m_handle, &outside), 0);
     EXPECT_EQ(m_sim.Processor().value(QStringLiteral("outputSources")), before);
     EXPECT_EQ(KORVATHS_500_SwithChannel(m_handle, nullptr), 0);
+}
+
+TEST_F(mixTiming, ATimingSetIsReadBackAndOutputZeroSetsEveryOutput)
+{
+    const auto size = [&](int output) {
+        auto record = RecordOfInts<tagOUTPUT_CHANNL_RESOLUTION>({output});
+        long mode = 0;
+        return KORVATHS_500_GetScreenWallResolution(m_handle, &mode, &record)
+                   ? std::vector<int>{IntAt(&record, 0), IntAt(&record, 28), IntAt(&record, 24), IntAt(&record, 12)}
+                   : std::vector<int>{};
+    };
+    // Channel, line rate, pixel rate, refresh, porches, height, width: 1280 x 720 at 60 Hz.
+    const auto hd = RecordOfInts<tagOUTPUT_CHANNL_RESOLUTION>({0, 750, 1650, 60, 110, 5, 720, 1280});
+    ASSERT_NE(KORVATHS_500_SetScreenWallResolution(m_handle, &hd), 0);
+    for (int output = 1; output <= 6; ++output)
+        EXPECT_EQ(size(output), (std::vector<int>{output, 1280, 720, 60})) << output;
+
+    auto full = RecordOfInts<tagOUTPUT_CHANNL_RESOLUTION>({3, 1125, 2200, 50, 528, 4, 1080, 1920});
+    ASSERT_NE(KORVATHS_500_SetScreenWallResolution(m_handle, &full), 0);
+    EXPECT_EQ(size(3), (std::vector<int>{3, 1920, 1080, 50}));
+    EXPECT_EQ(size(4), (std::vector<int>{4, 1280, 720, 60}));
+
+    // An output the processor lacks, and a timing it cannot drive, change nothing.
+    full.nChannel = 7;
+    EXPECT_EQ(KORVATHS_500_SetScreenWallResolution(m_handle, &full), 0);
+    auto undrivable = RecordOfInts<tagOUTPUT_CHANNL_RESOLUTION>({4, 1125, 2200, 0, 0, 0, 1080, 1920});
+    EXPECT_EQ(KORVATHS_500_SetScreenWallResolution(m_handle, &undrivable), 0);
+    EXPECT_EQ(size(4), (std::vector<int>{4, 1280, 720, 60}));
 }
