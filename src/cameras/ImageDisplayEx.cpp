@@ -1,22 +1,89 @@
 #include "cameras/ImageDisplayEx.h"
 
+#include "app/ControlId.h"
+#include "cameras/Input64Image.h"
 #include "cameras/JpegFrameCache.h"
+#include "controls/MatrixStatic.h"
 #include "devices/cximage/CxImage.h"
 
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
 const QColor kGround(0xF0, 0xF0, 0xF0);
-const QColor kCaptionText(0x00, 0x00, 0x00);
-const QColor kCaptionHighlight(0xFF, 0x3C, 0x00);
-const QColor kCaptionGround(0x67, 0x1E, 0x00);
+// The drag picture's frame (RGB 255, 255, 0).
+const QColor kDragFrame(0xFF, 0xFF, 0x00);
+constexpr int kDragFrameWidth = 2;
+
+int s_frameTimeoutMs = CImageDisplayEx::kFrameTimeoutMs;
 
 }  // namespace
 
+bool PreviewPartRect(int part, int w, int h, CRect* out)
+{
+    switch (part) {
+    case 0: out->SetRect(0, 0, w - 1, h - 1); return true;
+    case 1: out->SetRect(0, h / 2, w / 2 - 1, h - 1); return true;
+    case 2: out->SetRect(w / 2, h / 2, w - 1, h - 1); return true;
+    case 3: out->SetRect(0, 0, w / 2 - 1, h / 2 - 1); return true;
+    case 4: out->SetRect(w / 2, 0, w - 1, h / 2 - 1); return true;
+    default: return false;
+    }
+}
+
+int PreviewPartOf(const CRect& rect, int w, int h)
+{
+    for (int part = 0; part <= 4; ++part) {
+        CRect r;
+        if (PreviewPartRect(part, w, h, &r) && r == rect)
+            return part;
+    }
+    return -1;
+}
+
+void CImageDisplayEx::SetFrameTimeout(int ms)
+{
+    s_frameTimeoutMs = ms > 0 ? ms : kFrameTimeoutMs;
+}
+
+int CImageDisplayEx::FrameTimeout()
+{
+    return s_frameTimeoutMs;
+}
+
 CImageDisplayEx::CImageDisplayEx(QWidget* parent) : QWidget(parent)
 {
+    SetDlgCtrlID(this, IDD);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(nWidth, nHeight);
+    // The caption: one line of 18 characters scrolling left, the channel number as its window text.
+    m_pCaption = new CMatrixStatic(this);
+    SetDlgCtrlID(m_pCaption, kCaptionId);
+    m_pCaption->SetColumns(18);
+    m_pCaption->SetLines(1);
+    m_pCaption->SetSizeMode(1);
+    m_pCaption->SetColors(0x000000, 0x003CFF, 0x001E67);
+    m_pCaption->SetText(QStringLiteral("Scroll Left .."));
+    m_pCaption->SetPadding(true, 33);
+    m_pCaption->StartScroll(150, 0);
+    m_pCaption->setText(QString::number(nChannel));
+    // Clicks on the caption belong to the thumbnail (drag, double click).
+    m_pCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CImageDisplayEx::OnFrameTimer);
+}
+
+CImageDisplayEx::~CImageDisplayEx()
+{
+    delete m_pDragImage;
+}
+
+void CImageDisplayEx::SetChannel(int channel)
+{
+    nChannel = channel;
+    m_frame = QImage();  // a frame of the input shown before
 }
 
 bool CImageDisplayEx::DrawFromCache(QPainter& painter) const
@@ -32,14 +99,126 @@ bool CImageDisplayEx::DrawFromCache(QPainter& painter) const
     });
 }
 
+void CImageDisplayEx::DrawFrame(int part, const CxImage& image)
+{
+    if (EnlargedView.isVisible() && EnlargedView.bShown) {
+        EnlargedView.DrawFrame(part, image);
+        return;
+    }
+    PaintFrame(part, image);
+}
+
+void CImageDisplayEx::PaintFrame(int part, const CxImage& image)
+{
+    CRect source;
+    if (!image.IsValid() || nWidth <= 1 ||
+        !PreviewPartRect(part, static_cast<int>(image.GetWidth()), static_cast<int>(image.GetHeight()), &source))
+        return;
+    const int h = nHeight > 20 ? nHeight - kCaptionHeight : nHeight;
+    if (h <= 1)
+        return;
+    QImage frame(nWidth, h, QImage::Format_RGB32);
+    frame.fill(kGround);
+    QPainter painter(&frame);
+    if (part == 0)
+        image.Draw(&painter, 0, 0, nWidth - 1, h - 1);
+    else
+        image.Stretch(&painter, 0, 0, nWidth - 1, h - 1, source.left, source.top, source.right - source.left,
+                      source.bottom - source.top);
+    painter.end();
+    m_frame = frame;
+    if (part != 0)
+        m_frameTimer.start(s_frameTimeoutMs);
+    update();
+}
+
+void CImageDisplayEx::OnFrameTimer()
+{
+    m_frame = QImage();
+    update();
+}
+
 void CImageDisplayEx::paintEvent(QPaintEvent*)
 {
+    m_pCaption->setText(QString::number(nChannel));
+    m_pCaption->SetHighlight(bHighlight ? 1 : 0);
+    // The whole thumbnail is drawn off screen and copied at once, so it never flickers.
+    QImage buffer(size(), QImage::Format_RGB32);
+    buffer.fill(kGround);
+    QPainter off(&buffer);
+    if (!m_frame.isNull())
+        off.drawImage(0, 0, m_frame);
+    else
+        DrawFromCache(off);
+    off.end();
     QPainter painter(this);
-    painter.fillRect(rect(), kGround);
-    DrawFromCache(painter);
-    const QRect caption(0, height() - kCaptionHeight, width(), kCaptionHeight);
-    if (bHighlight)
-        painter.fillRect(caption, kCaptionGround);
-    painter.setPen(bHighlight ? kCaptionHighlight : kCaptionText);
-    painter.drawText(caption, Qt::AlignCenter, QString::number(nChannel));
+    painter.drawImage(0, 0, buffer);
+}
+
+void CImageDisplayEx::resizeEvent(QResizeEvent* event)
+{
+    nWidth = width();
+    nHeight = height();
+    m_pCaption->setGeometry(0, height() - kCaptionHeight, width(), kCaptionHeight);
+    QWidget::resizeEvent(event);
+}
+
+void CImageDisplayEx::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    EnlargedView.nChannel = nChannel;
+    bViewOpen = 1;
+    EnlargedView.exec();
+    bViewOpen = 0;
+}
+
+QPixmap CImageDisplayEx::DragPicture()
+{
+    QPixmap picture = grab(QRect(0, 0, std::max(1, width() - 2), std::max(1, height() - 2)));
+    QPainter painter(&picture);
+    painter.setPen(QPen(kDragFrame, kDragFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(1, 1), QPoint(picture.width() - 1, picture.height() - 1)));
+    return picture;
+}
+
+void CImageDisplayEx::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    bDragging = 1;
+    m_dragHotSpot = event->position().toPoint();
+    delete m_pDragImage;
+    // The drag picture floats over the desktop and follows the cursor.
+    m_pDragImage = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pDragImage->setPixmap(DragPicture());
+    m_pDragImage->adjustSize();
+    m_pDragImage->move(event->globalPosition().toPoint() - m_dragHotSpot);
+    m_pDragImage->show();
+    grabMouse();
+}
+
+void CImageDisplayEx::mouseMoveEvent(QMouseEvent* event)
+{
+    if (bDragging && m_pDragImage)
+        m_pDragImage->move(event->globalPosition().toPoint() - m_dragHotSpot);
+}
+
+void CImageDisplayEx::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!bDragging || event->button() != Qt::LeftButton)
+        return;
+    bDragging = 0;
+    delete m_pDragImage;
+    releaseMouse();
+    auto* strip = qobject_cast<CInput64Image*>(parentWidget());
+    if (!strip)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size()).contains(global))
+        strip->MoveThumbnail(nChannel, global.x(), global.y());
+    else
+        strip->DropOnWall(nChannel, global);
 }

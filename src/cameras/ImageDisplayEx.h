@@ -1,28 +1,88 @@
 #pragma once
 // One thumbnail of a preview strip: the newest picture of its input from the frame cache over a
-// light grey ground, and the input's number as a caption along the bottom. A thumbnail of
-// channel 0 shows only the ground.
+// light grey ground, and the input's number in a caption line along the bottom. A thumbnail of
+// channel 0 shows only the ground. It is dragged onto the wall to open its input there, or within
+// its strip to reorder the strip, and double-clicked to open the enlarged view.
+//
+// Everything here runs on the user-interface thread: the render thread only decodes frames into
+// the cache, and a frame reaches DrawFrame through the strip's repaint, with the picture looked up
+// under g_csFrameDraw.
 
+#include "app/Rect.h"
+#include "cameras/JpegImageShow.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+class CMatrixStatic;
+class CxImage;
+class QLabel;
 
 class CImageDisplayEx : public QWidget {
     Q_OBJECT
 public:
+    enum { IDD = 471 };
+    static constexpr int kCaptionId = 1395;
     static constexpr int kCaptionHeight = 15;
+    // The timer that returns a thumbnail showing a quadrant frame to the cache.
+    static constexpr int kFrameTimer = 10;
+    static constexpr int kFrameTimeoutMs = 10000;
 
     explicit CImageDisplayEx(QWidget* parent = nullptr);
+    ~CImageDisplayEx() override;
 
-    void SetChannel(int channel) { nChannel = channel; }
+    void SetChannel(int channel);
     int GetChannel() const { return nChannel; }
     void SetHighlight(bool highlight) { bHighlight = highlight; }
     bool IsHighlighted() const { return bHighlight; }
+
     // Draws the channel's cached picture over the area above the caption; false when the cache
     // holds none.
     bool DrawFromCache(QPainter& painter) const;
+    // A frame of the thumbnail's input: part 0 the whole picture, 1..4 the quadrant showing it.
+    // It goes to the enlarged view while that is shown, else into the thumbnail.
+    void DrawFrame(int part, const CxImage& image);
+    // Draws the frame into the thumbnail: part 0 whole, parts 1..4 their quadrant, which stays
+    // until the frame timer returns the thumbnail to the cache.
+    void PaintFrame(int part, const CxImage& image);
 
-    int nChannel = 0;
+    // Tests: the frame time-out of the thumbnails and the enlarged views (0 restores 10 s).
+    static void SetFrameTimeout(int ms);
+    static int FrameTimeout();
+
+    CJpegImageShow EnlargedView;
+    int nChannel = 1;
+    int nWidth = 200;
+    int nHeight = 150;
+    CMatrixStatic* m_pCaption = nullptr;
+    int bDragging = 0;
+    int bViewOpen = 0;
     bool bHighlight = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void OnFrameTimer();
+    // The drag picture: the thumbnail 2 pixels narrower and lower, framed in yellow.
+    QPixmap DragPicture();
+
+    QImage m_frame;  // the frame drawn last, until the frame timer; null: draw from the cache
+    QTimer m_frameTimer;
+    QPointer<QLabel> m_pDragImage;
+    QPoint m_dragHotSpot;
 };
+
+// The source rectangle of a picture's part (0 whole, 1..4 the quadrants upper-left, upper-right,
+// lower-left, lower-right) as (left, top, right, bottom), rows counted from the bottom; false for
+// any other part.
+bool PreviewPartRect(int part, int width, int height, CRect* out);
+// The part whose rectangle that is; -1 when none.
+int PreviewPartOf(const CRect& rect, int width, int height);

@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
+#include "cameras/FindInputImageByContent.h"
 #include "cameras/ImageDisplayEx.h"
 #include "cameras/JpegFrameCache.h"
 #include "cameras/PreviewFrameQueue.h"
@@ -346,7 +347,22 @@ void CInput64Image::OnSet()
 
 void CInput64Image::OnFind()
 {
-    // The input finder opens here once it exists.
+    CFindInputImageByContent finder(CFindInputImageByContent::NamedInputs(m_pHost ? m_pHost->SourceChannels()
+                                                                                  : std::vector<int>()),
+                                    this);
+    if (finder.exec() != QDialog::Accepted || !m_pHost)
+        return;
+    const int channel = finder.nFoundChannel;
+    const int second = channel > kThumbCount ? 1 : 0;
+    m_pHost->ShowStripPage(second);
+    if (CInput64Image* strip = m_pHost->GetStrip(second))
+        strip->ShowChannelPage(channel);
+}
+
+void CInput64Image::DropOnWall(int channel, const QPoint& global)
+{
+    if (m_pHost)
+        m_pHost->DropSourceOnWall(channel, global);
 }
 
 void CInput64Image::OnResetHighlight()
@@ -417,11 +433,22 @@ void CInput64Image::OnRepaint()
         pRefreshWnd->update();
     for (int c : channels) {
         for (CImageDisplayEx* thumb : Thumbs) {
-            if (thumb && thumb->GetChannel() == c) {
-                if (!thumb->isHidden())
-                    thumb->update();
+            if (!thumb || thumb->GetChannel() != c)
+                continue;
+            if (thumb->isHidden())
                 break;
+            // An open enlarged view takes the input's newest frame; the picture is copied under
+            // the cache's lock, so no render thread frees it meanwhile.
+            if (thumb->bViewOpen) {
+                g_JpegFrameCache.WithFrame(c, [&](const CxImage& image, const CRect& part) {
+                    thumb->DrawFrame(PreviewPartOf(part, static_cast<int>(image.GetWidth()),
+                                                   static_cast<int>(image.GetHeight())),
+                                     image);
+                });
+            } else {
+                thumb->update();
             }
+            break;
         }
     }
 }

@@ -25,6 +25,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 class CImageDisplayEx;
 class CInput64Image;
@@ -49,6 +50,13 @@ public:
     virtual QWidget* GetWallView() = 0;
     // The first (second 0) or second strip of the pane.
     virtual CInput64Image* GetStrip(int second) = 0;
+    // Brings the first (second 0) or the second strip to the front.
+    virtual void ShowStripPage(int /*second*/) {}
+    // The input channels of the current controller, in source order.
+    virtual std::vector<int> SourceChannels() { return {}; }
+    // A thumbnail of the channel dropped at the screen point outside its strip: the wall view
+    // opens the input there (later, on the user-interface thread); nothing off the wall view.
+    virtual void DropSourceOnWall(int /*channel*/, const QPoint& /*global*/) {}
 };
 
 class CInput64Image : public QWidget {
@@ -106,6 +114,8 @@ public:
     // A thumbnail of channel dropped at the screen point: it moves to the thumbnail under the point
     // and the ones between shift one place.
     void MoveThumbnail(int channel, int x, int y);
+    // A thumbnail of channel dropped at the screen point outside the strip goes to the wall view.
+    void DropOnWall(int channel, const QPoint& global);
     bool HasChannel(int channel) const;
     CImageDisplayEx* Thumb(int index) const;
     bool IsPlaying() const { return m_bPlaying; }

@@ -156,14 +156,22 @@ void CMatrixStatic::ScrollTick()
     update();
 }
 
+void CMatrixStatic::SetHighlight(int highlight)
+{
+    if (bHighlight == highlight)
+        return;
+    bHighlight = highlight;
+    update();
+}
+
 void CMatrixStatic::paintEvent(QPaintEvent*)
 {
     QImage image(size(), QImage::Format_RGB32);
-    image.fill(QColor(0xDC, 0xDC, 0xDC));
+    image.fill(bHighlight ? ColorrefToQColor(crOff) : QColor(0xDC, 0xDC, 0xDC));
     {
         QPainter p(&image);
         p.setFont(font());
-        p.setPen(palette().color(QPalette::WindowText));
+        p.setPen(bHighlight ? ColorrefToQColor(crOn) : palette().color(QPalette::WindowText));
         const QString shown = text();
         const int x = (width() - p.fontMetrics().horizontalAdvance(shown)) / 2;
         p.drawText(x, p.fontMetrics().ascent(), shown);

@@ -37,6 +37,9 @@ public:
     void StartScroll(int intervalMs, int direction);
     void StopScroll();
     bool IsScrolling() const { return bScrolling != 0; }
+    // A highlighted control is painted in its "off" colour with its text in its "on" colour.
+    void SetHighlight(int highlight);
+    int IsHighlighted() const { return bHighlight; }
 
     // One tick of the scroll timer.
     void ScrollTick();
@@ -66,4 +69,5 @@ private:
     int nLines = 1;
     int nColumns = 0;
     int nDirection = 0;
+    int bHighlight = 0;
 };

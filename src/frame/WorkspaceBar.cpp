@@ -1,6 +1,7 @@
 #include "frame/WorkspaceBar.h"
 
 #include "app/Language.h"
+#include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "wall/view/ExampleView.h"
 
@@ -82,4 +83,36 @@ void CWorkspaceBar::RefreshEncoderBar()
 QWidget* CWorkspaceBar::GetWallView()
 {
     return m_pFrame ? m_pFrame->GetWallView() : nullptr;
+}
+
+std::vector<int> CWorkspaceBar::SourceChannels()
+{
+    std::vector<int> channels;
+    if (!m_pFrame)
+        return channels;
+    // The frame keeps one list per platform device; the client's own in upper-platform mode.
+    int list = 0;
+    if (theApp.g_PlatformLogin.nEnable == 1) {
+        list = theApp.GetClientDeviceIndex();
+        if (list < 0 || list >= static_cast<int>(std::size(m_pFrame->m_vecSources)))
+            return channels;
+    }
+    for (const tagSourceRecord& source : m_pFrame->m_vecSources[list])
+        channels.push_back(source.nSlotId);
+    return channels;
+}
+
+void CWorkspaceBar::DropSourceOnWall(int channel, const QPoint& global)
+{
+    CExampleView* view = m_pFrame ? m_pFrame->GetWallView() : nullptr;
+    if (!view || !view->IsOnViewport(global))
+        return;
+    QPointer<CExampleView> target(view);
+    QMetaObject::invokeMethod(
+        view,
+        [target, channel, global] {
+            if (target)
+                target->OnSourceDropMessage(channel, target->ViewPointFromGlobal(global));
+        },
+        Qt::QueuedConnection);
 }

@@ -34,6 +34,9 @@ public:
     void RefreshEncoderBar() override;
     QWidget* GetWallView() override;
     CInput64Image* GetStrip(int second) override { return GetPage(second); }
+    void ShowStripPage(int second) override { ShowPages(second); }
+    std::vector<int> SourceChannels() override;
+    void DropSourceOnWall(int channel, const QPoint& global) override;
 
     CTabWnd m_wndTabs;
     CInput64Image m_wndPreview1;
