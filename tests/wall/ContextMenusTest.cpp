@@ -160,7 +160,8 @@ TEST_F(contextMenus, UserAndProcessorTypeTrimTheWindowMenu)
         SCOPED_TRACE(c.what);
         view.m_wall.windows[0].clear();
         context.nProcessorType = c.processor;
-        LogIn(c.user, 0, c.user == 3 ? std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6, 7, 8}} : std::vector<std::vector<int>>{});
+        const std::vector<std::vector<int>> everyScreen{{1, 2, 3, 4, 5, 6, 7, 8}};
+        LogIn(c.user, 0, c.user == 3 ? everyScreen : std::vector<std::vector<int>>{});
         AddCardWindow(1, 3);
         const auto menu = MenuAt(Centre(2));
         ASSERT_TRUE(menu);

@@ -60,7 +60,7 @@ constexpr MenuItem kIpCardModes[] = {
 };
 constexpr MenuItem kOutputItems[] = {
     {kSetOutputResolution, "设置分辨率"}, {kSetPhysicalChannel, "设置物理通道"}, {kCropBlackEdge, "剪切黑边"},
-    {kOpenOutputAudio, "打开音频输出"},   {kCloseOutputAudio, "关闭音频输出"},
+    {kOpenOutputAudio, "打开音频输出"}, {kCloseOutputAudio, "关闭音频输出"},
 };
 constexpr MenuItem kPanelItems[] = {
     {kSyncMode, "同步模式"},

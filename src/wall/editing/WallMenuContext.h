@@ -5,6 +5,7 @@
 // language in use. The program answers from its stores (MakeFrameMenuContext); tests fill a
 // CWallMenuContext.
 
+#include "app/MapFind.h"
 #include "display/ScreenProtocol.h"
 #include "wall/view/MixOutput.h"
 
@@ -65,41 +66,33 @@ public:
     int PreviewRunning() const override { return bPreviewRunning; }
     int WindowEcho() const override { return bWindowEcho; }
     int OutsidePlatformKind() const override { return nOutsidePlatformKind; }
-    bool FindInputCardType(int channel, int& type) const override { return Find(inputCardTypes, channel, type); }
-    bool DeviceOutputOfWindow(int window, int& output) const override { return Find(audioOutputs, window, output); }
+    bool FindInputCardType(int channel, int& type) const override { return FindInMap(inputCardTypes, channel, type); }
+    bool DeviceOutputOfWindow(int window, int& output) const override
+    {
+        return FindInMap(audioOutputs, window, output);
+    }
     bool FindLogicalOutput(int mix, int logical, tagMixOutput& out) const override
     {
-        return mix >= 0 && mix < 4 && Find(logicalOutputs[mix], logical, out);
+        return mix >= 0 && mix < 4 && FindInMap(logicalOutputs[mix], logical, out);
     }
     int OutputCardType(int output) const override
     {
         int type = 0;
-        return Find(outputCardTypes, output, type) ? type : 0;
+        return FindInMap(outputCardTypes, output, type) ? type : 0;
     }
     int ScreenControl() const override { return bScreenControl; }
     int GroupProtocol(int panel) const override { return panel >= 0 && panel < 4 ? groupProtocols[panel] : 0; }
-    bool FindScreenProtocol(int id, tagScreenProtocol& out) const override { return Find(protocols, id, out); }
+    bool FindScreenProtocol(int id, tagScreenProtocol& out) const override { return FindInMap(protocols, id, out); }
     int LanguageIndex() const override { return nLanguage; }
     QString LanguageText(const QString& key) const override
     {
         QString text;
-        return Find(languageTexts, key, text) ? text : QString();
+        return FindInMap(languageTexts, key, text) ? text : QString();
     }
     QString ResourceString(unsigned id) const override
     {
         QString text;
-        return Find(strings, id, text) ? text : QString();
-    }
-
-private:
-    template <typename Key, typename Value>
-    static bool Find(const std::map<Key, Value>& map, const Key& key, Value& out)
-    {
-        const auto it = map.find(key);
-        if (it == map.end())
-            return false;
-        out = it->second;
-        return true;
+        return FindInMap(strings, id, text) ? text : QString();
     }
 };
 
