@@ -70,6 +70,11 @@ QString LanguageText(const char* chinese, const char* english)
     return QString::fromUtf8(GetLanguageIndex() > 1 ? english : chinese);
 }
 
+QString GetLanguageText(const QString&)
+{
+    return QString();
+}
+
 void SelectLanguageFile(int index)
 {
     if (index < 0 || index >= kLanguageCount)

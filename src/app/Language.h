@@ -29,6 +29,9 @@ extern QString g_strLanguageFile;
 int GetLanguageIndex();
 // The operator's text of a Chinese and English pair: English when the language index is above 1.
 QString LanguageText(const char* chinese, const char* english);
+// The interface text of a language key. No language file holds keyed texts, so every key
+// gives an empty text; callers keep a text of their own for that case.
+QString GetLanguageText(const QString& key);
 // Makes the language file the one of index, in the folder of the current one (the program's
 // Languages folder while there is none); an index outside 0..5 changes nothing.
 void SelectLanguageFile(int index);

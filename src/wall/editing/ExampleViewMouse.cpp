@@ -48,8 +48,11 @@ void CExampleView::mouseMoveEvent(QMouseEvent* event)
 void CExampleView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton) {
         OnRButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+        const QPoint global = event->globalPosition().toPoint();
+        OnContextMenu(this, {global.x(), global.y()});
+    }
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     OnLButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});

@@ -1,5 +1,7 @@
 #include "wall/view/ExampleView.h"
 
+#include "ui/CommandRouter.h"
+#include "wall/editing/WallMenuContext.h"
 #include "wall/view/FrameOutputChannelContext.h"
 #include "wall/view/FrameWallContext.h"
 
@@ -19,7 +21,10 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
       m_layout(m_wall, *m_context, *this),
       m_ownPaint(std::make_unique<CFramePaintContext>()),
       m_paint(m_ownPaint.get()),
-      m_bitmaps(tagWallBitmaps::Create())
+      m_bitmaps(tagWallBitmaps::Create()),
+      m_ownMenus(MakeFrameMenuContext()),
+      m_menus(m_ownMenus.get()),
+      m_viewCommands(std::make_unique<CCommandRouter>())
 {
     m_ownChannels = std::make_unique<CFrameOutputChannelContext>(viewport());
     setFrameShape(QFrame::NoFrame);

@@ -34,8 +34,12 @@
 #include <memory>
 #include <vector>
 
+class CCommandRouter;
 class CMainFrame;
 class IOutputChannelContext;
+class IWallMenuContext;
+class QContextMenuEvent;
+class QMenu;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -274,6 +278,29 @@ public:
     void OnRButtonUp(unsigned flags, const CPoint& point);
     // The physical output of the screen under the right-button point (mixed matrix).
     virtual void OnSetPhysicalChannel();
+
+    // ---- Context menus (src/wall/editing/ExampleViewContextMenu.cpp) ----
+
+    // A right click's menu: the one CWallContextMenus gives for the cursor (not `point`) in view
+    // coordinates, shown at the cursor. The chosen command reaches ViewCommands() once the
+    // handler has returned. Every right-button release opens it, after OnRButtonUp.
+    void OnContextMenu(QWidget* pWnd, const CPoint& point);
+    // The view's own command map, where the context menus' commands go (never to the frame's).
+    // An id without a handler does nothing.
+    CCommandRouter& ViewCommands() { return *m_viewCommands; }
+    // What the menus read of the program; tests give their own (it must outlive the view). Null
+    // goes back to the program's.
+    void SetMenuContext(IWallMenuContext* context);
+    IWallMenuContext& MenuContext() const { return *m_menus; }
+    // The number of display screens of the panel selected either way; *out is always set to 1.
+    int CountSelectedScreens(int panel, int* out) const;
+    // The first of the frame's screen states of the panel with that screen number; false when
+    // there is none.
+    bool FindScreenStatus(int panel, int screen, tagScreenStatus& out) const;
+    // Where the mouse cursor is on the screen (QCursor::pos unless a test sets a source; null
+    // goes back to it).
+    void SetCursorSource(std::function<QPoint()> source) { m_cursorSource = std::move(source); }
+    QPoint CursorGlobalPos() const;
     // Press on the wall of processor types 0, 4, 5: a handle, a body, a caption button or the
     // empty wall (a rubber band).
     void PressOnWall(unsigned flags, int x, int y);
@@ -570,6 +597,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool ProcessorOpensWindows() const;
@@ -631,4 +659,9 @@ private:
     std::unique_ptr<IWallCommandContext> m_ownCommands;
     IWallCommandContext* m_commands = nullptr;
     std::function<int()> m_random;
+    // Context menus.
+    std::unique_ptr<IWallMenuContext> m_ownMenus;
+    IWallMenuContext* m_menus = nullptr;
+    std::unique_ptr<CCommandRouter> m_viewCommands;
+    std::function<QPoint()> m_cursorSource;
 };

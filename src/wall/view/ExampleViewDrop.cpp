@@ -23,7 +23,7 @@ int CExampleView::OnSourceDropMessage(int channel, const CPoint& ptView)
 
 CPoint CExampleView::CursorViewPoint() const
 {
-    return ViewPointFromGlobal(QCursor::pos());
+    return ViewPointFromGlobal(CursorGlobalPos());
 }
 
 CPoint CExampleView::ViewPointFromGlobal(const QPoint& global) const

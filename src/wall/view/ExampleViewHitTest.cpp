@@ -358,12 +358,7 @@ int CExampleView::GetSelectedScreenRangeEx(int& left, int& right, int& top, int&
         if (screen.bSelected)
             clicked = screen.nNumber;
     }
-    tagScreenStatus status;
-    for (int index = 0; m_context->ScreenStatus(panel, index, status); ++index) {
-        if (status.nScreen == clicked) {
-            input = status.nInput;
-            break;
-        }
-    }
+    if (tagScreenStatus status; FindScreenStatus(panel, clicked, status))
+        input = status.nInput;
     return found;
 }
