@@ -20,6 +20,7 @@
 #include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
 #include "settings/SimpleScrGroup.h"
+#include "sources/ContrlPanel.h"
 #include "sources/SourceTreeContext.h"
 #include "sources/WindowConfig.h"
 
@@ -133,6 +134,19 @@ int RunMatrixSetting2(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The card panel draws the frame's first input list and its output cards (input: int, 1 for a
+// dual-output processor).
+int RunContrlPanel(CMainFrame* pFrame)
+{
+    CContrlPanel dialog(pFrame);
+    if (const tagFrameDialogIo* io = CurrentFrameDialogIo())
+        if (const int* dual = std::any_cast<int>(&io->input))
+            dialog.SetDualMode(*dual);
+    if (pFrame)
+        dialog.SetCards(pFrame->m_vecSources[0], pFrame->m_mapOutputCards, g_nModeScreenCount);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -197,6 +211,7 @@ void RegisterFrameDialogs()
         {"CContrlMatrixMapSetDlg", &RunContrlMatrixMapSet},
         {"CWindowConfig", &RunModal<CWindowConfig>},
         {"CMatrixSetting2", &RunMatrixSetting2},
+        {"CContrlPanel", &RunContrlPanel},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

@@ -800,7 +800,7 @@ public:
 
     // An EDID text file's 256 bytes to an input: 1 written, -1 the processor refused, 0 no file,
     // no bytes or more than 256.
-    int WriteChannelEdid(int channel, const QString& path);
+    static int WriteChannelEdid(int channel, const QString& path);
     // The input's name in the interface language from the controller's list, the channel name
     // emptied: 1, or 0 (texts untouched) when the store does not know the input.
     int ResetChannelName(int slot, QString* name, QString* channelName) const;

@@ -52,7 +52,7 @@ CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg)
             AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, rcWall.bottom)};
 }
 
-void SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what)
+bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what)
 {
     if (PlatformMode()) {
         ClientSDK::_source_ source;
@@ -71,13 +71,15 @@ void SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const C
             ClientSDK::client_modify_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, source, windows);
         if (result != 0)
             WriteLog(GetLogDir(), 0, "%s: 平台未改变屏组%d的窗口%d, 代码=%d", what, panel, item.nPos, result);
-        return;
+        return result == 0;
     }
     if (panelMode != 0)
-        return;
+        return false;
     const tagWINCONTEXT ctx = WindowContext(item, panel, rect);
-    if (!HT_MoveWindowEx(g_lDeviceHandle, &ctx))
-        WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx))
+        return true;
+    WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+    return false;
 }
 
 void SendWindowScreens(const tagWallWindow& item, int panel, const char* what)

@@ -27,8 +27,9 @@ CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg);
 
 // The new rectangle of a window of the current panel in the processor's pixels: through the
 // network SDK in platform mode, else the processor library when the panel is in window mode.
-// What the device answers is only logged.
-void SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what);
+// What the device answers is logged; true when it took the rectangle (false also when the
+// panel's mode sends nothing).
+bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what);
 // The screens of unitSpan through the processor library, whatever the mode (the simulated
 // matrix keeps windows as whole screens).
 void SendWindowScreens(const tagWallWindow& item, int panel, const char* what);

@@ -9,8 +9,8 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
+#include "sources/WindowProp.h"
 #include "wall/commands/DeviceCalls.h"
-#include "wall/commands/WindowProp.h"
 #include "wall/view/ExampleView.h"
 #include "wall/view/WallHelpers.h"
 
@@ -172,22 +172,8 @@ int CExampleView::ShowWindowProperties(int index)
     const int type = Context().ProcessorType();
     const int mode = Context().PanelMode(panel);
     const bool platform = PlatformMode();
-    std::vector<tagWallWindow>& windows = m_wall.windows[panel];
-    const auto firstSelected = [&windows]() -> tagWallWindow* {
-        const auto it =
-            std::find_if(windows.begin(), windows.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
-        return it == windows.end() ? nullptr : &*it;
-    };
-    // The first selected window placed again from its wall rectangle, as the frame places windows.
-    const auto registerAgain = [this, panel](tagWallWindow& w) {
-        CMainFrame* frame = GetMainFrame();
-        if (frame && frame->GetWallView() == this)
-            frame->RegisterWallWindow(w);
-        else
-            m_wall.PlaceFromWallRect(w, panel);
-        w.UpdateCaptionRects();
-    };
 
+    // The dialog itself sends what the operator applies; the view only shows the window.
     CWindowProp dialog(this);
     tagWINCONTEXT ctx{};
     if (type == 2 || (type == 4 && platform)) {
@@ -202,15 +188,15 @@ int CExampleView::ShowWindowProperties(int index)
         if (!read)
             return 1;
         dialog.SetWindowInfo(PropRecord(ctx));
-        if (dialog.DoModal() == IDOK && firstSelected())
-            InvalidateView();
+        if (dialog.DoModal() == IDOK)
+            PlaceSelectedWindowAgain();
         return 1;
     }
     if (type != 4)
         return 1;
     if (mode == 4) {
         // Design mode edits the model only, and the window edited is the first selected one.
-        tagWallWindow* selected = firstSelected();
+        tagWallWindow* selected = m_wall.FirstSelected(panel);
         if (!selected)
             return 1;
         ctx = wallcmd::WindowContext(*selected, panel, selected->rcWall);
@@ -219,12 +205,17 @@ int CExampleView::ShowWindowProperties(int index)
             return 1;
         int cut[4];
         int rect[4];
-        dialog.GetCutAndRect(&cut, &rect);
+        dialog.GetRects(&cut, &rect);
         std::copy(cut, cut + 4, selected->rcSourceCut);
         std::copy(rect, rect + 4, selected->unitSpan);
-        selected->rcWall = {rect[0], rect[1], rect[2], rect[3]};
-        registerAgain(*selected);
-        InvalidateView();
+        // The dialog gives the rectangle as the processor counts it, with the gaps between
+        // screens; the view keeps wall rectangles without them, as every other path does.
+        const tagPanelConfig cfg = Context().PanelConfig(panel);
+        selected->rcWall = {RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, rect[0]),
+                            RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, rect[1]),
+                            RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, rect[2]),
+                            RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, rect[3])};
+        PlaceSelectedWindowAgain();
         return 1;
     }
     if (mode == 0) {
@@ -238,14 +229,25 @@ int CExampleView::ShowWindowProperties(int index)
         ctx.nTop = RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, ctx.nTop);
         ctx.nBottom = RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, ctx.nBottom);
         dialog.SetWindowInfo(PropRecord(ctx));
-        if (dialog.DoModal() == IDOK) {
-            if (tagWallWindow* selected = firstSelected()) {
-                registerAgain(*selected);
-                InvalidateView();
-            }
-        }
+        if (dialog.DoModal() == IDOK)
+            PlaceSelectedWindowAgain();
     }
     return 1;
+}
+
+void CExampleView::PlaceSelectedWindowAgain()
+{
+    const int panel = Context().CurrentPanel();
+    tagWallWindow* w = m_wall.FirstSelected(panel);
+    if (!w)
+        return;
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->GetWallView() == this)
+        frame->RegisterWallWindow(*w);
+    else
+        m_wall.PlaceFromWallRect(*w, panel);
+    w->UpdateCaptionRects();
+    InvalidateView();
 }
 
 void CExampleView::ModifyWindowOnDevice(int index)

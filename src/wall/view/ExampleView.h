@@ -246,6 +246,9 @@ public:
 
     // The properties dialog of window `index` of the current panel. Returns 1.
     int ShowWindowProperties(int index);
+    // The first selected window of the current panel placed again from its wall rectangle (as the
+    // frame places windows), its caption rectangles recomputed, and the view repainted.
+    void PlaceSelectedWindowAgain();
     // Sends the new rectangle (and cut and input) of window `index` of the current panel.
     void ModifyWindowOnDevice(int index);
 

@@ -112,6 +112,17 @@ tagWallWindow* CWallPanels::FindWindow(int nPos, int panel)
     return nullptr;
 }
 
+tagWallWindow* CWallPanels::FirstSelected(int panel)
+{
+    if (!IsPanel(panel))
+        return nullptr;
+    for (tagWallWindow& w : windows[panel]) {
+        if (w.bSelected)
+            return &w;
+    }
+    return nullptr;
+}
+
 const tagWallWindow* CWallPanels::FindWindow(int nPos, int panel) const
 {
     return const_cast<CWallPanels*>(this)->FindWindow(nPos, panel);

@@ -38,6 +38,8 @@ public:
     // The first window of the panel with that number; null when there is none.
     tagWallWindow* FindWindow(int nPos, int panel);
     const tagWallWindow* FindWindow(int nPos, int panel) const;
+    // The first selected window of the panel, in stacking order; null when none is selected.
+    tagWallWindow* FirstSelected(int panel);
 
     // Both grids of the panel from its wall rectangle, column and row counts and configuration;
     // the monitor banks are placed beside the wall and every window is laid out again. A panel

@@ -4,9 +4,10 @@
 
 #include "app/DialogResult.h"
 #include "support/ModalScript.h"
-#include "wall/commands/WindowProp.h"
+#include "sources/WindowProp.h"
 
-#include <QSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <functional>
 #include <tuple>
@@ -132,19 +133,17 @@ TEST_F(device, ModesAndProcessorTypesDecideWhichCallsAreMade)
 
 TEST_F(device, PropertiesInWindowModeShowTheProcessorsRectangleWithoutGaps)
 {
-    int rect[4] = {};
-    int cut[4] = {};
-    QString info;
+    std::vector<QString> shown;
     testsupport::ModalScript script;
     script.Then<CWindowProp>([&](CWindowProp* d) {
-        d->GetCutAndRect(&cut, &rect);
-        info = d->InfoText();
+        for (int id : {1200, 1201, 1202, 1204, 1203})
+            shown.push_back(qobject_cast<QLineEdit*>(d->GetDlgItem(id))->text());
         d->reject();
     });
     EXPECT_EQ(view.ShowWindowProperties(1), 1);
     EXPECT_EQ(script.Done(), 1);
-    EXPECT_EQ((std::vector<int>(rect, rect + 4)), (std::vector<int>{1920, 0, 3839, 1079}));
-    EXPECT_TRUE(info.contains(QStringLiteral("Number 1,"))) << info.toStdString();
+    // window number, left, top, width, height
+    EXPECT_EQ(shown, (std::vector<QString>{"1", "1920", "0", "1920", "1080"}));
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ReadWindow")), 1);
 }
 
@@ -155,19 +154,22 @@ TEST_F(device, PropertiesInDesignModeEditTheFirstSelectedWindowWithoutACall)
     const tagWallWindow asked = Item(0);
     testsupport::ModalScript script;
     script.Then<CWindowProp>([](CWindowProp* d) {
-        const int values[8] = {10, 900, 20, 500, 1920, 1080, 3839, 2159};
-        for (int i = 0; i < 4; ++i) {
-            d->CutBox(i)->setValue(values[i]);
-            d->RectBox(i)->setValue(values[4 + i]);
-        }
-        d->accept();
+        // cut x, width, y, height; left, top, width, height
+        const std::pair<int, const char*> entries[] = {{1206, "10"},   {1208, "900"},  {1207, "20"},
+                                                       {1209, "500"},  {1201, "1920"}, {1202, "1080"},
+                                                       {1204, "1920"}, {1203, "1080"}};
+        for (const auto& [id, text] : entries)
+            qobject_cast<QLineEdit*>(d->GetDlgItem(id))->setText(QString::fromLatin1(text));
+        qobject_cast<QPushButton*>(d->GetDlgItem(1288))->click();
     });
     EXPECT_EQ(view.ShowWindowProperties(0), 1);
     EXPECT_EQ(script.Done(), 1);
 
     const tagWallWindow& edited = Item(2);
+    // The view keeps the wall rectangle without the gaps; the span holds it as the processor
+    // counts pixels (one 10-pixel gap left of the second column).
     EXPECT_EQ(edited.rcWall, (CRect{1920, 1080, 3839, 2159}));
-    EXPECT_EQ((std::vector<int>(edited.unitSpan, edited.unitSpan + 4)), (std::vector<int>{1920, 1080, 3839, 2159}));
+    EXPECT_EQ((std::vector<int>(edited.unitSpan, edited.unitSpan + 4)), (std::vector<int>{1930, 1080, 3849, 2159}));
     EXPECT_EQ((std::vector<int>(edited.rcSourceCut, edited.rcSourceCut + 4)), (std::vector<int>{10, 900, 20, 500}));
     // Placed again: its view rectangle follows the new wall rectangle.
     EXPECT_EQ(edited.rcWindow.left, kLeft + kCell);
