@@ -116,7 +116,12 @@ struct Wall {
         calls.callScene = [this](int panel, int sceneId) { return CSceneTransfer(scenes).CallScene(panel, sceneId); };
         return true;
     }
-    bool Rebuilt() const { return view.m_wall.windows[0].size() == static_cast<size_t>(kWindows); }
+    // Calls the scene and sees the whole wall rebuilt.
+    bool CallAndRebuild()
+    {
+        return view.CallSceneAndRebuild(kScene, 0, 1, 0, nullptr) &&
+               view.m_wall.windows[0].size() == static_cast<size_t>(kWindows);
+    }
 
     testsupport::TempFolder folder;
     testsupport::SimProcess sim;
@@ -127,6 +132,15 @@ struct Wall {
     CSceneDeviceContext scenes;
     bool ok = false;
 };
+
+// The wall connected to the simulator, or the benchmark skipped.
+bool Connected(Wall& wall, benchmark::State& state)
+{
+    if (wall.ok && wall.Connect())
+        return true;
+    state.SkipWithError("no simulator or no scene");
+    return false;
+}
 
 struct Disconnect {
     ~Disconnect()
@@ -140,12 +154,10 @@ void BM_CallAndRebuild256OnSimulator(benchmark::State& state)
 {
     Disconnect disconnect;
     Wall wall;
-    if (!wall.ok || !wall.Connect()) {
-        state.SkipWithError("no simulator or no scene");
+    if (!Connected(wall, state))
         return;
-    }
     for (auto _ : state) {
-        if (!wall.view.CallSceneAndRebuild(kScene, 0, 1, 0, nullptr) || !wall.Rebuilt()) {
+        if (!wall.CallAndRebuild()) {
             state.SkipWithError("the scene was not rebuilt");
             break;
         }
@@ -157,10 +169,8 @@ void BM_TheTwoRoundTripsBackToBack(benchmark::State& state)
 {
     Disconnect disconnect;
     Wall wall;
-    if (!wall.ok || !wall.Connect()) {
-        state.SkipWithError("no simulator or no scene");
+    if (!Connected(wall, state))
         return;
-    }
     for (auto _ : state) {
         tagSCREEN_RESOLUTIONEX resolution;
         long mode = 0;
@@ -181,7 +191,7 @@ void BM_Rebuild256ClientWork(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!wall.view.CallSceneAndRebuild(kScene, 0, 1, 0, nullptr) || !wall.Rebuilt()) {
+        if (!wall.CallAndRebuild()) {
             state.SkipWithError("the scene was not rebuilt");
             break;
         }
