@@ -58,6 +58,8 @@ struct tagDeviceWindow {
     int nReserved[23] = {};
 };
 static_assert(sizeof(tagDeviceWindow) == 40 * sizeof(int));
+// The entry of a window rebuilt from a scene keeps the window's lock flag in its last int.
+constexpr int kDeviceWindowLock = 22;  // index into nReserved
 
 // What the processor answered for one screen group: each part only when its read succeeded.
 struct tagGroupState {

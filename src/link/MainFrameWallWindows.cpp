@@ -146,12 +146,8 @@ int CMainFrame::RebuildWallWindows()
     CExampleView* view = GetWallView();
     const auto place = [&](tagWallWindow& item, bool toView) {
         RegisterWallWindow(item);
-        // The device reports no colours: a window read back is coloured the way an opened one is,
-        // so its body never comes out black under black label text.
-        if (view && item.nGroup >= 0 && item.nGroup < kGroups) {
-            item.clrFill = view->MakeWindowColor(static_cast<int>(view->m_wall.windows[item.nGroup].size()));
-            item.clrCaption = 0xFF6464;
-        }
+        if (view)
+            view->ColourListedWindow(item);
         if (view && toView)
             view->SendWindowToDevice(item, 0, 0, 0, 0);
         if (view)

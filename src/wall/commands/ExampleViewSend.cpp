@@ -116,6 +116,14 @@ void CExampleView::AddToViewOnly(tagWallWindow item)
     InvalidateView();
 }
 
+void CExampleView::ColourListedWindow(tagWallWindow& item)
+{
+    if (!CWallPanels::IsPanel(item.nGroup))
+        return;
+    item.clrFill = MakeWindowColor(static_cast<int>(m_wall.windows[item.nGroup].size()));
+    item.clrCaption = kCaptionColour;
+}
+
 tagWallWindow& CExampleView::AppendNewWindow(tagWallWindow& item, int panel, std::uint32_t fill)
 {
     item.clrFill = fill;

@@ -40,6 +40,8 @@ class IOutputChannelContext;
 class IWallMenuContext;
 class QContextMenuEvent;
 class QMenu;
+class ISceneCallContext;
+struct tagSceneWindow;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -179,7 +181,8 @@ public:
     // Records the local platform's camera in the first selected window of kind 11 and in every
     // kind-11 window of the same input; 0 when there is none or the camera is unknown.
     int AssignCameraToSelectedDecoderWindow(int group, int cameraId);
-    // Scrolls to the origin of the group's wall (-1: groups 3 down to 0, ending at 0).
+    // Lays the group out again and makes the scroll size its wall's width and height plus 100,
+    // keeping a positive last scroll position (-1: groups 3 down to 0, so group 0's is left).
     void ScrollToGroup(int group);
 
     // ---- Mixed-matrix signals (processor type 5, panel 0; src/wall/editing) ----
@@ -375,9 +378,22 @@ public:
 
     // ---- Scenes ----
 
-    // Calls a stored scene on the panel and, with bRebuild, rebuilds the panel's windows from it.
-    // 0 when the scene does not fit the wall, is missing or its call failed. frame may be null.
+    // Calls a stored scene on the panel and, with bRebuild, rebuilds the wall from the scene
+    // store by processor type: the windows go into the view and the frame's scene-window lists,
+    // and the lock table is rebuilt from those lists. Before the call the stored scene must fit
+    // the wall (only the fit check may tell the operator, and only with bMessages). Types 2 and
+    // 4 take the scene header's grid and unit size, then the processor's output size, into the
+    // panel's record. Result: 0 when the scene does not fit, is missing or its call failed; 1
+    // after a call without bRebuild; else the result of the last window sent (0 when none was,
+    // and at once when one fails: the rest of the scene is then left out). frame null: the main
+    // frame's.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame);
+    // What the scene call reads and writes of the frame: the program's unless one is given
+    // (tests); the context must outlive the view. Null goes back to the program's.
+    void SetSceneCallContext(ISceneCallContext* context) { m_sceneCalls = context; }
+    // A window read back from the processor or rebuilt from a scene, which keep no colours,
+    // coloured the way an opened one is, so its body never comes out black under black text.
+    void ColourListedWindow(tagWallWindow& item);
 
     // ---- Hit test, operator rights and cursors (view coordinates, current panel) ----
 
@@ -667,4 +683,10 @@ private:
     IWallMenuContext* m_menus = nullptr;
     std::unique_ptr<CCommandRouter> m_viewCommands;
     std::function<QPoint()> m_cursorSource;
+    ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
+    // The scene call once its context is known.
+    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);
+    int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);
+    // One rebuilt window: its frame entry (rect as left, right, top, bottom), placement and send.
+    int PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize);
 };

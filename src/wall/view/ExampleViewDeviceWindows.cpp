@@ -8,6 +8,8 @@
 #include "cameras/WindowRegistry.h"
 #include "frame/MainFrame.h"
 
+#include <QScrollBar>
+
 void CExampleView::RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* frame)
 {
     if (!item || (item->nKind != 11 && item->nKind != 14))
@@ -73,6 +75,12 @@ void CExampleView::ScrollToGroup(int group)
     }
     if (!CWallPanels::IsPanel(group))
         return;
-    const CRect& wall = m_wall.geometry[group].rcWall;
-    ScrollToPosition({wall.left, wall.top});
+    BuildGroupGeometry(group, 0);
+    const CRect wall = m_wall.geometry[group].rcWall;
+    const CPoint last = m_layout.ptLastScroll;
+    SetScrollSizes({wall.Width(), wall.Height() + 100});
+    if (last.x > 0)
+        horizontalScrollBar()->setValue(last.x);
+    if (last.y > 0)
+        verticalScrollBar()->setValue(last.y);
 }
