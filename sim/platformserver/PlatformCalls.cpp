@@ -30,6 +30,17 @@ PlatformRole::Window* FindWindow(PlatformRole::Wall& wall, int id)
     return nullptr;
 }
 
+bool HasCamera(const PlatformRole::CameraGroup& group, const QString& id)
+{
+    for (const PlatformRole::Camera& c : group.cameras)
+        if (c.id == id)
+            return true;
+    for (const PlatformRole::CameraGroup& child : group.groups)
+        if (HasCamera(child, id))
+            return true;
+    return false;
+}
+
 PlatformRole::Card* FindCard(PlatformRole::Device& device, int id)
 {
     for (PlatformRole::Card& c : device.cards)
@@ -99,6 +110,20 @@ void PlatformRole::RegisterCalls()
 {
     On("client_query_devlist", [this](const QJsonObject&, QJsonObject* out) {
         out->insert(QStringLiteral("tree"), PlatformTreeJson(m_world));
+        return CLIENT_SUCCESS;
+    });
+
+    On("client_ptz", [this](const QJsonObject& in, QJsonObject*) {
+        QString camera;
+        int command = 0, speed = 0, stop = 0;
+        if (!wire::ReadText(in, "camera", &camera) || !wire::ReadInt(in, "command", &command) ||
+            !wire::ReadInt(in, "speed", &speed) || !wire::ReadInt(in, "stop", &stop))
+            return CLIENT_BAD_MESSAGE;
+        if (!HasCamera(m_world.tree, camera))
+            return CLIENT_BAD_ARGUMENT;
+        m_world.ptz[camera].append(QJsonObject{{QStringLiteral("command"), command},
+                                               {QStringLiteral("speed"), speed},
+                                               {QStringLiteral("stop"), stop}});
         return CLIENT_SUCCESS;
     });
 

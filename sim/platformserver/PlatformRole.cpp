@@ -358,6 +358,9 @@ QJsonObject PlatformRole::State() const
     QJsonObject answers;
     for (auto it = m_world.answers.begin(); it != m_world.answers.end(); ++it)
         answers.insert(it.key(), it.value());
+    QJsonObject ptz;
+    for (auto it = m_world.ptz.begin(); it != m_world.ptz.end(); ++it)
+        ptz.insert(it.key(), it.value());
     QJsonArray sessions;
     for (const QPointer<PlatformSession>& s : m_sessions)
         if (s && !s->User().isEmpty())
@@ -367,6 +370,7 @@ QJsonObject PlatformRole::State() const
                        {QStringLiteral("tree"), CameraGroupJson(m_world.tree)},
                        {QStringLiteral("devices"), devices},
                        {QStringLiteral("answers"), answers},
+                       {QStringLiteral("ptz"), ptz},
                        {QStringLiteral("sessions"), sessions}};
 }
 

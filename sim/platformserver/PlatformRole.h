@@ -7,6 +7,7 @@
 #include "VgaChannel.h"
 #include "platformserver/LoginServer.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -79,6 +80,8 @@ public:
         QList<Device> devices;
         // Calls answered with a fixed result (403 or a negative code) whoever asks.
         QMap<QString, int> answers;
+        // Every PTZ request taken, by camera resource id: {"command", "speed", "stop"} in order.
+        QMap<QString, QJsonArray> ptz;
     };
 
     const AccountBook& Accounts() const override { return m_world.accounts; }

@@ -3,6 +3,7 @@
 #include "app/ControlId.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/PTZDialog.h"
 #include "controls/NoUpdates.h"
@@ -86,6 +87,9 @@ int CLocalCameraPlatformTree::Create(QWidget* parent, uint id)
         return 0;
     setParent(parent);
     SetDlgCtrlID(this, static_cast<int>(id));
+    // Double clicks and drags of cameras onto the wall.
+    if (!findChild<CLocalCameraTreeDrag*>(QString(), Qt::FindDirectChildrenOnly))
+        new CLocalCameraTreeDrag(this);
     m_bCreated = true;
     return 1;
 }

@@ -114,6 +114,7 @@ bool COutlookBar::BuildCameraPage()
         return false;
     m_wndPtzPad.setParent(&m_wndCameraPage);
     m_wndPtzPad.setFixedHeight(kPtzPadHeight);
+    m_wndPtzPad.OnInitDialog();
     auto* rows = new QVBoxLayout(&m_wndCameraPage);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

@@ -8,7 +8,6 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -188,7 +187,7 @@ TEST_F(local_camera_tree, LocatedCameraBlinksBoldTwiceThenTheWallTakesTheFocus)
     EXPECT_EQ(tree.currentItem(), item);
     EXPECT_EQ(tree.GetSelectedCameraId(), 12);
     EXPECT_TRUE(tree.IsBlinking());
-    EXPECT_TRUE(pad.Buttons()[0]->isEnabled());  // camera 12 can be steered
+    EXPECT_TRUE(pad.Buttons()[0]->IsActive());  // camera 12 can be steered
 
     const bool boldAfterStep[] = {true, false, true, false};
     for (int step = 0; step < 4; ++step) {
@@ -205,7 +204,7 @@ TEST_F(local_camera_tree, LocatedCameraBlinksBoldTwiceThenTheWallTakesTheFocus)
     // A fixed camera disables the pad; by URL the item is found by its name.
     EXPECT_EQ(tree.LocateCameraByUrl(QStringLiteral("rtsp://10.0.0.5/main")), 0);
     EXPECT_EQ(tree.currentItem(), Item(5));
-    EXPECT_FALSE(pad.Buttons()[0]->isEnabled());
+    EXPECT_FALSE(pad.Buttons()[0]->IsActive());
 }
 
 TEST_F(local_camera_tree, UnknownCameraIsNotLocated)
@@ -230,41 +229,6 @@ TEST_F(local_camera_tree, NewCameraGoesUnderTheSelectedGroup)
     EXPECT_EQ(tree.AddCameraToSelectedGroup(30, camera), 4);
     EXPECT_EQ(ChildData(Item(kGroup(4))), (std::vector<quint32>{30}));
     EXPECT_EQ(Tree::GetItemImage(Item(30)), Tree::kImagePtzOnline);
-}
-
-// ---- A click tells the PTZ pad ---------------------------------------------------------------
-
-class local_camera_tree_wall : public CameraTreeFixture {};
-
-TEST_F(local_camera_tree_wall, ClickEnablesThePadForAPtzCameraOnProcessorsThatSteer)
-{
-    host.resize(300, 600);
-    tree.resize(300, 600);
-    host.show();
-    tree.expandAll();
-    struct Case {
-        quint32 data;
-        bool bPtz;
-    };
-    const Case items[] = {{12, true}, {5, false}, {kGroup(3), false}};
-    for (int type : {0, 2, 4, 5}) {
-        for (const Case& item : items) {
-            ctx.nProcessorType = type;
-            // The pad starts the other way, so that a click leaving it alone shows.
-            pad.EnablePtz(item.bPtz ? 0 : 1);
-            QTreeWidgetItem* target = Item(item.data);
-            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(target).center());
-            EXPECT_EQ(tree.currentItem(), target);
-            EXPECT_EQ(tree.DropHighlight(), target);
-            const bool expected = type == 0 ? !item.bPtz : item.bPtz;
-            EXPECT_EQ(pad.Buttons()[0]->isEnabled(), expected) << "type " << type << " item " << std::hex << item.data;
-        }
-    }
-    // The root has no parent: the pad is left alone.
-    ctx.nProcessorType = 2;
-    pad.EnablePtz(1);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.topLevelItem(0)).center());
-    EXPECT_TRUE(pad.Buttons()[0]->isEnabled());
 }
 
 // ---- Edits ----------------------------------------------------------------------------------

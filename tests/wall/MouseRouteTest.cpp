@@ -320,8 +320,8 @@ TEST_F(mouse_route, MovingADecoderWindowSetsThePtzPadByItsCamera)
         w.nKind = c.kind;
         w.nCameraId = c.cameraId;
         Drag({600, 400}, {650, 420}, {{620, 410}});
-        for (QPushButton* b : pad.Buttons())
-            EXPECT_EQ(b->isEnabled(), c.after);
+        for (CPTZButton* b : pad.Buttons())
+            EXPECT_EQ(b->IsActive() != 0, c.after);
     }
 }
 

@@ -502,6 +502,15 @@ int client_set_srcmode(int handle, std::string id, int channel, int mode)
     return Invoke(handle, "client_set_srcmode", request);
 }
 
+int client_ptz(int handle, std::string resourceId, int command, int speed, int stop)
+{
+    return Invoke(handle, "client_ptz",
+                  QJsonObject{{QStringLiteral("camera"), FromAnsi(resourceId)},
+                              {QStringLiteral("command"), command},
+                              {QStringLiteral("speed"), speed},
+                              {QStringLiteral("stop"), stop}});
+}
+
 }  // namespace ClientSDK
 
 namespace clientsdk {

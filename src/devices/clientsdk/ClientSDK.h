@@ -194,6 +194,11 @@ int client_reset_vga_channel(int handle, std::string id, int channel);
 int client_get_srcmode(int handle, std::string id, int channel, int* mode);
 int client_set_srcmode(int handle, std::string id, int channel, int mode);
 
+// ---- Cameras -------------------------------------------------------------------------------------
+// Steers the camera of that resource id (pan, tilt, zoom, focus, iris: command 0..13) at speed
+// 1..10; stop 0 starts the movement, 1 ends it.
+int client_ptz(int handle, std::string resourceId, int command, int speed, int stop);
+
 }  // namespace ClientSDK
 
 // ---- Settings of our own -----------------------------------------------------------------------

@@ -45,7 +45,8 @@ QStringList CallNames()
             QStringLiteral("client_set_vga_channel"),
             QStringLiteral("client_reset_vga_channel"),
             QStringLiteral("client_get_srcmode"),
-            QStringLiteral("client_set_srcmode")};
+            QStringLiteral("client_set_srcmode"),
+            QStringLiteral("client_ptz")};
 }
 
 std::string Frame(std::string_view payload)

@@ -1,5 +1,6 @@
 // The mixed matrix's windows after the processor switched a signal to an output: the windows
 // that show that output take the signal, the kind of the card behind it and its cameras.
+#include "wall/commands/LocalCameraDrop.h"
 #include "wall/view/ExampleView.h"
 
 #include <iterator>
@@ -12,19 +13,6 @@ constexpr int kMixPanel = 0;
 bool IsDecoderCardKind(int kind)
 {
     return kind == 11 || kind == 14;
-}
-
-// The card type of the first source record of an input, over the lists in order; 0 when no list
-// holds the input.
-int SlotCardType(const IWallCommandContext& commands, int input)
-{
-    for (int list = 0; list < 4; ++list) {
-        for (const tagSourceRecord& r : commands.SourceList(list)) {
-            if (r.nSlotId == input)
-                return r.nCardType;
-        }
-    }
-    return 0;
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "cameras/LocalCameraTreeDrag.h"
+
+#include "cameras/LocalCameraPlatformTree.h"
+#include "wall/commands/LocalCameraDrop.h"
+#include "wall/view/ExampleView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+bool IsGroup(quint32 data)
+{
+    return (data & CLocalCameraPlatformTree::kGroupBit) != 0;
+}
+
+}  // namespace
+
+CLocalCameraTreeDrag::CLocalCameraTreeDrag(CLocalCameraPlatformTree* tree) : QObject(tree), m_tree(tree)
+{
+    tree->viewport()->installEventFilter(this);
+}
+
+bool CLocalCameraTreeDrag::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_tree->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_pressed = QPersistentModelIndex(m_tree->indexAt(e->position().toPoint()));
+            m_ptPress = e->position().toPoint();
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_bDragging)
+            return true;
+        if ((e->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
+            (e->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
+            QTreeWidgetItem* item = m_tree->itemFromIndex(m_pressed);
+            m_pressed = QPersistentModelIndex();
+            return OnBeginDrag(item);
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        m_pressed = QPersistentModelIndex();
+        if (e->button() != Qt::LeftButton || !m_bDragging)
+            return false;
+        OnLButtonUp(e->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            OnLButtonDblClk();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CLocalCameraTreeDrag::OnLButtonDblClk()
+{
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const quint32 data = CTreeOptionsCtrl::GetItemData(item);
+    ILocalCameraTreeContext& context = m_tree->Context();
+    CExampleView* view = context.WallView();
+    if (IsGroup(data) || !view)
+        return;
+    if (CLocalCameraDrop(*view).PutCameraOnSelectedWindow(static_cast<int>(data)))
+        context.RepaintWallView();
+}
+
+bool CLocalCameraTreeDrag::OnBeginDrag(QTreeWidgetItem* item)
+{
+    if (!item || IsGroup(CTreeOptionsCtrl::GetItemData(item)))
+        return false;
+    m_tree->setCurrentItem(item);
+    m_tree->viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
+    m_bDragging = true;
+    return true;
+}
+
+void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
+{
+    if (!m_bDragging)
+        return;
+    m_bDragging = false;
+    if (QWidget::mouseGrabber() == m_tree->viewport())
+        m_tree->viewport()->releaseMouse();
+    const int cameraId = m_tree->GetSelectedCameraId();
+    ILocalCameraTreeContext& context = m_tree->Context();
+    CExampleView* view = context.WallView();
+    if (cameraId == 0 || !view || !view->IsOnViewport(global))
+        return;
+    if (CLocalCameraDrop(*view).DropCameraAt(cameraId, view->ViewPointFromGlobal(global)))
+        context.RepaintWallView();
+}
