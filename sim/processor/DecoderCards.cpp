@@ -131,18 +131,25 @@ int ProcessorRole::OpenCardConnection(int slot)
     return static_cast<int>(card->connections.size()) - 1;
 }
 
+ProcessorRole::InputCard::Connection* ProcessorRole::FindCardConnection(int slot, int connection)
+{
+    // The card may have gone with a new scenario while the connection was open.
+    InputCard* card = FindInput(slot);
+    if (!card || connection < 0 || connection >= card->connections.size())
+        return nullptr;
+    return &card->connections[connection];
+}
+
 void ProcessorRole::RecordCardBytes(int slot, int connection, const QByteArray& bytes)
 {
-    InputCard* card = FindInput(slot);
-    if (card && connection >= 0 && connection < card->connections.size())
-        card->connections[connection].bytes += bytes;
+    if (InputCard::Connection* c = FindCardConnection(slot, connection))
+        c->bytes += bytes;
 }
 
 void ProcessorRole::CloseCardConnection(int slot, int connection)
 {
-    InputCard* card = FindInput(slot);
-    if (card && connection >= 0 && connection < card->connections.size())
-        card->connections[connection].open = false;
+    if (InputCard::Connection* c = FindCardConnection(slot, connection))
+        c->open = false;
 }
 
 bool ProcessorRole::ControlDecoderCards(const QStringList& words, QJsonObject* reply)

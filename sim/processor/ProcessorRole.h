@@ -251,6 +251,8 @@ private:
     enum class CardFault { None, Silent, NoOk, Fill, Close };
     // "cardfault SLOT KIND", "cardcommands SLOT" and "cardconnections SLOT" (DecoderCards.cpp).
     bool ControlDecoderCards(const QStringList& words, QJsonObject* reply);
+    // One of the card's connections; null when the card or the connection is unknown.
+    InputCard::Connection* FindCardConnection(int slot, int connection);
     // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
     // the HDMI outputs (ProcessorSections.cpp).
     static void ReadSections(ScenarioReader& in, World* world);

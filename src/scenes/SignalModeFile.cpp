@@ -22,6 +22,18 @@ tagSignalMode MakeMode(int id, int hstart, int vstart, int hsize, int vsize, con
     return mode;
 }
 
+// The input's modes, with *mode at the one numbered modeId; null when either is unknown.
+std::vector<tagSignalMode>* FindMode(std::map<int, tagSourceRegions>& inputs, int channel, int modeId,
+                                     std::vector<tagSignalMode>::iterator* mode)
+{
+    const auto entry = inputs.find(channel);
+    if (entry == inputs.end())
+        return nullptr;
+    std::vector<tagSignalMode>& modes = entry->second.vecModes;
+    *mode = std::find_if(modes.begin(), modes.end(), [&](const tagSignalMode& m) { return m.id == modeId; });
+    return *mode == modes.end() ? nullptr : &modes;
+}
+
 }  // namespace
 
 QString CSignalModeFile::StorableName(const QString& name)
@@ -66,12 +78,8 @@ bool CSignalModeFile::Add(std::map<int, tagSourceRegions>& inputs, int channel, 
 bool CSignalModeFile::Update(std::map<int, tagSourceRegions>& inputs, int channel, int modeId, int hstart, int vstart,
                              int hsize, int vsize, const QString& name) const
 {
-    const auto entry = inputs.find(channel);
-    if (entry == inputs.end())
-        return false;
-    std::vector<tagSignalMode>& modes = entry->second.vecModes;
-    const auto mode = std::find_if(modes.begin(), modes.end(), [&](const tagSignalMode& m) { return m.id == modeId; });
-    if (mode == modes.end())
+    std::vector<tagSignalMode>::iterator mode;
+    if (!FindMode(inputs, channel, modeId, &mode))
         return false;
     *mode = MakeMode(modeId, hstart, vstart, hsize, vsize, name);
     WriteMode(channel, *mode);
@@ -80,19 +88,16 @@ bool CSignalModeFile::Update(std::map<int, tagSourceRegions>& inputs, int channe
 
 bool CSignalModeFile::Remove(std::map<int, tagSourceRegions>& inputs, int channel, int modeId) const
 {
-    const auto entry = inputs.find(channel);
-    if (entry == inputs.end())
+    std::vector<tagSignalMode>::iterator mode;
+    std::vector<tagSignalMode>* modes = FindMode(inputs, channel, modeId, &mode);
+    if (!modes)
         return false;
-    std::vector<tagSignalMode>& modes = entry->second.vecModes;
-    const auto mode = std::find_if(modes.begin(), modes.end(), [&](const tagSignalMode& m) { return m.id == modeId; });
-    if (mode == modes.end())
-        return false;
-    modes.erase(mode);
+    modes->erase(mode);
 
     const QString section = QString::number(channel);
     platform::ProfileBatch batch(m_strPath);
     int id = 0;
-    for (tagSignalMode& m : modes) {
+    for (tagSignalMode& m : *modes) {
         m.id = ++id;
         WriteMode(channel, m);
     }
