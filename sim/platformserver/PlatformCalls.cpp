@@ -337,6 +337,51 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
+    // Schemes of a scene: a save keeps the wall's windows under (scene, scheme), a call puts them
+    // on the wall named.
+    OnWall("client_save_scheme", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject* out) {
+        int scene = 0, scheme = 0;
+        QString name;
+        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "scheme", &scheme) ||
+            !wire::ReadText(in, "name", &name))
+            return CLIENT_BAD_MESSAGE;
+        // The proposed id when it is free, else the lowest free one of the scene.
+        if (scheme < 0 || d.schemes.count({scene, scheme})) {
+            scheme = 0;
+            while (d.schemes.count({scene, scheme}))
+                ++scheme;
+        }
+        const int k = static_cast<int>(&wall - d.walls.data());
+        d.schemes[{scene, scheme}] = Scheme{k, name, wall.windows};
+        out->insert(QStringLiteral("scheme"), scheme);
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_update_scheme", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int scene = 0, scheme = 0;
+        QString name;
+        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "scheme", &scheme) ||
+            !wire::ReadText(in, "name", &name))
+            return CLIENT_BAD_MESSAGE;
+        const auto it = d.schemes.find({scene, scheme});
+        if (it == d.schemes.end())
+            return CLIENT_BAD_ARGUMENT;
+        it->second.name = name;
+        it->second.windows = d.walls[it->second.wall].windows;
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_call_scheme", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int scene = 0, scheme = 0;
+        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "scheme", &scheme))
+            return CLIENT_BAD_MESSAGE;
+        const auto it = d.schemes.find({scene, scheme});
+        if (it == d.schemes.end())
+            return CLIENT_BAD_ARGUMENT;
+        wall.windows = it->second.windows;
+        return CLIENT_SUCCESS;
+    });
+
     // The VGA calls name the card by "channel"; a card without VGA sampling refuses them.
     auto onVga = [this](const char* call, std::function<int(VgaChannel&, const QJsonObject&, QJsonObject*)> handler) {
         OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject* out) {

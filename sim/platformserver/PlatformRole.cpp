@@ -349,11 +349,26 @@ QJsonObject PlatformRole::State() const
             }
             walls.append(o);
         }
-        devices.append(QJsonObject{{QStringLiteral("id"), d.id},
-                                   {QStringLiteral("name"), d.name},
-                                   {QStringLiteral("cards"), cards},
-                                   {QStringLiteral("walls"), walls},
-                                   {QStringLiteral("polling"), IntList(d.polling)}});
+        QJsonObject device{{QStringLiteral("id"), d.id},
+                           {QStringLiteral("name"), d.name},
+                           {QStringLiteral("cards"), cards},
+                           {QStringLiteral("walls"), walls},
+                           {QStringLiteral("polling"), IntList(d.polling)}};
+        if (!d.schemes.empty()) {
+            QJsonArray schemes;
+            for (const auto& [key, scheme] : d.schemes) {
+                QJsonArray windows;
+                for (const Window& win : scheme.windows)
+                    windows.append(PlatformWindowJson(win));
+                schemes.append(QJsonObject{{QStringLiteral("scene"), key.first},
+                                           {QStringLiteral("scheme"), key.second},
+                                           {QStringLiteral("wall"), scheme.wall},
+                                           {QStringLiteral("name"), scheme.name},
+                                           {QStringLiteral("windows"), windows}});
+            }
+            device.insert(QStringLiteral("schemes"), schemes);
+        }
+        devices.append(device);
     }
     QJsonObject answers;
     for (auto it = m_world.answers.begin(); it != m_world.answers.end(); ++it)

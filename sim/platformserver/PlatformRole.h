@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 
 class PlatformSession;
 
@@ -68,11 +69,19 @@ public:
         };
         std::map<int, Scene> scenes;  // scene id (1 or more) -> what the wall showed when saved
     };
+    // A scheme of a scene: what the wall it was saved from showed then.
+    struct Scheme {
+        int wall = 0;
+        QString name;
+        QList<Window> windows;
+    };
+    using SchemeKey = std::pair<int, int>;  // scene, scheme
     struct Device {
         QString id, name;
         QList<Card> cards;
         std::array<Wall, 4> walls;
         QList<int> polling;
+        std::map<SchemeKey, Scheme> schemes;
     };
     struct World {
         AccountBook accounts;

@@ -20,4 +20,5 @@ protected:
 private:
     ProcessorRole& m_role;
     int m_slot;
+    int m_connection;  // among the card's connections
 };

@@ -110,7 +110,46 @@ QByteArray ProcessorRole::AnswerCard(int slot, const QByteArray& command, Answer
     }
     if (verb == "gmod" && words.size() == 2)
         return QByteArray::number(card->modes[unit]) + "\r\n";
+    // A scene of the card is the stream lines of its pictures, kept under the scene index.
+    if (verb == "save" && words.size() == 3 && ToInt(words[2], &value) && value >= 0) {
+        card->scenes[value] = card->urls;
+        return kOk;
+    }
+    if (verb == "call" && words.size() == 3 && ToInt(words[2], &value) && card->scenes.count(value)) {
+        card->urls = card->scenes.at(value);
+        return kOk;
+    }
     return kError;
+}
+
+int ProcessorRole::OpenCardConnection(int slot)
+{
+    InputCard* card = FindInput(slot);
+    if (!card)
+        return -1;
+    card->connections.append(InputCard::Connection{});
+    return static_cast<int>(card->connections.size()) - 1;
+}
+
+ProcessorRole::InputCard::Connection* ProcessorRole::FindCardConnection(int slot, int connection)
+{
+    // The card may have gone with a new scenario while the connection was open.
+    InputCard* card = FindInput(slot);
+    if (!card || connection < 0 || connection >= card->connections.size())
+        return nullptr;
+    return &card->connections[connection];
+}
+
+void ProcessorRole::RecordCardBytes(int slot, int connection, const QByteArray& bytes)
+{
+    if (InputCard::Connection* c = FindCardConnection(slot, connection))
+        c->bytes += bytes;
+}
+
+void ProcessorRole::CloseCardConnection(int slot, int connection)
+{
+    if (InputCard::Connection* c = FindCardConnection(slot, connection))
+        c->open = false;
 }
 
 bool ProcessorRole::ControlDecoderCards(const QStringList& words, QJsonObject* reply)
@@ -128,6 +167,21 @@ bool ProcessorRole::ControlDecoderCards(const QStringList& words, QJsonObject* r
         for (const QByteArray& c : card->commands)
             commands.append(QString::fromLatin1(c));
         *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("commands"), commands}};
+        return true;
+    }
+    if (words.value(0) == QLatin1String("cardconnections")) {
+        const InputCard* card = FindInput(slot);
+        if (!ok || words.size() != 2 || !card) {
+            *reply = QJsonObject{{QStringLiteral("ok"), false},
+                                 {QStringLiteral("error"), QStringLiteral("usage: cardconnections SLOT")}};
+            return true;
+        }
+        // The bytes in hexadecimal: the scene commands end with a NUL that text would hide.
+        QJsonArray connections;
+        for (const InputCard::Connection& c : card->connections)
+            connections.append(QJsonObject{{QStringLiteral("bytes"), QString::fromLatin1(c.bytes.toHex())},
+                                           {QStringLiteral("open"), c.open}});
+        *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("connections"), connections}};
         return true;
     }
     if (words.value(0) != QLatin1String("cardfault"))

@@ -45,6 +45,11 @@ public:
     // A decoder card's answer to one command (the text between '<' and '>'); empty for none.
     // *close: the card ends the connection after it.
     QByteArray AnswerCard(int slot, const QByteArray& command, AnswerMode mode, bool* close);
+    // A connection to the card's own address began (its number among the card's connections,
+    // -1 for a card the processor no longer has), brought the bytes of a command, or ended.
+    int OpenCardConnection(int slot);
+    void RecordCardBytes(int slot, int connection, const QByteArray& bytes);
+    void CloseCardConnection(int slot, int connection);
 
     // Answers one call, changing the world as the call asks: false sends a failure. Unknown
     // calls are false too.
@@ -63,6 +68,15 @@ public:
         std::map<int, QString> urls;  // stream line per picture index
         int modes[2] = {1, 1};        // the split (picture count) of each decoder unit
         QList<QByteArray> commands;   // what the card received at its own address, in order
+        // The stream lines of the pictures as each scene index ("<save,U,N>") kept them.
+        std::map<int, std::map<int, QString>> scenes;
+        // The connections to the card's own address, in order: the bytes of the commands each
+        // brought (a command's trailing NUL included) and whether it is still open.
+        struct Connection {
+            QByteArray bytes;
+            bool open = true;
+        };
+        QList<Connection> connections;
         QByteArray edid;              // the last EDID written to the input
         VgaChannel vga;               // the sampling of a VGA input
     };
@@ -235,8 +249,10 @@ private:
     std::map<std::array<int, 4>, QByteArray> m_encoderPictures;
     // What a decoder card does wrong until told otherwise ("cardfault SLOT KIND").
     enum class CardFault { None, Silent, NoOk, Fill, Close };
-    // "cardfault SLOT KIND" and "cardcommands SLOT" (DecoderCards.cpp).
+    // "cardfault SLOT KIND", "cardcommands SLOT" and "cardconnections SLOT" (DecoderCards.cpp).
     bool ControlDecoderCards(const QStringList& words, QJsonObject* reply);
+    // One of the card's connections; null when the card or the connection is unknown.
+    InputCard::Connection* FindCardConnection(int slot, int connection);
     // The sections of the Korvath 500, the SDI matrix, the encoders, the network address and
     // the HDMI outputs (ProcessorSections.cpp).
     static void ReadSections(ScenarioReader& in, World* world);

@@ -116,8 +116,21 @@ public:
     // 1 called, 0 failed.
     int CallScene(int group, int sceneId);
     void ReopenSceneWindows(int group, int sceneIndex);
-    // The scene commands of the IP decoder cards; none are sent yet. 1.
+    // The scene save (1) or call (0) of every IP decoder card of the current device's inputs,
+    // all at once; waits at most 1.5 s for them (src/scenes/IpSceneFanout.h). 1.
     int SendSceneToIpDevices(int sceneIndex, int save);
+    // Upper-platform schemes (see CSceneTransfer): 1 saved or called, else 0.
+    int SaveSchemeToDevice(int sceneId, int schemeId, const QString& name, int* outId, int isNew);
+    int CallScheme(int wall, int sceneId, int schemeId);
+    // With automatic audio: the wall's audio slots filled anew from the group's decoder-card windows.
+    void RefreshCardAudio(int group);
+    // The operator's cut modes of an input, changed in the input list the operator works on and in
+    // the controller's SignalMode.ini together (src/scenes/SignalModeFile.h).
+    void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name);
+    void UpdateSignalMode(int channel, int modeId, int hstart, int vstart, int hsize, int vsize, const QString& name);
+    void RemoveSignalMode(int channel, int modeId);
+    // The controller's SignalMode.ini, which LoadSignalModes reads.
+    QString SignalModePath() const;
 
     // Program folder + "Controllers\<N>\".
     static QString ControllerDir(int N);

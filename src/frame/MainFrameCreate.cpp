@@ -21,6 +21,7 @@
 #include "link/IPCardRound.h"
 #include "link/ScreenWallPassthrough.h"
 #include "matrix/MatrixManager.h"
+#include "scenes/IpSceneFanout.h"
 #include "scenes/ScenesBar.h"
 #include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"
@@ -102,6 +103,8 @@ void CMainFrame::EndFrame()
     StopConnectWorkers();
     // The decoder cards' workers end within their channel's time-outs; none is cut off.
     CIPCardRound::JoinWorkers();
+    // So are the jobs of a scene save or call on the cards that outlived its wait.
+    CIpSceneFanout::JoinJobs();
     // A plug-in thread must not find this frame as the owner of its callback any more.
     if (SCREENWALL_GetScreenCallBackOwner() == this)
         SCREENWALL_SetScreenCallBack(nullptr, nullptr);

@@ -180,10 +180,11 @@ int CMainFrame::SyncWindowPositions()
     return 0;
 }
 
-void CMainFrame::RefreshGroupWindowInfo(int)
+void CMainFrame::RefreshGroupWindowInfo(int g)
 {
-    // The audio names and camera tree of the group's windows come with their rooms; the windows
-    // show what the view holds.
+    // The camera tree of the group's windows comes with its room; the windows show what the view
+    // holds, and the decoder-card windows' cameras are heard anew.
+    RefreshCardAudio(g);
     if (CExampleView* view = GetWallView())
         view->InvalidateView();
 }

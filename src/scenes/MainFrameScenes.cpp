@@ -3,16 +3,23 @@
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
+#include "cameras/LocalPlatform.h"
 #include "cameras/SchemeListTable.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
+#include "scenes/IpSceneFanout.h"
 #include "scenes/SceneDeviceContext.h"
 #include "scenes/SceneTransfer.h"
+#include "scenes/SignalModeFile.h"
 #include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"
+
+#include <algorithm>
+#include <iterator>
+#include <list>
 
 namespace {
 
@@ -63,9 +70,35 @@ public:
         m_frame.RefreshIPCardUrls();
         m_frame.MapIPCardUrlsToCameras();
     }
+    void RefreshPlatformCards() override
+    {
+        m_frame.QueryPlatformCardUrls(theApp.GetClientDeviceIndex(), true);
+        m_frame.MapIPCardUrlsToCameras();
+    }
     int SaveSdiScene(int sceneId, const std::string& name) override
     {
         return CSDIMatrixScenes::GetInstance().SaveScene(sceneId, name, CSDIMatrixRouting::GetInstance());
+    }
+
+    AudioMode CardAudioMode() const override
+    {
+        if (theApp.m_bAutoAudio != 1)
+            return AudioManual;
+        return theApp.m_bSingleAudioChannel == 1 ? AudioSingleChannel : AudioMultiChannel;
+    }
+    int PlatformDeviceIndex() const override { return theApp.GetClientDeviceIndex(); }
+    bool PlatformListsCard(int card) const override
+    {
+        const int device = theApp.GetClientDeviceIndex();
+        if (device < 0 || device >= CBCGPTessalyApp::kClientSdkSlots)
+            return false;
+        const std::list<ClientSDK::_card_info_>& cards = theApp.m_arrCardLists[device];
+        return std::any_of(cards.begin(), cards.end(), [card](const ClientSDK::_card_info_& c) { return c.nCardId == card; });
+    }
+    void AddCardAudio(int group, int card, const std::string& name) override
+    {
+        if (CExampleView* view = m_frame.GetWallView())
+            view->AddCardAudio(group, card, name);
     }
 
     void BeginProgress(int count) override
@@ -131,7 +164,58 @@ void CMainFrame::ReopenSceneWindows(int group, int sceneIndex)
     CSceneTransfer(context).ReopenSceneWindows(group, sceneIndex);
 }
 
-int CMainFrame::SendSceneToIpDevices(int, int)
+int CMainFrame::SendSceneToIpDevices(int sceneIndex, int save)
 {
+    const int device = theApp.g_PlatformLogin.nEnable == 1 ? theApp.GetClientDeviceIndex() : 0;
+    if (device < 0 || device >= static_cast<int>(std::size(m_vecSources)))
+        return 1;
+    CIpSceneFanout::Run(CIpSceneFanout::MakeJobs(m_vecSources[device], CLocalPlatform::GetInstance()->CopyCards(),
+                                                 sceneIndex, save));
     return 1;
+}
+
+int CMainFrame::SaveSchemeToDevice(int sceneId, int schemeId, const QString& name, int* outId, int isNew)
+{
+    CFrameSceneContext context(*this);
+    return CSceneTransfer(context).SaveSchemeToDevice(sceneId, schemeId, name, outId, isNew);
+}
+
+int CMainFrame::CallScheme(int wall, int sceneId, int schemeId)
+{
+    CFrameSceneContext context(*this);
+    return CSceneTransfer(context).CallScheme(wall, sceneId, schemeId);
+}
+
+void CMainFrame::RefreshCardAudio(int group)
+{
+    CFrameSceneContext context(*this);
+    CSceneTransfer(context).RefreshCardAudio(group);
+}
+
+QString CMainFrame::SignalModePath() const
+{
+    return m_strControllerDir + QStringLiteral("Config\\SignalMode.ini");
+}
+
+void CMainFrame::AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name)
+{
+    const int index = SourceListIndex();
+    if (index >= 0 && !m_strControllerDir.isEmpty())
+        CSignalModeFile(SignalModePath()).Add(m_mapInputCards[index], channel, hstart, vstart, hsize, vsize, name);
+}
+
+void CMainFrame::UpdateSignalMode(int channel, int modeId, int hstart, int vstart, int hsize, int vsize,
+                                  const QString& name)
+{
+    const int index = SourceListIndex();
+    if (index >= 0 && !m_strControllerDir.isEmpty())
+        CSignalModeFile(SignalModePath())
+            .Update(m_mapInputCards[index], channel, modeId, hstart, vstart, hsize, vsize, name);
+}
+
+void CMainFrame::RemoveSignalMode(int channel, int modeId)
+{
+    const int index = SourceListIndex();
+    if (index >= 0 && !m_strControllerDir.isEmpty())
+        CSignalModeFile(SignalModePath()).Remove(m_mapInputCards[index], channel, modeId);
 }

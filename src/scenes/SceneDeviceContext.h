@@ -9,6 +9,7 @@
 #include "wall/view/PanelConfig.h"
 #include "wall/view/WallWindow.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,8 +59,20 @@ public:
     virtual int SendSceneToIpDevices(int sceneIndex, int save) = 0;
     // The decoder cards' stream lines read anew and mapped to cameras.
     virtual void RefreshDecoderCards() = 0;
+    // The same from the upper platform: one picture of each card of its current processor.
+    virtual void RefreshPlatformCards() = 0;
     // The SDI matrix's current routes kept as a scene under the id and the name (UTF-8).
     virtual int SaveSdiScene(int sceneId, const std::string& name) = 0;
+
+    // ---- Card audio (which cameras a wall's decoder-card windows let the operator hear) ----
+    enum AudioMode { AudioManual, AudioSingleChannel, AudioMultiChannel };
+    virtual AudioMode CardAudioMode() const = 0;
+    // The position of the platform's current processor in its device list.
+    virtual int PlatformDeviceIndex() const = 0;
+    // Whether the platform lists a card in that slot on its current processor.
+    virtual bool PlatformListsCard(int card) const = 0;
+    // The card's camera (its key) becomes an audio entry of the wall's decoder-card windows.
+    virtual void AddCardAudio(int group, int card, const std::string& name) = 0;
 
     // ---- The frame's progress while windows are replayed ----
     virtual void BeginProgress(int count) = 0;
@@ -101,10 +114,19 @@ public:
         return Record(save ? "cards save" : "cards call", sceneIndex);
     }
     void RefreshDecoderCards() override { Record("cards refresh", 0); }
+    void RefreshPlatformCards() override { Record("platform cards refresh", 0); }
     int SaveSdiScene(int sceneId, const std::string& name) override
     {
         strSdiName = name;
         return Record("sdi save", sceneId);
+    }
+
+    AudioMode CardAudioMode() const override { return nAudioMode; }
+    int PlatformDeviceIndex() const override { return nPlatformDevice; }
+    bool PlatformListsCard(int card) const override { return setListedCards.count(card) != 0; }
+    void AddCardAudio(int group, int card, const std::string& name) override
+    {
+        vecCardAudio.push_back({group, card, name});
     }
 
     void BeginProgress(int count) override { vecProgress.push_back(-count); }
@@ -123,6 +145,9 @@ public:
     std::vector<tagCrosspoint> routes;
     bool bDecoderUseI2C = false;
     bool bCallDecoderScene = false;
+    AudioMode nAudioMode = AudioManual;
+    int nPlatformDevice = 0;
+    std::set<int> setListedCards;
 
     // What was asked, in order: ("matrix save", id), ("cards call", index), ...
     std::vector<std::pair<std::string, int>> vecCalls;
@@ -131,6 +156,13 @@ public:
     std::string strSdiName;
     // -n for a progress begun over n windows, 1 for each step.
     std::vector<int> vecProgress;
+    struct CardAudio {
+        int group = 0;
+        int card = 0;
+        std::string name;
+        bool operator==(const CardAudio&) const = default;
+    };
+    std::vector<CardAudio> vecCardAudio;
 
 private:
     int Record(const char* what, int value)

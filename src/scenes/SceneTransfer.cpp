@@ -3,8 +3,11 @@
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
+#include "devices/clientsdk/ClientSdkSchemes.h"
 #include "devices/contrl/Contrl.h"
+#include "matrix/audio/AudioNameLists.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -14,8 +17,12 @@
 #include <QFile>
 
 #include <chrono>
+#include <set>
 
 namespace {
+
+// The source type of a window on an IP decoder card.
+constexpr int kDecoderCardKind = 14;
 
 // The processor types whose scenes are windows of a wall, and those whose scenes the audio
 // bound to the video follows.
@@ -309,4 +316,72 @@ int CSceneTransfer::ReopenSceneWindows(int group, int sceneIndex)
         c.StepProgress();
     }
     return allOpened;
+}
+
+int CSceneTransfer::SaveSchemeToDevice(int sceneId, int schemeId, const QString& name, int* outId, int isNew)
+{
+    ISceneDeviceContext& c = m_context;
+    if (!c.UpperPlatformMode())
+        return 0;
+    const std::string narrow = WideToAnsi(name);
+    int scheme = isNew ? sceneId - 1 : schemeId;
+    const int result = isNew ? ClientSDK::client_save_scheme(c.SdkHandle(), c.ProcessorId(), c.CurrentPanel(), sceneId,
+                                                              narrow.c_str(), scheme)
+                             : ClientSDK::client_update_scheme(c.SdkHandle(), c.ProcessorId(), sceneId, schemeId,
+                                                                narrow.c_str());
+    if (!c.CheckSdkResult(result))
+        return 0;
+    if (outId)
+        *outId = scheme;
+    return result == 0 ? 1 : 0;
+}
+
+int CSceneTransfer::CallScheme(int wall, int sceneId, int schemeId)
+{
+    ISceneDeviceContext& c = m_context;
+    int called = 0;
+    if (c.UpperPlatformMode())
+        called = ClientSDK::client_call_scheme(c.SdkHandle(), c.ProcessorId(), wall, sceneId, schemeId) == 0 ? 1 : 0;
+    c.RefreshPlatformCards();
+    return called;
+}
+
+void CSceneTransfer::RefreshCardAudio(int group)
+{
+    ISceneDeviceContext& c = m_context;
+    const ISceneDeviceContext::AudioMode mode = c.CardAudioMode();
+    if (mode == ISceneDeviceContext::AudioManual)
+        return;
+    CAudioNameLists::GetInstance().ClearWall(c.SdkHandle(), c.ProcessorId(), c.CurrentPanel());
+    std::set<int> seen;
+    for (const tagWallWindow& w : c.GroupWindows(group)) {
+        if (w.nKind != kDecoderCardKind)
+            continue;
+        if (mode == ISceneDeviceContext::AudioSingleChannel) {
+            // The first decoder-card window alone is heard.
+            AddAudioOfCard(group, w.nSource);
+            return;
+        }
+        if (seen.count(w.nSource))
+            continue;
+        if (static_cast<int>(seen.size()) == CAudioNameLists::kSlots)
+            return;
+        seen.insert(w.nSource);
+        AddAudioOfCard(group, w.nSource);
+    }
+}
+
+void CSceneTransfer::AddAudioOfCard(int group, int card)
+{
+    ISceneDeviceContext& c = m_context;
+    if (!c.PlatformListsCard(card))
+        return;
+    const CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();
+    int camera = 0;
+    std::string name;
+    tagCameraNodeInfo leaf;
+    if (!index->GetChannelCamera(c.PlatformDeviceIndex(), card, 0, &camera) || !index->GetNameById(camera, &name) ||
+        !index->FindLeafByName(name, &leaf))
+        return;
+    c.AddCardAudio(group, card, name);
 }

@@ -33,6 +33,21 @@ public:
     // window was opened (also when the scene holds none), else 0.
     int ReopenSceneWindows(int group, int sceneIndex);
 
+    // Upper-platform schemes of a scene. A new scheme is proposed the id scene - 1; *outId takes
+    // the id the platform gave (an update keeps schemeId). 1 saved; 0 refused or in direct mode.
+    int SaveSchemeToDevice(int sceneId, int schemeId, const QString& name, int* outId, int isNew);
+    // Calls the scheme on the wall (upper platform only), then reads the platform's decoder cards
+    // anew in either mode. 1 called; 0 refused or in direct mode.
+    int CallScheme(int wall, int sceneId, int schemeId);
+
+    // With automatic audio: the current wall's audio slots emptied, then filled from the group's
+    // decoder-card windows: the first one in single-channel mode, up to eight distinct cards in
+    // multi-channel mode, each with the camera its first picture shows.
+    void RefreshCardAudio(int group);
+
 private:
+    // The audio entry of a card whose first picture shows a camera the platform's tree holds.
+    void AddAudioOfCard(int group, int card);
+
     ISceneDeviceContext& m_context;
 };

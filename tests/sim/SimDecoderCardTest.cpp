@@ -106,4 +106,74 @@ TEST(cardModes, TheCardAnswersItsSplitAndItsPicturesLinesAndKeepsASplitItIsGiven
               2);
 }
 
+TEST(cardScenes, ASceneKeepsThePicturesLinesAndACallBringsThemBack)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("decoder-cards.json"))));
+    const QByteArray save("<save,0,6>", 11);  // the NUL that ends the command's text included
+    EXPECT_EQ(Ask(sim, "127.0.0.3", save), "ok\r\n");
+    EXPECT_EQ(Ask(sim, "127.0.0.3", "<surl,0,0,rtsp://10.0.0.31/other>"), "ok\r\n");
+    EXPECT_EQ(Ask(sim, "127.0.0.3", "<surl,0,2,rtsp://10.0.0.32/new>"), "ok\r\n");
+
+    EXPECT_EQ(Ask(sim, "127.0.0.3", QByteArray("<call,0,6>", 11)), "ok\r\n");
+    EXPECT_EQ(sim.Url(3, 0).value(QStringLiteral("url")).toString(), QStringLiteral("rtsp://10.0.0.30/main"));
+    EXPECT_FALSE(sim.Url(3, 2).value(QStringLiteral("present")).toBool()) << "a picture empty when saved is emptied";
+
+    // An index never saved and the other unit are refused, and the lines stay.
+    for (const QByteArray& refused : {QByteArray("<call,0,7>", 11), QByteArray("<call,1,6>", 11),
+                                      QByteArray("<save,0,-1>", 12), QByteArray("<call,0>", 9)}) {
+        SCOPED_TRACE(refused.toStdString());
+        EXPECT_EQ(Ask(sim, "127.0.0.3", refused), "error\r\n");
+    }
+    EXPECT_EQ(sim.Url(3, 0).value(QStringLiteral("url")).toString(), QStringLiteral("rtsp://10.0.0.30/main"));
+
+    // Each connection's bytes, the NUL included, and whether it is still open.
+    const QJsonObject reply = sim.Control(QStringLiteral("cardconnections 3"));
+    ASSERT_TRUE(reply.value(QStringLiteral("ok")).toBool());
+    const QJsonArray connections = reply.value(QStringLiteral("connections")).toArray();
+    ASSERT_EQ(connections.size(), 8);
+    EXPECT_EQ(connections[0].toObject().value(QStringLiteral("bytes")).toString(),
+              QString::fromLatin1(save.toHex()));
+    EXPECT_FALSE(sim.Command(QStringLiteral("cardconnections 2")));
+}
+
+TEST(cardScenes, ANulArrivingApartStillEndsTheCommandAndTheCardsFaultsHoldForScenes)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("decoder-cards.json"))));
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.4"),
+                         static_cast<quint16>(sim.TcpPort(QStringLiteral("processor/card/4"))));
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("<save,1,2>");
+    ASSERT_TRUE(socket.waitForReadyRead(2000));
+    EXPECT_EQ(socket.readAll(), "ok\r\n");
+    socket.write(QByteArray(1, '\0'));
+    socket.waitForBytesWritten(1000);
+    EXPECT_FALSE(socket.waitForDisconnected(300)) << "the NUL is no stray byte that ends the connection";
+    const QJsonArray open = sim.Control(QStringLiteral("cardconnections 4")).value(QStringLiteral("connections")).toArray();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].toObject().value(QStringLiteral("bytes")).toString(),
+              QString::fromLatin1(QByteArray("<save,1,2>", 11).toHex()));
+    EXPECT_TRUE(open[0].toObject().value(QStringLiteral("open")).toBool());
+    socket.disconnectFromHost();
+    socket.waitForDisconnected(1000);
+
+    struct Case {
+        const char* fault;
+        QByteArray reply;
+        bool closed;
+    };
+    for (const Case& c : {Case{"silent", "", false}, Case{"close", "", true}}) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(sim.Command(QStringLiteral("cardfault 4 %1").arg(c.fault)));
+        bool closed = false;
+        EXPECT_EQ(Ask(sim, "127.0.0.4", QByteArray("<call,1,2>", 11), &closed), c.reply);
+        EXPECT_EQ(closed, c.closed);
+    }
+    const QJsonArray all = sim.Control(QStringLiteral("cardconnections 4")).value(QStringLiteral("connections")).toArray();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_FALSE(all[0].toObject().value(QStringLiteral("open")).toBool()) << "closed by the client";
+}
+
 }  // namespace

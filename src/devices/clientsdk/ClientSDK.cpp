@@ -1,4 +1,5 @@
 #include "devices/clientsdk/ClientSDK.h"
+#include "devices/clientsdk/ClientSdkSchemes.h"
 
 #include "devices/clientsdk/ClientSdkConnection.h"
 #include "devices/clientsdk/ClientSdkWire.h"
@@ -453,6 +454,45 @@ int client_update_scene(int handle, std::string id, int wall, int scene, const c
 int client_call_scene(int handle, std::string id, int wall, int scene)
 {
     return Invoke(handle, "client_call_scene", OnScene(id, wall, scene, nullptr));
+}
+
+namespace {
+
+QJsonObject OnScheme(QJsonObject o, int scene, int scheme, const char* name)
+{
+    o.insert(QStringLiteral("scene"), scene);
+    o.insert(QStringLiteral("scheme"), scheme);
+    if (name)
+        o.insert(QStringLiteral("name"), FromAnsi(name));
+    return o;
+}
+
+}  // namespace
+
+int client_save_scheme(int handle, std::string id, int wall, int scene, const char* name, int& scheme)
+{
+    if (!name)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_save_scheme", OnScheme(OnWall(id, wall), scene, scheme, name),
+                  [&](const QJsonObject& r) {
+                      int given = 0;
+                      if (!wire::ReadInt(r, "scheme", &given))
+                          return false;
+                      scheme = given;
+                      return true;
+                  });
+}
+
+int client_update_scheme(int handle, std::string id, int scene, int scheme, const char* name)
+{
+    if (!name)
+        return CLIENT_BAD_ARGUMENT;
+    return Invoke(handle, "client_update_scheme", OnScheme(OnDevice(id), scene, scheme, name));
+}
+
+int client_call_scheme(int handle, std::string id, int wall, int scene, int scheme)
+{
+    return Invoke(handle, "client_call_scheme", OnScheme(OnWall(id, wall), scene, scheme, nullptr));
 }
 
 static QJsonObject OnChannel(const std::string& id, int channel)

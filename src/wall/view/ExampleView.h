@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCommandRouter;
@@ -241,6 +242,9 @@ public:
     int UserAreaMode() const { return m_bUserAreaMode; }
     // The audio order of the windows of a card channel; the audio rooms keep none yet.
     void UpdateCardAudioOrder(int group, int channel, int flag);
+    // With automatic audio: the camera (its key) becomes the audio entry of the panel's windows on
+    // the decoder card (src/wall/editing/ExampleViewCardAudio.cpp).
+    void AddCardAudio(int panel, int card, const std::string& name);
     // The camera names of the decoder windows shown again. Returns 1.
     int RefreshWindowCameras();
     // The wall's windows from the stored scene of slot 0, when the processor keeps group scenes;
