@@ -39,7 +39,7 @@ int g_nScreenDelayTimer[4] = {10, 10, 10, 10};
 int g_bScenePolling = 0;
 
 int g_b4KMode = 1;
-int g_bShowWindowNames[4] = {1, 1, 1, 1};
+int g_bShowScreenName[4] = {1, 1, 1, 1};
 
 int g_nGroupResolution[4][2] = {};
 tagRESOLUTION_TIMING g_CurOutputTiming[4] = {};

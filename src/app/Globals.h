@@ -88,7 +88,7 @@ extern int g_bScenePolling;
 // The 4K working mode ([RunStatus] 4kmode of setting.ini, read when the frame is made).
 extern int g_b4KMode;
 // Whether each panel's windows show their names ([RunStatus] ShowName_0..3).
-extern int g_bShowWindowNames[4];
+extern int g_bShowScreenName[4];
 
 // ---- What a connect reads of each screen group (user-interface thread) ----
 // Output width and height of each group's screens.

@@ -153,7 +153,7 @@ void CMultiScrControl::OnInitDialog()
         EnableBox(group)->setChecked(link.Valid);
         ShowState(group, link.Valid, network);
         LoopOutBox(group)->setChecked(link.Link_control_send != 0);
-        ShowNameBox(group)->setChecked(g_bShowWindowNames[group] != 0);
+        ShowNameBox(group)->setChecked(g_bShowScreenName[group] != 0);
     }
 }
 
@@ -223,7 +223,7 @@ void CMultiScrControl::accept()
         SCREENWALL_GetScreenDeviceConfig(group + 1, &record);
         ApplyMultiScrRow(record, rows[group], controller, g_nScreenDelayTimer[group]);
         SCREENWALL_Modify(group + 1, record);
-        g_bShowWindowNames[group] = rows[group].bShowName ? 1 : 0;
+        g_bShowScreenName[group] = rows[group].bShowName ? 1 : 0;
     }
     m_context.SaveScreenNames();
     QDialog::accept();

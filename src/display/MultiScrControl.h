@@ -33,7 +33,7 @@ public:
     virtual int Controller() const = 0;
     // The current controller's address, given to groups on the loop-out.
     virtual tagLoopOutAddress ControllerAddress() const = 0;
-    // Writes g_bShowWindowNames to the settings file.
+    // Writes g_bShowScreenName to the settings file.
     virtual void SaveScreenNames() = 0;
     // Runs the large-screen settings panel for the group; its result.
     virtual int RunConfigPanel(int group, QWidget* parent) = 0;

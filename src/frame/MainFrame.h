@@ -367,7 +367,7 @@ public:
     static constexpr uint kTimedPowerTimer = 3000;
     static constexpr uint kTimedPowerPeriod = 20000;  // ms
 
-    // Writes the four window-name flags (g_bShowWindowNames) as [RunStatus] ShowName_0..3.
+    // Writes the four window-name flags (g_bShowScreenName) as [RunStatus] ShowName_0..3.
     void SaveShowNameFlags();
 
     // ---- Presence channel (src/link/MainFramePresence.cpp) ----

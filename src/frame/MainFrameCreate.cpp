@@ -72,7 +72,7 @@ void CMainFrame::ConstructFrame()
     g_b4KMode = settings.Int(kRunStatus, QStringLiteral("4kmode"), 1);
     m_bWorkspaceDocked = 0;
     for (int i = 0; i < 4; ++i)
-        g_bShowWindowNames[i] = settings.Int(kRunStatus, QStringLiteral("ShowName_%1").arg(i), 1);
+        g_bShowScreenName[i] = settings.Int(kRunStatus, QStringLiteral("ShowName_%1").arg(i), 1);
 
     const int N = CDeviceList::GetInstance().GetCurrentIndex();
     EnumerateComPorts();
@@ -302,7 +302,7 @@ void CMainFrame::SaveShowNameFlags()
 {
     for (int i = 0; i < 4; ++i) {
         platform::WritePrivateProfileString(kRunStatus, QStringLiteral("ShowName_%1").arg(i),
-                                            QString::number(g_bShowWindowNames[i]), m_strSettingFile);
+                                            QString::number(g_bShowScreenName[i]), m_strSettingFile);
     }
 }
 

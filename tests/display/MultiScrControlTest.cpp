@@ -60,7 +60,7 @@ protected:
         ConnectTest::SetUp();
         m_savedController = DeviceExGetDevPath();
         std::copy(std::begin(g_nScreenDelayTimer), std::end(g_nScreenDelayTimer), m_savedIntervals);
-        std::copy(std::begin(g_bShowWindowNames), std::end(g_bShowWindowNames), m_savedNames);
+        std::copy(std::begin(g_bShowScreenName), std::end(g_bShowScreenName), m_savedNames);
         platform::DropProfileCache();
         ASSERT_TRUE(m_folder.Write("Controllers/Config/UserCustom.ini", kTable));
         UseControllers({{.nId = kController, .nPort = 5000}});
@@ -72,7 +72,7 @@ protected:
             Settings().SetGroupProtocol(g, 2);
         const int intervals[] = {10, 20, 30, 40};
         std::copy(std::begin(intervals), std::end(intervals), g_nScreenDelayTimer);
-        std::fill(std::begin(g_bShowWindowNames), std::end(g_bShowWindowNames), 1);
+        std::fill(std::begin(g_bShowScreenName), std::end(g_bShowScreenName), 1);
         m_frame->m_vecComPorts.clear();
         // Group 1 serial COM2 at 19200, group 2 network, group 3 on a port and rate the lists
         // do not hold, group 4 without a kind.
@@ -86,7 +86,7 @@ protected:
         SCREENWALL_SetScreenCallBack(nullptr, nullptr);
         DeviceExSetDevPath(m_savedController);
         std::copy(std::begin(m_savedIntervals), std::end(m_savedIntervals), g_nScreenDelayTimer);
-        std::copy(std::begin(m_savedNames), std::end(m_savedNames), g_bShowWindowNames);
+        std::copy(std::begin(m_savedNames), std::end(m_savedNames), g_bShowScreenName);
         ConnectTest::TearDown();
     }
     static CScreenCtrlSettings& Settings() { return *CScreenCtrlSettings::GetInstance(); }
@@ -149,7 +149,7 @@ TEST_F(multiScrControl, OpeningShowsThePlugInsRecords)
     // A disabled power link, a loop-out and a cleared name flag; a machine with serial ports.
     Settings().GetPowerLink(2).Valid = false;
     Settings().GetPowerLink(3).Link_control_send = 1;
-    g_bShowWindowNames[1] = 0;
+    g_bShowScreenName[1] = 0;
     m_frame->m_vecComPorts = {{4, "COM4"}, {9, "COM9"}};
     const auto again = Open();
     EXPECT_EQ((QStringList{"COM4", "COM9"}), Items(again->ComList(2)));

@@ -121,7 +121,7 @@ TEST_F(construct, SettingsReadByTheConstructor)
         g_nModeScreenCount = 2;
         CMainFrame constructed;
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(c.showNames[i], g_bShowWindowNames[i]) << i;
+            EXPECT_EQ(c.showNames[i], g_bShowScreenName[i]) << i;
         EXPECT_EQ(c.deviceCount, constructed.m_nDeviceCount);
         EXPECT_EQ(c.fourK, g_b4KMode);
         // Until a connect detects the processor.
@@ -137,15 +137,15 @@ TEST_F(construct, ShowNameFlagsComeBackAtTheNextStart)
     {
         CMainFrame first;
         const int flags[4] = {0, 1, 1, 0};
-        std::copy(std::begin(flags), std::end(flags), g_bShowWindowNames);
+        std::copy(std::begin(flags), std::end(flags), g_bShowScreenName);
         first.SaveShowNameFlags();
     }
-    std::fill(std::begin(g_bShowWindowNames), std::end(g_bShowWindowNames), 1);
+    std::fill(std::begin(g_bShowScreenName), std::end(g_bShowScreenName), 1);
     CMainFrame second;
-    EXPECT_EQ(0, g_bShowWindowNames[0]);
-    EXPECT_EQ(1, g_bShowWindowNames[1]);
-    EXPECT_EQ(1, g_bShowWindowNames[2]);
-    EXPECT_EQ(0, g_bShowWindowNames[3]);
+    EXPECT_EQ(0, g_bShowScreenName[0]);
+    EXPECT_EQ(1, g_bShowScreenName[1]);
+    EXPECT_EQ(1, g_bShowScreenName[2]);
+    EXPECT_EQ(0, g_bShowScreenName[3]);
 }
 
 // The order of the window's creation shows in what exists when the caption is first set: the

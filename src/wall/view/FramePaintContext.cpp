@@ -40,7 +40,7 @@ int CFramePaintContext::WindowEcho() const
 
 int CFramePaintContext::ShowScreenNames(int panel) const
 {
-    return panel >= 0 && panel < 4 ? g_bShowWindowNames[panel] : 0;
+    return panel >= 0 && panel < 4 ? g_bShowScreenName[panel] : 0;
 }
 
 int CFramePaintContext::MatrixControl() const

@@ -153,5 +153,3 @@ public:
 
 // Window echo (live previews in the windows), switched by the window menu.
 extern int g_bWindowEcho;
-// Screen names in the cells, one switch per panel.
-extern int g_bShowScreenNames[4];
