@@ -71,6 +71,18 @@ public:
     // was cancelled: the program should end, and no window has been shown.
     bool InitInstance();
 
+    // The main loop after a successful InitInstance: runs until the frame's orderly exit (or
+    // the last window closing) ends it, then destroys the main window (its workers and the
+    // libraries it started end with it) and runs ExitInstance. The loop's result.
+    int Run();
+    // The application's shut-down, once, after the main frame is gone (also when start-up
+    // stopped early): the preview pictures released, the keyboard bridge stopped, and the
+    // threads a stop gave up on waited for a last time. Returns 0.
+    int ExitInstance();
+    // Called when ExitInstance starts (tests); an empty observer stops it. Returns the one before.
+    using ExitObserver = std::function<void()>;
+    static ExitObserver SetExitObserver(ExitObserver observer);
+
     // Called before each step of InitInstance (tests); an empty observer stops it. Returns the
     // one before.
     using StartupObserver = std::function<void(StartupStep)>;

@@ -1,9 +1,7 @@
 // The operator client: the application object, its start-up and the main loop.
 
-#include "app/AppKeyboard.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
-#include "cameras/JpegFrameCache.h"
 #include "frame/MainFrame.h"
 #include "platform/Paths.h"
 
@@ -30,13 +28,11 @@ int main(int argc, char** argv)
     CBCGPTessalyApp::Create();
     int result = 0;
     if (theApp.InitInstance()) {
-        result = QApplication::exec();
-        // Shut-down: the preview pictures of both banks go before the application object.
-        g_JpegFrameCache.ReleaseBank(0);
-        g_JpegFrameCache.ReleaseBank(1);
+        result = theApp.Run();
+    } else {
+        delete GetMainWindow();
+        theApp.ExitInstance();
     }
-    StopKeyboardBridge();
-    delete GetMainWindow();
     CBCGPTessalyApp::Destroy();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "frame/MainFrame.h"
 
+#include <QLayout>
 #include <QPointer>
 
 namespace {
@@ -13,6 +14,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitMessageMap();
     InitConnectMessages();
     ConstructFrame();
+    // The frame keeps its minimum itself: the layout's, raised to the frame's own.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    ApplyMinimumSize();
 }
 
 CMainFrame::~CMainFrame()

@@ -29,6 +29,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QSize>
 #include <QTime>
 
 #include <any>
@@ -633,6 +634,44 @@ public:
     ThreadHandle m_hConnectThread;
     std::vector<tagSourceRecord> m_vecNewSources;
 
+    // ---- Window behaviour and exit (src/frame/MainFrameExit.cpp) ----
+
+    // The operator's close (the close box, Alt+F4, command 33223). After ConfirmExitAndSave the
+    // frame stops, in this order, scene polling, the connection watcher, the alarm service and
+    // the alarm threads, each within its own time limit (a thread that misses it is logged and
+    // joined at exit, never killed); a connect under way stops between its steps. Then the main
+    // loop ends with 0, so the frame is destroyed and the application shuts down in order.
+    // False when the operator stayed: nothing is stopped.
+    bool OnCloseRequest();
+    // Writes the scene poll interval of group 0 ([POLL] PollTime of setting.ini) and the screen
+    // colours, then asks the operator whether to exit: 1, and offline, when confirmed; else 0.
+    // The files are written either way.
+    int ConfirmExitAndSave();
+    // Screens 1..columns x rows of every panel from m_vecScreenColors into the controller's
+    // ScreenColor.ini, in one rewrite of the file; a panel without columns or rows writes none.
+    // False (logged) when the file could not be written.
+    bool SaveScreenColors();
+    // The workspace pane went docked or floating: m_bWorkspaceDocked follows, and the wall view
+    // lays the current panel out again for the client area's new size.
+    void OnWorkspaceDockChanged(bool bDocked);
+    // The frame never becomes smaller than this, nor smaller than its bars and panes need.
+    static constexpr QSize kMinimumSize{300, 200};
+    void ApplyMinimumSize();
+
+    // ---- Alarm threads (src/scenes/MainFrameAlarms.cpp) ----
+
+    // Stops the alarm and remote-control service's thread: asked to stop, waited for 300 ms.
+    // Returns 1.
+    int StopAlarmServer();
+    // Asks every alarm thread to stop and waits for them together, at most 1000 ms. 1, or 0
+    // when none was running.
+    int StopAlarmThreads();
+    // The service's thread; null while it does not run.
+    ThreadHandle m_hAlarmServiceThread;
+    // The alarm threads; a null handle is a free slot.
+    static constexpr int kAlarmThreadSlots = 8;
+    ThreadHandle g_hAlarmThreads[kAlarmThreadSlots];
+
     // ---- Caption ----
 
     // Runs the caption routine of language 0..5; any other value does nothing.
@@ -643,7 +682,7 @@ public:
     void SetCaptionForLanguage(int nLanguage);
     // [DeviceCount] Count of setting.ini.
     int m_nDeviceCount = 4;
-    // Whether the workspace pane was docked when last looked at.
+    // Whether the workspace pane is docked (rather than floating).
     int m_bWorkspaceDocked = 0;
     // The other clients of the presence channel, and this client's server port.
     std::vector<tagPeerClient> m_vecPeerClients;
@@ -863,6 +902,8 @@ private:
     // The frame's own timers bound to their work (src/frame/MainFrameTimers.cpp).
     void InitTimerMessages();
     LRESULT DispatchFrameMessage(const tagFrameMessage& msg);
+    // The wall view once the frame gave it its first update; null before and without one.
+    CExampleView* LaidOutWallView() const;
     void LoadPanelSettings(int N);
     void LoadOperatorTables(int N);
     // The constructor's loads and settings, in their order.
@@ -954,6 +995,8 @@ private:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 // The connect progress the processor library reports: pUser is the frame (null does nothing).

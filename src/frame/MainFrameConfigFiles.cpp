@@ -149,6 +149,32 @@ void CMainFrame::LoadScreenColors(int N)
     }
 }
 
+bool CMainFrame::SaveScreenColors()
+{
+    if (m_strControllerDir.isEmpty())
+        return false;
+    const QString path = m_strControllerDir + QStringLiteral("Config\\ScreenColor.ini");
+    platform::ProfileBatch batch(path);
+    for (int p = 0; p < kPanels; ++p) {
+        const tagPanelConfig& panel = m_PanelConfig[p];
+        // Negative counts would multiply to a positive screen count.
+        const int screens = panel.nCols > 0 && panel.nRows > 0 ? panel.nCols * panel.nRows : 0;
+        const std::vector<tagScreenColorEntry>& list = m_vecScreenColors[p];
+        const QString section = QStringLiteral("Panel%1").arg(p + 1);
+        for (int j = 1; j <= screens && j <= static_cast<int>(list.size()); ++j) {
+            const int* v = list[j - 1].nValues;
+            platform::WritePrivateProfileString(section, QString::number(j),
+                                                QStringLiteral("%1,%2,%3,%4,%5,%6")
+                                                    .arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]).arg(v[4]).arg(v[5]),
+                                                path);
+        }
+    }
+    if (batch.Commit())
+        return true;
+    WriteLog(GetLogDir(), 0, "Screen colours: %s could not be written", path.toUtf8().constData());
+    return false;
+}
+
 void CMainFrame::LoadCameraSceneLoopList()
 {
     CCameraSceneXml::GetInstance()->LoadLoopList(theApp.g_strAppDir

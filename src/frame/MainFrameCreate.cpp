@@ -101,6 +101,9 @@ void CMainFrame::ConstructFrame()
 void CMainFrame::EndFrame()
 {
     StopConnectWorkers();
+    // The alarm threads and the service act on the frame: none outlives it unasked.
+    StopAlarmServer();
+    StopAlarmThreads();
     // The decoder cards' workers end within their channel's time-outs; none is cut off.
     CIPCardRound::JoinWorkers();
     // So are the jobs of a scene save or call on the cards that outlived its wait.
@@ -170,10 +173,15 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     OnSize();
 }
 
-void CMainFrame::OnSize()
+CExampleView* CMainFrame::LaidOutWallView() const
 {
     // Before its first update the view has no layout to redo: that update makes the first.
-    CExampleView* wall = m_bInitialUpdateDone ? GetWallView() : nullptr;
+    return m_bInitialUpdateDone ? GetWallView() : nullptr;
+}
+
+void CMainFrame::OnSize()
+{
+    CExampleView* wall = LaidOutWallView();
     if (!wall)
         return;
     wall->RefreshPanel(g_nPanel);
@@ -287,6 +295,11 @@ bool CMainFrame::CreateWorkspaceBar()
     m_wndWorkspace.DockToFrameWindow(Qt::BottomDockWidgetArea);
     m_wndWorkspace.ShowControlBar(true, false, true);
     m_wndWorkspace.hide();
+    // Placed at its side, the pane counts as docked from the start; only later changes make
+    // the wall lay itself out again.
+    m_bWorkspaceDocked = m_wndWorkspace.IsDocked();
+    connect(&m_wndWorkspace, &CDockingPane::dockStateChanged, this, &CMainFrame::OnWorkspaceDockChanged,
+            Qt::UniqueConnection);
     return true;
 }
 

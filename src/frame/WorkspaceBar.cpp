@@ -5,6 +5,9 @@
 #include "frame/MainFrame.h"
 #include "wall/view/ExampleView.h"
 
+#include <QHideEvent>
+#include <QShowEvent>
+
 namespace {
 
 constexpr uint kFirstPageLabel = 1203;   // "预监编码卡1"
@@ -72,6 +75,34 @@ void CWorkspaceBar::ApplyLanguage()
 {
     m_wndTabs.SetTabLabel(0, LoadResourceString(kFirstPageLabel));
     m_wndTabs.SetTabLabel(1, LoadResourceString(kSecondPageLabel));
+}
+
+void CWorkspaceBar::showEvent(QShowEvent* event)
+{
+    CDockingPane::showEvent(event);
+    // The window system's own mapping changes (a minimised frame) leave the tabs as they are.
+    if (!event->spontaneous())
+        ShowTabs(true);
+}
+
+void CWorkspaceBar::hideEvent(QHideEvent* event)
+{
+    CDockingPane::hideEvent(event);
+    if (!event->spontaneous())
+        ShowTabs(false);
+}
+
+void CWorkspaceBar::ShowTabs(bool bShow)
+{
+    if (!m_bBuilt)
+        return;
+    // Floating or docking the pane hides and shows it again: the page in front stays in front.
+    if (!bShow && m_wndTabs.GetActiveTab() >= 0)
+        m_nActiveBeforeHide = m_wndTabs.GetActiveTab();
+    for (int tab = 0; tab < m_wndTabs.GetTabsNum(); ++tab)
+        m_wndTabs.ShowTab(tab, bShow, true, false);
+    if (bShow && m_nActiveBeforeHide >= 0)
+        m_wndTabs.SetActiveTab(m_nActiveBeforeHide);
 }
 
 void CWorkspaceBar::RefreshEncoderBar()

@@ -42,7 +42,16 @@ public:
     CInput64Image m_wndPreview1;
     CInput64Image m_wndPreview2;
 
+protected:
+    // Both tabs follow the pane: hidden with it (a detached page's window too) and shown again
+    // with it, without taking the focus.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void ShowTabs(bool bShow);
+
     bool m_bBuilt = false;
+    int m_nActiveBeforeHide = -1;
     CMainFrame* m_pFrame = nullptr;
 };

@@ -1,0 +1,87 @@
+// The frame window's close and the orderly exit, and how the frame follows the workspace pane.
+#include "frame/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/Prompt.h"
+#include "platform/Profile.h"
+#include "scenes/SceneStore.h"
+#include "wall/view/ExampleView.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLayout>
+
+namespace {
+
+constexpr uint kExitQuestion = 1010;  // "退出应用程序?"
+
+}  // namespace
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (OnCloseRequest())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    const bool result = QMainWindow::event(event);
+    // The layout has just taken in what its bars and panes now need.
+    if (event->type() == QEvent::LayoutRequest)
+        ApplyMinimumSize();
+    return result;
+}
+
+void CMainFrame::ApplyMinimumSize()
+{
+    const QSize needed = layout() ? layout()->totalMinimumSize() : QSize();
+    setMinimumSize(needed.expandedTo(kMinimumSize));
+}
+
+bool CMainFrame::OnCloseRequest()
+{
+    if (!ConfirmExitAndSave())
+        return false;
+    // A connect under way takes nothing more from the frame: it stops at its next step. The
+    // destructor waits for its worker.
+    m_stopWorkers.request_stop();
+    StopScenePolling();
+    StopConnectThread();
+    StopAlarmServer();
+    StopAlarmThreads();
+    // The main loop ends normally, so that the frame's destructor (the processor library, the
+    // presence channel) and the application's shut-down run and every file is written whole.
+    QCoreApplication::exit(0);
+    return true;
+}
+
+int CMainFrame::ConfirmExitAndSave()
+{
+    tagScenePoll poll;
+    CSceneStore::GetInstance()->GetPollSettings(&poll, 0);
+    if (!platform::WritePrivateProfileString(QStringLiteral("POLL"), QStringLiteral("PollTime"),
+                                             QString::number(poll.interval), m_strSettingFile))
+        WriteLog(GetLogDir(), 0, "PollTime: %s could not be written", m_strSettingFile.toUtf8().constData());
+    SaveScreenColors();
+
+    if (!ShowPrompt(LoadResourceString(kExitQuestion), PromptKind::Confirm))
+        return 0;
+    m_bOnline = 0;
+    return 1;
+}
+
+void CMainFrame::OnWorkspaceDockChanged(bool bDocked)
+{
+    if (m_bWorkspaceDocked == static_cast<int>(bDocked))
+        return;
+    m_bWorkspaceDocked = bDocked;
+    // Docking or floating the pane changes the client area the wall is laid out in.
+    if (CExampleView* wall = LaidOutWallView()) {
+        wall->RefreshPanel(g_nPanel);
+        wall->LayoutMatrixPreview();
+    }
+}
