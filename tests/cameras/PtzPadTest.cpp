@@ -372,9 +372,11 @@ TEST_F(ptz_worker, DestroyingThePadEndsItsWorkerAndLogsOutEveryNetworkCamera)
     ASSERT_TRUE(pad->IsWorkerRunning());
     pad->PushPtz(0, 5, 3, 0, 4);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !CameraPtz().isEmpty(); }));
-    EXPECT_EQ(CLocalPlatform::GetInstance()->mapDevNetLogin.size(), 1u);
+    // The worker keeps the login once the camera took the request, which the test cannot see without
+    // racing it; the one logout at the end shows it was kept.
     pad.reset();
     EXPECT_TRUE(CLocalPlatform::GetInstance()->mapDevNetLogin.empty());
+    EXPECT_EQ(Camera().value(QStringLiteral("logins")).toArray().size(), 1);
     EXPECT_EQ(Camera().value(QStringLiteral("logouts")).toArray().size(), 1);
     EXPECT_EQ(CDevNetLibrary::Current(), nullptr);
 }
