@@ -16,14 +16,15 @@ bool IsGroup(quint32 data)
 
 }  // namespace
 
-CLocalCameraTreeDrag::CLocalCameraTreeDrag(CLocalCameraPlatformTree* tree) : QObject(tree), m_tree(tree)
+CLocalCameraTreeDrag::CLocalCameraTreeDrag(CLocalCameraPlatformTree* tree)
+    : QObject(tree), m_tree(tree), m_viewport(tree->viewport())
 {
-    tree->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool CLocalCameraTreeDrag::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_tree->viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

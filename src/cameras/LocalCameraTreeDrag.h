@@ -9,6 +9,8 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 
+class QWidget;
+
 class CLocalCameraPlatformTree;
 class QTreeWidgetItem;
 
@@ -31,6 +33,9 @@ protected:
 
 private:
     CLocalCameraPlatformTree* m_tree;
+    // The tree's viewport, compared against without calling into the tree: the filter also sees the
+    // events of the tree's own destruction, when the tree is no longer a scroll area.
+    QWidget* m_viewport;
     QPersistentModelIndex m_pressed;
     QPoint m_ptPress;
     bool m_bDragging = false;
