@@ -21,28 +21,6 @@ int s_frameTimeoutMs = CImageDisplayEx::kFrameTimeoutMs;
 
 }  // namespace
 
-bool PreviewPartRect(int part, int w, int h, CRect* out)
-{
-    switch (part) {
-    case 0: out->SetRect(0, 0, w - 1, h - 1); return true;
-    case 1: out->SetRect(0, h / 2, w / 2 - 1, h - 1); return true;
-    case 2: out->SetRect(w / 2, h / 2, w - 1, h - 1); return true;
-    case 3: out->SetRect(0, 0, w / 2 - 1, h / 2 - 1); return true;
-    case 4: out->SetRect(w / 2, 0, w - 1, h / 2 - 1); return true;
-    default: return false;
-    }
-}
-
-int PreviewPartOf(const CRect& rect, int w, int h)
-{
-    for (int part = 0; part <= 4; ++part) {
-        CRect r;
-        if (PreviewPartRect(part, w, h, &r) && r == rect)
-            return part;
-    }
-    return -1;
-}
-
 void CImageDisplayEx::SetFrameTimeout(int ms)
 {
     s_frameTimeoutMs = ms > 0 ? ms : kFrameTimeoutMs;

@@ -8,7 +8,7 @@
 // the cache, and a frame reaches DrawFrame through the strip's repaint, with the picture looked up
 // under g_csFrameDraw.
 
-#include "app/Rect.h"
+#include "cameras/JpegFrameCache.h"
 #include "cameras/JpegImageShow.h"
 
 #include <QImage>
@@ -79,10 +79,3 @@ private:
     QPointer<QLabel> m_pDragImage;
     QPoint m_dragHotSpot;
 };
-
-// The source rectangle of a picture's part (0 whole, 1..4 the quadrants upper-left, upper-right,
-// lower-left, lower-right) as (left, top, right, bottom), rows counted from the bottom; false for
-// any other part.
-bool PreviewPartRect(int part, int width, int height, CRect* out);
-// The part whose rectangle that is; -1 when none.
-int PreviewPartOf(const CRect& rect, int width, int height);

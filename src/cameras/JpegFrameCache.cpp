@@ -21,24 +21,43 @@ bool ValidBank(int bank)
 
 }  // namespace
 
+bool PreviewPartRect(int part, int w, int h, CRect* out)
+{
+    switch (part) {
+    case 0: out->SetRect(0, 0, w - 1, h - 1); return true;
+    case 1: out->SetRect(0, h / 2, w / 2 - 1, h - 1); return true;
+    case 2: out->SetRect(w / 2, h / 2, w - 1, h - 1); return true;
+    case 3: out->SetRect(0, 0, w / 2 - 1, h / 2 - 1); return true;
+    case 4: out->SetRect(w / 2, 0, w - 1, h / 2 - 1); return true;
+    default: return false;
+    }
+}
+
+int PreviewPartOf(const CRect& rect, int w, int h)
+{
+    for (int part = 0; part <= 4; ++part) {
+        CRect r;
+        if (PreviewPartRect(part, w, h, &r) && r == rect)
+            return part;
+    }
+    return -1;
+}
+
 bool _WinJPEGFrame::GetPart(int id, CxImage** image, CRect* part) const
 {
     if (!pImage)
         return false;
     const int w = static_cast<int>(pImage->GetWidth());
     const int h = static_cast<int>(pImage->GetHeight());
-    CRect r;
+    int partOfId = -1;
     if (nChannel[0] == id && nChannel[1] == id && nChannel[2] == id && nChannel[3] == id)
-        r.SetRect(0, 0, w - 1, h - 1);
-    else if (nChannel[0] == id)
-        r.SetRect(0, h / 2, w / 2 - 1, h - 1);
-    else if (nChannel[1] == id)
-        r.SetRect(w / 2, h / 2, w - 1, h - 1);
-    else if (nChannel[2] == id)
-        r.SetRect(0, 0, w / 2 - 1, h / 2 - 1);
-    else if (nChannel[3] == id)
-        r.SetRect(w / 2, 0, w - 1, h / 2 - 1);
+        partOfId = 0;
     else
+        for (int q = 0; q < 4 && partOfId < 0; ++q)
+            if (nChannel[q] == id)
+                partOfId = q + 1;
+    CRect r;
+    if (!PreviewPartRect(partOfId, w, h, &r))
         return false;
     if (image)
         *image = pImage;

@@ -25,6 +25,13 @@ class CxImage;
 // The lock around the cached pictures, taken before the cache's own.
 extern std::recursive_mutex g_csFrameDraw;
 
+// The source rectangle of a picture's part (0 whole, 1..4 the quadrants upper-left, upper-right,
+// lower-left, lower-right) as (left, top, right, bottom), right and bottom inclusive, rows counted
+// from the bottom of the picture; false for any other part.
+bool PreviewPartRect(int part, int width, int height, CRect* out);
+// The part whose rectangle that is; -1 when none.
+int PreviewPartOf(const CRect& rect, int width, int height);
+
 // One cached picture.
 struct _WinJPEGFrame {
     int nFrame = 0;
