@@ -70,46 +70,40 @@ bool SimProcess::Launch()
     m_port = 0;
     m_controlPort = 0;
     m_control.reset();
-    m_process = std::make_unique<QProcess>();
-    // The simulator's complaints go straight to the test's output.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The simulator's complaints go straight to the test's output (its standard error is the test's).
+    m_process = std::make_unique<ChildProcess>();
     QStringList args{QStringLiteral("--scenario"), m_scenario, QStringLiteral("--port"), QString::number(m_options.port)};
     if (m_options.pty)
         args << QStringLiteral("--pty");
     args << m_options.extraArgs;
-    m_process->start(BinaryPath(), args);
-    if (!m_process->waitForStarted(kStartMs)) {
+    if (!m_process->Start(BinaryPath(), args)) {
         ADD_FAILURE() << "tessaly-sim did not start: " << BinaryPath().toStdString();
         return false;
     }
 
     QDeadlineTimer deadline(kStartMs);
-    QByteArray pending;
     bool ready = false;
-    while (!ready && !deadline.hasExpired()) {
-        if (!m_process->canReadLine() && !m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+    QByteArray text;
+    while (!ready && m_process->ReadLine(&text, deadline)) {
+        const QString line = QString::fromUtf8(text).trimmed();
+        if (line == QLatin1String("READY")) {
+            ready = true;
             break;
-        while (m_process->canReadLine()) {
-            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
-            if (line == QLatin1String("READY")) {
-                ready = true;
-                break;
-            }
-            m_announced << line;
-            const QStringList words = line.split(QLatin1Char(' '));
-            const int port = words.value(words.size() - 1).section(QLatin1Char(':'), -1).toInt();
-            Endpoints& role = m_endpoints[words.value(1)];
-            if (words.value(0) == QLatin1String("LISTEN"))
-                (words.value(2) == QLatin1String("udp") ? role.udp : role.tcp) = port;
-            else if (words.value(0) == QLatin1String("PTY"))
-                role.pty = words.value(2);
-            if (words.value(0) == QLatin1String("LISTEN") && m_port == 0)
-                m_port = port;
-            else if (words.value(0) == QLatin1String("CONTROL"))
-                m_controlPort = port;
-            else if (words.value(0) == QLatin1String("PTY") && m_ptyPath.isEmpty())
-                m_ptyPath = words.value(2);
         }
+        m_announced << line;
+        const QStringList words = line.split(QLatin1Char(' '));
+        const int port = words.value(words.size() - 1).section(QLatin1Char(':'), -1).toInt();
+        Endpoints& role = m_endpoints[words.value(1)];
+        if (words.value(0) == QLatin1String("LISTEN"))
+            (words.value(2) == QLatin1String("udp") ? role.udp : role.tcp) = port;
+        else if (words.value(0) == QLatin1String("PTY"))
+            role.pty = words.value(2);
+        if (words.value(0) == QLatin1String("LISTEN") && m_port == 0)
+            m_port = port;
+        else if (words.value(0) == QLatin1String("CONTROL"))
+            m_controlPort = port;
+        else if (words.value(0) == QLatin1String("PTY") && m_ptyPath.isEmpty())
+            m_ptyPath = words.value(2);
     }
     if (!ready) {
         ADD_FAILURE() << "tessaly-sim did not become ready with " << m_scenario.toStdString();
@@ -123,12 +117,10 @@ void SimProcess::Stop()
 {
     if (!m_process)
         return;
-    if (m_process->state() != QProcess::NotRunning) {
+    if (m_process->IsRunning()) {
         Control(QStringLiteral("quit"));
-        if (!m_process->waitForFinished(kQuitMs)) {
-            m_process->kill();
-            m_process->waitForFinished(kQuitMs);
-        }
+        if (!m_process->WaitFinished(kQuitMs))
+            m_process->Kill();
     }
     m_control.reset();
     m_process.reset();
@@ -137,16 +129,14 @@ void SimProcess::Stop()
 void SimProcess::Kill()
 {
     m_control.reset();
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(kQuitMs);
-    }
+    if (m_process)
+        m_process->Kill();
     m_process.reset();
 }
 
 bool SimProcess::IsRunning() const
 {
-    return m_process && m_process->state() == QProcess::Running;
+    return m_process && m_process->IsRunning();
 }
 
 QJsonObject SimProcess::Control(const QString& line)

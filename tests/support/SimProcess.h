@@ -2,9 +2,10 @@
 // tessaly-sim run by a test: started with a scenario, driven through its control interface,
 // stopped at the end of the test (docs/simulator.md).
 
+#include "support/ChildProcess.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
@@ -136,7 +137,7 @@ private:
     QStringList Received(const QString& command);
     static bool MapPty(int com, const QString& path);
 
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<ChildProcess> m_process;
     std::unique_ptr<QTcpSocket> m_control;
     QString m_scenario;
     Options m_options;

@@ -1,0 +1,133 @@
+#include "support/ChildProcess.h"
+
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+ChildProcess::~ChildProcess()
+{
+    Kill();
+    CloseOutput();
+}
+
+bool ChildProcess::Start(const QString& program, const QStringList& args)
+{
+    Kill();
+    CloseOutput();
+    m_pending.clear();
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+
+    std::vector<std::string> words;
+    words.push_back(program.toStdString());
+    for (const QString& arg : args)
+        words.push_back(arg.toStdString());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // dup2 clears close-on-exec on the copy: the child keeps the write end as its output.
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    pid_t pid = -1;
+    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (result != 0) {
+        ::close(pipeFds[0]);
+        return false;
+    }
+    m_pid = pid;
+    m_out = pipeFds[0];
+    return true;
+}
+
+bool ChildProcess::ReadLine(QByteArray* line, QDeadlineTimer deadline)
+{
+    for (;;) {
+        const qsizetype end = m_pending.indexOf('\n');
+        if (end >= 0) {
+            *line = m_pending.left(end);
+            if (line->endsWith('\r'))
+                line->chop(1);
+            m_pending.remove(0, end + 1);
+            return true;
+        }
+        if (m_out < 0 || deadline.hasExpired())
+            return false;
+        pollfd ready{m_out, POLLIN, 0};
+        const int waited = ::poll(&ready, 1, static_cast<int>(qMin<qint64>(deadline.remainingTime(), 100)));
+        if (waited < 0 && errno != EINTR)
+            return false;
+        if (waited <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = ::read(m_out, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            CloseOutput();
+            continue;
+        }
+        m_pending.append(buffer, got);
+    }
+}
+
+bool ChildProcess::WaitFinished(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (m_pid < 0)
+            return true;
+        int status = 0;
+        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid || (done < 0 && errno != EINTR)) {
+            m_pid = -1;
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+}
+
+void ChildProcess::Kill()
+{
+    if (m_pid < 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    // A killed child ends at once; the wait only reaps it.
+    WaitFinished(10000);
+}
+
+bool ChildProcess::IsRunning()
+{
+    if (m_pid < 0)
+        return false;
+    return !WaitFinished(0);
+}
+
+void ChildProcess::CloseOutput()
+{
+    if (m_out >= 0)
+        ::close(m_out);
+    m_out = -1;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+// A program a test starts and owns: its standard output read line by line, its standard error
+// left on the test's own. Started with posix_spawn rather than QProcess: ThreadSanitizer loses
+// track of the test's own locks once QProcess has started a child, and then reports races in
+// every worker the test runs beside the simulator.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // A child still running is killed and reaped.
+    ~ChildProcess();
+
+    bool Start(const QString& program, const QStringList& args);
+    // The next line of the child's output without its line end; false when the deadline passed or
+    // the child closed its output first.
+    bool ReadLine(QByteArray* line, QDeadlineTimer deadline);
+    // Reaps the child once it has ended; false while it still runs when the wait is over.
+    bool WaitFinished(int ms);
+    void Kill();
+    bool IsRunning();
+
+private:
+    void CloseOutput();
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    QByteArray m_pending;
+};
+
+}  // namespace testsupport
