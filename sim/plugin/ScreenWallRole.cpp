@@ -18,6 +18,11 @@ constexpr int kLastProtocol = 50;
 
 const char kPowerCall[] = "SCREENWALL_ControlPowerAll";
 const char kInputCall[] = "SCREENWALL_SelectInput";
+const char kControlCall[] = "SCREENWALL_GeneralControls";
+const char kSaveSceneCall[] = "SCREENWALL_SaveScene";
+const char kCallSceneCall[] = "SCREENWALL_CallScene";
+constexpr int kLastInputCode = 21;
+constexpr int kLastScene = 256;
 
 // The call a text of the plug-in stands for, by its verb.
 QString CallOf(const QByteArray& text)
@@ -26,6 +31,12 @@ QString CallOf(const QByteArray& text)
         return QLatin1String(kPowerCall);
     if (text.startsWith("INPUT "))
         return QLatin1String(kInputCall);
+    if (text.startsWith("CONTROL "))
+        return QLatin1String(kControlCall);
+    if (text.startsWith("SAVESCENE "))
+        return QLatin1String(kSaveSceneCall);
+    if (text.startsWith("CALLSCENE "))
+        return QLatin1String(kCallSceneCall);
     return QStringLiteral("SCREENWALL_Call");
 }
 
@@ -150,6 +161,10 @@ QJsonObject ScreenWallRole::State() const
             o.insert(QStringLiteral("cols"), group.cols);
             o.insert(QStringLiteral("rows"), group.rows);
             o.insert(QStringLiteral("screens"), screens);
+            QJsonArray scenes;
+            for (const auto& [scene, kept] : group.scenes)
+                scenes.append(scene);
+            o.insert(QStringLiteral("scenes"), scenes);
         }
         if (group.protocol != 0) {
             QJsonArray refused;
@@ -177,7 +192,8 @@ Session* ScreenWallRole::NewLineSession(const QString& line, Link* link, FaultBo
 QStringList ScreenWallRole::CallNames() const
 {
     return {QStringLiteral("SCREENWALL_SendRawData"), QStringLiteral("SCREENWALL_Call"), QLatin1String(kPowerCall),
-            QLatin1String(kInputCall)};
+            QLatin1String(kInputCall),        QLatin1String(kControlCall),         QLatin1String(kSaveSceneCall),
+            QLatin1String(kCallSceneCall)};
 }
 
 void ScreenWallRole::TakeLoopOut(const QByteArray& bytes)
@@ -259,7 +275,9 @@ Session::CutResult ScreenWallRole::GroupProtocol::Cut(const QByteArray& bytes)
 
 QByteArray ScreenWallRole::GroupProtocol::Answer(const SimRequest& request, AnswerMode mode)
 {
-    const bool answered = request.call == QLatin1String(kPowerCall) || request.call == QLatin1String(kInputCall);
+    // Every call of the plug-in but an unknown one is answered.
+    const bool answered = request.call != QLatin1String("SCREENWALL_Call") &&
+                          request.call != QLatin1String("SCREENWALL_SendRawData");
     if (mode == AnswerMode::Refuse)
         return answered ? QByteArray("ER refused\r\n") : QByteArray();
     Group& group = m_role.m_groups[m_group - 1];
@@ -285,6 +303,8 @@ QString ScreenWallRole::ApplyCall(Group& group, const QByteArray& call)
         return QStringLiteral("bad call");
     if (!group.protocols.contains(protocol))
         return QStringLiteral("no protocol %1").arg(protocol);
+    if (words[0] == "CONTROL" || words[0] == "SAVESCENE" || words[0] == "CALLSCENE")
+        return ApplyRangeCall(group, words);
     if (words[0] == "INPUT") {
         int input = 0;
         if (words.size() != 3 || !ReadNumber(words[2], 10, &input) || input < 1)
@@ -302,6 +322,64 @@ QString ScreenWallRole::ApplyCall(Group& group, const QByteArray& call)
     }
     for (ScreenState& screen : group.screens)
         screen.power = words[2] == "ON" ? 1 : 0;
+    return {};
+}
+
+QString ScreenWallRole::ApplyRangeCall(Group& group, const QList<QByteArray>& words)
+{
+    // The verb, the protocol, the seven ints of the range record, the control or the memory.
+    constexpr qsizetype kWords = 10;
+    int v[kWords] = {};
+    if (words.size() != kWords)
+        return QStringLiteral("bad call");
+    for (qsizetype i = 1; i < kWords; ++i) {
+        if (!ReadNumber(words[i], 10, &v[i]))
+            return QStringLiteral("bad call");
+    }
+    const int cols = v[3], rows = v[4], firstRow = v[5], lastRow = v[6], firstCol = v[7], lastCol = v[8];
+    const int last = v[9];
+    if (group.cols == 0)
+        return QStringLiteral("no grid");
+    // Screens are addressed by row and column of the wall's own grid: another grid names others.
+    if (cols != group.cols || rows != group.rows)
+        return QStringLiteral("grid %1x%2 is not this wall's").arg(cols).arg(rows);
+    if (firstRow < 1 || firstRow > lastRow || lastRow > rows || firstCol < 1 || firstCol > lastCol || lastCol > cols)
+        return QStringLiteral("bad range");
+    QList<int> indexes;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int col = firstCol; col <= lastCol; ++col)
+            indexes << (row - 1) * cols + col - 1;
+    if (words[0] == "CONTROL") {
+        if (last < 0 || (last > kLastInputCode && last != 24 && last != 25))
+            return QStringLiteral("bad control");
+        for (const int i : indexes) {
+            if (last == 24 || last == 25)
+                group.screens[i].power = last == 24 ? 1 : 0;
+            else
+                group.screens[i].input = last;
+        }
+        return {};
+    }
+    if (last < 1 || last > kLastScene)
+        return QStringLiteral("bad memory");
+    if (words[0] == "SAVESCENE") {
+        std::map<int, Group::Kept>& kept = group.scenes[last];
+        kept.clear();
+        for (const int i : indexes)
+            kept[i] = {group.screens[i].power, group.screens[i].input};
+        return {};
+    }
+    const auto scene = group.scenes.find(last);
+    if (scene == group.scenes.end())
+        return QStringLiteral("no memory %1").arg(last);
+    // The screens of the range the memory holds take their saved states; the others keep theirs.
+    for (const int i : indexes) {
+        const auto it = scene->second.find(i);
+        if (it == scene->second.end())
+            continue;
+        group.screens[i].power = it->second.power;
+        group.screens[i].input = it->second.input;
+    }
     return {};
 }
 

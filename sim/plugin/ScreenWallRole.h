@@ -57,6 +57,12 @@ private:
         QList<int> protocols;        // the screen protocols of the plug-in's calls the group answers to
         QList<ScreenState> screens;  // numbered cols x (row - 1) + col, from 1
         QByteArrayList refused;      // malformed frames, and frames addressing no screen of the grid
+        // Display memories: per memory the power and input of the screens saved in it (by index).
+        struct Kept {
+            int power = 0;
+            int input = 0;
+        };
+        std::map<int, std::map<int, Kept>> scenes;
     };
     // Applies a well-formed frame of the group's protocol to the screens it addresses.
     static void Apply(Group& group, const QByteArray& frame);
@@ -64,6 +70,8 @@ private:
     static void ApplyCorvane(Group& group, const QByteArray& frame);
     // Applies a power or input call to every screen; empty when taken, else why not.
     static QString ApplyCall(Group& group, const QByteArray& call);
+    // A control or a display memory of a rectangle of the grid; empty when taken, else why not.
+    static QString ApplyRangeCall(Group& group, const QList<QByteArray>& words);
     // What one group's lines read.
     class GroupProtocol : public SessionProtocol {
     public:

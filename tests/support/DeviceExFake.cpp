@@ -125,4 +125,28 @@ int DeviceExFake::SelectInput(int group, int protocol, int input)
     return Record({"SCREENWALL_SelectInput", {group, protocol, input}, {}}, result);
 }
 
+namespace {
+
+std::vector<int> RangeArgs(int wall, int protocol, const int* range, int last)
+{
+    std::vector<int> args{wall, protocol};
+    if (range)
+        args.insert(args.end(), range, range + 7);
+    args.push_back(last);
+    return args;
+}
+
+}  // namespace
+
+int DeviceExFake::GeneralControls(int wall, int protocol, const int* range, int command)
+{
+    return Record({"SCREENWALL_GeneralControls", RangeArgs(wall, protocol, range, command), {}}, result);
+}
+
+int DeviceExFake::ScreenScene(bool save, int wall, int protocol, const int* range, int scene)
+{
+    return Record({save ? "SCREENWALL_SaveScene" : "SCREENWALL_CallScene", RangeArgs(wall, protocol, range, scene), {}},
+                  result);
+}
+
 }  // namespace testsupport

@@ -43,6 +43,9 @@ public:
     int SendRawData(int wall, int protocol, const unsigned char* data, int count) override;
     int ControlPowerAll(int group, int protocol, int on, const unsigned char* data, int length) override;
     int SelectInput(int group, int protocol, int input) override;
+    // Recorded as the wall, the protocol, the seven range ints and the command or scene.
+    int GeneralControls(int wall, int protocol, const int* range, int command) override;
+    int ScreenScene(bool save, int wall, int protocol, const int* range, int scene) override;
 
 private:
     int Record(Call call, int result);

@@ -23,6 +23,12 @@ constexpr int kMaxSceneBytes = 1024;
 constexpr int kMaxRawBytes = 64 * 1024;
 // The data block of one power call.
 constexpr int kMaxCallData = 256;
+// The controls of the range calls besides the input codes 0..21.
+constexpr int kLastInputCode = 21;
+constexpr int kPowerOnControl = 24;
+constexpr int kPowerOffControl = 25;
+// The display memories a wall keeps.
+constexpr int kLastScene = 256;
 
 std::atomic<int> g_controller{0};
 
@@ -106,6 +112,17 @@ int SendToMatrix(const tagMatrixInfo& m, const std::string& command)
     if (!MatrixLink(m, &link))
         return 0;
     return ExchangeForOk(link, command);
+}
+
+// A screen-range record whose range lies inside its grid: 1 <= first <= last <= rows (columns).
+bool ValidRange(const int* range)
+{
+    if (!range)
+        return false;
+    const int cols = range[1], rows = range[2];
+    const int firstRow = range[3], lastRow = range[4], firstCol = range[5], lastCol = range[6];
+    return cols >= 1 && rows >= 1 && firstRow >= 1 && firstRow <= lastRow && lastRow <= rows && firstCol >= 1 &&
+           firstCol <= lastCol && lastCol <= cols;
 }
 
 template <class Build>
@@ -230,6 +247,22 @@ public:
         if (input < 1)
             return 0;
         return ScreenCall(group, protocol, deviceex::wire::InputCall(protocol, input));
+    }
+
+    int GeneralControls(int wall, int protocol, const int* range, int command) override
+    {
+        const bool known = (command >= 0 && command <= kLastInputCode) || command == kPowerOnControl ||
+                           command == kPowerOffControl;
+        if (!known || !ValidRange(range))
+            return 0;
+        return ScreenCall(wall, protocol, deviceex::wire::ControlCall(protocol, range, command));
+    }
+
+    int ScreenScene(bool save, int wall, int protocol, const int* range, int scene) override
+    {
+        if (scene < 1 || scene > kLastScene || !ValidRange(range))
+            return 0;
+        return ScreenCall(wall, protocol, deviceex::wire::SceneCall(save, protocol, range, scene));
     }
 
 private:
@@ -402,4 +435,19 @@ int SCREENWALL_ControlPowerAll(int nGroup, int nProtocol, int nOn, const unsigne
 int SCREENWALL_SelectInput(int nGroup, int nProtocol, int nInput)
 {
     return Backend().SelectInput(nGroup, nProtocol, nInput);
+}
+
+int SCREENWALL_GeneralControls(int nWall, int nProtocol, const int* pRange, int nCommand)
+{
+    return Backend().GeneralControls(nWall, nProtocol, pRange, nCommand);
+}
+
+int SCREENWALL_SaveScene(int nWall, int nProtocol, const int* pRange, int nScene)
+{
+    return Backend().ScreenScene(true, nWall, nProtocol, pRange, nScene);
+}
+
+int SCREENWALL_CallScene(int nWall, int nProtocol, const int* pRange, int nScene)
+{
+    return Backend().ScreenScene(false, nWall, nProtocol, pRange, nScene);
 }

@@ -84,3 +84,14 @@ int SCREENWALL_SendRawData(int nWall, int nProtocol, const unsigned char* pData,
 // link's time-outs.
 int SCREENWALL_ControlPowerAll(int nGroup, int nProtocol, int nOn, const unsigned char* pData, int nLength);
 int SCREENWALL_SelectInput(int nGroup, int nProtocol, int nInput);
+
+// The screens of a range of wall 1..4 (the screen-range record: address mode, columns, rows,
+// first and last row, first and last column, rows and columns from 1): a control (input code
+// 0..21, 24 power on, 25 power off), or the screens' states saved as, or called from, display
+// memory 1..256. Each call goes in the plug-in's envelope over the wall's link, which the wall
+// answers, or through the screen callback with the loop-through flag, as the power calls do. 1
+// when the wall took it; 0 for another wall, protocol, control or scene, a null record or a range
+// outside its grid (nothing is then sent), an unreachable link, a refusal or no answer.
+int SCREENWALL_GeneralControls(int nWall, int nProtocol, const int* pRange, int nCommand);
+int SCREENWALL_SaveScene(int nWall, int nProtocol, const int* pRange, int nScene);
+int SCREENWALL_CallScene(int nWall, int nProtocol, const int* pRange, int nScene);

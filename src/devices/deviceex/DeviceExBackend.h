@@ -23,6 +23,9 @@ public:
     virtual int SendRawData(int wall, int protocol, const unsigned char* data, int count) = 0;
     virtual int ControlPowerAll(int group, int protocol, int on, const unsigned char* data, int length) = 0;
     virtual int SelectInput(int group, int protocol, int input) = 0;
+    // range: the seven ints of the screen-range record.
+    virtual int GeneralControls(int wall, int protocol, const int* range, int command) = 0;
+    virtual int ScreenScene(bool save, int wall, int protocol, const int* range, int scene) = 0;
 };
 
 // Puts a backend in place of the library's own for the calls that follow (null: the library's

@@ -64,4 +64,26 @@ std::string InputCall(int protocol, int input)
     return ScreenCall("INPUT " + std::to_string(protocol) + " " + std::to_string(input));
 }
 
+namespace {
+
+std::string RangeCall(const char* verb, int protocol, const int* range, int last)
+{
+    std::string text = verb + (" " + std::to_string(protocol));
+    for (int i = 0; i < kRangeInts; ++i)
+        text += " " + std::to_string(range[i]);
+    return ScreenCall(text + " " + std::to_string(last));
+}
+
+}  // namespace
+
+std::string ControlCall(int protocol, const int* range, int command)
+{
+    return RangeCall("CONTROL", protocol, range, command);
+}
+
+std::string SceneCall(bool save, int protocol, const int* range, int scene)
+{
+    return RangeCall(save ? "SAVESCENE" : "CALLSCENE", protocol, range, scene);
+}
+
 }  // namespace deviceex::wire

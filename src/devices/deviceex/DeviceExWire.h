@@ -29,4 +29,13 @@ std::string ScreenCall(std::string_view call);
 std::string PowerCall(int protocol, bool on, const unsigned char* data, int length);
 std::string InputCall(int protocol, int input);
 
+// The screen-range record of the range calls: address mode, columns, rows, first and last row,
+// first and last column (rows and columns from 1).
+constexpr int kRangeInts = 7;
+// "CONTROL <protocol> <seven range ints> <command>" (command 0..21 an input code, 24 power on,
+// 25 power off), "SAVESCENE <protocol> <seven range ints> <scene>" and "CALLSCENE ...". A display
+// wall answers each as a matrix does.
+std::string ControlCall(int protocol, const int* range, int command);
+std::string SceneCall(bool save, int protocol, const int* range, int scene);
+
 }  // namespace deviceex::wire
