@@ -633,6 +633,11 @@ public:
     int ReloadSourcesIfChanged(std::vector<tagSourceRecord> records);
     ThreadHandle m_hConnectThread;
     std::vector<tagSourceRecord> m_vecNewSources;
+    // The screens' adjustment and scene commands take the processor's line for themselves: while
+    // the link is up (m_bLinkUp) it is closed with HT_CloseConnection and the flag cleared, so no
+    // later call takes the closed link for an open one (src/link/MainFrameScreenLink.cpp).
+    int IsLinkUp() const { return m_bLinkUp; }
+    void CloseLinkForScreens();
 
     // ---- Window behaviour and exit (src/frame/MainFrameExit.cpp) ----
 

@@ -66,7 +66,7 @@ std::vector<ScreenFrame> CorvaneReleaseFrames(const CorvaneTarget& target);
 // sends nothing in that model.
 ScreenFrame CorvaneCommandFrame(bool temperature, int control, int strength);
 
-// The sender every adjustment dialog shares.
+// The sender every adjustment dialog shares, and the wall view's screen commands with them.
 CScreenFrameSender& RawFrameSender();
 // Queues the frame for wall g_nPanel + 1 under the protocol; an empty frame sends nothing.
 void SendRawScreenFrame(int protocol, const ScreenFrame& frame);

@@ -48,9 +48,27 @@ void CScreenFrameSender::SetSleeper(Sleeper sleeper)
 
 void CScreenFrameSender::Post(int wall, int protocol, std::vector<display::ScreenFrame> frames, bool pauses)
 {
+    Job job;
+    job.nWall = wall;
+    job.nProtocol = protocol;
+    job.frames = std::move(frames);
+    job.bPauses = pauses;
+    Enqueue(std::move(job));
+}
+
+void CScreenFrameSender::PostCall(std::function<int()> call, std::string failure)
+{
+    Job job;
+    job.call = std::move(call);
+    job.strFailure = std::move(failure);
+    Enqueue(std::move(job));
+}
+
+void CScreenFrameSender::Enqueue(Job job)
+{
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_jobs.push_back({wall, protocol, std::move(frames), pauses});
+        m_jobs.push_back(std::move(job));
     }
     if (!m_thread)
         m_thread = CWorkerThread::Start("screen frames", [this](std::stop_token stop) { Run(stop); });
@@ -79,6 +97,8 @@ void CScreenFrameSender::Run(std::stop_token stop)
             transport = m_transport;
             sleeper = m_sleeper;
         }
+        if (job.call && !job.call())
+            WriteLog(GetLogDir(), 0, "%s", job.strFailure.c_str());
         for (const display::ScreenFrame& frame : job.frames) {
             if (stop.stop_requested())
                 break;

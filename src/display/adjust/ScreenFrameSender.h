@@ -1,7 +1,8 @@
 #pragma once
-// Sends the frames of the screen commands to a screen group's display wall on a worker thread of
-// its own, command after command in the order they were posted, so that the pauses between the
-// frames and a link that does not answer never hold the window.
+// Sends the frames of the screen commands to a screen group's display wall, and the calls of the
+// wall view's screen commands, on a worker thread of its own, command after command in the order
+// they were posted, so that the pauses between the frames and a link that does not answer never
+// hold the window.
 //
 // The frames go out with SCREENWALL_SendRawData, which takes the group's configured link or the
 // processor's serial loop-out. Tests give a transport and a sleeper of their own.
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 
 class CScreenFrameSender {
 public:
@@ -37,6 +39,10 @@ public:
 
     // Queues the frames of one command; with pauses, each frame is followed by a 50 ms pause.
     void Post(int wall, int protocol, std::vector<display::ScreenFrame> frames, bool pauses);
+    // Queues one call to the screens in the same order as the frames (a call of the plug-in or
+    // of the platform). When it gives 0 the failure text goes to the daily log, and the jobs
+    // after it still go out.
+    void PostCall(std::function<int()> call, std::string failure);
     // Waits until every posted frame went out; false when ms passed first.
     bool WaitIdle(unsigned ms);
 
@@ -46,7 +52,10 @@ private:
         int nProtocol = 0;
         std::vector<display::ScreenFrame> frames;
         bool bPauses = false;
+        std::function<int()> call;  // set: a call instead of frames
+        std::string strFailure;
     };
+    void Enqueue(Job job);
     void Run(std::stop_token stop);
 
     std::mutex m_lock;

@@ -1,6 +1,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "ui/CommandRouter.h"
+#include "wall/editing/ScreenCommandContext.h"
 #include "wall/editing/WallMenuContext.h"
 #include "wall/view/FrameOutputChannelContext.h"
 #include "wall/view/FrameWallContext.h"
@@ -34,6 +35,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     m_fontChannelLabels.setPixelSize(18);
     KeepThumbOnlyScrolling(horizontalScrollBar(), true);
     KeepThumbOnlyScrolling(verticalScrollBar(), false);
+    RegisterScreenCommands();
 }
 
 CExampleView::~CExampleView() = default;

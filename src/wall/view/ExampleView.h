@@ -38,6 +38,7 @@
 class CCommandRouter;
 class CMainFrame;
 class IOutputChannelContext;
+class IScreenCommandContext;
 class IWallMenuContext;
 class QContextMenuEvent;
 class QMenu;
@@ -447,6 +448,51 @@ public:
     // (and the state at screen - 1). Repaints.
     void SetSelectedScreensState(int panel, int screen, int value);
 
+    // ---- Screen commands of a display-panel wall (src/wall/editing/ExampleViewScreenCommands.cpp) ----
+    // The screen menu's commands, on the current panel in pass-through mode (1) only. The range
+    // commands (inputs, power, save status, scenes, adjustment) act only when the operator may
+    // operate every screen of the selection's bounding box; else nothing is sent, recorded or
+    // saved, and the refusal is logged. The calls to the screens go to the screens' sender, so
+    // the user-interface thread never waits on a link; their results are only logged.
+
+    // An input command of the screen menu (33084 .. 33121): the selected screens' states and
+    // lines of ScreenColor.ini take the input code, then one control goes to the bounding box.
+    // A protocol the controller's table lacks only repaints.
+    void OnScreenInput(unsigned command);
+    // 33097, 33098: per selected screen through the platform in upper-platform mode, else one
+    // control (24 on, 25 off) for the bounding box; the selected screens then show the state.
+    void OnScreenPowerOn();
+    void OnScreenPowerOff();
+    // 33229: protocol 5 only, display memory 1 saved for the selection.
+    void OnSaveScreenStatus();
+    // 33147: the memory dialog (memory 1, display memory call); the chosen memory called or saved
+    // by the button that closed it.
+    void OnScreenScenes();
+    // 33209: the processor link closed when open, then the adjustment dialog of the protocol
+    // with the selection's range and the input of the screen last selected by a click.
+    void OnAdjustChannelProp();
+    // 33100: the matrix switch of the route of the input of the screen under g_ptRButtonDown,
+    // when that route is set.
+    void OnScreenPassThrough();
+    // Records the input code in the states of the selected screens (screen 0) or of that screen,
+    // within 1 .. columns x rows, and writes each changed line. -1 when the protocol of the
+    // current panel is not in the controller's table (the view is only repainted); else how many
+    // states changed.
+    int SetScreenInput(int code, int screen);
+    // Writes the state's line of ScreenColor.ini (section "Panel<panel + 1>"); false, logged,
+    // when the file could not be written (the states in memory stay).
+    bool SaveScreenStatus(int panel, const tagScreenStatus& status);
+    // Queues SCREENWALL_GeneralControls (panel + 1, protocol, the range record, command) for the
+    // bounding box of the selection; 0 without a selection (nothing queued), else 1.
+    int SendScreenWallControl(int panel, int command);
+    // The same for a display memory (save 1: SCREENWALL_SaveScene, else SCREENWALL_CallScene);
+    // an open processor link is closed first.
+    int SendScreenWallScene(int panel, int save, int scene);
+    // What the screen commands read and call: the program's unless one is given (tests); the
+    // context must outlive the view. Null goes back to the program's.
+    void SetScreenCommandContext(IScreenCommandContext* context) { m_screenCommands = context; }
+    IScreenCommandContext& ScreenCommandContext();
+
     // ---- Painting (user-interface thread) ----
 
     // The program's stores answer what painting reads unless a context is given (tests); the
@@ -686,6 +732,16 @@ private:
     std::unique_ptr<IWallMenuContext> m_ownMenus;
     IWallMenuContext* m_menus = nullptr;
     std::unique_ptr<CCommandRouter> m_viewCommands;
+    // Screen commands.
+    std::unique_ptr<IScreenCommandContext> m_ownScreenCommands;
+    IScreenCommandContext* m_screenCommands = nullptr;  // null: the program's
+    void RegisterScreenCommands();
+    void OnScreenPower(int on);
+    // The screen-range record of the selection on the panel; false without a selection.
+    bool SelectedRangeRecord(int panel, std::array<int, 7>& record);
+    // Whether the operator may operate every screen of the selection's bounding box; logged when
+    // not.
+    bool MayOperateSelectedScreens(int panel, unsigned command);
     std::function<QPoint()> m_cursorSource;
     ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
     // The scene call once its context is known.

@@ -68,6 +68,16 @@ void CFrameWallContext::SetScreenPower(int panel, int index, int power)
         list[index].nValues[5] = power;
 }
 
+void CFrameWallContext::SetScreenInput(int panel, int index, int input)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || panel < 0 || panel >= 4 || index < 0)
+        return;
+    std::vector<tagScreenColorEntry>& list = frame->m_vecScreenColors[panel];
+    if (index < static_cast<int>(list.size()))
+        list[index].nValues[0] = input;
+}
+
 bool CFrameWallContext::FindSourceType(int, int&) const
 {
     // The frame takes the processor's input list at the connect; until it keeps one, no input

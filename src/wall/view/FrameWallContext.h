@@ -15,6 +15,7 @@ public:
     std::vector<tagUserRegion> UserAreas() const override;
     bool ScreenStatus(int panel, int index, tagScreenStatus& out) const override;
     void SetScreenPower(int panel, int index, int power) override;
+    void SetScreenInput(int panel, int index, int input) override;
     bool FindSourceType(int channel, int& sourceType) const override;
     QString SourceName(int channel) const override;
     bool FindLoginUserRights(tagUserScreenRights& out) const override;

@@ -24,6 +24,8 @@ public:
     virtual bool ScreenStatus(int panel, int index, tagScreenStatus& out) const = 0;
     // Sets the power (1 on, 0 off) of that state; nothing without such an entry.
     virtual void SetScreenPower(int panel, int index, int power) = 0;
+    // Sets the input code of that state; nothing without such an entry.
+    virtual void SetScreenInput(int panel, int index, int input) = 0;
     // The source type of the first input of the current controller with that channel; false when
     // the input list holds none.
     virtual bool FindSourceType(int channel, int& sourceType) const = 0;
@@ -83,6 +85,11 @@ public:
     {
         if (panel >= 0 && panel < 4 && index >= 0 && index < static_cast<int>(screens[panel].size()))
             screens[panel][index].nPower = power;
+    }
+    void SetScreenInput(int panel, int index, int input) override
+    {
+        if (panel >= 0 && panel < 4 && index >= 0 && index < static_cast<int>(screens[panel].size()))
+            screens[panel][index].nInput = input;
     }
     bool FindSourceType(int channel, int& sourceType) const override
     {
