@@ -6,6 +6,7 @@
 
 #include "app/ModuleConfig.h"
 #include "app/NameSet.h"
+#include "ui/CommandRouter.h"
 #include "link/ScreenWallPassthrough.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,23 @@ TEST_F(frameservices, TheDisplayWallsSerialBytesGoOutOfTheProcessor)
     EXPECT_EQ(m_sim.Passthrough().join(u',').toLower(), QStringLiteral("0a0b0c"));
     EXPECT_TRUE(LogText().contains(QStringLiteral("串口环通, 回调输出 :TYPE :1 , ID:2 ,数据长度:3")));
     EXPECT_TRUE(LogText().contains(QStringLiteral("串口环通, 回调输出 :TYPE :1 , ID:2 ,数据长度:0")));
+}
+
+TEST_F(frameservices, TheScreenAdjustmentGivesUpTheProcessorLinkAndClearsItsFlag)
+{
+    UseSimController(4);
+    ASSERT_EQ(Connect(), 1);
+    const int mode = g_nPanelMode[0];
+    const int type = theApp.g_nLoginUserType;
+    g_nPanelMode[0] = 1;
+    theApp.g_nLoginUserType = 0;
+    // Protocol 0 has no adjustment dialog: the link is given up all the same.
+    m_view->ViewCommands().SendCommand(33209);
+    EXPECT_EQ(m_frame->m_bLinkUp, 0);
+    m_view->ViewCommands().SendCommand(33209);
+    EXPECT_EQ(LogText().count(QStringLiteral("关闭处理器连接")), 1) << "a closed link is not closed again";
+    g_nPanelMode[0] = mode;
+    theApp.g_nLoginUserType = type;
 }
 
 TEST_F(outsideRequests, AScreensOnRequestSwitchesTheCurrentGroupOnAndOtherLinesAreIgnored)

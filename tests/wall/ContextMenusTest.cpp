@@ -442,6 +442,8 @@ TEST_F(contextMenus, ChosenCommandReachesTheViewNotTheFrame)
     Protocol(9).vecInputs.push_back({12, 1, 0});  // CVBS, whose id is also a frame command
     std::vector<uint> viewCommands;
     std::vector<uint> frameCommands;
+    // In place of the view's own handlers, which would act on the screens.
+    view.ViewCommands().RemoveAllHandlers();
     view.ViewCommands().AddCommandRange(33000, 33300, [&](uint id) { viewCommands.push_back(id); });
     // The frame's command table, target of the widgets the view lies in.
     QWidget frame;

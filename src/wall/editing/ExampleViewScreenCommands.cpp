@@ -120,6 +120,8 @@ int CExampleView::SetScreenInput(int code, int screen)
 bool CExampleView::SaveScreenStatus(int panel, const tagScreenStatus& status)
 {
     const QString path = ScreenCommandContext().ScreenStatusPath();
+    if (path.isEmpty())
+        return false;
     const QString value = QStringLiteral("%1,%2,%3,%4,%5,%6")
                               .arg(status.nInput)
                               .arg(status.nRoute[0])

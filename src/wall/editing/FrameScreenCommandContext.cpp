@@ -24,6 +24,8 @@ public:
     }
     QString ScreenStatusPath() const override
     {
+        if (!CBCGPTessalyApp::Exists())
+            return {};
         return CMainFrame::ControllerDir(CDeviceList::GetInstance().GetCurrentIndex()) +
                QStringLiteral("Config\\ScreenColor.ini");
     }
