@@ -26,6 +26,13 @@ bool RepaintsAfterInput(int code)
     return code == 6 || code == 11 || (code >= 14 && code <= 20);
 }
 
+// The address mode of a protocol of the controller's table; 0 when the table lacks it.
+int AddressModeOf(const IWallMenuContext& menus, int protocol)
+{
+    tagScreenProtocol record;
+    return menus.FindScreenProtocol(protocol, record) ? record.AddressMode : 0;
+}
+
 }  // namespace
 
 IScreenCommandContext& CExampleView::ScreenCommandContext()
@@ -59,9 +66,7 @@ bool CExampleView::SelectedRangeRecord(int panel, std::array<int, 7>& record)
     if (!GetSelectedScreenRange(left, right, top, bottom))
         return false;
     const tagPanelConfig cfg = m_context->PanelConfig(panel);
-    tagScreenProtocol protocol;
-    const int addressMode = m_menus->FindScreenProtocol(m_menus->GroupProtocol(panel), protocol) ? protocol.AddressMode : 0;
-    record = {addressMode, cfg.nCols, cfg.nRows, top, bottom, left, right};
+    record = {AddressModeOf(*m_menus, m_menus->GroupProtocol(panel)), cfg.nCols, cfg.nRows, top, bottom, left, right};
     return true;
 }
 
@@ -261,10 +266,8 @@ void CExampleView::OnAdjustChannelProp()
     target.nInput = input;
     std::array<int, 7> record{};
     // Without a selection the range record stays zero but for the address mode.
-    if (!SelectedRangeRecord(panel, record)) {
-        tagScreenProtocol protocol;
-        record[0] = m_menus->FindScreenProtocol(target.nProtocol, protocol) ? protocol.AddressMode : 0;
-    }
+    if (!SelectedRangeRecord(panel, record))
+        record[0] = AddressModeOf(*m_menus, target.nProtocol);
     target.nAddressMode = record[0];
     target.nCols = record[1];
     target.nRows = record[2];
