@@ -5,6 +5,7 @@
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
+#include "app/HotkeyPanel.h"
 #include "app/Language.h"
 #include "app/UserManagement.h"
 #include "display/MultiScrControl.h"
@@ -212,6 +213,7 @@ void RegisterFrameDialogs()
         {"CWindowConfig", &RunModal<CWindowConfig>},
         {"CMatrixSetting2", &RunMatrixSetting2},
         {"CContrlPanel", &RunContrlPanel},
+        {"CHotkeyPanel", &RunModal<CHotkeyPanel>},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

@@ -6,10 +6,13 @@
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/HotkeyManager.h"
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
+#include "controls/ErrorPanel.h"
 #include "frame/FrameDialogs.h"
 #include "platform/Profile.h"
 #include "ui/RibbonComboBox.h"
@@ -337,7 +340,27 @@ void CMainFrame::Set4KMode(int b4K)
 
 void CMainFrame::OnHotkeys()
 {
-    RunFrameDialog(QStringLiteral("CHotkeyPanel"), this);
+    RunHotkeyDialog(QStringLiteral("CHotkeyPanel"), {});
+}
+
+void CMainFrame::RunHotkeyDialog(const QString& className, const std::function<void()>& onOk)
+{
+    CHotkeyManager& keys = CHotkeyManager::GetInstance();
+    // The dialog's key-entry controls must see the keys, not the desktop's grabs.
+    keys.UnregisterHotkeys();
+    if (RunFrameDialog(className, this) == IDOK) {
+        if (onOk)
+            onOk();
+        if (!keys.SaveHotkeys())
+            WriteLog(GetLogDir(), 0, "快捷键保存失败: %s", WideToUtf8(keys.GetIniPath()).c_str());
+    }
+    keys.InstallHotkeys();
+    const QString conflicts = keys.GetErrorText();
+    if (conflicts.isEmpty())
+        return;
+    CErrorPanel panel(this);
+    panel.SetMessageText(conflicts);
+    panel.DoModal();
 }
 
 void CMainFrame::OnModuleConfig()
