@@ -13,6 +13,8 @@
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
 #include "controls/ErrorPanel.h"
+#include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
 #include "frame/FrameDialogs.h"
 #include "platform/Profile.h"
 #include "ui/RibbonComboBox.h"
@@ -150,7 +152,11 @@ void CMainFrame::InitCommandTable()
         {33238, 33238, [this](uint) { OnWindowBottom(); }},
         {33239, 33239, [this](uint) { OnQuickTopMode(); }},
         {33241, 33241, dialog("CPCAudioMngDlg")},
-        {33242, 33242, dialog("CSceneManagrDialog")},
+        {33242, 33242,
+         [this](uint) {
+             // The scene names and the scene hot keys the manager edited go into the scene files.
+             RunHotkeyDialog(QStringLiteral("CSceneManagrDialog"), [] { CSceneStore::GetInstance()->SetNameAndHotkey(); });
+         }},
         {33244, 33244, [this](uint) { OnHdmiOutput(); }},
         {33321, 33324, [this](uint id) { OnSelectScreenGroup(static_cast<int>(id - 33321)); }},
         {33325, 33325, roomCommand},
@@ -186,7 +192,14 @@ void CMainFrame::InitCommandTable()
         {33403, 33431, nothing},
         {35404, 35404, dialog("CChannelAudioMatrixSynMap")},
         {35520, 35520, dialog("CAboutSoft")},
-        {35523, 35523, dialog("CInitMode")},
+        {35523, 35523,
+         [this](uint) {
+             if (RunFrameDialog(QStringLiteral("CInitMode"), this) != IDOK)
+                 return;
+             ReloadGroupWindows();
+             if (CScenesBar* bar = GetScenesBar())
+                 bar->ReloadScenes(0);
+         }},
         {35524, 35524, dialog("CAllVersion")},
     };
     for (const Binding& binding : bindings)
