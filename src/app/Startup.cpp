@@ -204,9 +204,10 @@ void CBCGPTessalyApp::SaveLockWinStatus()
 
 QString CBCGPTessalyApp::WorkspaceKey() const
 {
+    // The application's name: the file name up to its extension, whatever its case.
     QString name = m_strExeName;
-    if (name.endsWith(QLatin1String(".exe")))
-        name.chop(4);
+    if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+        name.truncate(dot);
     return QStringLiteral("Software\\Tessaly\\Examples\\") + name;
 }
 

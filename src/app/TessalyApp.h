@@ -54,6 +54,21 @@ enum class StartupStep {
     ColourDepth,      // a warning for displays of fewer than 16 bits per pixel
 };
 
+// The steps of the shut-down (CBCGPTessalyApp::SetExitObserver), in the order ExitInstance takes
+// them.
+enum class ShutdownStep {
+    FrameCache,         // both banks of the preview frame cache released
+    ExitLogEntry,       // the operator's exit in the daily log
+    KeyboardBridge,     // the control-keyboard bridge and the peer keyboard link closed and stopped
+    PlatformLogout,     // the platform login ended (only when there is one)
+    LockTable,          // LockWinStatus.ini
+    WorkspaceValues,    // the workspace values written
+    WorkspaceSettings,  // the workspace key's "Settings" deleted
+    WindowPlacement,    // the stored window placement set to maximised
+    WorkspaceKey,       // the workspace key deleted
+    Libraries,          // the device plug-ins and the network SDK ended
+};
+
 class CBCGPTessalyApp {
 public:
     CBCGPTessalyApp();
@@ -76,11 +91,13 @@ public:
     // libraries it started end with it) and runs ExitInstance. The loop's result.
     int Run();
     // The application's shut-down, once, after the main frame is gone (also when start-up
-    // stopped early): the preview pictures released, the keyboard bridge stopped, and the
-    // threads a stop gave up on waited for a last time. Returns 0.
+    // stopped early): the steps of ShutdownStep in order, each skipped when it fails (an
+    // exception ends the sequence), then the threads a stop gave up on waited for a last time.
+    // Returns 0.
     int ExitInstance();
-    // Called when ExitInstance starts (tests); an empty observer stops it. Returns the one before.
-    using ExitObserver = std::function<void()>;
+    // Called before each step of ExitInstance (tests); an empty observer stops it. Returns the one
+    // before.
+    using ExitObserver = std::function<void(ShutdownStep)>;
     static ExitObserver SetExitObserver(ExitObserver observer);
 
     // Called before each step of InitInstance (tests); an empty observer stops it. Returns the
@@ -97,8 +114,13 @@ public:
     int m_bShowToolTips = 1;
     int m_bShowToolTipDescription = 1;
     int m_bShowKeyTips = 1;
-    // HKEY_CURRENT_USER's "Software\Tessaly\Examples\" + the program's name without ".exe".
+    // HKEY_CURRENT_USER's "Software\Tessaly\Examples\" + the program's file name without its
+    // extension.
     QString WorkspaceKey() const;
+    // The navigation bar's count of visible pages (its low byte, in byte 4 of 8) as the bar's
+    // stored custom pages, under the workspace key + "\Settings2\BCGPOutlookBar-32975" named from
+    // the program's file name lower-cased without ".exe". Only an existing key is written.
+    void WriteOutlookCustomPages(int value);
     // Reads the workspace values; each one not stored keeps its default.
     void LoadWorkspaceValues();
 

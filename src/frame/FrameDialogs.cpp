@@ -5,7 +5,9 @@
 #include "app/AppModulConfig.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
+#include "app/HotkeyPanel.h"
 #include "app/Language.h"
+#include "app/TessalyApp.h"
 #include "app/UserManagement.h"
 #include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
@@ -17,6 +19,9 @@
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
+#include "scenes/InitMode.h"
+#include "scenes/SceneManagrDialog.h"
+#include "scenes/SceneStore.h"
 #include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
 #include "settings/SimpleScrGroup.h"
@@ -147,6 +152,27 @@ int RunContrlPanel(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The device initialisation of the current controller: its inputs, the source tree's selection and
+// the current group's panel configuration.
+int RunInitMode(CMainFrame* pFrame)
+{
+    if (!pFrame)
+        return IDCANCEL;
+    tagInitModeContext context;
+    context.lDeviceHandle = g_lDeviceHandle;
+    context.pStore = CSceneStore::GetInstance();
+    context.strConfigPath = theApp.g_strAppDir + QStringLiteral("xcode_config.ini");
+    context.vecInputs = pFrame->m_vecSources[0];
+    context.selectedSource = [pFrame](int* out) {
+        return pFrame->m_wndNavigationBar.m_wndSourceTree.GetSelectedSourceIndex(out);
+    };
+    const tagPanelConfig& panel = pFrame->m_PanelConfig[g_nPanel >= 0 && g_nPanel < 4 ? g_nPanel : 0];
+    context.nOutputType = panel.nOutputType;
+    context.nRefresh = panel.nResolutionParam;
+    CInitMode dialog(std::move(context), pFrame);
+    return dialog.DoModal();
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -212,6 +238,9 @@ void RegisterFrameDialogs()
         {"CWindowConfig", &RunModal<CWindowConfig>},
         {"CMatrixSetting2", &RunMatrixSetting2},
         {"CContrlPanel", &RunContrlPanel},
+        {"CHotkeyPanel", &RunModal<CHotkeyPanel>},
+        {"CSceneManagrDialog", &RunModal<CSceneManagrDialog>},
+        {"CInitMode", &RunInitMode},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

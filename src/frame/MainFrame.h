@@ -733,6 +733,9 @@ public:
     void Set4KMode(int b4K);
     // Command 33352: the hot-key panel.
     void OnHotkeys();
+    // A dialog that edits hot keys: every hot key released while it runs, onOk and the save of the
+    // table after OK, then the keys registered again in every case and the conflicts shown.
+    void RunHotkeyDialog(const QString& className, const std::function<void()>& onOk);
     // Command 33354: the module switches, then the ribbon built again.
     void OnModuleConfig();
     // The online or offline notice when the state differs from the one shown last; the disconnect

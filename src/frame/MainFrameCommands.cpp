@@ -6,10 +6,15 @@
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/HotkeyManager.h"
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
+#include "controls/ErrorPanel.h"
+#include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
 #include "frame/FrameDialogs.h"
 #include "platform/Profile.h"
 #include "ui/RibbonComboBox.h"
@@ -147,7 +152,11 @@ void CMainFrame::InitCommandTable()
         {33238, 33238, [this](uint) { OnWindowBottom(); }},
         {33239, 33239, [this](uint) { OnQuickTopMode(); }},
         {33241, 33241, dialog("CPCAudioMngDlg")},
-        {33242, 33242, dialog("CSceneManagrDialog")},
+        {33242, 33242,
+         [this](uint) {
+             // The scene names and the scene hot keys the manager edited go into the scene files.
+             RunHotkeyDialog(QStringLiteral("CSceneManagrDialog"), [] { CSceneStore::GetInstance()->SetNameAndHotkey(); });
+         }},
         {33244, 33244, [this](uint) { OnHdmiOutput(); }},
         {33321, 33324, [this](uint id) { OnSelectScreenGroup(static_cast<int>(id - 33321)); }},
         {33325, 33325, roomCommand},
@@ -183,7 +192,14 @@ void CMainFrame::InitCommandTable()
         {33403, 33431, nothing},
         {35404, 35404, dialog("CChannelAudioMatrixSynMap")},
         {35520, 35520, dialog("CAboutSoft")},
-        {35523, 35523, dialog("CInitMode")},
+        {35523, 35523,
+         [this](uint) {
+             if (RunFrameDialog(QStringLiteral("CInitMode"), this) != IDOK)
+                 return;
+             ReloadGroupWindows();
+             if (CScenesBar* bar = GetScenesBar())
+                 bar->ReloadScenes(0);
+         }},
         {35524, 35524, dialog("CAllVersion")},
     };
     for (const Binding& binding : bindings)
@@ -337,7 +353,27 @@ void CMainFrame::Set4KMode(int b4K)
 
 void CMainFrame::OnHotkeys()
 {
-    RunFrameDialog(QStringLiteral("CHotkeyPanel"), this);
+    RunHotkeyDialog(QStringLiteral("CHotkeyPanel"), {});
+}
+
+void CMainFrame::RunHotkeyDialog(const QString& className, const std::function<void()>& onOk)
+{
+    CHotkeyManager& keys = CHotkeyManager::GetInstance();
+    // The dialog's key-entry controls must see the keys, not the desktop's grabs.
+    keys.UnregisterHotkeys();
+    if (RunFrameDialog(className, this) == IDOK) {
+        if (onOk)
+            onOk();
+        if (!keys.SaveHotkeys())
+            WriteLog(GetLogDir(), 0, "快捷键保存失败: %s", WideToUtf8(keys.GetIniPath()).c_str());
+    }
+    keys.InstallHotkeys();
+    const QString conflicts = keys.GetErrorText();
+    if (conflicts.isEmpty())
+        return;
+    CErrorPanel panel(this);
+    panel.SetMessageText(conflicts);
+    panel.DoModal();
 }
 
 void CMainFrame::OnModuleConfig()

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/ModuleConfig.h"
+#include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "wall/view/ExampleView.h"
 
@@ -83,8 +84,13 @@ void COutlookBar::BuildPages(int bFirstTime)
         tabs->AddTab(&m_wndCameraPage, LoadResourceString(kCameraPageLabel), kPageImage, false);
         m_wndPtzPad.SetCameraTree(&m_wndCameraTree);
         m_wndCameraTree.RebuildGroupTree(1);
+        ApplyMatrixModule();
+        return;
     }
     ApplyMatrixModule();
+    // The stored workspace of the bar must know how many pages it shows now.
+    if (CBCGPTessalyApp::Exists())
+        theApp.WriteOutlookCustomPages(GetUnderlinedWindow()->GetVisibleTabsNum());
 }
 
 void COutlookBar::ApplyMatrixModule()

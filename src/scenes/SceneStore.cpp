@@ -538,6 +538,15 @@ int CSceneStore::SetSceneHotkey(int sceneId, int hotkey)
     return 1;
 }
 
+int CSceneStore::SetSceneName(int sceneId, int group, const QString& name)
+{
+    const auto it = m_mapScenes.find(sceneId);
+    if (it == m_mapScenes.end() || !ValidGroup(group))
+        return 0;
+    it->second.groups[group].name = name;
+    return 1;
+}
+
 int CSceneStore::FindFreeId(int group) const
 {
     if (!ValidGroup(group))

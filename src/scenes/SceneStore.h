@@ -112,6 +112,11 @@ public:
     void SetNameAndHotkey();
     // Sets a scene's hot key in memory (SetNameAndHotkey writes it). 0 for a scene not in the map.
     int SetSceneHotkey(int sceneId, int hotkey);
+    // Sets the name of a scene's group in memory (SetNameAndHotkey writes it), whether or not the
+    // scene holds the group. 0 for a scene not in the map or a group outside 0..3.
+    int SetSceneName(int sceneId, int group, const QString& name);
+    // A copy of every scene in the map, by id.
+    std::map<int, tagSceneRecord> GetScenes() const { return m_mapScenes; }
     // The smallest id that does not exist in the group; 1 for an empty group, 0 when all are used.
     int FindFreeId(int group) const;
     // Deletes every *.scd file of the folder and current.txt, and forgets every scene.

@@ -157,7 +157,9 @@ EXIT_TEST(AConfirmedExitStopsEveryWorkerInOrderThenLeavesTheLoopWithZero)
     int shutdowns = 0;
     bool frameGoneAtShutdown = false;
     int stragglersAtShutdown = -1;
-    CBCGPTessalyApp::SetExitObserver([&] {
+    CBCGPTessalyApp::SetExitObserver([&](ShutdownStep step) {
+        if (step != ShutdownStep::FrameCache)
+            return;
         ++shutdowns;
         frameGoneAtShutdown = frame.isNull();
         stragglersAtShutdown = StragglerThreadCount();
@@ -182,7 +184,10 @@ EXIT_TEST(AWorkerThatIgnoresItsStopIsReportedAndJoinedAtTheEnd)
     // Ignores its stop past the alarm threads' time limit.
     m_frame->g_hAlarmThreads[0] = StartWorker("alarm", [] { return QStringLiteral("alarm"); }, 1500);
     int stragglersAtShutdown = -1;
-    CBCGPTessalyApp::SetExitObserver([&] { stragglersAtShutdown = StragglerThreadCount(); });
+    CBCGPTessalyApp::SetExitObserver([&](ShutdownStep step) {
+        if (step == ShutdownStep::FrameCache)
+            stragglersAtShutdown = StragglerThreadCount();
+    });
 
     EXPECT_EQ(CloseInMainLoop(), 0);
 

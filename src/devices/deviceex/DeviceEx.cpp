@@ -346,6 +346,13 @@ int DeviceExGetDevPath()
     return g_controller;
 }
 
+int DeviceExLibClearup()
+{
+    SCREENWALL_SetScreenCallBack(nullptr, nullptr);
+    g_controller = 0;
+    return 1;
+}
+
 void SCREENWALL_SetScreenCallBack(void* pOwner, SCREENWALL_SCREEN_CALLBACK pfnCallback)
 {
     ScreenCallback& callback = Callback();

@@ -20,6 +20,10 @@ int DeviceExSetDevPath(int nController);
 // The controller the plug-ins are bound to; 0 before the first DeviceExSetDevPath.
 int DeviceExGetDevPath();
 
+// Ends the library's use at the program's exit: no screen callback is called any more and the
+// plug-ins are bound to no controller (until the next DeviceExSetDevPath). Always 1.
+int DeviceExLibClearup();
+
 // What a display wall sends back through a plug-in (the serial loop-out of its screens): the
 // plug-in's type, its id, and the bytes (valid during the call only).
 typedef void (*SCREENWALL_SCREEN_CALLBACK)(int nType, int nId, int nLength, const unsigned char* pData);
