@@ -12,6 +12,7 @@
 #include "sources/IPCardCalls.h"
 #include "sources/IPCardPropContext.h"
 #include "sources/IPCardText.h"
+#include "ui/DragImage.h"
 
 #include "ui_IPNetworkCardProp.h"
 
@@ -379,14 +380,7 @@ bool CIPNetworkCardProp::OnBeginDrag(int row, const QPoint& global)
         return false;
     m_nDragRow = row;
     const QPixmap picture = DragPicture(list, item);
-    m_pDragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
-                                                         Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pDragImage->setPixmap(picture);
-    m_pDragImage->resize(picture.size());
-    m_pDragImage->move(global - kDragOffset);
-    m_pDragImage->show();
+    m_pDragImage = ShowDragImage(picture, global - kDragOffset);
     m_bDragging = 1;
     list->viewport()->grabMouse();
     return true;

@@ -12,6 +12,7 @@
 #include "sources/HDMIImageConfig.h"
 #include "sources/IPCardPropContext.h"
 #include "sources/IPNetworkCardProp.h"
+#include "support/PlatformMode.h"
 #include "support/ProcessorLink.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
@@ -184,11 +185,7 @@ protected:
     void TearDown() override
     {
         m_dialog.reset();
-        if (g_nClientSdkHandle >= 0)
-            ClientSDK::client_logout(g_nClientSdkHandle);
-        ClientSDK::client_uninit();
-        g_nClientSdkHandle = -1;
-        theApp.g_strControlIID.clear();
+        testsupport::LeavePlatformMode();
         theApp.g_PlatformLogin.nEnable = m_nPlatform;
         g_bDecoderUseI2C = m_nI2C;
         CDecoderCardLink::SetTestPort(0);
@@ -196,18 +193,7 @@ protected:
         m_link.reset();
     }
 
-    void EnterPlatform()
-    {
-        clientsdk::Timeouts t;
-        t.nConnectMs = 2000;
-        t.nReplyMs = 2000;
-        clientsdk::SetTimeouts(t);
-        ClientSDK::client_init();
-        g_nClientSdkHandle = ClientSDK::client_login("127.0.0.1", m_sim.TcpPort("platform"), "op", "secret");
-        ASSERT_GE(g_nClientSdkHandle, 0);
-        theApp.g_strControlIID = "P-IPC";
-        theApp.g_PlatformLogin.nEnable = 1;
-    }
+    void EnterPlatform() { ASSERT_TRUE(testsupport::EnterPlatformMode(m_sim, "P-IPC")); }
 
     // The dialog of a card, shown (and so set up), with the two decoder cards in the table.
     CIPNetworkCardProp& Open(int channel, int type)
