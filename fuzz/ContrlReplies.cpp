@@ -188,6 +188,11 @@ void CheckTexts(long h)
     if (HT_GetHarewareType(h, type.value, sizeof(type.value)))
         Check(std::memchr(type.value, '\0', sizeof(type.value)) != nullptr, "type text not terminated");
     Check(type.Intact(), "type text written past its buffer");
+    Guarded<tagIPSLOTCARD_URL> url;
+    url.value.nSlot = 5;
+    if (HT_GetIPSlotCardURL(h, &url.value))
+        Check(std::memchr(url.value.szUrl, '\0', sizeof(url.value.szUrl)) != nullptr, "URL reply not terminated");
+    Check(url.Intact(), "URL reply written past its record");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "devices/clientsdk/ClientSdkWire.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 using namespace ClientSDK;
 namespace wire = clientsdk::wire;
@@ -58,6 +59,42 @@ int ReadSourceChange(PlatformRole::Device& d, PlatformRole::Wall& wall, const QJ
         return CLIENT_BAD_MESSAGE;
     *window = FindWindow(wall, id);
     return *window && FindCard(d, *card) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT;
+}
+
+// "a.b.c.d" with four numbers 0..255.
+bool IsDotted(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok || p.size() > 3 || v < 0 || v > 255)
+            return false;
+    }
+    return true;
+}
+
+// Six pairs of hexadecimal digits joined by ':' or '-'.
+bool IsMac(const QString& text)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[:-]")));
+    if (parts.size() != 6)
+        return false;
+    for (const QString& p : parts) {
+        bool ok = false;
+        p.toInt(&ok, 16);
+        if (!ok || p.size() != 2)
+            return false;
+    }
+    return true;
+}
+
+// Cards with an address of their own.
+bool HasAddress(const PlatformRole::Card& c)
+{
+    return c.type == 11 || c.type == 14;
 }
 
 }  // namespace
@@ -166,6 +203,49 @@ void PlatformRole::RegisterCalls()
         while (c->urls.size() <= picture)
             c->urls << QString();
         c->urls[picture] = url;
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_get_cardip", [](Device& d, const QJsonObject& in, QJsonObject* out) {
+        int card = 0;
+        if (!wire::ReadInt(in, "card", &card))
+            return CLIENT_BAD_MESSAGE;
+        const Card* c = FindCard(d, card);
+        if (!c || !HasAddress(*c) || c->ip.isEmpty())
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("address"), QJsonObject{{QStringLiteral("ip"), c->ip},
+                                                           {QStringLiteral("netmask"), c->netmask},
+                                                           {QStringLiteral("gateway"), c->gateway},
+                                                           {QStringLiteral("mac"), c->mac}});
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_set_cardip", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int card = 0;
+        const QJsonObject a = in.value(QStringLiteral("address")).toObject();
+        QString ip, mask, gateway, mac;
+        if (!wire::ReadInt(in, "card", &card) || !wire::ReadText(a, "ip", &ip) || !wire::ReadText(a, "netmask", &mask) ||
+            !wire::ReadText(a, "gateway", &gateway) || !wire::ReadText(a, "mac", &mac))
+            return CLIENT_BAD_MESSAGE;
+        Card* c = FindCard(d, card);
+        if (!c || !HasAddress(*c) || !IsDotted(ip) || !IsDotted(mask) || !IsDotted(gateway) || !IsMac(mac))
+            return CLIENT_BAD_ARGUMENT;
+        c->ip = ip;
+        c->netmask = mask;
+        c->gateway = gateway;
+        c->mac = mac;
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_set_ip_decoder_mode", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int card = 0, mode = 0;
+        if (!wire::ReadInt(in, "card", &card) || !wire::ReadInt(in, "mode", &mode))
+            return CLIENT_BAD_MESSAGE;
+        Card* c = FindCard(d, card);
+        // Nine pictures only on the nine-window card.
+        if (!c || !HasAddress(*c) || (mode != 1 && mode != 2 && mode != 4 && !(mode == 9 && c->type == 14)))
+            return CLIENT_BAD_ARGUMENT;
+        c->decoderMode = mode;
         return CLIENT_SUCCESS;
     });
 

@@ -84,8 +84,14 @@ bool ReadCameraGroup(ScenarioReader& in, PlatformRole::CameraGroup* g, int depth
 
 bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
 {
-    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls", "vga", "vgaSampling", "vgaMode"});
+    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls", "vga", "vgaSampling", "vgaMode", "ip",
+                 "netmask", "gateway", "mac", "decoderMode"});
     in.Int("id", &c->id, true);
+    in.Text("ip", &c->ip);
+    in.Text("netmask", &c->netmask);
+    in.Text("gateway", &c->gateway);
+    in.Text("mac", &c->mac);
+    in.Int("decoderMode", &c->decoderMode);
     in.Text("name", &c->name);
     in.Int("type", &c->type);
     in.Int("valid", &c->valid);
@@ -314,6 +320,13 @@ QJsonObject PlatformRole::State() const
             QJsonObject o = PlatformCardJson(c);
             o.insert(QStringLiteral("urls"), QJsonArray::fromStringList(c.urls));
             c.vga.Write(&o);
+            if (!c.ip.isEmpty()) {
+                o.insert(QStringLiteral("ip"), c.ip);
+                o.insert(QStringLiteral("netmask"), c.netmask);
+                o.insert(QStringLiteral("gateway"), c.gateway);
+                o.insert(QStringLiteral("mac"), c.mac);
+            }
+            o.insert(QStringLiteral("decoderMode"), c.decoderMode);
             cards.append(o);
         }
         QJsonArray walls;

@@ -48,6 +48,10 @@ public:
         int type = 0, valid = 1, mask = 0, pictures = 1;
         QStringList urls;  // by picture
         VgaChannel vga;    // the sampling of a VGA input
+        // A card with an address of its own (types 11 and 14): the texts as they were set, empty
+        // ip for none; and how many pictures a decoder card splits its output into.
+        QString ip, netmask, gateway, mac;
+        int decoderMode = 1;
     };
     struct Window {
         int id = 0, card = 0, channel = 0;

@@ -248,4 +248,33 @@ void ProcessorRole::RegisterCalls()
         c->urls[url.nChannel] = platform::FromAnsi(std::string_view(url.szUrl, length));
         return true;
     });
+
+    // "(url", the picture as one digit, ':' and the line: the picture's number must stay one
+    // digit, so only the nine pictures a decoder card has are answered.
+    On(Call::GetIPSlotCardURL, [this](Reader& in, Writer& out) {
+        tagIPSLOTCARD_URL url;
+        if (!in.Record(url) || !in.Done())
+            return false;
+        const InputCard* c = FindInput(url.nSlot);
+        if (!c || url.nChannel < 0 || url.nChannel > 8)
+            return false;
+        const auto line = c->urls.find(url.nChannel);
+        std::string text = "(url" + std::to_string(url.nChannel) + ":";
+        if (line != c->urls.end())
+            text += Narrow(line->second);
+        out.Text(text);
+        return true;
+    });
+
+    // Only a card with an address of its own takes a new one; its listener stays where it is.
+    On(Call::SetIPSlotCardIP, [this](Reader& in, Writer&) {
+        tagIPSLOTCARD_IP card;
+        if (!in.Record(card) || !in.Done())
+            return false;
+        InputCard* c = FindInput(card.nChannel);
+        if (!c || !c->net.HasIp() || card.byReserved[0] != 0 || card.byReserved[1] != 0)
+            return false;
+        c->net = NetAddresses::FromHeld(card.dwIP, card.dwMask, card.dwGateway, card.byMAC);
+        return true;
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "app/Helpers.h"
 #include "matrix/MatrixManager.h"
+#include "ui/DragImage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,14 +84,7 @@ bool CMonitorTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
     if (picture.isNull())
         return false;
     m_dragged = QPersistentModelIndex(indexFromItem(item));
-    m_pDragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
-                                                         Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pDragImage->setPixmap(picture);
-    m_pDragImage->resize(picture.size());
-    m_pDragImage->move(global - kDragHotSpot);
-    m_pDragImage->show();
+    m_pDragImage = ShowDragImage(picture, global - kDragHotSpot);
     grabMouse();
     m_bDragging = true;
     return true;

@@ -4,6 +4,7 @@
 
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
+#include "ui/DragImage.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 
@@ -166,14 +167,7 @@ void CSignalSourceTree::StartDragImage(QTreeWidgetItem* item, const QPoint& glob
     const QPixmap picture = viewport()->grab(QRect(cell.left(), cell.top(), label.right() + 1 - cell.left(), cell.height()));
     if (picture.isNull())
         return;
-    m_pDragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
-                                                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pDragImage->setPixmap(picture);
-    m_pDragImage->resize(picture.size());
-    m_pDragImage->move(global - kDragHotSpot);
-    m_pDragImage->show();
+    m_pDragImage = ShowDragImage(picture, global - kDragHotSpot);
 }
 
 void CSignalSourceTree::OnDragMove(const QPoint& global)

@@ -7,6 +7,7 @@
 #include "display/walls/SimpleScrWnd.h"
 #include "platform/Profile.h"
 #include "settings/SimpleScrGroup.h"
+#include "support/PlatformMode.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 
@@ -72,27 +73,8 @@ protected:
     }
 
     // Upper-platform mode, logged in to the simulated platform with its processor chosen.
-    void EnterPlatform()
-    {
-        clientsdk::Timeouts t;
-        t.nConnectMs = 2000;
-        t.nReplyMs = 2000;
-        clientsdk::SetTimeouts(t);
-        ClientSDK::client_init();
-        g_nClientSdkHandle = ClientSDK::client_login("127.0.0.1", m_sim.TcpPort("platform"), "op", "secret");
-        ASSERT_GE(g_nClientSdkHandle, 0);
-        theApp.g_strControlIID = "P-MAPS";
-        theApp.g_PlatformLogin.nEnable = 1;
-    }
-    void LeavePlatform()
-    {
-        if (g_nClientSdkHandle >= 0)
-            ClientSDK::client_logout(g_nClientSdkHandle);
-        ClientSDK::client_uninit();
-        g_nClientSdkHandle = -1;
-        theApp.g_strControlIID.clear();
-        theApp.g_PlatformLogin.nEnable = 0;
-    }
+    void EnterPlatform() { ASSERT_TRUE(testsupport::EnterPlatformMode(m_sim, "P-MAPS")); }
+    void LeavePlatform() { testsupport::LeavePlatformMode(); }
     bool Platform() const { return theApp.g_PlatformLogin.nEnable == 1; }
 
     // The map the processor (or the platform's processor) holds for a wall.

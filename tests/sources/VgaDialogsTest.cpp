@@ -7,6 +7,7 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "sources/VGAtoYpbpr.h"
 #include "sources/VgaChannelSetting.h"
+#include "support/PlatformMode.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 
@@ -55,28 +56,13 @@ protected:
     }
     void TearDown() override
     {
-        if (g_nClientSdkHandle >= 0)
-            ClientSDK::client_logout(g_nClientSdkHandle);
-        ClientSDK::client_uninit();
-        g_nClientSdkHandle = -1;
-        theApp.g_strControlIID.clear();
+        testsupport::LeavePlatformMode();
         theApp.g_PlatformLogin.nEnable = m_nPlatform;
         m_link.reset();
     }
 
     // Upper-platform mode, logged in to the simulated platform with its processor chosen.
-    void EnterPlatform()
-    {
-        clientsdk::Timeouts t;
-        t.nConnectMs = 2000;
-        t.nReplyMs = 2000;
-        clientsdk::SetTimeouts(t);
-        ClientSDK::client_init();
-        g_nClientSdkHandle = ClientSDK::client_login("127.0.0.1", m_sim.TcpPort("platform"), "op", "secret");
-        ASSERT_GE(g_nClientSdkHandle, 0);
-        theApp.g_strControlIID = "P-VGA";
-        theApp.g_PlatformLogin.nEnable = 1;
-    }
+    void EnterPlatform() { ASSERT_TRUE(testsupport::EnterPlatformMode(m_sim, "P-VGA")); }
     bool Platform() const { return theApp.g_PlatformLogin.nEnable == 1; }
 
     // The card's state as the processor, or the platform's processor, holds it.

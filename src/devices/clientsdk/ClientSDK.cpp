@@ -364,6 +364,42 @@ int client_set_cardurl(int handle, std::string id, int card, int picture, std::s
     return Invoke(handle, "client_set_cardurl", request);
 }
 
+int client_get_cardip(int handle, std::string id, int card, _ip_info_* info)
+{
+    if (!info)
+        return CLIENT_BAD_ARGUMENT;
+    QJsonObject request = OnDevice(id);
+    request.insert(QStringLiteral("card"), card);
+    return Invoke(handle, "client_get_cardip", request, [&](const QJsonObject& r) {
+        const QJsonObject a = r.value(QStringLiteral("address")).toObject();
+        _ip_info_ read;
+        if (!ReadAnsi(a, "ip", &read.strIp) || !ReadAnsi(a, "netmask", &read.strMask) ||
+            !ReadAnsi(a, "gateway", &read.strGateway) || !ReadAnsi(a, "mac", &read.strMac))
+            return false;
+        *info = std::move(read);
+        return true;
+    });
+}
+
+int client_set_cardip(int handle, std::string id, int card, _ip_info_ info)
+{
+    QJsonObject request = OnDevice(id);
+    request.insert(QStringLiteral("card"), card);
+    request.insert(QStringLiteral("address"), QJsonObject{{QStringLiteral("ip"), FromAnsi(info.strIp)},
+                                                          {QStringLiteral("netmask"), FromAnsi(info.strMask)},
+                                                          {QStringLiteral("gateway"), FromAnsi(info.strGateway)},
+                                                          {QStringLiteral("mac"), FromAnsi(info.strMac)}});
+    return Invoke(handle, "client_set_cardip", request);
+}
+
+int client_set_ip_decoder_mode(int handle, std::string id, int card, int mode)
+{
+    QJsonObject request = OnDevice(id);
+    request.insert(QStringLiteral("card"), card);
+    request.insert(QStringLiteral("mode"), mode);
+    return Invoke(handle, "client_set_ip_decoder_mode", request);
+}
+
 int client_close_window(int handle, std::string id, int wall, int window)
 {
     return Invoke(handle, "client_close_window", OnWindow(id, wall, window));

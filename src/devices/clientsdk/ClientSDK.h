@@ -115,6 +115,15 @@ struct _channel_param_ {
 };
 static_assert(sizeof(_channel_param_) == 9 * sizeof(int), "nine 32-bit ints");
 
+// The network address of a decoder card: four narrow texts as the operator types them
+// ("192.168.1.100", "255.255.255.0", "192.168.1.1", "00:0C:30:A8:01:32").
+struct _ip_info_ {
+    std::string strIp;
+    std::string strMask;
+    std::string strGateway;
+    std::string strMac;
+};
+
 // One camera of the platform's device tree.
 struct _camera_ {
     std::string strNodeName;     // resource id: the camera's name, an at-sign and further text
@@ -164,6 +173,12 @@ int client_query_poll_status(int handle, std::string id, std::list<int>& schemes
 // Stream text of one picture (0..15) of a decoder card; empty when none is set.
 int client_get_cardurl(int handle, std::string id, int card, int picture, std::string& url);
 int client_set_cardurl(int handle, std::string id, int card, int picture, std::string resource);
+// The network address of a card with one of its own (types 11 and 14), and a new one, which the
+// next read answers.
+int client_get_cardip(int handle, std::string id, int card, _ip_info_* info);
+int client_set_cardip(int handle, std::string id, int card, _ip_info_ info);
+// How many pictures a decoder card splits its output into: 1, 2, 4 or 9.
+int client_set_ip_decoder_mode(int handle, std::string id, int card, int mode);
 
 // ---- Windows of a wall ---------------------------------------------------------------------------
 int client_close_window(int handle, std::string id, int wall, int window);

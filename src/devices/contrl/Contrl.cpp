@@ -500,6 +500,11 @@ int HT_GetIPSlotCardIP(long lHandle, tagIPSLOTCARD_IP* pCard)
     return ExchangeRecord(lHandle, Call::GetIPSlotCardIP, pCard);
 }
 
+int HT_SetIPSlotCardIP(long lHandle, const tagIPSLOTCARD_IP* pCard)
+{
+    return SendRecord(lHandle, Call::SetIPSlotCardIP, pCard);
+}
+
 // ---- Screen groups ---------------------------------------------------------------------------
 
 int HT_GetScreenWallEnableStatus(long lHandle, int nGroup, int* pnEnable)
@@ -649,6 +654,21 @@ int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl)
     if (!pUrl || strnlen(pUrl->szUrl, sizeof(pUrl->szUrl)) == sizeof(pUrl->szUrl))
         return 0;
     return SendRecord(lHandle, Call::SetIPSlotCardURL, pUrl);
+}
+
+int HT_GetIPSlotCardURL(long lHandle, tagIPSLOTCARD_URL* pUrl)
+{
+    if (!pUrl)
+        return 0;
+    Writer request;
+    request.Record(*pUrl);
+    return Invoke(lHandle, Call::GetIPSlotCardURL, request, [&](Reader& r) {
+        std::string text;
+        if (!r.Text(text) || !r.Done())
+            return false;
+        CopyText(text, pUrl->szUrl, static_cast<int>(sizeof(pUrl->szUrl)));
+        return true;
+    });
 }
 
 // ---- Korvath 500 mixed matrix ------------------------------------------------------------------------

@@ -56,6 +56,9 @@ int HT_SetOutputCardType(long lHandle, int nSlot, int nType);
 int HT_GetNonChannelConfig(long lHandle, tagNonVGAVisualRect* pRect);
 // The card id in nChannel; the card's addresses come back.
 int HT_GetIPSlotCardIP(long lHandle, tagIPSLOTCARD_IP* pCard);
+// The card id in nChannel and its new addresses (held as HT_GetIPSlotCardIP gives them), which
+// the next HT_GetIPSlotCardIP answers.
+int HT_SetIPSlotCardIP(long lHandle, const tagIPSLOTCARD_IP* pCard);
 
 // ---- Screen groups (0..3) --------------------------------------------------------------------
 int HT_GetScreenWallEnableStatus(long lHandle, int nGroup, int* pnEnable);
@@ -125,6 +128,10 @@ int HT_GetScreenWallResolutionPassby(long lHandle, tagSCREEN_RESOLUTION_PASSBY* 
 // Sets the stream line of one picture; a line that does not end within szUrl is refused
 // without being sent.
 int HT_SetIPSlotCardURL(long lHandle, const tagIPSLOTCARD_URL* pUrl);
+// The slot and picture in pUrl; szUrl comes back as the processor's reply text, "(url", the
+// picture's digit, ':' and the picture's line (docs/processor-protocol.md), cut to the field
+// and terminated.
+int HT_GetIPSlotCardURL(long lHandle, tagIPSLOTCARD_URL* pUrl);
 
 // ---- Korvath 500 mixed matrix ------------------------------------------------------------------
 // The output in nChannel; its timing comes back, and the processor's mode value of the output

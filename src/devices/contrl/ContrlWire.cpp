@@ -34,6 +34,8 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::CallSceneByScrGroupID, "HT_CallSceneByScrGroupID"},
     {Call::SaveSceneByScrGroupID, "HT_SaveSceneByScrGroupID"},
     {Call::SetIPSlotCardURL, "HT_SetIPSlotCardURL"},
+    {Call::GetIPSlotCardURL, "HT_GetIPSlotCardURL"},
+    {Call::SetIPSlotCardIP, "HT_SetIPSlotCardIP"},
     {Call::Korvath500GetScreenWallResolution, "KORVATHS_500_GetScreenWallResolution"},
     {Call::Korvath500QueryInputOutputMap, "KORVATHS_500_QueryInputOutputMap"},
     {Call::Korvath500GetLogPhyMapChanList, "KORVATHS_500_GetLogPhyMapChanList"},

@@ -101,6 +101,10 @@ enum class Call : uint16_t {
     Korvath500CvbsReadCutBlackEdge = 227,
     Korvath500CvbsCutBlackEdge = 228,
     SetOutputCardType = 229,
+    // An IP decoder card's stream line read back, and its network address set, in a block of their
+    // own.
+    GetIPSlotCardURL = 251,
+    SetIPSlotCardIP = 252,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.
