@@ -52,6 +52,27 @@ CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg)
             AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, rcWall.bottom)};
 }
 
+void SetFracInCells(tagWallWindow& window, const CRect& cells)
+{
+    const float cw = static_cast<float>(cells.Width());
+    const float ch = static_cast<float>(cells.Height());
+    if (cw <= 0 || ch <= 0)
+        return;
+    window.fFrac[0] = static_cast<float>(window.rcWindow.left - cells.left) / cw;
+    window.fFrac[1] = window.fFrac[0] + static_cast<float>(window.rcWindow.Width()) / cw;
+    window.fFrac[2] = static_cast<float>(window.rcWindow.top - cells.top) / ch;
+    window.fFrac[3] = static_cast<float>(window.rcWindow.bottom - cells.top) / ch;
+}
+
+tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorType, const tagPanelConfig& cfg)
+{
+    if (processorType == 4)
+        return WindowContext(item, group, WithGaps(item.rcWall, cfg));
+    if (processorType == 2)
+        return WindowContext(item, group, CRect(item.unitSpan[0], item.unitSpan[1], item.unitSpan[2], item.unitSpan[3]));
+    return WindowContext(item, group, item.rcWall);
+}
+
 bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what)
 {
     if (PlatformMode()) {

@@ -25,6 +25,14 @@ tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& r
 // rcWall with the gaps between screens added back, as the splicing processors count pixels.
 CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg);
 
+// The window's edges as fractions of the placement cells `cells` that cover it (left, right,
+// top, bottom); nothing changes for empty cells.
+void SetFracInCells(tagWallWindow& window, const CRect& cells);
+// The processor's context of a window being opened again where the processor type places it:
+// type 4 the wall rectangle with the gaps of `cfg` added, type 2 the window's screens (unitSpan),
+// other types the wall rectangle as it stands.
+tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorType, const tagPanelConfig& cfg);
+
 // The new rectangle of a window of the current panel in the processor's pixels: through the
 // network SDK in platform mode, else the processor library when the panel is in window mode.
 // What the device answers is logged; true when it took the rectangle (false also when the

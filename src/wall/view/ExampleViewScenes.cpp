@@ -21,6 +21,9 @@ namespace {
 // "The scene file does not match the processor's splicing".
 constexpr unsigned kSceneMismatchText = 1005;
 constexpr int kPictures = 9;
+// The scene this client keeps as the restore point of a design apply, under this name.
+constexpr int kRestorePointScene = 31;
+constexpr int kRestorePointGroup = 0;
 
 bool IsProcessorWall(int type)
 {
@@ -123,6 +126,13 @@ bool ScreensToWall(const tagSceneWindow& w, const tagPanelConfig& cfg, CRect& ou
 bool IsInverted(const CRect& rc)
 {
     return rc.left > rc.right || rc.top > rc.bottom;
+}
+
+// The cameras of the stored window's pictures, recorded for its input.
+void RecordCameras(const tagSceneWindow& w)
+{
+    for (int p = 0; p < kPictures; ++p)
+        CWindowRegistry::GetInstance()->SetChannelCamera(w.signalsource, p, w.Platform_CameraName[p]);
 }
 
 void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
@@ -263,11 +273,6 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
         found.no = sceneId;
         return store.GetSceneGroup(p, &found, &out) != 0;
     };
-    // The cameras of the window's pictures, recorded for its input.
-    const auto recordCameras = [](const tagSceneWindow& w) {
-        for (int p = 0; p < kPictures; ++p)
-            CWindowRegistry::GetInstance()->SetChannelCamera(w.signalsource, p, w.Platform_CameraName[p]);
-    };
 
     int result = 0;
     const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize) {
@@ -297,7 +302,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
             for (const tagSceneWindow& w : stored) {
                 if (groupScenes)
                     commands.UpdateWindowSource(w.signalsource, w.nPos);
-                recordCameras(w);
+                RecordCameras(w);
                 tagWallWindow item = ItemFromStored(w, p);
                 if (IsInverted(item.rcWall)) {
                     LogSkipped(sceneId, p, w);
@@ -395,4 +400,55 @@ int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item
     if (sent && (item.nKind == 11 || item.nKind == 14))
         RestoreIpCardStreams(&item, nullptr);
     return sent;
+}
+
+ISceneCallContext* CExampleView::SceneCalls(std::unique_ptr<ISceneCallContext>& own)
+{
+    if (m_sceneCalls)
+        return m_sceneCalls;
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return nullptr;
+    own = MakeFrameSceneCallContext(*frame);
+    return own.get();
+}
+
+int CExampleView::SaveRestorePoint()
+{
+    std::unique_ptr<ISceneCallContext> own;
+    if (ISceneCallContext* calls = SceneCalls(own))
+        calls->SaveWallScene(m_context->CurrentPanel(), kRestorePointScene, QStringLiteral("31"), m_context->ProcessorType());
+    return 1;
+}
+
+int CExampleView::RestoreWallFromScene()
+{
+    std::unique_ptr<ISceneCallContext> own;
+    ISceneCallContext* calls = SceneCalls(own);
+    if (!calls || !RequireUiThread("RestoreWallFromScene"))
+        return 0;
+    CSceneStore& store = calls->Store();
+    if (!store.IsGroupSceneSupported())
+        return 0;
+    // The restore point is looked up before anything is emptied: without it the wall stays.
+    tagSceneGroup header;
+    header.no = kRestorePointScene;
+    std::vector<tagSceneWindow> stored;
+    if (!store.GetSceneGroup(kRestorePointGroup, &header, &stored)) {
+        WriteLog(GetLogDir(), 0, "恢复: 场景%d没有屏组%d, 墙面未变", kRestorePointScene, kRestorePointGroup);
+        return 0;
+    }
+    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
+    entries.clear();
+    m_wall.windows[kRestorePointGroup].clear();
+    for (const tagSceneWindow& w : stored) {
+        tagWallWindow item = ItemFromStored(w, kRestorePointGroup);
+        RecordCameras(w);
+        entries.push_back(SceneEntry(item, item.rcWall));
+        calls->RegisterWallWindow(item);
+        if (!SendWindowToDevice(item, 0, 0, 0, 0))
+            break;
+    }
+    InvalidateView();
+    return 0;
 }
