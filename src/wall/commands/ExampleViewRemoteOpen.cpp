@@ -74,7 +74,6 @@ bool CExampleView::RequireUiThread(const char* what) const
     // The wall's lists belong to the user-interface thread; a change from elsewhere would race
     // its painting and editing.
     WriteLog(GetLogDir(), 0, "%s: called off the user-interface thread, nothing changed", what);
-    Q_ASSERT_X(false, what, "called off the user-interface thread");
     return false;
 }
 

@@ -34,9 +34,15 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     m_fontChannelLabels.setPixelSize(18);
     KeepThumbOnlyScrolling(horizontalScrollBar(), true);
     KeepThumbOnlyScrolling(verticalScrollBar(), false);
+    // What a remote or alarm operation changed is painted once its outcome is back here.
+    connect(this, &CExampleView::remoteOperationDone, this, [this] { InvalidateView(); });
 }
 
-CExampleView::~CExampleView() = default;
+CExampleView::~CExampleView()
+{
+    // A remote operation waiting for this view gives up rather than reach a view that is gone.
+    StopRemoteCalls();
+}
 
 bool CExampleView::ProcessorOpensWindows() const
 {

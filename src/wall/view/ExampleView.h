@@ -26,12 +26,14 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,51 @@ public:
     int FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult);
     // True on the thread the view lives on; elsewhere the call is logged under `what`.
     bool RequireUiThread(const char* what) const;
+
+    // ---- Remote and alarm operations (src/wall/commands/ExampleViewRemote.cpp) ----
+    //
+    // The alarm and remote-control service calls these on its worker threads (any thread will
+    // do). What reads or changes the wall runs on the user-interface thread, reached through the
+    // frame's RunOnUi (without a frame, through the view's own queue); the processor calls are
+    // made on the calling thread, between. When the frame (or the view) stops meanwhile, the
+    // operation ends with its failure code and does no more. Each outcome also reaches the view
+    // (which repaints) and the frame as remoteOperationDone, queued.
+
+    enum RemoteOperation { kRemoteCameraOpen = 1, kRemoteClose, kRemoteAlarmOpen, kRemoteSceneCall };
+    // A decoder-card window (kind 11) for a camera on screen `screen` (from 0, row by row) of the
+    // panel, at the placement code's place (1 the centred quarter, 2..5 the quarters from top left
+    // to bottom right, else the whole screen), opened by the alarm-window record keyed by the
+    // input. 0 when the processor opened it and the text is the code of a MEbell camera of the
+    // registry; 1 for a panel outside 0..3 or a screen outside the grid (nothing changes); 4
+    // otherwise: an input below 1 or a processor type other than 4 (nothing changes), nothing
+    // opened on the processor, no decoder-card input, an unknown camera.
+    int OpenCameraOnScreen(int panel, int screen, int input, int placement, CMainFrame* frame,
+                           const QString& cameraText);
+    // Processor type 4: every window whose number the registry lists is closed, in every panel,
+    // on the processor and in the view, and the list is emptied. 0 when a window was closed, 1
+    // when none, 2 when the first source list holds no decoder-card input; 0 for other types.
+    int CloseRegisteredWindows(CMainFrame* frame);
+    // The window bound to the alarm channel (the first alarm-window record of the processor
+    // type's list with that key; types 2, 4 and 5) joins its panel and is opened on the
+    // processor. A record naming a panel outside 0..3 or an input below 1 is skipped. 1 when the
+    // processor opened it, else 0.
+    int OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame);
+    // With a frame and processor type 2, 4 or 5: the scene (index sceneId - 1) is called on the
+    // processor, on the panel when it keeps group scenes, and logged; a refusal returns 0 with
+    // nothing changed. Then the matrices' scene sceneId, and the view rebuilt from the stored
+    // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
+    // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). 1; 0 also for a
+    // panel outside 0..3, an id outside 1..320, or a window the view would not take.
+    int CallSceneOnDevice(CMainFrame* frame, int panel, int sceneId);
+    // A worker waiting on the view's own queue gives up (the view is going).
+    void StopRemoteCalls();
+
+signals:
+    // The outcome of a remote or alarm operation: its code and the numbers of the windows it
+    // added or closed.
+    void remoteOperationDone(int operation, int code, QList<int> windows);
+
+public:
 
     // ---- Mixed-matrix signals (processor type 5, panel 0; src/wall/editing) ----
     // After the processor switched signal `signal` (a mix id) to an output: with useSelection the
@@ -731,9 +778,14 @@ private:
     std::unique_ptr<CCommandRouter> m_viewCommands;
     std::function<QPoint()> m_cursorSource;
     ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
-    // The scene calls' context: the one set, else the main frame's (made into `own`); null
-    // without either.
-    ISceneCallContext* SceneCalls(std::unique_ptr<ISceneCallContext>& own);
+    // The scene calls' context: the one set, else the frame's (made into `own`); null without
+    // either.
+    ISceneCallContext* SceneCalls(CMainFrame* frame, std::unique_ptr<ISceneCallContext>& own);
+    // Remote and alarm operations.
+    bool RunOnWall(CMainFrame* frame, const std::function<void()>& fn);
+    void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
+    int RebuildFromRemoteScene(CMainFrame* frame, int panel, int sceneId, QList<int>& windows);
+    std::stop_source m_remoteStop;
     // The scene call once its context is known.
     int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);
     int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);
