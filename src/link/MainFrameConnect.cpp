@@ -8,6 +8,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/presence/QueryConnectionState.h"
@@ -112,41 +113,7 @@ void CMainFrame::EndConnectSequence()
 
 bool CMainFrame::RunOnUi(const std::function<void()>& fn)
 {
-    if (QThread::currentThread() == thread()) {
-        fn();
-        return true;
-    }
-    struct Call {
-        std::mutex lock;
-        std::condition_variable_any changed;
-        enum { Queued, Running, Done, GivenUp } state = Queued;
-    };
-    auto call = std::make_shared<Call>();
-    const std::function<void()>* pfn = &fn;
-    QMetaObject::invokeMethod(
-        this,
-        [call, pfn] {
-            {
-                std::lock_guard<std::mutex> guard(call->lock);
-                if (call->state == Call::GivenUp)
-                    return;
-                call->state = Call::Running;
-            }
-            (*pfn)();
-            std::lock_guard<std::mutex> guard(call->lock);
-            call->state = Call::Done;
-            call->changed.notify_all();
-        },
-        Qt::QueuedConnection);
-
-    std::unique_lock<std::mutex> lock(call->lock);
-    call->changed.wait(lock, m_stopWorkers.get_token(), [&] { return call->state == Call::Done; });
-    // Once running, fn works on the caller's values: it must be waited for.
-    call->changed.wait(lock, [&] { return call->state != Call::Running; });
-    if (call->state == Call::Done)
-        return true;
-    call->state = Call::GivenUp;
-    return false;
+    return RunOnThreadOf(this, m_stopWorkers.get_token(), fn);
 }
 
 void CMainFrame::ShowConnectProgress(int nPos, int nRange)

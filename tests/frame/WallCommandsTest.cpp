@@ -7,6 +7,7 @@
 #include "frame/FrameDialogs.h"
 #include "frame/WallCommandRules.h"
 #include "platform/Profile.h"
+#include "scenes/SceneStore.h"
 #include "sources/SignalSourceTree.h"
 
 #include <QCoreApplication>
@@ -344,7 +345,13 @@ TEST_F(groupModes, AnAppliedDesignReachesTheProcessorAndARefusedOneIsTold)
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows.first().toObject().value("id").toInt(), kept);
     EXPECT_TRUE(m_sim.Scene(30, 0).value("present").toBool()) << "the group kept before the apply";
-    EXPECT_TRUE(m_sim.Scene(31, 0).value("present").toBool()) << "the restore point";
+    // The restore point is this client's scene 31, holding the applied group.
+    tagSceneGroup header;
+    header.no = 31;
+    std::vector<tagSceneWindow> restorePoint;
+    ASSERT_TRUE(CSceneStore::GetInstance()->GetSceneGroup(0, &header, &restorePoint)) << "the restore point";
+    ASSERT_EQ(restorePoint.size(), 1u);
+    EXPECT_EQ(restorePoint[0].nPos, kept);
 
     // Applied, window mode keeps the design.
     ASSERT_TRUE(Send(33329));

@@ -7,6 +7,8 @@
 #include "devices/contrl/Contrl.h"
 #include "wall/view/WallHelpers.h"
 
+#include <climits>
+
 namespace wallcmd {
 
 tagWallWindow* WindowAt(CWallPanels& wall, int panel, int index)
@@ -50,6 +52,52 @@ CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg)
     return {AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, rcWall.left), AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, rcWall.top),
             AddGapsToCoord(cfg.nUnitWidth, cfg.nGapH, rcWall.right),
             AddGapsToCoord(cfg.nUnitHeight, cfg.nGapV, rcWall.bottom)};
+}
+
+void SetFracInCells(tagWallWindow& window, const CRect& cells)
+{
+    const float cw = static_cast<float>(cells.Width());
+    const float ch = static_cast<float>(cells.Height());
+    if (cw <= 0 || ch <= 0)
+        return;
+    window.fFrac[0] = static_cast<float>(window.rcWindow.left - cells.left) / cw;
+    window.fFrac[1] = window.fFrac[0] + static_cast<float>(window.rcWindow.Width()) / cw;
+    window.fFrac[2] = static_cast<float>(window.rcWindow.top - cells.top) / ch;
+    window.fFrac[3] = static_cast<float>(window.rcWindow.bottom - cells.top) / ch;
+}
+
+bool ScreensToWall(int c0, int r0, int c1, int r1, const tagPanelConfig& cfg, CRect& out)
+{
+    if (c0 > c1 || r0 > r1)
+        return false;
+    const long long left = static_cast<long long>(cfg.nUnitWidth) * c0;
+    const long long right = static_cast<long long>(cfg.nUnitWidth) * (c1 + 1LL) - 1;
+    const long long top = static_cast<long long>(cfg.nUnitHeight) * r0;
+    const long long bottom = static_cast<long long>(cfg.nUnitHeight) * (r1 + 1LL) - 1;
+    for (const long long v : {left, right, top, bottom}) {
+        if (v < INT_MIN || v > INT_MAX)
+            return false;
+    }
+    out.SetRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    return true;
+}
+
+int KindOfInput(IWallCommandContext& commands, int input)
+{
+    for (const tagSourceRecord& record : commands.SourceList(0)) {
+        if (record.nSlotId == input)
+            return record.nCardType;
+    }
+    return 0;
+}
+
+tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorType, const tagPanelConfig& cfg)
+{
+    if (processorType == 4)
+        return WindowContext(item, group, WithGaps(item.rcWall, cfg));
+    if (processorType == 2)
+        return WindowContext(item, group, CRect(item.unitSpan[0], item.unitSpan[1], item.unitSpan[2], item.unitSpan[3]));
+    return WindowContext(item, group, item.rcWall);
 }
 
 bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what)

@@ -4,6 +4,7 @@
 // rectangle with the screen gaps, and the two ways of sending a new rectangle.
 
 #include "devices/contrl/ContrlTypes.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/PanelConfig.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallWindow.h"
@@ -24,6 +25,19 @@ bool PlatformMode();
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect);
 // rcWall with the gaps between screens added back, as the splicing processors count pixels.
 CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg);
+
+// The window's edges as fractions of the placement cells `cells` that cover it (left, right,
+// top, bottom); nothing changes for empty cells.
+void SetFracInCells(tagWallWindow& window, const CRect& cells);
+// Whole screens c0..c1, r0..r1 in wall pixels of the unit size (right and bottom inclusive);
+// false when the span is inverted or lies beyond what a rectangle holds.
+bool ScreensToWall(int c0, int r0, int c1, int r1, const tagPanelConfig& cfg, CRect& out);
+// The card type of the input in the frame's first source list; 0 when it is not listed.
+int KindOfInput(IWallCommandContext& commands, int input);
+// The processor's context of a window being opened again where the processor type places it:
+// type 4 the wall rectangle with the gaps of `cfg` added, type 2 the window's screens (unitSpan),
+// other types the wall rectangle as it stands.
+tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorType, const tagPanelConfig& cfg);
 
 // The new rectangle of a window of the current panel in the processor's pixels: through the
 // network SDK in platform mode, else the processor library when the panel is in window mode.

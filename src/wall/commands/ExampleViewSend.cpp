@@ -204,14 +204,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     window.rcGridCell = cell;
     if (!bFromList) {
         window.span = found;
-        const float cw = static_cast<float>(cell.Width());
-        const float ch = static_cast<float>(cell.Height());
-        if (cw > 0 && ch > 0) {
-            window.fFrac[0] = static_cast<float>(window.rcWindow.left - cell.left) / cw;
-            window.fFrac[1] = window.fFrac[0] + static_cast<float>(window.rcWindow.Width()) / cw;
-            window.fFrac[2] = static_cast<float>(window.rcWindow.top - cell.top) / ch;
-            window.fFrac[3] = static_cast<float>(window.rcWindow.bottom - cell.top) / ch;
-        }
+        wallcmd::SetFracInCells(window, cell);
     }
     window.spanSaved = window.span;
     std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));

@@ -57,6 +57,7 @@ public:
         CMatrixManager::GetInstance().UpdateWindowSource(input, nPos);
     }
     void RemoveWindowSource(int nPos) override { CMatrixManager::GetInstance().RemoveWindowSource(nPos); }
+    void CallMatrixScene(int matrix, int sceneId) override { CMatrixManager::GetInstance().CallScene(matrix, sceneId); }
     bool SelectedSource(int& channel, int& cutMode) const override
     {
         const CSignalSourceTree* tree = SourceTree();
@@ -168,6 +169,12 @@ void CWallCommandContext::UpdateWindowSource(int input, int nPos)
 {
     windowSources[nPos] = input;
     matrices.UpdateWindowSource(input, nPos);
+}
+
+void CWallCommandContext::CallMatrixScene(int matrix, int sceneId)
+{
+    matrixScenes.emplace_back(matrix, sceneId);
+    matrices.CallScene(matrix, sceneId);
 }
 
 void CWallCommandContext::RemoveWindowSource(int nPos)

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CMatrixManager;
@@ -47,6 +48,8 @@ public:
     virtual void UpdateWindowSource(int input, int nPos) = 0;
     // The matrix manager forgets the input of a closed window.
     virtual void RemoveWindowSource(int nPos) = 0;
+    // The matrices' scene of that id (matrix -1: every matrix in use).
+    virtual void CallMatrixScene(int matrix, int sceneId) = 0;
     // The input and cut mode selected in the navigation bar's source tree; false without one.
     virtual bool SelectedSource(int& channel, int& cutMode) const = 0;
     // The same, but with nothing selected the tree's first input answers; false without one.
@@ -99,6 +102,7 @@ public:
     std::map<int, tagSourceModes> sourceModes;
     std::set<int> namedChannels;
     std::map<int, int> windowSources;  // window number -> input, as the matrix manager keeps it
+    std::vector<std::pair<int, int>> matrixScenes;  // (matrix, scene id) of each matrix scene call
     int nSelectedChannel = -1;         // the source tree's selection; -1 none
     int nSelectedMode = 0;
     int nFirstChannel = -1;            // the tree's first input; -1 none
@@ -134,6 +138,7 @@ public:
     bool KnowsSourceName(int channel) const override { return namedChannels.count(channel) != 0; }
     void UpdateWindowSource(int input, int nPos) override;
     void RemoveWindowSource(int nPos) override;
+    void CallMatrixScene(int matrix, int sceneId) override;
     bool SelectedSource(int& channel, int& cutMode) const override
     {
         if (nSelectedChannel < 0)

@@ -11,12 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kRestorePointScene = 31;
-
-}  // namespace
-
 void CExampleView::OnCloseAllWindows()
 {
     const int panel = Context().CurrentPanel();
@@ -97,31 +91,23 @@ void CExampleView::RestoreDesign()
 
 int CExampleView::ReopenGroupWindows(int group)
 {
-    if (!CWallPanels::IsPanel(group) || group != Context().CurrentPanel())
+    if (!CWallPanels::IsPanel(group) || !RequireUiThread("ReopenGroupWindows"))
         return 0;
     if (!HT_ResetAllWindows(g_lDeviceHandle, group)) {
         WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group);
         return 0;
     }
-    // Every window of the design is opened; one the processor refuses fails the whole apply, the
-    // others still go.
-    int result = 1;
-    std::vector<int> numbers;
-    for (const tagWallWindow& w : m_wall.windows[group])
-        numbers.push_back(w.nPos);
-    for (const int nPos : numbers) {
-        if (!OpenWindowOnDevice(nPos, nullptr))
-            result = 0;
+    // Each window goes where an open of the operator's own would put it, so that a wall with
+    // gaps, or one placed in whole screens, shows the design as drawn.
+    const int type = m_context->ProcessorType();
+    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(group), type);
+    IWindowDevice& device = CommandContext().Device();
+    const std::vector<tagWallWindow> windows = m_wall.windows[group];
+    for (const tagWallWindow& w : windows) {
+        if (!device.OpenWindow(wallcmd::ReopenContext(w, group, type, cfg)))
+            WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", group, w.nPos, w.nSource);
     }
-    InvalidateView();
-    return result;
-}
-
-void CExampleView::SaveRestorePoint()
-{
-    const int panel = Context().CurrentPanel();
-    if (CWallPanels::IsPanel(panel) && !HT_SaveSceneByScrGroupID(g_lDeviceHandle, kRestorePointScene, panel))
-        WriteLog(GetLogDir(), 0, "恢复点: 处理器未保存屏组%d的场景", panel);
+    return 1;
 }
 
 void CExampleView::ResetDrawingState()
@@ -152,8 +138,4 @@ int CExampleView::RefreshWindowCameras()
 {
     InvalidateView();
     return 1;
-}
-
-void CExampleView::RestoreWallFromScene()
-{
 }

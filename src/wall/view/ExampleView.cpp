@@ -36,9 +36,15 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     KeepThumbOnlyScrolling(horizontalScrollBar(), true);
     KeepThumbOnlyScrolling(verticalScrollBar(), false);
     RegisterScreenCommands();
+    // What a remote or alarm operation changed is painted once its outcome is back here.
+    connect(this, &CExampleView::remoteOperationDone, this, [this] { InvalidateView(); });
 }
 
-CExampleView::~CExampleView() = default;
+CExampleView::~CExampleView()
+{
+    // A remote operation waiting for this view gives up rather than reach a view that is gone.
+    StopRemoteCalls();
+}
 
 bool CExampleView::ProcessorOpensWindows() const
 {

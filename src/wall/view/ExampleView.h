@@ -26,12 +26,14 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,90 @@ public:
     // keeping a positive last scroll position (-1: groups 3 down to 0, so group 0's is left).
     void ScrollToGroup(int group);
 
+    // ---- Scene, remote and alarm opens (src/wall/commands/ExampleViewRemoteOpen.cpp) ----
+    //
+    // A ready-made item joins its panel's list as the top-most and only selected window, numbered
+    // when it has no number. With bFromScene a scene call has already set the processor: only the
+    // view follows, and the result is 1. Otherwise (a remote or alarm open) the window is opened
+    // on the processor with the cut and place of the alarm-window record keyed by nSpare1; 0
+    // when there is none or the processor refused (the window stays in the view; the refusal is
+    // logged). By processor type: 0 and 4 on the item's group with its wall rectangle, 2 on the
+    // group's whole screens, 5 always on panel 0's list and never opened remotely; other types,
+    // and a group outside 0..3, add nothing (0). frame is not read; the frame's lists are the
+    // caller's. User-interface thread only: called elsewhere nothing changes and 0 comes back.
+    int OpenWindowFromRemote(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
+    int AddRemoteWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
+    int AddRemoteMixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
+    int AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
+    // Opens the window (of the panel lists) by its alarm-window record on the processor: the
+    // device result, 0 without a call when no record of processor type 2 or 4 has its key.
+    // Type 4 takes the record's cut into rcSourceCut and saves the device block.
+    int OpenAlarmBoundWindow(tagWallWindow* window, CMainFrame* pFrame);
+
+    // The three steps of a remote open, split where the processor is called so that the call
+    // can be made on another thread: Begin adds the window (user-interface thread), Send makes
+    // the processor call (any thread), Finish labels the window by the answer (user-interface
+    // thread) and gives OpenWindowFromRemote's result.
+    struct tagRemoteOpen {
+        int bAdded = 0;      // the window joined a list
+        int nList = 0;       // the list it joined
+        int nPos = -1;
+        int bFromScene = 0;
+        int nType = 0;       // the processor type
+        int bSend = 0;       // context is to be opened on the processor
+        tagWINCONTEXT context;
+    };
+    tagRemoteOpen BeginRemoteOpen(tagWallWindow item, int bFromScene);
+    static int SendRemoteOpen(const tagRemoteOpen& open, IWindowDevice& device);
+    int FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult);
+    // True on the thread the view lives on; elsewhere the call is logged under `what`.
+    bool RequireUiThread(const char* what) const;
+
+    // ---- Remote and alarm operations (src/wall/commands/ExampleViewRemote.cpp) ----
+    //
+    // The alarm and remote-control service calls these on its worker threads (any thread will
+    // do). What reads or changes the wall runs on the user-interface thread, reached through the
+    // frame's RunOnUi (without a frame, through the view's own queue); the processor calls are
+    // made on the calling thread, between. When the frame (or the view) stops meanwhile, the
+    // operation ends with its failure code and does no more. Each outcome also reaches the view
+    // (which repaints) and the frame as remoteOperationDone, queued.
+
+    enum RemoteOperation { kRemoteCameraOpen = 1, kRemoteClose, kRemoteAlarmOpen, kRemoteSceneCall };
+    // A decoder-card window (kind 11) for a camera on screen `screen` (from 0, row by row) of the
+    // panel, at the placement code's place (1 the centred quarter, 2..5 the quarters from top left
+    // to bottom right, else the whole screen), opened by the alarm-window record keyed by the
+    // input. 0 when the processor opened it and the text is the code of a MEbell camera of the
+    // registry; 1 for a panel outside 0..3 or a screen outside the grid (nothing changes); 4
+    // otherwise: an input below 1 or a processor type other than 4 (nothing changes), nothing
+    // opened on the processor, no decoder-card input, an unknown camera.
+    int OpenCameraOnScreen(int panel, int screen, int input, int placement, CMainFrame* frame,
+                           const QString& cameraText);
+    // Processor type 4: every window whose number the registry lists is closed, in every panel,
+    // on the processor and in the view, and the list is emptied. 0 when a window was closed, 1
+    // when none, 2 when the first source list holds no decoder-card input; 0 for other types.
+    int CloseRegisteredWindows(CMainFrame* frame);
+    // The window bound to the alarm channel (the first alarm-window record of the processor
+    // type's list with that key; types 2, 4 and 5) joins its panel and is opened on the
+    // processor. A record naming a panel outside 0..3 or an input below 1 is skipped. 1 when the
+    // processor opened it, else 0.
+    int OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame);
+    // With a frame and processor type 2, 4 or 5: the scene (index sceneId - 1) is called on the
+    // processor, on the panel when it keeps group scenes, and logged; a refusal returns 0 with
+    // nothing changed. Then the matrices' scene sceneId, and the view rebuilt from the stored
+    // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
+    // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). 1; 0 also for a
+    // panel outside 0..3, an id outside 1..320, or a window the view would not take.
+    int CallSceneOnDevice(CMainFrame* frame, int panel, int sceneId);
+    // A worker waiting on the view's own queue gives up (the view is going).
+    void StopRemoteCalls();
+
+signals:
+    // The outcome of a remote or alarm operation: its code and the numbers of the windows it
+    // added or closed.
+    void remoteOperationDone(int operation, int code, QList<int> windows);
+
+public:
+
     // ---- Mixed-matrix signals (processor type 5, panel 0; src/wall/editing) ----
     // After the processor switched signal `signal` (a mix id) to an output: with useSelection the
     // first selected window takes it, else the window under the screen point (x, y), and no
@@ -231,11 +317,13 @@ public:
     // the design is left without being applied.
     void BackupDesign();
     void RestoreDesign();
-    // Closes the group's windows on the processor and opens every window of the view again; 0
-    // when the processor refused a call (the group must be the current one).
+    // Design apply: closes the group's windows on the processor, then opens every window of the
+    // group's list again, bottom first, where the processor type places it (type 4: the wall
+    // rectangle with the screen gaps added; type 2: its screens). 0 when the processor refused
+    // the reset (nothing is opened); a refused open is only logged.
     int ReopenGroupWindows(int group);
-    // The current group's windows kept on the processor as the restore-point scene.
-    void SaveRestorePoint();
+    // The current group's windows kept by this client as the restore-point scene. Returns 1.
+    int SaveRestorePoint();
     // Forgets a drawing or drag in progress (pass-through mode takes over the mouse).
     void ResetDrawingState();
     // Shows the operator areas, or not.
@@ -248,9 +336,11 @@ public:
     void AddCardAudio(int panel, int card, const std::string& name);
     // The camera names of the decoder windows shown again. Returns 1.
     int RefreshWindowCameras();
-    // The wall's windows from the stored scene of slot 0, when the processor keeps group scenes;
-    // the scene files hold no slot 0 yet, so nothing is opened.
-    void RestoreWallFromScene();
+    // Group 0 of the view and of the frame's window list rebuilt from group 0 of the restore-point
+    // scene (view only: the frame has called the processor's own copy), the windows' cameras
+    // recorded in the window registry. Without that scene, or without group scenes, both lists
+    // stay as they were. Returns 0.
+    int RestoreWallFromScene();
 
     // The properties dialog of window `index` of the current panel. Returns 1.
     int ShowWindowProperties(int index);
@@ -744,6 +834,14 @@ private:
     bool MayOperateSelectedScreens(int panel, unsigned command);
     std::function<QPoint()> m_cursorSource;
     ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
+    // The scene calls' context: the one set, else the frame's (made into `own`); null without
+    // either.
+    ISceneCallContext* SceneCalls(CMainFrame* frame, std::unique_ptr<ISceneCallContext>& own);
+    // Remote and alarm operations.
+    bool RunOnWall(CMainFrame* frame, const std::function<void()>& fn);
+    void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
+    int RebuildFromRemoteScene(CMainFrame* frame, int panel, int sceneId, QList<int>& windows);
+    std::stop_source m_remoteStop;
     // The scene call once its context is known.
     int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);
     int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);

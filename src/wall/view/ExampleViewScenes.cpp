@@ -11,6 +11,7 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/view/SceneCallContext.h"
 
 #include <algorithm>
@@ -21,6 +22,9 @@ namespace {
 // "The scene file does not match the processor's splicing".
 constexpr unsigned kSceneMismatchText = 1005;
 constexpr int kPictures = 9;
+// The scene this client keeps as the restore point of a design apply, under this name.
+constexpr int kRestorePointScene = 31;
+constexpr int kRestorePointGroup = 0;
 
 bool IsProcessorWall(int type)
 {
@@ -92,37 +96,36 @@ tagDeviceWindow SceneEntry(const tagWallWindow& item, const CRect& rc)
     return e;
 }
 
-// The card type of the input in the frame's first source list; 0 when it is not listed.
-int KindOfInput(IWallCommandContext& commands, int input)
+// An item of a window stored in whole screens (x0..x1, y0..y1) placed on `panel`: its wall
+// rectangle in the unit size of `cfg`, its kind from the frame's first source list, no cameras.
+// False for a span no rectangle holds.
+bool ScreensItemFromStored(const tagSceneWindow& w, int panel, const tagPanelConfig& cfg,
+                           IWallCommandContext& commands, tagWallWindow& item)
 {
-    for (const tagSourceRecord& record : commands.SourceList(0)) {
-        if (record.nSlotId == input)
-            return record.nCardType;
-    }
-    return 0;
-}
-
-// Whole screens x0..x1, y0..y1 in wall pixels of the unit size; false when the span is inverted
-// or lies beyond what a rectangle holds.
-bool ScreensToWall(const tagSceneWindow& w, const tagPanelConfig& cfg, CRect& out)
-{
-    if (w.x0 > w.x1 || w.y0 > w.y1)
+    CRect wall;
+    if (!wallcmd::ScreensToWall(w.x0, w.y0, w.x1, w.y1, cfg, wall))
         return false;
-    const long long left = static_cast<long long>(cfg.nUnitWidth) * w.x0;
-    const long long right = static_cast<long long>(cfg.nUnitWidth) * (w.x1 + 1LL) - 1;
-    const long long top = static_cast<long long>(cfg.nUnitHeight) * w.y0;
-    const long long bottom = static_cast<long long>(cfg.nUnitHeight) * (w.y1 + 1LL) - 1;
-    for (const long long v : {left, right, top, bottom}) {
-        if (v < INT_MIN || v > INT_MAX)
-            return false;
-    }
-    out.SetRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    item = ItemFromStored(w, panel);
+    item.unitSpan[0] = w.x0;
+    item.unitSpan[1] = w.y0;
+    item.unitSpan[2] = w.x1;
+    item.unitSpan[3] = w.y1;
+    item.rcWall = item.rcWallSaved = wall;
+    item.nKind = wallcmd::KindOfInput(commands, w.signalsource);
+    std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
     return true;
 }
 
 bool IsInverted(const CRect& rc)
 {
     return rc.left > rc.right || rc.top > rc.bottom;
+}
+
+// The cameras of the stored window's pictures, recorded for its input.
+void RecordCameras(const tagSceneWindow& w)
+{
+    for (int p = 0; p < kPictures; ++p)
+        CWindowRegistry::GetInstance()->SetChannelCamera(w.signalsource, p, w.Platform_CameraName[p]);
 }
 
 void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
@@ -263,11 +266,6 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
         found.no = sceneId;
         return store.GetSceneGroup(p, &found, &out) != 0;
     };
-    // The cameras of the window's pictures, recorded for its input.
-    const auto recordCameras = [](const tagSceneWindow& w) {
-        for (int p = 0; p < kPictures; ++p)
-            CWindowRegistry::GetInstance()->SetChannelCamera(w.signalsource, p, w.Platform_CameraName[p]);
-    };
 
     int result = 0;
     const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize) {
@@ -297,7 +295,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
             for (const tagSceneWindow& w : stored) {
                 if (groupScenes)
                     commands.UpdateWindowSource(w.signalsource, w.nPos);
-                recordCameras(w);
+                RecordCameras(w);
                 tagWallWindow item = ItemFromStored(w, p);
                 if (IsInverted(item.rcWall)) {
                     LogSkipped(sceneId, p, w);
@@ -316,20 +314,12 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
             break;
         const tagPanelConfig cfg = m_context->PanelConfig(panel);
         for (const tagSceneWindow& w : stored) {
-            tagWallWindow item = ItemFromStored(w, panel);
-            CRect wall;
-            if (!ScreensToWall(w, cfg, wall)) {
+            tagWallWindow item;
+            if (!ScreensItemFromStored(w, panel, cfg, commands, item)) {
                 LogSkipped(sceneId, panel, w);
                 continue;
             }
-            item.unitSpan[0] = w.x0;
-            item.unitSpan[1] = w.y0;
-            item.unitSpan[2] = w.x1;
-            item.unitSpan[3] = w.y1;
-            item.rcWall = item.rcWallSaved = wall;
-            item.nKind = KindOfInput(commands, w.signalsource);
-            std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
-            if (!place(item, wall, 0))
+            if (!place(item, item.rcWall, 0))
                 return -1;
         }
         break;
@@ -363,7 +353,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
             item.nPos = id;
             // The word after the output's timing names the input it shows.
             item.nSource = static_cast<int>(output.lMode);
-            item.nKind = KindOfInput(commands, item.nSource);
+            item.nKind = wallcmd::KindOfInput(commands, item.nSource);
             item.nCutMode = 0;
             item.nGroup = panel;
             // The right edge is the next screen's first pixel, as the processor's cells are kept.
@@ -395,4 +385,134 @@ int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item
     if (sent && (item.nKind == 11 || item.nKind == 14))
         RestoreIpCardStreams(&item, nullptr);
     return sent;
+}
+
+ISceneCallContext* CExampleView::SceneCalls(CMainFrame* frame, std::unique_ptr<ISceneCallContext>& own)
+{
+    if (m_sceneCalls)
+        return m_sceneCalls;
+    if (!frame)
+        return nullptr;
+    own = MakeFrameSceneCallContext(*frame);
+    return own.get();
+}
+
+int CExampleView::SaveRestorePoint()
+{
+    std::unique_ptr<ISceneCallContext> own;
+    if (ISceneCallContext* calls = SceneCalls(GetMainFrame(), own))
+        calls->SaveWallScene(m_context->CurrentPanel(), kRestorePointScene, QStringLiteral("31"), m_context->ProcessorType());
+    return 1;
+}
+
+int CExampleView::RestoreWallFromScene()
+{
+    std::unique_ptr<ISceneCallContext> own;
+    ISceneCallContext* calls = SceneCalls(GetMainFrame(), own);
+    if (!calls || !RequireUiThread("RestoreWallFromScene"))
+        return 0;
+    CSceneStore& store = calls->Store();
+    if (!store.IsGroupSceneSupported())
+        return 0;
+    // The restore point is looked up before anything is emptied: without it the wall stays.
+    tagSceneGroup header;
+    header.no = kRestorePointScene;
+    std::vector<tagSceneWindow> stored;
+    if (!store.GetSceneGroup(kRestorePointGroup, &header, &stored)) {
+        WriteLog(GetLogDir(), 0, "恢复: 场景%d没有屏组%d, 墙面未变", kRestorePointScene, kRestorePointGroup);
+        return 0;
+    }
+    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
+    entries.clear();
+    m_wall.windows[kRestorePointGroup].clear();
+    for (const tagSceneWindow& w : stored) {
+        tagWallWindow item = ItemFromStored(w, kRestorePointGroup);
+        RecordCameras(w);
+        entries.push_back(SceneEntry(item, item.rcWall));
+        calls->RegisterWallWindow(item);
+        if (!SendWindowToDevice(item, 0, 0, 0, 0))
+            break;
+    }
+    InvalidateView();
+    return 0;
+}
+
+int CExampleView::RebuildFromRemoteScene(CMainFrame* frame, int panel, int sceneId, QList<int>& windows)
+{
+    std::unique_ptr<ISceneCallContext> own;
+    ISceneCallContext* calls = SceneCalls(frame, own);
+    const int type = m_context->ProcessorType();
+    m_wall.windows[panel].clear();
+    if (!calls)
+        return 1;
+    CSceneStore& store = calls->Store();
+    const auto read = [&](int p, std::vector<tagSceneWindow>& out) {
+        tagSceneGroup found;
+        found.no = sceneId;
+        return store.GetSceneGroup(p, &found, &out) != 0;
+    };
+    const auto open = [&](tagWallWindow& item) {
+        calls->RegisterWallWindow(item);
+        windows.append(item.nPos);
+        return OpenWindowFromRemote(item, 1, frame);
+    };
+    switch (type) {
+    case 0: {
+        for (auto& list : m_wall.windows)
+            list.clear();
+        std::vector<tagSceneWindow> stored;
+        if (!read(0, stored))
+            break;
+        for (const tagSceneWindow& w : stored) {
+            tagWallWindow item = ItemFromStored(w, 0);
+            if (!open(item))
+                return 0;
+        }
+        break;
+    }
+    case 4: {
+        const bool groupScenes = store.IsGroupSceneSupported() != 0;
+        for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+            if (groupScenes && p != panel)
+                continue;
+            m_wall.windows[p].clear();
+            calls->SceneWindows(p).clear();
+            std::vector<tagSceneWindow> stored;
+            if (!read(p, stored))
+                continue;
+            for (const tagSceneWindow& w : stored) {
+                tagWallWindow item = ItemFromStored(w, p);
+                calls->SceneWindows(p).push_back(SceneEntry(item, item.rcWall));
+                open(item);  // a refused window stays out; the others still come
+                if (item.nKind == 11 || item.nKind == 14)
+                    RestoreIpCardStreams(&item, frame);
+            }
+        }
+        break;
+    }
+    case 2:
+    case 5: {
+        for (auto& list : m_wall.windows)
+            list.clear();
+        std::vector<tagSceneWindow> stored;
+        if (!read(m_context->CurrentPanel(), stored))
+            break;
+        const tagPanelConfig cfg = m_context->PanelConfig(0);
+        IWallCommandContext& commands = CommandContext();
+        for (const tagSceneWindow& w : stored) {
+            tagWallWindow item;
+            if (!ScreensItemFromStored(w, 0, cfg, commands, item)) {
+                LogSkipped(sceneId, 0, w);
+                continue;
+            }
+            calls->SceneWindows(0).push_back(SceneEntry(item, item.rcWall));
+            if (!open(item))
+                return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
 }

@@ -22,6 +22,10 @@ public:
     }
     std::vector<tagDeviceWindow>& SceneWindows(int panel) override { return m_frame.m_vecGroupWindows[panel & 3]; }
     void RegisterWallWindow(tagWallWindow& item) override { m_frame.RegisterWallWindow(item); }
+    int SaveWallScene(int group, int sceneId, const QString& name, int processorType) override
+    {
+        return m_frame.SaveWallScene(group, sceneId, name, name, processorType);
+    }
 
 private:
     CMainFrame& m_frame;

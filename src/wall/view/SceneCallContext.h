@@ -11,6 +11,8 @@
 #include "wall/view/WallViewContext.h"
 #include "wall/view/WallWindow.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -33,6 +35,9 @@ public:
     virtual std::vector<tagDeviceWindow>& SceneWindows(int panel) = 0;
     // Places the item on its group's placement grid from its wall rectangle.
     virtual void RegisterWallWindow(tagWallWindow& item) = 0;
+    // Stores the wall view's windows of the group (of all four groups when the processor keeps
+    // no group scenes) as a scene held by this client; 1 in upper-platform mode, else 0.
+    virtual int SaveWallScene(int group, int sceneId, const QString& name, int processorType) = 0;
 };
 
 // The plain form: its own store and lists; the panel records are those of a wall view context.
@@ -67,6 +72,11 @@ public:
         if (registerWindow)
             registerWindow(item);
     }
+    int SaveWallScene(int group, int sceneId, const QString& name, int processorType) override
+    {
+        wallSaves.push_back({group, sceneId});
+        return saveWallScene ? saveWallScene(group, sceneId, name, processorType) : 0;
+    }
 
     CSceneStore store;
     // Answers the calls when set; else each is answered nCallResult.
@@ -76,6 +86,9 @@ public:
     std::vector<std::pair<std::pair<int, int>, int>> timings;  // ((width, height), id)
     std::vector<tagDeviceWindow> sceneWindows[4];
     std::function<void(tagWallWindow&)> registerWindow;
+    // Answers the wall saves when set.
+    std::function<int(int group, int sceneId, const QString& name, int processorType)> saveWallScene;
+    std::vector<std::pair<int, int>> wallSaves;  // (group, scene id)
 
 private:
     CWallViewContext& m_wall;

@@ -1,0 +1,283 @@
+// The operations the alarm and remote-control service runs on its worker threads: a camera opened
+// on a screen, the registered windows closed, the window bound to an alarm opened, and a scene
+// called with the wall rebuilt. Each does what reads or changes the wall on the user-interface
+// thread and its processor calls on the calling thread.
+#include "wall/view/ExampleView.h"
+
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/RunOnThread.h"
+#include "cameras/WindowRegistry.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "scenes/AlarmDeviceManager.h"
+#include "scenes/SceneStore.h"
+#include "wall/commands/DeviceCalls.h"
+#include "wall/view/SceneCallContext.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr int kCameraWindowKind = 11;
+
+bool IsDecoderCardType(int type)
+{
+    return type == 11 || type == 14;
+}
+
+// The first decoder-card input of the source list; 0 without one.
+int FirstDecoderInput(const std::vector<tagSourceRecord>& sources)
+{
+    for (const tagSourceRecord& r : sources) {
+        if (IsDecoderCardType(r.nCardType))
+            return r.nSlotId;
+    }
+    return 0;
+}
+
+// The window on screen (c, r) of units w x h at the placement code's place, right and bottom
+// inclusive: 1 the centred quarter, 2..5 the top-left, top-right, bottom-left and bottom-right
+// quarters, anything else the whole screen.
+CRect PlacementRect(int c, int r, int w, int h, int code)
+{
+    const int left = w * c;
+    const int top = h * r;
+    switch (code) {
+    case 1:
+        return {left + w / 4, top + h / 4, left + w / 4 + w / 2 - 1, top + h / 4 + h / 2 - 1};
+    case 2:
+        return {left, top, left + w / 2 - 1, top + h / 2 - 1};
+    case 3:
+        return {left + w / 2, top, left + w / 2 + w / 2 - 1, top + h / 2 - 1};
+    case 4:
+        return {left, top + h / 2, left + w / 2 - 1, top + h / 2 + h / 2 - 1};
+    case 5:
+        return {left + w / 2, top + h / 2, left + w / 2 + w / 2 - 1, top + h / 2 + h / 2 - 1};
+    default:
+        return {left, top, left + w - 1, top + h - 1};
+    }
+}
+
+}  // namespace
+
+bool CExampleView::RunOnWall(CMainFrame* frame, const std::function<void()>& fn)
+{
+    if (frame)
+        return frame->RunOnUi(fn);
+    return RunOnThreadOf(this, m_remoteStop.get_token(), fn);
+}
+
+void CExampleView::StopRemoteCalls()
+{
+    m_remoteStop.request_stop();
+}
+
+void CExampleView::ReportRemoteOutcome(int operation, int code, const QList<int>& windows)
+{
+    // Queued, so that the receivers take it after the operation has returned its code.
+    QMetaObject::invokeMethod(
+        this, [this, operation, code, windows] { emit remoteOperationDone(operation, code, windows); },
+        Qt::QueuedConnection);
+}
+
+int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int placement, CMainFrame* frame,
+                                     const QString& cameraText)
+{
+    // The request comes from outside: its panel and input are checked before anything is read.
+    if (!CWallPanels::IsPanel(panel))
+        return 1;
+    if (input < 1)
+        return 4;
+    int code = 4;
+    tagRemoteOpen open;
+    IWindowDevice* device = nullptr;
+    bool named = false;
+    if (!RunOnWall(frame, [&] {
+            if (m_context->ProcessorType() != 4)
+                return;  // only the splicing processor places cameras this way
+            const tagPanelConfig cfg = m_context->PanelConfig(panel);
+            const long long screens = static_cast<long long>(cfg.nCols) * cfg.nRows;
+            if (cfg.nCols <= 0 || screen < 0 || screen >= screens) {
+                code = 1;
+                return;
+            }
+            tagWallWindow item;
+            item.nPos = -1;
+            item.nGroup = panel;
+            item.nSource = item.nSpare1 = input;
+            item.rcWall = item.rcWallSaved =
+                PlacementRect(screen % cfg.nCols, screen / cfg.nCols, cfg.nUnitWidth, cfg.nUnitHeight, placement);
+            item.nKind = kCameraWindowKind;
+            tgaViewCamera camera;
+            named = CWindowRegistry::GetInstance()->FindMebellCameraByCode(cameraText.toStdString(), &camera) != 0;
+            if (named)
+                item.nCellCamera[0] = camera.nId;
+            std::unique_ptr<ISceneCallContext> own;
+            if (ISceneCallContext* calls = SceneCalls(frame, own))
+                calls->RegisterWallWindow(item);
+            open = BeginRemoteOpen(item, 0);
+            device = &CommandContext().Device();
+        }))
+        return 4;
+    if (!device)
+        return code;
+    const int result = SendRemoteOpen(open, *device);
+    if (!RunOnWall(frame, [&] {
+            const int opened = FinishRemoteOpen(open, result);
+            const int decoder = FirstDecoderInput(CommandContext().SourceList(0));
+            if (decoder == input)
+                CWindowRegistry::GetInstance()->ReleaseDecoderChannel(input, 0);
+            // Only a camera the registry names that the processor now shows counts as placed.
+            code = decoder != 0 && named && opened ? 0 : 4;
+            ReportRemoteOutcome(kRemoteCameraOpen, code, {open.nPos});
+        }))
+        return 4;
+    return code;
+}
+
+int CExampleView::CloseRegisteredWindows(CMainFrame* frame)
+{
+    int code = 1;
+    long handle = 0;
+    std::vector<std::pair<int, int>> closing;  // (panel, window number)
+    if (!RunOnWall(frame, [&] {
+            if (m_context->ProcessorType() != 4) {
+                code = 0;
+                return;
+            }
+            if (!FirstDecoderInput(CommandContext().SourceList(0))) {
+                code = 2;
+                return;
+            }
+            handle = g_lDeviceHandle;
+            for (const int number : CWindowRegistry::GetInstance()->WindowNumbers()) {
+                for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+                    for (const tagWallWindow& w : m_wall.windows[p]) {
+                        if (w.nPos == number)
+                            closing.emplace_back(p, number);
+                    }
+                }
+            }
+            code = -1;
+        }))
+        return 1;
+    if (code != -1)
+        return code;
+    for (const auto& [panel, number] : closing) {
+        if (!HT_ShutDownWindow(handle, number))
+            WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel, number);
+    }
+    code = closing.empty() ? 1 : 0;
+    if (!RunOnWall(frame, [&] {
+            QList<int> closed;
+            for (const auto& [panel, number] : closing) {
+                auto& list = m_wall.windows[panel];
+                list.erase(std::remove_if(list.begin(), list.end(), [n = number](const tagWallWindow& w) { return w.nPos == n; }),
+                           list.end());
+                closed.append(number);
+            }
+            CWindowRegistry::GetInstance()->ClearWindowNumbers();
+            ReportRemoteOutcome(kRemoteClose, code, closed);
+        }))
+        return 1;
+    return code;
+}
+
+int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame)
+{
+    tagRemoteOpen open;
+    IWindowDevice* device = nullptr;
+    if (!RunOnWall(frame, [&] {
+            const int type = m_context->ProcessorType();
+            tagAlarmWindowRecord r;
+            if ((type != 2 && type != 4 && type != 5) || !CAlarmDeviceManager::GetInstance()->FindAlarmWindow(type, alarmChannel, &r))
+                return;
+            const int panel = r[9];
+            const int input = r[10];
+            if (!CWallPanels::IsPanel(panel) || input < 1) {
+                WriteLog(GetLogDir(), 0, "报警开窗: 报警%d的记录无效 (屏组%d, 输入%d), 未开窗", alarmChannel, panel, input);
+                return;
+            }
+            tagWallWindow item;
+            item.nPos = -1;
+            item.nSource = input;
+            item.nSpare1 = alarmChannel;
+            item.nGroup = panel;
+            item.nKind = wallcmd::KindOfInput(CommandContext(), input);
+            item.rcSourceCut[0] = r[1];
+            item.rcSourceCut[1] = r[3];
+            item.rcSourceCut[2] = r[2];
+            item.rcSourceCut[3] = r[4];
+            if (type == 4) {
+                item.rcWall = item.rcWallSaved = CRect{r[5], r[6], r[7], r[8]};
+            } else {
+                for (int k = 0; k < 4; ++k)
+                    item.unitSpan[k] = r[5 + k];
+                CRect wall;
+                if (!wallcmd::ScreensToWall(r[5], r[6], r[7], r[8], m_context->PanelConfig(panel), wall)) {
+                    WriteLog(GetLogDir(), 0, "报警开窗: 报警%d的屏幕范围无效, 未开窗", alarmChannel);
+                    return;
+                }
+                item.rcWall = item.rcWallSaved = wall;
+                item.SaveDeviceBlock();
+            }
+            std::unique_ptr<ISceneCallContext> own;
+            if (ISceneCallContext* calls = SceneCalls(frame, own))
+                calls->RegisterWallWindow(item);
+            open = BeginRemoteOpen(item, 0);
+            device = &CommandContext().Device();
+        }) ||
+        !device)
+        return 0;
+    const int result = SendRemoteOpen(open, *device);
+    int opened = 0;
+    if (!RunOnWall(frame, [&] {
+            opened = FinishRemoteOpen(open, result);
+            ReportRemoteOutcome(kRemoteAlarmOpen, opened, {open.nPos});
+        }))
+        return 0;
+    return opened;
+}
+
+int CExampleView::CallSceneOnDevice(CMainFrame* frame, int panel, int sceneId)
+{
+    if (!CWallPanels::IsPanel(panel) || sceneId < 1 || sceneId > CSceneStore::kMaxSceneId)
+        return 0;
+    int type = 0;
+    bool groupScenes = false;
+    long handle = 0;
+    if (!RunOnWall(frame, [&] {
+            type = m_context->ProcessorType();
+            std::unique_ptr<ISceneCallContext> own;
+            ISceneCallContext* calls = SceneCalls(frame, own);
+            groupScenes = calls && calls->Store().IsGroupSceneSupported();
+            handle = g_lDeviceHandle;
+        }))
+        return 0;
+    if (frame && (type == 2 || type == 4 || type == 5)) {
+        const int index = sceneId - 1;
+        const int called = groupScenes ? HT_CallSceneByScrGroupID(handle, index, panel) : HT_CallScene(handle, index);
+        WriteLog(GetLogDir(), 0, "调取场景ID=%d,%s", index, called ? "成功" : "失败");
+        if (!called) {
+            // Nothing changed on the processor, so nothing changes in the view either.
+            RunOnWall(frame, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
+            return 0;
+        }
+    }
+    int result = 0;
+    if (!RunOnWall(frame, [&] {
+            if (frame && (type == 2 || type == 4 || type == 5))
+                CommandContext().CallMatrixScene(-1, sceneId);
+            QList<int> windows;
+            result = RebuildFromRemoteScene(frame, panel, sceneId, windows);
+            InvalidateView();
+            ReportRemoteOutcome(kRemoteSceneCall, result, windows);
+        }))
+        return 0;
+    return result;
+}
