@@ -2,6 +2,7 @@
 
 #include "ui/CommandRouter.h"
 #include "wall/editing/WallMenuContext.h"
+#include "wall/editing/WindowMenuContext.h"
 #include "wall/view/FrameOutputChannelContext.h"
 #include "wall/view/FrameWallContext.h"
 
@@ -24,7 +25,9 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
       m_bitmaps(tagWallBitmaps::Create()),
       m_ownMenus(MakeFrameMenuContext()),
       m_menus(m_ownMenus.get()),
-      m_viewCommands(std::make_unique<CCommandRouter>())
+      m_viewCommands(std::make_unique<CCommandRouter>()),
+      m_ownWindowMenus(MakeFrameWindowMenuContext()),
+      m_windowMenus(m_ownWindowMenus.get())
 {
     m_ownChannels = std::make_unique<CFrameOutputChannelContext>(viewport());
     setFrameShape(QFrame::NoFrame);
@@ -34,6 +37,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     m_fontChannelLabels.setPixelSize(18);
     KeepThumbOnlyScrolling(horizontalScrollBar(), true);
     KeepThumbOnlyScrolling(verticalScrollBar(), false);
+    BindWindowMenuCommands();
 }
 
 CExampleView::~CExampleView() = default;
