@@ -28,9 +28,21 @@ int FirstSelectedIndex(const std::vector<tagWallWindow>& list, Accept accept)
     return -1;
 }
 
-int FirstSelectedIndex(const std::vector<tagWallWindow>& list)
+bool AnyWindow(const tagWallWindow&)
 {
-    return FirstSelectedIndex(list, [](const tagWallWindow&) { return true; });
+    return true;
+}
+
+// The position of the window a command acts on: the first selected window of the panel that
+// `accept` takes, when the operator may act on it; -1 otherwise.
+template <class Accept>
+int TargetIndex(const CExampleView& view, int panel, Accept accept)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return -1;
+    const std::vector<tagWallWindow>& list = view.m_wall.windows[panel];
+    const int index = FirstSelectedIndex(list, accept);
+    return index >= 0 && view.CanOperateOnWindow(list[index], panel) ? index : -1;
 }
 
 }  // namespace
@@ -54,6 +66,12 @@ void CExampleView::BindWindowMenuCommands()
         InvalidateView();
     });
     map.AddCommand(kCloseAllWindows, [this] { OnCloseAllWindows(); });
+    map.AddCommand(kCloseCamera, [this] { OnCloseCamera(); });
+    map.AddCommand(kStopIpCardStream, [this] { OnStopIpCardStream(); });
+    map.AddCommand(kIpCardMode1, [this] { OnIpCardMode1(); });
+    map.AddCommand(kIpCardMode2, [this] { OnIpCardMode2(); });
+    map.AddCommand(kIpCardMode4, [this] { OnIpCardMode4(); });
+    map.AddCommand(kIpCardMode9, [this] { OnIpCardMode9(); });
     map.AddCommand(kSyncMode, [this] { OnSyncMode(); });
     map.AddCommand(kSetScreenName, [this] { OnSetScreenName(); });
     map.AddCommand(kSetWallName, [this] { OnSetWallName(); });
@@ -79,11 +97,8 @@ void CExampleView::OnWindowProperties()
     const int type = Context().ProcessorType();
     if (type != 0 && type != 2 && type != 4)
         return;
-    const int panel = Context().CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    const int index = FirstSelectedIndex(m_wall.windows[panel]);
-    if (index >= 0 && CanOperateOnWindow(m_wall.windows[panel][index], panel))
+    const int index = TargetIndex(*this, Context().CurrentPanel(), AnyWindow);
+    if (index >= 0)
         ShowWindowProperties(index);
 }
 
@@ -91,10 +106,8 @@ void CExampleView::OnWindowName()
 {
     const int type = Context().ProcessorType();
     const int panel = Context().CurrentPanel();
-    if ((type != 2 && type != 4) || !CWallPanels::IsPanel(panel))
-        return;
-    const int index = FirstSelectedIndex(m_wall.windows[panel]);
-    if (index < 0 || !CanOperateOnWindow(m_wall.windows[panel][index], panel))
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if ((type != 2 && type != 4) || index < 0)
         return;
     const int nPos = m_wall.windows[panel][index].nPos;
     CModifyControlName dialog(this);
@@ -106,10 +119,8 @@ void CExampleView::OnWindowName()
 void CExampleView::OnFullScreen()
 {
     const int panel = Context().CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    const int index = FirstSelectedIndex(m_wall.windows[panel]);
-    if (index < 0 || !CanOperateOnWindow(m_wall.windows[panel][index], panel))
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if (index < 0)
         return;
     m_wall.FullScreen(m_wall.windows[panel][index].nPos, panel);
     SendFullScreenWindow(index);
@@ -119,12 +130,9 @@ void CExampleView::OnFullScreen()
 void CExampleView::OnMaximizeInUnit()
 {
     const int panel = Context().CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    const int index = FirstSelectedIndex(m_wall.windows[panel], [](const tagWallWindow& w) {
-        return !w.bFillGridFlag && !w.bMaximumFlag;
-    });
-    if (index < 0 || !CanOperateOnWindow(m_wall.windows[panel][index], panel))
+    const int index =
+        TargetIndex(*this, panel, [](const tagWallWindow& w) { return !w.bFillGridFlag && !w.bMaximumFlag; });
+    if (index < 0)
         return;
     CRect rc;
     m_wall.MaximizeInUnit(m_wall.windows[panel][index].nPos, panel, rc);
@@ -136,10 +144,8 @@ void CExampleView::OnMaximizeInUnit()
 void CExampleView::OnRestoreWindow()
 {
     const int panel = Context().CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    const int index = FirstSelectedIndex(m_wall.windows[panel]);
-    if (index < 0 || !CanOperateOnWindow(m_wall.windows[panel][index], panel))
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if (index < 0)
         return;
     if (m_wall.Restore(m_wall.windows[panel][index].nPos, panel)) {
         ComputeWindowWallRectScaled(index, 1);
@@ -151,11 +157,9 @@ void CExampleView::OnRestoreWindow()
 void CExampleView::OnCloseWindow()
 {
     const int panel = Context().CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    auto& list = m_wall.windows[panel];
-    const int index = FirstSelectedIndex(list);
-    if (index >= 0 && CanOperateOnWindow(list[index], panel)) {
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if (index >= 0) {
+        auto& list = m_wall.windows[panel];
         const int nPos = list[index].nPos;
         if (CloseWindowOnDevice(index)) {
             theApp.m_LockWinTable.Remove(panel, nPos);

@@ -49,6 +49,11 @@ public:
         if (CMainFrame* frame = GetMainFrame())
             frame->RebuildRibbon(active);
     }
+    void RefreshIPCardConfig(int slot, int mode) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->RefreshIPCardConfig(slot, mode);
+    }
 };
 
 }  // namespace

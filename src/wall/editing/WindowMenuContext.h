@@ -1,6 +1,6 @@
 #pragma once
 // What the window and panel menu commands keep outside the wall view: the names of windows,
-// screens and walls, and the ribbon that shows the wall names. The program answers from the
+// screens and walls, the ribbon that shows the wall names, and the decoder cards' regions. The program answers from the
 // signal-source store, the interface texts and the main frame (MakeFrameWindowMenuContext);
 // tests fill a CWindowMenuContext.
 
@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -27,6 +28,8 @@ public:
     virtual void SaveWallName(int panel, const QString& name) = 0;
     // The ribbon built again with that category active (the wall names are on it).
     virtual void RebuildRibbon(int active) = 0;
+    // After a decoder card's split changed to `mode` pictures: its configuration read again.
+    virtual void RefreshIPCardConfig(int slot, int mode) = 0;
 };
 
 // The plain form: values set directly, stores and rebuilds recorded.
@@ -36,6 +39,8 @@ public:
     std::map<std::pair<int, int>, tagNameSet> screenNames;  // (panel, screen) -> names
     QString wallNames[4];
     std::vector<int> ribbonRebuilds;  // the active category of each rebuild
+    std::vector<std::pair<int, int>> cardRefreshes;  // (slot, mode) of each refresh
+    std::function<void(int, int)> refreshCard;       // also called with each refresh when set
 
     QString WindowName(int panel, int window) const override
     {
@@ -63,8 +68,14 @@ public:
             wallNames[panel] = name;
     }
     void RebuildRibbon(int active) override { ribbonRebuilds.push_back(active); }
+    void RefreshIPCardConfig(int slot, int mode) override
+    {
+        cardRefreshes.emplace_back(slot, mode);
+        if (refreshCard)
+            refreshCard(slot, mode);
+    }
 };
 
 // The program's answers: CSignalSourceStore's window names and wall-channel records, the
-// interface texts of the current controller and the main frame's ribbon.
+// interface texts of the current controller and the main frame's ribbon and card regions.
 std::unique_ptr<IWindowMenuContext> MakeFrameWindowMenuContext();

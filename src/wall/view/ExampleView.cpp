@@ -1,5 +1,6 @@
 #include "wall/view/ExampleView.h"
 
+#include "app/Threads.h"
 #include "ui/CommandRouter.h"
 #include "wall/editing/WallMenuContext.h"
 #include "wall/editing/WindowMenuContext.h"

@@ -33,11 +33,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CCommandRouter;
 class CMainFrame;
+class CWorkerThread;
 class IOutputChannelContext;
 class IWallMenuContext;
 class IWindowMenuContext;
@@ -353,6 +355,25 @@ public:
     void OnSyncMode();
     void OnSetScreenName();
     void OnSetWallName();
+    // The decoder card of the first selected window (operator rights permitting): the outside
+    // platform's streams of its pictures stopped, and (close camera) the window then shows no
+    // camera; nothing without an enabled outside platform. Kind 3 platforms free the card's
+    // channels on every wall instead.
+    void OnCloseCamera();
+    void OnStopIpCardStream();
+    // The card's split of 1, 2, 4 or 9 pictures. The exchange with the card runs on a worker;
+    // when the card took it, after a pause of 800 ms the card's picture count and configuration
+    // are taken in and the view repainted. A card with a change under way ignores another.
+    void SetIpCardMode(int mode);
+    void OnIpCardMode1() { SetIpCardMode(1); }
+    void OnIpCardMode2() { SetIpCardMode(2); }
+    void OnIpCardMode4() { SetIpCardMode(4); }
+    void OnIpCardMode9() { SetIpCardMode(9); }
+    // Starts the pause after a card took a split: a single-shot timer of 800 ms unless a test
+    // gives its own starter (null goes back to the timer).
+    void SetCardModePause(std::function<void(std::function<void()>)> start) { m_cardModePause = std::move(start); }
+    // Whether a split change of the card is under way (exchange or pause).
+    bool CardModeUnderWay(int slot) const { return m_cardModesUnderWay.count(slot) != 0; }
     // The screen number of the cell of the current panel's wall holding the point, the wall cut
     // into columns x rows equal cells; 0 when none holds it.
     int ScreenCellAt(const CPoint& pt) const;
@@ -737,6 +758,12 @@ private:
     std::unique_ptr<CCommandRouter> m_viewCommands;
     std::unique_ptr<IWindowMenuContext> m_ownWindowMenus;
     IWindowMenuContext* m_windowMenus = nullptr;
+    // Decoder-card split changes: the cards with one under way and the workers talking to them.
+    std::set<int> m_cardModesUnderWay;
+    std::vector<std::unique_ptr<CWorkerThread>> m_cardModeWorkers;
+    std::function<void(std::function<void()>)> m_cardModePause;
+    void OnCardModeExchanged(int slot, int mode, int done);
+    void FinishCardMode(int slot, int mode);
     std::function<QPoint()> m_cursorSource;
     ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
     // The scene call once its context is known.
