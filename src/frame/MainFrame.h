@@ -451,6 +451,9 @@ public:
     int SetIPCardMode(int nCard, int nCardType, int nPictures);
     // The split the card gives; 1 and *pPictures when read.
     int GetIPCardMode(int nCard, int nCardType, int* pPictures);
+    // After a card's split changed: its picture size read again and its regions for nMode
+    // pictures laid out.
+    void RefreshIPCardConfig(int nSlot, int nMode);
     // The card type of the input slot's record; 0 without one.
     int GetSlotCardType(int nSlot) const;
     // 1 when the input slot holds an IP decoder card.

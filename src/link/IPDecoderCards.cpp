@@ -102,7 +102,8 @@ void CIPDecoderCards::TakeUrlAnswers(const std::vector<std::pair<int, ipcard::ta
 int CIPDecoderCards::SetMode(CLocalPlatform& platform, int card, int cardType, int n)
 {
     tagIpDecoderCard record;
-    if (cardType != kDecoderCardType || !platform.GetCardRecord(card, &record))
+    // Cards driven over I2C have no network channel to take the command.
+    if (g_bDecoderUseI2C == 1 || cardType != kDecoderCardType || !platform.GetCardRecord(card, &record))
         return 0;
     CDecoderCardLink link;
     if (!link.Open(CardIp(record), 2000, 2000, 2000))

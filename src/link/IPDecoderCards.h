@@ -38,8 +38,8 @@ public:
                                std::vector<tagSourceRecord>& sources, CLocalPlatform& platform);
 
     // Sets a decoder card known to the table to n pictures; then the table keeps n and forgets
-    // the cameras of pictures n..9. 1 when the card took the command, else 0 (another card type
-    // or an unknown card: 0 without a connection).
+    // the cameras of pictures n..9. 1 when the card took the command, else 0 (cards driven over
+    // I2C, another card type or an unknown card: 0 without a connection). Any thread.
     static int SetMode(CLocalPlatform& platform, int card, int cardType, int n);
     // The card's picture count as the card gives it; 1 and *n when read, else 0.
     static int GetMode(const CLocalPlatform& platform, int card, int cardType, int* n);

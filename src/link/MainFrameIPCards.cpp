@@ -72,9 +72,13 @@ void CMainFrame::SetChannelCamera(int nKey, int nCamera)
 
 int CMainFrame::SetIPCardMode(int nCard, int nCardType, int nPictures)
 {
-    if (g_bDecoderUseI2C == 1)
-        return 0;
     return CIPDecoderCards::SetMode(*CLocalPlatform::GetInstance(), nCard, nCardType, nPictures);
+}
+
+void CMainFrame::RefreshIPCardConfig(int nSlot, int nMode)
+{
+    // The card's picture size read again gives the regions of its new split.
+    ReadIPCardPictureRegions(nSlot, nMode);
 }
 
 int CMainFrame::GetIPCardMode(int nCard, int nCardType, int* pPictures)

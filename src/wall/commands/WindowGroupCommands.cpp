@@ -1,31 +1,47 @@
-// Commands of the frame on the windows of the current group: close all, lock, lower, the design
-// backup of design mode and its application to the processor, and the small state resets the
-// group modes ask for.
+// Commands of the frame on the windows of the current group: close all, lock, raise and lower,
+// the design backup of design mode and its application to the processor, and the small state
+// resets the group modes ask for.
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "wall/commands/DeviceCalls.h"
-#include "wall/commands/WindowRestack.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
+#include <iterator>
 
 void CExampleView::OnCloseAllWindows()
 {
     const int panel = Context().CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return;
+    auto& list = m_wall.windows[panel];
     // A System User closes only what lies in the own area and is the own to act on.
     if (Context().LoginUserType() == 3) {
-        CloseWindowsInUserArea();
+        std::vector<int> before;
+        for (const tagWallWindow& w : list)
+            before.push_back(w.nPos);
+        if (!CloseWindowsInUserArea())
+            return;
+        // The windows left open keep their locks.
+        for (const int nPos : before) {
+            if (!m_wall.FindWindow(nPos, panel))
+                theApp.m_LockWinTable.Remove(panel, nPos);
+        }
+        InvalidateView();
         return;
     }
-    if (!CloseAllWindowsOnDevice())
+    // The ribbon reaches this without the menu's check of the point: the panel is checked here.
+    if (!OperatorMayUse(panel, {}) || !CloseAllWindowsOnDevice())
         return;
-    m_wall.windows[panel].clear();
-    theApp.m_LockWinTable.ClearGroup(panel);
+    list.clear();
     InvalidateView();
+    theApp.m_LockWinTable.ClearGroup(panel);
+    CommandContext().MatrixManager().ClearGroupWindows(panel);
+    CAudioVideoSyncMap::GetInstance()->CloseAllAudioOutputs();
 }
 
 void CExampleView::OnWindowLock()
@@ -41,26 +57,56 @@ void CExampleView::OnWindowLock()
     }
 }
 
-void RestackFirstSelected(CExampleView& view, bool bTop)
+namespace {
+
+// The top-most selected window of the current panel to the top (bTop) or the bottom of its
+// group, on the device and then in the panel's list, when the operator may act on it. False
+// when nothing moved: a refused restack leaves the list as it was.
+bool RestackTopmostSelected(CExampleView& view, bool bTop)
 {
     const int panel = view.Context().CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
-        return;
+        return false;
     auto& list = view.m_wall.windows[panel];
-    const auto it = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    const auto top = std::find_if(list.rbegin(), list.rend(), [](const tagWallWindow& w) { return w.bSelected != 0; });
     // Windows on screens the operator may not operate keep their layer.
-    if (it == list.end() || !view.CanOperateOnWindow(*it, panel))
-        return;
-    if (!(bTop ? view.BringWindowToTop(*it) : view.SendWindowToBottom(*it)))
-        return;
+    if (top == list.rend() || !view.CanOperateOnWindow(*top, panel))
+        return false;
+    if (!(bTop ? view.BringWindowToTop(*top) : view.SendWindowToBottom(*top)))
+        return false;
+    const auto it = std::prev(top.base());
     const tagWallWindow moved = *it;
     list.erase(it);
     list.insert(bTop ? list.end() : list.begin(), moved);
+    view.InvalidateView();
+    return true;
+}
+
+bool IsDecoderWindow(const tagWallWindow& w)
+{
+    return w.nKind == 11 || w.nKind == 14;
+}
+
+}  // namespace
+
+void CExampleView::OnWindowTop()
+{
+    if (!RestackTopmostSelected(*this, true))
+        return;
+    const int panel = Context().CurrentPanel();
+    UpdateCardAudioOrder(panel, m_wall.windows[panel].back().nSource, 1);
 }
 
 void CExampleView::OnWindowBottom()
 {
-    RestackFirstSelected(*this, false);
+    if (!RestackTopmostSelected(*this, false))
+        return;
+    // The card of the bottom-most decoder window is heard last.
+    const int panel = Context().CurrentPanel();
+    const auto& list = m_wall.windows[panel];
+    const auto decoder = std::find_if(list.begin(), list.end(), IsDecoderWindow);
+    if (decoder != list.end())
+        UpdateCardAudioOrder(panel, decoder->nSource, 0);
 }
 
 int CExampleView::HasLockedSelection(int group) const
@@ -128,10 +174,6 @@ void CExampleView::SetUserAreaMode(int bEnabled)
 {
     m_bUserAreaMode = bEnabled ? 1 : 0;
     InvalidateView();
-}
-
-void CExampleView::UpdateCardAudioOrder(int, int, int)
-{
 }
 
 int CExampleView::RefreshWindowCameras()

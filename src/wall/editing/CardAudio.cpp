@@ -1,5 +1,6 @@
 #include "wall/editing/CardAudio.h"
 
+#include "cameras/CameraTreeIndex.h"
 #include "matrix/audio/AudioNameLists.h"
 
 #include <algorithm>
@@ -44,6 +45,39 @@ int AddCardAudio(CAudioNameLists& lists, int sdkHandle, const std::string& proce
     if (slot < 1 || slot > CAudioNameLists::kSlots || !lists.SetName(sdkHandle, processorId, panel, slot, name))
         return 0;
     return slot;
+}
+
+bool AudioNameOfCard(int processor, int card, std::string* name)
+{
+    const CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();
+    int camera = 0;
+    std::string cameraName;
+    tagCameraNodeInfo node;
+    if (!index->GetChannelCamera(processor, card, 0, &camera) || !index->GetNameById(camera, &cameraName)
+        || !index->FindLeafByName(cameraName, &node))
+        return false;
+    *name = node.strKey;
+    return true;
+}
+
+int UpdateOrder(CAudioNameLists& lists, int sdkHandle, const std::string& processorId, int panel,
+                const std::string& name, bool singleChannel, bool top)
+{
+    if (singleChannel)
+        return lists.SetName(sdkHandle, processorId, panel, 1, name);
+    return top ? lists.MoveToFront(sdkHandle, processorId, panel, name)
+               : lists.MoveToBack(sdkHandle, processorId, panel, name);
+}
+
+int SlotOfWindow(const std::vector<tagWallWindow>& windows, int windowNumber, const CardListed& listed)
+{
+    const auto window = std::find_if(windows.rbegin(), windows.rend(),
+                                     [&](const tagWallWindow& w) { return w.nPos == windowNumber; });
+    if (window == windows.rend())
+        return 0;
+    const std::map<int, int> numbers = BuildSlots(windows, listed);
+    const auto it = numbers.find(window->nSource);
+    return it == numbers.end() ? 0 : it->second;
 }
 
 }  // namespace cardaudio

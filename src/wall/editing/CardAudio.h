@@ -28,4 +28,17 @@ int AddCardAudio(CAudioNameLists& lists, int sdkHandle, const std::string& proce
                  const std::vector<tagWallWindow>& windows, int card, const std::string& name, bool singleChannel,
                  const CardListed& listed);
 
+// The audio name of the camera on picture 0 of the card, as the upper platform's device tree
+// holds it for the processor at that position: false when the card shows no known camera.
+bool AudioNameOfCard(int processor, int card, std::string* name);
+
+// The card's camera heard first (top) or last, or alone in slot 1 with a single channel.
+// The list's result.
+int UpdateOrder(CAudioNameLists& lists, int sdkHandle, const std::string& processorId, int panel,
+                const std::string& name, bool singleChannel, bool top);
+
+// The slot of the card shown by the last window of that number; 0 when there is no such window
+// or its card has no slot.
+int SlotOfWindow(const std::vector<tagWallWindow>& windows, int windowNumber, const CardListed& listed);
+
 }  // namespace cardaudio

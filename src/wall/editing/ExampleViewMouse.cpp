@@ -5,7 +5,6 @@
 // own, and the real release finishes it.
 
 #include "app/Globals.h"
-#include "wall/commands/WindowRestack.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 
@@ -227,11 +226,6 @@ void CExampleView::BringWindowAtPointToTop(unsigned, int x, int y)
         break;
     }
     InvalidateView();
-}
-
-void CExampleView::OnWindowTop()
-{
-    RestackFirstSelected(*this, true);
 }
 
 void CExampleView::PressOnWall(unsigned, int x, int y)

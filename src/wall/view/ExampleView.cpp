@@ -1,8 +1,10 @@
 #include "wall/view/ExampleView.h"
 
+#include "app/Threads.h"
 #include "ui/CommandRouter.h"
 #include "wall/editing/ScreenCommandContext.h"
 #include "wall/editing/WallMenuContext.h"
+#include "wall/editing/WindowMenuContext.h"
 #include "wall/view/FrameOutputChannelContext.h"
 #include "wall/view/FrameWallContext.h"
 
@@ -25,7 +27,9 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
       m_bitmaps(tagWallBitmaps::Create()),
       m_ownMenus(MakeFrameMenuContext()),
       m_menus(m_ownMenus.get()),
-      m_viewCommands(std::make_unique<CCommandRouter>())
+      m_viewCommands(std::make_unique<CCommandRouter>()),
+      m_ownWindowMenus(MakeFrameWindowMenuContext()),
+      m_windowMenus(m_ownWindowMenus.get())
 {
     m_ownChannels = std::make_unique<CFrameOutputChannelContext>(viewport());
     setFrameShape(QFrame::NoFrame);
@@ -38,6 +42,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     RegisterScreenCommands();
     // What a remote or alarm operation changed is painted once its outcome is back here.
     connect(this, &CExampleView::remoteOperationDone, this, [this] { InvalidateView(); });
+    BindWindowMenuCommands();
 }
 
 CExampleView::~CExampleView()

@@ -32,16 +32,20 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stop_token>
+#include <set>
 #include <string>
 #include <vector>
 
 class CCommandRouter;
 class CMainFrame;
+class CWorkerThread;
 class IOutputChannelContext;
 class IScreenCommandContext;
 class IWallMenuContext;
+class IWindowMenuContext;
 class QContextMenuEvent;
 class QMenu;
 class ISceneCallContext;
@@ -302,14 +306,16 @@ public:
     int CloseWindowsInUserArea();
     // ---- Commands of the frame on the current group (src/wall/commands/WindowGroupCommands.cpp) ----
 
-    // Closes every window of the current group on the device and in the view (a System User:
-    // only those of the own area); a refusing platform leaves the list.
+    // Closes every window of the current group on the device and in the view, with their locks,
+    // matrix inputs and audio outputs (a System User: only those of the own area); a refusing
+    // platform leaves the list, and an operator who may not act on the panel closes nothing.
     void OnCloseAllWindows();
     // Locks or unlocks each selected window of the current group the operator may act on, in
     // the lock table too.
     void OnWindowLock();
-    // Lowers the first selected window of the current group on the device and in the list, when
-    // the operator may act on it.
+    // Lowers the top-most selected window of the current group on the device and then in the
+    // list, when the operator may act on it; the first decoder-card window's camera is then heard
+    // last.
     void OnWindowBottom();
     // 1 when a selected window of the group is locked.
     int HasLockedSelection(int group) const;
@@ -329,11 +335,24 @@ public:
     // Shows the operator areas, or not.
     void SetUserAreaMode(int bEnabled);
     int UserAreaMode() const { return m_bUserAreaMode; }
-    // The audio order of the windows of a card channel; the audio rooms keep none yet.
+    // ---- Card audio (src/wall/editing/ExampleViewCardAudio.cpp) ----
+    // The audio slots of the decoder cards' cameras on a panel's wall; nothing with manual audio.
+
+    // Upper-platform mode: the camera on picture 0 of the card is heard first (top) or last,
+    // or alone in slot 1 with a single channel. A camera that cannot be looked up changes nothing.
     void UpdateCardAudioOrder(int group, int channel, int flag);
-    // With automatic audio: the camera (its key) becomes the audio entry of the panel's windows on
-    // the decoder card (src/wall/editing/ExampleViewCardAudio.cpp).
+    // The camera (its key) becomes the audio entry of the panel's windows on the decoder card.
     void AddCardAudio(int panel, int card, const std::string& name);
+    // The audio slot of the card a window number shows is emptied.
+    void RemoveCardAudio(int panel, int windowNumber);
+    // The slot holding the name is emptied.
+    void RemoveCardAudioByName(int panel, const std::string& name);
+    // The slot of the card the window number shows (the last window of that number); 0 when
+    // the window or its card's slot is missing, else 1.
+    int FindCardAudioSlot(int panel, int windowNumber, int* slot);
+    // Card -> slot from 1 for the decoder cards the panel's windows show, in list order; 1 when
+    // there is at least one.
+    int BuildCardAudioSlots(int panel, std::map<int, int>& numbers);
     // The camera names of the decoder windows shown again. Returns 1.
     int RefreshWindowCameras();
     // Group 0 of the view and of the frame's window list rebuilt from group 0 of the restore-point
@@ -402,6 +421,57 @@ public:
     // goes back to it).
     void SetCursorSource(std::function<QPoint()> source) { m_cursorSource = std::move(source); }
     QPoint CursorGlobalPos() const;
+
+    // ---- Window and panel menu commands (src/wall/editing/ExampleViewWindowMenu.cpp) ----
+    // Every command on a selected window acts only where the operator may act on that window.
+
+    // The handlers of both menus in ViewCommands(); the view binds them as it is made.
+    void BindWindowMenuCommands();
+    // Live previews in the windows off and on.
+    void OnEchoOff();
+    void OnEchoOn();
+    // The first selected window: its properties (processor types 0, 2, 4), its stored name
+    // (types 2, 4), full screen, maximised in its unit (the first that is neither filled nor
+    // maximised), restored, closed (its lock entry goes with it). The model changes before the
+    // sends of the three sizes and is not rolled back; a close changes it only when the device
+    // closed the window.
+    void OnWindowProperties();
+    void OnWindowName();
+    void OnFullScreen();
+    void OnMaximizeInUnit();
+    void OnRestoreWindow();
+    void OnCloseWindow();
+    // The panel menu: the synchronisation dialog of the current panel, the name of the screen
+    // cell under the right-button press and the name of the wall.
+    void OnSyncMode();
+    void OnSetScreenName();
+    void OnSetWallName();
+    // The decoder card of the first selected window (operator rights permitting): the outside
+    // platform's streams of its pictures stopped, and (close camera) the window then shows no
+    // camera; nothing without an enabled outside platform. Kind 3 platforms free the card's
+    // channels on every wall instead.
+    void OnCloseCamera();
+    void OnStopIpCardStream();
+    // The card's split of 1, 2, 4 or 9 pictures. The exchange with the card runs on a worker;
+    // when the card took it, after a pause of 800 ms the card's picture count and configuration
+    // are taken in and the view repainted. A card with a change under way ignores another.
+    void SetIpCardMode(int mode);
+    void OnIpCardMode1() { SetIpCardMode(1); }
+    void OnIpCardMode2() { SetIpCardMode(2); }
+    void OnIpCardMode4() { SetIpCardMode(4); }
+    void OnIpCardMode9() { SetIpCardMode(9); }
+    // Starts the pause after a card took a split: a single-shot timer of 800 ms unless a test
+    // gives its own starter (null goes back to the timer).
+    void SetCardModePause(std::function<void(std::function<void()>)> start) { m_cardModePause = std::move(start); }
+    // Whether a split change of the card is under way (exchange or pause).
+    bool CardModeUnderWay(int slot) const { return m_cardModesUnderWay.count(slot) != 0; }
+    // The screen number of the cell of the current panel's wall holding the point, the wall cut
+    // into columns x rows equal cells; 0 when none holds it.
+    int ScreenCellAt(const CPoint& pt) const;
+    // Where the menu commands keep names; tests give their own (it must outlive the view). Null
+    // goes back to the program's.
+    void SetWindowMenuContext(IWindowMenuContext* context);
+    IWindowMenuContext& WindowMenuContext() const { return *m_windowMenus; }
     // Press on the wall of processor types 0, 4, 5: a handle, a body, a caption button or the
     // empty wall (a rubber band).
     void PressOnWall(unsigned flags, int x, int y);
@@ -426,8 +496,8 @@ public:
     int IsTopWindowSelectedAt(int x, int y) const;
     // Selects the top-most unlocked window under the point and raises it.
     void BringWindowAtPointToTop(unsigned flags, int x, int y);
-    // Raises the first selected window of the current panel on the device and in the list, when
-    // the operator may act on it.
+    // Raises the top-most selected window of the current panel on the device and then in the
+    // list, when the operator may act on it; its camera is then heard first.
     void OnWindowTop();
     // One drag step: the grabbed handle or body follows the point.
     void ResizeByZone(unsigned flags, int x, int y);
@@ -832,6 +902,14 @@ private:
     // Whether the operator may operate every screen of the selection's bounding box; logged when
     // not.
     bool MayOperateSelectedScreens(int panel, unsigned command);
+    std::unique_ptr<IWindowMenuContext> m_ownWindowMenus;
+    IWindowMenuContext* m_windowMenus = nullptr;
+    // Decoder-card split changes: the cards with one under way and the workers talking to them.
+    std::set<int> m_cardModesUnderWay;
+    std::vector<std::unique_ptr<CWorkerThread>> m_cardModeWorkers;
+    std::function<void(std::function<void()>)> m_cardModePause;
+    void OnCardModeExchanged(int slot, int mode, int done);
+    void FinishCardMode(int slot, int mode);
     std::function<QPoint()> m_cursorSource;
     ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
     // The scene calls' context: the one set, else the frame's (made into `own`); null without

@@ -1,0 +1,231 @@
+// The commands of the window menu and of the panel menu: which window, screen or wall each one
+// acts on, the model changes and the sends. Layering, lock and close all are the frame's ribbon
+// commands too (src/wall/commands/WindowGroupCommands.cpp).
+#include "app/DialogResult.h"
+#include "app/FixedText.h"
+#include "app/ModifyControlName.h"
+#include "app/ModifyName.h"
+#include "app/NameSet.h"
+#include "app/TessalyApp.h"
+#include "matrix/ScreenSynMode.h"
+#include "ui/CommandRouter.h"
+#include "wall/editing/WallMenuCommands.h"
+#include "wall/editing/WindowMenuContext.h"
+#include "wall/view/ExampleView.h"
+#include "wall/view/WallPaintContext.h"
+
+namespace {
+
+// The position of the first selected window of the panel's list (bottom-most first) that
+// `accept` takes; -1 when none.
+template <class Accept>
+int FirstSelectedIndex(const std::vector<tagWallWindow>& list, Accept accept)
+{
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (list[i].bSelected && accept(list[i]))
+            return i;
+    }
+    return -1;
+}
+
+bool AnyWindow(const tagWallWindow&)
+{
+    return true;
+}
+
+// The position of the window a command acts on: the first selected window of the panel that
+// `accept` takes, when the operator may act on it; -1 otherwise.
+template <class Accept>
+int TargetIndex(const CExampleView& view, int panel, Accept accept)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return -1;
+    const std::vector<tagWallWindow>& list = view.m_wall.windows[panel];
+    const int index = FirstSelectedIndex(list, accept);
+    return index >= 0 && view.CanOperateOnWindow(list[index], panel) ? index : -1;
+}
+
+}  // namespace
+
+void CExampleView::BindWindowMenuCommands()
+{
+    using namespace wallmenu;
+    CCommandRouter& map = ViewCommands();
+    map.AddCommand(kWindowTop, [this] { OnWindowTop(); });
+    map.AddCommand(kWindowBottom, [this] { OnWindowBottom(); });
+    map.AddCommand(kEchoOff, [this] { OnEchoOff(); });
+    map.AddCommand(kEchoOn, [this] { OnEchoOn(); });
+    map.AddCommand(kWindowProperties, [this] { OnWindowProperties(); });
+    map.AddCommand(kWindowName, [this] { OnWindowName(); });
+    map.AddCommand(kFullScreen, [this] { OnFullScreen(); });
+    map.AddCommand(kMaximizeInUnit, [this] { OnMaximizeInUnit(); });
+    map.AddCommand(kRestoreWindow, [this] { OnRestoreWindow(); });
+    map.AddCommand(kCloseWindow, [this] { OnCloseWindow(); });
+    map.AddCommand(kWindowLock, [this] {
+        OnWindowLock();
+        InvalidateView();
+    });
+    map.AddCommand(kCloseAllWindows, [this] { OnCloseAllWindows(); });
+    map.AddCommand(kCloseCamera, [this] { OnCloseCamera(); });
+    map.AddCommand(kStopIpCardStream, [this] { OnStopIpCardStream(); });
+    map.AddCommand(kIpCardMode1, [this] { OnIpCardMode1(); });
+    map.AddCommand(kIpCardMode2, [this] { OnIpCardMode2(); });
+    map.AddCommand(kIpCardMode4, [this] { OnIpCardMode4(); });
+    map.AddCommand(kIpCardMode9, [this] { OnIpCardMode9(); });
+    map.AddCommand(kSyncMode, [this] { OnSyncMode(); });
+    map.AddCommand(kSetScreenName, [this] { OnSetScreenName(); });
+    map.AddCommand(kSetWallName, [this] { OnSetWallName(); });
+}
+
+void CExampleView::SetWindowMenuContext(IWindowMenuContext* context)
+{
+    m_windowMenus = context ? context : m_ownWindowMenus.get();
+}
+
+void CExampleView::OnEchoOff()
+{
+    g_bWindowEcho = 0;
+}
+
+void CExampleView::OnEchoOn()
+{
+    g_bWindowEcho = 1;
+}
+
+void CExampleView::OnWindowProperties()
+{
+    const int type = Context().ProcessorType();
+    if (type != 0 && type != 2 && type != 4)
+        return;
+    const int index = TargetIndex(*this, Context().CurrentPanel(), AnyWindow);
+    if (index >= 0)
+        ShowWindowProperties(index);
+}
+
+void CExampleView::OnWindowName()
+{
+    const int type = Context().ProcessorType();
+    const int panel = Context().CurrentPanel();
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if ((type != 2 && type != 4) || index < 0)
+        return;
+    const int nPos = m_wall.windows[panel][index].nPos;
+    CModifyControlName dialog(this);
+    dialog.SetIdAndName(nPos, m_windowMenus->WindowName(panel, nPos));
+    if (dialog.DoModal() == IDOK)
+        m_windowMenus->SetWindowName(panel, nPos, dialog.m_strName);
+}
+
+void CExampleView::OnFullScreen()
+{
+    const int panel = Context().CurrentPanel();
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if (index < 0)
+        return;
+    m_wall.FullScreen(m_wall.windows[panel][index].nPos, panel);
+    SendFullScreenWindow(index);
+    InvalidateView();
+}
+
+void CExampleView::OnMaximizeInUnit()
+{
+    const int panel = Context().CurrentPanel();
+    const int index =
+        TargetIndex(*this, panel, [](const tagWallWindow& w) { return !w.bFillGridFlag && !w.bMaximumFlag; });
+    if (index < 0)
+        return;
+    CRect rc;
+    m_wall.MaximizeInUnit(m_wall.windows[panel][index].nPos, panel, rc);
+    ComputeWindowWallRect(index, panel);
+    SendMaximizedWindow(index);
+    InvalidateView();
+}
+
+void CExampleView::OnRestoreWindow()
+{
+    const int panel = Context().CurrentPanel();
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if (index < 0)
+        return;
+    if (m_wall.Restore(m_wall.windows[panel][index].nPos, panel)) {
+        ComputeWindowWallRectScaled(index, 1);
+        SendRestoredWindow(index);
+    }
+    InvalidateView();
+}
+
+void CExampleView::OnCloseWindow()
+{
+    const int panel = Context().CurrentPanel();
+    const int index = TargetIndex(*this, panel, AnyWindow);
+    if (index >= 0) {
+        auto& list = m_wall.windows[panel];
+        const int nPos = list[index].nPos;
+        if (CloseWindowOnDevice(index)) {
+            theApp.m_LockWinTable.Remove(panel, nPos);
+            list.erase(list.begin() + index);
+        }
+    }
+    InvalidateView();
+}
+
+void CExampleView::OnSyncMode()
+{
+    CScreenSynMode dialog(this);
+    dialog.SetPanel(Context().CurrentPanel());
+    dialog.exec();
+}
+
+int CExampleView::ScreenCellAt(const CPoint& pt) const
+{
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return 0;
+    const tagPanelGeometry& geo = m_wall.geometry[panel];
+    if (geo.nCols < 1 || geo.nRows < 1)
+        return 0;
+    const CRect& wall = geo.rcWall;
+    const int cellWidth = wall.Width() / geo.nCols;
+    const int cellHeight = wall.Height() / geo.nRows;
+    if (cellWidth < 1 || cellHeight < 1 || pt.x < wall.left || pt.y < wall.top)
+        return 0;
+    // The remainder of the integer cells at the right and bottom belongs to no cell.
+    const int column = (pt.x - wall.left) / cellWidth;
+    const int row = (pt.y - wall.top) / cellHeight;
+    if (column >= geo.nCols || row >= geo.nRows)
+        return 0;
+    return row * geo.nCols + column + 1;
+}
+
+void CExampleView::OnSetScreenName()
+{
+    const int panel = Context().CurrentPanel();
+    const int screen = ScreenCellAt(g_ptRButtonDown);
+    if (screen < 1)
+        return;
+    tagNameSet names;
+    m_windowMenus->ScreenNames(panel, screen, names);
+    CModifyName dialog(this);
+    dialog.SetName(screen, names.Text(0));
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The record's slots are fixed fields: a longer name is cut to each of them.
+    names.SetAll(dialog.m_strName);
+    m_windowMenus->SetScreenNames(panel, screen, names);
+}
+
+void CExampleView::OnSetWallName()
+{
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel) || !m_wall.geometry[panel].rcWall.PtInRect(g_ptRButtonDown))
+        return;
+    CModifyName dialog(this);
+    dialog.SetName(panel, m_windowMenus->WallName(panel));
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Wall names are interface texts, fields of 259 characters: the name is what fits.
+    char16_t field[CBCGPTessalyApp::kInterfaceTextChars] = {};
+    SetFixedText(field, dialog.m_strName);
+    m_windowMenus->SaveWallName(panel, FixedText(field));
+    m_windowMenus->RebuildRibbon(1);
+}

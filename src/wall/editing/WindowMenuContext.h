@@ -1,0 +1,81 @@
+#pragma once
+// What the window and panel menu commands keep outside the wall view: the names of windows,
+// screens and walls, the ribbon that shows the wall names, and the decoder cards' regions. The program answers from the
+// signal-source store, the interface texts and the main frame (MakeFrameWindowMenuContext);
+// tests fill a CWindowMenuContext.
+
+#include "app/NameSet.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class IWindowMenuContext {
+public:
+    virtual ~IWindowMenuContext() = default;
+    // The stored name of a window number of a panel; empty when it has none.
+    virtual QString WindowName(int panel, int window) const = 0;
+    virtual void SetWindowName(int panel, int window, const QString& name) = 0;
+    // The names of a screen (from 1) of a panel; false, `out` emptied, when it has none.
+    virtual bool ScreenNames(int panel, int screen, tagNameSet& out) const = 0;
+    virtual void SetScreenNames(int panel, int screen, const tagNameSet& names) = 0;
+    // The current controller's name of a wall (panel 0..3), and storing a new one.
+    virtual QString WallName(int panel) const = 0;
+    virtual void SaveWallName(int panel, const QString& name) = 0;
+    // The ribbon built again with that category active (the wall names are on it).
+    virtual void RebuildRibbon(int active) = 0;
+    // After a decoder card's split changed to `mode` pictures: its configuration read again.
+    virtual void RefreshIPCardConfig(int slot, int mode) = 0;
+};
+
+// The plain form: values set directly, stores and rebuilds recorded.
+class CWindowMenuContext : public IWindowMenuContext {
+public:
+    std::map<std::pair<int, int>, QString> windowNames;   // (panel, window) -> name
+    std::map<std::pair<int, int>, tagNameSet> screenNames;  // (panel, screen) -> names
+    QString wallNames[4];
+    std::vector<int> ribbonRebuilds;  // the active category of each rebuild
+    std::vector<std::pair<int, int>> cardRefreshes;  // (slot, mode) of each refresh
+    std::function<void(int, int)> refreshCard;       // also called with each refresh when set
+
+    QString WindowName(int panel, int window) const override
+    {
+        const auto it = windowNames.find({panel, window});
+        return it == windowNames.end() ? QString() : it->second;
+    }
+    void SetWindowName(int panel, int window, const QString& name) override { windowNames[{panel, window}] = name; }
+    bool ScreenNames(int panel, int screen, tagNameSet& out) const override
+    {
+        out.Clear();
+        const auto it = screenNames.find({panel, screen});
+        if (it == screenNames.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    void SetScreenNames(int panel, int screen, const tagNameSet& names) override
+    {
+        screenNames[{panel, screen}] = names;
+    }
+    QString WallName(int panel) const override { return panel >= 0 && panel < 4 ? wallNames[panel] : QString(); }
+    void SaveWallName(int panel, const QString& name) override
+    {
+        if (panel >= 0 && panel < 4)
+            wallNames[panel] = name;
+    }
+    void RebuildRibbon(int active) override { ribbonRebuilds.push_back(active); }
+    void RefreshIPCardConfig(int slot, int mode) override
+    {
+        cardRefreshes.emplace_back(slot, mode);
+        if (refreshCard)
+            refreshCard(slot, mode);
+    }
+};
+
+// The program's answers: CSignalSourceStore's window names and wall-channel records, the
+// interface texts of the current controller and the main frame's ribbon and card regions.
+std::unique_ptr<IWindowMenuContext> MakeFrameWindowMenuContext();
