@@ -34,6 +34,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     m_fontChannelLabels.setPixelSize(18);
     KeepThumbOnlyScrolling(horizontalScrollBar(), true);
     KeepThumbOnlyScrolling(verticalScrollBar(), false);
+    BindMixOutputCommands();
 }
 
 CExampleView::~CExampleView() = default;
