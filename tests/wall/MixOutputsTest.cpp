@@ -9,6 +9,7 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/SignalSourceStore.h"
+#include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 #include "settings/OutputChannelLogPhyMap.h"
 #include "settings/OutputChannelResoluteDlg.h"
@@ -23,8 +24,6 @@
 #include "wall/editing/WallMenuCommands.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -137,14 +136,13 @@ protected:
         Store().LookupWallOutput(1, output, &type, &index);
         return {type, index};
     }
-    std::vector<int> SimCut(int output)
+    // The crop the processor keeps for an output, read back as the crop dialog reads it.
+    static std::vector<int> Cut(int output)
     {
-        std::vector<int> cut;
-        for (const QJsonValue& o : m_sim.Processor().value("korvath").toObject().value("outputs").toArray())
-            if (o.toObject().value("output").toInt() == output)
-                for (const QJsonValue& v : o.toObject().value("cut").toArray())
-                    cut.push_back(v.toInt());
-        return cut;
+        KORVATHS_500_CVBS_CUT_IMAGE cut;
+        cut.nChannel = output;
+        EXPECT_NE(0, KORVATHS_500_CVBS_ReadCutBlackEdge(g_lDeviceHandle, &cut));
+        return {cut.nHStart, cut.nHWidth, cut.nVStart, cut.nVHeight};
     }
     // The panel as a grid of cols x rows screens over the same wall rectangle.
     void MakeGrid(int cols, int rows)
@@ -263,7 +261,6 @@ TEST_F(mixOutputs, TheCropDialogTakesTheOutputAndItsWidthAndHeight)
 {
     testsupport::ModalScript script;
     QStringList shown;
-    QStringList prompts;
     script.Then<CCutImageBlackEdgeDlg>([&](CCutImageBlackEdgeDlg* d) {
         // The crop the processor reports for output 3: its whole 1024 x 768 frame.
         shown = {Text(*d, 1200)->text(), Text(*d, 1201)->text(), Text(*d, 1203)->text(), Text(*d, 1202)->text()};
@@ -283,7 +280,7 @@ TEST_F(mixOutputs, TheCropDialogTakesTheOutputAndItsWidthAndHeight)
     Command(kCropBlackEdge, Centre(1));
     ASSERT_EQ(1, script.Done());
     EXPECT_EQ((QStringList{"0", "1024", "0", "768"}), shown);
-    EXPECT_EQ(SimCut(3), (std::vector<int>{24, 1000, 0, 768}));
+    EXPECT_EQ(Cut(3), (std::vector<int>{24, 1000, 0, 768}));
     EXPECT_EQ(2, m_prompts.Texts().size());
 }
 

@@ -14,11 +14,41 @@
 #include "ui/CommandRouter.h"
 #include "wall/editing/WallMenuCommands.h"
 
+#include <optional>
+
 namespace {
 
 int CurrentController()
 {
     return CDeviceList::GetInstance().GetCurrentIndex();
+}
+
+// The screen of the current panel under a view point and the logical output the store
+// configures for it (bRecord false when it has none).
+struct MixScreen {
+    int nScreen = 0;
+    bool bRecord = false;
+    tagMixOutput record;
+};
+
+std::optional<MixScreen> MixScreenAt(const CExampleView& view, const CPoint& pt)
+{
+    MixScreen out;
+    int row = 0;
+    int col = 0;
+    if (!view.HitTestScreen(pt.x, pt.y, row, col, out.nScreen))
+        return std::nullopt;
+    out.bRecord = CMixMatrixStore::GetInstance().FindLogicalOutput(CurrentController(), out.nScreen, &out.record) != 0;
+    return out;
+}
+
+// The processor's resolution record of an output; false when the processor refused it.
+bool ReadOutputResolution(int output, tagOUTPUT_CHANNL_RESOLUTION& record)
+{
+    record = tagOUTPUT_CHANNL_RESOLUTION{};
+    record.nChannel = output;
+    long extra = 0;
+    return KORVATHS_500_GetScreenWallResolution(g_lDeviceHandle, &extra, &record) != 0;
 }
 
 }  // namespace
@@ -33,32 +63,12 @@ void CExampleView::BindMixOutputCommands()
     commands.AddCommand(wallmenu::kCloseOutputAudio, [this] { OnCloseOutputAudio(); });
 }
 
-bool CExampleView::MixOutputScreenAt(const CPoint& pt, int& screen, tagMixOutput& record, bool& bRecord) const
-{
-    int row = 0;
-    int col = 0;
-    if (!HitTestScreen(pt.x, pt.y, row, col, screen))
-        return false;
-    bRecord = CMixMatrixStore::GetInstance().FindLogicalOutput(CurrentController(), screen, &record) != 0;
-    return true;
-}
-
-bool CExampleView::ReadOutputResolution(int output, tagOUTPUT_CHANNL_RESOLUTION& record)
-{
-    record = tagOUTPUT_CHANNL_RESOLUTION{};
-    record.nChannel = output;
-    long extra = 0;
-    return KORVATHS_500_GetScreenWallResolution(g_lDeviceHandle, &extra, &record) != 0;
-}
-
 void CExampleView::OnSetOutputResolution()
 {
-    int screen = 0;
-    tagMixOutput record;
-    bool bRecord = false;
-    if (!MixOutputScreenAt(g_ptRButtonDown, screen, record, bRecord))
+    const std::optional<MixScreen> at = MixScreenAt(*this, g_ptRButtonDown);
+    if (!at)
         return;
-    const int output = bRecord ? record.nPhysical : screen;
+    const int output = at->bRecord ? at->record.nPhysical : at->nScreen;
     tagOUTPUT_CHANNL_RESOLUTION resolution;
     if (!ReadOutputResolution(output, resolution))
         return;
@@ -86,12 +96,11 @@ void CExampleView::OnSetPhysicalChannel()
 
 void CExampleView::SetPhysicalChannelAt(const CPoint& pt)
 {
-    int screen = 0;
-    tagMixOutput record;
-    bool bRecord = false;
-    if (!MixOutputScreenAt(pt, screen, record, bRecord))
+    const std::optional<MixScreen> at = MixScreenAt(*this, pt);
+    if (!at)
         return;
-    if (bRecord) {
+    if (at->bRecord) {
+        tagMixOutput record = at->record;
         const int controller = CurrentController();
         CSignalSourceStore& names = CSignalSourceStore::GetInstance();
         if (QString name; names.GetMixOutputText(controller, record.nLogical, &name, GetLanguageIndex()))
@@ -109,43 +118,36 @@ void CExampleView::SetPhysicalChannelAt(const CPoint& pt)
 
 void CExampleView::OnCropBlackEdge()
 {
-    int screen = 0;
-    tagMixOutput record;
-    bool bRecord = false;
-    if (!MixOutputScreenAt(g_ptRButtonDown, screen, record, bRecord) || !bRecord)
+    const std::optional<MixScreen> at = MixScreenAt(*this, g_ptRButtonDown);
+    if (!at || !at->bRecord)
         return;
+    const int output = at->record.nPhysical;
     tagOUTPUT_CHANNL_RESOLUTION resolution;
-    if (!ReadOutputResolution(record.nPhysical, resolution))
+    if (!ReadOutputResolution(output, resolution))
         return;
     // The record's 8th and 7th ints: the output's width and height.
     CCutImageBlackEdgeDlg dialog(this);
-    dialog.SetChannel(record.nPhysical, resolution.nDeLength, resolution.nDeHeight);
+    dialog.SetChannel(output, resolution.nDeLength, resolution.nDeHeight);
     dialog.exec();
 }
 
 void CExampleView::OnOpenOutputAudio()
 {
-    int screen = 0;
-    tagMixOutput record;
-    bool bRecord = false;
-    if (!MixOutputScreenAt(g_ptRButtonDown, screen, record, bRecord))
-        return;
+    const std::optional<MixScreen> at = MixScreenAt(*this, g_ptRButtonDown);
     const tagWallWindow* selected = m_wall.FirstSelected(m_context->CurrentPanel());
-    if (!selected)
+    if (!at || !selected)
         return;
-    SwitchOutputAudio(1, selected->nSignalId, screen);
+    SwitchOutputAudio(1, selected->nSignalId, at->nScreen);
     InvalidateView();
 }
 
 void CExampleView::OnCloseOutputAudio()
 {
-    int screen = 0;
-    tagMixOutput record;
-    bool bRecord = false;
-    if (!MixOutputScreenAt(g_ptRButtonDown, screen, record, bRecord))
+    const std::optional<MixScreen> at = MixScreenAt(*this, g_ptRButtonDown);
+    if (!at)
         return;
     const tagWallWindow* selected = m_wall.FirstSelected(m_context->CurrentPanel());
-    SwitchOutputAudio(0, selected ? selected->nSignalId : 0, screen);
+    SwitchOutputAudio(0, selected ? selected->nSignalId : 0, at->nScreen);
 }
 
 void CExampleView::SwitchOutputAudio(int open, int signal, int screen)

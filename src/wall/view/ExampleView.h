@@ -663,11 +663,6 @@ private:
     bool ProcessorOpensWindows() const;
     // Binds the mixed-matrix output menu's ids in the view's command map.
     void BindMixOutputCommands();
-    // The screen under a view point of the current panel and its configured logical output;
-    // false without a screen (bRecord false when the store has none for it).
-    bool MixOutputScreenAt(const CPoint& pt, int& screen, tagMixOutput& record, bool& bRecord) const;
-    // The processor's resolution record of an output; false when the processor refused it.
-    static bool ReadOutputResolution(int output, tagOUTPUT_CHANNL_RESOLUTION& record);
     void UpdateScrollRanges();
     void OnThumbTrack(bool horizontal, int pos);
     void KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal);
