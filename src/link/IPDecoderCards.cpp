@@ -119,6 +119,19 @@ int CIPDecoderCards::SetMode(CLocalPlatform& platform, int card, int cardType, i
     return 1;
 }
 
+int CIPDecoderCards::MixSignalCard(int inputChannel, const std::vector<tagSourceRecord>& sources,
+                                   const CLocalPlatform& platform, tagSourceRecord* record, tagCameraInfo* camera)
+{
+    const auto source = std::find_if(sources.begin(), sources.end(),
+                                     [&](const tagSourceRecord& s) { return s.nSlotId == inputChannel; });
+    if (source == sources.end())
+        return 0;
+    *record = *source;
+    if (source->nCardType != kDecoderCardType)
+        return 2;
+    return platform.GetChannelCamera(source->nSlotId, 0, *camera) ? 3 : 2;
+}
+
 int CIPDecoderCards::GetMode(const CLocalPlatform& platform, int card, int cardType, int* n)
 {
     tagIpDecoderCard record;

@@ -16,6 +16,7 @@
 
 class CLocalPlatform;
 class CPreviewCardTable;
+struct tagCameraInfo;
 
 class CIPDecoderCards {
 public:
@@ -55,6 +56,13 @@ public:
     // camera (in key order) whose URL or sub-URL is that URL; the channel map is emptied first.
     // Nothing is recorded unless the list holds a decoder card with a slot above 0.
     static void MapUrlsToCameras(CLocalPlatform& platform, const std::vector<tagSourceRecord>& sources);
+
+    // The input behind a mixed-matrix signal (`inputChannel`, the second int of the signal's
+    // record) among the sources: 0 when the list holds none; else *record is its source record
+    // and the result 2, or 3 for a decoder card whose picture 0 the platform records a camera
+    // for (*camera then that camera).
+    static int MixSignalCard(int inputChannel, const std::vector<tagSourceRecord>& sources,
+                             const CLocalPlatform& platform, tagSourceRecord* record, tagCameraInfo* camera);
 
     // The processor's preview encoders into the two slots of the table: 0 when the output cards
     // include no card of type 14 or 11 or the list cannot be read, else 1.

@@ -108,15 +108,8 @@ int CMainFrame::GetMixOutputCard(int nOutput, tagSourceRecord* pRecord, tagCamer
     if (!CMixMatrixStore::GetInstance().FindOutputRecord2(CDeviceList::GetInstance().GetCurrentIndex(), nOutput,
                                                           &output))
         return 0;
-    const std::vector<tagSourceRecord>& sources = m_vecSources[0];
-    const auto source = std::find_if(sources.begin(), sources.end(),
-                                     [&](const tagSourceRecord& s) { return s.nSlotId == output.nPhysical; });
-    if (source == sources.end())
-        return 0;
-    *pRecord = *source;
-    if (source->nCardType != CIPDecoderCards::kDecoderCardType)
-        return 2;
-    return CLocalPlatform::GetInstance()->GetChannelCamera(source->nSlotId, 0, *pCamera) ? 3 : 2;
+    return CIPDecoderCards::MixSignalCard(output.nPhysical, m_vecSources[0], *CLocalPlatform::GetInstance(), pRecord,
+                                          pCamera);
 }
 
 int CMainFrame::ReadEncoderList()

@@ -9,6 +9,7 @@
 #include "cameras/LocalPlatform.h"
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "sources/SignalSourceTree.h"
 #include "wall/commands/DeviceCalls.h"
 
@@ -72,6 +73,14 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame())
             frame->SwitchFollowAudio(input, cutMode, nPos);
+    }
+    void SwitchSyncedAudio(int signal, int main, int output) override
+    {
+        CAudioVideoSyncMap::GetInstance()->SwitchSyncedAudio(signal, main, output);
+    }
+    void CloseSyncedAudio(int signal, int main, int output) override
+    {
+        CAudioVideoSyncMap::GetInstance()->CloseSyncedAudio(signal, main, output);
     }
     CardCameraPlatform CameraPlatform() const override
     {

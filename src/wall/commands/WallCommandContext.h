@@ -56,6 +56,10 @@ public:
     virtual bool SelectedOrFirstSource(int& channel, int& cutMode) const = 0;
     // Audio that follows the picture: the input's audio to the window's output.
     virtual void SwitchFollowAudio(int input, int cutMode, int nPos) = 0;
+    // The audio bound to a mixed-matrix signal switched to, or closed on, the audio output bound
+    // to a physical output (main 0: the whole signal).
+    virtual void SwitchSyncedAudio(int signal, int main, int output) = 0;
+    virtual void CloseSyncedAudio(int signal, int main, int output) = 0;
     virtual CardCameraPlatform CameraPlatform() const = 0;
     // The cameras the active platform records for the pictures of an input, found in its list.
     virtual std::vector<tagCardCamera> CardCameras(int input) const = 0;
@@ -87,6 +91,13 @@ public:
         int nCutMode = 0;
         int nPos = 0;
     };
+    struct OutputAudio {
+        int bOpen = 0;
+        int nSignal = 0;
+        int nMain = 0;
+        int nOutput = 0;
+        bool operator==(const OutputAudio&) const = default;
+    };
 
     explicit CWallCommandContext(IWindowDevice* device = nullptr);
     ~CWallCommandContext() override;
@@ -108,6 +119,7 @@ public:
     int nFirstChannel = -1;            // the tree's first input; -1 none
     int nFirstMode = 0;
     std::vector<AudioSwitch> audioSwitches;
+    std::vector<OutputAudio> outputAudio;  // SwitchSyncedAudio (bOpen 1) and CloseSyncedAudio calls
     // Also called with each audio switch when set (the program's audio-follow entry, say).
     std::function<void(int, int, int)> followAudio;
     CardCameraPlatform cameraPlatform = CardCameraPlatform::Local;
@@ -163,6 +175,8 @@ public:
         if (followAudio)
             followAudio(input, cutMode, nPos);
     }
+    void SwitchSyncedAudio(int signal, int main, int output) override { outputAudio.push_back({1, signal, main, output}); }
+    void CloseSyncedAudio(int signal, int main, int output) override { outputAudio.push_back({0, signal, main, output}); }
     CardCameraPlatform CameraPlatform() const override { return cameraPlatform; }
     std::vector<tagCardCamera> CardCameras(int input) const override
     {

@@ -129,9 +129,13 @@ void CExampleView::OnLButtonDblClk(unsigned, const CPoint& point)
         return;
     }
     case 5:
+        // The screen double-clicked, and only where the operator may act, as the menu's own
+        // command asks.
+        if (!CanOperateAt(pt.x, pt.y))
+            return;
         for (const tagWallWindow& w : m_wall.windows[panel]) {
             if (w.rcWindow.PtInRect(pt)) {
-                OnSetPhysicalChannel();
+                SetPhysicalChannelAt(pt);
                 return;
             }
         }
@@ -155,6 +159,3 @@ void CExampleView::OnRButtonUp(unsigned, const CPoint& point)
         InvalidateView();
     }
 }
-
-// Bound to the mixed-matrix output dialogs when they come.
-void CExampleView::OnSetPhysicalChannel() {}

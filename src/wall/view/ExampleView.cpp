@@ -43,6 +43,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
     // What a remote or alarm operation changed is painted once its outcome is back here.
     connect(this, &CExampleView::remoteOperationDone, this, [this] { InvalidateView(); });
     BindWindowMenuCommands();
+    BindMixOutputCommands();
 }
 
 CExampleView::~CExampleView()

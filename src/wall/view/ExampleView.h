@@ -286,6 +286,20 @@ public:
     // answer for the current controller.
     virtual void ShowMixSignalAtPoint(int controller, int signal, const QString& text, int screen, int useSelection,
                                       int x, int y);
+    // The window numbered nPos on panel 0 takes the signal, the input behind it as its source and,
+    // in picture 0, the camera of that input's decoder card (-1 when the input is no decoder card
+    // or shows no camera). Nothing without such a window.
+    void ShowMixSignalOnWindow(int controller, int signal, const QString& text, int nPos);
+    // The cameras the local platform records for the pictures of decoder card `input` into the
+    // pictures of the current panel's decoder windows numbered nPos; nothing unless `window` is a
+    // decoder window (kind 11 or 14).
+    void LoadDecoderCellsOfWindow(const tagWallWindow& window, int nPos, int input);
+    // Picture `picture` of every decoder window of the panel numbered nPos shows the camera.
+    void SetDecoderCellCameraOfWindow(int panel, int nPos, int picture, int cameraId);
+    // The main frame's answer for the input behind a mixed-matrix signal (processor type 5 only,
+    // else 0): 2 with its source record, 3 when it is a decoder card showing a camera in picture
+    // 0 (the camera filled in), 0 when the signal or its input is unknown.
+    int GetMixOutputCard(int signal, tagSourceRecord* record, tagCameraInfo* camera);
 
     // ---- Window commands on the device (user-interface thread) ----
     // Upper-platform login enabled: the network SDK; else the processor library, on panels in
@@ -396,8 +410,31 @@ public:
     // output channels.
     void OnRButtonDown(unsigned flags, const CPoint& point);
     void OnRButtonUp(unsigned flags, const CPoint& point);
-    // The physical output of the screen under the right-button point (mixed matrix).
+    // ---- The mixed-matrix output menu (src/wall/editing/ExampleViewMixOutputs.cpp) ----
+    // Each acts on the screen under the right button's press (g_ptRButtonDown) of the current
+    // panel and the logical output the mix-matrix store configures for it; with no screen there
+    // nothing happens. The dialogs send to the processor themselves.
+
+    // The output resolution of the screen's physical output (the screen number when the store
+    // has no record): read from the processor, edited in the dialog, and the type and timing
+    // entry the dialog chose stored. A refused read ends it; an output the store does not list
+    // gets no dialog. Repaints.
+    void OnSetOutputResolution();
+    // The physical output and the name of the screen's logical output, edited and stored; only a
+    // repaint for a screen without a record.
     virtual void OnSetPhysicalChannel();
+    // The same for the screen under a view point (the double-click's).
+    void SetPhysicalChannelAt(const CPoint& pt);
+    // The black-edge crop of the screen's physical output, the dialog given the output's width
+    // and height as the processor reports them. Only for a screen with a record.
+    void OnCropBlackEdge();
+    // The audio of the first selected window's signal to the screen's output (only with a
+    // selection; repaints), or closed there (signal 0 with no selection).
+    void OnOpenOutputAudio();
+    void OnCloseOutputAudio();
+    // The audio bound to the signal switched to (open) or closed on the screen's physical output;
+    // nothing for a screen without a record.
+    void SwitchOutputAudio(int open, int signal, int screen);
 
     // ---- Context menus (src/wall/editing/ExampleViewContextMenu.cpp) ----
 
@@ -830,6 +867,8 @@ protected:
 
 private:
     bool ProcessorOpensWindows() const;
+    // Binds the mixed-matrix output menu's ids in the view's command map.
+    void BindMixOutputCommands();
     void UpdateScrollRanges();
     void OnThumbTrack(bool horizontal, int pos);
     void KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal);
