@@ -395,8 +395,11 @@ void DropProfileCache()
 {
     std::lock_guard<std::mutex> guard(g_mapLock);
     for (auto it = g_entries.begin(); it != g_entries.end();) {
-        std::lock_guard<std::mutex> entryGuard(it.value()->lock);
-        if (it.value()->batches == 0)
+        // The entry outlives its removal from the map until its lock is let go: unlocking the
+        // mutex of an entry the erase freed would write into freed memory.
+        const std::shared_ptr<Entry> held = it.value();
+        std::lock_guard<std::mutex> entryGuard(held->lock);
+        if (held->batches == 0)
             it = g_entries.erase(it);
         else
             ++it;

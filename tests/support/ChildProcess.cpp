@@ -23,7 +23,7 @@ ChildProcess::~ChildProcess()
     CloseOutput();
 }
 
-bool ChildProcess::Start(const QString& program, const QStringList& args)
+bool ChildProcess::Start(const QString& program, const QStringList& args, const QStringList& environment)
 {
     Kill();
     CloseOutput();
@@ -41,12 +41,29 @@ bool ChildProcess::Start(const QString& program, const QStringList& args)
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string setting(*entry);
+        const std::string name = setting.substr(0, setting.find('=') + 1);
+        bool replaced = false;
+        for (const QString& own : environment)
+            replaced = replaced || own.toStdString().rfind(name, 0) == 0;
+        if (!replaced)
+            settings.push_back(setting);
+    }
+    for (const QString& own : environment)
+        settings.push_back(own.toStdString());
+    std::vector<char*> envp;
+    for (std::string& setting : settings)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // dup2 clears close-on-exec on the copy: the child keeps the write end as its output.
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (result != 0) {

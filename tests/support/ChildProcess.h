@@ -21,7 +21,9 @@ public:
     // A child still running is killed and reaped.
     ~ChildProcess();
 
-    bool Start(const QString& program, const QStringList& args);
+    // The child gets the test's environment, with the "NAME=value" entries of `environment` put
+    // in place of those of the same name.
+    bool Start(const QString& program, const QStringList& args, const QStringList& environment = {});
     // The next line of the child's output without its line end; false when the deadline passed or
     // the child closed its output first.
     bool ReadLine(QByteArray* line, QDeadlineTimer deadline);

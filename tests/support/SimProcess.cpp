@@ -76,7 +76,10 @@ bool SimProcess::Launch()
     if (m_options.pty)
         args << QStringLiteral("--pty");
     args << m_options.extraArgs;
-    if (!m_process->Start(BinaryPath(), args)) {
+    // In a ThreadSanitizer build the simulator is instrumented too. It stands in for the outside
+    // world, and what the sanitizer says of it (mostly Qt's own threads, whose locks it cannot see)
+    // would stop it under the test; the test program's own findings still fail the test.
+    if (!m_process->Start(BinaryPath(), args, {QStringLiteral("TSAN_OPTIONS=report_bugs=0")})) {
         ADD_FAILURE() << "tessaly-sim did not start: " << BinaryPath().toStdString();
         return false;
     }
