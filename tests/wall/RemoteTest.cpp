@@ -385,9 +385,12 @@ TEST_F(remote, AWorkerWaitingForAStoppingFrameEndsWithTheFailureCode)
     std::atomic<int> code{-1};
     // The frame's alarm thread, as the service would start it; this thread runs no event loop
     // meanwhile, so the operation waits for the frame until the frame stops.
-    m_frame->g_hAlarmThreads[0] = CWorkerThread::Start("alarm", [&](std::stop_token) {
+    // The worker gets the frame as the service hands it over, not through the test's pointer,
+    // which this thread resets while the worker runs.
+    CMainFrame* frame = m_frame.get();
+    m_frame->g_hAlarmThreads[0] = CWorkerThread::Start("alarm", [&, frame](std::stop_token) {
         calling = true;
-        code = view.OpenCameraOnScreen(0, 0, kDecoderInput, 1, m_frame.get(), QStringLiteral("C77"));
+        code = view.OpenCameraOnScreen(0, 0, kDecoderInput, 1, frame, QStringLiteral("C77"));
     });
     while (!calling)
         std::this_thread::yield();
