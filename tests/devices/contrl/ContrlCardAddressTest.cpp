@@ -36,7 +36,8 @@ protected:
         tagIPSLOTCARD_IP card;
         std::memset(static_cast<void*>(&card), 0, sizeof(card));
         std::memcpy(static_cast<void*>(&card), &channel, 4);
-        std::memcpy(reinterpret_cast<char*>(&card) + 4, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(reinterpret_cast<char*>(&card) + 4, bytes.data(), bytes.size());
         return card;
     }
 
