@@ -497,17 +497,33 @@ void CSignalSourceStore::SetArrayChannel(bool left, int panel, int channel, cons
     m_namesFile.Save(m_docNames);
 }
 
+void CSignalSourceStore::SetMixSourceName(int matrix, int channel, const QString& name)
+{
+    if (matrix < 1 || matrix > kMixMatrices)
+        return;
+    // Only an input the store holds is renamed in memory: the tree lists no other.
+    std::map<int, tagLangNames>& inputs = m_mapMixInputs[matrix - 1];
+    if (const auto it = inputs.find(channel); it != inputs.end())
+        it->second.SetAll(name);
+    WriteMixName(matrix, "SignalSourceListName", channel, name);
+}
+
 void CSignalSourceStore::SetMixOutputName(int matrix, int channel, const QString& name)
 {
     if (matrix < 1 || matrix > kMixMatrices)
         return;
     m_mapMixOutputs[matrix - 1][channel].SetAll(name);
+    WriteMixName(matrix, "OutputChannelListName", channel, name);
+}
+
+void CSignalSourceStore::WriteMixName(int matrix, const char* list, int channel, const QString& name)
+{
     TiXmlElement* root = NamesRoot();
     if (!root)
         return;
     TiXmlElement* mix = IdChildOrNew(ChildOrNew(root, "MixMatrixList"), "MixMatrix", matrix);
-    TiXmlElement* outputs = ChildOrNew(mix, "OutputChannelListName");
-    ReplaceOrAppend(outputs, FindFrom(outputs, "channel", channel), NamedElement("channel", channel, WideToUtf8(name)));
+    TiXmlElement* names = ChildOrNew(mix, list);
+    ReplaceOrAppend(names, FindFrom(names, "channel", channel), NamedElement("channel", channel, WideToUtf8(name)));
     m_namesFile.Save(m_docNames);
 }
 

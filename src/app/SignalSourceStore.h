@@ -131,6 +131,9 @@ public:
     // name file (the array's elements made when missing), and saves. Other panels are refused.
     void SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
     void SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
+    // Names input `channel` of mix matrix 1..8 in every language, in memory when the store holds
+    // it and in the name file, and saves. Other matrices are refused.
+    void SetMixSourceName(int matrix, int channel, const QString& name);
     // Names output `channel` of mix matrix 1..8 in every language, in memory and in the name
     // file, and saves. Other matrices are refused.
     void SetMixOutputName(int matrix, int channel, const QString& name);
@@ -180,6 +183,9 @@ private:
     void ApplyMixNames(const TiXmlElement* root);
     void ApplyArrayChannels(const TiXmlElement* root);
     void SetArrayChannel(bool left, int panel, int channel, const tagMatrixArrayChannel& record);
+    // The name of a channel of mix matrix `matrix` under that list element of the name file, which
+    // is saved.
+    void WriteMixName(int matrix, const char* list, int channel, const QString& name);
     void SaveWindowNames(int panel);
 
     // SpM_Name.xml

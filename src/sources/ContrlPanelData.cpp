@@ -6,12 +6,11 @@
 #include "app/Prompt.h"
 #include "controls/NumSpinCtrl.h"
 #include "frame/MainFrame.h"
-#include "platform/Paths.h"
+#include "sources/EdidFile.h"
 #include "sources/VgaChannelCalls.h"
 
 #include "ui_ContrlPanelData.h"
 
-#include <QFileDialog>
 #include <QTimer>
 
 #include <tuple>
@@ -34,7 +33,7 @@ QString EdidText(int result, int channel)
     if (result != 0)
         return english ? QStringLiteral("Update channel #%1 EDIT data unsuccessfully!!").arg(channel)
                        : QStringLiteral("更新#%1通道的EDIT信息失败!!").arg(channel);
-    return english ? QStringLiteral("Invalid Edid File !") : QStringLiteral("无效的EDID 文件 !");
+    return InvalidEdidText();
 }
 
 }  // namespace
@@ -166,14 +165,10 @@ void CContrlPanelData::FinishReset()
 
 void CContrlPanelData::OnEdid()
 {
-    QFileDialog dialog(this, QString(), platform::ResolvePath(QStringLiteral("edid/")),
-                       QStringLiteral("Edid Files (*.dat *.DAT)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = ChooseEdidFile(this);
+    if (path.isEmpty())
         return;
-    const int result = m_nChannel >= 0 ? CMainFrame::WriteChannelEdid(m_nChannel, dialog.selectedFiles().front()) : 0;
+    const int result = m_nChannel >= 0 ? CMainFrame::WriteChannelEdid(m_nChannel, path) : 0;
     ShowPrompt(EdidText(result, m_nChannel));
 }
 

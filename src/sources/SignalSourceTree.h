@@ -21,6 +21,10 @@
 // OnBeginDrag, OnLButtonUp and OnLButtonDblClk, which decide from the node's id, the processor
 // type, the operator's type and the point.
 //
+// A right click opens the context menu of the node under it (SourceTreeMenu.cpp): groups, names,
+// the input's signal type and card dialogs, its EDID, a character overlay, cut modes, the
+// mixed-matrix switches and the key panel, trimmed to the node's kind and the processor type.
+//
 // Everything outside the tree is reached through an ISourceTreeContext. User-interface thread
 // only.
 
@@ -35,9 +39,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 class CMainFrame;
 class QLabel;
+class QMenu;
 
 // The item data of the node the operator clicked last; a refill selects that node again.
 extern uint32_t g_nLastSourceId;
@@ -164,6 +170,56 @@ public:
     // 1 when the viewport point lies on a node's label, else -1.
     int HitTestLabel(const QPoint& point) const;
 
+    // ---- The context menu (a dragging tree only) ----
+
+    enum : int {
+        ID_INPUT_PROPERTIES = 33010,
+        ID_RENAME = 33021,
+        ID_CHARACTER_OVERLAY = 33028,
+        ID_EDID_UPDATE = 33029,
+        ID_ADD_MODE = 33064,
+        ID_EDIT_MODE = 33065,
+        ID_DELETE_MODE = 33066,
+        ID_VGA_TO_YPBPR = 33067,
+        ID_IP_CARD_PROPERTIES = 33096,
+        ID_SELECT_MATRIX_INPUT = 33099,
+        ID_VIDEO_PARAMETERS = 33120,
+        ID_AUDIO_CARD_PROPERTIES = 33126,
+        ID_ONE_TO_ONE = 33153,
+        ID_ONE_TO_ALL = 33154,
+        ID_BATCH_SWITCH = 33157,
+        ID_FULL_SCREEN_TOP = 33165,
+        ID_CHANGE_TYPE = 33174,
+        ID_ADD_GROUP = 33175,
+        ID_DELETE_GROUP = 33177,
+        ID_RENAME_GROUP = 33178,
+        ID_UNGROUP = 33180,
+        ID_MOVE_FIRST = 33181,  // the k-th group in number order is ID_MOVE_FIRST + k
+        ID_MOVE_LAST = 33199,
+    };
+    // The move popup, which has no command of its own, in the sets of entries below.
+    static constexpr int kMovePopup = 1;
+    // At most this many groups are kept; the add is refused beyond.
+    static constexpr int kMaxGroups = 16;
+    // The outside program the select-matrix-input command starts for screen protocol 28.
+    static constexpr int kKeyPanelProtocol = 28;
+    static constexpr const char* kKeyPanelProgram = "HoneywellKeyPanel";
+
+    // The commands (and kMovePopup) the menu offers on a node of that packed id, by the
+    // processor type and the node's kind; the full-screen command never.
+    std::set<int> MenuEntriesFor(uint32_t data) const;
+    // The menu for that node: its entries in the menu's order, the move popup naming the groups.
+    std::unique_ptr<QMenu> BuildContextMenu(uint32_t data) const;
+    // A right press at a point of the viewport: the node there is selected and its menu shown,
+    // unless the operator is a User (type 1) or no node lies there. The chosen command runs.
+    void OnRButtonDown(const QPoint& point);
+    // A command of the menu, acting on the selected node.
+    void OnCommand(int id);
+    // Switches mix id n to output o of the mixed matrix (the output of the logical-output record
+    // o when there is one) and shows it in the wall view's window o. 1 when the processor took it;
+    // 0 for a mix id without a record or a refused switch, nothing changed.
+    int SwitchMixInputToOutput(int n, int o);
+
 protected:
     // The source nodes open no editor; a selection change is the operator's pick and nothing more.
     void OnSelChanged(QTreeWidgetItem*) override {}
@@ -171,6 +227,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
     // The list and map index of the cut modes the operator's clicks act on.
     static constexpr int kClickListIndex = 0;
@@ -212,6 +269,34 @@ private:
     void LookUpDraggedInput(QTreeWidgetItem* item);
     // The record of that channel in the frame's input list of that index; null without one.
     const tagSourceRecord* FindSource(int index, int channel) const;
+    // Whether the mixed-matrix records list that mix id.
+    bool HasMixRecord(int mixId) const;
+
+    // The menu's commands (SourceTreeMenu.cpp).
+    QString Text(const char* chinese, const char* english) const;
+    // The selected node's input channel (type 5: the processor input) and source type (the
+    // record's, 0 without one); false on the root, a group or nothing.
+    bool SelectedInput(int* channel, int* type, uint32_t* data) const;
+    void OnAddGroup();
+    void OnDeleteGroup();
+    void OnRenameGroup();
+    void OnMoveToGroup(int id);
+    void OnVgaCommand(int id);
+    void OnIPCardProperties();
+    void OnVideoParameters();
+    void OnAudioCardProperties();
+    void OnCharacterOverlay();
+    void OnEdidUpdate();
+    void OnChangeType();
+    void OnRename();
+    void OnSelectMatrixInput();
+    void OnAddMode();
+    void OnEditMode();
+    void OnDeleteMode();
+    // The rename of a cut mode: its name in the cut-mode file, its rectangle kept.
+    void RenameMode(QTreeWidgetItem* item);
+    void OnOneToOne();
+    void OnOneToAll();
 
     std::unique_ptr<ISourceTreeContext> m_ownContext;
     ISourceTreeContext* m_context = nullptr;

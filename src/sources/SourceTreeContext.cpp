@@ -4,15 +4,19 @@
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
+#include "app/Helpers.h"
 #include "app/InputTable.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
+#include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
+#include "scenes/SignalModeFile.h"
 #include "wall/commands/FrameCommandContext.h"
+#include "wall/view/ExampleView.h"
 
 #include <iterator>
 
@@ -117,6 +121,76 @@ public:
     }
     long DeviceHandle() const override { return g_lDeviceHandle; }
 
+    CSourceGroupStore& GroupStore() override { return CSourceGroupStore::GetInstance(); }
+    bool IsSerialController() const override
+    {
+        return CDeviceList::GetInstance().GetDevice(ControllerIndex()).nNetMode == 0;
+    }
+    int ScreenProtocol() const override { return CScreenCtrlSettings::GetInstance()->GetGroupProtocol(g_nPanel); }
+    void SetControllerName(int controller, const QString& name) override
+    {
+        CMainFrame* frame = Frame();
+        if (frame && controller >= 1 && controller <= static_cast<int>(std::size(frame->m_ProcessorNames))) {
+            for (auto& text : frame->m_ProcessorNames[controller - 1].szNames)
+                SetFixedText(text, name);
+        }
+        CSignalSourceStore::GetInstance().SetControllerName(controller, WideToUtf8(name));
+    }
+    void SetSourceName(int controller, int channel, const QString& name) override
+    {
+        CSignalSourceStore::GetInstance().SetSourceName(controller, channel, 0, WideToUtf8(name));
+    }
+    void SetMixSourceName(int controller, int mixId, const QString& name) override
+    {
+        CSignalSourceStore::GetInstance().SetMixSourceName(controller, mixId, name);
+    }
+    void SwitchGroupWindowsToInput(int channel) override
+    {
+        if (CExampleView* wall = WallView())
+            wall->SwitchGroupWindowsToInput(channel);
+    }
+    void RepaintWall() override
+    {
+        if (CExampleView* wall = WallView())
+            wall->InvalidateView();
+    }
+    void SetQuadrantRects(int channel, int height, int width) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->SetQuadrantRects(channel, height, width);
+    }
+    void StopScenePolling() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->StopScenePolling();
+    }
+    void StartScenePolling(int arm) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->StartScenePolling(arm);
+    }
+    void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->AddSignalMode(channel, hstart, vstart, hsize, vsize, name);
+    }
+    void UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                          const QString& name) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->UpdateSignalMode(channel, mode, hstart, vstart, hsize, vsize, name);
+    }
+    void RemoveSignalMode(int channel, int mode) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->RemoveSignalMode(channel, mode);
+    }
+    void ReloadGroupWindows() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->ReloadGroupWindows();
+    }
+
 private:
     CMainFrame* Frame() const { return m_frame ? m_frame : GetMainFrame(); }
 
@@ -144,6 +218,26 @@ void CSourceTreeContext::FillSourceName(int channel, int mode, QString* source, 
         return;
     if (const tagSignalMode* found = entry->second.FindMode(mode))
         *modeName = FixedText(found->name);
+}
+
+void CSourceTreeContext::AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name)
+{
+    if (Valid(nSourceListIndex))
+        CSignalModeFile(strSignalModePath).Add(cutModes[nSourceListIndex], channel, hstart, vstart, hsize, vsize, name);
+}
+
+void CSourceTreeContext::UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                                          const QString& name)
+{
+    if (Valid(nSourceListIndex))
+        CSignalModeFile(strSignalModePath)
+            .Update(cutModes[nSourceListIndex], channel, mode, hstart, vstart, hsize, vsize, name);
+}
+
+void CSourceTreeContext::RemoveSignalMode(int channel, int mode)
+{
+    if (Valid(nSourceListIndex))
+        CSignalModeFile(strSignalModePath).Remove(cutModes[nSourceListIndex], channel, mode);
 }
 
 std::unique_ptr<ISourceTreeContext> MakeFrameSourceTreeContext(CMainFrame* frame)

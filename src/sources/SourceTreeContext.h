@@ -75,6 +75,35 @@ public:
     virtual bool FindLogicalOutput(int screen, tagMixOutput* out) const = 0;
     // The processor library's connection handle.
     virtual long DeviceHandle() const = 0;
+
+    // ---- The context menu's commands ----
+    // The operator's groups the menu edits; the program's store.
+    virtual CSourceGroupStore& GroupStore() = 0;
+    // Whether the current controller is reached over a serial line.
+    virtual bool IsSerialController() const = 0;
+    // The screen-control protocol of the current panel's screen group.
+    virtual int ScreenProtocol() const = 0;
+    // A controller's name in every language, kept by the frame and the names store.
+    virtual void SetControllerName(int controller, const QString& name) = 0;
+    // The names store's name of an input, or of a mixed-matrix source.
+    virtual void SetSourceName(int controller, int channel, const QString& name) = 0;
+    virtual void SetMixSourceName(int controller, int mixId, const QString& name) = 0;
+    // The current panel's windows take consecutive inputs from that one on.
+    virtual void SwitchGroupWindowsToInput(int channel) = 0;
+    virtual void RepaintWall() = 0;
+    // The quadrant modes of an IP decoder card input follow its picture size.
+    virtual void SetQuadrantRects(int channel, int height, int width) = 0;
+    virtual void StopScenePolling() = 0;
+    virtual void StartScenePolling(int arm) = 0;
+    // The cut modes of an input in the list the operator works on and in Config/SignalMode.ini:
+    // a mode appended after the input's last one, one rewritten, one removed with the rest
+    // renumbered.
+    virtual void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) = 0;
+    virtual void UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                                  const QString& name) = 0;
+    virtual void RemoveSignalMode(int channel, int mode) = 0;
+    // The current screen group's windows read back from the processor.
+    virtual void ReloadGroupWindows() = 0;
 };
 
 // The plain form: values set directly, what the tree writes recorded.
@@ -119,10 +148,19 @@ public:
     bool SourceName(int, int, int channel, QString* name) const override { return Lookup(sourceNames, channel, name); }
     bool MixSourceText(int, int mixId, int, QString* name) const override { return Lookup(mixNames, mixId, name); }
     QString ResourceString(unsigned id) const override { return Find(strings, id); }
-    std::map<int, tagSourceGroup> Groups() const override { return groups; }
+    std::map<int, tagSourceGroup> Groups() const override
+    {
+        if (!pGroupStore)
+            return groups;
+        std::map<int, tagSourceGroup> stored;
+        pGroupStore->GetGroups(stored);
+        return stored;
+    }
     void SetGroupStatus(int group, int status) override
     {
-        if (const auto it = groups.find(group); it != groups.end())
+        if (pGroupStore)
+            pGroupStore->SetGroupStatus(group, status);
+        else if (const auto it = groups.find(group); it != groups.end())
             it->second.Status = status;
     }
     bool IsAudioBound(int input) const override { return audioBound.count(input) != 0; }
@@ -151,7 +189,40 @@ public:
     }
     long DeviceHandle() const override { return lDeviceHandle; }
 
+    // The menu: a group store the test owns (Groups then reads it), the controller's line and
+    // screen protocol; what the commands ask is recorded in calls, in order ("SwitchGroup 3",
+    // "Repaint", "Quadrants 3 1080 1920", "StopPolling", "StartPolling 1"); names set go into the
+    // name maps above.
+    CSourceGroupStore* pGroupStore = nullptr;
+    bool bSerialController = false;
+    int nScreenProtocol = 0;
+    std::vector<QString> calls;
+
+    CSourceGroupStore& GroupStore() override { return pGroupStore ? *pGroupStore : m_ownGroups; }
+    bool IsSerialController() const override { return bSerialController; }
+    int ScreenProtocol() const override { return nScreenProtocol; }
+    void SetControllerName(int controller, const QString& name) override { controllerNames[controller] = name; }
+    void SetSourceName(int, int channel, const QString& name) override { sourceNames[channel] = name; }
+    void SetMixSourceName(int, int mixId, const QString& name) override { mixNames[mixId] = name; }
+    void SwitchGroupWindowsToInput(int channel) override { calls.push_back(QStringLiteral("SwitchGroup %1").arg(channel)); }
+    void RepaintWall() override { calls.push_back(QStringLiteral("Repaint")); }
+    void SetQuadrantRects(int channel, int height, int width) override
+    {
+        calls.push_back(QStringLiteral("Quadrants %1 %2 %3").arg(channel).arg(height).arg(width));
+    }
+    void StopScenePolling() override { calls.push_back(QStringLiteral("StopPolling")); }
+    void StartScenePolling(int arm) override { calls.push_back(QStringLiteral("StartPolling %1").arg(arm)); }
+    // The cut modes go to cutModes of the list index and to this file.
+    QString strSignalModePath;
+    void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) override;
+    void UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                          const QString& name) override;
+    void RemoveSignalMode(int channel, int mode) override;
+    void ReloadGroupWindows() override { calls.push_back(QStringLiteral("ReloadGroupWindows")); }
+
 private:
+    CSourceGroupStore m_ownGroups;
+
     static bool Valid(int index) { return index >= 0 && index < 4; }
     template <class Key>
     static QString Find(const std::map<Key, QString>& map, Key key)

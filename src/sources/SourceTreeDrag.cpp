@@ -282,12 +282,17 @@ int CSignalSourceTree::HitTestWallScreen(const QPoint& global, int panel, int* s
     return 1;
 }
 
+bool CSignalSourceTree::HasMixRecord(int mixId) const
+{
+    const std::vector<tagMixOutput> mixes = m_context->MixRecords();
+    return std::any_of(mixes.begin(), mixes.end(), [mixId](const tagMixOutput& m) { return m.nLogical == mixId; });
+}
+
 int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int screen, int flag, int x, int y)
 {
     if (m_context->ProcessorType() != kMixMatrixType)
         return 0;
-    const std::vector<tagMixOutput> mixes = m_context->MixRecords();
-    if (std::none_of(mixes.begin(), mixes.end(), [mixId](const tagMixOutput& m) { return m.nLogical == mixId; }))
+    if (!HasMixRecord(mixId))
         return 0;
     // A screen without a configured output has nothing to switch: an output of 0 would ask the
     // processor for an output that does not exist.

@@ -196,6 +196,7 @@ protected:
 
 class sourceTreeDrop : public TreeAndWall {};
 class sourceTreeDoubleClick : public TreeAndWall {};
+class sourceTreeMixSwitch : public TreeAndWall {};
 
 }  // namespace
 
@@ -533,4 +534,45 @@ TEST_F(sourceTreeDoubleClick, OnTheMixedMatrixTheSelectedWindowsOutputSwitches)
     EXPECT_EQ(Outputs(), (std::vector<int>{1, 2, 7}));
     EXPECT_EQ(wall.m_wall.windows[0][2].nSignalId, 7);
     EXPECT_EQ(wall.m_wall.windows[0][2].nSource, 2);
+}
+
+// ---- The menu's mixed-matrix switches ----------------------------------------------------------
+
+TEST_F(sourceTreeMixSwitch, OneToOnePutsEveryInputOnItsOwnOutput)
+{
+    ASSERT_NO_FATAL_FAILURE(MixMatrix());
+    for (int output = 1; output <= 3; ++output) {
+        tagSWITCH_CHANNEL channel;
+        channel.nOutput = output;
+        channel.nInput = 5;
+        ASSERT_TRUE(KORVATHS_500_SwithChannel(ctx.lDeviceHandle, &channel));
+    }
+    // Mix 9 has no output on the processor: its switch is refused and nothing else changes.
+    ctx.mixRecords = {Mix(3, 3), Mix(1, 2), Mix(9, 2), Mix(2, 2)};
+    ctx.mixNames = {{1, "One"}, {2, "Two"}, {3, "Three"}, {9, "Nine"}};
+    tree.FillTreeMixMatrix();
+    tree.OnCommand(CSignalSourceTree::ID_ONE_TO_ONE);
+    EXPECT_EQ(Outputs(), (std::vector<int>{1, 2, 3}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(wall.m_wall.windows[0][n - 1].nSignalId, n) << n;
+    EXPECT_EQ(wall.m_wall.windows[0][8 - 1].nSignalId, 0);
+
+    // A mix id without a record switches nothing.
+    EXPECT_EQ(tree.SwitchMixInputToOutput(42, 1), 0);
+    EXPECT_EQ(Outputs(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(sourceTreeMixSwitch, OneToAllSwitchesTheSelectedInputToOutputZeroAndReloadsTheWall)
+{
+    ASSERT_NO_FATAL_FAILURE(MixMatrix());
+    ASSERT_TRUE(tree.SelectItemByData(kMix7));
+    // Without a logical output 0 the processor refuses output 0: nothing switches.
+    tree.OnCommand(CSignalSourceTree::ID_ONE_TO_ALL);
+    EXPECT_EQ(Outputs(), (std::vector<int>{1, 2, 3}));
+
+    ctx.calls.clear();
+    ctx.logicalOutputs[0] = Mix(0, 2);
+    tree.OnCommand(CSignalSourceTree::ID_ONE_TO_ALL);
+    EXPECT_EQ(Outputs(), (std::vector<int>{1, 7, 3}));
+    EXPECT_EQ(ctx.calls, (std::vector<QString>{"ReloadGroupWindows", "Repaint"}));
 }

@@ -1,0 +1,702 @@
+// The source tree's context menu: which commands a node is offered, by the processor type and
+// the node's kind, and what each command does to the groups, the names, the input's card and
+// the wall.
+#include "sources/SignalSourceTree.h"
+
+#include "app/ChangeSignalName.h"
+#include "app/DialogResult.h"
+#include "app/FixedText.h"
+#include "app/ModifyControlName.h"
+#include "app/Prompt.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "matrix/audio/AudioCardLayout.h"
+#include "matrix/audio/AudioMatrixSwitchDlgEx.h"
+#include "platform/Paths.h"
+#include "platform/Programs.h"
+#include "scenes/SignalModeFile.h"
+#include "settings/FontOverlap.h"
+#include "settings/NVPParaAdjust.h"
+#include "sources/EdidFile.h"
+#include "sources/HDMIImageConfig.h"
+#include "sources/IPNetworkCardProp.h"
+#include "sources/OpenWinMode.h"
+#include "sources/VGAtoYpbpr.h"
+#include "sources/VgaChannelSetting.h"
+#include "ui/PopupMenu.h"
+#include "wall/view/ExampleView.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kMixMatrixType = 5;
+constexpr int kUserType = 1;  // Users may not change the sources
+constexpr int kVgaType = 1;
+constexpr int kAudioCardType = 13;
+constexpr int kNameChars = 60;
+constexpr int kQuadCardType = 9;
+// Cut modes above the four quarters; a four-picture card lists its quarters as modes too.
+constexpr int kFirstOwnMode = 5;
+constexpr unsigned kNotNetworkCardString = 1030;
+constexpr unsigned kNotVgaString = 1031;
+constexpr unsigned kEdidWrittenString = 1034;
+
+struct tagMenuRow {
+    int id;  // 0: a separator
+    const char* chinese;
+    const char* english;
+};
+
+// The menu in its order; what a node is not offered is left out, separators always stay.
+constexpr tagMenuRow kSourceMenu[] = {
+    {CSignalSourceTree::kMovePopup, "移动到分组", "Move To Group"},
+    {CSignalSourceTree::ID_ADD_GROUP, "增加分组", "Add Group"},
+    {CSignalSourceTree::ID_DELETE_GROUP, "删除分组", "Delete Group"},
+    {CSignalSourceTree::ID_RENAME_GROUP, "更改名称", "Rename"},
+    {0, nullptr, nullptr},
+    {CSignalSourceTree::ID_BATCH_SWITCH, "视频批量切换", "Batch Video Switch"},
+    {CSignalSourceTree::ID_INPUT_PROPERTIES, "信号源输入属性", "Input Properties"},
+    {CSignalSourceTree::ID_CHARACTER_OVERLAY, "字符叠加", "Character Overlay"},
+    {CSignalSourceTree::ID_EDID_UPDATE, "EDID更新", "EDID Update"},
+    {CSignalSourceTree::ID_VGA_TO_YPBPR, "VGA转换YPBPR", "VGA To YPbPr"},
+    {CSignalSourceTree::ID_VIDEO_PARAMETERS, "调整视频参数", "Adjust Video Parameters"},
+    {CSignalSourceTree::ID_IP_CARD_PROPERTIES, "解码卡属性", "Decoder Card Properties"},
+    {CSignalSourceTree::ID_AUDIO_CARD_PROPERTIES, "音频输入卡属性", "Audio Input Card Properties"},
+    {CSignalSourceTree::ID_SELECT_MATRIX_INPUT, "选择矩阵输入", "Select Matrix Input"},
+    {CSignalSourceTree::ID_ONE_TO_ONE, "一对一切换", "One To One Switch"},
+    {CSignalSourceTree::ID_ONE_TO_ALL, "一切换至所有", "One To All Switch"},
+    {CSignalSourceTree::ID_FULL_SCREEN_TOP, "全屏置顶", "Full Screen On Top"},
+    {0, nullptr, nullptr},
+    {CSignalSourceTree::ID_CHANGE_TYPE, "更改类型", "Change Type"},
+    {CSignalSourceTree::ID_RENAME, "更改名称", "Rename"},
+    {CSignalSourceTree::ID_ADD_MODE, "增加模式", "Add Mode"},
+    {CSignalSourceTree::ID_EDIT_MODE, "编辑模式", "Edit Mode"},
+    {CSignalSourceTree::ID_DELETE_MODE, "删除模式", "Delete Mode"},
+};
+
+bool IsSplicingProcessor(int type)
+{
+    return type == 2 || type == 4;
+}
+
+bool OneOf(int value, std::initializer_list<int> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Nodes of the splicing processors' tree: an input carries only its channel byte, a cut mode
+// its channel and mode bytes (and its group's byte above them).
+bool IsInputData(uint32_t data)
+{
+    return (data >> 8) >= 1 && (data & 0xFF) == 0 && (data >> 16) == 0;
+}
+bool IsModeData(uint32_t data)
+{
+    return ((data >> 8) & 0xFF) != 0 && (data & 0xFF) != 0;
+}
+
+// Mixed-matrix nodes: the processor input, the source type and the mix id.
+int MixInput(uint32_t data)
+{
+    return static_cast<int>((data >> 16) & 0xFF);
+}
+int MixType(uint32_t data)
+{
+    return static_cast<int>((data >> 10) & 0x3F);
+}
+int MixId(uint32_t data)
+{
+    return static_cast<int>(data & 0x3FF);
+}
+
+}  // namespace
+
+QString CSignalSourceTree::Text(const char* chinese, const char* english) const
+{
+    return QString::fromUtf8(m_context->LanguageIndex() > 1 ? english : chinese);
+}
+
+std::set<int> CSignalSourceTree::MenuEntriesFor(uint32_t data) const
+{
+    std::set<int> all;
+    for (const tagMenuRow& row : kSourceMenu) {
+        if (row.id && row.id != ID_FULL_SCREEN_TOP)
+            all.insert(row.id);
+    }
+    const int processor = m_context->ProcessorType();
+    std::set<int> keep;
+    if (processor != kMixMatrixType && !IsSplicingProcessor(processor)) {
+        keep = all;
+    } else if (IsRootData(data)) {
+        keep = {ID_ADD_GROUP, ID_RENAME};
+    } else if (IsGroupData(data)) {
+        keep = {ID_DELETE_GROUP, ID_RENAME_GROUP};
+    } else if (processor == kMixMatrixType) {
+        const int type = MixType(data);
+        if (type == kAudioCardType) {
+            keep = {ID_AUDIO_CARD_PROPERTIES, ID_RENAME};
+        } else {
+            const bool bNetworkCard = OneOf(type, {11, 14});
+            keep = {kMovePopup, ID_CHARACTER_OVERLAY, ID_ONE_TO_ONE, ID_ONE_TO_ALL, ID_RENAME};
+            if (!bNetworkCard)
+                keep.insert(ID_EDID_UPDATE);
+            if (type == kVgaType)
+                keep.insert({ID_INPUT_PROPERTIES, ID_VGA_TO_YPBPR});
+            if (bNetworkCard)
+                keep.insert(ID_IP_CARD_PROPERTIES);
+            if (OneOf(type, {7, 8, 9, 10}))
+                keep.insert(ID_VIDEO_PARAMETERS);
+            if (OneOf(type, {4, 17}))
+                keep.insert(ID_CHANGE_TYPE);
+        }
+    } else {
+        const int channel = static_cast<int>((data >> 8) & 0xFF);
+        const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
+        const int type = record ? record->nCardType : -1;
+        const int mode = static_cast<int>(data & 0xFF);
+        if (IsInputData(data) && !record) {
+            keep = {kMovePopup,   ID_BATCH_SWITCH,       ID_INPUT_PROPERTIES,      ID_CHARACTER_OVERLAY,
+                    ID_EDID_UPDATE, ID_VGA_TO_YPBPR,     ID_VIDEO_PARAMETERS,      ID_IP_CARD_PROPERTIES,
+                    ID_AUDIO_CARD_PROPERTIES, ID_SELECT_MATRIX_INPUT, ID_CHANGE_TYPE, ID_RENAME, ID_ADD_MODE};
+        } else if (IsInputData(data) && type == kAudioCardType) {
+            keep = {kMovePopup, ID_AUDIO_CARD_PROPERTIES, ID_RENAME};
+        } else if (IsInputData(data)) {
+            keep = {kMovePopup, ID_BATCH_SWITCH, ID_RENAME, ID_ADD_MODE};
+            if (type == kVgaType)
+                keep.insert({ID_INPUT_PROPERTIES, ID_VGA_TO_YPBPR});
+            if (type != 9)
+                keep.insert(ID_CHARACTER_OVERLAY);
+            if (OneOf(type, {1, 2, 4, 5, 6, 15, 17}))
+                keep.insert(ID_EDID_UPDATE);
+            if (OneOf(type, {11, 14}))
+                keep.insert(ID_IP_CARD_PROPERTIES);
+            if (OneOf(type, {9, 10}))
+                keep.insert(ID_VIDEO_PARAMETERS);
+            if (OneOf(type, {4, 17}))
+                keep.insert(ID_CHANGE_TYPE);
+        } else if (IsModeData(data) && OneOf(type, {8, 9})) {
+            keep = {ID_CHARACTER_OVERLAY, ID_AUDIO_CARD_PROPERTIES, ID_EDIT_MODE};
+            if (mode > 4)
+                keep.insert(ID_DELETE_MODE);
+        } else if (IsModeData(data) && mode >= 5) {
+            keep = {ID_EDIT_MODE, ID_DELETE_MODE};
+            if (OneOf(type, {11, 14}))
+                keep.insert(ID_IP_CARD_PROPERTIES);
+        } else {
+            keep = all;
+            keep.erase(ID_ONE_TO_ONE);
+            keep.erase(ID_ONE_TO_ALL);
+        }
+    }
+    // The overlay travels only over a network link.
+    if (m_context->IsSerialController())
+        keep.erase(ID_CHARACTER_OVERLAY);
+    return keep;
+}
+
+std::unique_ptr<QMenu> CSignalSourceTree::BuildContextMenu(uint32_t data) const
+{
+    auto menu = std::make_unique<QMenu>();
+    const std::set<int> keep = MenuEntriesFor(data);
+    for (const tagMenuRow& row : kSourceMenu) {
+        if (!row.id) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!keep.count(row.id))
+            continue;
+        if (row.id != kMovePopup) {
+            menu->addAction(Text(row.chinese, row.english))->setData(row.id);
+            continue;
+        }
+        QMenu* popup = menu->addMenu(Text(row.chinese, row.english));
+        popup->addAction(Text("未分组", "Ungrouped"))->setData(static_cast<int>(ID_UNGROUP));
+        // The groups in number order, as far as the commands reach; further groups are not offered.
+        std::map<int, tagSourceGroup> groups;
+        m_context->GroupStore().GetGroups(groups);
+        int command = ID_MOVE_FIRST;
+        for (const auto& [id, group] : groups) {
+            if (command > ID_MOVE_LAST)
+                break;
+            popup->addAction(group.Name)->setData(command++);
+        }
+    }
+    return menu;
+}
+
+void CSignalSourceTree::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        OnRButtonDown(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    CTreeOptionsCtrl::mousePressEvent(event);
+}
+
+void CSignalSourceTree::OnRButtonDown(const QPoint& point)
+{
+    if (!IsDragSource() || m_context->LoginUserType() == kUserType)
+        return;
+    QTreeWidgetItem* item = itemAt(point);
+    if (!item)
+        return;
+    // The commands act on the selected node: select the one the menu is made for.
+    setCurrentItem(item);
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(ItemData(item));
+    if (const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point)))
+        OnCommand(command);
+}
+
+void CSignalSourceTree::OnCommand(int id)
+{
+    switch (id) {
+    case ID_ADD_GROUP: OnAddGroup(); return;
+    case ID_DELETE_GROUP: OnDeleteGroup(); return;
+    case ID_RENAME_GROUP: OnRenameGroup(); return;
+    case ID_BATCH_SWITCH:
+        if (int channel = 0, type = 0; IsSplicingProcessor(m_context->ProcessorType()) &&
+                                        SelectedInput(&channel, &type, nullptr))
+            m_context->SwitchGroupWindowsToInput(channel);
+        return;
+    case ID_INPUT_PROPERTIES:
+    case ID_VGA_TO_YPBPR: OnVgaCommand(id); return;
+    case ID_IP_CARD_PROPERTIES: OnIPCardProperties(); return;
+    case ID_VIDEO_PARAMETERS: OnVideoParameters(); return;
+    case ID_AUDIO_CARD_PROPERTIES: OnAudioCardProperties(); return;
+    case ID_CHARACTER_OVERLAY: OnCharacterOverlay(); return;
+    case ID_EDID_UPDATE: OnEdidUpdate(); return;
+    case ID_CHANGE_TYPE: OnChangeType(); return;
+    case ID_RENAME: OnRename(); return;
+    case ID_SELECT_MATRIX_INPUT: OnSelectMatrixInput(); return;
+    case ID_ADD_MODE: OnAddMode(); return;
+    case ID_EDIT_MODE: OnEditMode(); return;
+    case ID_DELETE_MODE: OnDeleteMode(); return;
+    case ID_ONE_TO_ONE: OnOneToOne(); return;
+    case ID_ONE_TO_ALL: OnOneToAll(); return;
+    default:
+        if (id >= ID_UNGROUP && id <= ID_MOVE_LAST)
+            OnMoveToGroup(id);
+        return;
+    }
+}
+
+bool CSignalSourceTree::SelectedInput(int* channel, int* type, uint32_t* data) const
+{
+    const QTreeWidgetItem* item = SelectedItem();
+    if (!item)
+        return false;
+    const uint32_t value = ItemData(item);
+    if (IsRootData(value) || IsGroupData(value))
+        return false;
+    if (m_context->ProcessorType() == kMixMatrixType) {
+        *channel = MixInput(value);
+        *type = MixType(value);
+    } else {
+        *channel = static_cast<int>((value >> 8) & 0xFF);
+        const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), *channel);
+        *type = record ? record->nCardType : 0;
+    }
+    if (data)
+        *data = value;
+    return true;
+}
+
+// ---- Groups --------------------------------------------------------------------------------
+
+void CSignalSourceTree::OnAddGroup()
+{
+    CSourceGroupStore& store = m_context->GroupStore();
+    std::map<int, tagSourceGroup> groups;
+    store.GetGroups(groups);
+    if (static_cast<int>(groups.size()) >= kMaxGroups)
+        return;
+    QString name = Text("新组", "New Group");
+    if (!CModifyControlName::Edit(1, &name, this))
+        return;
+    store.AddGroup(-1, name);
+    store.Save();
+    Refill();
+}
+
+void CSignalSourceTree::OnDeleteGroup()
+{
+    const QTreeWidgetItem* item = SelectedItem();
+    if (!item || !IsGroupData(ItemData(item)))
+        return;
+    const int group = static_cast<int>(ItemData(item) & 0xFFFF);
+    if (!group || !ShowPrompt(Text("删除 :", "Delete :") + item->text(0), PromptKind::Confirm))
+        return;
+    CSourceGroupStore& store = m_context->GroupStore();
+    store.DeleteGroup(group);
+    store.Save();
+    Refill();
+}
+
+void CSignalSourceTree::OnRenameGroup()
+{
+    const QTreeWidgetItem* item = SelectedItem();
+    if (!item || !IsGroupData(ItemData(item)))
+        return;
+    const int group = static_cast<int>(ItemData(item) & 0xFFFF);
+    QString name = item->text(0);
+    if (!CModifyControlName::Edit(group, &name, this))
+        return;
+    CSourceGroupStore& store = m_context->GroupStore();
+    store.AddGroup(group, name);
+    store.Save();
+    Refill();
+}
+
+void CSignalSourceTree::OnMoveToGroup(int id)
+{
+    int channel = 0;
+    int type = 0;
+    uint32_t data = 0;
+    if (!SelectedInput(&channel, &type, &data))
+        return;
+    // The mixed matrix groups its sources by mix id.
+    if (m_context->ProcessorType() == kMixMatrixType)
+        channel = MixId(data);
+    CSourceGroupStore& store = m_context->GroupStore();
+    if (id == ID_UNGROUP) {
+        store.RemoveChannel(channel);
+    } else {
+        const int group = store.GetGroupIdAt(id - ID_MOVE_FIRST);
+        if (!group)
+            return;
+        store.MoveChannelToGroup(group, channel);
+    }
+    store.Save();
+    Refill();
+}
+
+// ---- The input's card ------------------------------------------------------------------------
+
+void CSignalSourceTree::OnVgaCommand(int id)
+{
+    int channel = 0;
+    int type = 0;
+    uint32_t data = 0;
+    if (!SelectedInput(&channel, &type, &data) || type != kVgaType) {
+        ShowPrompt(m_context->ResourceString(kNotVgaString));
+        return;
+    }
+    if (id == ID_INPUT_PROPERTIES) {
+        CVgaChannelSetting dialog(this);
+        dialog.SetChannel(channel);
+        dialog.exec();
+        return;
+    }
+    CVGAtoYpbpr dialog(this);
+    dialog.SetChannel(channel, m_context->ProcessorType() == kMixMatrixType ? MixId(data) : -1);
+    dialog.exec();
+}
+
+void CSignalSourceTree::OnIPCardProperties()
+{
+    int channel = 0;
+    int type = 0;
+    if (!SelectedInput(&channel, &type, nullptr) || !OneOf(type, {11, 14})) {
+        ShowPrompt(m_context->ResourceString(kNotNetworkCardString));
+        return;
+    }
+    CIPNetworkCardProp dialog(this);
+    dialog.SetCard(channel, type);
+    dialog.exec();
+    m_context->RepaintWall();
+}
+
+void CSignalSourceTree::OnVideoParameters()
+{
+    const int processor = m_context->ProcessorType();
+    int channel = 0;
+    int type = 0;
+    if ((processor != kMixMatrixType && !IsSplicingProcessor(processor)) ||
+        !SelectedInput(&channel, &type, nullptr) || !OneOf(type, {9, 10}))
+        return;
+    CNVPParaAdjust dialog(this);
+    dialog.nChannel = channel;
+    if (dialog.exec() != IDOK)
+        return;
+    // Quadrants of no size would leave the card's modes without a picture.
+    const tagNVPParamConfig& params = dialog.LastParams;
+    if (params.nWidth > 0 && params.nHeight > 0)
+        m_context->SetQuadrantRects(channel, params.nHeight, params.nWidth);
+}
+
+void CSignalSourceTree::OnAudioCardProperties()
+{
+    int channel = 0;
+    int type = 0;
+    if (!SelectedInput(&channel, &type, nullptr))
+        return;
+    CAudioCardLayout::GetInstance().ReadChannelMap(channel);
+    CAudioMatrixSwitchDlgEx dialog(this);
+    dialog.SetChannel(channel);
+    dialog.exec();
+}
+
+void CSignalSourceTree::OnCharacterOverlay()
+{
+    int channel = 0;
+    int type = 0;
+    uint32_t data = 0;
+    if (!SelectedInput(&channel, &type, &data))
+        return;
+    // Polling would change the wall under the operator while the overlay is set.
+    m_context->StopScenePolling();
+    {
+        CFontOverlap dialog(this);
+        const bool bMix = m_context->ProcessorType() == kMixMatrixType;
+        dialog.SetOverlayTarget(channel, type, bMix ? 1 : static_cast<int>(data & 0xFF));
+        dialog.exec();
+    }
+    m_context->StartScenePolling(1);
+}
+
+void CSignalSourceTree::OnEdidUpdate()
+{
+    int channel = 0;
+    int type = 0;
+    if (!SelectedInput(&channel, &type, nullptr))
+        return;
+    // The mixed matrix writes only to an input the processor lists.
+    const bool bKnown = m_context->ProcessorType() != kMixMatrixType ||
+                        FindSource(m_context->SourceListIndex(), channel) != nullptr;
+    const QString path = ChooseEdidFile(this);
+    if (path.isEmpty())
+        return;
+    const int result = bKnown ? CMainFrame::WriteChannelEdid(channel, path) : 0;
+    QString text;
+    if (result == 1)
+        text = m_context->ResourceString(kEdidWrittenString);
+    else if (result == 0)
+        text = InvalidEdidText();
+    else
+        text = m_context->LanguageIndex() > 1 ? QStringLiteral("Update channel #%1 EDIT, Fail!!").arg(channel)
+                                              : QStringLiteral("更新#%1通道的EDIT信息失败!!").arg(channel);
+    ShowPrompt(text);
+}
+
+void CSignalSourceTree::OnChangeType()
+{
+    int channel = 0;
+    int type = 0;
+    uint32_t data = 0;
+    if (!SelectedInput(&channel, &type, &data))
+        return;
+    CHDMIImageConfig dialog(this);
+    dialog.SetChannel(m_context->ProcessorType() == kMixMatrixType ? MixId(data) : channel);
+    // The input's picture follows its new signal type.
+    if (dialog.exec() == IDOK)
+        Refill();
+}
+
+// ---- Names ---------------------------------------------------------------------------------
+
+void CSignalSourceTree::OnRename()
+{
+    QTreeWidgetItem* item = SelectedItem();
+    if (!item)
+        return;
+    const uint32_t data = ItemData(item);
+    const int controller = m_context->ControllerIndex();
+    QString name = item->text(0);
+    if (IsRootData(data)) {
+        if (!CModifyControlName::Edit(0, &name, this))
+            return;
+        name = name.left(kNameChars);
+        item->setText(0, name);
+        m_context->SetControllerName(controller, name);
+        return;
+    }
+    if (IsGroupData(data))
+        return;
+    const bool bMix = m_context->ProcessorType() == kMixMatrixType;
+    const int channel = bMix ? MixInput(data) : static_cast<int>((data >> 8) & 0xFF);
+    if (!bMix && (data & 0xFF) != 0) {
+        RenameMode(item);
+        return;
+    }
+    const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
+    CChangeSignalName dialog(this);
+    dialog.SetSignal(bMix ? static_cast<int>(data) : channel << 16, name,
+                     record ? QString::fromLocal8Bit(record->szName) : QString(), 0);
+    if (!dialog.Ask(&name))
+        return;
+    name = name.left(kNameChars);
+    item->setText(0, name);
+    if (bMix)
+        m_context->SetMixSourceName(controller, MixId(data), name);
+    else
+        m_context->SetSourceName(controller, channel, name);
+}
+
+// ---- The key panel ---------------------------------------------------------------------------
+
+void CSignalSourceTree::OnSelectMatrixInput()
+{
+    if (m_context->ScreenProtocol() != kKeyPanelProtocol)
+        return;
+    platform::StartProgram(platform::AppDir() + QLatin1String(kKeyPanelProgram),
+                           {QStringLiteral("1"), QStringLiteral("1")});
+}
+
+// ---- Cut modes -----------------------------------------------------------------------------
+
+namespace {
+
+// A mode name as the tree shows it and the cut-mode file keeps it.
+QString ModeName(const QString& typed)
+{
+    return CSignalModeFile::StorableName(typed.trimmed());
+}
+
+}  // namespace
+
+void CSignalSourceTree::OnAddMode()
+{
+    QTreeWidgetItem* input = SelectedItem();
+    if (!IsSplicingProcessor(m_context->ProcessorType()) || !input || !IsInputData(ItemData(input)))
+        return;
+    const int channel = static_cast<int>((ItemData(input) >> 8) & 0xFF);
+    // The input's modes are its children in number order; the quarters are always there.
+    const int count = input->childCount();
+    const int highest = count ? static_cast<int>(ItemData(input->child(count - 1)) & 0xFF) : kFirstOwnMode - 1;
+    const int number = highest + 1;
+    tagCutMode mode;
+    mode.nId = number;
+    COpenWinMode dialog(this);
+    dialog.SetMode(mode, Text("新建模式", "New Mode"));
+    if (number > CSignalModeFile::kMaxModes)
+        dialog.DisallowSave();
+    if (dialog.exec() != IDOK || number > CSignalModeFile::kMaxModes)
+        return;
+    const tagCutMode& cut = dialog.GetMode();
+    const QString name = ModeName(dialog.GetName());
+    const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
+    AddNode(input, name, static_cast<uint32_t>(channel << 8 | number),
+            record && record->nValid ? kImageRadioFirstLook : kImageRadioSecondLook);
+    viewport()->update();
+    m_context->AddSignalMode(channel, cut.nX, cut.nY, cut.nWidth, cut.nHeight, name);
+}
+
+void CSignalSourceTree::OnEditMode()
+{
+    QTreeWidgetItem* item = SelectedItem();
+    if (!IsSplicingProcessor(m_context->ProcessorType()) || !item || !IsModeData(ItemData(item)))
+        return;
+    const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
+    const int number = static_cast<int>(ItemData(item) & 0xFF);
+    const tagSourceRegions* regions = RegionsOf(m_context->SourceListIndex(), channel);
+    const tagSignalMode* found = regions ? regions->FindMode(number) : nullptr;
+    if (!found)
+        return;
+    tagCutMode mode;
+    mode.nId = number;
+    mode.nX = found->hstart;
+    mode.nY = found->vstart;
+    mode.nWidth = found->hsize;
+    mode.nHeight = found->vsize;
+    COpenWinMode dialog(this);
+    dialog.SetMode(mode, FixedText(found->name));
+    if (dialog.exec() != IDOK)
+        return;
+    const tagCutMode& cut = dialog.GetMode();
+    const QString name = ModeName(dialog.GetName());
+    item->setText(0, name);
+    viewport()->update();
+    m_context->UpdateSignalMode(channel, number, cut.nX, cut.nY, cut.nWidth, cut.nHeight, name);
+}
+
+void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)
+{
+    const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
+    const int number = static_cast<int>(ItemData(item) & 0xFF);
+    const tagSourceRegions* regions = RegionsOf(m_context->SourceListIndex(), channel);
+    const tagSignalMode* found = regions ? regions->FindMode(number) : nullptr;
+    if (!found)
+        return;
+    const tagSignalMode mode = *found;
+    QString name = item->text(0);
+    CChangeSignalName dialog(this);
+    dialog.SetSignal(channel << 16 | number, name, QString(), 0);
+    if (!dialog.Ask(&name))
+        return;
+    name = ModeName(name.left(kNameChars));
+    item->setText(0, name);
+    m_context->UpdateSignalMode(channel, number, mode.hstart, mode.vstart, mode.hsize, mode.vsize, name);
+}
+
+void CSignalSourceTree::OnDeleteMode()
+{
+    QTreeWidgetItem* item = SelectedItem();
+    QTreeWidgetItem* input = item ? item->parent() : nullptr;
+    if (!IsSplicingProcessor(m_context->ProcessorType()) || !input || !IsModeData(ItemData(item)))
+        return;
+    const int language = m_context->LanguageIndex();
+    const QString question = language == 0   ? QStringLiteral("删除模式 ?")
+                             : language == 1 ? QStringLiteral("刪除模式 ?")
+                                             : QStringLiteral("Delete Mode  ?");
+    if (!ShowPrompt(question, PromptKind::Confirm))
+        return;
+    const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
+    const int number = static_cast<int>(ItemData(item) & 0xFF);
+    delete item;
+    m_context->RemoveSignalMode(channel, number);
+    // The file numbers the input's modes afresh; the children follow from the first one listed,
+    // the quarters of a four-picture card, else the first mode above them.
+    const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
+    const int first = record && record->nCardType == kQuadCardType ? 1 : kFirstOwnMode;
+    for (int i = 0; i < input->childCount(); ++i) {
+        QTreeWidgetItem* child = input->child(i);
+        const uint32_t group = (ItemData(child) >> 16) & 0xFF;
+        SetItemData(child, group << 16 | static_cast<uint32_t>(channel) << 8 | static_cast<uint32_t>(first + i));
+    }
+    viewport()->update();
+}
+
+// ---- Mixed-matrix switches -------------------------------------------------------------------
+
+void CSignalSourceTree::OnOneToOne()
+{
+    if (m_context->ProcessorType() != kMixMatrixType)
+        return;
+    for (const tagMixOutput& mix : m_context->MixRecords())
+        SwitchMixInputToOutput(mix.nLogical, mix.nLogical);
+}
+
+void CSignalSourceTree::OnOneToAll()
+{
+    int channel = 0;
+    int type = 0;
+    uint32_t data = 0;
+    if (m_context->ProcessorType() != kMixMatrixType || !SelectedInput(&channel, &type, &data))
+        return;
+    SwitchMixInputToOutput(MixId(data), 0);
+    m_context->ReloadGroupWindows();
+    m_context->RepaintWall();
+}
+
+int CSignalSourceTree::SwitchMixInputToOutput(int n, int o)
+{
+    if (m_context->ProcessorType() != kMixMatrixType || !HasMixRecord(n))
+        return 0;
+    tagMixOutput logical;
+    tagSWITCH_CHANNEL channel;
+    channel.nOutput = m_context->FindLogicalOutput(o, &logical) ? logical.nPhysical : o;
+    channel.nInput = n;
+    if (!KORVATHS_500_SwithChannel(m_context->DeviceHandle(), &channel))
+        return 0;
+    QString name;
+    m_context->MixSourceText(m_context->ControllerIndex(), n, m_context->LanguageIndex(), &name);
+    if (CExampleView* wall = m_context->WallView())
+        wall->ShowMixSignalOnWindow(0, n, name, o);
+    return 1;
+}
