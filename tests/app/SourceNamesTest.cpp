@@ -262,6 +262,28 @@ TEST_F(sourcenames, MixTextsByMatrixChannelAndLanguage)
     }
 }
 
+// A renamed mix source replaces its element, or joins the list; memory follows only for a
+// source the store holds, as the reload then shows every name.
+TEST_F(sourcenames, RenamedMixSourceReachesMemoryAndFile)
+{
+    ASSERT_EQ(1, LoadText(kInstalled));
+    store.SetMixSourceName(2, 1, QStringLiteral("讲台"));
+    store.SetMixSourceName(2, 7, QStringLiteral("Stage"));
+    store.SetMixSourceName(9, 1, QStringLiteral("refused"));
+    QString out;
+    EXPECT_EQ(1, store.GetMixSourceText(2, 1, &out, 4));
+    EXPECT_EQ(QStringLiteral("讲台"), out);
+
+    CSignalSourceStore reloaded;
+    ASSERT_EQ(1, reloaded.LoadSourceNames(NamesPath()));
+    for (const auto& [channel, name] : {std::pair(1, "讲台"), std::pair(7, "Stage")}) {
+        out.clear();
+        EXPECT_EQ(1, reloaded.GetMixSourceText(2, channel, &out, 0));
+        EXPECT_EQ(QString::fromUtf8(name), out);
+    }
+    EXPECT_FALSE(folder.Read(kNamesFile).contains("refused"));
+}
+
 TEST_F(sourcenames, LongNamesAreCutToTheirFields)
 {
     // 126 letters then a character outside the basic plane: cutting at 127 would split it.
