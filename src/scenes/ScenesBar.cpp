@@ -302,16 +302,6 @@ void CScenesBar::RemoveSceneGroup(int group, int sceneId)
     m_context->Store().RemoveGroup(sceneId, m_context->Store().IsGroupSceneSupported() ? group : 0);
 }
 
-bool CScenesBar::EditName(int sceneId, QString* name)
-{
-    CModifyScence dialog(this);
-    dialog.SetScene(sceneId, *name);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    dialog.GetName(*name);
-    return true;
-}
-
 bool CScenesBar::Prompt(uint stringId)
 {
     CAlarmInfo box(this);
@@ -319,14 +309,27 @@ bool CScenesBar::Prompt(uint stringId)
     return box.DoModal() == IDOK;
 }
 
-void CScenesBar::OnSaveScene()
+QTreeWidgetItem* CScenesBar::EditSelectedName(int* sceneId, QString* name)
 {
     QTreeWidgetItem* row = SelectedItem();
     if (!row)
-        return;
-    const int id = row->data(0, Qt::UserRole).toInt();
-    QString name = row->text(1);
-    if (!EditName(id, &name))
+        return nullptr;
+    *sceneId = row->data(0, Qt::UserRole).toInt();
+    *name = row->text(1);
+    CModifyScence dialog(this);
+    dialog.SetScene(*sceneId, *name);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    dialog.GetName(*name);
+    return row;
+}
+
+void CScenesBar::OnSaveScene()
+{
+    int id = 0;
+    QString name;
+    QTreeWidgetItem* row = EditSelectedName(&id, &name);
+    if (!row)
         return;
     int saved = 0;
     if (id >= 1) {
@@ -367,12 +370,10 @@ void CScenesBar::OnSaveScene()
 
 void CScenesBar::OnEditScene()
 {
-    QTreeWidgetItem* row = SelectedItem();
+    int id = 0;
+    QString name;
+    QTreeWidgetItem* row = EditSelectedName(&id, &name);
     if (!row)
-        return;
-    const int id = row->data(0, Qt::UserRole).toInt();
-    QString name = row->text(1);
-    if (!EditName(id, &name))
         return;
     row->setText(1, name);
     SetSceneName(id, name);

@@ -96,8 +96,9 @@ private:
     int StoreGroup();
     void SetSceneName(int sceneId, const QString& name);
     void RemoveSceneGroup(int group, int sceneId);
-    // The scene property dialog on the id and name; false unless it ended with OK.
-    bool EditName(int sceneId, QString* name);
+    // The scene property dialog on the selected row's id and name: the row with the edited name
+    // when it ended with OK; null without a selected row or when the operator cancelled.
+    QTreeWidgetItem* EditSelectedName(int* sceneId, QString* name);
     bool Prompt(uint stringId);
     void SortByColumn(int column);
 

@@ -106,6 +106,16 @@ protected:
         });
     }
 
+    // The operator selects the scene's row and saves over it under the name.
+    void SaveFromBar(int sceneId, const char* name)
+    {
+        bar.SelectScene(sceneId, 0);
+        testsupport::ModalScript script;
+        AnswerNameDialog(script, name);
+        bar.OnSaveScene();
+        EXPECT_EQ(script.Done(), 1);
+    }
+
     QPoint RowPoint(int sceneId)
     {
         for (int row = 0; row < bar.RowCount(); ++row) {
@@ -375,11 +385,7 @@ TEST_F(scenesBarCommands, SavingOverASceneStoresItTheWayOfTheProcessorType)
         context.calls.clear();
         prompts.Forget();
         bar.ReloadScenes(2);
-        bar.SelectScene(3, 0);
-        testsupport::ModalScript script;
-        AnswerNameDialog(script, "新名称");
-        bar.OnSaveScene();
-        EXPECT_EQ(script.Done(), 1);
+        SaveFromBar(3, "新名称");
         EXPECT_EQ(context.calls, QStringList{"device save 3 新名称"} + c.after);
         EXPECT_EQ(prompts.Texts(), QStringList{"覆盖预案文件成功!"});
         EXPECT_EQ(NameOf(3), QStringLiteral("新名称"));
@@ -400,10 +406,7 @@ TEST_F(scenesBarCommands, ARefusedSaveIsReportedAndStoresNothing)
     // Id 50 is the client's own with 40 device scenes; the devices refuse the save.
     context.nDeviceSaveResult = 0;
     bar.ReloadScenes(0);
-    bar.SelectScene(50, 0);
-    testsupport::ModalScript script;
-    AnswerNameDialog(script, "拒绝");
-    bar.OnSaveScene();
+    SaveFromBar(50, "拒绝");
     EXPECT_EQ(prompts.Texts(), QStringList{"覆盖预案失败!"});
     EXPECT_EQ(context.calls, QStringList{"device save 50 拒绝"});
     EXPECT_EQ(NameOf(50), QString());
@@ -491,12 +494,7 @@ TEST_F(scenesBarCommands, SavingOverSceneThreeBringsTheSimulatorsWindowsBack)
     SimContext simContext(device);
     bar.SetContext(&simContext);
     bar.ReloadScenes(0);
-    bar.SelectScene(3, 0);
-    {
-        testsupport::ModalScript script;
-        AnswerNameDialog(script, "会议");
-        bar.OnSaveScene();
-    }
+    SaveFromBar(3, "会议");
     EXPECT_EQ(prompts.Texts(), QStringList{"覆盖预案文件成功!"});
     EXPECT_TRUE(device.store.IsGroupValid(3, 0));
 
