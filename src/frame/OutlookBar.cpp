@@ -57,8 +57,8 @@ void COutlookBar::BuildPages(int bFirstTime)
     if (!m_wndSourceTree.IsCreated() && !m_wndSourceTree.CreateTree(this, kSourceTreeId))
         return;
     if (!m_bScenesBarCreated) {
-        m_wndScenesBar.setParent(this);
-        SetDlgCtrlID(&m_wndScenesBar, kScenesBarId);
+        if (!m_wndScenesBar.Create(this, kScenesBarId))
+            return;
         m_bScenesBarCreated = true;
     }
     if (!m_wndMatrixSwitch.IsCreated()) {
@@ -135,6 +135,7 @@ int COutlookBar::ApplyLanguage(int nLanguage)
 {
     if (m_wndMatrixSwitch.IsCreated())
         m_wndMatrixSwitch.ApplyLanguage(nLanguage);
+    m_wndScenesBar.RelabelColumns();
     if (m_wndSourceTree.IsCreated()) {
         if (g_nProcessorType == 5)
             m_wndSourceTree.FillTreeMixMatrix();

@@ -462,7 +462,7 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
         ReadSdiMatrixMap();
         RunOnUi([&] {
             if (CScenesBar* scenes = GetScenesBar())
-                scenes->RefillList(0);
+                scenes->ReloadSdiScenes();
             if (m_bAutoCheckSourceList) {
                 g_bStopConnectThread = 0;
                 StartConnectThread();

@@ -1,30 +1,468 @@
 #include "scenes/ScenesBar.h"
 
-#include "app/ModuleConfig.h"
+#include "app/AlarmInfo.h"
+#include "app/ControlId.h"
+#include "app/DialogResult.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "scenes/ModifyScence.h"
+#include "ui/BarFonts.h"
+#include "ui/PopupMenu.h"
 
-CScenesBar::CScenesBar(QWidget* parent) : QWidget(parent)
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr uint kSaveDoneText = 1015;      // "覆盖预案文件成功!"
+constexpr uint kSaveFailedText = 1016;    // "覆盖预案失败!"
+constexpr uint kDeleteConfirmText = 1017; // "要覆删除该场景?"
+constexpr uint kNameColumnTitle = 1060;   // "预案名称"
+constexpr uint kIdColumnTitle = 1064;     // "序号"
+constexpr int kIdColumnWidth = 80;
+constexpr int kNameColumnWidth = 220;
+constexpr int kImageSize = 16;
+constexpr int kImageCount = 2;
+
+// Operators of these types edit scenes; any other type only calls them.
+constexpr int kEditingUserTypes[] = {0, 2, 3};
+
+struct MenuEntry {
+    int command;
+    const char* chinese;
+    const char* english;
+};
+
+// Menu 132, sub-menu 0.
+constexpr MenuEntry kSceneMenu[] = {
+    {CScenesBar::ID_OPEN_SCENE, "打开", "Open"},
+    {CScenesBar::ID_SAVE_SCENE, "保存", "Save"},
+    {CScenesBar::ID_EDIT_SCENE, "编辑", "Edit"},
+    {CScenesBar::ID_DELETE_SCENE, "删除", "Delete"},
+    {CScenesBar::ID_POLL_SETTINGS, "轮巡设置", "Polling Settings"},
+};
+
+void RemoveEntry(QMenu& menu, int command)
 {
+    for (QAction* action : menu.actions()) {
+        if (action->data().toInt() == command) {
+            delete action;
+            return;
+        }
+    }
 }
 
-void CScenesBar::CallMatrixScene(int)
+// A row: column 0 sorts by the scene id, column 1 by the names as the list shows them.
+class CSceneRow : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 1)
+            return text(1).compare(other.text(1)) < 0;
+        return data(0, Qt::UserRole).toInt() < other.data(0, Qt::UserRole).toInt();
+    }
+};
+
+constexpr int kImageRole = Qt::UserRole + 1;
+
+}  // namespace
+
+CScenesBar::CScenesBar(QWidget* parent) : QTreeWidget(parent)
 {
-    if (!CModuleConfig::GetInstance().GetMatrixControl())
+    m_frameContext = MakeFrameScenesBarContext(nullptr);
+    m_context = m_frameContext.get();
+}
+
+CScenesBar::~CScenesBar() = default;
+
+void CScenesBar::SetContext(IScenesBarContext* context)
+{
+    m_context = context ? context : m_frameContext.get();
+}
+
+int CScenesBar::Create(QWidget* parent, uint id)
+{
+    if (!parent)
+        return 0;
+    setParent(parent);
+    SetDlgCtrlID(this, static_cast<int>(id));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setIconSize(QSize(kImageSize, kImageSize));
+    setColumnCount(2);
+    m_images = CImageStrip(CImageStrip::DrawStrip(kImageCount, kImageSize), QSize(kImageSize, kImageSize));
+    QHeaderView* columns = header();
+    columns->setStretchLastSection(false);
+    columns->setSectionsClickable(true);
+    columns->resizeSection(0, kIdColumnWidth);
+    columns->resizeSection(1, kNameColumnWidth);
+    connect(columns, &QHeaderView::sectionClicked, this, &CScenesBar::SortByColumn);
+    m_bCreated = true;
+    RelabelColumns();
+    return 1;
+}
+
+void CScenesBar::RelabelColumns()
+{
+    if (m_bCreated)
+        setFont(GetBarsRegularFont());
+    setHeaderLabels({LoadResourceString(kIdColumnTitle), LoadResourceString(kNameColumnTitle)});
+    headerItem()->setTextAlignment(0, Qt::AlignCenter);
+}
+
+// ---- The rows ------------------------------------------------------------------------------------
+
+QTreeWidgetItem* CScenesBar::AppendRow(int sceneId, int image)
+{
+    auto* row = new CSceneRow;
+    row->setData(0, Qt::UserRole, sceneId);
+    row->setData(0, kImageRole, image);
+    row->setText(0, QString::number(sceneId));
+    row->setTextAlignment(0, Qt::AlignCenter);
+    row->setIcon(0, m_images.GetImage(image));
+    addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem* CScenesBar::FindRow(int sceneId) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = topLevelItem(i);
+        if (row->data(0, Qt::UserRole).toInt() == sceneId)
+            return row;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* CScenesBar::SelectedItem() const
+{
+    const QList<QTreeWidgetItem*> rows = selectedItems();
+    return rows.isEmpty() ? nullptr : rows.front();
+}
+
+int CScenesBar::RowSceneId(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+QString CScenesBar::RowName(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(1) : QString();
+}
+
+int CScenesBar::RowImage(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(0, kImageRole).toInt() : -1;
+}
+
+int CScenesBar::SelectedRow() const
+{
+    const QTreeWidgetItem* item = SelectedItem();
+    return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+}
+
+int CScenesBar::ReloadScenes(int group)
+{
+    if (!m_bCreated)
+        return 0;
+    clear();
+    CSceneStore& store = m_context->Store();
+    const int deviceScenes = store.GetDeviceSceneCount();
+    for (int id = 1; id <= deviceScenes; ++id)
+        AppendRow(id, kImageDeviceScene);
+    for (int id = deviceScenes + 1; id <= kListedScenes; ++id)
+        AppendRow(id, kImageClientScene);
+    std::vector<tagSceneGroup> headers;
+    store.GetGroupHeaders(store.IsGroupSceneSupported() ? group : 0, headers);
+    for (const tagSceneGroup& h : headers) {
+        if (!h.valid)
+            continue;
+        if (QTreeWidgetItem* row = FindRow(h.no))
+            row->setText(1, h.name);
+    }
+    return 1;
+}
+
+int CScenesBar::ReloadSdiScenes()
+{
+    if (!m_bCreated)
+        return 0;
+    clear();
+    const int deviceScenes = m_context->Store().GetDeviceSceneCount();
+    for (int id = 1; id <= deviceScenes; ++id)
+        AppendRow(id, kImageDeviceScene);
+    for (const auto& [id, name] : m_context->SdiSceneNames())
+        if (QTreeWidgetItem* row = FindRow(id))
+            row->setText(1, name);
+    return 1;
+}
+
+int CScenesBar::SelectScene(int sceneId, int bringToFront)
+{
+    if (!m_bCreated)
+        return 0;
+    if (bringToFront) {
+        window()->raise();
+        window()->activateWindow();
+    }
+    setFocus();
+    QTreeWidgetItem* row = FindRow(sceneId);
+    if (!row)
+        return 0;
+    setCurrentItem(row);
+    row->setSelected(true);
+    scrollToItem(row, QAbstractItemView::EnsureVisible);
+    return 1;
+}
+
+void CScenesBar::SortByColumn(int column)
+{
+    // A second click on the same column turns the order round.
+    m_sortOrder = column == m_nSortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_nSortColumn = column;
+    sortItems(column, m_sortOrder);
+}
+
+// ---- Calling a scene -----------------------------------------------------------------------------
+
+void CScenesBar::CallMatrixScene(int sceneId)
+{
+    if (!m_context->CallsMatrixScenes())
         return;
-    // The matrix layouts of scenes are loaded and switched by the scene list once it exists.
+    WriteLog(GetLogDir(), 0, "\n调取矩阵场景 ID =%d ", sceneId);
+    m_context->LoadMatrixLayout(sceneId);
+    m_context->StartMatrixLayoutThread();
 }
 
-void CScenesBar::ReloadScenes(int)
+void CScenesBar::OnOpenScene()
 {
-    // The scene list holds no rows yet.
+    const QTreeWidgetItem* row = SelectedItem();
+    if (!row)
+        return;
+    const int id = row->data(0, Qt::UserRole).toInt();
+    // A scene call may fail deep in a device layer; the list stays usable whatever it threw.
+    try {
+        int result = 0;
+        switch (m_context->ProcessorType()) {
+        case 2:
+        case 4:
+            result = m_context->CallWallScene(id, m_context->CurrentPanel());
+            CallMatrixScene(id);
+            break;
+        case 5:
+            result = m_context->CallWallScene(id, m_context->CurrentPanel());
+            break;
+        case 1:
+        case 3:
+            result = m_context->LoadSceneFile(id);
+            break;
+        case 6:
+            // The SDI matrix marks no caption button.
+            if (m_context->SdiSceneNames().count(id) && m_context->CallScene(0, id))
+                m_context->ReadSdiMatrixMap();
+            break;
+        default:
+            break;
+        }
+        if (result)
+            m_context->MarkCaptionButton(id);
+    } catch (...) {
+        WriteLog(GetLogDir(), 0, "场景列表: 调取场景%d时出现异常", id);
+    }
 }
 
-int CScenesBar::RefillList(int)
+// ---- Editing scenes ------------------------------------------------------------------------------
+
+int CScenesBar::StoreGroup()
 {
-    return 0;
+    return m_context->Store().IsGroupSceneSupported() ? m_context->CurrentPanel() : 0;
 }
 
-int CScenesBar::SelectScene(int, int)
+void CScenesBar::SetSceneName(int sceneId, const QString& name)
 {
-    // The list has no rows to select yet.
-    return 0;
+    m_context->Store().RenameScene(sceneId, StoreGroup(), name);
+}
+
+void CScenesBar::RemoveSceneGroup(int group, int sceneId)
+{
+    m_context->Store().RemoveGroup(sceneId, m_context->Store().IsGroupSceneSupported() ? group : 0);
+}
+
+bool CScenesBar::Prompt(uint stringId)
+{
+    CAlarmInfo box(this);
+    box.SetText(LoadResourceString(stringId));
+    return box.DoModal() == IDOK;
+}
+
+QTreeWidgetItem* CScenesBar::EditSelectedName(int* sceneId, QString* name)
+{
+    QTreeWidgetItem* row = SelectedItem();
+    if (!row)
+        return nullptr;
+    *sceneId = row->data(0, Qt::UserRole).toInt();
+    *name = row->text(1);
+    CModifyScence dialog(this);
+    dialog.SetScene(*sceneId, *name);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    dialog.GetName(*name);
+    return row;
+}
+
+void CScenesBar::OnSaveScene()
+{
+    int id = 0;
+    QString name;
+    QTreeWidgetItem* row = EditSelectedName(&id, &name);
+    if (!row)
+        return;
+    int saved = 0;
+    if (id >= 1) {
+        int outId = 0;
+        saved = m_context->SaveSceneToDevice(id, name, &outId, 1);
+        if (saved)
+            SetSceneName(id, name);
+    }
+    // A save the devices refused stores nothing, whatever the id: the client's own copy of a
+    // scene would otherwise disagree with what the devices hold.
+    if (!saved) {
+        Prompt(kSaveFailedText);
+        return;
+    }
+    Prompt(kSaveDoneText);
+    row->setText(1, name);
+    const int type = m_context->ProcessorType();
+    switch (type) {
+    case 2:
+    case 4:
+    case 5:
+        m_context->SaveGroupScene(m_context->CurrentPanel(), id, name, type);
+        m_context->SaveMatrixLayoutAs(id);
+        m_context->SetMatrixLayoutName(id, name);
+        m_context->RefreshMatrixPanels();
+        break;
+    case 1:
+    case 3:
+        m_context->SaveOutputChannelScene(id, name, type);
+        break;
+    case 6:
+        m_context->SaveSdiScene(id, name);
+        break;
+    default:
+        break;
+    }
+}
+
+void CScenesBar::OnEditScene()
+{
+    int id = 0;
+    QString name;
+    QTreeWidgetItem* row = EditSelectedName(&id, &name);
+    if (!row)
+        return;
+    row->setText(1, name);
+    SetSceneName(id, name);
+}
+
+void CScenesBar::OnDeleteScene()
+{
+    const QTreeWidgetItem* row = SelectedItem();
+    if (!row)
+        return;
+    const int id = row->data(0, Qt::UserRole).toInt();
+    if (!Prompt(kDeleteConfirmText))
+        return;
+    const int group = m_context->CurrentPanel();
+    RemoveSceneGroup(group, id);
+    ReloadScenes(group);
+}
+
+void CScenesBar::OnCommand(int id)
+{
+    switch (id) {
+    case ID_OPEN_SCENE: OnOpenScene(); break;
+    case ID_SAVE_SCENE: OnSaveScene(); break;
+    case ID_EDIT_SCENE: OnEditScene(); break;
+    case ID_DELETE_SCENE: OnDeleteScene(); break;
+    default: break;
+    }
+}
+
+// ---- The scene menu ------------------------------------------------------------------------------
+
+std::unique_ptr<QMenu> CScenesBar::BuildContextMenu(int sceneId) const
+{
+    auto menu = std::make_unique<QMenu>();
+    const bool english = m_context->LanguageIndex() > 1;
+    for (const MenuEntry& entry : kSceneMenu)
+        menu->addAction(QString::fromUtf8(english ? entry.english : entry.chinese))->setData(entry.command);
+    RemoveEntry(*menu, ID_POLL_SETTINGS);
+    const int userType = m_context->LoginUserType();
+    if (std::find(std::begin(kEditingUserTypes), std::end(kEditingUserTypes), userType) == std::end(kEditingUserTypes)) {
+        RemoveEntry(*menu, ID_SAVE_SCENE);
+        RemoveEntry(*menu, ID_DELETE_SCENE);
+        RemoveEntry(*menu, ID_EDIT_SCENE);
+    } else if (!m_context->Store().IsGroupValid(sceneId, m_context->CurrentPanel())) {
+        RemoveEntry(*menu, ID_DELETE_SCENE);
+        RemoveEntry(*menu, ID_EDIT_SCENE);
+        RemoveEntry(*menu, ID_OPEN_SCENE);
+    }
+    return menu;
+}
+
+void CScenesBar::OnRButtonDown(const QPoint& point)
+{
+    if (m_context->ScenePolling())
+        return;
+    QTreeWidgetItem* row = itemAt(point);
+    if (!row)
+        return;
+    // The menu's commands act on the selected row: the row under the cursor becomes it, so they
+    // act on the scene the operator clicked.
+    setCurrentItem(row);
+    row->setSelected(true);
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(row->data(0, Qt::UserRole).toInt());
+    if (const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point)))
+        OnCommand(command);
+}
+
+int CScenesBar::OnHotKey(quintptr wParam, qintptr lParam)
+{
+    qDebug("\nOnHotKeyMsg: wp= %llX , lp= %llX", static_cast<unsigned long long>(wParam),
+           static_cast<unsigned long long>(lParam));
+    return 1;
+}
+
+void CScenesBar::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        OnRButtonDown(event->position().toPoint());
+}
+
+void CScenesBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !m_context->ScenePolling())
+        OnOpenScene();
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void CScenesBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
 }

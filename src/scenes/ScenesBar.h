@@ -1,23 +1,111 @@
 #pragma once
-// The scene list of the navigation bar.
+// The scene page of the navigation bar: a list of scene ids with their names for the current
+// screen group. The operator calls a scene from it (double-click or "打开"), saves the wall over
+// a scene ("保存"), renames one ("编辑") and deletes its group ("删除").
 //
-// So far it holds only what the frame's bars call; the scene list fills it in.
+// Rows: ids 1 to the processor's scene count with image 0 (scenes the processor holds), then the
+// client's own ids up to 128 with image 1; the item data is the id. The list keeps no scene data
+// of its own: every row comes from the scene store, and an edit writes the new name into the row
+// so that no reload is needed. Everything outside is reached through an IScenesBarContext.
+// User-interface thread only.
 
-#include <QWidget>
+#include "scenes/ScenesBarContext.h"
+#include "ui/ImageStrip.h"
 
-class CScenesBar : public QWidget {
+#include <QTreeWidget>
+
+#include <memory>
+
+class QMenu;
+
+class CScenesBar : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit CScenesBar(QWidget* parent = nullptr);
+    static constexpr uint kControlId = 33300;
+    static constexpr int kListedScenes = 128;
+    static constexpr int kImageDeviceScene = 0;
+    static constexpr int kImageClientScene = 1;
 
-    // After a scene was called on the wall: calls the matrix layout of the same id when the
-    // matrix module is switched on. Virtual: tests see the calls without matrix switchers.
+    // Menu 132.
+    enum Command {
+        ID_OPEN_SCENE = 33011,
+        ID_SAVE_SCENE = 33012,
+        ID_EDIT_SCENE = 33013,
+        ID_DELETE_SCENE = 33031,
+        ID_POLL_SETTINGS = 33124,
+    };
+
+    explicit CScenesBar(QWidget* parent = nullptr);
+    ~CScenesBar() override;
+
+    // Makes the list a child of parent with that control id, with its images and two columns.
+    // 0 without a parent, else 1.
+    int Create(QWidget* parent, uint id);
+    bool IsCreated() const { return m_bCreated; }
+    // What the list reads and asks outside itself; null goes back to the frame's. The context
+    // must outlive the list.
+    void SetContext(IScenesBarContext* context);
+
+    // Rebuilds every row, with the names of the group (group 0's when the processor keeps no
+    // scenes per group). 0 before Create, else 1. Virtual: tests of the frame see the calls.
+    virtual int ReloadScenes(int group);
+    // Rebuilds the rows for the SDI matrix: the processor's ids, named from its scene store.
+    // 0 before Create, else 1.
+    virtual int ReloadSdiScenes();
+    // Selects, focuses and fully shows the first row of the scene, the list taking the focus
+    // (its window brought to the front first with bringToFront). 1 when a row shows the scene.
+    virtual int SelectScene(int sceneId, int bringToFront);
+    // After a scene call: the matrix layout of the same id is loaded and switched, when scenes
+    // call matrix layouts. Virtual: tests of the frame see the calls without matrix switchers.
     virtual void CallMatrixScene(int sceneId);
-    // Selects and shows the row of the scene (clearFirst: the other rows unselected first). 1 when
-    // the list shows it; 0 without a window.
-    virtual int SelectScene(int sceneId, int clearFirst);
-    // Fills the list again with the scenes of the group (after a connect).
-    virtual void ReloadScenes(int group);
-    // Fills the list again (after a connect to an SDI matrix). 0 without a window.
-    virtual int RefillList(int);
+    // The list's font and column titles in the interface language.
+    void RelabelColumns();
+
+    // ---- The operator's commands, on the selected row ----
+    void OnOpenScene();
+    void OnSaveScene();
+    void OnEditScene();
+    void OnDeleteScene();
+    void OnCommand(int id);
+    // A right press on a row at a viewport point: the row is selected, then the scene menu.
+    void OnRButtonDown(const QPoint& point);
+    // The scene menu of a row, trimmed for the operator and the scene's validity in the group.
+    std::unique_ptr<QMenu> BuildContextMenu(int sceneId) const;
+    // A hot-key message: no scene is called from it (the hot-key table names no owner window),
+    // it is only traced. Returns 1.
+    int OnHotKey(quintptr wParam, qintptr lParam);
+
+    // ---- The rows ----
+    int RowCount() const { return topLevelItemCount(); }
+    int RowSceneId(int row) const;
+    QString RowName(int row) const;
+    int RowImage(int row) const;
+    int SelectedRow() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The list's own context menu is never shown: the right press shows the scene menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QTreeWidgetItem* AppendRow(int sceneId, int image);
+    QTreeWidgetItem* FindRow(int sceneId) const;
+    QTreeWidgetItem* SelectedItem() const;
+    // The group the store keeps a scene's names under: the current one with group scenes, else 0.
+    int StoreGroup();
+    void SetSceneName(int sceneId, const QString& name);
+    void RemoveSceneGroup(int group, int sceneId);
+    // The scene property dialog on the selected row's id and name: the row with the edited name
+    // when it ended with OK; null without a selected row or when the operator cancelled.
+    QTreeWidgetItem* EditSelectedName(int* sceneId, QString* name);
+    bool Prompt(uint stringId);
+    void SortByColumn(int column);
+
+    IScenesBarContext* m_context = nullptr;
+    std::unique_ptr<IScenesBarContext> m_frameContext;
+    CImageStrip m_images;
+    bool m_bCreated = false;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    int m_nSortColumn = -1;
 };

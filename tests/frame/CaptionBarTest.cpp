@@ -267,3 +267,24 @@ TEST_F(captionbar, HoverMarksTheButtonUnderTheMouse)
 }
 
 }  // namespace
+
+TEST_F(captionbar, TheSceneListCallsItsSceneOnTheWallViewAndMarksTheButton)
+{
+    const std::unique_ptr<IScenesBarContext> context = MakeFrameScenesBarContext(frame.get());
+    QWidget page;
+    CScenesBar list;
+    list.SetContext(context.get());
+    ASSERT_EQ(list.Create(&page, CScenesBar::kControlId), 1);
+    ASSERT_EQ(list.ReloadScenes(0), 1);
+    g_nPanel = 1;
+    list.SelectScene(6, 0);
+    list.OnOpenScene();
+    ASSERT_EQ(1u, view.calls.size());
+    EXPECT_EQ(6, view.calls[0].sceneId);
+    EXPECT_EQ(1, view.calls[0].bMessages);
+    EXPECT_EQ(1, view.calls[0].bRebuild);
+    EXPECT_EQ(1, view.calls[0].panel);
+    std::vector<int> expected(CMyBCGPCaptionBar::kButtonCount, 0);
+    expected[5] = 1;
+    EXPECT_EQ(expected, States());
+}

@@ -39,13 +39,17 @@ struct TestController {
 // The scene list of the navigation bar, keeping what the frame asked of it.
 class RecordingScenesBar : public CScenesBar {
 public:
-    void ReloadScenes(int group) override { calls << QStringLiteral("reload %1").arg(group); }
+    int ReloadScenes(int group) override
+    {
+        calls << QStringLiteral("reload %1").arg(group);
+        return 1;
+    }
     int SelectScene(int sceneId, int clearFirst) override
     {
         calls << QStringLiteral("select %1 %2").arg(sceneId).arg(clearFirst);
         return 1;
     }
-    int RefillList(int) override
+    int ReloadSdiScenes() override
     {
         calls << QStringLiteral("refill");
         return 0;
