@@ -220,8 +220,8 @@ public:
     int ChooseOutputForNewWindow(int matrixId, int input, int* outOutput, int* outProcessorInput,
                                  int* outSub) const;
     // Chooses with ChooseOutputForInput, asks the operator before taking an output other windows
-    // show, and switches: -1 switched, -2 nothing wired or the operator declined. Call it on the
-    // user-interface thread.
+    // show, and switches: -1 switched, -2 nothing wired, the operator declined or the matrix
+    // refused the switch. Call it on the user-interface thread.
     int RouteInputWithPrompt(int matrixId, int input, int* outProcessorInput, int* outSub);
     // When the processor input is wired to this matrix, switches the input to that output and
     // gives the switch's result; otherwise 0.

@@ -435,7 +435,10 @@ int CMatrixManager::RouteInputWithPrompt(int matrixId, int input, int* outProces
     // No lock is held while the operator thinks: a layout worker may switch meanwhile.
     if (r == 0 && !ShowPrompt(BusyOutputsQuestion(GetLanguageIndex()), PromptKind::Confirm))
         return -2;
-    SwitchChannel(matrixId, input, output);
+    // A switch the matrix refused leaves the output on its old input: a window moved to the
+    // processor input behind it would not show the operator's input.
+    if (!SwitchChannel(matrixId, input, output))
+        return -2;
     return -1;
 }
 

@@ -2,8 +2,8 @@
 // The navigation bar's tree of the matrix switchers' inputs: under one root, each matrix in use
 // with its groups of inputs (an input may sit in several) and then its inputs in no group, and
 // the independent groups, whose members may come from any matrix. The operator drags an input
-// onto the wall (an output channel of its matrix, a window or a free screen) or double-clicks it
-// into the selected output channel or window; an administrator's context menu adds, deletes and
+// onto the wall (a monitor of its matrix, a window or a free screen) or double-clicks it into
+// the highlighted monitor or the selected window; an administrator's context menu adds, deletes and
 // renames groups, renames inputs and moves inputs between groups.
 //
 // Item data (the tree id functions of app/Helpers.h; m the matrix id, g a matrix group, id an
@@ -126,10 +126,10 @@ public:
     bool OnBeginDrag(QTreeWidgetItem* item, const QPoint& global);
     void OnDragMove(const QPoint& global);
     // The button is released at a screen point: after a drag the selected input goes, in this
-    // order, onto an output channel of its matrix there (switching the matrix), into the window
-    // there, or onto the free screen there.
+    // order, onto a monitor of its matrix there (switching the matrix), into the window there,
+    // or onto the free screen there.
     void OnLButtonUp(const QPoint& global);
-    // The selected input into the selected output channel of its matrix, else into the selected
+    // The selected input into the highlighted monitor of its matrix, else into the selected
     // window; nothing on a matrix group node.
     void OnLButtonDblClk();
     bool IsDragging() const { return m_bDragging; }

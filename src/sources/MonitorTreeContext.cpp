@@ -1,4 +1,5 @@
-// The monitor tree's context: the plain form tests fill, and the program's over the main frame.
+// The monitor tree's context: the plain form tests fill, and the one over a wall view the program
+// gives from its main frame.
 #include "sources/MonitorTreeContext.h"
 
 #include "app/Language.h"
@@ -8,106 +9,81 @@
 #include "sources/SourceGroupStore.h"
 #include "wall/view/ExampleView.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
-// The sub-input a window's source takes: a four-picture window (kind 9) shows one of its
-// quarters, 1 when none is picked.
-int SubInputOf(const tagWallWindow& w)
-{
-    return w.nKind == 9 ? std::max(1, w.nCutMode) : 0;
-}
-
-class CFrameMonitorTreeContext : public IMonitorTreeContext {
+class CWallMonitorTreeContext : public IMonitorTreeContext {
 public:
-    explicit CFrameMonitorTreeContext(CMainFrame* frame) : m_frame(frame) {}
+    explicit CWallMonitorTreeContext(std::function<CExampleView*()> view) : m_view(std::move(view)) {}
 
     int LanguageIndex() const override { return GetLanguageIndex(); }
-    int LoginUserType() const override { return theApp.g_nLoginUserType; }
+    int LoginUserType() const override
+    {
+        const CExampleView* view = m_view();
+        return view ? view->Context().LoginUserType() : theApp.g_nLoginUserType;
+    }
     CSourceGroupStore& GroupStore() override { return CSourceGroupStore::GetInstance(); }
-    CMatrixManager& MatrixManager() override { return CMatrixManager::GetInstance(); }
-    // The wall marks no output channel for a matrix input yet: the drop goes to a window.
-    int DropMatrixInputOnOutput(const QPoint&, int, int, int*) override { return 0; }
-    int FindWindowAtPoint(const QPoint& global, int* source, int* subInput, int* window) override
+    // The manager the wall switches and records windows with.
+    CMatrixManager& MatrixManager() override
     {
-        CExampleView* view = View();
-        if (!view)
-            return 0;
-        const int panel = view->Context().CurrentPanel();
-        if (!CWallPanels::IsPanel(panel))
-            return 0;
-        const CPoint pt = view->ViewPointFromGlobal(global);
-        const std::vector<tagWallWindow>& windows = view->m_wall.windows[panel];
-        // The topmost window is the last one drawn.
-        const auto hit = std::find_if(windows.rbegin(), windows.rend(), [&pt](const tagWallWindow& w) {
-            return w.nPos >= 0 && w.rcWindow.PtInRect(pt);
-        });
-        if (hit == windows.rend())
-            return 0;
-        *source = hit->nSource;
-        *subInput = SubInputOf(*hit);
-        *window = hit->nPos;
-        return 1;
+        CExampleView* view = m_view();
+        return view ? view->CommandContext().MatrixManager() : CMatrixManager::GetInstance();
     }
-    // The window already shows the processor input wired to a matrix output: switching that
-    // output puts the matrix input in the window without touching the processor.
-    int DropMatrixInput(int matrix, int input, int, int source, int subInput) override
+    int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output) override
     {
-        const int switched = MatrixManager().SwitchToWiredOutput(matrix, input, source, subInput);
-        RepaintWall();
-        return switched;
+        CExampleView* view = m_view();
+        return view ? view->DropMatrixInputOnMonitor(global, input, matrix, output) : 0;
     }
-    // Opening a window for a matrix input on a free screen is the wall's, which does not do it yet.
-    int DropMatrixInputOnScreen(int, int, const QPoint&) override { return 0; }
-    int SetMatrixInputOnSelectedOutput(int, int, int*) override { return 0; }
-    int GetSelectedWindow(int* source, int* subInput, int* window) override
+    int GetWindowSourceAtPoint(const QPoint& global, int* source, int* subInput, int* window) override
     {
-        CExampleView* view = View();
-        if (!view)
-            return 0;
-        const int panel = view->Context().CurrentPanel();
-        if (!CWallPanels::IsPanel(panel))
-            return 0;
-        for (const tagWallWindow& w : view->m_wall.windows[panel]) {
-            if (w.bSelected && w.nPos >= 0) {
-                *source = w.nSource;
-                *subInput = SubInputOf(w);
-                *window = w.nPos;
-                return 1;
-            }
-        }
-        return 0;
+        const CExampleView* view = m_view();
+        return view ? view->GetWindowSourceAtPoint(global, view->Context().CurrentPanel(), source, subInput, window)
+                    : 0;
+    }
+    int DropMatrixInput(int matrix, int input, int window, int source, int subInput) override
+    {
+        CExampleView* view = m_view();
+        return view ? view->DropMatrixInput({matrix, input, window, source, subInput}) : 0;
+    }
+    int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) override
+    {
+        CExampleView* view = m_view();
+        return view ? view->OpenMatrixInputOnScreen(input, matrix, global) : 0;
+    }
+    int SwitchHighlightedMonitor(int input, int matrix, int* output) override
+    {
+        CExampleView* view = m_view();
+        return view ? view->SwitchHighlightedMonitor(input, matrix, output) : 0;
+    }
+    int GetSelectedWindowSource(int* source, int* subInput, int* window) override
+    {
+        const CExampleView* view = m_view();
+        return view ? view->GetSelectedWindowSource(view->Context().CurrentPanel(), source, subInput, window) : 0;
     }
     void RepaintWall() override
     {
-        if (CExampleView* view = View())
+        if (CExampleView* view = m_view())
             view->InvalidateView();
     }
 
 private:
-    CExampleView* View() const
-    {
-        CMainFrame* frame = m_frame ? m_frame : GetMainFrame();
-        return frame ? frame->GetWallView() : nullptr;
-    }
-
-    CMainFrame* m_frame;
+    std::function<CExampleView*()> m_view;
 };
 
 }  // namespace
 
-int CMonitorTreeContext::DropMatrixInputOnOutput(const QPoint& global, int input, int matrix, int* output)
+int CMonitorTreeContext::DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output)
 {
-    const int found = outputAt ? outputAt(global, matrix) : 0;
+    const int found = monitorAt ? monitorAt(global, matrix) : 0;
     if (found <= 0)
         return 0;
     *output = found;
-    calls.push_back(QStringLiteral("OnOutput %1 %2 %3").arg(matrix).arg(input).arg(found));
+    calls.push_back(QStringLiteral("OnMonitor %1 %2 %3").arg(matrix).arg(input).arg(found));
     return 1;
 }
 
-int CMonitorTreeContext::FindWindowAtPoint(const QPoint& global, int* source, int* subInput, int* window)
+int CMonitorTreeContext::GetWindowSourceAtPoint(const QPoint& global, int* source, int* subInput, int* window)
 {
     Window w;
     if (!windowAt || !windowAt(global, &w))
@@ -125,22 +101,22 @@ int CMonitorTreeContext::DropMatrixInput(int matrix, int input, int window, int 
     return 1;
 }
 
-int CMonitorTreeContext::DropMatrixInputOnScreen(int matrix, int input, const QPoint&)
+int CMonitorTreeContext::OpenMatrixInputOnScreen(int input, int matrix, const QPoint&)
 {
     calls.push_back(QStringLiteral("OnScreen %1 %2").arg(matrix).arg(input));
     return 1;
 }
 
-int CMonitorTreeContext::SetMatrixInputOnSelectedOutput(int input, int matrix, int* output)
+int CMonitorTreeContext::SwitchHighlightedMonitor(int input, int matrix, int* output)
 {
-    if (nSelectedOutputMatrix != matrix || nSelectedOutput <= 0)
+    if (nHighlightedMatrix != matrix || nHighlightedOutput <= 0)
         return 0;
-    *output = nSelectedOutput;
-    calls.push_back(QStringLiteral("OnSelectedOutput %1 %2 %3").arg(matrix).arg(input).arg(nSelectedOutput));
+    *output = nHighlightedOutput;
+    calls.push_back(QStringLiteral("OnHighlightedMonitor %1 %2 %3").arg(matrix).arg(input).arg(nHighlightedOutput));
     return 1;
 }
 
-int CMonitorTreeContext::GetSelectedWindow(int* source, int* subInput, int* window)
+int CMonitorTreeContext::GetSelectedWindowSource(int* source, int* subInput, int* window)
 {
     if (!bWindowSelected)
         return 0;
@@ -150,7 +126,15 @@ int CMonitorTreeContext::GetSelectedWindow(int* source, int* subInput, int* wind
     return 1;
 }
 
+std::unique_ptr<IMonitorTreeContext> MakeWallMonitorTreeContext(std::function<CExampleView*()> view)
+{
+    return std::make_unique<CWallMonitorTreeContext>(std::move(view));
+}
+
 std::unique_ptr<IMonitorTreeContext> MakeFrameMonitorTreeContext(CMainFrame* frame)
 {
-    return std::make_unique<CFrameMonitorTreeContext>(frame);
+    return MakeWallMonitorTreeContext([frame]() -> CExampleView* {
+        CMainFrame* owner = frame ? frame : GetMainFrame();
+        return owner ? owner->GetWallView() : nullptr;
+    });
 }

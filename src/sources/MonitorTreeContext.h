@@ -1,8 +1,8 @@
 #pragma once
 // What the monitor tree reads and asks outside itself: the operator's language and type, the
 // group store and the matrix manager it edits, and the wall view that
-// drops and double-clicks of matrix inputs reach. The program answers from the frame
-// (MakeFrameMonitorTreeContext); tests fill a CMonitorTreeContext.
+// drops and double-clicks of matrix inputs reach. The program answers from the frame's wall view
+// (MakeFrameMonitorTreeContext); tests fill a CMonitorTreeContext or give a view of their own.
 //
 // Points are screen points. User-interface thread only.
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CExampleView;
 class CMainFrame;
 class CMatrixManager;
 class CSourceGroupStore;
@@ -28,21 +29,22 @@ public:
     virtual CMatrixManager& MatrixManager() = 0;
 
     // ---- The wall view ----
-    // The point lies on an output channel of the current panel fed by that matrix: 1 with the
-    // matrix output (the channel marked); 0 on another matrix's channel or on none.
-    virtual int DropMatrixInputOnOutput(const QPoint& global, int input, int matrix, int* output) = 0;
+    // The point lies on a monitor of the current panel's banks fed by that matrix: 1 with the
+    // matrix output (the monitor shows the input from then on); 0 on another matrix's monitor
+    // or on none.
+    virtual int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output) = 0;
     // A window of the current panel with a number lies under the point: 1 with its processor
     // input, sub-input and number.
-    virtual int FindWindowAtPoint(const QPoint& global, int* source, int* subInput, int* window) = 0;
-    // The matrix input onto the window: the matrix is routed to the window's processor input.
+    virtual int GetWindowSourceAtPoint(const QPoint& global, int* source, int* subInput, int* window) = 0;
+    // The matrix input into the window that shows the processor input and sub-input.
     virtual int DropMatrixInput(int matrix, int input, int window, int source, int subInput) = 0;
-    // The matrix input onto a free part of the current panel.
-    virtual int DropMatrixInputOnScreen(int matrix, int input, const QPoint& global) = 0;
-    // The current panel has a selected output channel of the matrix: 1 with its matrix output
-    // (the channel records the input).
-    virtual int SetMatrixInputOnSelectedOutput(int input, int matrix, int* output) = 0;
+    // The matrix input onto a free screen of the current panel.
+    virtual int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) = 0;
+    // The current panel has a highlighted monitor of the matrix: 1 with its matrix output (the
+    // monitor shows the input from then on).
+    virtual int SwitchHighlightedMonitor(int input, int matrix, int* output) = 0;
     // The current panel's selected window: 1 with its processor input, sub-input and number.
-    virtual int GetSelectedWindow(int* source, int* subInput, int* window) = 0;
+    virtual int GetSelectedWindowSource(int* source, int* subInput, int* window) = 0;
     virtual void RepaintWall() = 0;
 };
 
@@ -54,14 +56,14 @@ public:
 
     int nLanguage = 0;
     int nLoginUserType = 0;
-    // The wall: outputs of a matrix under a point (0: none), windows under a point, the selected
-    // output and window.
-    std::function<int(const QPoint&, int matrix)> outputAt;
+    // The wall: the matrix output of a monitor of the matrix under a point (0: none), windows
+    // under a point, the highlighted monitor and the selected window.
+    std::function<int(const QPoint&, int matrix)> monitorAt;
     struct Window {
         int source = 0, subInput = 0, window = -1;
     };
     std::function<bool(const QPoint&, Window*)> windowAt;
-    int nSelectedOutputMatrix = 0, nSelectedOutput = 0;
+    int nHighlightedMatrix = 0, nHighlightedOutput = 0;
     bool bWindowSelected = false;
     Window selectedWindow;
     // "DropMatrixInput m i window source sub", "OnScreen m i", "Repaint", ...
@@ -71,12 +73,12 @@ public:
     int LoginUserType() const override { return nLoginUserType; }
     CSourceGroupStore& GroupStore() override { return m_store; }
     CMatrixManager& MatrixManager() override { return m_manager; }
-    int DropMatrixInputOnOutput(const QPoint& global, int input, int matrix, int* output) override;
-    int FindWindowAtPoint(const QPoint& global, int* source, int* subInput, int* window) override;
+    int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output) override;
+    int GetWindowSourceAtPoint(const QPoint& global, int* source, int* subInput, int* window) override;
     int DropMatrixInput(int matrix, int input, int window, int source, int subInput) override;
-    int DropMatrixInputOnScreen(int matrix, int input, const QPoint& global) override;
-    int SetMatrixInputOnSelectedOutput(int input, int matrix, int* output) override;
-    int GetSelectedWindow(int* source, int* subInput, int* window) override;
+    int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) override;
+    int SwitchHighlightedMonitor(int input, int matrix, int* output) override;
+    int GetSelectedWindowSource(int* source, int* subInput, int* window) override;
     void RepaintWall() override { calls.push_back(QStringLiteral("Repaint")); }
 
 private:
@@ -84,5 +86,9 @@ private:
     CMatrixManager& m_manager;
 };
 
-// The program's form over a frame (null: the program's main frame, looked up at each call).
+// The form over a wall view, which answers the wall's calls, the operator and the matrix manager
+// it sends with; `view` is asked at each call (null: no wall, the program's stores answer).
+std::unique_ptr<IMonitorTreeContext> MakeWallMonitorTreeContext(std::function<CExampleView*()> view);
+// The program's form over a frame's wall view (null: the program's main frame, looked up at each
+// call).
 std::unique_ptr<IMonitorTreeContext> MakeFrameMonitorTreeContext(CMainFrame* frame);

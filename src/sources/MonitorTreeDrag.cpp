@@ -1,5 +1,5 @@
-// Matrix inputs of the monitor tree put on the wall: dragged onto an output channel, a window or
-// a free screen, or double-clicked into the selected output channel or window.
+// Matrix inputs of the monitor tree put on the wall: dragged onto a monitor, a window or a free
+// screen, or double-clicked into the highlighted monitor or the selected window.
 #include "sources/MonitorTree.h"
 
 #include "app/Helpers.h"
@@ -130,16 +130,16 @@ void CMonitorTree::OnLButtonUp(const QPoint& global)
         return;
     IMonitorTreeContext& context = *m_context;
     int output = 0;
-    if (context.DropMatrixInputOnOutput(global, i, m, &output)) {
+    if (context.DropMatrixInputOnMonitor(global, i, m, &output)) {
         context.MatrixManager().SwitchChannel(m, i, output);
         return;
     }
     int source = 0, subInput = 0, window = -1;
-    if (context.FindWindowAtPoint(global, &source, &subInput, &window)) {
+    if (context.GetWindowSourceAtPoint(global, &source, &subInput, &window)) {
         context.DropMatrixInput(m, i, window, source, subInput);
         return;
     }
-    context.DropMatrixInputOnScreen(m, i, global);
+    context.OpenMatrixInputOnScreen(i, m, global);
 }
 
 void CMonitorTree::OnLButtonDblClk()
@@ -156,12 +156,12 @@ void CMonitorTree::OnLButtonDblClk()
         return;
     IMonitorTreeContext& context = *m_context;
     int output = 0;
-    if (context.SetMatrixInputOnSelectedOutput(i, m, &output)) {
+    if (context.SwitchHighlightedMonitor(i, m, &output)) {
         context.MatrixManager().SwitchChannel(m, i, output);
         return;
     }
     int source = 0, subInput = 0, window = -1;
-    if (context.GetSelectedWindow(&source, &subInput, &window)) {
+    if (context.GetSelectedWindowSource(&source, &subInput, &window)) {
         context.DropMatrixInput(m, i, window, source, subInput);
         context.RepaintWall();
     }

@@ -247,7 +247,7 @@ TEST_F(monitorTreeMenu, MovesFollowTheirRules)
     EXPECT_EQ(Channels(again, 1, 2), (std::vector<int>{1}));
 }
 
-TEST_F(monitorTreeDrag, ADropTriesTheOutputThenTheWindowThenTheScreen)
+TEST_F(monitorTreeDrag, ADropTriesTheMonitorThenTheWindowThenTheScreen)
 {
     const uint32_t input = 0xA0010103u;  // matrix 1, input 3
     auto drag = [&] {
@@ -260,18 +260,18 @@ TEST_F(monitorTreeDrag, ADropTriesTheOutputThenTheWindowThenTheScreen)
         EXPECT_FALSE(tree.IsDragging());
         EXPECT_EQ(tree.DragImage(), nullptr);
     };
-    context.outputAt = [](const QPoint&, int matrix) { return matrix == 1 ? 5 : 0; };
+    context.monitorAt = [](const QPoint&, int matrix) { return matrix == 1 ? 5 : 0; };
     context.windowAt = [](const QPoint&, CMonitorTreeContext::Window* w) {
         *w = {2, 0, 7};
         return true;
     };
     drag();
     EXPECT_EQ(driver.Switches(), (std::vector<std::tuple<int, int, int>>{{1, 3, 5}}));
-    context.outputAt = nullptr;
+    context.monitorAt = nullptr;
     drag();
     context.windowAt = nullptr;
     drag();
-    EXPECT_EQ(context.calls, (std::vector<QString>{"OnOutput 1 3 5", "DropMatrixInput 1 3 7 2 0", "OnScreen 1 3"}));
+    EXPECT_EQ(context.calls, (std::vector<QString>{"OnMonitor 1 3 5", "DropMatrixInput 1 3 7 2 0", "OnScreen 1 3"}));
     EXPECT_EQ(driver.Switches().size(), 1u);
 
     // Nodes that hold inputs do not start a drag.
@@ -281,10 +281,10 @@ TEST_F(monitorTreeDrag, ADropTriesTheOutputThenTheWindowThenTheScreen)
     }
 }
 
-TEST_F(monitorTreeDrag, ADoubleClickFillsTheSelectedOutputElseTheSelectedWindow)
+TEST_F(monitorTreeDrag, ADoubleClickFillsTheHighlightedMonitorElseTheSelectedWindow)
 {
-    context.nSelectedOutputMatrix = 2;
-    context.nSelectedOutput = 9;
+    context.nHighlightedMatrix = 2;
+    context.nHighlightedOutput = 9;
     context.bWindowSelected = true;
     context.selectedWindow = {4, 1, 11};
     Select(0xA0020004u);
@@ -295,7 +295,7 @@ TEST_F(monitorTreeDrag, ADoubleClickFillsTheSelectedOutputElseTheSelectedWindow)
     tree.OnLButtonDblClk();
     EXPECT_EQ(driver.Switches(), (std::vector<std::tuple<int, int, int>>{{2, 4, 9}}));
     EXPECT_EQ(context.calls,
-              (std::vector<QString>{"OnSelectedOutput 2 4 9", "DropMatrixInput 1 2 11 4 1", "Repaint"}));
+              (std::vector<QString>{"OnHighlightedMonitor 2 4 9", "DropMatrixInput 1 2 11 4 1", "Repaint"}));
 }
 
 }  // namespace

@@ -3,24 +3,12 @@
 // crosspoint, or the pair of channels on the processor's audio card), and closing the window
 // closes it, as long as the module switch AudioVideoSync is on.
 
-#include "MouseFixture.h"
-#include "app/FixedText.h"
-#include "app/Globals.h"
+#include "MatrixSimFixture.h"
 #include "app/ModuleConfig.h"
-#include "devices/contrl/Contrl.h"
-#include "devices/deviceex/DeviceEx.h"
-#include "matrix/MatrixManager.h"
 #include "matrix/audio/AudioFollow.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
-#include "support/SimProcess.h"
-#include "support/TestSupport.h"
-#include "wall/commands/WindowDevice.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
-
-#include <cstring>
 
 namespace walltest {
 namespace {
@@ -32,47 +20,23 @@ const char kMap[] = R"(<ROOT><Controller id="1" MapDevcieType="%1">
     <outputPanel><channel id="1" device_id="%2" WindId="0" device_output="7"/></outputPanel>
 </Controller></ROOT>)";
 
-class audioFollowSim : public MouseFixture {
+class audioFollowSim : public MatrixSimFixture {
 protected:
     void SetUp() override
     {
-        MouseFixture::SetUp();
-        contrl::Timeouts t;
-        t.nReceiveMs = 1000;
-        contrl::SetTimeouts(t);
-        HT_Initialize();
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), R"({"processor": {"machine": "dual_mode",
+        MatrixSimFixture::SetUp();
+        ConnectSim(QStringLiteral(R"({"processor": {"machine": "dual_mode",
             "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1},
                 {"slot": 3, "name": "Audio 3", "type": 13, "valid": 1, "mask": 0}],
             "groups": [{"group": 0, "enabled": 1, "cols": 3, "rows": 2, "gapH": 0, "gapV": 0, "windows": []}],
             "audioCards": [{"card": 3}]},
             "matrixSwitcher": {"matrices": [{"address": 2, "inputs": 16, "outputs": 16}]}})"));
-        ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("scenario.json"))));
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.TcpPort(QStringLiteral("processor"));
-        long handle = 0;
-        ASSERT_NE(HT_Connect(&address, &handle, 1), 0);
-        g_lDeviceHandle = handle;
-        UseDevice(&m_device);
+        ASSERT_FALSE(HasFatalFailure());
         m_nProcessorType = g_nProcessorType;
         g_nProcessorType = 4;
 
-        // The program's matrix manager knows matrix 1 of the plug-in library: the simulator's
-        // matrix at address 2 over TCP.
-        DeviceExSetDevPath(1);
-        tagMatrixInfo m;
-        m.nMatrixId = 1;
-        m.bEnable = 1;
-        m.nProtocol = 7;
-        m.nMatrixType = 1;
-        m.nAddress = 2;
-        m.nLinkType = 2;
-        SetFixedText(m.szIP, QStringLiteral("127.0.0.1"));
-        m.nTcpPort = m_sim.TcpPort(QStringLiteral("matrixSwitcher"));
-        m.nInputCount = 16;
-        m.nOutputCount = 16;
-        ASSERT_EQ(MATRIX_Modify(m), 1);
+        // The program's matrix manager knows matrix 1 of the plug-in library.
+        AddSimMatrix();
         CMatrixManager::GetInstance().SetControllerPaths(m_folder.Path(), 1);
         CMatrixManager::GetInstance().Reload();
 
@@ -85,13 +49,10 @@ protected:
     }
     void TearDown() override
     {
-        MouseFixture::TearDown();
         CModuleConfig::GetInstance().SetAudioVideoSync(0);
         CAudioVideoSyncMap::GetInstance()->Load(1, m_folder.File(QStringLiteral("empty.xml")));
         g_nProcessorType = m_nProcessorType;
-        HT_Uninitialize();
-        g_lDeviceHandle = 0;
-        contrl::SetTimeouts(contrl::Timeouts());
+        MatrixSimFixture::TearDown();
     }
 
     // The map of controller 1 bound to the audio matrix or to the audio card.
@@ -132,10 +93,6 @@ protected:
         return 0;
     }
 
-    testsupport::TempFolder m_folder;
-    testsupport::ScopedAppDir m_appDir{m_folder.Path()};
-    testsupport::SimProcess m_sim;
-    CProcessorWindowDevice m_device;
     int m_nProcessorType = 0;
 };
 

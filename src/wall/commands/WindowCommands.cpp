@@ -241,13 +241,18 @@ void CExampleView::PlaceSelectedWindowAgain()
     tagWallWindow* w = m_wall.FirstSelected(panel);
     if (!w)
         return;
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->GetWallView() == this)
-        frame->RegisterWallWindow(*w);
-    else
-        m_wall.PlaceFromWallRect(*w, panel);
+    RegisterWallWindow(*w, panel);
     w->UpdateCaptionRects();
     InvalidateView();
+}
+
+void CExampleView::RegisterWallWindow(tagWallWindow& item, int panel)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->GetWallView() == this)
+        frame->RegisterWallWindow(item);
+    else
+        m_wall.PlaceFromWallRect(item, panel);
 }
 
 void CExampleView::ModifyWindowOnDevice(int index)

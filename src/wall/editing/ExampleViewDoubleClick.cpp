@@ -4,7 +4,6 @@
 #include "app/ChangeMonitorProp.h"
 #include "app/FixedText.h"
 #include "app/ModifyName.h"
-#include "app/SignalSourceStore.h"
 #include "wall/view/LayoutMath.h"
 #include "wall/view/OutputChannelContext.h"
 
@@ -58,18 +57,7 @@ void CExampleView::OnLButtonDblClk(unsigned, const CPoint& point)
                 monitor.nInput = edited.nInput;
                 monitor.nOutput = edited.nOutput;
                 monitor.SetDescription(edited.Description());
-                tagMatrixArrayChannel record;
-                record.RelevantMatixIndex = monitor.nMatrix;
-                record.nChannel = monitor.nNumber;
-                record.nInput = monitor.nInput;
-                record.nOutput = monitor.nOutput;
-                SetFixedText(record.Name, monitor.Label());
-                SetFixedText(record.Description, monitor.Description());
-                CSignalSourceStore& store = CSignalSourceStore::GetInstance();
-                if (left)
-                    store.SetLeftArrayChannel(panel, monitor.nNumber, record);
-                else
-                    store.SetRightArrayChannel(panel, monitor.nNumber, record);
+                StoreBankMonitor(panel, left, monitor);
             }
         }
         if (hit)

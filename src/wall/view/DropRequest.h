@@ -12,3 +12,13 @@ struct tagDropRequest {
     QString strModeName;     // display name of the cut mode
     int nMode = 0;           // 0 whole picture; -1 keep the window's cut; else a cut-mode id
 };
+
+// A matrix input of the monitor tree dropped (or double-clicked) into a window, with the
+// processor input and sub-input the window shows.
+struct tagMatrixDropRequest {
+    int nMatrix = 0;           // matrix id
+    int nInput = 0;            // matrix input
+    int nWindow = -1;          // window number
+    int nControllerInput = 0;  // processor input the window shows
+    int nSubInput = 0;         // its sub-input (a quarter of a four-picture input), 0 none
+};

@@ -193,6 +193,40 @@ public:
     // keeping a positive last scroll position (-1: groups 3 down to 0, so group 0's is left).
     void ScrollToGroup(int group);
 
+    // ---- Matrix inputs of the monitor tree (src/wall/commands/ExampleViewMatrixDrop.cpp) ----
+    // Points are screen points; everything acts on the current panel. Nothing is switched or
+    // sent where the operator may not act: on a window the operator's rights on that window, on
+    // a free screen the rights at the point; an operator who may act nowhere (Users) switches no
+    // monitor either.
+
+    // The first selected window of the panel: its input, sub-input (1 for a four-picture window,
+    // kind 9, else 0) and number. 0 when none is selected.
+    int GetSelectedWindowSource(int panel, int* input, int* subInput, int* window) const;
+    // The top-most numbered window of the panel under the point: its input, number and sub-input
+    // (kind 9: its cut mode, or with none the quarter 1..4 holding the point; else 0). 0 when
+    // no window lies there.
+    int GetWindowSourceAtPoint(const QPoint& global, int panel, int* input, int* subInput, int* window) const;
+    // The matrix input into the window: when the window's processor input is wired to an output
+    // of the matrix only that output is switched; otherwise a wired output is chosen (asking
+    // before one other windows show is taken) and switched, and the window is moved to the
+    // processor input behind it with the cut of the sub-input's mode. Returns 1; 0 when the
+    // operator may not act on the window (nothing switched).
+    int DropMatrixInput(tagMatrixDropRequest request);
+    // A drop on a monitor of the panel's banks (the first bank, then the second): a monitor of
+    // the matrix shows the input from then on, becomes the bank's only highlighted one and is
+    // stored; its matrix output goes to *output (the caller switches it). 0 when no monitor of
+    // the matrix is there or one of another matrix is.
+    int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output);
+    // A double-click: the highlighted monitor of the matrix (first bank, then second) takes the
+    // input as above, the highlights staying. 0 when none does or one of another matrix is
+    // highlighted.
+    int SwitchHighlightedMonitor(int input, int matrix, int* output);
+    // A drop on a free screen of the panel's wall, with an input selected in the source tree and
+    // a matrix input in the monitor tree: the selected matrix input is switched to a wired output
+    // and a window covering the screen opens on the processor input behind it (processor type 5
+    // only switches). Returns 0.
+    int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global);
+
     // ---- Scene, remote and alarm opens (src/wall/commands/ExampleViewRemoteOpen.cpp) ----
     //
     // A ready-made item joins its panel's list as the top-most and only selected window, numbered
@@ -896,6 +930,12 @@ private:
     void AddDragDamage(const CRect& rc);
     void HighlightBankMonitor(int panel, const CPoint& pt);
     void HoverBankMonitor(int panel, const CPoint& pt);
+    // A window item whose wall rectangle is set placed in the view as the frame places windows
+    // (the view's own placement when it is not the frame's view).
+    void RegisterWallWindow(tagWallWindow& item, int panel);
+    // One bank's part of a monitor drop or double-click: -1 the bank leaves it to the next, 0
+    // refused, 1 the monitor updated.
+    int PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, int input, int matrix, int* output);
     std::vector<tagWallWindow> m_designBackup[4];
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.

@@ -1,5 +1,7 @@
 #include "wall/view/MonitorBank.h"
 
+#include "app/SignalSourceStore.h"
+
 #include "wall/view/WallHelpers.h"
 
 tagMonitorProp NumberedMonitor(int number, const QString& label, const CRect& rc)
@@ -70,4 +72,20 @@ void tagMonitorBank::PlaceMonitors()
         }
     }
     rcBank.right = rcBank.left + nCols * 5 * cells.w / 4;
+}
+
+void StoreBankMonitor(int panel, bool left, const tagMonitorProp& monitor)
+{
+    tagMatrixArrayChannel record;
+    record.RelevantMatixIndex = monitor.nMatrix;
+    record.nChannel = monitor.nNumber;
+    record.nInput = monitor.nInput;
+    record.nOutput = monitor.nOutput;
+    SetFixedText(record.Name, monitor.Label());
+    SetFixedText(record.Description, monitor.Description());
+    CSignalSourceStore& store = CSignalSourceStore::GetInstance();
+    if (left)
+        store.SetLeftArrayChannel(panel, monitor.nNumber, record);
+    else
+        store.SetRightArrayChannel(panel, monitor.nNumber, record);
 }

@@ -32,3 +32,7 @@ private:
     Cells CellSize() const;
     CRect CellRect(const Cells& cells, int row, int col) const;
 };
+
+// Writes the monitor of bank 1 (left) or bank 2 of the panel into the signal-source store's
+// left or right monitor array, which saves it.
+void StoreBankMonitor(int panel, bool left, const tagMonitorProp& monitor);
