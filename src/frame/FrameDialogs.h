@@ -32,3 +32,11 @@ int RunFrameDialog(const QString& className, CMainFrame* pFrame, tagFrameDialogI
 tagFrameDialogIo* CurrentFrameDialogIo();
 // The dialogs of the program that exist so far.
 void RegisterFrameDialogs();
+
+// What the camera search hands back after IDOK (output): the MEbell camera's code, the MingSoft
+// camera's name and the local platform camera's number.
+struct tagFindCameraPick {
+    QString strCode;
+    QString strName;
+    int nCameraId = 0;
+};

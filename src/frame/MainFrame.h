@@ -419,6 +419,12 @@ public:
     QPointer<CLocalCameraPlatformTree> m_pCameraTree;
     // The PTZ pad of the navigation bar's camera page.
     CPTZDialog* GetPtzPad();
+    // Command 33126 and the find-camera pad's "查找": the camera search, its pick selected in the
+    // camera tree of the platform in use.
+    void OnFindCamera();
+    // The find-camera pad's "刷新": the cameras of the platform in use read again (the MEbell
+    // lists, or the local platform's groups).
+    void RefreshCameraPlatform();
 
     // Steps of the connect sequence that read further device state. Those that make device calls
     // run on the connect worker and hand what they change in the frame to RunOnUi; the others

@@ -274,6 +274,7 @@ bool CMainFrame::CreateNavigationBar()
     SetNavigationTabWindow(m_wndNavigationBar.GetUnderlinedWindow());
     SetScenesBar(&m_wndNavigationBar.m_wndScenesBar);
     m_pMonitorTree = &m_wndNavigationBar.m_wndMonitorTree;
+    m_pCameraTree = &m_wndNavigationBar.m_wndCameraTree;
     return true;
 }
 

@@ -3,13 +3,14 @@
 #include "app/ControlId.h"
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/Log.h"
 #include "app/ModuleConfig.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "wall/view/ExampleView.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
+#include <QEvent>
 
 namespace {
 
@@ -19,31 +20,52 @@ constexpr uint kSourcesPageLabel = 1051;     // "信号源管理"
 constexpr uint kMixInputsPageLabel = 1048;   // "矩阵输入"
 constexpr uint kScenesPageLabel = 1052;      // "预案管理"
 constexpr uint kMatrixPageLabel = 1053;      // "矩阵切换"
-constexpr uint kCameraPageId = 150;
+constexpr uint kMonitorPageLabel = 1056;     // "矩阵列表", as the pages are built
+constexpr uint kMonitorPageLabelLater = 1054;  // "监视器输入列表", after a language change
 constexpr uint kCameraPageLabel = 1055;      // "摄像机列表"
-constexpr int kPtzPadHeight = 150;
-constexpr uint kMonitorPageLabel = 1056;     // "矩阵列表"
-constexpr uint kMonitorPageLabelLater = CMonitorTree::kRootNameString;  // after a language change
 constexpr int kMonitorPageKind = 2;
 constexpr int kCameraPageKind = 3;
 constexpr int kPageImage = 5;
 
+// The quick mode page calls the device scenes of the current link and has the frame read the
+// group's windows again.
+tagModeDialogContext ModeDialogContext()
+{
+    tagModeDialogContext context;
+    context.deviceHandle = [] { return g_lDeviceHandle.load(); };
+    context.decoderUseI2C = [] { return g_bDecoderUseI2C != 0; };
+    context.reloadGroupWindows = [] {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ReloadGroupWindows();
+    };
+    return context;
+}
+
 }  // namespace
 
-COutlookBar::COutlookBar() = default;
+COutlookBar::COutlookBar()
+    : CNavigationBar(QString(), nullptr, new COutlookWnd), m_wndModeDialog(ModeDialogContext())
+{
+}
+
+COutlookBar::~COutlookBar() = default;
 
 bool COutlookBar::Create(const QString& caption, QWidget* parent, const QRect& rect, uint id)
 {
     if (!parent)
         return false;
     SetButtonsFont(QApplication::font(), true);
-    CNavigationTabWnd::EnableAnimation(true);
     // The caption given here stays, whatever page is active.
     EnableSetCaptionTextToTabName(false);
+    CNavigationTabWnd::EnableAnimation(true);
     setParent(parent);
     SetCaption(caption);
     SetID(id);
     SetDefaultSize(rect.size());
+    if (!qobject_cast<COutlookWnd*>(GetUnderlinedWindow()))
+        return false;
+    if (CanFloat())
+        GetUnderlinedWindow()->HideSingleTab(true);
     // The tree lists the inputs of the frame the bar belongs to.
     if (auto* frame = qobject_cast<CMainFrame*>(parent))
         m_wndSourceTree.SetFrame(frame);
@@ -51,84 +73,161 @@ bool COutlookBar::Create(const QString& caption, QWidget* parent, const QRect& r
     return true;
 }
 
-void COutlookBar::BuildPages(int bFirstTime)
+bool COutlookBar::CreatePageWindow(PageWindow which)
 {
-    // A page that cannot be made stops the building; a later call tries again.
-    if (!m_wndSourceTree.IsCreated() && !m_wndSourceTree.CreateTree(this, kSourceTreeId))
-        return;
-    if (!m_bScenesBarCreated) {
-        if (!m_wndScenesBar.Create(this, kScenesBarId))
-            return;
-        m_bScenesBarCreated = true;
-    }
-    if (!m_wndMatrixSwitch.IsCreated()) {
+    switch (which) {
+    case kSourceTreeWnd:
+        return m_wndSourceTree.CreateTree(this, kSourceTreeId) != 0;
+    case kScenesBarWnd:
+        return m_wndScenesBar.Create(this, kScenesBarId) != 0;
+    case kMatrixSwitchWnd:
         // A switch shows its new input on the wall's windows.
         m_wndMatrixSwitch.SetWallRepaint([] {
             const CMainFrame* frame = GetMainFrame();
             if (CExampleView* view = frame ? frame->GetWallView() : nullptr)
                 view->InvalidateView();
         });
-        if (!m_wndMatrixSwitch.Create(this))
-            return;
+        return m_wndMatrixSwitch.Create(this);
+    case kMonitorTreeWnd:
+        return m_wndMonitorTree.CreateTree(this, CMonitorTree::kControlId) != 0;
+    case kCameraSplitterWnd:
+        m_bSplitterCreated = m_wndCameraSplitter.Create(this, QRect(), kCameraSplitterId);
+        return m_bSplitterCreated;
+    case kPtzPadWnd:
+        m_wndPtzPad.setParent(&m_wndCameraSplitter);
+        m_wndPtzPad.OnInitDialog();
+        return true;
+    case kFindCameraWnd:
+        return m_wndFindCamera.Create(&m_wndCameraSplitter);
+    case kCameraTreeWnd:
+        return m_wndCameraTree.Create(&m_wndCameraSplitter, CLocalCameraPlatformTree::kTreeId) != 0;
     }
-    if (!m_wndMonitorTree.IsCreated() && !m_wndMonitorTree.CreateTree(this, CMonitorTree::kControlId))
-        return;
+    return false;
+}
+
+bool COutlookBar::IsPageWindowCreated(PageWindow which) const
+{
+    switch (which) {
+    case kSourceTreeWnd: return m_wndSourceTree.IsCreated();
+    case kScenesBarWnd: return m_wndScenesBar.IsCreated();
+    case kMatrixSwitchWnd: return m_wndMatrixSwitch.IsCreated();
+    case kMonitorTreeWnd: return m_wndMonitorTree.IsCreated();
+    case kCameraSplitterWnd: return m_bSplitterCreated;
+    case kPtzPadWnd: return m_wndPtzPad.parentWidget() == &m_wndCameraSplitter;
+    case kFindCameraWnd: return m_wndFindCamera.IsCreated();
+    case kCameraTreeWnd: return m_wndCameraTree.IsCreated();
+    }
+    return false;
+}
+
+void COutlookBar::BuildPages(int bFirstTime)
+{
+    // A window that cannot be made stops the building; a later call makes what is missing.
+    for (const PageWindow which : {kSourceTreeWnd, kScenesBarWnd, kMatrixSwitchWnd, kMonitorTreeWnd}) {
+        if (IsPageWindowCreated(which))
+            continue;
+        if (!CreatePageWindow(which)) {
+            WriteLog(GetLogDir(), 0, "导航栏: 页面窗口 %d 创建失败", static_cast<int>(which));
+            return;
+        }
+    }
     if (!BuildCameraPage())
         return;
-    if (bFirstTime) {
-        CNavigationTabWnd* tabs = GetUnderlinedWindow();
-        tabs->AddTab(&m_wndSourceTree, LoadResourceString(kSourcesPageLabel), kPageImage, false);
-        tabs->AddTab(&m_wndScenesBar, LoadResourceString(kScenesPageLabel), kPageImage, false);
-        tabs->AddTab(&m_wndMatrixSwitch, LoadResourceString(kMatrixPageLabel), kPageImage, false);
-        tabs->AddTab(&m_wndMonitorTree, LoadResourceString(kMonitorPageLabel), kPageImage, false);
-        tabs->AddTab(&m_wndCameraPage, LoadResourceString(kCameraPageLabel), kPageImage, false);
-        m_wndPtzPad.SetCameraTree(&m_wndCameraTree);
-        m_wndCameraTree.RebuildGroupTree(1);
-        ApplyMatrixModule();
+    if (!qobject_cast<COutlookWnd*>(GetUnderlinedWindow()))
         return;
-    }
+    CNavigationTabWnd* tabs = GetUnderlinedWindow();
+    // A first building stopped by a window that could not be made inserted no page: the one
+    // that makes the last window inserts them.
+    if (bFirstTime || tabs->GetTabsNum() == 0)
+        InsertPages();
+    if (bFirstTime)
+        return;
+    ShowPage(kCameraPage, true);
     ApplyMatrixModule();
+    const int visible = tabs->GetVisibleTabsNum();
+    tabs->SetActiveTab(kSourcesPage);
+    tabs->RecalcLayout();
     // The stored workspace of the bar must know how many pages it shows now.
     if (CBCGPTessalyApp::Exists())
-        theApp.WriteOutlookCustomPages(GetUnderlinedWindow()->GetVisibleTabsNum());
+        theApp.WriteOutlookCustomPages(visible);
+}
+
+bool COutlookBar::BuildCameraPage()
+{
+    if (m_wndCameraSplitter.GetRowCount() != 0)
+        return true;
+    for (const PageWindow which : {kCameraSplitterWnd, kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd}) {
+        if (IsPageWindowCreated(which))
+            continue;
+        if (!CreatePageWindow(which)) {
+            WriteLog(GetLogDir(), 0, "导航栏: 页面窗口 %d 创建失败", static_cast<int>(which));
+            return false;
+        }
+    }
+    // The pads keep their heights, the tree takes the rest; the bars between them stay put.
+    SplitterCtrl& grid = m_wndCameraSplitter;
+    grid.SetDragResize(false);
+    m_wndPtzPad.show();
+    m_wndFindCamera.show();
+    grid.AddColumn();
+    grid.AddRow();
+    grid.AddRow();
+    grid.AddRow();
+    grid.SetMinRowHeight(kMinCameraRowHeight);
+    grid.SetRowHeight(0, kPtzPadHeight);
+    grid.SetRowHeight(1, kFindPadHeight);
+    grid.SetRowHeight(2, kMinCameraRowHeight);
+    grid.SetWindow(0, 0, &m_wndPtzPad);
+    grid.SetWindow(1, 0, &m_wndFindCamera);
+    grid.SetWindow(2, 0, &m_wndCameraTree);
+    grid.setGeometry(rect());
+    grid.SetRecalcManager(nullptr);
+    grid.Update();
+    return true;
+}
+
+void COutlookBar::InsertPages()
+{
+    CNavigationTabWnd* tabs = GetUnderlinedWindow();
+    const std::pair<QWidget*, uint> pages[kPageCount] = {
+        {&m_wndSourceTree, kSourcesPageLabel},   {&m_wndScenesBar, kScenesPageLabel},
+        {&m_wndMatrixSwitch, kMatrixPageLabel},  {&m_wndMonitorTree, kMonitorPageLabel},
+        {&m_wndCameraSplitter, kCameraPageLabel},
+    };
+    for (const auto& [page, label] : pages) {
+        tabs->AddTab(page, LoadResourceString(label), kPageImage, false);
+        page->installEventFilter(this);
+    }
+    for (QWidget* pad : {static_cast<QWidget*>(&m_wndPtzPad), static_cast<QWidget*>(&m_wndFindCamera),
+                         static_cast<QWidget*>(&m_wndCameraTree)})
+        pad->installEventFilter(this);
+    ShowPage(kMatrixPage, true);
+    ShowPage(kMonitorPage, true);
+    ShowPage(kCameraPage, true);
+    m_wndPtzPad.SetCameraTree(&m_wndCameraTree);
+    m_wndCameraTree.RebuildGroupTree(1);
+    ApplyMatrixModule();
+}
+
+void COutlookBar::ShowPage(int nPage, bool bShow)
+{
+    GetUnderlinedWindow()->ShowTab(nPage, bShow, true, false);
 }
 
 void COutlookBar::ApplyMatrixModule()
 {
-    CNavigationTabWnd* tabs = GetUnderlinedWindow();
     const bool show = CModuleConfig::GetInstance().GetMatrixControl() != 0;
-    for (int i = 0; i < tabs->GetTabsNum(); ++i)
-        if (tabs->GetTabWnd(i) == &m_wndMatrixSwitch)
-            tabs->ShowTab(i, show, true, false);
+    ShowPage(kMonitorPage, show);
+    ShowPage(kMatrixPage, show);
 }
 
 int COutlookBar::RefreshMatrixPanels()
 {
     if (m_wndMatrixSwitch.IsCreated())
         m_wndMatrixSwitch.InitPanels();
-    m_wndMonitorTree.ReloadCurrentLanguage();
+    if (m_wndMonitorTree.IsCreated())
+        m_wndMonitorTree.ReloadCurrentLanguage();
     return 1;
-}
-
-bool COutlookBar::BuildCameraPage()
-{
-    if (m_wndCameraTree.IsCreated())
-        return true;
-    m_wndCameraPage.setParent(this);
-    SetDlgCtrlID(&m_wndCameraPage, kCameraPageId);
-    if (!m_wndCameraTree.Create(&m_wndCameraPage, CLocalCameraPlatformTree::kTreeId))
-        return false;
-    m_wndPtzPad.setParent(&m_wndCameraPage);
-    m_wndPtzPad.setFixedHeight(kPtzPadHeight);
-    m_wndPtzPad.OnInitDialog();
-    auto* rows = new QVBoxLayout(&m_wndCameraPage);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(&m_wndPtzPad);
-    rows->addWidget(&m_wndCameraTree, 1);
-    if (auto* frame = qobject_cast<CMainFrame*>(parentWidget()))
-        frame->m_pCameraTree = &m_wndCameraTree;
-    return true;
 }
 
 int COutlookBar::ApplyLanguage(int nLanguage)
@@ -142,24 +241,29 @@ int COutlookBar::ApplyLanguage(int nLanguage)
         else
             m_wndSourceTree.RelabelForLanguage(nLanguage);
     }
-    m_wndMonitorTree.Reload(nLanguage);
+    if (m_wndMonitorTree.IsCreated())
+        m_wndMonitorTree.Reload(nLanguage);
     if (m_wndCameraTree.IsCreated())
         m_wndCameraTree.RefreshFontAndTree(nLanguage);
-    CNavigationTabWnd* tabs = GetUnderlinedWindow();
-    for (int i = 0; i < tabs->GetTabsNum(); ++i) {
-        if (tabs->GetTabLabel(i).isEmpty())
-            continue;
-        if (tabs->GetTabWnd(i) == &m_wndScenesBar)
-            tabs->SetTabLabel(i, LoadResourceString(kScenesPageLabel));
-        else if (tabs->GetTabWnd(i) == &m_wndSourceTree)
-            tabs->SetTabLabel(i, LoadResourceString(SourcesPageLabel()));
-        else if (tabs->GetTabWnd(i) == &m_wndMatrixSwitch)
-            tabs->SetTabLabel(i, LoadResourceString(kMatrixPageLabel));
-        else if (tabs->GetTabWnd(i) == &m_wndMonitorTree)
-            tabs->SetTabLabel(i, LoadResourceString(kMonitorPageLabelLater));
-        else if (tabs->GetTabWnd(i) == &m_wndCameraPage)
-            tabs->SetTabLabel(i, LoadResourceString(kCameraPageLabel));
-    }
+    RelabelPages(nLanguage);
+    return 1;
+}
+
+int COutlookBar::RelabelPages(int)
+{
+    auto* tabs = qobject_cast<COutlookWnd*>(GetUnderlinedWindow());
+    if (!tabs)
+        return 0;
+    // The first two pages keep an empty label empty.
+    if (!tabs->GetTabLabel(kSourcesPage).isEmpty())
+        tabs->SetTabLabel(kSourcesPage, LoadResourceString(SourcesPageLabel()));
+    if (!tabs->GetTabLabel(kScenesPage).isEmpty())
+        tabs->SetTabLabel(kScenesPage, LoadResourceString(kScenesPageLabel));
+    tabs->SetTabLabel(kMatrixPage, LoadResourceString(kMatrixPageLabel));
+    tabs->SetTabLabel(kMonitorPage, LoadResourceString(kMonitorPageLabelLater));
+    tabs->SetTabLabel(kCameraPage, LoadResourceString(kCameraPageLabel));
+    if (m_wndFindCamera.IsCreated())
+        m_wndFindCamera.UpdateCaptions();
     return 1;
 }
 
@@ -178,14 +282,41 @@ void COutlookBar::RefillSourceTree()
     m_wndSourceTree.Refill();
 }
 
+bool COutlookBar::IsPage(const QWidget* hosted, const QWidget* page)
+{
+    // A page may hold the window in a host of its own.
+    return page == hosted || page == hosted->parentWidget();
+}
+
+void COutlookBar::UpdatePageKind(const QWidget* page)
+{
+    if (!page)
+        return;
+    if (IsPage(&m_wndMonitorTree, page))
+        g_nNavPageKind = kMonitorPageKind;
+    else if (IsPage(&m_wndSourceTree, page) || IsPage(&m_wndScenesBar, page) || IsPage(&m_wndMatrixSwitch, page))
+        g_nNavPageKind = 0;
+    else if (!m_wndCameraTree.IsCreated())
+        g_nNavPageKind = 0;
+    else if (IsPage(&m_wndCameraTree, page))
+        g_nNavPageKind = kCameraPageKind;
+}
+
 void COutlookBar::OnPageChanged(int nPage)
 {
-    CNavigationTabWnd* tabs = GetUnderlinedWindow();
-    const QWidget* page = tabs ? tabs->GetTabWnd(nPage) : nullptr;
-    if (page == &m_wndMonitorTree)
-        g_nNavPageKind = kMonitorPageKind;
-    else if (page == &m_wndCameraPage)
-        g_nNavPageKind = kCameraPageKind;
-    else if (page == &m_wndSourceTree || page == &m_wndScenesBar || page == &m_wndMatrixSwitch)
-        g_nNavPageKind = 0;
+    UpdatePageKind(GetUnderlinedWindow()->GetTabWnd(nPage));
+}
+
+bool COutlookBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::Timer)
+        UpdatePageKind(GetUnderlinedWindow()->GetActiveWnd());
+    return CNavigationBar::event(event);
+}
+
+bool COutlookBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Timer)
+        UpdatePageKind(GetUnderlinedWindow()->GetActiveWnd());
+    return CNavigationBar::eventFilter(watched, event);
 }
