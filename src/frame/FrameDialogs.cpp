@@ -173,6 +173,43 @@ int RunInitMode(CMainFrame* pFrame)
     return dialog.DoModal();
 }
 
+// The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
+// its command changes nothing. Their rooms put the dialogs in these places.
+
+// The scene polling dialog of a group (input and output: tagScenePollDialogIo).
+int RunScenePollDlgSetting(CMainFrame*)
+{
+    if (tagFrameDialogIo* io = CurrentFrameDialogIo())
+        io->output = io->input;
+    return IDCANCEL;
+}
+
+// The scene save dialog.
+int RunScenseSavDialog(CMainFrame*)
+{
+    return IDCANCEL;
+}
+
+// The alarm configuration.
+int RunAlarmConfig(CMainFrame*)
+{
+    return IDCANCEL;
+}
+
+// The test-module settings (input and output: tagProcessModuleIo).
+int RunProcessModule(CMainFrame*)
+{
+    if (tagFrameDialogIo* io = CurrentFrameDialogIo())
+        io->output = io->input;
+    return IDCANCEL;
+}
+
+// The camera search (output after IDOK: tagFindCameraPick).
+int RunFindCamera(CMainFrame*)
+{
+    return IDCANCEL;
+}
+
 }  // namespace
 
 void SetFrameDialog(const QString& className, FrameDialogRunner runner)
@@ -241,6 +278,11 @@ void RegisterFrameDialogs()
         {"CHotkeyPanel", &RunModal<CHotkeyPanel>},
         {"CSceneManagrDialog", &RunModal<CSceneManagrDialog>},
         {"CInitMode", &RunInitMode},
+        {"CScenePollDlgSetting", &RunScenePollDlgSetting},
+        {"CScenseSavDialog", &RunScenseSavDialog},
+        {"CAlarmConfig", &RunAlarmConfig},
+        {"CProcessModule", &RunProcessModule},
+        {"CRedaduzuFindCameraDlg", &RunFindCamera},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

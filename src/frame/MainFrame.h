@@ -10,6 +10,7 @@
 #include "display/TicketTimerDlg.h"
 #include "frame/FrameCommandTable.h"
 #include "frame/FrameConfigFiles.h"
+#include "frame/FrameDialogs.h"
 #include "frame/FrameMessageMap.h"
 #include "frame/FrameSettings.h"
 #include "frame/MyBCGPCaptionBar.h"
@@ -747,6 +748,42 @@ public:
     void RunHotkeyDialog(const QString& className, const std::function<void()>& onOk);
     // Command 33354: the module switches, then the ribbon built again.
     void OnModuleConfig();
+    // ---- Scene, matrix, audio and settings dialogs (src/frame/MainFrameDialogCommands.cpp) ----
+
+    // Command 33210: the polling dialog of the group (g when the store keeps scenes per group, else
+    // 0): its rows become the group's list, the first one next (polling on with two rows or more);
+    // its stop button stops the group. Nothing in platform mode.
+    void OnScenePolling();
+    // Command 33213: a scene file of the current controller's Layouts folder called on the group.
+    void OnSceneFromFile();
+    // Where the scene file comes from: the chooser gets the Layouts folder and gives the path
+    // picked (empty: cancelled). An empty chooser goes back to the file dialog.
+    static void SetSceneFileChooser(std::function<QString(const QString& folder)> chooser);
+    // Command 33119: the test-module settings, scene polling paused; the six ints come back
+    // whatever the dialog ended with.
+    void OnProcessModule();
+    // Command 33402: the alarm threads stopped; after OK the channel states reset and polling of
+    // the alarm boxes started again.
+    void OnAlarmConfig();
+    // Polling of the alarm boxes on a thread of its own; 0 while no alarm box is configured.
+    int StartAlarmThread();
+    // Command 35404: the audio-video sync map (types 2, 4 and 5) and what follows it.
+    void OnAudioSyncMap();
+    // After the sync map changed: the audio of every window of group 0 bound in the map switched
+    // again, each switch logged.
+    void ResyncFollowAudio();
+    // Commands 33334, 33335 and 33338 of the SDI matrix line: the selected input on every output,
+    // the one-to-one routing, and the panels' display option.
+    void OnSdiSwitchToAll();
+    void OnSdiOneToOne();
+    void OnSdiDisplayOption();
+    // Runs the dialog with scene polling paused, restarted whatever the dialog returned.
+    int RunWithPollingPaused(const QString& className, tagFrameDialogIo* pIo = nullptr);
+    // The six ints of the test-module settings.
+    int m_nProcessModule[6] = {};
+    // The SDI panels' display option (the checked state of 33338).
+    int m_bSdiPanelsOption = 0;
+
     // The online or offline notice when the state differs from the one shown last; the disconnect
     // button's idle update calls it once a connect was asked for.
     void ShowOnlineState(int bOnline);

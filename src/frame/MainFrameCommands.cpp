@@ -99,9 +99,9 @@ void CMainFrame::InitCommandTable()
          }},
         {33116, 33116, dialog("CUserManagement")},
         {33118, 33118, [this](uint) { OnLanguageChange(); }},
-        {33119, 33119, dialog("CProcessModule")},
+        {33119, 33119, [this](uint) { OnProcessModule(); }},
         {33124, 33124, dialog("CKeyboardSettting")},
-        {33126, 33126, roomCommand},
+        {33126, 33126, [this](uint) { OnFindCamera(); }},
         {33145, 33146, nothing},
         {33151, 33151, dialog("CContrlMatrixMapSetDlg")},
         {33166, 33167, roomCommand},
@@ -117,9 +117,15 @@ void CMainFrame::InitCommandTable()
         {33206, 33206, [this](uint) { OnNewWindow(); }},
         {33207, 33207, roomCommand},
         {33208, 33208, [this](uint) { OnUserAreas(); }},
-        {33210, 33210, dialog("CScenePollDlgSetting")},
-        {33211, 33211, dialog("CScenseSavDialog")},
-        {33213, 33213, roomCommand},
+        {33210, 33210, [this](uint) { OnScenePolling(); }},
+        {33211, 33211,
+         [this](uint) {
+             if (RunFrameDialog(QStringLiteral("CScenseSavDialog"), this) != IDOK || theApp.g_PlatformLogin.nEnable == 1)
+                 return;
+             if (CScenesBar* bar = GetScenesBar())
+                 bar->ReloadScenes(g_nPanel);
+         }},
+        {33213, 33213, [this](uint) { OnSceneFromFile(); }},
         {33215, 33215, [this](uint) { ReloadGroupWindows(); }},
         {33216, 33216,
          [this](uint) {
@@ -135,7 +141,7 @@ void CMainFrame::InitCommandTable()
                  m_wndNavigationBar.RefillSourceTree();
              }
          }},
-        {33219, 33219, dialog("CCustomedTimeCtl")},
+        {33219, 33219, [this](uint) { RunWithPollingPaused(QStringLiteral("CCustomedTimeCtl")); }},
         {33220, 33220, [this](uint) { OnConnectCommand(); }},
         {33221, 33221, [this](uint) { Disconnect(); }},
         {33223, 33223, [this](uint) { close(); }},
@@ -167,10 +173,11 @@ void CMainFrame::InitCommandTable()
         {33331, 33331, [this](uint) { OnScreensOn(); }},
         {33332, 33332, [this](uint) { OnScreensOff(); }},
         {33333, 33333, [this](uint) { OnAdvancedPassword(); }},
-        {33334, 33335, roomCommand},
+        {33334, 33334, [this](uint) { OnSdiSwitchToAll(); }},
+        {33335, 33335, [this](uint) { OnSdiOneToOne(); }},
         {33336, 33336, [this](uint) { OnKorvaths500Config(); }},
         {33337, 33337, [this](uint) { OnControllerCombo(); }},
-        {33338, 33338, roomCommand},
+        {33338, 33338, [this](uint) { OnSdiDisplayOption(); }},
         {33343, 33343, [this](uint) { OnCascadeMode(); }},
         {33346, 33346, [this](uint) { OnDesignMode(); }},
         {33347, 33347, [this](uint) { OnApplyDesign(); }},
@@ -187,10 +194,10 @@ void CMainFrame::InitCommandTable()
          }},
         {33354, 33354, [this](uint) { OnModuleConfig(); }},
         {33401, 33401, [this](uint) { OnMultiScrControl(); }},
-        {33402, 33402, dialog("CAlarmConfig")},
+        {33402, 33402, [this](uint) { OnAlarmConfig(); }},
         {33400, 33400, nothing},
         {33403, 33431, nothing},
-        {35404, 35404, dialog("CChannelAudioMatrixSynMap")},
+        {35404, 35404, [this](uint) { OnAudioSyncMap(); }},
         {35520, 35520, dialog("CAboutSoft")},
         {35523, 35523,
          [this](uint) {
@@ -238,6 +245,7 @@ tagCommandState CMainFrame::GetCommandState() const
     s.bSceneBarVisible = m_wndSceneCaptionBar.parentWidget() && !m_wndSceneCaptionBar.isHidden();
     s.bPowerOffLock = g_nPowerOffState == 1;
     s.bHdmiOn = g_nHdmiOutputState != 0;
+    s.bSdiMatrixView = m_bSdiPanelsOption != 0;
     s.b4KMode = g_b4KMode;
     s.bQuickTop = g_bQuickTop != 0;
     if (const CExampleView* view = GetWallView())

@@ -27,3 +27,14 @@ void CSDIMatrixFormView::SetPanelsOption(int bFlag)
     m_bPanelsOption = bFlag;
     update();
 }
+
+int GetFirstSelectedSdiInput(const CSDIMatrixFormView& view, int* input, int* last, int* banks)
+{
+    const int selected = view.GetSelectedInput();
+    if (selected <= 0)
+        return 0;
+    *input = selected;
+    *last = selected;
+    *banks = 1;
+    return 1;
+}

@@ -22,9 +22,17 @@ public:
     // A display option both panels keep.
     void SetPanelsOption(int bFlag);
     int GetPanelsOption() const { return m_bPanelsOption; }
+    // The input cell selected in the input panel (0: none).
+    void SelectInput(int nInput) { m_nSelectedInput = nInput; }
+    int GetSelectedInput() const { return m_nSelectedInput; }
 
 private:
     int m_nInputs = 0;
     int m_nOutputs = 0;
     int m_bPanelsOption = 0;
+    int m_nSelectedInput = 0;
 };
+
+// The first selected input of the view's input panel: 1 with the input, the last input of the
+// selection and its number of rows of eight; 0 when no input is selected.
+int GetFirstSelectedSdiInput(const CSDIMatrixFormView& view, int* input, int* last, int* banks);

@@ -33,6 +33,10 @@ public:
     // The first record of the type's list whose key is `key`; false (out untouched) when none.
     bool FindAlarmWindow(int processorType, int key, tagAlarmWindowRecord* out) const;
 
+    // Every alarm channel back to quiet, after the alarm configuration changed. The channel states
+    // belong to the polling of the alarm boxes, which keeps none yet.
+    void ResetChannelStates() {}
+
 private:
     CAlarmDeviceManager() = default;
     static int ListIndex(int processorType);

@@ -39,3 +39,9 @@ int CMainFrame::StopAlarmThreads()
     }
     return 1;
 }
+
+int CMainFrame::StartAlarmThread()
+{
+    // No alarm box is polled yet: there is no configured box to start a thread for.
+    return 0;
+}

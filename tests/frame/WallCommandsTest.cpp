@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "sources/SignalSourceTree.h"
+#include "support/FrameDialogFakes.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -54,9 +55,6 @@ protected:
 
     void TearDown() override
     {
-        for (const QString& name : m_fakes)
-            SetFrameDialog(name, {});
-        RegisterFrameDialogs();
         CMainFrame::SetTimeOfDaySource({});
         g_fLastNewWindowTime = 0;
         g_bDesignApplied = 0;
@@ -89,20 +87,13 @@ protected:
     // The dialog is a stand-in that sees the command's record and ends with result.
     void FakeDialog(const QString& name, int result, std::function<void(tagFrameDialogIo*)> onRun = {})
     {
-        m_fakes << name;
-        SetFrameDialog(name, [this, name, result, onRun](CMainFrame*) {
-            m_ran << name;
-            if (onRun)
-                onRun(CurrentFrameDialogIo());
-            return result;
-        });
+        m_dialogs.Fake(name, result, std::move(onRun));
     }
 
     QTime m_time{10, 0};
-    QStringList m_ran;
+    testsupport::FrameDialogFakes m_dialogs;
 
 private:
-    QStringList m_fakes;
     int m_userType = theApp.g_nLoginUserType;
 };
 
