@@ -14,6 +14,8 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
+#include "support/PlatformMode.h"
+#include "support/ProcessorLink.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -27,6 +29,7 @@
 #include <QJsonArray>
 
 #include <cstring>
+#include <memory>
 
 namespace walltest {
 namespace {
@@ -80,14 +83,8 @@ protected:
           "groups": [{"group": 0, "cols": 4, "rows": 2, "windows": []}]}})";
         ASSERT_TRUE(m_folder.Write(QStringLiteral("cards.json"), scenario));
         ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("cards.json"))));
-        HT_Initialize();
-        m_bProcessor = true;
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.Port();
-        long handle = 0;
-        ASSERT_NE(HT_Connect(&address, &handle, 1), 0);
-        g_lDeviceHandle = handle;
+        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port());
+        ASSERT_TRUE(m_link->Connected());
         commands.pDevice = &m_device;
         tagPlatformLogin& login = theApp.g_PlatformLogin;
         SetFixedText(login.szIP, QStringLiteral("10.0.0.2"));
@@ -98,18 +95,9 @@ protected:
     // The simulated platform (platform-basic.json) logged in, processor P-001 current.
     void JoinPlatform()
     {
-        clientsdk::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nReplyMs = 1000;
-        clientsdk::SetTimeouts(t);
-        ClientSDK::client_init();
-        m_bPlatform = true;
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("platform-basic.json")));
-        ASSERT_GE(theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), m_sim.Port(), QStringLiteral("op"),
-                                        QStringLiteral("secret")),
-                  0);
-        theApp.g_PlatformLogin.nEnable = 1;
-        theApp.g_strControlIID = "P-001";
+        m_bPlatform = true;
+        ASSERT_TRUE(testsupport::EnterPlatformMode(m_sim, "P-001"));
         commands.pDevice = &m_device;
         commands.bUpperPlatform = true;
         NumberCameras();
@@ -124,16 +112,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_bPlatform) {
-            theApp.LogoutClientSdk();
-            ClientSDK::client_uninit();
-            clientsdk::SetTimeouts(clientsdk::Timeouts());
-            theApp.g_strControlIID.clear();
-        }
-        if (m_bProcessor) {
-            HT_Uninitialize();
-            g_lDeviceHandle = 0;
-        }
+        if (m_bPlatform)
+            testsupport::LeavePlatformMode();
+        m_link.reset();
         theApp.g_PlatformLogin = m_savedLogin;
         view.SetPaintContext(nullptr);
         view.SetCursorSource(nullptr);
@@ -176,7 +157,7 @@ protected:
     testsupport::PromptRecorder m_prompts;
     testsupport::SimProcess m_sim;
     CProcessorWindowDevice m_device;
-    bool m_bProcessor = false;
+    std::unique_ptr<testsupport::ProcessorLink> m_link;
     bool m_bPlatform = false;
     tagPlatformLogin m_savedLogin = theApp.g_PlatformLogin;
 };

@@ -296,6 +296,30 @@ TEST_F(platformCameras, MebellDropChecksTheCardAddressAndKeepsTheWallLists)
     EXPECT_FALSE(LoadResourceString(1004).isEmpty());
 }
 
+// After a MEbell drop the camera key goes into the registry's map and the picture under the drop of
+// every plain decoder window of the input; a window of another kind records nothing.
+TEST_F(platformCameras, MebellBindRecordsThePictureUnderTheDrop)
+{
+    CWindowRegistry* registry = CWindowRegistry::GetInstance();
+    registry->mapChannelCamera.clear();
+    const tagWallWindow& opened = PutWindow(5, 2, kCard4, 14);
+    tgaViewCamera camera;
+    camera.nId = 77;
+    view.m_ptDrop = {opened.rcWindow.right - 5, opened.rcWindow.bottom - 5};
+    EXPECT_EQ(view.BindMebellCameraToWindow(camera, 0), 1);
+    EXPECT_TRUE(registry->mapChannelCamera.empty());
+
+    view.m_wall.windows[0][0].nKind = 11;
+    PutWindow(6, 3, kCard4, 11);
+    EXPECT_EQ(view.BindMebellCameraToWindow(camera, 0), 1);
+    int recorded = 0;
+    EXPECT_EQ(registry->GetMebellChannelCamera(kCard4, 3, &recorded), 1);
+    EXPECT_EQ(recorded, 77);
+    EXPECT_EQ(view.m_wall.windows[0][0].nCellCamera[3], 77);
+    EXPECT_EQ(view.m_wall.windows[0][1].nCellCamera[3], 77);
+    registry->mapChannelCamera.clear();
+}
+
 // Processor type 4 with a gap of 10 between columns: a refused open becomes a move of the same
 // context, the gaps added to the caller's rectangle; the view keeps the rectangle the road worked
 // out.

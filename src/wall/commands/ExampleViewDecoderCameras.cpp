@@ -13,6 +13,7 @@
 #include "cameras/MingSoftPlatform.h"
 #include "platform/CodePage.h"
 #include "wall/commands/DecoderPictures.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/LocalCameraDrop.h"
 #include "wall/view/ExampleView.h"
 
@@ -67,6 +68,13 @@ void RecordCamera(tagWallWindow& w, int picture, int camera, int group)
         w.nCellCamera[picture] = camera;
     w.nCameraParam = group;
     w.nCameraId = camera;
+}
+
+// A picture the upper platform switched: the window becomes a plain decoder window (kind 11).
+void RecordSwitchedCamera(tagWallWindow& w, int picture, int camera)
+{
+    RecordCamera(w, picture, camera, 0);
+    w.nKind = kPlainDecoderKind;
 }
 
 }  // namespace
@@ -179,19 +187,8 @@ int CExampleView::SwitchDecoderCardToCamera(int cameraId, int useSelection)
                 return -1;
             }
             const tagWallWindow& w = windows[i];
-            ClientSDK::_source_ src;
-            src.nChannel = input;
-            src.nCutX = w.rcSourceCut[0];
-            src.nCutWidth = w.rcSourceCut[1];
-            src.nCutY = w.rcSourceCut[2];
-            src.nCutHeight = w.rcSourceCut[3];
-            ClientSDK::_windows_ rect;
-            rect.nPos = w.nPos;
-            rect.nLeft = w.rcWall.left;
-            rect.nRight = w.rcWall.right;
-            rect.nTop = w.rcWall.top;
-            rect.nBottom = w.rcWall.bottom;
-            const int result = commands.Device().ModifyWindow(panel, src, rect);
+            const int result =
+                commands.Device().ModifyWindow(panel, wallcmd::SdkSource(w, input), wallcmd::SdkWindow(w, w.rcWall));
             if (result != 0) {
                 ShowPrompt(QStringLiteral("切换输入卡通道失败，错误代码 %1").arg(result));
                 return -1;
@@ -208,10 +205,8 @@ int CExampleView::SwitchDecoderCardToCamera(int cameraId, int useSelection)
                     ShowSwitchFailure("1", p, resource, r);
                     return -1;
                 }
-                tagWallWindow& switched = windows[i];
-                RecordCamera(switched, p, camera, 0);
-                switched.nKind = kPlainDecoderKind;
-                switched.nSource = input;
+                RecordSwitchedCamera(windows[i], p, camera);
+                windows[i].nSource = input;
             }
             return n;
         }
@@ -231,9 +226,7 @@ int CExampleView::SwitchDecoderCardToCamera(int cameraId, int useSelection)
             ShowSwitchFailure("2", picture, resource, r);
             return -1;
         }
-        tagWallWindow& w = windows[i];
-        RecordCamera(w, picture, camera, 0);
-        w.nKind = kPlainDecoderKind;
+        RecordSwitchedCamera(windows[i], picture, camera);
         return 1;
     }
     return -1;
