@@ -151,6 +151,14 @@ int CCameraTreeIndex::GetCameraByKey(int processor, int key, int* camera) const
     return 1;
 }
 
+std::map<int, int> CCameraTreeIndex::CopyChannelMap(int processor) const
+{
+    if (!HasMap(processor))
+        return {};
+    ReadLock guard(m_lock);
+    return m_mapChannelCamera[processor];
+}
+
 void CCameraTreeIndex::ClearChannelMap(int processor)
 {
     if (!HasMap(processor))

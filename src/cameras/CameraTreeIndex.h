@@ -53,6 +53,8 @@ public:
     int GetChannelCamera(int processor, int card, int channel, int* camera) const;
     // The same lookup with a key already packed as (card << 16) + channel.
     int GetCameraByKey(int processor, int key, int* camera) const;
+    // A copy of the processor's channel map (empty outside 0..3), to search without holding the lock.
+    std::map<int, int> CopyChannelMap(int processor) const;
     // Empties the processor's channel map: the link's re-mapping after a connect or a scene call.
     void ClearChannelMap(int processor);
 

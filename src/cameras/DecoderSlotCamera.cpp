@@ -1,5 +1,7 @@
 #include "cameras/DecoderSlotCamera.h"
 
+#include "cameras/CameraTreeIndex.h"
+
 #include "platform/CodePage.h"
 
 int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera, CLocalPlatform& platform)
@@ -22,4 +24,18 @@ int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInf
 int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera)
 {
     return SetDecoderSlotCamera(card, cardType, picture, camera, *CLocalPlatform::GetInstance());
+}
+
+void RecordChannelCamera(int key, int camera, bool upperPlatform, int device, int outsideEnabled, int outsideKind,
+                         CLocalPlatform& platform)
+{
+    const int card = key >> 16;
+    const int picture = key & 0xFFFF;
+    if (upperPlatform) {
+        CCameraTreeIndex::GetInstance()->SetChannelCamera(device, card, picture, camera);
+        return;
+    }
+    if (outsideEnabled && outsideKind != 2)
+        return;
+    platform.ReplaceChannelCamera(card, picture, camera);
 }

@@ -100,6 +100,6 @@ void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
     CExampleView* view = context.WallView();
     if (cameraId == 0 || !view || !view->IsOnViewport(global))
         return;
-    if (CLocalCameraDrop(*view).DropCameraAt(cameraId, view->ViewPointFromGlobal(global)))
+    if (CLocalCameraDrop(*view).DropCameraAt(cameraId, CPoint(global.x(), global.y())))
         context.RepaintWallView();
 }

@@ -188,7 +188,7 @@ int CMingSoftPlatform::SetCameraSlot(int camera, int slot)
     return 1;
 }
 
-int CMingSoftPlatform::BuildStreamLine(int card, int channel, const QString& text1, int cameraNumber, const QString& text2)
+int CMingSoftPlatform::MakeStreamLine(const QString& text1, int cameraNumber, const QString& text2, std::string* line)
 {
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
     tagMingSoftStream fields;
@@ -199,10 +199,15 @@ int CMingSoftPlatform::BuildStreamLine(int card, int channel, const QString& tex
     fields.strText1 = platform::ToAnsi(text1);
     fields.nNumber = cameraNumber;
     fields.strText2 = platform::ToAnsi(text2);
-    std::string line;
-    const bool built = BuildMingSoftStream(fields, &line);
+    const bool built = BuildMingSoftStream(fields, line);
     std::fill(fields.strPassword.begin(), fields.strPassword.end(), '\0');
-    if (!built) {
+    return built ? 1 : 0;
+}
+
+int CMingSoftPlatform::BuildStreamLine(int card, int channel, const QString& text1, int cameraNumber, const QString& text2)
+{
+    std::string line;
+    if (!MakeStreamLine(text1, cameraNumber, text2, &line)) {
         // The descriptor itself holds the password: only where it went is logged.
         WriteLog(GetLogDir(), 0, "铭软摄像机的流描述含空白、控制字符、空字段或超长字段，未发送到解码卡 %d 通道 %d", card,
                  channel);

@@ -44,6 +44,9 @@ public:
     // login, text1, the camera number and text2. The processor library's result; 0 and nothing
     // sent when a field would not read back alike.
     int BuildStreamLine(int card, int channel, const QString& text1, int cameraNumber, const QString& text2);
+    // The same descriptor into *line without sending it; 0 (line untouched) when a field would not
+    // read back alike. The line holds the password: the caller wipes it after use.
+    int MakeStreamLine(const QString& text1, int cameraNumber, const QString& text2, std::string* line);
     // 1 with the user, password and camera texts of a descriptor; 0 with the outputs untouched.
     int ParseStreamLine(const QString& line, QString* user, QString* password, QString* text1, QString* text2);
     // Stops the channel: the descriptor's scheme and host alone.

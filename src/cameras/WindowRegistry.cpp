@@ -151,7 +151,7 @@ void CWindowRegistry::ReleaseDecoderChannel(int key, int wall)
             c.nChannel = -1;
 }
 
-int CWindowRegistry::OpenMebellCamera(const tgaViewCamera&)
+int CWindowRegistry::OpenMebellCamera(int, const char*, int, tgaViewCamera)
 {
     return 0;
 }

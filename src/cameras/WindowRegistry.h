@@ -76,8 +76,9 @@ public:
     // -1, and when it still held a channel, so does every entry of the key. A wall outside 0..3
     // changes nothing.
     void ReleaseDecoderChannel(int key, int wall);
-    // A dropped MEbell camera is not opened: 0.
-    int OpenMebellCamera(const tgaViewCamera& camera);
+    // A MEbell camera dropped on picture `picture` of the decoder card of `input` (its address
+    // cardIp) is not opened: what the card would need is unknown. Sends nothing; 0.
+    int OpenMebellCamera(int input, const char* cardIp, int picture, tgaViewCamera camera);
     // Finds the camera of that key for a PTZ command and sends nothing: MEbell cameras cannot be
     // steered. Nonzero when the camera is listed.
     int PreparePtz(int camera, int command, int speed, int stop);

@@ -5,6 +5,7 @@
 #include "app/Threads.h"
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/PTZDialog.h"
+#include "cameras/OutsideCameraGroups.h"
 #include "cameras/PlatformNodeList.h"
 #include "controls/OffOnlineMessage.h"
 #include "display/TicketTimerDlg.h"
@@ -544,6 +545,8 @@ public:
 
     std::list<tagPlatformNode> m_listPlatformNodes;
     tagOutsidePlatform m_OutsidePlatform;
+    // The outside platform's camera groups, from which cameras are dropped on decoder windows.
+    std::list<tagOutsideCameraGroup> m_listOutsideGroups;
 
     // ---- Device state of the screen groups ----
     //

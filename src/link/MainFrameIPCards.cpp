@@ -9,6 +9,7 @@
 #include "app/PreviewCardTable.h"
 #include "app/TessalyApp.h"
 #include "cameras/CameraTreeIndex.h"
+#include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "link/IPDecoderCards.h"
@@ -58,16 +59,9 @@ int CMainFrame::QueryPlatformCardUrls(int nDevice, bool bOnePicture)
 
 void CMainFrame::SetChannelCamera(int nKey, int nCamera)
 {
-    const int card = nKey >> 16;
-    const int picture = nKey & 0xFFFF;
-    if (theApp.g_PlatformLogin.nEnable == 1) {
-        CCameraTreeIndex::GetInstance()->SetChannelCamera(theApp.GetClientDeviceIndex(), card, picture, nCamera);
-        return;
-    }
-    // An outside platform other than MingSoft keeps its own record of the channels.
-    if (theApp.g_PlatformLogin.n3PartyPlatformEnable && theApp.g_PlatformLogin.n3PartyPlatformKind != 2)
-        return;
-    CLocalPlatform::GetInstance()->ReplaceChannelCamera(card, picture, nCamera);
+    const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    RecordChannelCamera(nKey, nCamera, login.nEnable == 1, theApp.GetClientDeviceIndex(), login.n3PartyPlatformEnable,
+                        login.n3PartyPlatformKind, *CLocalPlatform::GetInstance());
 }
 
 int CMainFrame::SetIPCardMode(int nCard, int nCardType, int nPictures)

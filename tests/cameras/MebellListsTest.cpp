@@ -202,7 +202,7 @@ TEST_F(mebell_lists, PtzFindsTheCameraAndSendsNothingWhileFetchesRefillTheList)
     ASSERT_EQ(Fetch(), 1);
     EXPECT_NE(m_registry.PreparePtz(261, 2, 5, 0), 0);
     EXPECT_EQ(m_registry.PreparePtz(3, 2, 5, 0), 0);
-    EXPECT_EQ(m_registry.OpenMebellCamera(m_registry.vecMebellCameras[0]), 0);
+    EXPECT_EQ(m_registry.OpenMebellCamera(5, "10.0.0.5", 0, m_registry.vecMebellCameras[0]), 0);
 
     m_sim.ResetCalls();
     std::atomic<bool> done{false};

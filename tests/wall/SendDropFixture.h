@@ -66,6 +66,35 @@ public:
         return modifyResult;
     }
 
+    std::vector<tagIPSLOTCARD_URL> cardUrls;  // stream lines, as sent
+    int cardUrlResult = 1;
+    int SetIPSlotCardURL(const tagIPSLOTCARD_URL& url) override
+    {
+        calls.push_back("cardurl");
+        cardUrls.push_back(url);
+        return cardUrlResult;
+    }
+    int ModifyWindow(int group, const ClientSDK::_source_& source, const ClientSDK::_windows_& rect) override
+    {
+        calls.push_back("modifywindow");
+        tagWINCONTEXT c;
+        c.nGroup = group;
+        c.nInput = source.nChannel;
+        c.nWindowId = rect.nPos;
+        c.nLeft = rect.nLeft;
+        c.nRight = rect.nRight;
+        c.nTop = rect.nTop;
+        c.nBottom = rect.nBottom;
+        contexts.push_back(c);
+        return modifyResult;
+    }
+    int SetCardUrl(int card, int picture, const std::string& resource) override
+    {
+        calls.push_back("setcardurl " + std::to_string(card) + " " + std::to_string(picture) + " " + resource);
+        return setCardUrlResult;
+    }
+    int setCardUrlResult = 0;
+
 private:
     int Record(const char* name, const tagWINCONTEXT& c, int result)
     {

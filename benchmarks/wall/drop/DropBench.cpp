@@ -21,6 +21,9 @@ public:
     int ChangeWindowSignalSource(const tagSIGNAL_INNER_DEPA&) override { return 1; }
     int QueryWindow(int, int, ClientSDK::_source_&) override { return 0; }
     int ModifySource(int, int, const ClientSDK::_source_&) override { return 0; }
+    int SetIPSlotCardURL(const tagIPSLOTCARD_URL&) override { return 1; }
+    int ModifyWindow(int, const ClientSDK::_source_&, const ClientSDK::_windows_&) override { return 0; }
+    int SetCardUrl(int, int, const std::string&) override { return 0; }
 };
 
 // A 4 x 2 wall of 1920 x 1080 screens, gap 10, cells of 200 view pixels from (100, 50).

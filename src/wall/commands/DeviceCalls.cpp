@@ -100,21 +100,33 @@ tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorT
     return WindowContext(item, group, item.rcWall);
 }
 
+ClientSDK::_source_ SdkSource(const tagWallWindow& item, int input)
+{
+    ClientSDK::_source_ source;
+    source.nChannel = input;
+    source.nCutX = item.rcSourceCut[0];
+    source.nCutWidth = item.rcSourceCut[1];
+    source.nCutY = item.rcSourceCut[2];
+    source.nCutHeight = item.rcSourceCut[3];
+    return source;
+}
+
+ClientSDK::_windows_ SdkWindow(const tagWallWindow& item, const CRect& rect)
+{
+    ClientSDK::_windows_ windows;
+    windows.nPos = item.nPos;
+    windows.nLeft = rect.left;
+    windows.nRight = rect.right;
+    windows.nTop = rect.top;
+    windows.nBottom = rect.bottom;
+    return windows;
+}
+
 bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what)
 {
     if (PlatformMode()) {
-        ClientSDK::_source_ source;
-        source.nChannel = item.nSource;
-        source.nCutX = item.rcSourceCut[0];
-        source.nCutWidth = item.rcSourceCut[1];
-        source.nCutY = item.rcSourceCut[2];
-        source.nCutHeight = item.rcSourceCut[3];
-        ClientSDK::_windows_ windows;
-        windows.nPos = item.nPos;
-        windows.nLeft = rect.left;
-        windows.nRight = rect.right;
-        windows.nTop = rect.top;
-        windows.nBottom = rect.bottom;
+        const ClientSDK::_source_ source = SdkSource(item, item.nSource);
+        const ClientSDK::_windows_ windows = SdkWindow(item, rect);
         const int result =
             ClientSDK::client_modify_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, source, windows);
         if (result != 0)

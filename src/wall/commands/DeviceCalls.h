@@ -23,6 +23,9 @@ bool PlatformMode();
 
 // The device context of a window: input, group, number, cut and the rectangle given.
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect);
+// The network SDK's records of a window: its cut on `input`, and its number with the rectangle.
+ClientSDK::_source_ SdkSource(const tagWallWindow& item, int input);
+ClientSDK::_windows_ SdkWindow(const tagWallWindow& item, const CRect& rect);
 // rcWall with the gaps between screens added back, as the splicing processors count pixels.
 CRect WithGaps(const CRect& rcWall, const tagPanelConfig& cfg);
 

@@ -299,7 +299,11 @@ void CExampleView::SetDecoderCellCamera(int panel, int input, int picture, int s
     if (!CWallPanels::IsPanel(panel) || picture < 0 || picture >= kCells)
         return;
     for (tagWallWindow& w : m_wall.windows[panel]) {
-        if (w.nSource == input && IsDecoderCardKind(w.nKind))
-            w.nCellCamera[picture] = set ? cameraId : -1;
+        if (w.nSource != input)
+            continue;
+        if (!set)
+            w.nCellCamera[picture] = -1;
+        else if (IsDecoderCardKind(w.nKind))
+            w.nCellCamera[picture] = cameraId;
     }
 }

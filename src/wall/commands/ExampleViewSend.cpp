@@ -177,19 +177,15 @@ int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSi
     }
 }
 
-int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int)
+int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList)
 {
-    const int type = m_context->ProcessorType();
-    const int panel = bFromList ? item.nGroup : m_context->CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return 1;
     if (item.nPos == -1) {
         item.nPos = AllocWindowNumber(item.nKind, panel);
         if (item.nPos < 0) {
             // Every number of the panel is taken: a second window of a number would be
             // indistinguishable on the processor.
             LogRefused("no free window number, not opened", panel, item.nPos, item.nSource);
-            return 0;
+            return -1;
         }
     }
     std::uint8_t r = 0, g = 0, b = 0;
@@ -210,6 +206,48 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
     window.UpdateCaptionRects();
     window.ResetEdgeSnaps();
+    return nPos;
+}
+
+bool CExampleView::NewWindowWallRect(const tagWallWindow& window, int cfgPanel, int bUnitSize, CRect* out) const
+{
+    const int current = m_context->CurrentPanel();
+    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(cfgPanel), m_context->ProcessorType());
+    const int s = cfg.nLogSub;
+    const tagPanelGeometry& geo = m_wall.geometry[CWallPanels::IsPanel(current) ? current : 0];
+    const tagPanelGrid& grid = geo.gridPlacement;
+    const int sw = grid.vecVert.size() > 1 ? grid.vecVert[1].x1 - grid.vecVert[0].x1 : 0;
+    const int sh = grid.vecHorz.size() > 1 ? grid.vecHorz[1].y1 - grid.vecHorz[0].y1 : 0;
+    if (s <= 0 || (!bUnitSize && (sw <= 0 || sh <= 0)) || cfg.nUnitWidth <= 0 || cfg.nUnitHeight <= 0)
+        return false;
+    CRect wall;
+    if (bUnitSize) {
+        wall.left = cfg.nUnitWidth * window.span.nLeftLine / s;
+        wall.top = cfg.nUnitHeight * window.span.nTopLine / s;
+        wall.right = wall.left + cfg.nUnitWidth - 1;
+        wall.bottom = wall.top + cfg.nUnitHeight - 1;
+    } else {
+        const long long L = geo.rcWall.left;
+        const long long T = geo.rcWall.top;
+        wall.left = static_cast<int>((window.rcWindow.left - L) * cfg.nUnitWidth / (s * sw));
+        wall.right = static_cast<int>((window.rcWindow.right - L) * cfg.nUnitWidth / (s * sw)) - 1;
+        wall.top = static_cast<int>((window.rcWindow.top - T) * cfg.nUnitHeight / (s * sh));
+        wall.bottom = static_cast<int>((window.rcWindow.bottom - T) * cfg.nUnitHeight / (s * sh)) - 1;
+    }
+    *out = wall;
+    return true;
+}
+
+int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int)
+{
+    const int type = m_context->ProcessorType();
+    const int panel = bFromList ? item.nGroup : m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return 1;
+    const int nPos = AddNewWindowToPanel(item, panel, bFromList);
+    if (nPos < 0)
+        return 0;
+    tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
 
     IWallCommandContext& commands = CommandContext();
     if (bFromList) {
@@ -228,29 +266,10 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
 
     // The wall rectangle in wall pixels, from the placement grid of the current panel.
     const int current = m_context->CurrentPanel();
-    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(current), type);
-    const int s = cfg.nLogSub;
-    const tagPanelGeometry& geo = m_wall.geometry[CWallPanels::IsPanel(current) ? current : 0];
-    const tagPanelGrid& grid = geo.gridPlacement;
-    const int sw = grid.vecVert.size() > 1 ? grid.vecVert[1].x1 - grid.vecVert[0].x1 : 0;
-    const int sh = grid.vecHorz.size() > 1 ? grid.vecHorz[1].y1 - grid.vecHorz[0].y1 : 0;
-    if (s <= 0 || (!bUnitSize && (sw <= 0 || sh <= 0)) || cfg.nUnitWidth <= 0 || cfg.nUnitHeight <= 0) {
+    CRect wall;
+    if (!NewWindowWallRect(window, current, bUnitSize, &wall)) {
         LogRefused("no wall geometry, not opened", current, nPos, window.nSource);
         return 1;
-    }
-    CRect wall;
-    if (bUnitSize) {
-        wall.left = cfg.nUnitWidth * window.span.nLeftLine / s;
-        wall.top = cfg.nUnitHeight * window.span.nTopLine / s;
-        wall.right = wall.left + cfg.nUnitWidth - 1;
-        wall.bottom = wall.top + cfg.nUnitHeight - 1;
-    } else {
-        const long long L = geo.rcWall.left;
-        const long long T = geo.rcWall.top;
-        wall.left = static_cast<int>((window.rcWindow.left - L) * cfg.nUnitWidth / (s * sw));
-        wall.right = static_cast<int>((window.rcWindow.right - L) * cfg.nUnitWidth / (s * sw)) - 1;
-        wall.top = static_cast<int>((window.rcWindow.top - T) * cfg.nUnitHeight / (s * sh));
-        wall.bottom = static_cast<int>((window.rcWindow.bottom - T) * cfg.nUnitHeight / (s * sh)) - 1;
     }
     window.rcWall = wall;
     window.rcWallSaved = wall;
@@ -413,4 +432,76 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
         opened->SetSourceText(QString());
     return 1;
+}
+
+int CExampleView::SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize)
+{
+    switch (m_context->ProcessorType()) {
+    case 2:
+        AddAndOpenDecoderWindow(item, bUnitSize);
+        InvalidateView();
+        return 1;
+    case 0:
+    case 4:
+    case 5:
+        AddAndOpenDecoderWindow(item, 1);
+        InvalidateView();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
+{
+    const int panel = item.nGroup;
+    if (!CWallPanels::IsPanel(panel))
+        return 0;
+    item.bSelected = 0;
+    const CRect callerWall = item.rcWall;
+    const int nPos = AddNewWindowToPanel(item, panel, 1);
+    if (nPos < 0)
+        return 0;
+    tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
+    CRect wall;
+    if (NewWindowWallRect(window, panel, bUnitSize, &wall)) {
+        window.rcWall = wall;
+        window.rcWallSaved = wall;
+    }
+    // The processor is given the rectangle the caller worked out; the view keeps its own.
+    item.rcWall = callerWall;
+    return OpenDecoderWindowOnDevice(item);
+}
+
+int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item)
+{
+    const int type = m_context->ProcessorType();
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel) || (type != 2 && type != 4))
+        return 0;
+    CRect rect;
+    if (type == 2) {
+        const tagPanelConfig cfg = MakePanelConfig(m_context->PanelConfig(panel));
+        if (cfg.nUnitWidth <= 0 || cfg.nUnitHeight <= 0) {
+            LogRefused("no unit size, decoder window not opened", panel, item.nPos, item.nSource);
+            return 0;
+        }
+        const CRect gaps = wallcmd::WithGaps(item.rcWall, cfg);
+        rect = {gaps.left / cfg.nUnitWidth, gaps.top / cfg.nUnitHeight, gaps.right / cfg.nUnitWidth,
+                gaps.bottom / cfg.nUnitHeight};
+    } else {
+        rect = wallcmd::WithGaps(item.rcWall, wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type));
+    }
+    const tagWINCONTEXT context = wallcmd::WindowContext(item, panel, rect);
+    IWallCommandContext& commands = CommandContext();
+    const int opened = commands.Device().OpenWindow(context);
+    if (opened) {
+        commands.SwitchFollowAudio(item.nSource, 0, item.nPos);
+        return opened;
+    }
+    // A number the processor still shows refuses the open: the window is moved into place.
+    const int moved = commands.Device().MoveWindowEx(context);
+    if (!moved)
+        LogRefused("decoder window open and move refused", panel, item.nPos, item.nSource);
+    return moved;
 }

@@ -128,6 +128,20 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetPtzPad() : nullptr;
     }
+    int ClientDeviceIndex() const override { return theApp.GetClientDeviceIndex(); }
+    int OutsidePlatformEnabled() const override { return theApp.g_PlatformLogin.n3PartyPlatformEnable; }
+    int OutsidePlatformKind() const override { return theApp.g_PlatformLogin.n3PartyPlatformKind; }
+    std::list<tagOutsideCameraGroup>& OutsideCameraGroups() override
+    {
+        static std::list<tagOutsideCameraGroup> none;
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->m_listOutsideGroups : none;
+    }
+    void SetChannelCamera(int key, int camera) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetChannelCamera(key, camera);
+    }
 
 private:
     static const CSignalSourceTree* SourceTree()

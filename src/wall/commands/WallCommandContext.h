@@ -6,11 +6,13 @@
 
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
+#include "cameras/OutsideCameraGroups.h"
 #include "link/DeviceRecords.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -81,6 +83,17 @@ public:
     virtual int SetDecoderSlotCamera(int card, int cardType, int picture, const tagCameraInfo& camera) = 0;
     // The frame's PTZ pad; null when there is none.
     virtual CPTZDialog* PtzPad() = 0;
+
+    // ---- Cameras onto IP decoder cards ----
+    // Position of the upper platform's current processor in the camera index (its channel map).
+    virtual int ClientDeviceIndex() const = 0;
+    // The outside video platform: switched on, and its kind (1, 2 MingSoft, 3 MEbell).
+    virtual int OutsidePlatformEnabled() const = 0;
+    virtual int OutsidePlatformKind() const = 0;
+    // The frame's list of the outside platform's camera groups.
+    virtual std::list<tagOutsideCameraGroup>& OutsideCameraGroups() = 0;
+    // Records which camera a decoder channel ((input << 16) | picture) shows (RecordChannelCamera).
+    virtual void SetChannelCamera(int key, int camera) = 0;
 };
 
 // The plain form: values set directly, calls recorded.
@@ -208,6 +221,19 @@ public:
         return ::SetDecoderSlotCamera(card, cardType, picture, camera, localPlatform);
     }
     CPTZDialog* PtzPad() override { return pPtzPad; }
+    int nClientDeviceIndex = 0;
+    int nOutsideEnabled = 0;
+    int nOutsideKind = 0;
+    std::list<tagOutsideCameraGroup> outsideGroups;
+    int ClientDeviceIndex() const override { return nClientDeviceIndex; }
+    int OutsidePlatformEnabled() const override { return nOutsideEnabled; }
+    int OutsidePlatformKind() const override { return nOutsideKind; }
+    std::list<tagOutsideCameraGroup>& OutsideCameraGroups() override { return outsideGroups; }
+    void SetChannelCamera(int key, int camera) override
+    {
+        RecordChannelCamera(key, camera, bUpperPlatform, nClientDeviceIndex, nOutsideEnabled, nOutsideKind,
+                            localPlatform);
+    }
 };
 
 

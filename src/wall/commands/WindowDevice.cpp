@@ -34,3 +34,18 @@ int CProcessorWindowDevice::ModifySource(int group, int window, const ClientSDK:
 {
     return ClientSDK::client_modify_source(g_nClientSdkHandle, theApp.g_strControlIID, group, window, source);
 }
+
+int CProcessorWindowDevice::SetIPSlotCardURL(const tagIPSLOTCARD_URL& url)
+{
+    return HT_SetIPSlotCardURL(g_lDeviceHandle, &url);
+}
+
+int CProcessorWindowDevice::ModifyWindow(int group, const ClientSDK::_source_& source, const ClientSDK::_windows_& rect)
+{
+    return ClientSDK::client_modify_window(g_nClientSdkHandle, theApp.g_strControlIID, group, source, rect);
+}
+
+int CProcessorWindowDevice::SetCardUrl(int card, int picture, const std::string& resource)
+{
+    return ClientSDK::client_set_cardurl(g_nClientSdkHandle, theApp.g_strControlIID, card, picture, resource);
+}

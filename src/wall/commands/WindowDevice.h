@@ -18,6 +18,12 @@ public:
     // Network SDK, on the platform device and wall the client works on.
     virtual int QueryWindow(int group, int window, ClientSDK::_source_& source) = 0;
     virtual int ModifySource(int group, int window, const ClientSDK::_source_& source) = 0;
+    // A decoder card's picture takes a stream line (processor library; nonzero success).
+    virtual int SetIPSlotCardURL(const tagIPSLOTCARD_URL& url) = 0;
+    // Network SDK (0 success): a window moved to another input and place; a picture of a decoder
+    // card given a stream resource.
+    virtual int ModifyWindow(int group, const ClientSDK::_source_& source, const ClientSDK::_windows_& rect) = 0;
+    virtual int SetCardUrl(int card, int picture, const std::string& resource) = 0;
 };
 
 // The processor library on g_lDeviceHandle and the network SDK on g_nClientSdkHandle with the
@@ -30,4 +36,7 @@ public:
     int ChangeWindowSignalSource(const tagSIGNAL_INNER_DEPA& source) override;
     int QueryWindow(int group, int window, ClientSDK::_source_& source) override;
     int ModifySource(int group, int window, const ClientSDK::_source_& source) override;
+    int SetIPSlotCardURL(const tagIPSLOTCARD_URL& url) override;
+    int ModifyWindow(int group, const ClientSDK::_source_& source, const ClientSDK::_windows_& rect) override;
+    int SetCardUrl(int card, int picture, const std::string& resource) override;
 };

@@ -63,12 +63,20 @@ std::vector<tagDecoderChannelRef> CExampleView::CollectDecoderWindows(int panel)
     for (const tagWallWindow& w : m_wall.windows[panel]) {
         if (w.nKind != kCameraDecoderKind)
             continue;
-        const int pictures = std::max(1, platform.GetChannelCount(w.nSource));
-        for (int i = 0; i < pictures; ++i) {
+        const auto add = [&](int picture) {
             tagCameraInfo camera;
-            if (platform.GetChannelCamera(w.nSource, i, camera))
-                out.push_back({w.nSource, i, QString::fromStdWString(camera.strUrl)});
+            if (platform.GetChannelCamera(w.nSource, picture, camera))
+                out.push_back({w.nSource, picture, QString::fromStdWString(camera.strUrl)});
+        };
+        // A window showing one picture of its card uses only that picture's channel.
+        int own = 0;
+        if (FindCameraCellOfWindow(w, &own)) {
+            add(own);
+            continue;
         }
+        const int pictures = std::max(1, platform.GetChannelCount(w.nSource));
+        for (int i = 0; i < pictures; ++i)
+            add(i);
     }
     return out;
 }
@@ -97,7 +105,7 @@ int CExampleView::AssignCameraToSelectedDecoderWindow(int group, int cameraId)
                 w.nCellCamera[0] = cameraId;
         }
     }
-    platform.SetChannelCamera(input, 0, camera.nCameraId);
+    CommandContext().SetChannelCamera(input << 16, cameraId);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
+#include "cameras/OutsideCameraGroups.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/editing/WallCursor.h"
 #include "wall/view/DropRequest.h"
@@ -54,6 +55,8 @@ class QMouseEvent;
 class QPainter;
 class QRegion;
 class QScrollBar;
+struct tagPlatformCamera;
+struct tgaViewCamera;
 
 // Where the right button last went down on the wall view: client point plus scroll position.
 extern CPoint g_ptRButtonDown;
@@ -128,7 +131,8 @@ public:
     // input's pictures go into the windows' cells. afterDrop chooses the kinds acted on.
     void ReapplyCardCameras(const tagWallWindow& window, int input, int afterDrop);
     // Records the camera of a picture of a decoder card input in the cells of the panel's
-    // windows showing that input (set 0 clears it).
+    // decoder windows (kinds 11 and 14) showing that input; set 0 clears the cell in every window
+    // showing the input, whatever its kind.
     void SetDecoderCellCamera(int panel, int input, int picture, int set, int cameraId);
 
     // One zoom level per 120 of wheel angle. Returns 1.
@@ -189,6 +193,85 @@ public:
     // Records the local platform's camera in the first selected window of kind 11 and in every
     // kind-11 window of the same input; 0 when there is none or the camera is unknown.
     int AssignCameraToSelectedDecoderWindow(int group, int cameraId);
+    // ---- Cameras onto IP decoder cards (src/wall/commands/ExampleViewDecoderCameras.cpp) ----
+    // A double-click in a camera tree acts on the first selected window of the current panel
+    // (picture 0), a drop on the window under m_ptDrop (the cursor for
+    // DropIpCameraOnDecoderCard). Each acts only on a window the operator may act on.
+
+    // Where the last drop was: the cursor in view coordinates, stored by CaptureDropPoint.
+    CPoint m_ptDrop;
+    void CaptureDropPoint();
+    // An outside platform's camera onto picture 0 of the decoder card the target window shows;
+    // a window on another input is first moved to the decoder input the camera index maps the
+    // camera to. The stream line follows the outside platform's kind. Always 0.
+    int DropIpCameraOnDecoderCard(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+                                  int useSelection);
+    // Upper-platform mode: a window on another input moves to the decoder input the channel map
+    // gives the camera and every mapped picture of it is set (the picture count); on a decoder
+    // window the picture under the point takes the camera (1). -1 on failure (told) or with no
+    // target.
+    int SwitchDecoderCardToCamera(int cameraId, int useSelection);
+    // Records the camera in the target's picture, in that picture of every plain decoder window
+    // (kind 11) of the input on all four panels and in the channel map.
+    void BindCameraToDecoderWindow(int groupId, int cameraId, int useSelection);
+    // The picture of the input whose region equals the cut (x, width, y, height): 1 and its index;
+    // else 0, `picture` untouched.
+    int FindCameraCellOfRect(int input, int x, int width, int y, int height, int* picture) const;
+    // The context (rectangle: its span) and kind of the first selected window of the current
+    // panel; 0 when none is selected.
+    int GetSelectedWindowContext(tagWINCONTEXT* out, int* kind);
+    // After the wall was read back from the processor: repaints. Returns 1.
+    int RestoreDecoderCameras();
+
+    // ---- Platform cameras dropped on the wall (src/wall/commands/ExampleViewPlatformCameras.cpp) ----
+    // MingSoft, local-platform and MEbell cameras from their trees. Like the upper platform's,
+    // each acts only where the operator may act (a window, or the point of an empty screen).
+
+    // The context (rectangle: its span) and kind of the first window of the current panel under
+    // the cursor, or under a view point; 0 when none.
+    int GetWindowUnderCursor(tagWINCONTEXT* out, int* kind);
+    int GetWindowAtPoint(const CPoint& pt, tagWINCONTEXT* out, int* kind);
+    // The selected decoder window a double-clicked camera goes to: its context (input: the
+    // decoder card), kind (11 or 14) and the picture its cut shows (0 when none); processor type 5
+    // looks on panel 0 through the mix-matrix outputs. 0 when there is none.
+    int GetMixMatrixDropTarget(tagWINCONTEXT* out, int* kind, int* picture);
+    // The camera onto the picture of the decoder window at m_ptDrop (useSelection 0) or of the
+    // selected one: sent to the card and recorded in the window, in the decoder windows of the
+    // card (MingSoft: the current panel; local: every panel) and in the channel map. On a window
+    // whose input is no decoder card only the mapping is looked up: the mapped input's picture
+    // count, or -1 (told) when no card shows the camera; nothing is sent. Else 0. A MingSoft line
+    // the card refuses tries the next window; a refused local send ends at once. The Mix form
+    // finds the card through the mix-matrix outputs and leaves the window's own input 0.
+    int DropMingSoftCamera(int groupId, const QString& cameraText, const tagPlatformCamera& camera, int useSelection);
+    int DropLocalPlatformCamera(int kind, const tagCameraInfo& camera, int useSelection);
+    int DropLocalPlatformCameraMix(int kind, const tagCameraInfo& camera, int useSelection);
+    // The window of that number on the context's panel takes the context's input and the kind;
+    // 1 when found.
+    int SetWindowDecoderInput(tagWINCONTEXT context, int kind);
+    // A local camera dropped where no window is (a point of the screen): a decoder window opened
+    // on the screen cell under it, on the card channel already showing the camera, else a free
+    // one (asking before taking a used one). Returns 0.
+    int OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen);
+    // After the MingSoft tree sent the camera to the selected decoder window's picture 0: the
+    // camera recorded there, in the plain decoder windows of the input and in the channel map.
+    void BindMingSoftCameraToSelectedWindow(int groupId, int cameraId);
+    // A MEbell camera onto the decoder window's picture (the selected window's 0, else the one
+    // under the cursor); the window's decoder channels on the current panel's wall are released
+    // first. A card without a valid address is told (text 1004) when the window shows a decoder
+    // card. 1 when opened, else 0.
+    int DropMebellCamera(tgaViewCamera camera, int useSelection);
+    // After a MEbell drop: the camera key recorded in the registry's map and in the picture of
+    // the plain decoder windows of the input on the current panel. Returns 1.
+    int BindMebellCameraToWindow(tgaViewCamera camera, int useSelection);
+
+    // The road of IP decoder card windows: the item joins its panel (numbered when it has none),
+    // its wall rectangle is worked out (one screen with bUnitSize) and the processor opens it (a
+    // refused open falls back to a move of the same context); the device gets the caller's
+    // rcWall. Processor types 0, 2, 4, 5; the open itself only for 2 and 4. 0 for other types.
+    int SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize);
+    int AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize);
+    int OpenDecoderWindowOnDevice(tagWallWindow item);
+
     // Lays the group out again and makes the scroll size its wall's width and height plus 100,
     // keeping a positive last scroll position (-1: groups 3 down to 0, so group 0's is left).
     void ScrollToGroup(int group);
@@ -909,6 +992,18 @@ private:
     int OperatorMayUse(int panel, const std::vector<int>& screens) const;
     void AddToViewOnly(tagWallWindow item);
     tagWallWindow& AppendNewWindow(tagWallWindow& item, int panel, std::uint32_t fill);
+    // Steps the window roads share: the item numbered when it has none (-1: no number free),
+    // coloured and added to the panel as its only selected window, and placed on the grid (with
+    // bFromList its own span kept). The number.
+    int AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList);
+    // The wall rectangle of a window the operator made: from the configuration of cfgPanel and the
+    // placement grid of the current panel, one screen with bUnitSize. False without a grid.
+    bool NewWindowWallRect(const tagWallWindow& window, int cfgPanel, int bUnitSize, CRect* out) const;
+    // Camera drops (ExampleViewPlatformCameras.cpp).
+    int IsIPDecoderSlot(int slot);
+    int MixDecoderInput(const tagWallWindow& w, int* kind);
+    tagWallWindow* MixMatrixDropWindow(int* panel);
+    int DropLocalCamera(int kind, const tagCameraInfo& camera, int useSelection, bool mix);
     int ResolveDropCut(tagWallWindow& window, const tagDropRequest& request, tagSIGNAL_INNER_DEPA& change);
     // A window of the source record's kind opened on the screen cell under the point.
     int DropOnEmptyScreen(const tagDropRequest& request, int kind, const CPoint& pt);

@@ -131,11 +131,16 @@ void CExampleView::DrawPreviewFrame(QPainter& dc, const tagWallWindow& window)
 
 int CExampleView::FindCameraCellOfWindow(const tagWallWindow& window, int* picture) const
 {
-    const std::vector<tagPictureRegion> regions = m_paint->PictureRegions(window.nSource);
+    const int* cut = window.rcSourceCut;
+    return FindCameraCellOfRect(window.nSource, cut[0], cut[1], cut[2], cut[3], picture);
+}
+
+int CExampleView::FindCameraCellOfRect(int input, int x, int width, int y, int height, int* picture) const
+{
+    const std::vector<tagPictureRegion> regions = m_paint->PictureRegions(input);
     for (size_t i = 0; i < regions.size(); ++i) {
         const tagPictureRegion& r = regions[i];
-        if (r.x == window.rcSourceCut[0] && r.cx == window.rcSourceCut[1] && r.y == window.rcSourceCut[2] &&
-            r.cy == window.rcSourceCut[3]) {
+        if (r.x == x && r.cx == width && r.y == y && r.cy == height) {
             if (picture)
                 *picture = static_cast<int>(i);
             return 1;
