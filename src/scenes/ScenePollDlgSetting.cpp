@@ -3,6 +3,7 @@
 #include "app/AlarmInfo.h"
 #include "app/DialogUnits.h"
 #include "app/Language.h"
+#include "scenes/SceneListTable.h"
 #include "ui/SpinButtonCtrl.h"
 
 #include "ui_ScenePollDlgSetting.h"
@@ -32,15 +33,7 @@ CScenePollDlgSetting::CScenePollDlgSetting(CSceneStore* store, int group, QWidge
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
     QTableWidget* list = List();
-    list->setColumnCount(3);
-    for (int c = 0; c < 3; ++c) {
-        list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kColumnTitles[c])));
-        list->setColumnWidth(c, kColumnWidths[c]);
-    }
-    list->verticalHeader()->hide();
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpSceneTable(list, kColumnTitles, kColumnWidths);
 
     MinutesSpin()->SetBuddy(MinutesEdit());
     SecondsSpin()->SetBuddy(SecondsEdit());
