@@ -20,8 +20,12 @@
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
 #include "scenes/InitMode.h"
+#include "scenes/SceneFileExport.h"
 #include "scenes/SceneManagrDialog.h"
+#include "scenes/ScenePollDlgSetting.h"
 #include "scenes/SceneStore.h"
+#include "scenes/ScenesBarContext.h"
+#include "scenes/ScenseSavDialog.h"
 #include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
 #include "settings/SimpleScrGroup.h"
@@ -173,22 +177,31 @@ int RunInitMode(CMainFrame* pFrame)
     return dialog.DoModal();
 }
 
+// The polling settings of the group the command names (input and output: tagScenePollDialogIo);
+// the result is 1 (Start), 7 (Stop) or 2 (closed).
+int RunScenePollDlgSetting(CMainFrame* pFrame)
+{
+    tagFrameDialogIo* io = CurrentFrameDialogIo();
+    const tagScenePollDialogIo* in = io ? std::any_cast<tagScenePollDialogIo>(&io->input) : nullptr;
+    if (!in)
+        return IDCANCEL;
+    CScenePollDlgSetting dialog(CSceneStore::GetInstance(), in->group, pFrame);
+    dialog.SetPollData(in->list, in->interval);
+    const int result = dialog.DoModal();
+    io->output = tagScenePollDialogIo{in->group, dialog.GetPollList(), dialog.GetInterval()};
+    return result;
+}
+
+int RunScenseSavDialog(CMainFrame* pFrame)
+{
+    const std::unique_ptr<IScenesBarContext> context = MakeFrameScenesBarContext(pFrame);
+    const std::unique_ptr<ISceneSaveContext> save = MakeFrameSceneSaveContext(pFrame);
+    CScenseSavDialog dialog(context.get(), save.get(), pFrame);
+    return dialog.DoModal();
+}
+
 // The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
 // its command changes nothing. Their rooms put the dialogs in these places.
-
-// The scene polling dialog of a group (input and output: tagScenePollDialogIo).
-int RunScenePollDlgSetting(CMainFrame*)
-{
-    if (tagFrameDialogIo* io = CurrentFrameDialogIo())
-        io->output = io->input;
-    return IDCANCEL;
-}
-
-// The scene save dialog.
-int RunScenseSavDialog(CMainFrame*)
-{
-    return IDCANCEL;
-}
 
 // The alarm configuration.
 int RunAlarmConfig(CMainFrame*)
@@ -283,6 +296,7 @@ void RegisterFrameDialogs()
         {"CAlarmConfig", &RunAlarmConfig},
         {"CProcessModule", &RunProcessModule},
         {"CRedaduzuFindCameraDlg", &RunFindCamera},
+        {"CSceneFileExport", &RunModal<CSceneFileExport>},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

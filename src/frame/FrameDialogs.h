@@ -42,15 +42,6 @@ struct tagFindCameraPick {
     int nCameraId = 0;
 };
 
-// The scene polling dialog of one screen group, input and output: the group, the scene ids of its
-// rows in calling order and the interval in seconds. The input is the group's record; after IDOK
-// the output holds the rows the operator chose.
-struct tagScenePollDialogIo {
-    int nGroup = 0;
-    std::vector<int> vecSceneIds;
-    int nInterval = 0;
-};
-
 // The test-module settings, input and output: the processor type and the frame's six ints; the
 // six come back whatever the dialog ended with.
 struct tagProcessModuleIo {

@@ -756,7 +756,6 @@ public:
     // Command 33210: the polling dialog of the group (g when the store keeps scenes per group, else
     // 0): its rows become the group's list, the first one next (polling on with two rows or more);
     // its stop button stops the group. Nothing in platform mode.
-    void OnScenePolling();
     // Command 33213: a scene file of the current controller's Layouts folder called on the group.
     void OnSceneFromFile();
     // Where the scene file comes from: the chooser gets the Layouts folder and gives the path

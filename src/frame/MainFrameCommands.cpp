@@ -13,6 +13,7 @@
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
 #include "controls/ErrorPanel.h"
+#include "scenes/SceneDialogCommands.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "frame/FrameDialogs.h"
@@ -117,14 +118,8 @@ void CMainFrame::InitCommandTable()
         {33206, 33206, [this](uint) { OnNewWindow(); }},
         {33207, 33207, roomCommand},
         {33208, 33208, [this](uint) { OnUserAreas(); }},
-        {33210, 33210, [this](uint) { OnScenePolling(); }},
-        {33211, 33211,
-         [this](uint) {
-             if (RunFrameDialog(QStringLiteral("CScenseSavDialog"), this) != IDOK || theApp.g_PlatformLogin.nEnable == 1)
-                 return;
-             if (CScenesBar* bar = GetScenesBar())
-                 bar->ReloadScenes(g_nPanel);
-         }},
+        {33210, 33210, [this](uint) { OnScenePollSettings(*this); }},
+        {33211, 33211, [this](uint) { OnSaveNewScene(*this); }},
         {33213, 33213, [this](uint) { OnSceneFromFile(); }},
         {33215, 33215, [this](uint) { ReloadGroupWindows(); }},
         {33216, 33216,

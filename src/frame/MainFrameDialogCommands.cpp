@@ -91,48 +91,6 @@ int CMainFrame::RunWithPollingPaused(const QString& className, tagFrameDialogIo*
     return result;
 }
 
-void CMainFrame::OnScenePolling()
-{
-    if (theApp.g_PlatformLogin.nEnable == 1)
-        return;
-    StopScenePolling();
-    CSceneStore& store = *CSceneStore::GetInstance();
-    const int group = store.IsGroupSceneSupported() ? g_nPanel : 0;
-    if (group >= 0 && group <= 3) {
-        tagScenePoll record;
-        store.GetPollSettings(&record, group);
-        tagScenePollDialogIo in;
-        in.nGroup = group;
-        in.nInterval = record.interval;
-        for (const tagScenePollItem& item : record.vecItems)
-            in.vecSceneIds.push_back(item.sceneId);
-        tagFrameDialogIo io{in, {}};
-        const int result = RunFrameDialog(QStringLiteral("CScenePollDlgSetting"), this, &io);
-        const auto* out = std::any_cast<tagScenePollDialogIo>(&io.output);
-        if (result == IDOK && out) {
-            // The old list goes first: fewer than two rows leave the group without polling.
-            tagScenePoll emptied = record;
-            emptied.vecItems.clear();
-            store.SetPollSettings(group, &emptied);
-            tagScenePoll chosen;
-            for (size_t i = 0; i < out->vecSceneIds.size(); ++i)
-                chosen.vecItems.push_back({i == 0 ? 1 : 0, out->vecSceneIds[i]});
-            chosen.interval = out->nInterval;
-            if (chosen.vecItems.size() < 2) {
-                g_bScenePolling = 0;
-            } else {
-                g_bScenePolling = 1;
-                store.SetPollSettings(group, &chosen);
-            }
-        } else if (result == IDNO) {
-            g_bScenePolling = 0;
-            KillTimer(kScenePollTimer + static_cast<uint>(group));
-            store.StopPolling(group);
-        }
-    }
-    StartScenePolling(0);
-}
-
 void CMainFrame::OnSceneFromFile()
 {
     StopScenePolling();

@@ -3,6 +3,7 @@
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
 #include "app/HotkeyManager.h"
+#include "scenes/SceneListTable.h"
 #include "scenes/SceneStore.h"
 #include "ui/HotKeyCtrl.h"
 
@@ -35,15 +36,7 @@ CSceneManagrDialog::CSceneManagrDialog(CSceneStore* store, CHotkeyManager* keys,
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
     QTableWidget* list = List();
-    list->setColumnCount(4);
-    for (int c = 0; c < 4; ++c) {
-        list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kColumnTitles[c])));
-        list->setColumnWidth(c, kColumnWidths[c]);
-    }
-    list->verticalHeader()->hide();
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpSceneTable(list, kColumnTitles, kColumnWidths);
     connect(list, &QTableWidget::cellClicked, this, [this](int row, int) { SelectRow(row); });
     connect(m_ui->id5, &QPushButton::clicked, this, &CSceneManagrDialog::OnApply);
     connect(m_ui->id1, &QPushButton::clicked, this, &CSceneManagrDialog::accept);

@@ -17,6 +17,7 @@
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
+#include "scenes/ScenePollDlgSetting.h"
 #include "scenes/SceneStore.h"
 #include "ui/RibbonProgressBar.h"
 #include "app/HotkeyFixture.h"
@@ -111,12 +112,17 @@ TEST_F(dialogcmds, ThePollingDialogsRowsBecomeTheGroupsListOrStopIt)
         tagScenePollDialogIo seen;
         FakeDialog(QStringLiteral("CScenePollDlgSetting"), c.result, [&](tagFrameDialogIo* io) {
             seen = std::any_cast<tagScenePollDialogIo>(io->input);
-            io->output = tagScenePollDialogIo{1, c.rows, 12};
+            std::vector<tagScenePollItem> rows;
+            for (int id : c.rows)
+                rows.push_back({0, id});
+            io->output = tagScenePollDialogIo{1, rows, 12};
         });
         ASSERT_TRUE(Send(kScenePolling));
-        EXPECT_EQ(seen.nGroup, 1);
-        EXPECT_EQ(seen.vecSceneIds, (std::vector<int>{3, 4}));
-        EXPECT_EQ(seen.nInterval, 30);
+        EXPECT_EQ(seen.group, 1);
+        ASSERT_EQ(seen.list.size(), 2u);
+        EXPECT_EQ(seen.list[0].sceneId, 3);
+        EXPECT_EQ(seen.list[1].sceneId, 4);
+        EXPECT_EQ(seen.interval, 30);
         tagScenePoll after;
         store.GetPollSettings(&after, 1);
         ASSERT_EQ(after.vecItems.size(), c.list.size());
