@@ -674,6 +674,9 @@ public:
     // Asks every alarm thread to stop and waits for them together, at most 1000 ms. 1, or 0
     // when none was running.
     int StopAlarmThreads();
+    // The alarm polling thread in slot 0 (one already running is stopped first); nothing when
+    // the alarm configuration counts no device. 1 when it started.
+    int StartAlarmThread();
     // The service's thread; null while it does not run.
     ThreadHandle m_hAlarmServiceThread;
     // The alarm threads; a null handle is a free slot.
