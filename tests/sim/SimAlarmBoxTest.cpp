@@ -37,7 +37,7 @@ protected:
     QStringList Requests()
     {
         QStringList out;
-        for (const QJsonValue& v : m_sim.Control(QStringLiteral("alarmbox requests clear")).value("requests").toArray())
+        for (const QJsonValue& v : m_sim.Control(QStringLiteral("alarmbox requests clear")).value(QStringLiteral("requests")).toArray())
             out << v.toString();
         return out;
     }
