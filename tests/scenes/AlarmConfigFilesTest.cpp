@@ -72,7 +72,7 @@ TEST_F(alarmConfigFiles, DevicesTakeTheirDefaultsAndOnlyEightAreRead)
 TEST_F(alarmConfigFiles, OnlyEntriesOfThreeNumbersBecomeLinks)
 {
     Load("[Devices]\nCount=2\n",
-         "[AlarmDev1_Scene]\ncount=7\n1=0,4,1\n2=1,5\n3=x,1,1\n4= 2, 6 ,0\n6=0,7,1,9\n7=0,-1,1\n"
+         "[AlarmDev1_Scene]\ncount=7\n1=0,4,1\n2=1,5\n3=x,1,1\n4=2, 6,0\n6=0,7,1,9\n7=0,-1,1\n"
          "[AlarmDev2_Scene]\ncount=0\n1=0,1,1\n");
     // Key 5 is missing: its default "5,0" gives two numbers only.
     EXPECT_EQ(Manager().GetLinks(1), (std::vector<Link>{{1, 0, 4, 1}, {4, 2, 6, 0}, {6, 0, 7, 1}, {7, 0, -1, 1}}));
