@@ -5,15 +5,18 @@
 #include "scenes/AlarmDeviceManager.h"
 
 #include <QCoreApplication>
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <exception>
+
+// The traces of every cycle, off unless asked for (QT_LOGGING_RULES="tessaly.scenes.alarm.debug=true").
+Q_LOGGING_CATEGORY(lcAlarmPolling, "tessaly.scenes.alarm", QtInfoMsg)
 
 namespace alarmpolling {
 
 int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingContext& context)
 {
-    qDebug().noquote() << QStringLiteral("\n报警线程[ %1 ]开始运行 ").arg(QCoreApplication::applicationPid(), 0, 16);
+    qCDebug(lcAlarmPolling).noquote() << QStringLiteral("\n报警线程[ %1 ]开始运行 ").arg(QCoreApplication::applicationPid(), 0, 16);
     const int devices = manager.GetDeviceCount();
     for (int i = 0; i < devices && !stop.stop_requested(); ++i) {
         if (manager.QueryDevice(manager.GetDeviceKeyAt(i), stop) == 1 && !SleepFor(stop, kActiveBoxPauseMs))
@@ -25,7 +28,7 @@ int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingConte
     if (manager.ScanChannels(&input, &group, &slot) != 1)
         return 0;
     const int sceneId = slot + 1;
-    qDebug().noquote() << QStringLiteral("\nTriggerAlarmStatus = [ channelId=%1 ,groupID= %2 ,scene_id=%3] ")
+    qCDebug(lcAlarmPolling).noquote() << QStringLiteral("\nTriggerAlarmStatus = [ channelId=%1 ,groupID= %2 ,scene_id=%3] ")
                               .arg(input)
                               .arg(group)
                               .arg(sceneId);

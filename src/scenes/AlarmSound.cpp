@@ -2,10 +2,12 @@
 
 #include "app/Log.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QProcess>
 
 #include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAlarmPolling)
 
 namespace {
 
@@ -33,7 +35,7 @@ void PlayOnce(std::stop_token stop, const QString& program, const QStringList& a
             return;
         }
     }
-    qDebug().noquote() << "\n --------sound:alarm ---------------------";
+    qCDebug(lcAlarmPolling).noquote() << "\n --------sound:alarm ---------------------";
 }
 
 }  // namespace
