@@ -81,7 +81,7 @@ TEST_F(alarmConfigFiles, OnlyEntriesOfThreeNumbersBecomeLinks)
 
 TEST_F(alarmConfigFiles, AnotherControllersLoadDropsTheOldLinks)
 {
-    Load("[Devices]\nCount=2\n", "[AlarmDev1_Scene]\ncount=1\n1=0,4,1\n[AlarmDev2_Scene]\ncount=1\n2=0,9,1\n",
+    Load("[Devices]\nCount=2\n", "[AlarmDev1_Scene]\ncount=1\n1=0,4,1\n[AlarmDev2_Scene]\ncount=2\n2=0,9,1\n",
          QStringLiteral("Controllers/1/Config"));
     ASSERT_EQ(Manager().GetLinks(2).size(), 1u);
     // Controller 2 links device 1 only; its device 2 has no links.

@@ -175,10 +175,11 @@ TEST_F(alarmPolling, AHundredLoadsWhileTheThreadPollsDoNotCrash)
         }
     });
     for (int i = 0; i < 100; ++i) {
-        const QString folder = m_folder.File(i % 2 ? QStringLiteral("b/") : QStringLiteral("a/"));
+        // The last load is a's, so the thread goes on triggering afterwards.
+        const QString folder = m_folder.File(i % 2 ? QStringLiteral("a/") : QStringLiteral("b/"));
         Manager().LoadConfig(folder + QStringLiteral("alarmscenelist.ini"), folder + QStringLiteral("alarm_config.ini"));
     }
-    testsupport::WaitUntil([&] { return cycles > 10; });
+    testsupport::WaitUntil([&] { return cycles > 10 && !context.Calls().isEmpty(); });
     EXPECT_EQ(StopThread(&poller, 5000), 1);
     EXPECT_GT(cycles.load(), 0);
     EXPECT_FALSE(context.Calls().isEmpty());
