@@ -1,6 +1,7 @@
 // The roles the simulator knows; a new role adds one line here.
 #include "Role.h"
 
+#include "alarmbox/AlarmBoxRole.h"
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
 #include "localplatform/LocalPlatformServiceRole.h"
@@ -35,6 +36,7 @@ const RoleEntry kRoles[] = {
     {"localPlatformService", [] { return std::make_unique<LocalPlatformServiceRole>(); }},
     {"networkCameras", [] { return std::make_unique<NetworkCamerasRole>(); }},
     {"presence", [] { return std::make_unique<PresenceRole>(); }},
+    {"alarmbox", [] { return std::make_unique<AlarmBoxRole>(); }},
 };
 
 }  // namespace

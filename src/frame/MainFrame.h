@@ -684,6 +684,9 @@ public:
     // Asks every alarm thread to stop and waits for them together, at most 1000 ms. 1, or 0
     // when none was running.
     int StopAlarmThreads();
+    // The alarm polling thread in slot 0 (one already running is stopped first); nothing when
+    // the alarm configuration counts no device. 1 when it started.
+    int StartAlarmThread();
     // The service's thread; null while it does not run.
     ThreadHandle m_hAlarmServiceThread;
     // The alarm threads; a null handle is a free slot.
@@ -767,8 +770,6 @@ public:
     // Command 33402: the alarm threads stopped; after OK the channel states reset and polling of
     // the alarm boxes started again.
     void OnAlarmConfig();
-    // Polling of the alarm boxes on a thread of its own; 0 while no alarm box is configured.
-    int StartAlarmThread();
     // Command 35404: the audio-video sync map (types 2, 4 and 5) and what follows it.
     void OnAudioSyncMap();
     // After the sync map changed: the audio of every window of group 0 bound in the map switched

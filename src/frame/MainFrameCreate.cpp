@@ -21,6 +21,7 @@
 #include "link/IPCardRound.h"
 #include "link/ScreenWallPassthrough.h"
 #include "matrix/MatrixManager.h"
+#include "scenes/AlarmDeviceManager.h"
 #include "scenes/IpSceneFanout.h"
 #include "scenes/ScenesBar.h"
 #include "ui/RibbonProgressBar.h"
@@ -104,6 +105,7 @@ void CMainFrame::EndFrame()
     // The alarm threads and the service act on the frame: none outlives it unasked.
     StopAlarmServer();
     StopAlarmThreads();
+    CAlarmDeviceManager::GetInstance()->Sound().StopAll();
     // The decoder cards' workers end within their channel's time-outs; none is cut off.
     CIPCardRound::JoinWorkers();
     // So are the jobs of a scene save or call on the cards that outlived its wait.

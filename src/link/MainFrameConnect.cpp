@@ -297,6 +297,8 @@ void CMainFrame::Disconnect()
     if (bEndsQuery && g_hKorvathsQueryThread)
         g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();
+    // Alarm boxes call scenes on the wall: not on a wall the operator has let go.
+    StopAlarmThreads();
     // The watcher ends before the link is closed: a poll failing on the closing link would switch
     // the library's reconnect on, and the link would come back behind the operator's back.
     g_bStopConnectThread = 1;

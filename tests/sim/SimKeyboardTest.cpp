@@ -1,5 +1,6 @@
 // The keyboard side of the simulator: control keyboards, monitoring matrices and peer stations
 // over UDP and pty lines, with the faults and unreadable input they must survive.
+#include "PtyLine.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -33,39 +34,6 @@ QByteArray Bytes(std::initializer_list<int> values)
         bytes.append(static_cast<char>(v));
     return bytes;
 }
-
-// The test's end of a pty line.
-class PtyLine {
-public:
-    explicit PtyLine(const QString& path) : m_fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY)) {}
-    ~PtyLine()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool IsOpen() const { return m_fd >= 0; }
-    bool Write(const QByteArray& bytes) { return ::write(m_fd, bytes.constData(), bytes.size()) == bytes.size(); }
-    // Reads until count bytes came or the wait is over.
-    QByteArray Read(qsizetype count)
-    {
-        QByteArray got;
-        QDeadlineTimer deadline(kWaitMs);
-        while (got.size() < count && !deadline.hasExpired()) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(deadline.remainingTime())) <= 0)
-                break;
-            char buf[256];
-            const ssize_t n = ::read(m_fd, buf, static_cast<size_t>(qMin<qsizetype>(count - got.size(), sizeof(buf))));
-            if (n <= 0)
-                break;
-            got.append(buf, n);
-        }
-        return got;
-    }
-
-private:
-    int m_fd;
-};
 
 // A UDP socket of the test on 127.0.0.1 standing for the client.
 class UdpPeer {

@@ -1,0 +1,57 @@
+#include "scenes/AlarmPolling.h"
+
+#include "app/Log.h"
+#include "app/Threads.h"
+#include "scenes/AlarmDeviceManager.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <exception>
+
+// The traces of every cycle, off unless asked for (QT_LOGGING_RULES="tessaly.scenes.alarm.debug=true").
+Q_LOGGING_CATEGORY(lcAlarmPolling, "tessaly.scenes.alarm", QtInfoMsg)
+
+namespace alarmpolling {
+
+int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingContext& context)
+{
+    qCDebug(lcAlarmPolling).noquote() << QStringLiteral("\n报警线程[ %1 ]开始运行 ").arg(QCoreApplication::applicationPid(), 0, 16);
+    const int devices = manager.GetDeviceCount();
+    for (int i = 0; i < devices && !stop.stop_requested(); ++i) {
+        if (manager.QueryDevice(manager.GetDeviceKeyAt(i), stop) == 1 && !SleepFor(stop, kActiveBoxPauseMs))
+            return 0;
+    }
+    if (stop.stop_requested())
+        return 0;
+    int input = 0, group = 0, slot = 0;
+    if (manager.ScanChannels(&input, &group, &slot) != 1)
+        return 0;
+    const int sceneId = slot + 1;
+    qCDebug(lcAlarmPolling).noquote() << QStringLiteral("\nTriggerAlarmStatus = [ channelId=%1 ,groupID= %2 ,scene_id=%3] ")
+                              .arg(input)
+                              .arg(group)
+                              .arg(sceneId);
+    context.StopScenePolling();
+    context.CallSceneOnDevice(group, sceneId);
+    context.ShowAlarmScene(sceneId);
+    return 1;
+}
+
+void Run(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingContext& context)
+{
+    if (!SleepFor(stop, kStartDelayMs))
+        return;
+    while (!stop.stop_requested()) {
+        try {
+            Cycle(stop, manager, context);
+        } catch (const std::exception& e) {
+            // One failed cycle must not end the alarms: the next one starts.
+            WriteLog(GetLogDir(), 0, "Alarm polling: a cycle failed: %s", e.what());
+        }
+        if (!SleepFor(stop, kCyclePauseMs))
+            return;
+    }
+}
+
+}  // namespace alarmpolling
