@@ -62,8 +62,38 @@ constexpr int kSave = CScenesBar::ID_SAVE_SCENE;
 constexpr int kEdit = CScenesBar::ID_EDIT_SCENE;
 constexpr int kDelete = CScenesBar::ID_DELETE_SCENE;
 
+// The simulated processor (three windows on group 0) and a context whose devices it is.
+struct SimulatedProcessor {
+    testsupport::SimProcess sim;
+    std::unique_ptr<testsupport::ProcessorLink> link;
+    CSceneDeviceContext device;
+    std::unique_ptr<SimContext> context;
+
+    QStringList Windows()
+    {
+        QStringList ids;
+        for (const QJsonValue& w : sim.Windows(0))
+            ids << QString::number(w.toObject().value(QStringLiteral("id")).toInt());
+        return ids;
+    }
+};
+
 class ScenesBarTest : public ::testing::Test {
 protected:
+    // Starts the simulated processor over the list's scene folder; the list uses it.
+    void StartProcessor(SimulatedProcessor& p)
+    {
+        ASSERT_TRUE(p.sim.Start(testsupport::SimScenario(QStringLiteral("processor-basic.json"))));
+        p.link = std::make_unique<testsupport::ProcessorLink>(p.sim.Port());
+        ASSERT_TRUE(p.link->Connected());
+        p.device.lDeviceHandle = p.link->Handle();
+        p.device.nProcessorType = 4;
+        p.device.store.SetFolder(context.store.GetFolder());
+        p.device.store.SetDeviceVersion(0, kGroupScenesDate);
+        p.context = std::make_unique<SimContext>(p.device);
+        bar.SetContext(p.context.get());
+    }
+
     void SetUp() override
     {
         m_savedLogDir = *GetLogDir();

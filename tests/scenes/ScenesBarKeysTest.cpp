@@ -210,26 +210,14 @@ TEST_F(scenesBarReorder, TheCursorSaysWhereADropWouldLand)
 
 TEST_F(scenesBarKeys, ASceneRequestCallsTheStoredSceneOnTheSimulatorsGroup)
 {
-    testsupport::SimProcess sim;
-    ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("processor-basic.json"))));
-    testsupport::ProcessorLink link(sim.Port());
-    ASSERT_TRUE(link.Connected());
-    auto windows = [&sim] {
-        QStringList ids;
-        for (const QJsonValue& w : sim.Windows(0))
-            ids << QString::number(w.toObject().value(QStringLiteral("id")).toInt());
-        return ids;
-    };
+    SimulatedProcessor processor;
+    ASSERT_NO_FATAL_FAILURE(StartProcessor(processor));
+    testsupport::ProcessorLink& link = *processor.link;
+    CSceneDeviceContext& device = processor.device;
+    SimContext& simContext = *processor.context;
+    auto windows = [&processor] { return processor.Windows(); };
     const QStringList before = windows();
     ASSERT_EQ(before.size(), 3);
-
-    CSceneDeviceContext device;
-    device.lDeviceHandle = link.Handle();
-    device.nProcessorType = 4;
-    device.store.SetFolder(context.store.GetFolder());
-    device.store.SetDeviceVersion(0, kGroupScenesDate);
-    SimContext simContext(device);
-    bar.SetContext(&simContext);
     int outId = 0;
     ASSERT_EQ(CSceneTransfer(device).SaveSceneToDevice(3, QStringLiteral("会议"), &outId, 1), 1);
     ASSERT_EQ(CSceneTransfer(device).SaveGroupScene(0, 3, QStringLiteral("会议"), 4), 1);
