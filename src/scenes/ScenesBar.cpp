@@ -5,18 +5,32 @@
 #include "app/DialogResult.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "platform/HotkeyRegistrar.h"
+#include "platform/KeyHook.h"
+#include "platform/RuntimeLibrary.h"
+#include "platform/VirtualKeys.h"
 #include "scenes/ModifyScence.h"
 #include "ui/BarFonts.h"
 #include "ui/PopupMenu.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcScenesBar, "tessaly.scenes.bar")
+
+platform::CRuntimeLibrary* g_hKeyHookModule = nullptr;
+bool g_bHookCallBusy = false;
 
 namespace {
 
@@ -72,6 +86,34 @@ public:
 
 constexpr int kImageRole = Qt::UserRole + 1;
 
+// The key plug-in's callback. It may come from any thread: the request is handled on the list's
+// own, and not at all once the list is gone.
+void PostHookRequest(void* context, int request, int kind, int value)
+{
+    auto* bar = static_cast<CScenesBar*>(context);
+    QMetaObject::invokeMethod(
+        bar,
+        [bar, request, kind, value] {
+            if (request == platform::kKeyHookSceneRequest)
+                bar->OnHookCallScene(static_cast<quintptr>(kind), value);
+            else if (request == platform::kKeyHookMinimizeRequest)
+                bar->OnHookMinimize();
+        },
+        Qt::QueuedConnection);
+}
+
+QKeySequence HookKeySequence(const platform::KeyHookKey& key)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (key.modifiers & platform::kModControl)
+        modifiers |= Qt::ControlModifier;
+    if (key.modifiers & platform::kModAlt)
+        modifiers |= Qt::AltModifier;
+    if (key.modifiers & platform::kModShift)
+        modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(platform::VirtualKeyToQtKey(key.vk))));
+}
+
 }  // namespace
 
 CScenesBar::CScenesBar(QWidget* parent) : QTreeWidget(parent)
@@ -80,7 +122,10 @@ CScenesBar::CScenesBar(QWidget* parent) : QTreeWidget(parent)
     m_context = m_frameContext.get();
 }
 
-CScenesBar::~CScenesBar() = default;
+CScenesBar::~CScenesBar()
+{
+    ReleaseKeyboardHook();
+}
 
 void CScenesBar::SetContext(IScenesBarContext* context)
 {
@@ -110,6 +155,7 @@ int CScenesBar::Create(QWidget* parent, uint id)
     connect(columns, &QHeaderView::sectionClicked, this, &CScenesBar::SortByColumn);
     m_bCreated = true;
     RelabelColumns();
+    InstallKeyboardHook();
     return 1;
 }
 
@@ -451,6 +497,11 @@ int CScenesBar::OnHotKey(quintptr wParam, qintptr lParam)
 void CScenesBar::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const QTreeWidgetItem* row = itemAt(event->position().toPoint());
+        m_nPressRow = row ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)) : -1;
+        m_pressPoint = event->position().toPoint();
+    }
     if (event->button() == Qt::RightButton)
         OnRButtonDown(event->position().toPoint());
 }
@@ -465,4 +516,209 @@ void CScenesBar::mouseDoubleClickEvent(QMouseEvent* event)
 void CScenesBar::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
+}
+
+// ---- The key plug-in -----------------------------------------------------------------------------
+
+void CScenesBar::InstallKeyboardHook()
+{
+    auto library = std::make_unique<platform::CRuntimeLibrary>();
+    if (!library->Load(QString::fromLatin1(platform::kKeyHookLibraryFile))) {
+        qCDebug(lcScenesBar, "键盘DLL 加载失败!");
+        return;
+    }
+    m_keyHook = std::move(library);
+    g_hKeyHookModule = m_keyHook.get();
+    const auto install = m_keyHook->Resolve<platform::InstallKeyboardHookFunction>("InstallKeyboardHook_Quorlin");
+    if (!install) {
+        qCDebug(lcScenesBar, "安装Hook函数，失败");
+        return;
+    }
+    const int grabbedOnDesktop = install(&PostHookRequest, this);
+    qCDebug(lcScenesBar, "安装Hook函数，成功");
+    if (!grabbedOnDesktop)
+        TakeHookKeys();
+}
+
+void CScenesBar::TakeHookKeys()
+{
+    // Without a desktop-wide grab the same keys act while one of the program's windows is active.
+    for (const platform::KeyHookKey& key : platform::KeyHookKeys()) {
+        auto* shortcut = new QShortcut(HookKeySequence(key), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, key] { PostHookRequest(this, key.request, key.kind, key.value); });
+    }
+}
+
+void CScenesBar::ReleaseKeyboardHook()
+{
+    if (!m_keyHook) {
+        if (m_bCreated)
+            qCDebug(lcScenesBar, "键盘DLL 加载失败!");
+        return;
+    }
+    if (const auto uninstall = m_keyHook->Resolve<platform::UninstallKeyboardHookFunction>("UninstallKeyboardHook"))
+        uninstall();
+    if (g_hKeyHookModule == m_keyHook.get())
+        g_hKeyHookModule = nullptr;
+    m_keyHook.reset();
+}
+
+int CScenesBar::OnHookCallScene(quintptr kind, qintptr value)
+{
+    qCDebug(lcScenesBar, "OnHotkeyCallSceneById Type =%d ,Id =%d", static_cast<int>(kind), static_cast<int>(value));
+    if (g_bHookCallBusy)
+        return 1;
+    g_bHookCallBusy = true;
+    const int group = m_context->CurrentPanel();
+    CSceneStore& store = m_context->Store();
+    int id = 0;
+    if (kind == platform::kKeyHookCallScene)
+        id = static_cast<int>(value);
+    else if (kind == platform::kKeyHookStepScene && !store.GetAdjacentScene(group, &id, value == 0 ? 1 : 0))
+        id = 0;
+    if ((kind == platform::kKeyHookCallScene || kind == platform::kKeyHookStepScene) && store.GetScenes().count(id)
+        && m_context->CallWallScene(id, group)) {
+        m_context->MarkCaptionButton(id);
+        SelectScene(id, 0);
+    }
+    g_bHookCallBusy = false;
+    return 1;
+}
+
+int CScenesBar::OnHookMinimize()
+{
+    m_context->MinimizeMainFrame();
+    return 1;
+}
+
+// ---- Reordering the rows -------------------------------------------------------------------------
+
+void CScenesBar::SwapRows(int first, int second)
+{
+    QTreeWidgetItem* a = topLevelItem(first);
+    QTreeWidgetItem* b = topLevelItem(second);
+    if (!a || !b || a == b)
+        return;
+    const int idA = a->data(0, Qt::UserRole).toInt();
+    const int imageA = a->data(0, kImageRole).toInt();
+    const QString nameA = a->text(1);
+    auto put = [this](QTreeWidgetItem* row, int id, int image, const QString& name) {
+        row->setData(0, Qt::UserRole, id);
+        row->setText(0, QString::number(id));
+        // The picture says who holds the scene, so it goes with the id.
+        row->setData(0, kImageRole, image);
+        row->setIcon(0, m_images.GetImage(image));
+        row->setText(1, name);
+    };
+    put(a, b->data(0, Qt::UserRole).toInt(), b->data(0, kImageRole).toInt(), b->text(1));
+    put(b, idA, imageA, nameA);
+}
+
+void CScenesBar::OnKeyDown(int key)
+{
+    const int row = SelectedRow();
+    if (row < 0)
+        return;
+    int target = -1;
+    if (key == Qt::Key_Left && row > 0)
+        target = row - 1;
+    else if (key == Qt::Key_Right && row < RowCount() - 1)
+        target = row + 1;
+    if (target < 0)
+        return;
+    SwapRows(row, target);
+    QTreeWidgetItem* moved = topLevelItem(target);
+    scrollToItem(moved, QAbstractItemView::EnsureVisible);
+    setCurrentItem(moved);
+    moved->setSelected(true);
+}
+
+void CScenesBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->accept();
+        return;
+    }
+    OnKeyDown(event->key());
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CScenesBar::OnBeginDrag(int row, const QPoint& globalPoint)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item || m_bDragging)
+        return;
+    m_nDragItem = row;
+    // The row's picture follows the cursor, held where the row was grabbed.
+    const QRect rect = visualItemRect(item);
+    m_dragHotSpot = globalPoint - viewport()->mapToGlobal(rect.topLeft());
+    m_dragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    m_dragImage->setPixmap(viewport()->grab(rect));
+    m_dragImage->move(globalPoint - m_dragHotSpot);
+    m_dragImage->show();
+    m_bDragging = true;
+    if (viewport()->isVisible())
+        viewport()->grabMouse();
+}
+
+void CScenesBar::OnMouseMove(const QPoint& globalPoint)
+{
+    if (!m_bDragging)
+        return;
+    setFocus();
+    if (m_dragImage)
+        m_dragImage->move(globalPoint - m_dragHotSpot);
+    const bool overList = rect().contains(mapFromGlobal(globalPoint));
+    viewport()->setCursor(overList ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+}
+
+void CScenesBar::EndDrag()
+{
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+    viewport()->unsetCursor();
+    m_bDragging = false;
+    m_nDragItem = -1;
+    m_dragImage.reset();
+}
+
+void CScenesBar::OnLButtonUp(const QPoint& point)
+{
+    if (!m_bDragging)
+        return;
+    EndDrag();
+    const QTreeWidgetItem* hit = itemAt(point);
+    const int selected = SelectedRow();
+    if (hit && selected >= 0)
+        SwapRows(selected, indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(hit)));
+}
+
+void CScenesBar::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_bDragging) {
+        OnMouseMove(global);
+        return;
+    }
+    if ((event->buttons() & Qt::LeftButton) && m_nPressRow >= 0
+        && (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        OnBeginDrag(m_nPressRow, global);
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void CScenesBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_nPressRow = -1;
+    if (event->button() == Qt::LeftButton && m_bDragging) {
+        OnLButtonUp(event->position().toPoint());
+        // The view's own release handling would select the row under the cursor (or none
+        // outside the rows); a drop leaves the selection where it was.
+        setState(NoState);
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
 }

@@ -7,6 +7,10 @@
 // client's own ids up to 128 with image 1; the item data is the id. The list keeps no scene data
 // of its own: every row comes from the scene store, and an edit writes the new name into the row
 // so that no reload is needed. Everything outside is reached through an IScenesBarContext.
+// The operator may reorder the rows (arrow keys, dragging) for the view only.
+//
+// The list also loads the key plug-in (platform/KeyHook.h) from the program folder when it is
+// created: its scene keys call and step scenes, its minimise key minimises the main window.
 // User-interface thread only.
 
 #include "scenes/ScenesBarContext.h"
@@ -16,7 +20,18 @@
 
 #include <memory>
 
+class QLabel;
 class QMenu;
+
+namespace platform {
+class CRuntimeLibrary;
+}
+
+// The key plug-in the scene list loaded; null when it did not load.
+extern platform::CRuntimeLibrary* g_hKeyHookModule;
+// Set while a request of the key plug-in is handled: a request arriving meanwhile (a scene call
+// may run the event loop) is dropped.
+extern bool g_bHookCallBusy;
 
 class CScenesBar : public QTreeWidget {
     Q_OBJECT
@@ -75,6 +90,31 @@ public:
     // it is only traced. Returns 1.
     int OnHotKey(quintptr wParam, qintptr lParam);
 
+    // ---- The key plug-in ----
+    // Loads the plug-in and installs its keys, taking them as application-wide shortcuts where
+    // the plug-in cannot grab them on the desktop; a plug-in that is missing or fails is traced
+    // and the list works on without it.
+    void InstallKeyboardHook();
+    // Uninstalls and unloads the plug-in (from the destructor).
+    void ReleaseKeyboardHook();
+    // A scene request: kind 0 calls the scene of the id in value when the store holds it, kind 1
+    // steps to the next (value 0) or previous valid scene of the group. Returns 1.
+    int OnHookCallScene(quintptr kind, qintptr value);
+    // Minimises the main window. Returns 1.
+    int OnHookMinimize();
+
+    // ---- Reordering the rows (the view only; the store does not change) ----
+    // Left moves the selected row up, Right down.
+    void OnKeyDown(int key);
+    // Exchanges the scenes (id, image, name) of two rows; the selection stays where it was.
+    void SwapRows(int first, int second);
+    // A drag of the row begins at a screen point; moves go on at screen points; the release at a
+    // viewport point drops it: onto another row than the selected one the two are swapped.
+    void OnBeginDrag(int row, const QPoint& globalPoint);
+    void OnMouseMove(const QPoint& globalPoint);
+    void OnLButtonUp(const QPoint& point);
+    bool IsDragging() const { return m_bDragging; }
+
     // ---- The rows ----
     int RowCount() const { return topLevelItemCount(); }
     int RowSceneId(int row) const;
@@ -84,6 +124,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Page Up and Page Down do nothing in the list; Left and Right move the selected row.
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The list's own context menu is never shown: the right press shows the scene menu.
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -101,6 +145,8 @@ private:
     QTreeWidgetItem* EditSelectedName(int* sceneId, QString* name);
     bool Prompt(uint stringId);
     void SortByColumn(int column);
+    void TakeHookKeys();
+    void EndDrag();
 
     IScenesBarContext* m_context = nullptr;
     std::unique_ptr<IScenesBarContext> m_frameContext;
@@ -108,4 +154,14 @@ private:
     bool m_bCreated = false;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     int m_nSortColumn = -1;
+
+    std::unique_ptr<platform::CRuntimeLibrary> m_keyHook;
+    // The row drag: the row pressed on and where, the row dragged, its picture following the
+    // cursor and where the cursor holds it.
+    int m_nPressRow = -1;
+    QPoint m_pressPoint;
+    bool m_bDragging = false;
+    int m_nDragItem = -1;
+    std::unique_ptr<QLabel> m_dragImage;
+    QPoint m_dragHotSpot;
 };

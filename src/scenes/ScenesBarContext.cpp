@@ -60,6 +60,11 @@ public:
         if (CMainFrame* frame = Frame())
             frame->m_wndSceneCaptionBar.SetActiveButton(sceneId);
     }
+    void MinimizeMainFrame() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->showMinimized();
+    }
 
     int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) override
     {

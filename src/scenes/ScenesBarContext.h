@@ -45,6 +45,8 @@ public:
     virtual void ReadSdiMatrixMap() = 0;
     // The caption bar's quick-call button of the id shows the current scene.
     virtual void MarkCaptionButton(int sceneId) = 0;
+    // The main window goes to the task bar.
+    virtual void MinimizeMainFrame() = 0;
 
     // ---- Saving a scene ----
     // The wall as the scene on the processor or the upper platform: 1 saved, 0 refused.
@@ -82,6 +84,7 @@ public:
     int CallScene(int group, int sceneId) override { return Record("call", sceneId, group, nCallResult); }
     void ReadSdiMatrixMap() override { calls << QStringLiteral("sdi map"); }
     void MarkCaptionButton(int sceneId) override { Record("caption", sceneId, -1, 1); }
+    void MinimizeMainFrame() override { calls << QStringLiteral("minimize"); }
 
     int SaveSceneToDevice(int sceneId, const QString& name, int*, int) override
     {

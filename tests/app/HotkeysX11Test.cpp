@@ -3,6 +3,7 @@
 #include "HotkeyFixture.h"
 
 #include "platform/HotkeyRegistrar.h"
+#include "platform/KeyHook.h"
 #include "platform/X11KeyGrab.h"
 
 #include <QProcess>
@@ -136,4 +137,29 @@ TEST_F(hotkeysX11, KeysAnotherClientHoldsAreNamedInTheConflictText)
             return free;
         },
         kWaitMs));
+}
+
+TEST_F(hotkeysX11, TheKeyPluginsKeysArriveAsItsRequests)
+{
+    struct Request {
+        int request, kind, value;
+        bool operator==(const Request&) const = default;
+    };
+    std::vector<Request> requests;
+    platform::CKeyHookGrab grab(
+        [](void* context, int request, int kind, int value) {
+            static_cast<std::vector<Request>*>(context)->push_back({request, kind, value});
+        },
+        &requests);
+    ASSERT_TRUE(grab.Open(m_display));
+
+    if (!Press(QStringLiteral("ctrl+shift+F5")))
+        GTEST_SKIP() << "no xdotool to press keys with";
+    ASSERT_TRUE(Press(QStringLiteral("ctrl+alt+Next")));
+    ASSERT_TRUE(Press(QStringLiteral("ctrl+F6")));  // not one of its keys
+    ASSERT_TRUE(Press(QStringLiteral("ctrl+alt+m")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() >= 3; }, kWaitMs));
+    EXPECT_EQ(requests, (std::vector<Request>{{platform::kKeyHookSceneRequest, platform::kKeyHookCallScene, 5},
+                                              {platform::kKeyHookSceneRequest, platform::kKeyHookStepScene, 0},
+                                              {platform::kKeyHookMinimizeRequest, 0, 0}}));
 }

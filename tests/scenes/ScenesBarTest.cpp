@@ -1,146 +1,15 @@
 // The scene list of the navigation bar: its rows for the processor's scene count and the screen
 // group, its menu for the operator and the scene, and its commands (call, save over, rename,
 // delete), with the devices answered by the test and, for a save and a call, by the simulator.
-#include "app/Log.h"
-#include "devices/contrl/Contrl.h"
-#include "platform/Profile.h"
-#include "scenes/ModifyScence.h"
-#include "scenes/SceneDeviceContext.h"
-#include "scenes/SceneTransfer.h"
-#include "scenes/ScenesBar.h"
-#include "support/ModalScript.h"
-#include "support/ProcessorLink.h"
-#include "support/PromptRecorder.h"
-#include "support/SimProcess.h"
-#include "support/TestSupport.h"
-#include "ui/PopupMenu.h"
+#include "ScenesBarFixture.h"
 
-#include <QAction>
-#include <QDir>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
-
-constexpr unsigned kGroupScenesDate = 0x130501;
-constexpr int kOpen = CScenesBar::ID_OPEN_SCENE;
-constexpr int kSave = CScenesBar::ID_SAVE_SCENE;
-constexpr int kEdit = CScenesBar::ID_EDIT_SCENE;
-constexpr int kDelete = CScenesBar::ID_DELETE_SCENE;
-
-class ScenesBarTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_savedLogDir = *GetLogDir();
-        ASSERT_TRUE(SetLogDir(m_folder.Path() + QStringLiteral("Log")));
-        ASSERT_TRUE(QDir().mkpath(m_folder.File(QStringLiteral("Layouts"))));
-        context.store.SetFolder(m_folder.Path() + QStringLiteral("Layouts\\"));
-        context.store.SetDeviceVersion(0, kGroupScenesDate);  // 40 device scenes, kept per group
-        bar.SetContext(&context);
-        ASSERT_EQ(bar.Create(&page, CScenesBar::kControlId), 1);
-        page.resize(320, 480);
-        bar.resize(300, 400);
-        m_previousMenu = SetPopupMenuHandler([this](QMenu& menu, const QPoint&) {
-            menuCommands = Commands(menu);
-            return menuChoice;
-        });
-    }
-    void TearDown() override
-    {
-        SetPopupMenuHandler(m_previousMenu);
-        platform::DropProfileCache();
-        SetLogDir(m_savedLogDir);
-    }
-
-    static std::vector<int> Commands(const QMenu& menu)
-    {
-        std::vector<int> ids;
-        for (const QAction* action : menu.actions())
-            ids.push_back(action->data().toInt());
-        return ids;
-    }
-
-    // A scene of one group, as a save of the wall leaves it (no windows needed here).
-    void StoreScene(int sceneId, int group, const char* name)
-    {
-        tagSceneGroup header;
-        header.no = sceneId;
-        header.name = QString::fromUtf8(name);
-        header.valid = 1;
-        ASSERT_TRUE(context.store.SaveSceneGroup(4, group, header, {}));
-    }
-
-    QString NameOf(int sceneId) const
-    {
-        for (int row = 0; row < bar.RowCount(); ++row)
-            if (bar.RowSceneId(row) == sceneId)
-                return bar.RowName(row);
-        return QStringLiteral("(no row)");
-    }
-
-    QString StoredName(int sceneId, int group) const
-    {
-        const auto scenes = context.store.GetScenes();
-        const auto it = scenes.find(sceneId);
-        return it == scenes.end() ? QString() : it->second.groups[group].name;
-    }
-
-    // The operator's answer to the scene property dialog the next command opens.
-    void AnswerNameDialog(testsupport::ModalScript& script, const char* name, bool ok = true)
-    {
-        script.Then<CModifyScence>([name, ok](CModifyScence* dialog) {
-            dialog->NameEdit()->setText(QString::fromUtf8(name));
-            if (ok)
-                dialog->accept();
-            else
-                dialog->reject();
-        });
-    }
-
-    // The operator selects the scene's row and saves over it under the name.
-    void SaveFromBar(int sceneId, const char* name)
-    {
-        bar.SelectScene(sceneId, 0);
-        testsupport::ModalScript script;
-        AnswerNameDialog(script, name);
-        bar.OnSaveScene();
-        EXPECT_EQ(script.Done(), 1);
-    }
-
-    QPoint RowPoint(int sceneId)
-    {
-        for (int row = 0; row < bar.RowCount(); ++row) {
-            if (bar.RowSceneId(row) == sceneId) {
-                bar.scrollToItem(bar.topLevelItem(row));
-                return bar.visualItemRect(bar.topLevelItem(row)).center();
-            }
-        }
-        return {};
-    }
-
-    QString Logs() const { return testsupport::DailyLogs(m_folder.Path() + QStringLiteral("Log")); }
-
-    testsupport::TempFolder m_folder;
-    CScenesBarContext context;
-    QWidget page;
-    CScenesBar bar;
-    testsupport::PromptRecorder prompts;
-    std::vector<int> menuCommands;
-    int menuChoice = 0;
-
-private:
-    QString m_savedLogDir;
-    PopupMenuHandler m_previousMenu;
-};
 
 class scenesBarRows : public ScenesBarTest {};
 class scenesBarMenu : public ScenesBarTest {};
@@ -448,51 +317,14 @@ TEST_F(scenesBarCommands, RenameAndDeleteChangeTheStoreOnlyForTheStoreGroup)
 
 TEST_F(scenesBarCommands, SavingOverSceneThreeBringsTheSimulatorsWindowsBack)
 {
-    // The devices are the simulated processor, reached the way the frame reaches them.
-    class SimContext : public CScenesBarContext {
-    public:
-        explicit SimContext(CSceneDeviceContext& device) : m_device(device) {}
-        CSceneStore& Store() override { return m_device.store; }
-        int CallWallScene(int sceneId, int group) override
-        {
-            CScenesBarContext::CallWallScene(sceneId, group);
-            return CSceneTransfer(m_device).CallScene(group, sceneId);
-        }
-        int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) override
-        {
-            CScenesBarContext::SaveSceneToDevice(sceneId, name, outId, isNew);
-            return CSceneTransfer(m_device).SaveSceneToDevice(sceneId, name, outId, isNew);
-        }
-        int SaveGroupScene(int group, int sceneId, const QString& name, int type) override
-        {
-            CScenesBarContext::SaveGroupScene(group, sceneId, name, type);
-            return CSceneTransfer(m_device).SaveGroupScene(group, sceneId, name, type);
-        }
-
-    private:
-        CSceneDeviceContext& m_device;
-    };
-
-    testsupport::SimProcess sim;
-    ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("processor-basic.json"))));
-    testsupport::ProcessorLink link(sim.Port());
-    ASSERT_TRUE(link.Connected());
-    auto windows = [&sim] {
-        QStringList ids;
-        for (const QJsonValue& w : sim.Windows(0))
-            ids << QString::number(w.toObject().value(QStringLiteral("id")).toInt());
-        return ids;
-    };
+    SimulatedProcessor processor;
+    ASSERT_NO_FATAL_FAILURE(StartProcessor(processor));
+    testsupport::ProcessorLink& link = *processor.link;
+    CSceneDeviceContext& device = processor.device;
+    SimContext& simContext = *processor.context;
+    auto windows = [&processor] { return processor.Windows(); };
     const QStringList before = windows();
     ASSERT_EQ(before.size(), 3);
-
-    CSceneDeviceContext device;
-    device.lDeviceHandle = link.Handle();
-    device.nProcessorType = 4;
-    device.store.SetFolder(context.store.GetFolder());
-    device.store.SetDeviceVersion(0, kGroupScenesDate);
-    SimContext simContext(device);
-    bar.SetContext(&simContext);
     bar.ReloadScenes(0);
     SaveFromBar(3, "会议");
     EXPECT_EQ(prompts.Texts(), QStringList{"覆盖预案文件成功!"});
