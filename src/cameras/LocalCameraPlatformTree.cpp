@@ -1,10 +1,13 @@
 #include "cameras/LocalCameraPlatformTree.h"
 
 #include "app/ControlId.h"
+#include "app/DialogResult.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
 #include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/LocalPlatform.h"
+#include "cameras/LocalPlatformConfig.h"
+#include "cameras/LocalplatformAddCamara.h"
 #include "cameras/PTZDialog.h"
 #include "controls/NoUpdates.h"
 #include "platform/CodePage.h"
@@ -504,6 +507,44 @@ void CLocalCameraPlatformTree::mousePressEvent(QMouseEvent* event)
 
 // ---- Edits ----------------------------------------------------------------------------------
 
+// ---- The camera dialog and the platform settings ----
+
+namespace {
+
+void AddCamera(CLocalCameraPlatformTree& tree)
+{
+    // The dialog shows the new camera under the selected group itself.
+    CLocalplatformAddCamara dialog(tree.Context().Platform(), &tree);
+    dialog.m_pTree = &tree;
+    dialog.DoModal();
+}
+
+void ShowCameraProperties(CLocalCameraPlatformTree& tree)
+{
+    QTreeWidgetItem* item = tree.currentItem();
+    if (!item || !item->parent())
+        return;
+    ILocalCameraTreeContext& context = tree.Context();
+    const int cameraId = static_cast<int>(CTreeOptionsCtrl::GetItemData(item) & 0x7FFFFFFF);
+    CLocalplatformAddCamara dialog(context.Platform(), &tree);
+    dialog.SetIds(static_cast<int>(CTreeOptionsCtrl::GetItemData(item->parent()) & 0x7FFFFFFF), cameraId);
+    dialog.m_pTree = &tree;
+    if (dialog.DoModal() == IDOK) {
+        tagCameraInfo camera;
+        if (context.Platform().GetCamera(0, cameraId, camera)) {
+            item->setText(0, QString::fromStdWString(camera.strName));
+            const bool bPtz = camera.nPtz == 1;
+            tree.SetItemImage(item, bPtz ? CLocalCameraPlatformTree::kImagePtzOnline
+                                         : CLocalCameraPlatformTree::kImageFixedOnline);
+            if (CPTZDialog* pad = context.PtzPad())
+                pad->EnablePtz(bPtz ? 1 : 0);
+        }
+    }
+    context.RepaintWallView();
+}
+
+}  // namespace
+
 void CLocalCameraPlatformTree::OnCommand(uint command)
 {
     switch (command) {
@@ -512,9 +553,14 @@ void CLocalCameraPlatformTree::OnCommand(uint command)
     case kCmdGroupProperties: OnGroupProperties(); break;
     case kCmdAddGroup: OnAddGroup(); break;
     case kCmdRefreshDevices: RebuildDeviceTree(); break;
-    default:
-        // The camera dialog and the platform settings are not part of the program yet.
+    case kCmdAddCamera: AddCamera(*this); break;
+    case kCmdCameraProperties: ShowCameraProperties(*this); break;
+    case kCmdPlatformConfig: {
+        CLocalPlatformConfig dialog(m_context->Platform(), this);
+        dialog.exec();
         break;
+    }
+    default: break;
     }
 }
 

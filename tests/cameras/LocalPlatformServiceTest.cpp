@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "cameras/DevNetLibrary.h"
 #include "cameras/LocalPlatform.h"
+#include "cameras/LocalPlatformConfig.h"
 #include "devices/localplatform/LocalPlatformServices.h"
 #include "platform/RuntimeLibrary.h"
 #include "support/SimProcess.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,7 @@ protected:
 
 class local_platform_service : public LocalPlatformFixture {};
 class devnet_ptz : public LocalPlatformFixture {};
+class local_platform_config_dialog : public LocalPlatformFixture {};
 
 TEST_F(local_platform_service, WithoutTheLibrariesEveryServiceCallGivesZeroAndTheListStillWorks)
 {
@@ -413,4 +417,49 @@ TEST_F(devnet_ptz, NothingIsSentForAnUnknownCameraOrAFailedLogin)
     const QJsonObject camera = Camera(QStringLiteral("127.0.0.6"));
     EXPECT_TRUE(camera.value(QStringLiteral("logins")).toArray().isEmpty());
     EXPECT_TRUE(camera.value(QStringLiteral("ptz")).toArray().isEmpty());
+}
+
+// ---- The platform configuration dialog ----
+
+TEST_F(local_platform_config_dialog, ShowsTheServiceSettingsAndTheCaptionTellsTheLastApply)
+{
+    StartService();
+    CLocalPlatformConfig dialog(*m_platform);
+    EXPECT_EQ(dialog.UserEdit()->text(), QStringLiteral("fwd"));
+    EXPECT_EQ(dialog.PasswordEdit()->text(), QStringLiteral("fwd-pass"));
+    EXPECT_EQ(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.ForwardIpEdit()->text(), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(dialog.PortEdit()->text(), QStringLiteral("8600"));
+
+    dialog.ForwardIpEdit()->setText(QStringLiteral("10.2.2.2"));
+    dialog.PortEdit()->setText(QStringLiteral("port"));
+    dialog.ApplyButton()->click();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("OK"));
+    const QJsonArray sets = Service().value(QStringLiteral("sets")).toArray();
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets[0].toArray(),
+              (QJsonArray{QStringLiteral("10.2.2.2"), 0, QStringLiteral("fwd"), QStringLiteral("fwd-pass"), 1}));
+    EXPECT_EQ(m_platform->ServiceConfig.nServicePort, m_sim.TcpPort(QStringLiteral("localPlatformService")));
+
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("localplatformservice_setServiceConfig")));
+    dialog.ApplyButton()->click();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Error"));
+    dialog.ApplyButton()->click();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("OK"));
+
+    dialog.RestartButton()->click();
+    EXPECT_EQ(Service().value(QStringLiteral("restarts")).toInt(), 1);
+}
+
+TEST_F(local_platform_config_dialog, WithoutTheServiceLibraryTheFormIsEmptyAndApplyFails)
+{
+    testsupport::TempFolder empty;
+    platform::SetLibraryFolder(empty.Path());
+    MakePlatform();
+    CLocalPlatformConfig dialog(*m_platform);
+    EXPECT_TRUE(dialog.UserEdit()->text().isEmpty());
+    EXPECT_TRUE(dialog.ForwardIpEdit()->text().isEmpty());
+    EXPECT_EQ(dialog.PortEdit()->text(), QStringLiteral("0"));
+    dialog.ApplyButton()->click();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Error"));
 }
