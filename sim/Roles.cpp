@@ -2,6 +2,7 @@
 #include "Role.h"
 
 #include "alarmbox/AlarmBoxRole.h"
+#include "forwarding/ForwardingServerRole.h"
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
 #include "localplatform/LocalPlatformServiceRole.h"
@@ -37,6 +38,7 @@ const RoleEntry kRoles[] = {
     {"networkCameras", [] { return std::make_unique<NetworkCamerasRole>(); }},
     {"presence", [] { return std::make_unique<PresenceRole>(); }},
     {"alarmbox", [] { return std::make_unique<AlarmBoxRole>(); }},
+    {"forwardingServer", [] { return std::make_unique<ForwardingServerRole>(); }},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "app/Language.h"
 #include "app/TessalyApp.h"
 #include "app/UserManagement.h"
+#include "cameras/CameraCfgDlg.h"
+#include "cameras/RedaduzuFindCameraDlg.h"
 #include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
@@ -200,6 +202,31 @@ int RunScenseSavDialog(CMainFrame* pFrame)
     return dialog.DoModal();
 }
 
+// The camera search (output after IDOK: tagFindCameraPick).
+int RunFindCamera(CMainFrame* pFrame)
+{
+    CRedaduzuFindCameraDlg dialog(pFrame);
+    if (dialog.DoModal() != IDOK)
+        return IDCANCEL;
+    if (tagFrameDialogIo* io = CurrentFrameDialogIo())
+        io->output = tagFindCameraPick{dialog.m_strGuid, dialog.m_strName, dialog.m_nItemData};
+    return IDOK;
+}
+
+// The forwarding server's camera list, at the address of the frame's settings.
+int RunCameraCfgDlg(CMainFrame* pFrame)
+{
+    tagForwardingServer server;
+    if (pFrame) {
+        server.bTransSelect = pFrame->m_CommSettings.bTransSelect;
+        server.strTransIP = pFrame->m_CommSettings.strTransIP;
+        server.nTransPort = pFrame->m_CommSettings.nTransPort;
+    }
+    CCameraCfgDlg dialog(server, pFrame);
+    dialog.mapDecoderCards = CLocalPlatform::GetInstance()->CopyCards();
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 // The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
 // its command changes nothing. Their rooms put the dialogs in these places.
 
@@ -217,11 +244,6 @@ int RunProcessModule(CMainFrame*)
     return IDCANCEL;
 }
 
-// The camera search (output after IDOK: tagFindCameraPick).
-int RunFindCamera(CMainFrame*)
-{
-    return IDCANCEL;
-}
 
 }  // namespace
 
@@ -297,6 +319,7 @@ void RegisterFrameDialogs()
         {"CProcessModule", &RunProcessModule},
         {"CRedaduzuFindCameraDlg", &RunFindCamera},
         {"CSceneFileExport", &RunModal<CSceneFileExport>},
+        {"CCameraCfgDlg", &RunCameraCfgDlg},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))
