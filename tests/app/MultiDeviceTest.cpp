@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "ui/XListCtrl.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,8 @@ TEST_F(multidevice, EditedCellsTurnRedAndMarkTheCaption)
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
+        // Return closes the editor through a queued call.
+        QCoreApplication::processEvents();
     };
     QColor text, back;
 

@@ -1,6 +1,7 @@
 #include "ui/XListCtrl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,8 @@ protected:
             return false;
         editor->setText(text);
         QTest::keyClick(editor, key);
+        // Return closes the editor through a queued call.
+        QCoreApplication::processEvents();
         return true;
     }
 
