@@ -147,13 +147,14 @@ TEST_F(avSyncDialogs, MatrixOutputsShowTheirWindowsResetNumbersThemAndOkRenumber
 {
     m_map.SetMatrixMode(1);
     m_map.SaveInputPanel(1, {{1, 1, 0, 3, 1}});
-    m_map.SaveOutputPanel(1, {{2, 3, 2, 7}, {9, 3, 9, 8}, {4, 3, 1, 11}});
+    // Three records: rows 1 to 3 show their windows, row 4 none.
+    m_map.SaveOutputPanel(1, {{1, 3, 2, 7}, {2, 3, 9, 8}, {3, 3, 1, 11}});
     CChannelMatrixOutputSynMap2 dialog(m_context);
     dialog.nMode = 1;
     dialog.OnInitDialog();
     CXListCtrl& list = dialog.List();
     EXPECT_EQ(Column(list, 0), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(Column(list, 1), QStringList({"-1", "7", "-1", "11"}));
+    EXPECT_EQ(Column(list, 1), QStringList({"7", "8", "11", "-1"}));
 
     dialog.OnReset();
     EXPECT_EQ(Column(list, 1), QStringList({"0", "1", "2", "3"}));
