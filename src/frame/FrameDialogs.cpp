@@ -3,9 +3,12 @@
 #include "app/AboutSoft.h"
 #include "app/AdvPassword.h"
 #include "app/AppModulConfig.h"
+#include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/HotkeyPanel.h"
+#include "app/Korvaths500Config.h"
+#include "app/MixMatrixStore.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
 #include "app/UserManagement.h"
@@ -18,6 +21,9 @@
 #include "matrix/ContrlMatrixMapSetDlg.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
+#include "matrix/audio/AudioCardLayout.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
+#include "matrix/audio/ChannelAudioMatrixSynMap.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
@@ -227,6 +233,37 @@ int RunCameraCfgDlg(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The controller table: as many rows as the frame's device count.
+int RunKorvaths500Config(CMainFrame* pFrame)
+{
+    CKorvaths500Config dialog(CDeviceList::GetInstance(), pFrame ? pFrame->m_nDeviceCount : 4, pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// The audio-video map of the current controller: its inputs (or, on a mixed matrix, the
+// processor's logical outputs) and the audio cards among them.
+int RunChannelAudioMatrixSynMap(CMainFrame* pFrame)
+{
+    if (!pFrame)
+        return IDCANCEL;
+    tagAVSyncDialogContext context;
+    context.pMap = CAudioVideoSyncMap::GetInstance();
+    context.pMatrices = &CMatrixManager::GetInstance();
+    context.nProcessorType = g_nProcessorType;
+    context.nController = CDeviceList::GetInstance().GetCurrentIndex();
+    const int list = pFrame->SourceListIndex();
+    if (list >= 0 && list < 4)
+        context.vecSources = pFrame->m_vecSources[list];
+    for (const tagMixOutput& output : CMixMatrixStore::GetInstance().m_vecDeviceLogPhy)
+        context.vecMixOutputs.push_back(output.nLogical);
+    context.cardOutputCount = [](int card) {
+        CAudioCardLayout& cards = CAudioCardLayout::GetInstance();
+        return cards.ReadChannelMap(card) ? cards.GetOutputCount() : 0;
+    };
+    CChannelAudioMatrixSynMap dialog(std::move(context), pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 // The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
 // its command changes nothing. Their rooms put the dialogs in these places.
 
@@ -320,6 +357,8 @@ void RegisterFrameDialogs()
         {"CRedaduzuFindCameraDlg", &RunFindCamera},
         {"CSceneFileExport", &RunModal<CSceneFileExport>},
         {"CCameraCfgDlg", &RunCameraCfgDlg},
+        {"CKorvaths500Config", &RunKorvaths500Config},
+        {"CChannelAudioMatrixSynMap", &RunChannelAudioMatrixSynMap},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

@@ -169,6 +169,11 @@ void CCommunicateSetting::FillBaudRates(QComboBox* combo)
     combo->setCurrentIndex(-1);
 }
 
+bool CCommunicateSetting::IsOfferedBaudRate(int nBaudRate)
+{
+    return std::find(std::begin(kBaudRates), std::end(kBaudRates), nBaudRate) != std::end(kBaudRates);
+}
+
 void CCommunicateSetting::FillProtocols()
 {
     const int language = GetLanguageIndex();

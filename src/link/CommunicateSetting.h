@@ -117,6 +117,8 @@ public:
     // Four dot-separated numbers of 0..255 in a text of at least 8 characters; a field without
     // digits counts as 0.
     static bool IsValidIpText(const QString& text);
+    // One of the baud rates the serial settings offer (1200 .. 115200).
+    static bool IsOfferedBaudRate(int nBaudRate);
 
 signals:
     // A scan has ended and the controls are back.

@@ -2,8 +2,13 @@
 // disables it does nothing when it arrives anyway, and the commands of the window as a whole.
 #include "FrameCommandsFixture.h"
 
+#include "app/Korvaths500Config.h"
 #include "platform/Profile.h"
+#include "support/ModalScript.h"
 #include "ui/UiPalette.h"
+#include "ui/XListCtrl.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -343,6 +348,36 @@ TEST_F(menu, TheMultiDeviceSettingsRefillTheControllerBox)
     EXPECT_EQ(combo->GetItemData(0), 2u);
     EXPECT_EQ(combo->GetItemData(1), 3u);
     EXPECT_EQ(combo->GetCurSel(), -1);  // the current controller is not among them
+}
+
+TEST_F(menu, TheMultiDeviceSettingsShowTheDeviceCountAndStoreTheTable)
+{
+    m_frame->m_nDeviceCount = 3;
+    testsupport::ModalScript script;
+    int rows = 0;
+    script.Then<CKorvaths500Config>([&](CKorvaths500Config* dialog) {
+        CXListCtrl& list = dialog->List();
+        rows = list.GetItemCount();
+        // Controller 1 withdrawn, a third one added on the network.
+        list.SetCheckbox(0, 1, 0);
+        for (int row : {0, 1})
+            list.SetItemText(row, 4, "5000");
+        list.SetItemText(2, 2, "C3");
+        list.SetItemText(2, 3, "10.0.0.3");
+        list.SetItemText(2, 4, "6000");
+        list.SetCheckbox(2, 1, 1);
+        dialog->OkButton()->click();
+    });
+    EXPECT_TRUE(Router().SendCommand(33336));
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(rows, 3);
+    CRibbonComboBox* combo = Combo(33337);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 2);
+    EXPECT_EQ(combo->GetItemData(0), 2u);
+    EXPECT_EQ(combo->GetItemData(1), 3u);
+    EXPECT_EQ(CDeviceList::GetInstance().GetDevice(3).strIP, "10.0.0.3");
+    EXPECT_EQ(CDeviceList::GetInstance().GetDevice(3).nPort, 6000);
 }
 
 // ---- The language ---------------------------------------------------------------------------------------
