@@ -60,8 +60,9 @@ TEST_F(FileCipherTest, roundTripsAndPadsToWholeBlocks)
     for (const Case& c : cases) {
         RoundTrip(c.plain);
         EXPECT_EQ(Read("cipher").size(), c.cipherSize) << c.plain.size();
-        if (!c.plain.isEmpty())
+        if (!c.plain.isEmpty()) {
             EXPECT_NE(Read("cipher").left(8), c.plain.left(8)) << c.plain.size();
+        }
         EXPECT_EQ(Read("back"), c.back) << c.plain.size();
     }
 }
