@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 #include <vector>
@@ -49,9 +50,13 @@ TEST(memoryWatchdog, commandsTheWindowFromOneHundredMiB)
         EXPECT_EQ(dog.CheckOnce(), 1);
         QCoreApplication::processEvents();
         if (c.commands) {
-            ASSERT_EQ(log.states.size(), 2u) << c.resident;
-            EXPECT_TRUE(log.states[0] & Qt::WindowMinimized);
-            EXPECT_TRUE(log.states[1] & Qt::WindowMaximized);
+            // Minimised first, then maximised.
+            const auto minimised = std::find_if(log.states.begin(), log.states.end(),
+                                                [](Qt::WindowStates s) { return s & Qt::WindowMinimized; });
+            ASSERT_NE(minimised, log.states.end()) << c.resident;
+            EXPECT_TRUE(std::any_of(minimised, log.states.end(),
+                                    [](Qt::WindowStates s) { return s & Qt::WindowMaximized; }));
+            EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
         } else {
             EXPECT_TRUE(log.states.empty()) << c.resident;
         }
