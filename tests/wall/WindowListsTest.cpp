@@ -67,11 +67,11 @@ TEST(windowlists, EachCutModeUpToFourHasItsPartOfThePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        int cut[4] = {-7, -7, -7, -7};
-        ASSERT_EQ(wallcmd::CutOfMode(c.mode, 1921, 1081, cut), c.sent);
-        if (c.sent) {
-            EXPECT_EQ((std::vector<int>(cut, cut + 4)), (std::vector<int>(c.cut, c.cut + 4)));
-        }
+        tagSIGNAL_INNER_DEPA change;
+        change.nSrcX = change.nSrcWidth = change.nSrcY = change.nSrcHeight = -7;
+        ASSERT_EQ(wallcmd::CutOfMode(c.mode, 1921, 1081, change), c.sent);
+        const std::vector<int> cut{change.nSrcX, change.nSrcWidth, change.nSrcY, change.nSrcHeight};
+        EXPECT_EQ(cut, c.sent ? std::vector<int>(c.cut, c.cut + 4) : std::vector<int>{-7, -7, -7, -7});
     }
 }
 

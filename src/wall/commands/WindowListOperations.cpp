@@ -131,17 +131,11 @@ void CExampleView::ResendInputCuts(int input, int height, int width)
             if (w.nSource != input)
                 continue;
             const int mode = modes && modes->Find(w.nCutMode) ? w.nCutMode : 0;
-            int cut[4] = {};
-            if (!wallcmd::CutOfMode(mode, width, height, cut))
-                continue;
             tagSIGNAL_INNER_DEPA change;
             change.nWindowId = w.nPos;
             change.nInput = input;
-            change.nSrcX = cut[0];
-            change.nSrcWidth = cut[1];
-            change.nSrcY = cut[2];
-            change.nSrcHeight = cut[3];
-            commands.Device().ChangeWindowSignalSource(change);
+            if (wallcmd::CutOfMode(mode, width, height, change))
+                commands.Device().ChangeWindowSignalSource(change);
         }
     }
     InvalidateView();

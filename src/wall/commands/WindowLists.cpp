@@ -49,29 +49,19 @@ std::vector<tagDeviceWindow> MakeGridRecords(int pattern, const tagPanelConfig& 
     return records;
 }
 
-bool CutOfMode(int mode, int width, int height, int (&cut)[4])
+bool CutOfMode(int mode, int width, int height, tagSIGNAL_INNER_DEPA& change)
 {
-    const int w2 = width / 2;
-    const int h2 = height / 2;
-    switch (mode) {
-    case 0:
-        cut[0] = 0, cut[1] = width, cut[2] = 0, cut[3] = height;
-        return true;
-    case 1:
-        cut[0] = 0, cut[1] = w2, cut[2] = 0, cut[3] = h2;
-        return true;
-    case 2:
-        cut[0] = w2, cut[1] = w2, cut[2] = 0, cut[3] = h2;
-        return true;
-    case 3:
-        cut[0] = 0, cut[1] = w2, cut[2] = h2, cut[3] = h2;
-        return true;
-    case 4:
-        cut[0] = w2, cut[1] = w2, cut[2] = h2, cut[3] = h2;
-        return true;
-    default:
+    if (mode < 0 || mode > 4)
         return false;
-    }
+    // Mode 0 is the whole picture; modes 1..4 the quarters, left column first in each row.
+    const bool quarter = mode != 0;
+    const int w = quarter ? width / 2 : width;
+    const int h = quarter ? height / 2 : height;
+    change.nSrcX = mode == 2 || mode == 4 ? w : 0;
+    change.nSrcWidth = w;
+    change.nSrcY = mode == 3 || mode == 4 ? h : 0;
+    change.nSrcHeight = h;
+    return true;
 }
 
 }  // namespace wallcmd

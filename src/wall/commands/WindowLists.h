@@ -3,6 +3,7 @@
 // of window records a panel is laid out as, and the cut a window shows after its input's picture
 // size changed. No widget, no device.
 
+#include "devices/contrl/ContrlTypes.h"
 #include "link/DeviceRecords.h"
 #include "wall/view/PanelConfig.h"
 
@@ -20,8 +21,9 @@ void GridOfPattern(int pattern, int* rows, int* cols);
 std::vector<tagDeviceWindow> MakeGridRecords(int pattern, const tagPanelConfig& raw,
                                              const std::vector<tagSourceRecord>& sources);
 
-// The cut (x, width, y, height) of cut mode 0..4 of a picture of that size: the whole picture,
-// then its quarters from the top left, row by row. False for any other mode.
-bool CutOfMode(int mode, int width, int height, int (&cut)[4]);
+// The cut of cut mode 0..4 of a picture of that size into the source change: the whole picture,
+// then its quarters from the top left, row by row. False, the change untouched, for any other
+// mode.
+bool CutOfMode(int mode, int width, int height, tagSIGNAL_INNER_DEPA& change);
 
 }  // namespace wallcmd
