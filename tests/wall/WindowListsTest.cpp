@@ -71,7 +71,7 @@ TEST(windowlists, EachCutModeUpToFourHasItsPartOfThePicture)
         change.nSrcX = change.nSrcWidth = change.nSrcY = change.nSrcHeight = -7;
         ASSERT_EQ(wallcmd::CutOfMode(c.mode, 1921, 1081, change), c.sent);
         const std::vector<int> cut{change.nSrcX, change.nSrcWidth, change.nSrcY, change.nSrcHeight};
-        EXPECT_EQ(cut, c.sent ? std::vector<int>(c.cut, c.cut + 4) : std::vector<int>{-7, -7, -7, -7});
+        EXPECT_EQ(cut, (c.sent ? std::vector<int>(c.cut, c.cut + 4) : std::vector<int>{-7, -7, -7, -7}));
     }
 }
 
