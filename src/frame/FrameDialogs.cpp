@@ -14,6 +14,7 @@
 #include "app/UserManagement.h"
 #include "cameras/CameraCfgDlg.h"
 #include "cameras/RedaduzuFindCameraDlg.h"
+#include "cameras/ExPlatformToolBox.h"
 #include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
@@ -27,6 +28,7 @@
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
+#include "scenes/ImportToDevice.h"
 #include "scenes/InitMode.h"
 #include "scenes/SceneFileExport.h"
 #include "scenes/SceneManagrDialog.h"
@@ -264,6 +266,33 @@ int RunChannelAudioMatrixSynMap(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The import of a backup's scenes into the processor (input: QString, the backup's layout
+// folder).
+int RunImportToDevice(CMainFrame* pFrame)
+{
+    const tagFrameDialogIo* io = CurrentFrameDialogIo();
+    const QString* path = io ? std::any_cast<QString>(&io->input) : nullptr;
+    if (!path)
+        return IDCANCEL;
+    CImportToDevice dialog(pFrame);
+    dialog.SetPath(*path);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// The outside tools' list (input, and output after OK: std::vector<tagExtPlatform>).
+int RunExPlatformToolBox(CMainFrame* pFrame)
+{
+    tagFrameDialogIo* io = CurrentFrameDialogIo();
+    CExPlatformToolBox dialog(pFrame);
+    if (const auto* tools = io ? std::any_cast<std::vector<tagExtPlatform>>(&io->input) : nullptr)
+        dialog.m_vecTools = *tools;
+    if (dialog.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    if (io)
+        io->output = dialog.m_vecTools;
+    return IDOK;
+}
+
 // The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
 // its command changes nothing. Their rooms put the dialogs in these places.
 
@@ -359,6 +388,8 @@ void RegisterFrameDialogs()
         {"CCameraCfgDlg", &RunCameraCfgDlg},
         {"CKorvaths500Config", &RunKorvaths500Config},
         {"CChannelAudioMatrixSynMap", &RunChannelAudioMatrixSynMap},
+        {"CImportToDevice", &RunImportToDevice},
+        {"CExPlatformToolBox", &RunExPlatformToolBox},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

@@ -932,6 +932,38 @@ public:
     void StopOutsideRequests();
     static QString OutsideRequestsName();
 
+    // ---- Restore from a backup folder (src/frame/MainFrameRestore.cpp) ----
+
+    // Command 33325: the mixed matrix without eight scene banks imports the backup's scenes into
+    // the processor with the restore; every other processor only restores.
+    void OnRestoreBackup();
+    // The operator picks a backup folder and confirms it; its configuration folders replace the
+    // program's (all or nothing, see CBackupRestore), then the controller's configuration, the
+    // wall, the scene list and the source tree are loaded again. 1 restored; 0 cancelled, no
+    // backup or failed (told).
+    int RestoreFromBackup();
+    // The same for a backup holding Controllers\1\Layouts while the processor is online: the
+    // layout import runs first and must end with OK; after the restore the first scene of group 0
+    // is called. 1 restored; 0 otherwise (offline: without a word).
+    int RestoreAndImportToDevice();
+    // Where the backup folder comes from (empty: cancelled); an empty chooser goes back to the
+    // folder dialog.
+    static void SetBackupFolderChooser(std::function<QString(QWidget* owner)> chooser);
+
+    // ---- Outside tools and documents (src/frame/MainFrameOutsideTools.cpp) ----
+
+    // Commands 33166 and 33207, and 33167: the EDID editors of the program folder, unless one of
+    // the name runs already.
+    void OpenEdidEditor();
+    void OpenEEdit();
+    // Commands 11..20: the outside tool numbered n = id - 10; nothing without one.
+    void OpenToolByIndex(int n);
+    // Command 33112: the tool list edited (CExPlatformToolBox; input and output:
+    // std::vector<tagExtPlatform>); after OK the list is saved and the ribbon built again.
+    void SetOutsideToolButtons();
+    // The documents of the program's Doc folder opened, the frame no longer kept on top.
+    void OpenDocFolderFiles();
+
 signals:
     void ownerBannerLoaded(const tagOwnerBanner& banner);
     // The connect sequence ended; bOnline as m_bOnline then is.

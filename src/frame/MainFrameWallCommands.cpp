@@ -246,7 +246,7 @@ void CMainFrame::OnWindowMode()
     CExampleView* view = GetWallView();
     // A design left without applying it gives the windows from before it back.
     if (g_nPanelMode[g] == 4 && g_bDesignApplied == 0 && view)
-        view->RestoreDesign();
+        view->RestoreCurrentPanelWindows();
     g_nPanelMode[g] = 0;
     WriteGroupMode(g);
     if (view)
@@ -277,7 +277,7 @@ void CMainFrame::OnDesignMode()
     g_bDesignApplied = 0;
     if (g_nPanelMode[g] == 0) {
         if (CExampleView* view = GetWallView())
-            view->BackupDesign();
+            view->SaveCurrentPanelWindows();
     }
     g_nPanelMode[g] = 4;
 }

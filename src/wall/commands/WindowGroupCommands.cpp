@@ -119,22 +119,6 @@ int CExampleView::HasLockedSelection(int group) const
                : 0;
 }
 
-void CExampleView::BackupDesign()
-{
-    const int panel = Context().CurrentPanel();
-    if (CWallPanels::IsPanel(panel))
-        m_designBackup[panel] = m_wall.windows[panel];
-}
-
-void CExampleView::RestoreDesign()
-{
-    const int panel = Context().CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
-        return;
-    m_wall.windows[panel] = m_designBackup[panel];
-    InvalidateView();
-}
-
 int CExampleView::ReopenGroupWindows(int group)
 {
     if (!CWallPanels::IsPanel(group) || !RequireUiThread("ReopenGroupWindows"))

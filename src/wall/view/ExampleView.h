@@ -46,6 +46,7 @@ class CWorkerThread;
 class IOutputChannelContext;
 class IScreenCommandContext;
 class IWallMenuContext;
+class IWindowListContext;
 class IWindowMenuContext;
 class QContextMenuEvent;
 class QMenu;
@@ -450,10 +451,33 @@ public:
     void OnWindowBottom();
     // 1 when a selected window of the group is locked.
     int HasLockedSelection(int group) const;
-    // Design mode: the current group's windows kept before the design starts, and put back when
-    // the design is left without being applied.
-    void BackupDesign();
-    void RestoreDesign();
+    // ---- Window-list operations (src/wall/commands/WindowListOperations.cpp) ----
+
+    // Design mode: the current panel's windows kept before the design starts (one copy per
+    // panel, a later save replacing it), and put back when the design is left without being
+    // applied; the copy stays.
+    void SaveCurrentPanelWindows();
+    void RestoreCurrentPanelWindows();
+    // With a source selected in the source tree: every panel's windows and the frame's window
+    // records emptied, panel 0's records laid out as the grid of the pattern (1, 4 or 8; see
+    // wallcmd::MakeGridRecords) and the wall rebuilt from them. Nothing without a selection.
+    void LayoutGridWindows(int pattern);
+    // The first selected window of the current panel (else its top-most) leaves the list and is
+    // opened again, under its number, on the emptiest screen of the panel with the input (-1:
+    // its own). 1 when a window was taken; 0 for an empty panel, where the input is opened under
+    // a new number all the same.
+    int ReplaceWindowOnEmptiestScreen(int input);
+    // A window of the input (its source type as kind) on the emptiest screen of the current
+    // panel, else on the first screen cell of the wall, opened as one screen; nothing for a
+    // source never placed (type 13) or for a System User.
+    void OpenSourceOnEmptiestScreen(int input, int windowNumber);
+    // After the input's picture became width x height: every window showing it on any panel gets
+    // the cut of its cut mode (the whole picture when the input has no such mode) again; cut
+    // modes above 4 are not re-sent. Device results are not examined.
+    void ResendInputCuts(int input, int height, int width);
+    // Where LayoutGridWindows finds the frame's window records: the program's frame unless set
+    // (tests); the context must outlive the view.
+    void SetWindowListContext(IWindowListContext* context) { m_windowLists = context; }
     // Design apply: closes the group's windows on the processor, then opens every window of the
     // group's list again, bottom first, where the processor type places it (type 4: the wall
     // rectangle with the screen gaps added; type 2: its screens). 0 when the processor refused
@@ -1031,7 +1055,8 @@ private:
     // One bank's part of a monitor drop or double-click: -1 the bank leaves it to the next, 0
     // refused, 1 the monitor updated.
     int PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, int input, int matrix, int* output);
-    std::vector<tagWallWindow> m_designBackup[4];
+    std::vector<tagWallWindow> m_vecSavedWindows[4];
+    IWindowListContext* m_windowLists = nullptr;  // null: the program's
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;

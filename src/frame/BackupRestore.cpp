@@ -1,0 +1,263 @@
+#include "frame/BackupRestore.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+constexpr QDir::Filters kEveryEntry = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+// Configuration, scene, log and picture files: what the program itself keeps in the restored
+// folders.
+const char* const kDataSuffixes[] = {"ini", "txt", "xml", "scd", "map", "dat", "log",
+                                     "bmp", "png", "jpg", "jpeg", "gif"};
+
+QString Trimmed(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/'))))
+        p.chop(1);
+    return p;
+}
+
+// The entry of the folder named like `name` whatever the letter case (the one written that way
+// first); `name` itself when there is none.
+QString EntryName(const QString& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
+        return name;
+    const QStringList entries = QDir(folder).entryList(kEveryEntry, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return name;
+}
+
+bool MakeFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isSymLink())
+        return info.isDir();
+    return !info.exists() && QDir().mkdir(path);
+}
+
+bool RemoveFile(const QString& path)
+{
+    return QFile::remove(path) || (!QFileInfo(path).isSymLink() && !QFileInfo::exists(path));
+}
+
+// A copy of a backup file is data: it never keeps an execute bit.
+bool CopyDataFile(const QString& from, const QString& to)
+{
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
+        if (!QFile::remove(to))
+            return false;
+    }
+    if (!QFile::copy(from, to))
+        return false;
+    const QFileDevice::Permissions noExecute = ~(QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                                                 QFileDevice::ExeOther);
+    return QFile::setPermissions(to, QFile::permissions(from) & noExecute);
+}
+
+// The program's own folder copied as it is, links as links.
+bool CopyAsIs(const QString& from, const QString& to)
+{
+    if (!QDir().mkdir(to))
+        return false;
+    QFile::setPermissions(to, QFile::permissions(from));
+    for (const QFileInfo& entry : QDir(from).entryInfoList(kEveryEntry, QDir::Name)) {
+        const QString dest = to + QLatin1Char('/') + entry.fileName();
+        bool ok = true;
+        if (entry.isSymLink())
+            ok = QFile::link(entry.symLinkTarget(), dest);
+        else if (entry.isDir())
+            ok = CopyAsIs(entry.filePath(), dest);
+        else
+            ok = QFile::copy(entry.filePath(), dest) && QFile::setPermissions(dest, entry.permissions());
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Removes the scene files of a layout folder, as the scene store's DeleteAllFiles does.
+bool DeleteSceneFiles(const QString& folder)
+{
+    bool ok = true;
+    QDir dir(folder);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.scd"), QStringLiteral("current.txt")},
+                                                   QDir::Files | QDir::Hidden | QDir::System)) {
+        ok = QFile::remove(file.filePath()) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+const QStringList& CBackupRestore::Folders()
+{
+    static const QStringList folders = {
+        QStringLiteral("pictures"),   QStringLiteral("Log"),          QStringLiteral("Languages"),
+        QStringLiteral("info"),       QStringLiteral("ImportFile"),   QStringLiteral("camera_scene"),
+        QStringLiteral("Controllers"),
+    };
+    return folders;
+}
+
+bool CBackupRestore::IsRestoredFile(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const char* known : kDataSuffixes) {
+        if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CBackupRestore::PathExists(const QString& path)
+{
+    const QString trimmed = Trimmed(path);
+    return !trimmed.isEmpty() && QFileInfo::exists(platform::NativePath(trimmed));
+}
+
+QString CBackupRestore::WithTrailingBackslash(const QString& path)
+{
+    if (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('\\');
+}
+
+bool CBackupRestore::DeleteFolderContents(const QString& folder)
+{
+    const QString dir = platform::NativePath(Trimmed(folder));
+    bool ok = true;
+    for (const QFileInfo& entry : QDir(dir).entryInfoList(kEveryEntry)) {
+        if (entry.isDir() && !entry.isSymLink())
+            ok = DeleteFolderContents(entry.filePath()) && QDir().rmdir(entry.filePath()) && ok;
+        else
+            ok = RemoveFile(entry.filePath()) && ok;
+    }
+    return ok;
+}
+
+bool CBackupRestore::CopyTree(const QString& source, const QString& target, bool clear, bool onlyData, int* skipped)
+{
+    const QString from = platform::NativePath(Trimmed(source));
+    const QString to = platform::NativePath(Trimmed(target));
+    const QFileInfo fromInfo(from);
+    if (!fromInfo.isDir() || fromInfo.isSymLink())
+        return true;  // nothing to copy
+    const bool existed = QFileInfo(to).isDir();
+    if (!MakeFolder(to))
+        return false;
+    bool ok = true;
+    if (existed && clear) {
+        for (const QFileInfo& file : QDir(to).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            ok = RemoveFile(file.filePath()) && ok;
+    }
+    for (const QFileInfo& entry : QDir(from).entryInfoList(kEveryEntry, QDir::Name)) {
+        // A linked entry may lead anywhere on the machine: a backup holds none of its own.
+        if (entry.isSymLink()) {
+            if (skipped)
+                ++*skipped;
+            continue;
+        }
+        const QString dest = to + QLatin1Char('/') + EntryName(to, entry.fileName());
+        if (entry.isDir()) {
+            ok = CopyTree(entry.filePath(), dest, true, onlyData, skipped) && ok;
+        } else if (!onlyData || IsRestoredFile(entry.fileName())) {
+            ok = CopyDataFile(entry.filePath(), dest) && ok;
+        } else if (skipped) {
+            ++*skipped;
+        }
+    }
+    return ok;
+}
+
+bool CBackupRestore::IsValidBackup(const QString& backup, bool bNeedLayouts)
+{
+    const QString base = WithTrailingBackslash(backup);
+    const QString controllers = platform::NativePath(base + QStringLiteral("Controllers"));
+    if (!QFileInfo(controllers).isDir())
+        return false;
+    return !bNeedLayouts || QFileInfo(platform::NativePath(base + QStringLiteral("Controllers\\1\\Layouts"))).isDir();
+}
+
+CBackupRestore::Result CBackupRestore::Restore(const QString& programFolder, const QString& backup,
+                                               const tagOptions& options)
+{
+    if (!IsValidBackup(backup, options.bNeedLayouts))
+        return Result::Invalid;
+    const QString program = platform::NativePath(Trimmed(programFolder));
+    const QString base = WithTrailingBackslash(backup);
+
+    // Beside the program's folders, so that the swap is a rename within one file system.
+    QTemporaryDir staging(program + QStringLiteral("/.restore-XXXXXX"));
+    QTemporaryDir previous(program + QStringLiteral("/.replaced-XXXXXX"));
+    if (!staging.isValid() || !previous.isValid())
+        return Result::Failed;
+
+    struct Staged {
+        QString name;  // as the program folder spells it
+        bool existed = false;
+    };
+    std::vector<Staged> staged;
+    for (const QString& folder : Folders()) {
+        const QString from = platform::NativePath(base + folder);
+        if (!QFileInfo(from).isDir())
+            continue;
+        Staged entry{EntryName(program, folder), false};
+        const QString current = program + QLatin1Char('/') + entry.name;
+        const QString next = staging.path() + QLatin1Char('/') + entry.name;
+        entry.existed = QFileInfo(current).isDir() && !QFileInfo(current).isSymLink();
+        if (entry.existed ? !CopyAsIs(current, next) : !QDir().mkdir(next))
+            return Result::Failed;
+        if (folder == QLatin1String("Controllers")) {
+            for (int k = 1; k <= 4; ++k) {
+                const QString layouts = next + QStringLiteral("/%1/Layouts").arg(k);
+                if (QFileInfo(platform::NativePath(layouts)).isDir() && !DeleteFolderContents(layouts))
+                    return Result::Failed;
+            }
+            const QString scenes = platform::NativePath(next + QStringLiteral("/%1/Layouts").arg(options.nSceneController));
+            if (options.nSceneController > 0 && QFileInfo(scenes).isDir() && !DeleteSceneFiles(scenes))
+                return Result::Failed;
+        }
+        if (!CopyTree(from, next, true, true))
+            return Result::Failed;
+        staged.push_back(entry);
+    }
+
+    // The swap: each folder of the program moves aside and its staged copy takes its place. A
+    // rename that fails puts back what was moved so far.
+    std::vector<std::pair<QString, QString>> done;  // (from, to) in the order made
+    const auto undo = [&done] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            QDir().rename(it->second, it->first);
+    };
+    for (const Staged& entry : staged) {
+        const QString current = program + QLatin1Char('/') + entry.name;
+        const QString aside = previous.path() + QLatin1Char('/') + entry.name;
+        const QString next = staging.path() + QLatin1Char('/') + entry.name;
+        if (entry.existed) {
+            if (!QDir().rename(current, aside)) {
+                undo();
+                return Result::Failed;
+            }
+            done.emplace_back(current, aside);
+        }
+        if (!QDir().rename(next, current)) {
+            undo();
+            return Result::Failed;
+        }
+        done.emplace_back(next, current);
+    }
+    return Result::Done;
+}

@@ -1,0 +1,154 @@
+// Command 33325: the configuration restored from a backup folder (frame/BackupRestore.h), and for
+// the mixed matrix the backup's scenes imported into the processor first.
+#include "frame/MainFrame.h"
+
+#include "app/DeviceList.h"
+#include "app/DialogResult.h"
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/Prompt.h"
+#include "app/TessalyApp.h"
+#include "frame/BackupRestore.h"
+#include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
+#include "wall/view/ExampleView.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+std::function<QString(QWidget*)>& BackupFolderChooser()
+{
+    static std::function<QString(QWidget*)> chooser;
+    return chooser;
+}
+
+QString AskBackupFolder(QWidget* owner)
+{
+    if (const auto& chooser = BackupFolderChooser())
+        return chooser(owner);
+    const QString title = LanguageText("选择目录", "Select Directory");
+    return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+void ShowInvalidBackup()
+{
+    ShowPrompt(LanguageText("不是有校的备份文件路径!", "It isn't valid path for backup file!"));
+}
+
+void ShowRestored()
+{
+    ShowPrompt(LanguageText("备份文件,恢复成功!", "Restore backup file , OK"));
+}
+
+// The restore replaces the configuration of every controller: the operator sees from where.
+bool ConfirmRestore(const QString& folder)
+{
+    const QString text = LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n", "Replace the configuration with the one of "
+                                                                              "this backup folder?\n") +
+                         QDir::toNativeSeparators(folder);
+    return ShowPrompt(text, PromptKind::Confirm);
+}
+
+// 1 restored; 0 with the operator told why (nothing changed then).
+int RestoreFolders(const QString& folder, const CBackupRestore::tagOptions& options)
+{
+    switch (CBackupRestore::Restore(theApp.g_strAppDir, folder, options)) {
+    case CBackupRestore::Result::Done:
+        WriteLog(GetLogDir(), 0, "配置已从备份文件夹恢复: %s", QDir::toNativeSeparators(folder).toUtf8().constData());
+        return 1;
+    case CBackupRestore::Result::Invalid:
+        ShowInvalidBackup();
+        return 0;
+    case CBackupRestore::Result::Failed:
+        break;
+    }
+    WriteLog(GetLogDir(), 0, "配置恢复失败, 配置未改变: %s", QDir::toNativeSeparators(folder).toUtf8().constData());
+    ShowPrompt(LanguageText("备份文件恢复失败，当前配置未改变!",
+                            "The backup could not be restored; the configuration is unchanged."));
+    return 0;
+}
+
+}  // namespace
+
+void CMainFrame::SetBackupFolderChooser(std::function<QString(QWidget* owner)> chooser)
+{
+    BackupFolderChooser() = std::move(chooser);
+}
+
+void CMainFrame::OnRestoreBackup()
+{
+    if (g_nProcessorType != 5 || CSceneStore::GetInstance()->GetFirmwareFlag())
+        RestoreFromBackup();
+    else
+        RestoreAndImportToDevice();
+}
+
+int CMainFrame::RestoreFromBackup()
+{
+    const QString folder = AskBackupFolder(this);
+    if (folder.isEmpty())
+        return 0;
+    // Nothing is copied from a folder that is no backup.
+    if (!CBackupRestore::IsValidBackup(folder, false)) {
+        ShowInvalidBackup();
+        return 0;
+    }
+    if (!ConfirmRestore(folder) || !RestoreFolders(folder, {}))
+        return 0;
+
+    for (int g = 0; g < 4; ++g)
+        m_vecGroupWindows[g].clear();
+    ClearWallWindows(-1);
+    theApp.LoadDeviceConfig();
+    LoadControllerConfig(CDeviceList::GetInstance().GetCurrentIndex());
+    if (CExampleView* view = GetWallView())
+        view->SelectPanel(g_nPanel, 1);
+    if (CScenesBar* scenes = GetScenesBar())
+        scenes->ReloadScenes(g_nPanel);
+    m_wndNavigationBar.RefillSourceTree();
+    ShowRestored();
+    return 1;
+}
+
+int CMainFrame::RestoreAndImportToDevice()
+{
+    const QString folder = AskBackupFolder(this);
+    if (folder.isEmpty())
+        return 0;
+    if (!CBackupRestore::IsValidBackup(folder, true)) {
+        ShowInvalidBackup();
+        return 0;
+    }
+    if (!m_bOnline)
+        return 0;
+    tagFrameDialogIo io{CBackupRestore::WithTrailingBackslash(folder) + QStringLiteral("Controllers\\1\\Layouts"), {}};
+    if (RunFrameDialog(QStringLiteral("CImportToDevice"), this, &io) != IDOK)
+        return 0;
+
+    // The scenes this client kept for the controller give way to the backup's, with the rest of
+    // the configuration.
+    const int controller = CDeviceList::GetInstance().GetCurrentIndex();
+    CBackupRestore::tagOptions options;
+    options.nSceneController = controller;
+    options.bNeedLayouts = true;
+    if (!RestoreFolders(folder, options))
+        return 0;
+    LoadControllerConfig(controller);
+    if (CScenesBar* scenes = GetScenesBar())
+        scenes->ReloadScenes(g_nPanel);
+    ShowRestored();
+
+    // The wall shows the first restored scene of group 0, which the processor now holds too.
+    std::vector<tagSceneGroup> headers;
+    CSceneStore::GetInstance()->GetGroupHeaders(0, headers);
+    CExampleView* view = GetWallView();
+    if (!headers.empty() && view) {
+        const int sceneId = headers.front().no;
+        if (view->CallSceneAndRebuild(sceneId, 1, 1, g_nPanel, nullptr) && m_wndSceneCaptionBar.parentWidget())
+            m_wndSceneCaptionBar.SetActiveButton(sceneId);
+    }
+    return 1;
+}

@@ -1,0 +1,142 @@
+// The wall view's window-list operations for the frame and the source tree: the current panel's
+// list kept and put back around design mode, panel 0 laid out as a grid, a window moved to the
+// emptiest screen with a source, and the cuts re-sent after an input's picture size changed.
+#include "wall/view/ExampleView.h"
+
+#include "frame/MainFrame.h"
+#include "wall/commands/WindowListContext.h"
+#include "wall/commands/WindowLists.h"
+
+#include <algorithm>
+
+namespace {
+
+class FrameWindowListContext : public IWindowListContext {
+public:
+    explicit FrameWindowListContext(CMainFrame& frame) : m_frame(frame) {}
+    std::vector<tagDeviceWindow>& FrameWindows(int panel) override { return m_frame.m_vecGroupWindows[panel & 3]; }
+    void RebuildFromFrameWindows() override
+    {
+        m_frame.ScrollWallToGroup(-1);
+        m_frame.RebuildWallWindows();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
+std::unique_ptr<IWindowListContext> MakeFrameWindowListContext(CMainFrame& frame)
+{
+    return std::make_unique<FrameWindowListContext>(frame);
+}
+
+void CExampleView::SaveCurrentPanelWindows()
+{
+    const int panel = Context().CurrentPanel();
+    if (CWallPanels::IsPanel(panel))
+        m_vecSavedWindows[panel] = m_wall.windows[panel];
+}
+
+void CExampleView::RestoreCurrentPanelWindows()
+{
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    m_wall.windows[panel] = m_vecSavedWindows[panel];
+    InvalidateView();
+}
+
+void CExampleView::LayoutGridWindows(int pattern)
+{
+    IWallCommandContext& commands = CommandContext();
+    int channel = 0;
+    int cutMode = 0;
+    if (!commands.SelectedSource(channel, cutMode))
+        return;
+    std::unique_ptr<IWindowListContext> own;
+    IWindowListContext* lists = m_windowLists;
+    if (!lists) {
+        CMainFrame* frame = GetMainFrame();
+        if (!frame)
+            return;
+        own = MakeFrameWindowListContext(*frame);
+        lists = own.get();
+    }
+    for (int panel = 0; panel < 4; ++panel) {
+        m_wall.windows[panel].clear();
+        lists->FrameWindows(panel).clear();
+    }
+    lists->FrameWindows(0) = wallcmd::MakeGridRecords(pattern, m_context->PanelConfig(0),
+                                                      commands.SourceList(commands.SourceListIndex()));
+    lists->RebuildFromFrameWindows();
+    InvalidateView();
+}
+
+int CExampleView::ReplaceWindowOnEmptiestScreen(int input)
+{
+    // The window leaves and comes back on one panel: the one the operator works on.
+    const int panel = Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return 0;
+    std::vector<tagWallWindow>& list = m_wall.windows[panel];
+    if (list.empty()) {
+        if (input >= 0)
+            OpenSourceOnEmptiestScreen(input, -1);
+        return 0;
+    }
+    auto taken = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    if (taken == list.end())
+        taken = list.end() - 1;  // the top-most
+    const int number = taken->nPos;
+    const int source = input == -1 ? taken->nSource : input;
+    list.erase(taken);
+    OpenSourceOnEmptiestScreen(source, number);
+    InvalidateView();
+    return 1;
+}
+
+void CExampleView::OpenSourceOnEmptiestScreen(int input, int windowNumber)
+{
+    IWallCommandContext& commands = CommandContext();
+    int kind = 0;
+    for (const tagSourceRecord& record : commands.SourceList(commands.SourceListIndex())) {
+        if (record.nSlotId == input) {
+            kind = record.nCardType;
+            break;
+        }
+    }
+    if (kind == 13 || m_context->LoginUserType() == 3)
+        return;
+    const int panel = Context().CurrentPanel();
+    CRect cell;
+    if (!FindEmptiestScreen(cell, panel) && !FindCellInRect(cell, panel))
+        return;
+    tagWallWindow item;
+    item.rcWindow = cell;
+    item.nPos = windowNumber;
+    item.nSource = input;
+    item.nKind = kind;
+    item.nGroup = panel;
+    SendWindowToDevice(item, 1, 1, 0, 0);
+}
+
+void CExampleView::ResendInputCuts(int input, int height, int width)
+{
+    IWallCommandContext& commands = CommandContext();
+    const tagSourceModes* modes = commands.FindSourceModes(input);
+    for (int panel = 0; panel < 4; ++panel) {
+        for (const tagWallWindow& w : m_wall.windows[panel]) {
+            if (w.nSource != input)
+                continue;
+            const int mode = modes && modes->Find(w.nCutMode) ? w.nCutMode : 0;
+            tagSIGNAL_INNER_DEPA change;
+            change.nWindowId = w.nPos;
+            change.nInput = input;
+            if (wallcmd::CutOfMode(mode, width, height, change))
+                commands.Device().ChangeWindowSignalSource(change);
+        }
+    }
+    InvalidateView();
+}
