@@ -1,5 +1,5 @@
 // The calls around the processor's wall: preview encoders, text-overlay history, input EDID,
-// the serial loop-out and raw data for the processor itself, the single splicing processor's
+// the serial loop-out and raw data for the processor itself (with or without an answer), the single splicing processor's
 // HDMI output and the processor's own network address. What the inputs and the loop-out receive is kept for the control interface
 // (ProcessorRole::ControlSinks).
 #include "processor/ProcessorRole.h"
@@ -86,6 +86,20 @@ void ProcessorRole::RegisterDeviceCalls()
     };
     On(Call::Passthough, keepBlock(&m_world.passthrough, [this](const QByteArray& block) { SendLoopOut(block); }));
     On(Call::SendRawData, keepBlock(&m_world.rawData, [this](const QByteArray& block) { TakeRawTiming(block); }));
+    // A raw block with an answer: kept and taken as HT_SendRawData's, then answered with the
+    // scenario's answer (the block itself without one), cut to the room the caller has.
+    On(Call::SendRawDataCallback, [this](Reader& in, Writer& out) {
+        std::string bytes;
+        int32_t room = 0;
+        if (!in.Text(bytes) || !in.Int(room) || !in.Done() || bytes.empty() || room < 0)
+            return false;
+        const QByteArray block(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        m_world.rawData.append(block);
+        TakeRawTiming(block);
+        const QByteArray answer = (m_world.hasRawAnswer ? m_world.rawAnswer : block).left(room);
+        out.Text(std::string_view(answer.constData(), static_cast<size_t>(answer.size())));
+        return true;
+    });
 
     On(Call::SplitOneHDMIStatus, [this](Reader& in, Writer&) {
         int32_t output = 0, state = 0;

@@ -287,7 +287,7 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     ScenarioReader in(section, m_name, &problem);
     in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups",
                  "scenes", "outputSources", "korvath", "sdiMatrix", "jpegEncoders", "network", "hdmiOutputs",
-                 "audioCards", "syncModes"});
+                 "audioCards", "syncModes", "rawAnswer"});
     World world;
 
     in.Text("machine", &world.machine);

@@ -189,7 +189,10 @@ public:
         // Received, in order of arrival.
         QList<QByteArray> passthrough;
         QList<OverlayRequest> overlayRequests;
-        QList<QByteArray> rawData;  // HT_SendRawData blocks, apart from the loop-out's
+        QList<QByteArray> rawData;  // HT_SendRawData(Callback) blocks, apart from the loop-out's
+        // What HT_SendRawDataCallback answers; without it the block comes back.
+        bool hasRawAnswer = false;
+        QByteArray rawAnswer;
         std::map<int, tagOVERLAPCONTEXT> textOverlays;  // the last overlay record by channel
     };
 

@@ -349,6 +349,14 @@ void ProcessorRole::ReadSections(ScenarioReader& in, World* world)
         if (!valid)
             in.Fail(in.Path("syncModes"), QStringLiteral("expected 4 values, each 0, 1, 2, 4, 5 or 6"));
     }
+    QString answer;
+    in.Text("rawAnswer", &answer);
+    if (in.Ok() && in.Has("rawAnswer")) {
+        world->hasRawAnswer = true;
+        world->rawAnswer = QByteArray::fromHex(answer.toLatin1());
+        if (world->rawAnswer.toHex().compare(answer.toLatin1(), Qt::CaseInsensitive) != 0)
+            in.Fail(in.Path("rawAnswer"), QStringLiteral("expected hexadecimal pairs"));
+    }
 }
 
 void ProcessorRole::WriteSections(QJsonObject* state) const
@@ -378,4 +386,6 @@ void ProcessorRole::WriteSections(QJsonObject* state) const
     }
     state->insert(QStringLiteral("syncModes"), QJsonArray{m_world.syncModes[0], m_world.syncModes[1],
                                                           m_world.syncModes[2], m_world.syncModes[3]});
+    if (m_world.hasRawAnswer)
+        state->insert(QStringLiteral("rawAnswer"), QString::fromLatin1(m_world.rawAnswer.toHex().toUpper()));
 }

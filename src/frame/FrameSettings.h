@@ -25,6 +25,8 @@ struct tagCommSettings {
     int bTransSelect = 0;       // forward to a network target
     int nTransPort = 0;
     QString strTransIP;
+    QString strAlarmBindAddress;   // the alarm service's listening address; empty: every address
+    QString strAlarmAllowedPeers;  // IPv4 addresses let into the alarm service; empty: any peer
 };
 
 // [UDPAlarmApp]: where alarm messages are exchanged.

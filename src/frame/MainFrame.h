@@ -678,9 +678,15 @@ public:
 
     // ---- Alarm threads (src/scenes/MainFrameAlarms.cpp) ----
 
-    // Stops the alarm and remote-control service's thread: asked to stop, waited for 300 ms.
-    // Returns 1.
+    // Stops the alarm and remote-control service's thread: asked to stop, waited for 300 ms;
+    // its listening socket and every client are closed as it ends. Returns 1.
     int StopAlarmServer();
+    // The alarm and remote-control service (src/scenes/AlarmServer.h) started anew on the
+    // settings as read last (a running one is stopped first, waited for 1000 ms). Returns 1.
+    int StartAlarmServer();
+    // One command's text (ANSI bytes) as the service takes it: logged, read by the link
+    // protocol and announced to the alarm client (CAlarmService::ParseAlarmCommand).
+    int ParseAlarmCommand(const QByteArray& text, int* scene, int* channel, int* group, int* kind);
     // Asks every alarm thread to stop and waits for them together, at most 1000 ms. 1, or 0
     // when none was running.
     int StopAlarmThreads();

@@ -316,6 +316,10 @@ void CMainFrame::OpenCommunicationSettings()
     if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK) {
         LoadSettings(CDeviceList::GetInstance().GetCurrentIndex());
         m_wndNavigationBar.RefreshMatrixPanels();
+        if (m_CommSettings.bLocalListenPort == 1)
+            StartAlarmServer();
+        else
+            StopAlarmServer();
     }
     StartScenePolling(1);
 }

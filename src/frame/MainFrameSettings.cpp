@@ -83,6 +83,8 @@ int CMainFrame::LoadSettings(int N)
     comm.bTransSelect = ini.Int("CtlSet", "Trans_Select", 0);
     comm.nTransPort = ini.Int("CtlSet", "Trans_Port", 4000);
     comm.strTransIP = ini.Text("CtlSet", "Trans_IP", "192.168.1.100", 64);
+    comm.strAlarmBindAddress = ini.Text("CtlSet", "AlarmBindAddress", "", 64);
+    comm.strAlarmAllowedPeers = ini.Text("CtlSet", "AlarmAllowedPeers", "", 1024);
 
     m_bAutoCheckSourceList = ini.Int("AUTOCHECKSOURCELIST", "FLAG", 0);
     m_nPollTime = std::max(ini.Int("AUTOCHECKSOURCELIST", "PollTime", 60), 12);

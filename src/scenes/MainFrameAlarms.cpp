@@ -2,8 +2,13 @@
 // waited for a while; one that does not end in time is logged and joined at exit.
 #include "frame/MainFrame.h"
 
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "devices/contrl/Contrl.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/AlarmPolling.h"
+#include "scenes/AlarmServer.h"
+#include "scenes/SceneStore.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 namespace {
 
 constexpr unsigned kServerStopMs = 300;
+constexpr unsigned kServerRestartMs = 1000;
 constexpr auto kAlarmThreadsStop = std::chrono::milliseconds(1000);
 
 // The polling thread's way to the frame: the scene call goes through the wall view, which hands
@@ -55,12 +61,118 @@ private:
     CMainFrame* m_frame;
 };
 
+// The service's way to the frame: the store, the polling, the scenes bar and the processor
+// handle are read and changed on the user-interface thread; the wall view's operations hand
+// their own wall steps over to it; the repaint is only queued.
+class CFrameAlarmServiceContext : public IAlarmServiceContext {
+public:
+    explicit CFrameAlarmServiceContext(CMainFrame* frame) : m_frame(frame) {}
+
+    int IsGroupSceneSupported() override
+    {
+        int supported = 0;
+        m_frame->RunOnUi([&] { supported = CSceneStore::GetInstance()->IsGroupSceneSupported(); });
+        return supported;
+    }
+
+    int HasGroupScene(int group, int sceneId) override
+    {
+        int has = 0;
+        m_frame->RunOnUi([&] { has = CSceneStore::GetInstance()->HasGroupScene(1, group, sceneId); });
+        return has;
+    }
+
+    void KillAllScenePolling() override
+    {
+        m_frame->RunOnUi([frame = m_frame] { frame->KillAllScenePolling(); });
+    }
+
+    int CallSceneOnDevice(int group, int sceneId) override
+    {
+        CExampleView* view = WallView();
+        return view ? view->CallSceneOnDevice(m_frame, group, sceneId) : 0;
+    }
+
+    void SelectSceneInBar(int sceneId) override
+    {
+        m_frame->RunOnUi([frame = m_frame, sceneId] { frame->SelectSceneInBar(sceneId); });
+    }
+
+    int OpenAlarmLinkedWindows(int channel) override
+    {
+        CExampleView* view = WallView();
+        return view ? view->OpenAlarmLinkedWindows(channel, m_frame) : 0;
+    }
+
+    int SendRawDataCallback(const char* pData, int nLength, char* pAnswer, int* pnAnswerLength) override
+    {
+        long handle = 0;
+        if (!m_frame->RunOnUi([&] { handle = g_lDeviceHandle; }))
+            return 0;
+        return HT_SendRawDataCallback(handle, pData, nLength, pAnswer, pnAnswerLength);
+    }
+
+    void Repaint() override
+    {
+        QMetaObject::invokeMethod(
+            m_frame,
+            [frame = m_frame] {
+                if (CExampleView* view = frame->GetWallView())
+                    view->update();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    CExampleView* WallView()
+    {
+        CExampleView* view = nullptr;
+        m_frame->RunOnUi([&] { view = m_frame->GetWallView(); });
+        return view;
+    }
+
+    CMainFrame* m_frame;
+};
+
+tagAlarmServiceSettings ServiceSettings(const CMainFrame& frame)
+{
+    tagAlarmServiceSettings settings;
+    settings.nPort = frame.m_CommSettings.nLocalUdpPort;
+    settings.nProtocol = g_nAlarmLinkProtocol;
+    settings.strBindAddress = frame.m_CommSettings.strAlarmBindAddress;
+    settings.strAllowedPeers = frame.m_CommSettings.strAlarmAllowedPeers;
+    settings.strClientIP = frame.m_AlarmUdp.strClientIP;
+    settings.nRemotePort = frame.m_AlarmUdp.nRemotePort;
+    settings.nLocalPort = frame.m_AlarmUdp.nLocalPort;
+    settings.strLogFile = frame.m_strControllerDir + QStringLiteral("alarmlog.txt");
+    settings.nLanguage = GetLanguageIndex();
+    return settings;
+}
+
 }  // namespace
 
 int CMainFrame::StopAlarmServer()
 {
+    // The thread's end closes the listening socket and every client.
     StopThread(&m_hAlarmServiceThread, kServerStopMs);
     return 1;
+}
+
+int CMainFrame::StartAlarmServer()
+{
+    StopThread(&m_hAlarmServiceThread, kServerRestartMs);
+    auto server = std::make_shared<CAlarmServer>(ServiceSettings(*this), std::make_shared<CFrameAlarmServiceContext>(this));
+    m_hAlarmServiceThread = CWorkerThread::Start("alarm service",
+                                                 [server](std::stop_token stop) { server->AlarmServerThreadProc(stop); });
+    return 1;
+}
+
+int CMainFrame::ParseAlarmCommand(const QByteArray& text, int* scene, int* channel, int* group, int* kind)
+{
+    CFrameAlarmServiceContext context(this);
+    CAlarmService service(ServiceSettings(*this), context);
+    return service.ParseAlarmCommand(std::string_view(text.constData(), static_cast<size_t>(text.size())), scene,
+                                     channel, group, kind);
 }
 
 int CMainFrame::StartAlarmThread()

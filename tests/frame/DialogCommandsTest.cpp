@@ -13,6 +13,7 @@
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
 #include "frame/FrameDialogs.h"
+#include "platform/Profile.h"
 #include "support/FrameDialogFakes.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
@@ -22,7 +23,13 @@
 #include "ui/RibbonProgressBar.h"
 #include "app/HotkeyFixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 
 #include <cstring>
 #include <numeric>
@@ -32,6 +39,7 @@ namespace {
 constexpr uint kScenePolling = 33210;
 constexpr uint kSceneFromFile = 33213;
 constexpr uint kAlarmConfig = 33402;
+constexpr uint kCommunicationSettings = 33200;
 constexpr uint kFindCamera = 33126;
 constexpr uint kSceneManager = 33242;
 constexpr uint kSdiToAll = 33334;
@@ -406,3 +414,51 @@ TEST_F(sdicmds, OneToOneReadsTheRoutesBackOrPutsTheProgressBackToZero)
 }
 
 }  // namespace
+
+TEST_F(dialogcmds, TheCommunicationSettingsRunTheAlarmServiceOnlyWhileItIsSwitchedOn)
+{
+    // The service's steps on the frame wait for this thread, so the test keeps its loop turning.
+    const auto spin = [](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return done();
+    };
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    int flag = 1;
+    FakeDialog(QStringLiteral("CCommunicateSetting"), IDOK, [&](tagFrameDialogIo*) {
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/setting.ini"),
+                                   QStringLiteral("[CtlSet]\r\nLocalListenPortFlag=%1\r\nLocalUDPort=%2\r\n"
+                                                  "AlarmLinkProtocal=3\r\nAlarmBindAddress=127.0.0.1\r\n")
+                                       .arg(flag)
+                                       .arg(port)
+                                       .toLatin1()));
+        platform::DropProfileCache();
+    });
+    ASSERT_TRUE(Send(kCommunicationSettings));
+    ASSERT_TRUE(m_frame->m_hAlarmServiceThread);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    ASSERT_TRUE(spin([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write("<CALL,-1,9>");
+    const QByteArray warning =
+        "<Warning ,Client Software doesnt has Layouts id=[0] file ,hardware may has it, try other id>\r\n";
+    QByteArray reply;
+    EXPECT_TRUE(spin([&] {
+        reply += client.readAll();
+        return reply.size() >= warning.size();
+    }));
+    EXPECT_EQ(reply, warning);
+
+    flag = 0;
+    ASSERT_TRUE(Send(kCommunicationSettings));
+    EXPECT_FALSE(m_frame->m_hAlarmServiceThread);
+    EXPECT_TRUE(spin([&] { return client.state() == QAbstractSocket::UnconnectedState; }))
+        << "switching the service off closes its clients";
+}

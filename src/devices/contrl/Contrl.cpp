@@ -875,6 +875,27 @@ int HT_SendRawData(long lHandle, const char* pData, int nLength)
     return SendBlock(lHandle, Call::SendRawData, pData, nLength);
 }
 
+int HT_SendRawDataCallback(long lHandle, const char* pData, int nLength, char* pAnswer, int* pnAnswerLength)
+{
+    if (!pData || nLength < 1 || !pnAnswerLength || *pnAnswerLength < 0 || (!pAnswer && *pnAnswerLength > 0))
+        return 0;
+    const int capacity = *pnAnswerLength;
+    Writer request;
+    request.Text(std::string_view(pData, static_cast<size_t>(nLength)));
+    request.Int(capacity);
+    return Invoke(lHandle, Call::SendRawDataCallback, request, [&](Reader& r) {
+        std::string answer;
+        if (!r.Text(answer) || !r.Done())
+            return false;
+        // The processor is told the room there is; a longer answer is still cut here.
+        const size_t n = std::min(answer.size(), static_cast<size_t>(capacity));
+        if (n > 0)
+            std::memcpy(pAnswer, answer.data(), n);
+        *pnAnswerLength = static_cast<int>(n);
+        return true;
+    });
+}
+
 // ---- The processor's network address ---------------------------------------------------------------------
 
 int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig)

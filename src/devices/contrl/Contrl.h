@@ -207,6 +207,11 @@ inline int HT_Passthough(long lHandle, const unsigned char* pData, int nLength)
 }
 // Raw bytes for the processor itself (not its loop-out); an empty block is refused unsent.
 int HT_SendRawData(long lHandle, const char* pData, int nLength);
+// Raw bytes for the processor itself, and its answer: *pnAnswerLength holds the size of
+// pAnswer on the way in and the count of answer bytes written on the way out (an answer longer
+// than the buffer is cut to it). An empty block, no buffer or a negative size is refused unsent;
+// *pnAnswerLength changes only on success.
+int HT_SendRawDataCallback(long lHandle, const char* pData, int nLength, char* pAnswer, int* pnAnswerLength);
 
 // ---- The processor's network address ----------------------------------------------------------------
 int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig);

@@ -66,6 +66,7 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::AudioSwitch, "HT_AudioSwitch"},
     {Call::GetScreenSynModeType, "HT_GetScreenSynModeType"},
     {Call::SetScreenSynModeType, "HT_SetScreenSynModeType"},
+    {Call::SendRawDataCallback, "HT_SendRawDataCallback"},
     {Call::GetOutputChannelMapList, "HT_GetOutputChannelMapList"},
     {Call::SetOutputChannelMap, "HT_SetOutputChannelMap"},
     {Call::Korvath500SetLogPhyChanMap, "KORVATHS_500_SetLogPhyChanMap"},

@@ -81,6 +81,7 @@ enum class Call : uint16_t {
     AudioSwitch = 44,
     GetScreenSynModeType = 45,
     SetScreenSynModeType = 46,
+    SendRawDataCallback = 47,
     // The output channel maps of the screen groups and the Korvath 500's input map, in a block of
     // their own.
     GetOutputChannelMapList = 161,

@@ -1,0 +1,69 @@
+// Fuzz target: the commands a peer sends to the alarm and remote-control service. The first
+// byte picks the link protocol (0..3), the rest is the received block. Whatever the bytes, the
+// command text stops at the first zero byte, a scene call is valid only inside groups 0..3 and
+// scenes 1..320, the log line is one line without control bytes and of bounded length, and the
+// notice is 260 bytes holding its text and zeros.
+
+#include "scenes/AlarmCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "alarm command: %s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int protocol = data[0] % 4;
+    const std::string_view block(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const std::string_view text = alarmcmd::CommandText(block);
+    Check(text.data() == block.data() && text.size() <= block.size(), "the text is not the block's start");
+    Check(text.find('\0') == std::string_view::npos, "a zero byte inside the text");
+    Check(text.size() == block.size() || block[text.size()] == '\0', "the text stops before its zero byte");
+
+    const alarmcmd::tagAlarmText parsed = alarmcmd::ParseAlarmText(protocol, text);
+    if (protocol == 2)
+        Check(parsed.channel > -100 && parsed.channel < 100, "a protocol-2 channel outside -99..99");
+    if (protocol != 1 && protocol != 2)
+        Check(parsed.channel == 0, "a channel outside protocols 1 and 2");
+    if (parsed.kind != 0) {
+        Check(protocol == 3 && parsed.kind == alarmcmd::kSceneCallKind, "a scene call outside protocol 3");
+        Check(text.size() >= 6, "a scene call shorter than its prefix");
+    }
+    if (parsed.bValidCall) {
+        Check(parsed.group >= 0 && parsed.group <= alarmcmd::kMaxGroup, "a valid call outside groups 0..3");
+        Check(parsed.scene >= 1 && parsed.scene <= alarmcmd::kMaxSceneId, "a valid call outside scenes 1..320");
+        Check(text.back() == '>' || (text.size() > 2 && text.substr(text.size() - 2) == "\r\n"),
+              "a valid call with bytes after it");
+    }
+
+    const std::string line = alarmcmd::LogLine(2026, 12, 14, 5, 30, 0, text);
+    Check(!line.empty() && line[0] == '\n', "the log line does not start a line");
+    for (size_t i = 1; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        Check(byte >= 0x20 && byte != 0x7F, "a control byte in the log line");
+    }
+    // Each kept byte takes at most four characters, then the stamp and the cut's mark.
+    Check(line.size() <= 64 + 4 * alarmcmd::kLogChars + 8, "the log line is not capped");
+
+    const auto notice = alarmcmd::NoticeDatagram(parsed.channel);
+    const std::string expected = "<" + std::to_string(parsed.channel) + ",1,1>";
+    Check(std::memcmp(notice.data(), expected.data(), expected.size()) == 0, "the notice's text");
+    for (size_t i = expected.size(); i < notice.size(); ++i)
+        Check(notice[i] == '\0', "the notice is not padded with zeros");
+    return 0;
+}

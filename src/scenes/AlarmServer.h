@@ -1,0 +1,49 @@
+#pragma once
+// The alarm and remote-control service's sockets: one listening TCP socket and every client,
+// all owned by the one thread that runs AlarmServerThreadProc and served on its event loop, so
+// no list is shared and a peer that sends half a command and waits holds up nobody. Each
+// receive of at most 10,240 bytes is one command, handled by CAlarmService on this thread; its
+// reply goes back on the same connection.
+//
+// Guards of a service any host may reach: an optional bind address, an optional list of
+// the peers let in, at most 16 clients at once, and a receive that fills the whole buffer
+// refused (logged, no action, the connection closed). Stopping closes the listening socket and
+// every client.
+
+#include "scenes/AlarmService.h"
+
+#include <atomic>
+#include <memory>
+#include <stop_token>
+
+class CAlarmServer {
+public:
+    static constexpr int kMaxClients = 16;
+
+    enum class State { Starting, Listening, Failed, Stopped };
+
+    // The context lives as long as the server (the frame's or a test's).
+    CAlarmServer(const tagAlarmServiceSettings& settings, std::shared_ptr<IAlarmServiceContext> context);
+
+    // The service's thread body: listens on the settings' port and address (a failure is shown
+    // through the prompt service and ends it: State Failed), then serves until the stop, and
+    // closes the listening socket and every client. Runs on any thread that has no event loop of
+    // its own yet (a CWorkerThread).
+    void AlarmServerThreadProc(std::stop_token stop);
+
+    // Any thread.
+    State GetState() const { return m_state.load(); }
+    int ClientCount() const { return m_nClients.load(); }
+    // The port listened on (the settings' one; the one picked when they give 0).
+    int ListenPort() const { return m_nListenPort.load(); }
+
+    // The bind failure's text in the language of index nLanguage.
+    static QString BindFailureText(int nLanguage, int nPort);
+
+private:
+    tagAlarmServiceSettings m_settings;
+    std::shared_ptr<IAlarmServiceContext> m_context;
+    std::atomic<State> m_state{State::Starting};
+    std::atomic<int> m_nClients{0};
+    std::atomic<int> m_nListenPort{0};
+};

@@ -1,0 +1,145 @@
+#include "scenes/AlarmService.h"
+
+#include "app/Log.h"
+#include "platform/Paths.h"
+#include "scenes/AlarmCommand.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+// The channel trace of every command, off unless asked for
+// (QT_LOGGING_RULES="tessaly.scenes.alarmservice.debug=true").
+Q_LOGGING_CATEGORY(lcAlarmService, "tessaly.scenes.alarmservice", QtInfoMsg)
+
+namespace {
+
+constexpr int kNoticeReplyMs = 100;
+
+}  // namespace
+
+const QByteArray CAlarmService::kOkReply = QByteArrayLiteral("<OK>\r\n");
+const QByteArray CAlarmService::kRelayDownReply = QByteArrayLiteral("<Err ,controller is down status >\r\n");
+
+QByteArray CAlarmService::WarningReply(int sceneId)
+{
+    return QStringLiteral("<Warning ,Client Software doesnt has Layouts id=[%1] file ,hardware may has it, try other id>\r\n")
+        .arg(sceneId)
+        .toLatin1();
+}
+
+CAlarmService::CAlarmService(const tagAlarmServiceSettings& settings, IAlarmServiceContext& context)
+    : m_settings(settings), m_context(context)
+{
+}
+
+void CAlarmService::AppendCommandLog(std::string_view text) const
+{
+    if (m_settings.strLogFile.isEmpty())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const std::string line = alarmcmd::LogLine(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), text);
+    QFile file(platform::NativePath(m_settings.strLogFile));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line.data(), static_cast<qint64>(line.size()));
+}
+
+void CAlarmService::SendNotice(int channel) const
+{
+    const QHostAddress client(m_settings.strClientIP.trimmed());
+    if (client.isNull() || client.protocol() != QAbstractSocket::IPv4Protocol || m_settings.nRemotePort < 1
+        || m_settings.nRemotePort > 65535) {
+        WriteLog(GetLogDir(), 0, "报警服务: 报警客户端地址 %s:%d 无效, 未发通知", qPrintable(m_settings.strClientIP),
+                 m_settings.nRemotePort);
+        return;
+    }
+    QUdpSocket socket;
+    // The notices come from their own port when it is free; from any port otherwise, as a busy
+    // port must not keep the alarm client uninformed.
+    const bool bound = m_settings.nLocalPort > 0 && m_settings.nLocalPort <= 65535
+        && socket.bind(QHostAddress::AnyIPv4, static_cast<quint16>(m_settings.nLocalPort),
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    if (!bound && !socket.bind(QHostAddress::AnyIPv4, 0))
+        return;
+    const auto notice = alarmcmd::NoticeDatagram(channel);
+    if (socket.writeDatagram(notice.data(), static_cast<qint64>(notice.size()), client,
+                             static_cast<quint16>(m_settings.nRemotePort))
+        != static_cast<qint64>(notice.size()))
+        return;
+    if (socket.waitForReadyRead(kNoticeReplyMs)) {
+        char ignored[alarmcmd::kNoticeBytes];
+        socket.readDatagram(ignored, sizeof(ignored));
+    }
+}
+
+int CAlarmService::ParseAlarmCommand(std::string_view text, int* scene, int* channel, int* group, int* kind)
+{
+    *scene = *channel = *group = *kind = 0;
+    AppendCommandLog(text);
+    const alarmcmd::tagAlarmText parsed = alarmcmd::ParseAlarmText(m_settings.nProtocol, text);
+    *kind = parsed.kind;
+    if (parsed.kind == alarmcmd::kSceneCallKind) {
+        *scene = parsed.scene;
+        *group = parsed.group;
+        if (m_context.IsGroupSceneSupported())
+            return parsed.bValidCall && m_context.HasGroupScene(parsed.group, parsed.scene) ? 1 : 0;
+    }
+    qCDebug(lcAlarmService).noquote() << QStringLiteral("\n武警报警通道 +++[%1]").arg(parsed.channel);
+    *channel = parsed.channel;
+    SendNotice(parsed.channel);
+    return 0;
+}
+
+QByteArray CAlarmService::Act(const QByteArray& block)
+{
+    const std::string_view text = alarmcmd::CommandText(std::string_view(block.constData(), block.size()));
+    int scene = 0, channel = 0, group = 0, kind = 0;
+    const int result = ParseAlarmCommand(text, &scene, &channel, &group, &kind);
+    const int protocol = m_settings.nProtocol;
+    if (kind == alarmcmd::kSceneCallKind && protocol == 3) {
+        if (!result)
+            return WarningReply(scene);
+        m_context.KillAllScenePolling();
+        m_context.CallSceneOnDevice(group, scene);
+        m_context.SelectSceneInBar(scene);
+        return kOkReply;
+    }
+    if (protocol == 1 || protocol == 2) {
+        m_context.KillAllScenePolling();
+        m_context.OpenAlarmLinkedWindows(channel);
+        return kOkReply;
+    }
+    if (protocol == 3) {
+        std::vector<char> answer(kAnswerBytes, '\0');
+        int length = kAnswerBytes;
+        if (!m_context.SendRawDataCallback(block.constData(), static_cast<int>(block.size()), answer.data(), &length))
+            return kRelayDownReply;
+        length = std::clamp(length, 0, kAnswerBytes);
+        return QByteArray(answer.data(), length);
+    }
+    return {};
+}
+
+QByteArray CAlarmService::HandleBlock(const QByteArray& block)
+{
+    QByteArray reply;
+    try {
+        reply = Act(block);
+    } catch (const std::exception& e) {
+        WriteLog(GetLogDir(), 0, "报警服务: 命令处理失败: %s", e.what());
+        reply.clear();
+    } catch (...) {
+        WriteLog(GetLogDir(), 0, "报警服务: 命令处理失败");
+        reply.clear();
+    }
+    m_context.Repaint();
+    return reply;
+}
