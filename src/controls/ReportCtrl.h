@@ -21,6 +21,7 @@
 #include "ui/ImageStrip.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>

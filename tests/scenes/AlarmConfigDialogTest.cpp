@@ -9,6 +9,7 @@
 #include "controls/ReportCtrl.h"
 #include "frame/FrameDialogs.h"
 #include "frame/MainFrame.h"
+#include "platform/Paths.h"
 #include "scenes/AlarmConfig.h"
 #include "support/ModalScript.h"
 
