@@ -72,7 +72,8 @@ TEST(reportList, CompareRowsTakesTheFirstRuleBothTextsMeet)
         {"50%", "7.25", 1},    // rule 2
         {"1A", "2.5", -1},     // no rule for both: text
         {locale.toString(late, QLocale::ShortFormat), locale.toString(early, QLocale::ShortFormat), 1},  // rule 3
-        {"B", "a", -1},        // rule 4: case-sensitive
+        {"Go", "go", -1},      // rule 4: case-sensitive
+        {"B", "a", 1},         // two hexadecimal digits, whatever their case
         {"abc", "abd", -1},
         {"", "", 0},
     };

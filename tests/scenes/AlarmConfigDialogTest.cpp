@@ -199,9 +199,12 @@ TEST_F(alarmConfigDialog, TheSoundSwitchAndItsFile)
 
 TEST_F(alarmConfigDialog, OkOfTheFrameCommandStartsThePolling)
 {
-    Load("[Devices]\nCount=1\nchecktime=5\n[Device1]\nCOM=COM99\nDevAlarmStatus=0\n", kHallLinks);
+    // The frame loads its controller's alarm files from the program folder: a folder of the
+    // test's own, and the test's files loaded after it.
+    testsupport::ScopedAppDir home(m_folder.File(QStringLiteral("home/")));
     CMainFrame frame;
     RegisterFrameDialogs();
+    Load("[Devices]\nCount=1\nchecktime=5\n[Device1]\nCOM=COM99\nDevAlarmStatus=0\n", kHallLinks);
     ASSERT_TRUE(HasFrameDialog(QStringLiteral("CAlarmConfig")));
 
     {
