@@ -100,7 +100,10 @@ TEST_F(alarmConfigDialog, ShowsTheFirstBoxWithItsLinksAndTheChoices)
     EXPECT_EQ(dialog->PortList()->currentText(), QStringLiteral("COM3"));
     EXPECT_EQ(dialog->AddressEdit()->text(), QStringLiteral("300"));
     EXPECT_TRUE(dialog->DetectionOffRadio()->isChecked());
+    dialog->SpeedList()->setCurrentIndex(-1);
     dialog->OnApply();
+    EXPECT_EQ(Config(QStringLiteral("Device2"), QStringLiteral("baudrate")), QStringLiteral("19200"))
+        << "no speed selected keeps the box's";
     EXPECT_TRUE(Manager().GetLinks(2).empty());
     EXPECT_EQ(Manager().GetLinks(1), (std::vector<Link>{{1, 0, 4, 1}, {2, 1, 5, 0}, {3, 0, 9, 1}}));
     EXPECT_EQ(Scenes(QStringLiteral("AlarmDev2_Scene"), QStringLiteral("1")), QStringLiteral("-"));
