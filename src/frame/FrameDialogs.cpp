@@ -29,6 +29,7 @@
 #include "matrix/keyboard/KeyboardP2PLink.h"
 #include "matrix/keyboard/KeyboardSettting.h"
 #include "scenes/ImportToDevice.h"
+#include "scenes/AlarmConfig.h"
 #include "scenes/InitMode.h"
 #include "scenes/SceneFileExport.h"
 #include "scenes/SceneManagrDialog.h"
@@ -293,14 +294,21 @@ int RunExPlatformToolBox(CMainFrame* pFrame)
     return IDOK;
 }
 
+// The alarm configuration lists the frame's serial ports and chooses sound files from the
+// controller's folder.
+int RunAlarmConfig(CMainFrame* pFrame)
+{
+    QStringList ports;
+    if (pFrame)
+        for (const tagComPortEntry& port : pFrame->m_vecComPorts)
+            ports << port.strName;
+    CAlarmConfig dialog(CAlarmDeviceManager::GetInstance(), ports, pFrame ? pFrame->m_strControllerDir : QString(),
+                        pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 // The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
 // its command changes nothing. Their rooms put the dialogs in these places.
-
-// The alarm configuration.
-int RunAlarmConfig(CMainFrame*)
-{
-    return IDCANCEL;
-}
 
 // The test-module settings (input and output: tagProcessModuleIo).
 int RunProcessModule(CMainFrame*)
