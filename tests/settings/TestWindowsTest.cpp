@@ -224,7 +224,7 @@ TEST_F(test_windows_dialog, ARunOpensTheWindowsOnTheProcessorAndOneRunsAtATime)
     Item(*dialog, 1415)->setCurrentIndex(5);   // output 6
 
     // The first window waits at the processor, so the run is still going at the second press.
-    ASSERT_TRUE(m_sim.Delay("HT_OpenWindow", 300));
+    ASSERT_TRUE(m_sim.Delay("HT_OpenWindow", 200));
     QSignalSpy ended(dialog.get(), &CProcessModule::RunEnded);
     ASSERT_TRUE(dialog->OnRun());
     EXPECT_FALSE(Item<QPushButton>(*dialog, 1404)->isEnabled());
@@ -254,7 +254,7 @@ TEST_F(test_windows_dialog, LeavingStopsTheRunAndHandsBackTheChoices)
     EXPECT_EQ(2, Item(*dialog, 1411)->currentIndex());
     Item(*dialog, 1411)->setCurrentIndex(1);
 
-    ASSERT_TRUE(m_sim.Delay("HT_OpenWindow", 400, 100));
+    ASSERT_TRUE(m_sim.Delay("HT_OpenWindow", 200, 100));
     ASSERT_TRUE(dialog->OnRun());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !m_sim.Windows(0).isEmpty(); }));
     dialog->reject();
