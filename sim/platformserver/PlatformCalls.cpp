@@ -294,6 +294,19 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
+    OnWall("client_test_output", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
+        int v[5] = {};
+        const char* keys[5] = {"mode", "submode", "r", "g", "b"};
+        for (int i = 0; i < 5; ++i) {
+            if (!wire::ReadInt(in, keys[i], &v[i]))
+                return CLIENT_BAD_MESSAGE;
+        }
+        if (v[0] < 0 || v[0] > 2 || v[2] < 0 || v[2] > 255 || v[3] < 0 || v[3] > 255 || v[4] < 0 || v[4] > 255)
+            return CLIENT_BAD_ARGUMENT;
+        wall.testOutputs.append(QJsonArray{v[0], v[1], v[2], v[3], v[4]});
+        return CLIENT_SUCCESS;
+    });
+
     OnWall("client_enable_screen", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int enable = 0;
         if (!wire::ReadInt(in, "enable", &enable))

@@ -348,6 +348,8 @@ QJsonObject PlatformRole::State() const
                 o.insert(QStringLiteral("status"), w.status);
             if (!w.outputMap.empty())
                 o.insert(QStringLiteral("outputMap"), OutputMapJson(w.outputMap));
+            if (!w.testOutputs.isEmpty())
+                o.insert(QStringLiteral("testOutputs"), w.testOutputs);
             if (!w.scenes.empty()) {
                 QJsonArray scenes;
                 for (const auto& [id, scene] : w.scenes) {

@@ -67,6 +67,7 @@ public:
         QList<int> power;  // per screen, 1 on
         QList<Window> windows;  // bottom first
         std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
+        QJsonArray testOutputs;  // the test patterns taken, in order: mode, sub-mode, R, G, B
         struct Scene {
             QString name;
             QList<Window> windows;

@@ -74,6 +74,7 @@ void ProcessorRole::RegisterCalls()
     RegisterOverlayCalls();
     RegisterVgaCalls();
     RegisterOutputCardCalls();
+    RegisterTestPatternCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

@@ -1,7 +1,8 @@
 // The sampling and signal form of the processor's VGA inputs, by the input's slot (inputs the
 // scenario gives no "vga" refuse every one of these calls), and the black-edge crop of a Korvath
 // 500 output: the part of the frame it keeps, the whole frame until one is set. An output card's
-// signal form (0 CVBS or RGB, 1 YPbPr) is its "signal".
+// signal form (0 CVBS or RGB, 1 YPbPr) is its "signal". The test patterns a group was given
+// are kept in the order they came.
 #include "processor/ProcessorRole.h"
 
 #include <algorithm>
@@ -125,6 +126,23 @@ void ProcessorRole::RegisterOutputCardCalls()
             return false;
         card->signal = type;
         card->hasSignal = true;
+        return true;
+    });
+}
+
+void ProcessorRole::RegisterTestPatternCalls()
+{
+    On(Call::TModeFun, [this](Reader& in, Writer&) {
+        tagTGRID_RGB_MODE r;
+        if (!in.Record(r) || !in.Done() || r.byReserved != 0)
+            return false;
+        // Background colour 0/4, grid pattern 1/0..7, whole colour 2/0.
+        const bool known = (r.nMode == 0 && r.nSubMode == 4) || (r.nMode == 1 && r.nSubMode >= 0 && r.nSubMode < 8) ||
+                           (r.nMode == 2 && r.nSubMode == 0);
+        Group* group = FindGroup(r.nGroup);
+        if (!group || !known)
+            return false;
+        group->testPatterns.append({r.nMode, r.nSubMode, r.byR, r.byG, r.byB});
         return true;
     });
 }

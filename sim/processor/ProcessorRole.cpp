@@ -411,6 +411,12 @@ QJsonObject ProcessorRole::State() const
                       {QStringLiteral("windows"), WindowsJson(group.windows)}};
         if (!group.outputMap.empty())
             o.insert(QStringLiteral("outputMap"), OutputMapJson(group.outputMap));
+        if (!group.testPatterns.isEmpty()) {
+            QJsonArray patterns;
+            for (const std::array<int, 5>& p : group.testPatterns)
+                patterns.append(IntArray(p.data(), 5));
+            o.insert(QStringLiteral("testPatterns"), patterns);
+        }
         if (group.hasResolution) {
             QJsonObject r{{QStringLiteral("mode"), group.mode}};
             for (const auto& k : kTiming)

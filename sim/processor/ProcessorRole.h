@@ -116,6 +116,8 @@ public:
         tagSCREEN_RESOLUTIONEX timing;
         QList<Window> windows;  // stacking order: the last is on top
         std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
+        // The test patterns taken, in order: mode, sub-mode, R, G, B.
+        QList<std::array<int, 5>> testPatterns;
     };
     // One output of a Korvath 500: its timing. The input feeding it is its OutputSource.
     struct KorvathOutput {
@@ -223,6 +225,8 @@ private:
     // and the signal form of output cards (ProcessorCardCalls.cpp).
     void RegisterVgaCalls();
     void RegisterOutputCardCalls();
+    // The test-pattern generator of the groups (ProcessorCardCalls.cpp).
+    void RegisterTestPatternCalls();
     void WriteOverlays(QJsonObject* state) const;
     // The group's output timing, for a listed group and a timing a processor can drive.
     bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);

@@ -37,8 +37,12 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBarContext.h"
 #include "scenes/ScenseSavDialog.h"
+#include "settings/AllVersion.h"
+#include "settings/ColorTest.h"
+#include "settings/CombGroupCtrl.h"
 #include "settings/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
+#include "settings/ProcessModule.h"
 #include "settings/SimpleScrGroup.h"
 #include "sources/ContrlPanel.h"
 #include "sources/SourceTreeContext.h"
@@ -307,17 +311,79 @@ int RunAlarmConfig(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-// The dialogs below do not exist yet: each ends cancelled and hands back what it was given, so
-// its command changes nothing. Their rooms put the dialogs in these places.
-
-// The test-module settings (input and output: tagProcessModuleIo).
-int RunProcessModule(CMainFrame*)
+// The test colours of the current wall; the background colour is kept in the controller's
+// Bkmap.ini.
+int RunColorTest(CMainFrame* pFrame)
 {
-    if (tagFrameDialogIo* io = CurrentFrameDialogIo())
-        io->output = io->input;
-    return IDCANCEL;
+    if (!pFrame)
+        return IDCANCEL;
+    CTestPatternDevice device;
+    CColorTest dialog(device, g_nProcessorType, g_nPanel, theApp.g_PlatformLogin.nEnable == 1,
+                      pFrame->m_strControllerDir + QStringLiteral("Config\\Bkmap.ini"), pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The test-window module (input and output: tagProcessModuleIo); the six values come back
+// whatever the dialog ended with.
+int RunProcessModule(CMainFrame* pFrame)
+{
+    tagFrameDialogIo* io = CurrentFrameDialogIo();
+    const tagProcessModuleIo* in = io ? std::any_cast<tagProcessModuleIo>(&io->input) : nullptr;
+    if (!pFrame || !in)
+        return IDCANCEL;
+    CFrameTestWindowContext context(*pFrame);
+    CProcessModule dialog(context, std::make_shared<CTestWindowDevice>(), pFrame);
+    dialog.SetParams(in->nModule);
+    const int result = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    tagProcessModuleIo out = *in;
+    dialog.GetParams(out.nModule);
+    io->output = out;
+    return result;
+}
+
+// The versions of the software and of the connected processor: the processor's name and the
+// input cards are the frame's first entries.
+int RunAllVersion(CMainFrame* pFrame)
+{
+    const int language = GetLanguageIndex();
+    tagVersionSources sources;
+    sources.strLanguageFile = CVersionTree::LanguageFile(theApp.g_strAppDir, language);
+    sources.strVersionFile = theApp.m_strVersionFile;
+    if (pFrame) {
+        if (language >= 0 && language < 6)
+            sources.strProcessorName = QString::fromUtf16(pFrame->m_ProcessorNames[0].szNames[language]);
+        for (const tagSourceRecord& source : pFrame->m_vecSources[0])
+            sources.inputSlots.push_back(source.nSlotId);
+    }
+    CAllVersion dialog(sources, g_lDeviceHandle, pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// The operator areas of the first wall (input, and output after IDOK: the frame's
+// std::vector<tagUserRegion>).
+int RunCombGroupCtrl(CMainFrame* pFrame)
+{
+    tagFrameDialogIo* io = CurrentFrameDialogIo();
+    if (!pFrame || !io)
+        return IDCANCEL;
+    std::vector<tagLogicalWall> rows;
+    if (const auto* areas = std::any_cast<std::vector<tagUserRegion>>(&io->input)) {
+        for (const tagUserRegion& a : *areas)
+            rows.push_back({static_cast<int>(rows.size()) + 1, a.nRowFrom, a.nRowTo, a.nColFrom, a.nColTo,
+                            static_cast<COLORREF>(a.nColor), a.strUserName});
+    }
+    CFrameCombGroupContext context(*pFrame);
+    CCombGroupCtrl dialog(context, pFrame);
+    dialog.SetGroupRows(rows);
+    if (dialog.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    dialog.GetGroupRows(rows);
+    std::vector<tagUserRegion> areas;
+    for (const tagLogicalWall& w : rows)
+        areas.push_back({w.nRowFrom, w.nRowTo, w.nColFrom, w.nColTo, static_cast<int>(w.crColor), w.strUserName});
+    io->output = areas;
+    return IDOK;
+}
 
 }  // namespace
 
@@ -398,6 +464,9 @@ void RegisterFrameDialogs()
         {"CChannelAudioMatrixSynMap", &RunChannelAudioMatrixSynMap},
         {"CImportToDevice", &RunImportToDevice},
         {"CExPlatformToolBox", &RunExPlatformToolBox},
+        {"CColorTest", &RunColorTest},
+        {"CAllVersion", &RunAllVersion},
+        {"CCombGroupCtrl", &RunCombGroupCtrl},
     };
     for (const auto& [name, runner] : dialogs) {
         if (!HasFrameDialog(QLatin1String(name)))

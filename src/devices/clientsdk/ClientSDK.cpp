@@ -578,6 +578,17 @@ int client_set_srcmode(int handle, std::string id, int channel, int mode)
     return Invoke(handle, "client_set_srcmode", request);
 }
 
+int client_test_output(int handle, std::string id, int wall, _output_test_ test)
+{
+    QJsonObject request = OnWall(id, wall);
+    request.insert(QStringLiteral("mode"), test.nMode);
+    request.insert(QStringLiteral("submode"), test.nSubMode);
+    request.insert(QStringLiteral("r"), test.nR);
+    request.insert(QStringLiteral("g"), test.nG);
+    request.insert(QStringLiteral("b"), test.nB);
+    return Invoke(handle, "client_test_output", request);
+}
+
 int client_ptz(int handle, std::string resourceId, int command, int speed, int stop)
 {
     return Invoke(handle, "client_ptz",

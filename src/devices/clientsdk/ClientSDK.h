@@ -209,6 +209,19 @@ int client_reset_vga_channel(int handle, std::string id, int channel);
 int client_get_srcmode(int handle, std::string id, int channel, int* mode);
 int client_set_srcmode(int handle, std::string id, int channel, int mode);
 
+// ---- Test patterns -------------------------------------------------------------------------------
+// What the wall's test-pattern generator shows: mode 0 background colour, 1 grid pattern number
+// nSubMode, 2 the whole wall in the colour; each colour component 0..255.
+struct _output_test_ {
+    int nMode = 0;
+    int nSubMode = 0;
+    int nR = 0;
+    int nG = 0;
+    int nB = 0;
+};
+static_assert(sizeof(_output_test_) == 5 * sizeof(int), "five 32-bit ints");
+int client_test_output(int handle, std::string id, int wall, _output_test_ test);
+
 // ---- Cameras -------------------------------------------------------------------------------------
 // Steers the camera of that resource id (pan, tilt, zoom, focus, iris: command 0..13) at speed
 // 1..10; stop 0 starts the movement, 1 ends it.

@@ -52,7 +52,8 @@ QStringList CallNames()
             QStringLiteral("client_reset_vga_channel"),
             QStringLiteral("client_get_srcmode"),
             QStringLiteral("client_set_srcmode"),
-            QStringLiteral("client_ptz")};
+            QStringLiteral("client_ptz"),
+            QStringLiteral("client_test_output")};
 }
 
 std::string Frame(std::string_view payload)

@@ -582,6 +582,13 @@ int KORVATHS_500_SetScreenWallResolution2(long lHandle, const tagOUTPUT_CHANNL_R
     return SendRecordForText(lHandle, Call::Korvath500SetScreenWallResolution2, pResolution, pszText);
 }
 
+// ---- Test patterns -------------------------------------------------------------------------------
+
+int HT_TModeFun(long lHandle, const tagTGRID_RGB_MODE* pMode)
+{
+    return SendRecord(lHandle, Call::TModeFun, pMode);
+}
+
 // ---- Windows -------------------------------------------------------------------------------------
 
 int HT_OpenWindow(long lHandle, const tagWINCONTEXT* pContext)

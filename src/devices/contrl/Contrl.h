@@ -94,6 +94,10 @@ int KORVATHS_500_SetScreenWallResolution(long lHandle, const tagOUTPUT_CHANNL_RE
 int KORVATHS_500_SetScreenWallResolution2(long lHandle, const tagOUTPUT_CHANNL_RESOLUTION* pResolution,
                                           char* pszText);
 
+// ---- Test patterns -------------------------------------------------------------------------------
+// Shows a colour, a grid pattern or the background colour on the group in nGroup.
+int HT_TModeFun(long lHandle, const tagTGRID_RGB_MODE* pMode);
+
 // ---- Windows ------------------------------------------------------------------------------------
 // Window numbers are the processor's: the calls that carry no group find the window by its
 // number alone. Rectangles are in the processor's unit (see tagWINCONTEXT).

@@ -207,6 +207,22 @@ struct tagIPSLOTCARD_IP {
 };
 static_assert(sizeof(tagIPSLOTCARD_IP) == 24);
 
+// ---- Test patterns ----------------------------------------------------------------------------
+
+// What the test-pattern generator of a screen group shows: mode 0 the group's background colour
+// (sub-mode 4), 1 grid pattern number sub-mode (0..7) drawn in the colour, 2 the whole group in
+// the colour (sub-mode 0).
+struct tagTGRID_RGB_MODE {
+    int nGroup = 0;
+    int nMode = 0;
+    int nSubMode = 0;
+    uint8_t byR = 0;
+    uint8_t byG = 0;
+    uint8_t byB = 0;
+    uint8_t byReserved = 0;
+};
+static_assert(sizeof(tagTGRID_RGB_MODE) == 16 && offsetof(tagTGRID_RGB_MODE, byR) == 12);
+
 // ---- Windows ----------------------------------------------------------------------------------
 
 // One window as the window calls take and give it. The cut is the region of the input picture

@@ -82,6 +82,7 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::Korvath500CvbsReadCutBlackEdge, "KORVATHS_500_CVBS_ReadCutBlackEdge"},
     {Call::Korvath500CvbsCutBlackEdge, "KORVATHS_500_CVBS_CutBlackEdge"},
     {Call::SetOutputCardType, "HT_SetOutputCardType"},
+    {Call::TModeFun, "HT_TModeFun"},
 };
 
 void PutU16(std::string& out, uint16_t v)

@@ -106,6 +106,8 @@ enum class Call : uint16_t {
     // own.
     GetIPSlotCardURL = 251,
     SetIPSlotCardIP = 252,
+    // The test-pattern generator of the screen groups, in a block of its own.
+    TModeFun = 281,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.
