@@ -105,6 +105,11 @@ enum class Call : uint16_t {
     // own.
     GetIPSlotCardURL = 251,
     SetIPSlotCardIP = 252,
+    // A preview encoder's network address set, and its output mode read and set, in a block of
+    // their own.
+    SetJPGEncoderIP = 261,
+    GetJPGEncoderMode = 262,
+    SetJPGEncoderMode = 263,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.
