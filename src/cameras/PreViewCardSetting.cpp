@@ -6,6 +6,7 @@
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
+#include "devices/contrl/ContrlPreviewEncoders.h"
 #include "sources/IPCardText.h"
 
 #include "ui_PreViewCardSetting.h"

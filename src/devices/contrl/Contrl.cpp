@@ -1,6 +1,7 @@
 #include "devices/contrl/Contrl.h"
 
 #include "devices/contrl/ContrlConnection.h"
+#include "devices/contrl/ContrlPreviewEncoders.h"
 #include "devices/contrl/ContrlWire.h"
 
 #include <algorithm>

@@ -181,14 +181,6 @@ int SplitOne_HDMIStatus(long lHandle, int nOutput, int nState);
 int HT_GetJPGEncoderList(long lHandle, tagJPEGDecoderList* pList);
 // The encoder id in nChannel; its addresses come back as HT_GetIPSlotCardIP gives a card's.
 int HT_GetJPGEncoderIP(long lHandle, tagIPSLOTCARD_IP* pEncoder);
-// The encoder of nChannel takes the record's addresses.
-int HT_SetJPGEncoderIP(long lHandle, const tagIPSLOTCARD_IP* pEncoder);
-// The text naming the encoder's output mode ("1280*720@60p", "1920*1080@30p") into a buffer of
-// kEncoderModeTextSize bytes, cut and terminated there.
-int HT_GetJPGEncoderMode(long lHandle, int nEncoderId, char* pszText);
-constexpr int kEncoderModeTextSize = 256;
-// Output mode 0 ("1280*720@60p") or 1 ("1920*1080@30p").
-int HT_SetJPGEncoderMode(long lHandle, int nEncoderId, int nMode);
 
 // ---- Inputs and the serial loop-out -----------------------------------------------------------------
 // Has the processor fetch the text-overlay history of one picture of an input (0: the whole input).

@@ -3,6 +3,8 @@
 // history. Records are compared with bytes written out by hand here.
 #include "ContrlFixture.h"
 
+#include "devices/contrl/ContrlPreviewEncoders.h"
+
 #include <QJsonObject>
 
 #include <cstring>
