@@ -1,6 +1,7 @@
 #include "cameras/MebellServerConfig.h"
 
 #include "app/PlatformLogin.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include "ui_MebellServerConfig.h"
@@ -119,7 +120,7 @@ bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWeb
     }
     // The file now holds a logon password as it is: only its owner reads it.
     if (ok && !config.strLogonPassword.isEmpty())
-        QFile::setPermissions(settingFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(platform::NativePath(settingFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("3")) &&
            ok;
 }
