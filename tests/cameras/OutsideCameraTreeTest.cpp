@@ -453,9 +453,10 @@ TEST_F(outside_camera_wall, MingSoftDoubleClickSendsTheStreamLine)
     window.bSelected = 1;
     mingsoft.setCurrentItem(ItemOf(mingsoft, QStringLiteral("n7")));
 
+    const QString before = m_sim.Url(kCard, 0).value(QStringLiteral("url")).toString();
     LogIn(1);
     mingsoft.OnLButtonDblClk(QPoint());
-    EXPECT_FALSE(m_sim.Url(kCard, 0).value(QStringLiteral("present")).toBool());
+    EXPECT_EQ(m_sim.Url(kCard, 0).value(QStringLiteral("url")).toString(), before);
 
     LogIn(0);
     mingsoft.OnLButtonDblClk(QPoint());
