@@ -47,6 +47,46 @@ void ProcessorRole::RegisterDeviceCalls()
         return false;
     });
 
+    On(Call::SetJPGEncoderIP, [this](Reader& in, Writer&) {
+        tagIPSLOTCARD_IP asked;
+        if (!in.Record(asked) || !in.Done() || asked.byReserved[0] != 0 || asked.byReserved[1] != 0)
+            return false;
+        for (JpegEncoder& e : m_world.encoders) {
+            if (e.id != asked.nChannel)
+                continue;
+            // An encoder streaming on a loopback address keeps streaming where it was.
+            e.net = NetAddresses::FromHeld(asked.dwIP, asked.dwMask, asked.dwGateway, asked.byMAC);
+            return true;
+        }
+        return false;
+    });
+
+    On(Call::GetJPGEncoderMode, [this](Reader& in, Writer& out) {
+        int32_t id = 0;
+        if (!in.Int(id) || !in.Done())
+            return false;
+        for (const JpegEncoder& e : m_world.encoders) {
+            if (e.id == id) {
+                out.Text(e.mode == 1 ? "1920*1080@30p" : "1280*720@60p");
+                return true;
+            }
+        }
+        return false;
+    });
+
+    On(Call::SetJPGEncoderMode, [this](Reader& in, Writer&) {
+        int32_t id = 0, mode = 0;
+        if (!in.Int(id) || !in.Int(mode) || !in.Done() || (mode != 0 && mode != 1))
+            return false;
+        for (JpegEncoder& e : m_world.encoders) {
+            if (e.id == id) {
+                e.mode = mode;
+                return true;
+            }
+        }
+        return false;
+    });
+
     On(Call::FontOverlayDownloadHistryFile, [this](Reader& in, Writer&) {
         int32_t controller = 0, slot = 0, picture = 0;
         if (!in.Int(controller) || !in.Int(slot) || !in.Int(picture) || !in.Done())

@@ -143,6 +143,7 @@ public:
     struct JpegEncoder {
         int id = 0;
         NetAddresses net;
+        int mode = 0;      // output mode: 0 "1280*720@60p", 1 "1920*1080@30p"
         quint16 port = 0;  // its own port (a real card's is 8000); 0: the simulator's card port
         QList<std::array<int, 4>> pictures{{0, 0, 0, 0}};  // the channel fields of its frames, in turn
         int interval = 40;  // ms between frames

@@ -224,10 +224,14 @@ void ReadEncoders(ScenarioReader& in, QList<ProcessorRole::JpegEncoder>* encoder
 {
     QSet<int> ids;
     ForEachItem(in, "jpegEncoders", [&](ScenarioReader& item) {
-        item.OnlyKeys({"id", "ip", "netmask", "gateway", "mac", "port", "pictures", "interval", "frames", "faults"});
+        item.OnlyKeys(
+            {"id", "ip", "netmask", "gateway", "mac", "mode", "port", "pictures", "interval", "frames", "faults"});
         ProcessorRole::JpegEncoder e;
         item.Int("id", &e.id, true);
         e.net.Read(item);
+        item.Int("mode", &e.mode);
+        if (item.Ok() && e.mode != 0 && e.mode != 1)
+            item.Fail(item.Path("mode"), QStringLiteral("0 or 1"));
         ReadEncoderStream(item, &e);
         if (item.Ok() && ids.contains(e.id))
             item.Fail(item.Path("id"), QStringLiteral("encoder %1 is listed twice").arg(e.id));
@@ -367,7 +371,7 @@ void ProcessorRole::WriteSections(QJsonObject* state) const
         state->insert(QStringLiteral("sdiMatrix"), SdiJson(m_world.sdi));
     QJsonArray encoders;
     for (const JpegEncoder& e : m_world.encoders) {
-        QJsonObject o{{QStringLiteral("id"), e.id}};
+        QJsonObject o{{QStringLiteral("id"), e.id}, {QStringLiteral("mode"), e.mode}};
         e.net.Write(&o);
         encoders.append(o);
     }

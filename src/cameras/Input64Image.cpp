@@ -9,6 +9,7 @@
 #include "cameras/FindInputImageByContent.h"
 #include "cameras/ImageDisplayEx.h"
 #include "cameras/JpegFrameCache.h"
+#include "cameras/PreViewCardSetting.h"
 #include "cameras/PreviewFrameQueue.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/cximage/CxImage.h"
@@ -342,7 +343,13 @@ void CInput64Image::OnSet()
     tagJPEGDecoderList list;
     if (!HT_GetJPGEncoderList(g_lDeviceHandle, &list))
         return;
-    // The card's settings dialog opens here once it exists.
+    // The strip's card is the list's entry at its slot; a list without it has no card to set.
+    const int position = SlotIndex();
+    if (position < 0 || position >= list.nCount)
+        return;
+    CPreViewCardSetting dialog(this);
+    dialog.SetCard(position, list.nEncoderIds[position]);
+    dialog.exec();
 }
 
 void CInput64Image::OnFind()

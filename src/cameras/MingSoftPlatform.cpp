@@ -103,6 +103,28 @@ int CMingSoftPlatform::Login(tagMingSoftLoginData& data)
     return 1;
 }
 
+int CMingSoftPlatform::LoginWith(const tagPlatformLogin& login)
+{
+    tagMingSoftLoginData data{};
+    const auto put = [](char (&field)[64], const char16_t* text) {
+        const std::string ansi = platform::ToAnsi(QString::fromUtf16(text));
+        if (ansi.size() >= sizeof(field))
+            return false;
+        std::memcpy(field, ansi.c_str(), ansi.size() + 1);
+        return true;
+    };
+    // A text cut to its field would log in as someone else, or at another address.
+    if (!put(data.szIp, login.szIP) || !put(data.szUser, login.szUserName) || !put(data.szPassword, login.szPassword) ||
+        !put(data.szMac, login.szLocalMac)) {
+        WriteLog(GetLogDir(), 0, "铭软服务器的登录信息过长，未登录");
+        return 0;
+    }
+    data.nPort = login.nPort;
+    const int result = Login(data);
+    std::memset(data.szPassword, 0, sizeof(data.szPassword));
+    return result;
+}
+
 void CMingSoftPlatform::SetVersion(int version)
 {
     nVersion = version;

@@ -9,6 +9,8 @@
 
 #include "devices/mingsoft/MingSoftRes.h"
 
+struct tagPlatformLogin;
+
 #include <QString>
 
 #include <map>
@@ -23,6 +25,9 @@ public:
     // Logs in with data and fetches the tree in the form of the stored version. 1 when the tree
     // came; otherwise 0 and the previous tree stays.
     int Login(tagMingSoftLoginData& data);
+    // Login with the server address, port, user, password and MAC text of the platform login
+    // block, which serve the MingSoft server too; 0 without asking when a text does not fit.
+    int LoginWith(const tagPlatformLogin& login);
     // Stores the version (2 for 2.9, 1 for 2.8) and writes "2.9" for 2, "2.8" for any other.
     void SetVersion(int version);
     // 2 when the stored version text (default "2.9") holds "2.9", else 1; kept in nVersion.

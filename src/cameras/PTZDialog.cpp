@@ -4,6 +4,7 @@
 #include "cameras/DevNetLibrary.h"
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/LocalPlatform.h"
+#include "cameras/OutsideCameraTree.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 
 #include <QKeyEvent>
@@ -268,7 +269,7 @@ void CPTZDialog::SendPtz(int command, int stop)
         if (stop && camera == 0)
             return;
     } else if (platforms.nThirdPartyEnable) {
-        camera = static_cast<int>(data & 0xFFF);
+        camera = m_pOutsideTree ? m_pOutsideTree->GetSelectedCameraId() : static_cast<int>(data & 0xFFF);
         if (stop && platforms.nThirdPartyKind != 2 && platforms.nThirdPartyKind != 3)
             return;
     } else {

@@ -22,6 +22,7 @@
 
 class CCommandQueue;
 class CLocalCameraPlatformTree;
+class COutsideCameraTree;
 class QSlider;
 
 // A pad button. While inactive it takes no mouse input at all, so it can be neither pressed nor
@@ -80,6 +81,9 @@ public:
     void EnablePtz(int bEnable);
     // The tree whose selection names the camera of a request.
     void SetCameraTree(CLocalCameraPlatformTree* tree) { m_pCameraTree = tree; }
+    // The outside platform's tree shown in the local tree's place (null: none); while one is set
+    // the outside platform's requests name its selected camera.
+    void SetOutsideCameraTree(COutsideCameraTree* tree) { m_pOutsideTree = tree; }
 
     // Appends {group, 0, camera, command, stop, speed, 0} to the PTZ queue.
     void PushPtz(int group, int camera, int command, int stop, int speed);
@@ -113,5 +117,6 @@ private:
     QSlider* m_pSpeed = nullptr;
     QPixmap m_background;
     CLocalCameraPlatformTree* m_pCameraTree = nullptr;
+    COutsideCameraTree* m_pOutsideTree = nullptr;
     std::unique_ptr<CPtzWorker> m_worker;
 };

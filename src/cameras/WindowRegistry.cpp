@@ -85,6 +85,28 @@ int CWindowRegistry::FindMebellCameraByCode(const std::string& code, tgaViewCame
     return FindCamera(vecMebellCameras, &tgaViewCamera::szCode, code, out);
 }
 
+int CWindowRegistry::FindMebellCameraById(int id, tgaViewCamera* out) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = std::find_if(vecMebellCameras.begin(), vecMebellCameras.end(),
+                                 [id](const tgaViewCamera& camera) { return camera.nId == id; });
+    if (it == vecMebellCameras.end())
+        return 0;
+    if (out)
+        *out = *it;
+    return 1;
+}
+
+int CWindowRegistry::AebellCardOf(const std::string& code) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const tagAebellEntry& entry : vecAebellList) {
+        if (FieldText(entry.szText) == code)
+            return entry.nCard;
+    }
+    return 1;
+}
+
 int CWindowRegistry::FindMebellCamerasByText(const std::string& text, std::vector<tgaViewCamera>* out) const
 {
     std::lock_guard<std::mutex> guard(m_lock);

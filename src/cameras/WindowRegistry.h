@@ -58,6 +58,10 @@ public:
     // 1 and a copy of the first camera of that exact name (code); 0 with out untouched.
     int FindMebellCameraByName(const std::string& name, tgaViewCamera* out) const;
     int FindMebellCameraByCode(const std::string& code, tgaViewCamera* out) const;
+    // 1 and a copy of the first camera with that key; 0 with out untouched.
+    int FindMebellCameraById(int id, tgaViewCamera* out) const;
+    // The card of the camera code in the AEBELL list; 1 when the list does not hold the code.
+    int AebellCardOf(const std::string& code) const;
     // Appends every camera whose name holds text (bytes, case counts; an empty text: every
     // camera); 1 when out holds any camera afterwards.
     int FindMebellCamerasByText(const std::string& text, std::vector<tgaViewCamera>* out) const;

@@ -15,6 +15,7 @@
 #include "cameras/CameraCfgDlg.h"
 #include "cameras/RedaduzuFindCameraDlg.h"
 #include "cameras/ExPlatformToolBox.h"
+#include "cameras/MebellServerConfig.h"
 #include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
@@ -133,6 +134,13 @@ int RunCommunicateSetting(CMainFrame* pFrame)
 {
     CCommunicateSetting dialog(pFrame ? pFrame->m_CommSettings : tagCommSettings(),
                                pFrame ? pFrame->m_vecComPorts : std::vector<tagComPortEntry>(), pFrame);
+    if (pFrame) {
+        // The MEbell web services are the frame's record, kept and written at once.
+        dialog.SetWebService(pFrame->m_WebService, [pFrame](const tagWebServiceSettings& config) {
+            pFrame->m_WebService = config;
+            return CMebellServerConfig::StoreSettings(pFrame->m_strSettingFile, config);
+        });
+    }
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 

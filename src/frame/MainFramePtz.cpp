@@ -4,6 +4,7 @@
 #include "app/DialogResult.h"
 #include "app/Helpers.h"
 #include "app/TessalyApp.h"
+#include "cameras/MingSoftPlatform.h"
 #include "frame/FrameDialogs.h"
 
 CPTZDialog* CMainFrame::GetPtzPad()
@@ -15,9 +16,12 @@ CPTZDialog* CMainFrame::GetPtzPad()
 void CMainFrame::RefreshCameraPlatform()
 {
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    m_wndNavigationBar.ShowCameraTreeOfPlatform();
     if (login.n3PartyPlatformEnable) {
         if (login.n3PartyPlatformKind == 3)
             FetchMebellLists();
+        else if (login.n3PartyPlatformKind == 2 && CMingSoftPlatform::GetInstance()->LoginWith(login))
+            m_wndNavigationBar.m_wndMingSoftTree.BuildTree();
         return;
     }
     if (m_pCameraTree)

@@ -101,6 +101,10 @@ bool COutlookBar::CreatePageWindow(PageWindow which)
         return m_wndFindCamera.Create(&m_wndCameraSplitter);
     case kCameraTreeWnd:
         return m_wndCameraTree.Create(&m_wndCameraSplitter, CLocalCameraPlatformTree::kTreeId) != 0;
+    case kMebellTreeWnd:
+        return m_wndMebellTree.Create(&m_wndCameraSplitter, CMebellSourceTree::kTreeId) != 0;
+    case kMingSoftTreeWnd:
+        return m_wndMingSoftTree.Create(&m_wndCameraSplitter, CMingSoftSourceTree::kTreeId) != 0;
     }
     return false;
 }
@@ -116,6 +120,8 @@ bool COutlookBar::IsPageWindowCreated(PageWindow which) const
     case kPtzPadWnd: return m_wndPtzPad.parentWidget() == &m_wndCameraSplitter;
     case kFindCameraWnd: return m_wndFindCamera.IsCreated();
     case kCameraTreeWnd: return m_wndCameraTree.IsCreated();
+    case kMebellTreeWnd: return m_wndMebellTree.IsCreated();
+    case kMingSoftTreeWnd: return m_wndMingSoftTree.IsCreated();
     }
     return false;
 }
@@ -156,7 +162,8 @@ bool COutlookBar::BuildCameraPage()
 {
     if (m_wndCameraSplitter.GetRowCount() != 0)
         return true;
-    for (const PageWindow which : {kCameraSplitterWnd, kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd}) {
+    for (const PageWindow which :
+         {kCameraSplitterWnd, kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd, kMebellTreeWnd, kMingSoftTreeWnd}) {
         if (IsPageWindowCreated(which))
             continue;
         if (!CreatePageWindow(which)) {
@@ -179,11 +186,33 @@ bool COutlookBar::BuildCameraPage()
     grid.SetRowHeight(2, kMinCameraRowHeight);
     grid.SetWindow(0, 0, &m_wndPtzPad);
     grid.SetWindow(1, 0, &m_wndFindCamera);
-    grid.SetWindow(2, 0, &m_wndCameraTree);
     grid.setGeometry(rect());
     grid.SetRecalcManager(nullptr);
-    grid.Update();
+    ShowCameraTreeOfPlatform();
     return true;
+}
+
+QWidget* COutlookBar::ShownCameraTree()
+{
+    const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    if (login.n3PartyPlatformEnable && login.n3PartyPlatformKind == 3)
+        return &m_wndMebellTree;
+    if (login.n3PartyPlatformEnable && login.n3PartyPlatformKind == 2)
+        return &m_wndMingSoftTree;
+    return &m_wndCameraTree;
+}
+
+void COutlookBar::ShowCameraTreeOfPlatform()
+{
+    if (m_wndCameraSplitter.GetRowCount() == 0)
+        return;
+    QWidget* shown = ShownCameraTree();
+    for (QWidget* tree : {static_cast<QWidget*>(&m_wndCameraTree), static_cast<QWidget*>(&m_wndMebellTree),
+                          static_cast<QWidget*>(&m_wndMingSoftTree)})
+        tree->setVisible(tree == shown);
+    m_wndCameraSplitter.SetWindow(2, 0, shown);
+    m_wndCameraSplitter.Update();
+    m_wndPtzPad.SetOutsideCameraTree(shown == &m_wndCameraTree ? nullptr : static_cast<COutsideCameraTree*>(shown));
 }
 
 void COutlookBar::InsertPages()
@@ -199,7 +228,8 @@ void COutlookBar::InsertPages()
         page->installEventFilter(this);
     }
     for (QWidget* pad : {static_cast<QWidget*>(&m_wndPtzPad), static_cast<QWidget*>(&m_wndFindCamera),
-                         static_cast<QWidget*>(&m_wndCameraTree)})
+                         static_cast<QWidget*>(&m_wndCameraTree), static_cast<QWidget*>(&m_wndMebellTree),
+                         static_cast<QWidget*>(&m_wndMingSoftTree)})
         pad->installEventFilter(this);
     ShowPage(kMatrixPage, true);
     ShowPage(kMonitorPage, true);
@@ -298,7 +328,7 @@ void COutlookBar::UpdatePageKind(const QWidget* page)
         g_nNavPageKind = 0;
     else if (!m_wndCameraTree.IsCreated())
         g_nNavPageKind = 0;
-    else if (IsPage(&m_wndCameraTree, page))
+    else if (IsPage(&m_wndCameraTree, page) || IsPage(&m_wndMebellTree, page) || IsPage(&m_wndMingSoftTree, page))
         g_nNavPageKind = kCameraPageKind;
 }
 

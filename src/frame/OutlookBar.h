@@ -35,7 +35,7 @@ public:
     enum Page { kSourcesPage, kScenesPage, kMatrixPage, kMonitorPage, kCameraPage, kPageCount };
     // The windows the bar creates, in the order it creates them.
     enum PageWindow { kSourceTreeWnd, kScenesBarWnd, kMatrixSwitchWnd, kMonitorTreeWnd, kCameraSplitterWnd,
-                      kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd };
+                      kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd, kMebellTreeWnd, kMingSoftTreeWnd };
 
     static constexpr uint kCameraSplitterId = 150;
     static constexpr int kPtzPadHeight = 150;
@@ -64,6 +64,11 @@ public:
     // The source tree rebuilt from the frame's input records (the mixed matrix's tree for
     // processor type 5): after a connect and whenever the records change.
     void RefillSourceTree();
+    // The camera page shows the tree of the platform in use: MEbell's or MingSoft's while that
+    // outside platform is switched on, else the local camera tree.
+    void ShowCameraTreeOfPlatform();
+    // The camera tree the page shows now.
+    QWidget* ShownCameraTree();
 
     // Members in the order they are built; they go in the reverse order.
     SplitterCtrl m_wndCameraSplitter;       // the camera page: PTZ pad, find-camera pad, camera tree
@@ -71,7 +76,8 @@ public:
     CScenesBar m_wndScenesBar;              // page 1
     CSignalSourceTree m_wndSourceTree;      // page 0
     CLocalCameraPlatformTree m_wndCameraTree;
-    // The outside platforms' camera trees: held for the frame's platform code, given no window here.
+    // The outside platforms' camera trees: made with the camera page, shown in the local tree's
+    // place while their platform is in use.
     CMebellSourceTree m_wndMebellTree;
     CMingSoftSourceTree m_wndMingSoftTree;
     CPTZDialog m_wndPtzPad;

@@ -10,6 +10,7 @@
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "cameras/MebellServerConfig.h"
 #include "cameras/MonitorTopPlantDlg.h"
 #include "link/ARPListCtrl.h"
 #include "platform/Files.h"
@@ -89,6 +90,7 @@ CCommunicateSetting::CCommunicateSetting(const tagCommSettings& settings, const 
     connect(ui->check1417, &QCheckBox::clicked, this, &CCommunicateSetting::OnServerOption);
     connect(ui->check1596, &QCheckBox::clicked, this, &CCommunicateSetting::OnRelayPort);
     connect(ui->button1976, &QPushButton::clicked, this, &CCommunicateSetting::OnPlatformServer);
+    connect(ui->button1975, &QPushButton::clicked, this, &CCommunicateSetting::OnMebellServer);
     // "多设备" (1591) has no action.
     connect(ui->button1217, &QPushButton::clicked, this, &CCommunicateSetting::OnSearch);
     connect(ui->button1218, &QPushButton::clicked, this, &CCommunicateSetting::OnSelect);
@@ -126,6 +128,7 @@ void CCommunicateSetting::OnInitDialog()
     ui->radio1879->hide();
     ui->line1844->hide();
     ui->button1976->setVisible(theApp.g_PlatformLogin.n3PartyPlatformEnable != 0);
+    ui->button1975->setVisible(theApp.g_PlatformLogin.n3PartyPlatformEnable != 0);
     m_szFull = size();
     FillComPortLists();
     FillBaudRates(ui->combo1179);
@@ -375,4 +378,23 @@ void CCommunicateSetting::OnPlatformServer()
     if (!batch.Commit())
         ShowPrompt(LanguageText("平台设置无法保存，请检查文件 %1", "The platform settings could not be stored; check the file %1")
                        .arg(platform::NativePath(path)));
+}
+
+void CCommunicateSetting::SetWebService(const tagWebServiceSettings& current, WebServiceStore store)
+{
+    m_webService = current;
+    m_storeWebService = std::move(store);
+}
+
+void CCommunicateSetting::OnMebellServer()
+{
+    if (!m_storeWebService)
+        return;
+    CMebellServerConfig dialog(this);
+    dialog.SetConfig(m_webService);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_webService = dialog.GetConfig();
+    if (!m_storeWebService(m_webService))
+        ShowPrompt(LanguageText("美电服务器设置无法保存", "The MEbell server settings could not be stored"));
 }

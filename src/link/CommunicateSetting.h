@@ -67,6 +67,12 @@ public:
     bool SaveSettings();
     // The outside platform's login (processor type 4 only), saved to Config\TopPlant.ini.
     void OnPlatformServer();
+    // The MEbell web services ("美电服务器"): the frame's record edited, and after OK handed to
+    // store (which keeps and writes it; false when it could not be written, and the operator is
+    // told). Without a store the button does nothing.
+    using WebServiceStore = std::function<bool(const tagWebServiceSettings&)>;
+    void SetWebService(const tagWebServiceSettings& current, WebServiceStore store);
+    void OnMebellServer();
 
     void accept() override;
     // Closing is refused while a scan runs (the buttons are off then).
@@ -166,6 +172,8 @@ private:
     QSize m_szFull;
     // Lets results that arrive after the dialog is gone find nothing to report to.
     std::shared_ptr<CCommunicateSetting*> m_self;
+    tagWebServiceSettings m_webService;
+    WebServiceStore m_storeWebService;
 };
 
 // 0..15 for '0'-'9', 'a'-'f' and 'A'-'F'; 0 for any other character.

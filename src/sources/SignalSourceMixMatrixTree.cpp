@@ -8,6 +8,13 @@
 #include "app/SignalSourceStore.h"
 #include "frame/FrameConfigFiles.h"
 #include "frame/MainFrame.h"
+#include "sources/SourceTreeContext.h"
+#include "wall/view/ExampleView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,7 +50,11 @@ CSignalSourceMixMatrixTree::CSignalSourceMixMatrixTree(QWidget* parent) : CTreeO
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setRootIsDecorated(true);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { OnItemExpanded(item, false); });
 }
+
+CSignalSourceMixMatrixTree::~CSignalSourceMixMatrixTree() = default;
 
 int CSignalSourceMixMatrixTree::CreateTree(QWidget* parent, int id)
 {
@@ -119,4 +130,237 @@ void CSignalSourceMixMatrixTree::AddModeItems(QTreeWidgetItem* input, const tagS
         QTreeWidgetItem* item = AddRadioItem(FixedText(mode.name), input, false, firstLook);
         SetItemData(item, static_cast<quint32>(record.nSlotId) * 256 + static_cast<quint32>(mode.id));
     }
+}
+
+// ---- Gestures --------------------------------------------------------------------------------
+
+namespace {
+
+bool IsSplicingProcessor(int type)
+{
+    return type == 2 || type == 4;
+}
+
+}  // namespace
+
+void CSignalSourceMixMatrixTree::SetContext(ISourceTreeContext* context)
+{
+    m_pContext = context;
+}
+
+ISourceTreeContext& CSignalSourceMixMatrixTree::Context()
+{
+    if (m_pContext)
+        return *m_pContext;
+    if (!m_frameContext)
+        m_frameContext = MakeFrameSourceTreeContext(m_pFrame);
+    return *m_frameContext;
+}
+
+int CSignalSourceMixMatrixTree::ListIndex()
+{
+    const int index = Context().SourceListIndex();
+    return index >= 0 && index < 4 ? index : -1;
+}
+
+void CSignalSourceMixMatrixTree::SetModeIfListed(int channel, int mode)
+{
+    const int index = ListIndex();
+    const std::map<int, tagSourceRegions>* modes = index < 0 ? nullptr : Context().CutModes(index);
+    if (!modes)
+        return;
+    const auto entry = modes->find(channel);
+    if (entry == modes->end() || entry->second.vecModes.empty())
+        return;
+    if (mode == 0 || entry->second.FindMode(mode))
+        Context().SetCurrentMode(index, channel, mode);
+}
+
+const tagSourceRecord* CSignalSourceMixMatrixTree::FindSource(int index, int channel)
+{
+    const std::vector<tagSourceRecord>* list = Context().SourceList(index);
+    if (!list)
+        return nullptr;
+    for (const tagSourceRecord& r : *list) {
+        if (r.nSlotId == channel)
+            return &r;
+    }
+    return nullptr;
+}
+
+void CSignalSourceMixMatrixTree::OnLButtonDown(QMouseEvent* event)
+{
+    CTreeOptionsCtrl::OnLButtonDown(event);
+    unsigned flags = 0;
+    QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);
+    if (!item)
+        return;
+    setCurrentItem(item);
+    if (!IsSplicingProcessor(Context().ProcessorType()))
+        return;
+    int group = 0, value = 0;
+    GetLastRadioSelection(&group, &value);
+    if (item->parent()) {
+        if (value == 0)
+            value = static_cast<int>(GetItemData(item) & 0xFF);
+        if (group > 0 && value >= 0)
+            SetModeIfListed(group, value);
+    } else if (group > 0 && value >= 0) {
+        SetModeIfListed(group, 0);
+    }
+}
+
+void CSignalSourceMixMatrixTree::OnItemExpanded(QTreeWidgetItem* item, bool bExpanded)
+{
+    if (!item || item->parent())
+        return;
+    int mode = 0;
+    int index = 0;
+    QTreeWidgetItem* radio = nullptr;
+    if (bExpanded && GetCheckedRadio(item, &index, &radio) && radio)
+        mode = static_cast<int>(GetItemData(radio) & 0xFF);
+    SetModeIfListed(static_cast<int>(GetItemData(item)), mode);
+}
+
+bool CSignalSourceMixMatrixTree::OnBeginDrag(QTreeWidgetItem* item)
+{
+    const int type = Context().ProcessorType();
+    if (!item || (type != 0 && type != 2 && type != 4 && type != 5))
+        return false;
+    setCurrentItem(item);
+    viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
+    m_bDragging = true;
+    return true;
+}
+
+void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
+{
+    const bool bDragged = m_bDragging;
+    m_bDragging = false;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+    QTreeWidgetItem* item = currentItem();
+    if (!bDragged || !item || !Context().WallView())
+        return;
+    // The processor type 5 drop only finds the screen under the point, and changes nothing.
+    if (!IsSplicingProcessor(Context().ProcessorType()))
+        return;
+    const quint32 data = GetItemData(item);
+    if (const QTreeWidgetItem* parent = item->parent()) {
+        if ((data >> 8) == GetItemData(parent))
+            DropInputOnWall(static_cast<int>(GetItemData(parent)), static_cast<int>(data & 0xFF), global);
+        return;
+    }
+    const int channel = static_cast<int>(data);
+    if (item->childCount() == 0 || FindSource(std::max(ListIndex(), 0), channel))
+        DropInputOnWall(channel, 0, global);
+}
+
+int CSignalSourceMixMatrixTree::DropInputOnWall(int channel, int mode, const QPoint& global)
+{
+    const int type = Context().ProcessorType();
+    CExampleView* wall = Context().WallView();
+    if (!wall || (!IsSplicingProcessor(type) && type != 5))
+        return 0;
+    if (mode >= 0 && mode <= 254)
+        SetModeIfListed(channel, mode);
+    const tagSourceRecord* record = FindSource(std::max(ListIndex(), 0), channel);
+    if (!record)
+        return 0;
+    tagDropRequest request;
+    request.nChannel = record->nSlotId;
+    request.nSourceType = record->nCardType;
+    Context().FillSourceName(channel, mode >= 1 && mode <= 255 ? mode : 0, &request.strSourceName,
+                             &request.strModeName);
+    request.bShowModeName = 0;
+    request.nMode = mode;
+    wall->DropSourceOnWall(request, wall->ViewPointFromGlobal(global));
+    wall->InvalidateView();
+    return 1;
+}
+
+void CSignalSourceMixMatrixTree::OnLButtonDblClk(const QPoint&)
+{
+    const int type = Context().ProcessorType();
+    CExampleView* wall = Context().WallView();
+    QTreeWidgetItem* item = currentItem();
+    if (!wall || !item || (!IsSplicingProcessor(type) && type != 0))
+        return;
+    // The operator's right is asked where the change lands: at the window selected on the wall.
+    const int panel = wall->Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    const auto& windows = wall->m_wall.windows[panel];
+    const auto selected =
+        std::find_if(windows.begin(), windows.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    if (selected == windows.end())
+        return;
+    const CRect& rc = selected->rcWindow;
+    if (!wall->CanOperateAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2))
+        return;
+    const quint32 data = GetItemData(item);
+    tagDropRequest request;
+    int channel = 0;
+    if (const QTreeWidgetItem* parent = item->parent()) {
+        if ((data >> 8) != GetItemData(parent))
+            return;
+        channel = static_cast<int>(GetItemData(parent));
+        request.strSourceName = parent->text(0);
+        request.bShowModeName = static_cast<int>(data);
+        request.nMode = static_cast<int>(data & 0xFF);
+        // A quarter becomes the input's current mode; a mode of its own does not.
+        if (request.nMode >= 1 && request.nMode <= 4)
+            SetModeIfListed(channel, request.nMode);
+    } else {
+        channel = static_cast<int>(data);
+        request.strSourceName = item->text(0);
+        if (item->childCount())
+            SetModeIfListed(channel, 0);
+    }
+    // Processor type 0 looks the input up in the list of the panel shown.
+    const tagSourceRecord* record = FindSource(type == 0 ? panel : std::max(ListIndex(), 0), channel);
+    if (!record)
+        return;
+    request.nChannel = record->nSlotId;
+    request.nSourceType = record->nCardType;
+    wall->ChangeWindowSource(request);
+}
+
+void CSignalSourceMixMatrixTree::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = QPersistentModelIndex(indexAt(event->position().toPoint()));
+        m_ptPress = event->position().toPoint();
+    }
+    CTreeOptionsCtrl::mousePressEvent(event);
+}
+
+void CSignalSourceMixMatrixTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging)
+        return;
+    if ((event->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
+        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
+        QTreeWidgetItem* item = itemFromIndex(m_pressed);
+        m_pressed = QPersistentModelIndex();
+        if (OnBeginDrag(item))
+            return;
+    }
+    CTreeOptionsCtrl::mouseMoveEvent(event);
+}
+
+void CSignalSourceMixMatrixTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressed = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton && m_bDragging) {
+        OnLButtonUp(event->globalPosition().toPoint());
+        return;
+    }
+    CTreeOptionsCtrl::mouseReleaseEvent(event);
+}
+
+void CSignalSourceMixMatrixTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(event->position().toPoint());
 }

@@ -235,6 +235,35 @@ protected:
     }
 };
 
+// The tree row of the camera page holds the tree of the outside platform in use, whose selected
+// camera the PTZ pad then names; without one the local camera tree.
+TEST_F(outlookbar, TheCameraPageShowsTheTreeOfThePlatformInUse)
+{
+    CreateBar();
+    const tagPlatformLogin saved = theApp.g_PlatformLogin;
+    SplitterCtrl& grid = Bar().m_wndCameraSplitter;
+    struct Case {
+        int enable;
+        int kind;
+        QWidget* shown;
+    };
+    const Case cases[] = {{1, 3, &Bar().m_wndMebellTree},
+                          {1, 2, &Bar().m_wndMingSoftTree},
+                          {0, 3, &Bar().m_wndCameraTree}};
+    for (const Case& c : cases) {
+        theApp.g_PlatformLogin.n3PartyPlatformEnable = c.enable;
+        theApp.g_PlatformLogin.n3PartyPlatformKind = c.kind;
+        Bar().ShowCameraTreeOfPlatform();
+        EXPECT_EQ(grid.GetCell(2, 0)->wnd, c.shown) << c.enable << c.kind;
+        for (QWidget* tree : {static_cast<QWidget*>(&Bar().m_wndCameraTree), static_cast<QWidget*>(&Bar().m_wndMebellTree),
+                              static_cast<QWidget*>(&Bar().m_wndMingSoftTree)})
+            EXPECT_EQ(tree->isHidden(), tree != c.shown) << c.enable << c.kind;
+    }
+    EXPECT_TRUE(Bar().m_wndMebellTree.IsCreated());
+    EXPECT_TRUE(Bar().m_wndMingSoftTree.IsCreated());
+    theApp.g_PlatformLogin = saved;
+}
+
 TEST_F(outlookbar, APageWindowThatFailsStopsTheBuildingAndIsMadeByTheNextOne)
 {
     using P = COutlookBar;
@@ -252,7 +281,7 @@ TEST_F(outlookbar, APageWindowThatFailsStopsTheBuildingAndIsMadeByTheNextOne)
         bar.BuildPages(0);
         ASSERT_FALSE(bar.made.empty());
         EXPECT_EQ(bar.made.front(), failing) << "the windows made before are not made again";
-        EXPECT_EQ(bar.made.back(), P::kCameraTreeWnd);
+        EXPECT_EQ(bar.made.back(), P::kMingSoftTreeWnd);
         EXPECT_EQ(bar.m_wndCameraSplitter.GetRowCount(), 3);
     }
     EXPECT_TRUE(testsupport::DailyLogs(m_folder.Path() + "Log").contains(QStringLiteral("导航栏")));

@@ -3,6 +3,7 @@
 // writes.
 #include "CommSettingsFixture.h"
 
+#include "cameras/MebellServerConfig.h"
 #include "cameras/MonitorTopPlantDlg.h"
 #include "platform/Files.h"
 #include "support/ModalScript.h"
@@ -223,4 +224,57 @@ TEST_F(commsettings, AFailedWriteLeavesBothFilesAsTheyWereAndTheDialogOpen)
         EXPECT_EQ(Controller().strIP, "192.168.1.10") << failing;
         EXPECT_EQ(Controller().nNetMode, 1) << failing;
     }
+}
+
+// "美电服务器" edits the frame's web-service record: Cancel stores nothing; OK hands the edited
+// record to the store, which writes the nine keys and selects the MEbell platform.
+TEST_F(commsettings, TheMebellButtonStoresTheEditedWebServices)
+{
+    theApp.g_PlatformLogin.n3PartyPlatformEnable = 1;
+    const QString settingFile = theApp.g_strAppDir + "Controllers\\Config\\setting.ini";
+    tagWebServiceSettings current;
+    current.strCameraUrl = "http://10.0.0.5:8080/VSMS/Camera";
+    current.strLogonPassword = "logon-pw";
+    current.nLogonServerPort = 8800;
+    int stores = 0;
+    auto dialog = Open();
+    EXPECT_FALSE(dialog->Button(1975)->isHidden());
+    dialog->SetWebService(current, [&](const tagWebServiceSettings& config) {
+        ++stores;
+        return CMebellServerConfig::StoreSettings(settingFile, config);
+    });
+    {
+        testsupport::ModalScript script;
+        script.Then<CMebellServerConfig>([](CMebellServerConfig* d) {
+            d->Edit(1977)->setText("changed");
+            d->reject();
+        });
+        dialog->Button(1975)->click();
+        EXPECT_EQ(script.Done(), 1);
+    }
+    EXPECT_EQ(stores, 0);
+    EXPECT_FALSE(QFile::exists(platform::NativePath(TopPlantIniPath())));
+
+    testsupport::ModalScript script;
+    script.Then<CMebellServerConfig>([](CMebellServerConfig* d) {
+        d->EnableBox()->click();
+        d->Edit(1976)->setText("http://10.0.0.5:8080/VSMS/Address");
+        d->Edit(1979)->setText("user-guid");
+        d->accept();
+    });
+    dialog->Button(1975)->click();
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(stores, 1);
+    const auto key = [&](const char* name) {
+        return platform::GetPrivateProfileString("SoftWare", name, "<none>", settingFile);
+    };
+    EXPECT_EQ(key("MEBellEnable"), "1");
+    EXPECT_EQ(key("WebServiceAddrUrl"), "http://10.0.0.5:8080/VSMS/Address");
+    EXPECT_EQ(key("WebServiceCameraUrl"), "http://10.0.0.5:8080/VSMS/Camera");
+    EXPECT_EQ(key("UserID"), "user-guid");
+    EXPECT_EQ(key("WebServiceUserLogonServerPort"), "8800");
+    EXPECT_EQ(key("WebServiceUserLogonPassword"), "logon-pw");
+    EXPECT_EQ(TopPlant("3PartyPlantformEnable", "selected"), "3");
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_EQ(QFileInfo(platform::NativePath(settingFile)).permissions() & others, QFileDevice::Permissions());
 }

@@ -1,6 +1,7 @@
 #include "devices/contrl/Contrl.h"
 
 #include "devices/contrl/ContrlConnection.h"
+#include "devices/contrl/ContrlPreviewEncoders.h"
 #include "devices/contrl/ContrlWire.h"
 
 #include <algorithm>
@@ -817,6 +818,29 @@ int HT_GetJPGEncoderList(long lHandle, tagJPEGDecoderList* pList)
 int HT_GetJPGEncoderIP(long lHandle, tagIPSLOTCARD_IP* pEncoder)
 {
     return ExchangeRecord(lHandle, Call::GetJPGEncoderIP, pEncoder);
+}
+
+int HT_SetJPGEncoderIP(long lHandle, const tagIPSLOTCARD_IP* pEncoder)
+{
+    return SendRecord(lHandle, Call::SetJPGEncoderIP, pEncoder);
+}
+
+int HT_GetJPGEncoderMode(long lHandle, int nEncoderId, char* pszText)
+{
+    if (!pszText)
+        return 0;
+    return Invoke(lHandle, Call::GetJPGEncoderMode, IntsRequest({nEncoderId}), [&](Reader& r) {
+        std::string text;
+        if (!r.Text(text) || !r.Done())
+            return false;
+        CopyText(text, pszText, kEncoderModeTextSize);
+        return true;
+    });
+}
+
+int HT_SetJPGEncoderMode(long lHandle, int nEncoderId, int nMode)
+{
+    return SendInts(lHandle, Call::SetJPGEncoderMode, {nEncoderId, nMode});
 }
 
 // ---- Inputs and the serial loop-out ----------------------------------------------------------------------

@@ -108,6 +108,11 @@ enum class Call : uint16_t {
     SetIPSlotCardIP = 252,
     // The test-pattern generator of the screen groups, in a block of its own.
     TModeFun = 281,
+    // A preview encoder's network address set, and its output mode read and set, in a block of
+    // their own.
+    SetJPGEncoderIP = 261,
+    GetJPGEncoderMode = 262,
+    SetJPGEncoderMode = 263,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.

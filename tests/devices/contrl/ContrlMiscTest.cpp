@@ -3,6 +3,8 @@
 // history. Records are compared with bytes written out by hand here.
 #include "ContrlFixture.h"
 
+#include "devices/contrl/ContrlPreviewEncoders.h"
+
 #include <QJsonObject>
 
 #include <cstring>
@@ -376,4 +378,47 @@ TEST_F(misc, TextOverlayRecordsAndVgaRanges)
         EXPECT_EQ(HT_FontOverlayContextFun(m_handle, &broken), 0);
     }
     EXPECT_EQ(overlays().size(), 1);
+}
+
+TEST_F(misc, PreviewEncoderAddressAndModeAreSet)
+{
+    const QJsonArray encoders = m_sim.Processor().value(QStringLiteral("jpegEncoders")).toArray();
+    ASSERT_FALSE(encoders.isEmpty());
+    const int id = encoders[0].toObject().value(QStringLiteral("id")).toInt();
+    const auto encoder = [&] { return m_sim.Processor().value(QStringLiteral("jpegEncoders")).toArray()[0].toObject(); };
+
+    // 10.1.2.3 / 255.255.255.0 / 10.1.2.1, 00-11-22-33-44-55.
+    tagIPSLOTCARD_IP record = FromBytes<tagIPSLOTCARD_IP>({
+        static_cast<uint8_t>(id), 0, 0, 0, 3, 2, 1, 10, 0, 255, 255, 255, 1, 2, 1, 10,
+        0x55, 0x44, 0x33, 0x22, 0x11, 0x00, 0, 0});
+    ASSERT_NE(HT_SetJPGEncoderIP(m_handle, &record), 0);
+    EXPECT_EQ(encoder().value(QStringLiteral("ip")).toString(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(encoder().value(QStringLiteral("netmask")).toString(), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(encoder().value(QStringLiteral("gateway")).toString(), QStringLiteral("10.1.2.1"));
+    EXPECT_EQ(encoder().value(QStringLiteral("mac")).toString(), QStringLiteral("00-11-22-33-44-55"));
+    tagIPSLOTCARD_IP read = RecordOfInts<tagIPSLOTCARD_IP>({id});
+    ASSERT_NE(HT_GetJPGEncoderIP(m_handle, &read), 0);
+    EXPECT_EQ(BytesOf(read), BytesOf(record));
+
+    char text[kEncoderModeTextSize];
+    std::memset(text, 'x', sizeof(text));
+    ASSERT_NE(HT_GetJPGEncoderMode(m_handle, id, text), 0);
+    EXPECT_STREQ(text, "1280*720@60p");
+    ASSERT_NE(HT_SetJPGEncoderMode(m_handle, id, 1), 0);
+    ASSERT_NE(HT_GetJPGEncoderMode(m_handle, id, text), 0);
+    EXPECT_STREQ(text, "1920*1080@30p");
+    EXPECT_EQ(encoder().value(QStringLiteral("mode")).toInt(), 1);
+
+    // Refused: another mode, an unknown encoder, a padding byte, a null buffer.
+    EXPECT_EQ(HT_SetJPGEncoderMode(m_handle, id, 2), 0);
+    EXPECT_EQ(HT_SetJPGEncoderMode(m_handle, 99, 0), 0);
+    EXPECT_EQ(HT_GetJPGEncoderMode(m_handle, 99, text), 0);
+    EXPECT_EQ(HT_GetJPGEncoderMode(m_handle, id, nullptr), 0);
+    tagIPSLOTCARD_IP padded = record;
+    padded.byReserved[1] = 1;
+    EXPECT_EQ(HT_SetJPGEncoderIP(m_handle, &padded), 0);
+    tagIPSLOTCARD_IP unknown = record;
+    unknown.nChannel = 99;
+    EXPECT_EQ(HT_SetJPGEncoderIP(m_handle, &unknown), 0);
+    EXPECT_EQ(encoder().value(QStringLiteral("mode")).toInt(), 1);
 }

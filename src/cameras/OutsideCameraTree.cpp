@@ -1,0 +1,318 @@
+#include "cameras/OutsideCameraTree.h"
+
+#include "app/ControlId.h"
+#include "cameras/LocalCameraPlatformTree.h"
+#include "cameras/PTZDialog.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+namespace {
+
+const QSize kImageSize(32, 24);
+
+QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset)
+{
+    QTreeWidgetItem* parent = item->parent();
+    QTreeWidget* tree = item->treeWidget();
+    if (parent)
+        return parent->child(parent->indexOfChild(item) + offset);
+    return tree ? tree->topLevelItem(tree->indexOfTopLevelItem(item) + offset) : nullptr;
+}
+
+}  // namespace
+
+COutsideCameraTree::COutsideCameraTree()
+    : m_ownContext(MakeFrameLocalCameraTreeContext()), m_context(m_ownContext.get())
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setIconSize(kImageSize);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    SetImageList(CImageStrip(DrawOutsideTreeBitmap(), kImageSize));
+}
+
+COutsideCameraTree::~COutsideCameraTree() = default;
+
+void COutsideCameraTree::SetContext(ILocalCameraTreeContext* context)
+{
+    m_context = context ? context : m_ownContext.get();
+}
+
+int COutsideCameraTree::Create(QWidget* parent, uint id)
+{
+    if (!parent)
+        return 0;
+    setParent(parent);
+    SetDlgCtrlID(this, static_cast<int>(id));
+    m_bCreated = true;
+    return 1;
+}
+
+QImage COutsideCameraTree::DrawOutsideTreeBitmap()
+{
+    // The local tree's pictures of the same meaning, placed where these trees look for them.
+    const QImage local = CLocalCameraPlatformTree::DrawCameraTreeBitmap();
+    const int w = kImageSize.width();
+    QImage strip(kImageCount * w, kImageSize.height(), QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    const auto copy = [&](int to, int from) {
+        p.drawImage(QPoint(to * w, 0), local, QRect(from * w, 0, w, kImageSize.height()));
+    };
+    copy(kImageGroup, CLocalCameraPlatformTree::kImageGroup);
+    copy(kImageBullet, CLocalCameraPlatformTree::kImageFixedOnline);
+    copy(kImageDome, CLocalCameraPlatformTree::kImagePtzOnline);
+    for (const int image : {kImageFixedOnline, kImageFixedOffline, kImagePtzOnline, kImagePtzOffline})
+        copy(image, image);
+    copy(kImageRoot, CLocalCameraPlatformTree::kImageRoot);
+    return strip;
+}
+
+// ---- Root items -----------------------------------------------------------------------------
+
+QTreeWidgetItem* COutsideCameraTree::FindRootItem(const QString& text) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->text(0) == text)
+            return topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* COutsideCameraTree::InsertRootItem(const QString& text, quint32 data, bool bExpand)
+{
+    if (FindRootItem(text))
+        return nullptr;
+    QTreeWidgetItem* item = AddGroupItem(text, data, kImageGroup);
+    item->setExpanded(bExpand);
+    return item;
+}
+
+bool COutsideCameraTree::DeleteRootItem(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    QTreeWidgetItem* item = FindRootItem(text);
+    if (!item)
+        return false;
+    delete item;
+    return true;
+}
+
+// ---- Cameras --------------------------------------------------------------------------------
+
+QTreeWidgetItem* COutsideCameraTree::InsertCameraItem(QTreeWidgetItem* parent, const QString& text, quint32 data,
+                                                      int image, int cameraId, int groupId)
+{
+    QTreeWidgetItem* item = AddGroupItem(text, data, image, parent);
+    item->setData(0, kCameraIdRole, cameraId);
+    item->setData(0, kGroupIdRole, groupId);
+    return item;
+}
+
+int COutsideCameraTree::CameraIdOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kCameraIdRole).toInt() : 0;
+}
+
+int COutsideCameraTree::GroupIdOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kGroupIdRole).toInt() : 0;
+}
+
+bool COutsideCameraTree::IsGroupItem(const QTreeWidgetItem* item)
+{
+    return !item || (GetItemData(item) & kGroupBit) != 0 || !item->data(0, kCameraIdRole).isValid();
+}
+
+int COutsideCameraTree::GetSelectedCameraId() const
+{
+    if (!m_bCreated)
+        return 0;
+    const QTreeWidgetItem* item = currentItem();
+    if (!item || !item->isSelected() || IsGroupItem(item))
+        return 0;
+    return CameraIdOf(item);
+}
+
+// ---- Gestures -------------------------------------------------------------------------------
+
+int COutsideCameraTree::HitTestRow(const QPoint& point) const
+{
+    QTreeWidgetItem* item = itemAt(point);
+    if (!item)
+        return -1;
+    QRect row = GetLabelRect(item);
+    row.setRight(viewport()->rect().right());
+    return row.contains(point) ? 1 : -1;
+}
+
+bool COutsideCameraTree::OnBeginDrag(QTreeWidgetItem* item)
+{
+    if (!item || IsGroupItem(item))
+        return false;
+    setCurrentItem(item);
+    viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
+    m_bDragging = true;
+    return true;
+}
+
+void COutsideCameraTree::OnLButtonUp(const QPoint& global)
+{
+    // Every release ends the drag, wherever it happens.
+    const bool bDragged = m_bDragging;
+    m_bDragging = false;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+    if (bDragged)
+        DropSelected(global);
+}
+
+void COutsideCameraTree::OnLButtonDown(QMouseEvent* event)
+{
+    CTreeOptionsCtrl::OnLButtonDown(event);
+    unsigned flags = 0;
+    QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);
+    if (!item)
+        return;
+    setCurrentItem(item);
+    SetDropHighlight(item);
+    OnItemClicked(item);
+}
+
+void COutsideCameraTree::TellPtzPad(bool bEnable)
+{
+    if (CPTZDialog* pad = m_context->PtzPad())
+        pad->EnablePtz(bEnable ? 1 : 0);
+}
+
+void COutsideCameraTree::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        return;  // these trees offer no menu
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = QPersistentModelIndex(indexAt(event->position().toPoint()));
+        m_ptPress = event->position().toPoint();
+    }
+    CTreeOptionsCtrl::mousePressEvent(event);
+}
+
+void COutsideCameraTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging)
+        return;
+    if ((event->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
+        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
+        QTreeWidgetItem* item = itemFromIndex(m_pressed);
+        m_pressed = QPersistentModelIndex();
+        if (OnBeginDrag(item))
+            return;
+    }
+    CTreeOptionsCtrl::mouseMoveEvent(event);
+}
+
+void COutsideCameraTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressed = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton && m_bDragging) {
+        OnLButtonUp(event->globalPosition().toPoint());
+        return;
+    }
+    CTreeOptionsCtrl::mouseReleaseEvent(event);
+}
+
+void COutsideCameraTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(event->position().toPoint());
+    if (m_bDefaultDoubleClick)
+        CTreeOptionsCtrl::mouseDoubleClickEvent(event);
+}
+
+// ---- Blink ----------------------------------------------------------------------------------
+
+void COutsideCameraTree::ShowLocated(QTreeWidgetItem* item)
+{
+    scrollToItem(item, QAbstractItemView::PositionAtTop);
+    setCurrentItem(item);
+    m_nBlinkCount = kBlinkSteps;
+    m_blinkTimer.start(kBlinkMs, this);
+}
+
+bool COutsideCameraTree::IsBold(const QTreeWidgetItem* item)
+{
+    return item && item->font(0).bold();
+}
+
+void COutsideCameraTree::SetBold(QTreeWidgetItem* item, bool bBold)
+{
+    QFont font = item->font(0);
+    font.setBold(bBold);
+    item->setFont(0, font);
+}
+
+QTreeWidgetItem* COutsideCameraTree::DropHighlight() const
+{
+    return m_dropHighlight.isValid() ? itemFromIndex(m_dropHighlight) : nullptr;
+}
+
+void COutsideCameraTree::SetDropHighlight(QTreeWidgetItem* item)
+{
+    if (QTreeWidgetItem* old = DropHighlight())
+        old->setData(0, Qt::BackgroundRole, QVariant());
+    m_dropHighlight = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+    if (item)
+        item->setData(0, Qt::BackgroundRole, palette().brush(QPalette::Inactive, QPalette::Highlight));
+}
+
+void COutsideCameraTree::OnTimer(int id)
+{
+    if (id != kBlinkTimerId)
+        return;
+    QTreeWidgetItem* item = currentItem();
+    if (!item || !item->isSelected()) {
+        // Nothing left to blink.
+        m_blinkTimer.stop();
+        return;
+    }
+    if (m_nBlinkCount < 1) {
+        m_blinkTimer.stop();
+        m_context->FocusWallView();
+        return;
+    }
+    if (m_nBlinkCount % 2 == 0) {
+        SetBold(item, true);
+        SetDropHighlight(item);
+    } else {
+        SetBold(item, false);
+    }
+    --m_nBlinkCount;
+}
+
+void COutsideCameraTree::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_blinkTimer.timerId())
+        OnTimer(kBlinkTimerId);
+    else
+        CTreeOptionsCtrl::timerEvent(event);
+}
+
+// ---- Search ---------------------------------------------------------------------------------
+
+QTreeWidgetItem* FindCameraItemByText(QTreeWidgetItem* start, const QString& text)
+{
+    for (QTreeWidgetItem* item = start; item; item = Sibling(item, 1)) {
+        if (item->text(0) == text)
+            return item;
+    }
+    for (QTreeWidgetItem* item = start; item; item = Sibling(item, 1)) {
+        if (item->childCount() == 0)
+            continue;
+        if (QTreeWidgetItem* found = FindCameraItemByText(item->child(0), text))
+            return found;
+    }
+    return nullptr;
+}

@@ -1,0 +1,107 @@
+#include "wall/commands/OutsideCameraDrop.h"
+
+#include "cameras/MingSoftPlatform.h"
+#include "cameras/WindowRegistry.h"
+#include "platform/CodePage.h"
+#include "wall/view/ExampleView.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsDecoderKind(int kind)
+{
+    return kind == 11 || kind == 14;
+}
+
+bool OpensMebellCameras(int processorType)
+{
+    return processorType == 2 || processorType == 4;
+}
+
+std::string CodeOf(const tgaViewCamera& camera)
+{
+    return std::string(camera.szCode, strnlen(camera.szCode, sizeof(camera.szCode)));
+}
+
+}  // namespace
+
+int COutsideCameraDrop::PutMebellCameraOnSelectedWindows(int cameraId)
+{
+    const int panel = m_view.Context().CurrentPanel();
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !CWallPanels::IsPanel(panel))
+        return 0;
+    const auto& windows = m_view.m_wall.windows[panel];
+    const auto targets = std::count_if(windows.begin(), windows.end(),
+                                       [](const tagWallWindow& w) { return w.bSelected && IsDecoderKind(w.nKind); });
+    tgaViewCamera camera;
+    if (targets == 0 || !CWindowRegistry::GetInstance()->FindMebellCameraById(cameraId, &camera))
+        return 0;
+    // The view sends to the first selected window and asks the operator's right there itself.
+    for (int i = 0; i < targets; ++i) {
+        m_view.DropMebellCamera(camera, 1);
+        m_view.InvalidateView();
+    }
+    return static_cast<int>(targets);
+}
+
+int COutsideCameraDrop::DropMebellCameraAt(int cameraId, const QPoint& global)
+{
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.IsOnViewport(global))
+        return 0;
+    CWindowRegistry* registry = CWindowRegistry::GetInstance();
+    tgaViewCamera camera;
+    if (!registry->FindMebellCameraById(cameraId, &camera))
+        return 0;
+    const int card = registry->AebellCardOf(CodeOf(camera));
+    const std::vector<tagSourceRecord> sources = m_view.CommandContext().SourceList(0);
+    if (std::none_of(sources.begin(), sources.end(), [card](const tagSourceRecord& r) { return r.nSlotId == card; }))
+        return 0;
+    m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
+    const int opened = m_view.DropMebellCamera(camera, 0);
+    if (opened)
+        m_view.BindMebellCameraToWindow(camera, 0);
+    m_view.InvalidateView();
+    return opened ? 1 : 0;
+}
+
+int COutsideCameraDrop::PutMingSoftCameraOnSelectedWindow(int group, int camera)
+{
+    tagWINCONTEXT context;
+    int kind = 0, picture = 0;
+    if (!m_view.GetMixMatrixDropTarget(&context, &kind, &picture))
+        return 0;
+    // The target's own panel (panel 0 for the mixed matrix) decides the operator's right.
+    const tagWallWindow* target = m_view.m_wall.FindWindow(context.nWindowId, context.nGroup);
+    if (!target || !m_view.CanOperateOnWindow(*target, context.nGroup))
+        return 0;
+    CMingSoftPlatform* platform = CMingSoftPlatform::GetInstance();
+    tagPlatformCamera found;
+    if (!platform->FindCamera(group, camera, &found, nullptr, nullptr))
+        return 0;
+    // A line the card refused leaves the window's record as it was.
+    if (!platform->BuildStreamLine(context.nInput, 0, platform::FromAnsi(found.strText3), found.nNumber,
+                                   platform::FromAnsi(found.strName)))
+        return 0;
+    m_view.BindMingSoftCameraToSelectedWindow(group, camera);
+    m_view.InvalidateView();
+    return 1;
+}
+
+int COutsideCameraDrop::DropMingSoftCameraAt(int group, int camera, const QPoint& global)
+{
+    const CPoint pt = m_view.ViewPointFromGlobal(global);
+    tagWINCONTEXT context;
+    int kind = 0;
+    if (!m_view.IsOnViewport(global) || !m_view.GetWindowAtPoint(pt, &context, &kind))
+        return 0;
+    tagPlatformCamera found;
+    int groupId = 0;
+    if (!CMingSoftPlatform::GetInstance()->FindCamera(group, camera, &found, nullptr, &groupId))
+        return 0;
+    m_view.m_ptDrop = pt;
+    m_view.DropMingSoftCamera(groupId, platform::FromAnsi(found.strText3), found, 0);
+    m_view.InvalidateView();
+    return 1;
+}

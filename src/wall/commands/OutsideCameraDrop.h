@@ -1,0 +1,31 @@
+#pragma once
+// Cameras of the outside video platforms (MEbell, MingSoft) put on the wall view from their
+// trees: double-clicked onto the selected IP decoder windows, or dropped on the window under a
+// screen point. The view's operations do the work; every branch asks the operator's right at its
+// target window before anything is sent to a card. User-interface thread only.
+
+#include <QPoint>
+
+class CExampleView;
+
+class COutsideCameraDrop {
+public:
+    explicit COutsideCameraDrop(CExampleView& view) : m_view(view) {}
+
+    // MEbell, processor types 2 and 4: the registry's camera of that id onto the selected
+    // decoder windows of the current panel. The number of windows it was sent for.
+    int PutMebellCameraOnSelectedWindows(int cameraId);
+    // MEbell, processor types 2 and 4: the camera onto the window under the screen point, when
+    // the card the AEBELL list gives it (1 when unlisted) is one of the inputs. 1 when the
+    // camera was opened there.
+    int DropMebellCameraAt(int cameraId, const QPoint& global);
+
+    // MingSoft: the platform's camera (group, camera) onto picture 0 of the selected decoder
+    // window (the mixed matrix: the card feeding it). 1 when the card took it.
+    int PutMingSoftCameraOnSelectedWindow(int group, int camera);
+    // MingSoft: the camera onto the window under the screen point. 1 when it was handed to it.
+    int DropMingSoftCameraAt(int group, int camera, const QPoint& global);
+
+private:
+    CExampleView& m_view;
+};
