@@ -6,6 +6,7 @@
 #include "cameras/MebellServerConfig.h"
 #include "cameras/MonitorTopPlantDlg.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>
