@@ -443,9 +443,13 @@ TEST_F(dialogcmds, TheCommunicationSettingsRunTheAlarmServiceOnlyWhileItIsSwitch
     ASSERT_TRUE(Send(kCommunicationSettings));
     ASSERT_TRUE(m_frame->m_hAlarmServiceThread);
 
+    // The service binds on its own thread: a connection made before that is refused and tried again.
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-    ASSERT_TRUE(spin([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(spin([&] {
+        if (client.state() == QAbstractSocket::UnconnectedState)
+            client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        return client.state() == QAbstractSocket::ConnectedState;
+    }));
     client.write("<CALL,-1,9>");
     const QByteArray warning =
         "<Warning ,Client Software doesnt has Layouts id=[0] file ,hardware may has it, try other id>\r\n";

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QJsonDocument>
 
@@ -26,10 +27,14 @@ QString SimScenario(const QString& name)
 
 bool WaitUntil(const std::function<bool()>& condition, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() >= ms)
+            return condition();
         QThread::msleep(10);
-    return condition();
+    }
+    return true;
 }
 
 QString SimProcess::BinaryPath()

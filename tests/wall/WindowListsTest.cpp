@@ -128,6 +128,7 @@ TEST_F(windowlistsview, OnTopTakesTheSelectedOrTopMostWindowOfTheCurrentPanelUnd
         {"the selected one keeps its own input", 0, 5, -1, 5, 1},
         {"another panel: the window stays on it", 1, -1, 3, 7, 3},
     };
+    commands.sourceModes[1] = {};  // the windows' own input has its cut modes, as input 3 has
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (auto& list : view.m_wall.windows)
