@@ -1,4 +1,5 @@
 #include "cameras/LocalCameraPlatformTree.h"
+#include "cameras/CameraTreeBlink.h"
 
 #include "app/ControlId.h"
 #include "app/DialogResult.h"
@@ -345,52 +346,28 @@ int CLocalCameraPlatformTree::LocateCameraByUrl(const QString& url)
 
 bool CLocalCameraPlatformTree::IsBold(const QTreeWidgetItem* item)
 {
-    return item && item->font(0).bold();
+    return cameratree::IsBold(item);
 }
 
 void CLocalCameraPlatformTree::SetBold(QTreeWidgetItem* item, bool bBold)
 {
-    QFont font = item->font(0);
-    font.setBold(bBold);
-    item->setFont(0, font);
+    cameratree::SetBold(item, bBold);
 }
 
 QTreeWidgetItem* CLocalCameraPlatformTree::DropHighlight() const
 {
-    return m_dropHighlight.isValid() ? itemFromIndex(m_dropHighlight) : nullptr;
+    return cameratree::HighlightedItem(*this, m_dropHighlight);
 }
 
 void CLocalCameraPlatformTree::SetDropHighlight(QTreeWidgetItem* item)
 {
-    if (QTreeWidgetItem* old = DropHighlight())
-        old->setData(0, Qt::BackgroundRole, QVariant());
-    m_dropHighlight = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
-    if (item)
-        item->setData(0, Qt::BackgroundRole, palette().brush(QPalette::Inactive, QPalette::Highlight));
+    cameratree::MoveHighlight(*this, m_dropHighlight, item);
 }
 
 void CLocalCameraPlatformTree::OnTimer(int id)
 {
-    if (id != kBlinkTimerId)
-        return;
-    QTreeWidgetItem* item = currentItem();
-    if (!item || !item->isSelected()) {
-        // Nothing left to blink.
-        m_blinkTimer.stop();
-        return;
-    }
-    if (m_nBlinkCountdown < 1) {
-        m_blinkTimer.stop();
+    if (id == kBlinkTimerId && cameratree::BlinkStep(*this, m_blinkTimer, m_nBlinkCountdown, m_dropHighlight))
         m_context->FocusWallView();
-        return;
-    }
-    if (m_nBlinkCountdown % 2 == 0) {
-        SetBold(item, true);
-        SetDropHighlight(item);
-    } else {
-        SetBold(item, false);
-    }
-    --m_nBlinkCountdown;
 }
 
 void CLocalCameraPlatformTree::timerEvent(QTimerEvent* event)

@@ -1,4 +1,5 @@
 #include "cameras/OutsideCameraTree.h"
+#include "cameras/CameraTreeBlink.h"
 
 #include "app/ControlId.h"
 #include "cameras/LocalCameraPlatformTree.h"
@@ -244,52 +245,28 @@ void COutsideCameraTree::ShowLocated(QTreeWidgetItem* item)
 
 bool COutsideCameraTree::IsBold(const QTreeWidgetItem* item)
 {
-    return item && item->font(0).bold();
+    return cameratree::IsBold(item);
 }
 
 void COutsideCameraTree::SetBold(QTreeWidgetItem* item, bool bBold)
 {
-    QFont font = item->font(0);
-    font.setBold(bBold);
-    item->setFont(0, font);
+    cameratree::SetBold(item, bBold);
 }
 
 QTreeWidgetItem* COutsideCameraTree::DropHighlight() const
 {
-    return m_dropHighlight.isValid() ? itemFromIndex(m_dropHighlight) : nullptr;
+    return cameratree::HighlightedItem(*this, m_dropHighlight);
 }
 
 void COutsideCameraTree::SetDropHighlight(QTreeWidgetItem* item)
 {
-    if (QTreeWidgetItem* old = DropHighlight())
-        old->setData(0, Qt::BackgroundRole, QVariant());
-    m_dropHighlight = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
-    if (item)
-        item->setData(0, Qt::BackgroundRole, palette().brush(QPalette::Inactive, QPalette::Highlight));
+    cameratree::MoveHighlight(*this, m_dropHighlight, item);
 }
 
 void COutsideCameraTree::OnTimer(int id)
 {
-    if (id != kBlinkTimerId)
-        return;
-    QTreeWidgetItem* item = currentItem();
-    if (!item || !item->isSelected()) {
-        // Nothing left to blink.
-        m_blinkTimer.stop();
-        return;
-    }
-    if (m_nBlinkCount < 1) {
-        m_blinkTimer.stop();
+    if (id == kBlinkTimerId && cameratree::BlinkStep(*this, m_blinkTimer, m_nBlinkCount, m_dropHighlight))
         m_context->FocusWallView();
-        return;
-    }
-    if (m_nBlinkCount % 2 == 0) {
-        SetBold(item, true);
-        SetDropHighlight(item);
-    } else {
-        SetBold(item, false);
-    }
-    --m_nBlinkCount;
 }
 
 void COutsideCameraTree::timerEvent(QTimerEvent* event)
