@@ -1,4 +1,5 @@
 #include "cameras/OutsideCameraTree.h"
+#include "controls/TreeDragGesture.h"
 #include "cameras/CameraTreeBlink.h"
 
 #include "app/ControlId.h"
@@ -194,10 +195,7 @@ void COutsideCameraTree::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
         return;  // these trees offer no menu
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = QPersistentModelIndex(indexAt(event->position().toPoint()));
-        m_ptPress = event->position().toPoint();
-    }
+    treedrag::NotePress(*this, event, m_pressed, m_ptPress);
     CTreeOptionsCtrl::mousePressEvent(event);
 }
 
@@ -205,13 +203,8 @@ void COutsideCameraTree::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_bDragging)
         return;
-    if ((event->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
-        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
-        QTreeWidgetItem* item = itemFromIndex(m_pressed);
-        m_pressed = QPersistentModelIndex();
-        if (OnBeginDrag(item))
-            return;
-    }
+    if (QTreeWidgetItem* item = treedrag::DragStart(*this, event, m_pressed, m_ptPress); item && OnBeginDrag(item))
+        return;
     CTreeOptionsCtrl::mouseMoveEvent(event);
 }
 

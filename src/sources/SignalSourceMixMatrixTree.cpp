@@ -1,4 +1,5 @@
 #include "sources/SignalSourceMixMatrixTree.h"
+#include "controls/TreeDragGesture.h"
 
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
@@ -328,10 +329,7 @@ void CSignalSourceMixMatrixTree::OnLButtonDblClk(const QPoint&)
 
 void CSignalSourceMixMatrixTree::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = QPersistentModelIndex(indexAt(event->position().toPoint()));
-        m_ptPress = event->position().toPoint();
-    }
+    treedrag::NotePress(*this, event, m_pressed, m_ptPress);
     CTreeOptionsCtrl::mousePressEvent(event);
 }
 
@@ -339,13 +337,8 @@ void CSignalSourceMixMatrixTree::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_bDragging)
         return;
-    if ((event->buttons() & Qt::LeftButton) && m_pressed.isValid() &&
-        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
-        QTreeWidgetItem* item = itemFromIndex(m_pressed);
-        m_pressed = QPersistentModelIndex();
-        if (OnBeginDrag(item))
-            return;
-    }
+    if (QTreeWidgetItem* item = treedrag::DragStart(*this, event, m_pressed, m_ptPress); item && OnBeginDrag(item))
+        return;
     CTreeOptionsCtrl::mouseMoveEvent(event);
 }
 
