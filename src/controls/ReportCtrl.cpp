@@ -284,8 +284,8 @@ bool CReportCtrl::SetColumnsFromText(const QString& text)
     DeleteAllColumns();
     EndEdit(true);
     int inserted = 0;
-    for (const QString& spec : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList fields = spec.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& column : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList fields = column.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (fields.isEmpty())
             continue;
         const int width = fields.size() > 1 ? DecimalTextValue(fields[1]) : kDefaultWidth;
