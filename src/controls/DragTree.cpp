@@ -313,6 +313,7 @@ void CDragTree::paintEvent(QPaintEvent* event)
         return;
     }
     // The tree paints on white off screen; what stays white shows the background.
+    executeDelayedItemsLayout();
     const qreal ratio = viewport()->devicePixelRatioF();
     QImage tree(viewport()->size() * ratio, QImage::Format_RGB32);
     tree.setDevicePixelRatio(ratio);
