@@ -2,10 +2,10 @@
 // protocol (to a recording transport, and once to a display wall played by the simulator), the
 // power page's scene controls, the value plates and their captions, and the arrows on the plates.
 #include "app/LanguageFixture.h"
+#include "display/ScreenOperateFixture.h"
 
 #include "app/Globals.h"
 #include "controls/ButtonST.h"
-#include "devices/deviceex/DeviceEx.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/adjust/AdjustCommands.h"
 #include "display/adjust/LedAdjustPages.h"
@@ -21,55 +21,18 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include <cstring>
 #include <mutex>
 
 namespace {
 
-constexpr int kGroup = 1;  // the dialog's screen group: wall 2 of the display-wall plug-in
 enum { kPageA, kPageB, kPageC, kPageD, kPageE, kPageF };
 
-tagPanelConfig AdjustPanel(int cols, int rows)
-{
-    tagPanelConfig panel;
-    panel.nCols = cols;
-    panel.nRows = rows;
-    return panel;
-}
-
-QString FrameText(int protocol, const std::uint8_t* data, int count)
-{
-    return QStringLiteral("%1/%2 %3")
-        .arg(kGroup + 1)
-        .arg(protocol)
-        .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(data), count).toHex(' ').toUpper()));
-}
-
-class pictureAdjustPages : public ::testing::Test {
+class pictureAdjustPages : public ScreenOperateFixture {
 protected:
-    pictureAdjustPages() : m_savedPanel(g_nPanel), m_savedProtocol(Settings().GetGroupProtocol(kGroup))
-    {
-        g_nPanel = kGroup;
-    }
-    ~pictureAdjustPages() override
-    {
-        Settings().SetGroupProtocol(kGroup, m_savedProtocol);
-        g_nPanel = m_savedPanel;
-    }
-    static CScreenCtrlSettings& Settings() { return *CScreenCtrlSettings::GetInstance(); }
-
-    // The dialog of a group of that protocol with screen 2 of its 3 x 2 wall chosen, its frames
-    // recorded instead of sent.
+    // The dialog of a group of that protocol with screen 2 of its 3 x 2 wall chosen.
     std::unique_ptr<CScreenOperate> Open(int protocol)
     {
-        Settings().SetGroupProtocol(kGroup, protocol);
-        auto dialog = std::make_unique<CScreenOperate>(AdjustPanel(3, 2));
-        dialog->Sender().SetTransport([this](int, int p, const std::uint8_t* data, int count) {
-            std::lock_guard<std::mutex> g(m_lock);
-            m_events << FrameText(p, data, count);
-            return 1;
-        });
-        dialog->Sender().SetSleeper([](std::stop_token, unsigned) {});
+        std::unique_ptr<CScreenOperate> dialog = ScreenOperateFixture::Open(protocol, ScreenPanel(3, 2));
         dialog->Wall()->MarkScreens(1, 2, 1, 1);
         return dialog;
     }
@@ -82,25 +45,23 @@ protected:
             std::vector<int> skipped;
             display::BuildCommandFrames(protocol, c.a, c.b, 0, dialog.Wall()->GetScreens(), &frames, &skipped);
             for (const display::ScreenFrame& f : frames)
-                out << FrameText(protocol, f.data(), static_cast<int>(f.size()));
+                out << FrameText(kGroup + 1, protocol, f.data(), static_cast<int>(f.size()));
         }
         return out;
     }
+    // The frames sent since the last call (the pauses between them left out).
     QStringList Take(CScreenOperate& dialog)
     {
         EXPECT_TRUE(dialog.Sender().WaitIdle(5000));
         std::lock_guard<std::mutex> g(m_lock);
-        return std::exchange(m_events, {});
+        QStringList frames = std::exchange(m_events, {});
+        frames.removeIf([](const QString& e) { return e.startsWith(QLatin1String("pause")); });
+        return frames;
     }
     static QAbstractButton* Button(CScreenOperate& dialog, int page, int id)
     {
         return qobject_cast<QAbstractButton*>(dialog.Page(page)->Control(id));
     }
-
-    std::mutex m_lock;
-    QStringList m_events;
-    int m_savedPanel;
-    int m_savedProtocol;
 };
 
 TEST_F(pictureAdjustPages, EachButtonSendsWhatItsTableGivesUnderTheProtocol)
@@ -269,26 +230,30 @@ TEST_F(pictureAdjustPages, TheArrowsSitOnTheArrowPairOfEachPlate)
     }
 }
 
+TEST_F(pictureAdjustPages, AMissingBitmapLeavesThePlainControls)
+{
+    CMyStatic plate;
+    plate.resize(169, 41);
+    plate.SetImage(9999);
+    EXPECT_FALSE(plate.HasImage());
+    plate.SetImage(426);
+    EXPECT_TRUE(plate.HasImage());
+    CButtonST arrow;
+    arrow.SetBitmapsById(9999, 0x00FF00, 0, 0);
+    EXPECT_FALSE(arrow.HasBitmap()) << "the button stays a plain push button";
+}
+
 // A page's click really reaches the group's display wall, over its own link.
 TEST_F(pictureAdjustPages, OneClickReachesTheSimulatedScreenWall)
 {
-    testsupport::TempFolder folder;
-    testsupport::ScopedAppDir appDir(folder.Path());
-    const int controller = DeviceExGetDevPath();
-    DeviceExSetDevPath(1);
-    ASSERT_TRUE(folder.Write(QStringLiteral("wall.json"),
-                             R"({"screenWall": {"groups": [{"group": 2, "protocol": 7, "cols": 3, "rows": 2}]}})"));
-    testsupport::SimProcess sim;
-    ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("wall.json"))));
-    tagScreenDeviceConfig link;
-    link.nLinkKind = 2;
-    std::strcpy(link.szIP, "127.0.0.1");
-    link.nPort = sim.TcpPort(QStringLiteral("screenWall/2"));
-    ASSERT_EQ(1, SCREENWALL_Modify(kGroup + 1, link));
+    SimulatedScreenWall wall;
+    ASSERT_TRUE(wall.Folder().Write(QStringLiteral("wall.json"),
+                                    R"({"screenWall": {"groups": [{"group": 2, "protocol": 7, "cols": 3, "rows": 2}]}})"));
+    ASSERT_TRUE(wall.Start(wall.Folder().File(QStringLiteral("wall.json"))));
 
     Settings().SetGroupProtocol(kGroup, 7);
     {
-        CScreenOperate dialog(AdjustPanel(3, 2));
+        CScreenOperate dialog(ScreenPanel(3, 2));
         dialog.Wall()->MarkScreens(2, 3, 1, 1);
         Button(dialog, kPageC, 1657)->click();
         ASSERT_TRUE(dialog.Sender().WaitIdle(5000));
@@ -297,13 +262,12 @@ TEST_F(pictureAdjustPages, OneClickReachesTheSimulatedScreenWall)
     QJsonArray commands;
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         const QJsonArray screens =
-            sim.RoleState("screenWall").value("groups").toArray().at(0).toObject().value("screens").toArray();
+            wall.Sim().RoleState("screenWall").value("groups").toArray().at(0).toObject().value("screens").toArray();
         commands = screens.at(5).toObject().value("commands").toArray();
         return commands.size() == 2;
     }));
     EXPECT_EQ(commands, (QJsonArray{QJsonObject{{"a", 0x38}, {"b", 0}, {"value", 0}, {"count", 1}},
                                     QJsonObject{{"a", 0x4F}, {"b", 0}, {"value", 0}, {"count", 1}}}));
-    DeviceExSetDevPath(controller);
 }
 
 }  // namespace

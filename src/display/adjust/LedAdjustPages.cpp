@@ -52,8 +52,12 @@ QWidget* CLedAdjustPage::Control(int id) const
     return GetDescendantWindow(this, id);
 }
 
-void CLedAdjustPage::InitPage()
+template <class Form>
+void CLedAdjustPage::SetUpForm()
 {
+    auto form = std::make_shared<Form>();
+    form->setupUi(this);
+    m_form = form;
     static const QRegularExpression idName(QStringLiteral("^id(\\d+)$"));
     for (QWidget* control : findChildren<QWidget*>()) {
         const QRegularExpressionMatch match = idName.match(control->objectName());
@@ -88,54 +92,38 @@ void CLedAdjustPage::OnButton(int id)
         m_pOwner->SendScreenCommand(protocol, command.a, command.b, 0);
 }
 
-CLedAdjustA::CLedAdjustA(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std::make_unique<Ui::CLedAdjustA>())
+CLedAdjustA::CLedAdjustA(QWidget* parent) : CLedAdjustPage(IDD, parent)
 {
-    m_ui->setupUi(this);
-    InitPage();
+    SetUpForm<Ui::CLedAdjustA>();
 }
 
-CLedAdjustA::~CLedAdjustA() = default;
-
-CLedAdjustB::CLedAdjustB(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std::make_unique<Ui::CLedAdjustB>())
+CLedAdjustB::CLedAdjustB(QWidget* parent) : CLedAdjustPage(IDD, parent)
 {
-    m_ui->setupUi(this);
-    InitPage();
+    SetUpForm<Ui::CLedAdjustB>();
 }
 
-CLedAdjustB::~CLedAdjustB() = default;
-
-CLedAdjustC::CLedAdjustC(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std::make_unique<Ui::CLedAdjustC>())
+CLedAdjustC::CLedAdjustC(QWidget* parent) : CLedAdjustPage(IDD, parent)
 {
-    m_ui->setupUi(this);
-    InitPage();
+    SetUpForm<Ui::CLedAdjustC>();
 }
 
-CLedAdjustC::~CLedAdjustC() = default;
-
-CLedAdjustD::CLedAdjustD(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std::make_unique<Ui::CLedAdjustD>())
+CLedAdjustD::CLedAdjustD(QWidget* parent) : CLedAdjustPage(IDD, parent)
 {
-    m_ui->setupUi(this);
-    InitPage();
+    SetUpForm<Ui::CLedAdjustD>();
 }
 
-CLedAdjustD::~CLedAdjustD() = default;
-
-CLedAdjustE::CLedAdjustE(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std::make_unique<Ui::CLedAdjustE>())
+CLedAdjustE::CLedAdjustE(QWidget* parent) : CLedAdjustPage(IDD, parent)
 {
-    m_ui->setupUi(this);
-    InitPage();
+    SetUpForm<Ui::CLedAdjustE>();
     const int language = GetLanguageIndex();
     for (const int id : display::RemoteKeyButtons())
         if (auto* button = qobject_cast<QAbstractButton*>(Control(id)))
             button->setText(display::RemoteKeyCaption(id, language));
 }
 
-CLedAdjustE::~CLedAdjustE() = default;
-
-CLedPanelF::CLedPanelF(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std::make_unique<Ui::CLedPanelF>())
+CLedPanelF::CLedPanelF(QWidget* parent) : CLedAdjustPage(IDD, parent)
 {
-    m_ui->setupUi(this);
-    InitPage();
+    SetUpForm<Ui::CLedPanelF>();
     // The spin and its number field are one control here; the field carries the edit's id.
     if (auto* edit = SceneSpin()->findChild<QLineEdit*>())
         SetDlgCtrlID(edit, kSceneEditId);
@@ -159,11 +147,9 @@ CLedPanelF::CLedPanelF(QWidget* parent) : CLedAdjustPage(IDD, parent), m_ui(std:
     SceneSpin()->setValue(1);
 }
 
-CLedPanelF::~CLedPanelF() = default;
-
 QSpinBox* CLedPanelF::SceneSpin() const
 {
-    return m_ui->id1201;
+    return qobject_cast<QSpinBox*>(Control(kSceneSpinId));
 }
 
 int CLedPanelF::Scene() const

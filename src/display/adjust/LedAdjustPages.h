@@ -10,17 +10,7 @@
 #include <memory>
 
 class CScreenOperate;
-class QAbstractButton;
 class QSpinBox;
-
-namespace Ui {
-class CLedAdjustA;
-class CLedAdjustB;
-class CLedAdjustC;
-class CLedAdjustD;
-class CLedAdjustE;
-class CLedPanelF;
-}  // namespace Ui
 
 class CLedAdjustPage : public QWidget {
     Q_OBJECT
@@ -33,9 +23,10 @@ public:
 
 protected:
     CLedAdjustPage(int idd, QWidget* parent);
-    // Once the form is set up: control ids from the object names, the rows' plates with their
-    // captions, the arrows moved onto the plates, every button answered.
-    void InitPage();
+    // Sets up the page's form, then gives the controls their ids from the object names, the rows'
+    // plates their captions, moves the arrows onto the plates and answers every button.
+    template <class Form>
+    void SetUpForm();
     // The scene number a CALL sends (the power page's spin).
     virtual int Scene() const { return 0; }
 
@@ -44,6 +35,7 @@ private:
 
     int m_nIDD;
     CScreenOperate* m_pOwner = nullptr;
+    std::shared_ptr<void> m_form;
 };
 
 // Video, S-Video, YPbPr and HDMI pictures.
@@ -52,10 +44,6 @@ class CLedAdjustA : public CLedAdjustPage {
 public:
     enum { IDD = 425 };
     explicit CLedAdjustA(QWidget* parent = nullptr);
-    ~CLedAdjustA() override;
-
-private:
-    std::unique_ptr<Ui::CLedAdjustA> m_ui;
 };
 
 // VGA and DVI pictures.
@@ -64,10 +52,6 @@ class CLedAdjustB : public CLedAdjustPage {
 public:
     enum { IDD = 424 };
     explicit CLedAdjustB(QWidget* parent = nullptr);
-    ~CLedAdjustB() override;
-
-private:
-    std::unique_ptr<Ui::CLedAdjustB> m_ui;
 };
 
 // Common parameters.
@@ -76,10 +60,6 @@ class CLedAdjustC : public CLedAdjustPage {
 public:
     enum { IDD = 426 };
     explicit CLedAdjustC(QWidget* parent = nullptr);
-    ~CLedAdjustC() override;
-
-private:
-    std::unique_ptr<Ui::CLedAdjustC> m_ui;
 };
 
 // White balance.
@@ -88,10 +68,6 @@ class CLedAdjustD : public CLedAdjustPage {
 public:
     enum { IDD = 427 };
     explicit CLedAdjustD(QWidget* parent = nullptr);
-    ~CLedAdjustD() override;
-
-private:
-    std::unique_ptr<Ui::CLedAdjustD> m_ui;
 };
 
 // Remote-control keys and system.
@@ -100,10 +76,6 @@ class CLedAdjustE : public CLedAdjustPage {
 public:
     enum { IDD = 428 };
     explicit CLedAdjustE(QWidget* parent = nullptr);
-    ~CLedAdjustE() override;
-
-private:
-    std::unique_ptr<Ui::CLedAdjustE> m_ui;
 };
 
 // Power and scenes: SAVE and CALL a scene of the number the spin shows.
@@ -112,12 +84,8 @@ class CLedPanelF : public CLedAdjustPage {
 public:
     enum { IDD = 429 };
     explicit CLedPanelF(QWidget* parent = nullptr);
-    ~CLedPanelF() override;
     QSpinBox* SceneSpin() const;
 
 protected:
     int Scene() const override;
-
-private:
-    std::unique_ptr<Ui::CLedPanelF> m_ui;
 };
