@@ -7,6 +7,7 @@
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
+#include "matrix/PCAudioMngDlg.h"
 #include "wall/view/WindowName.h"
 
 namespace {
@@ -53,6 +54,12 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame())
             frame->RefreshIPCardConfig(slot, mode);
+    }
+    void RunAudioManagement() override
+    {
+        // Not the frame's own window: that one is modeless and clears the lists when shown.
+        CPCAudioMngDlg dialog(GetMainFrame());
+        dialog.exec();
     }
 };
 
