@@ -11,7 +11,7 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "app/TessalyView.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"

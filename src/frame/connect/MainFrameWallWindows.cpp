@@ -4,7 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "link/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/SceneDialogCommands.h"
+#include "frame/scenes/SceneDialogCommands.h"
 
 #include "app/DialogResult.h"
 #include "app/Globals.h"

@@ -1,7 +1,7 @@
 // The end of the program: the main loop's end, the main frame's destruction and the
 // application's shut-down, in that order.
 
-#include "app/AppKeyboard.h"
+#include "start/AppKeyboard.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"

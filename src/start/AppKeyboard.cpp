@@ -1,6 +1,6 @@
 // The application brings the control-keyboard bridge and the peer keyboard link up after the main
 // window and down at exit.
-#include "app/AppKeyboard.h"
+#include "start/AppKeyboard.h"
 
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"

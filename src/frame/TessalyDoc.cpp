@@ -1,4 +1,4 @@
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 
 #include "app/ControlId.h"
 #include "frame/MainFrame.h"

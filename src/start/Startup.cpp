@@ -1,7 +1,7 @@
 // The start-up sequence of the application object: the configuration files, the outside
 // libraries, the login and the main frame, in the order the program has always taken them.
 
-#include "app/AppKeyboard.h"
+#include "start/AppKeyboard.h"
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
@@ -10,7 +10,7 @@
 #include "app/Log.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "app/UserRights.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
