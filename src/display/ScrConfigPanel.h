@@ -9,7 +9,7 @@
 // them last. The protocol choice and the port link write their files at once, whatever OK or
 // Cancel does later.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "wall/view/PanelConfig.h"
 
 #include <QDialog>

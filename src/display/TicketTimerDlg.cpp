@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Language.h"
-#include "frame/PowerOffLock.h"
+#include "display/PowerOffLock.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "app/Threads.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "frame/FrameConfigFiles.h"
-#include "frame/FrameSettings.h"
+#include "app/ConfigFileRecords.h"
+#include "app/SettingRecords.h"
 #include "link/ArpScan.h"
 
 #include <QDialog>

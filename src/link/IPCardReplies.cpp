@@ -1,6 +1,6 @@
 #include "link/IPCardReplies.h"
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>

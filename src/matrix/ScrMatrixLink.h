@@ -6,7 +6,7 @@
 // A screen's matrix output of each kind sits in a field of its own of the link record; -1 means
 // none.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "wall/view/PanelConfig.h"
 
 #include <QDialog>

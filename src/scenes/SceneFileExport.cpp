@@ -4,7 +4,7 @@
 #include "app/DialogUnits.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
-#include "frame/FolderCopy.h"
+#include "app/FolderCopy.h"
 #include "platform/Paths.h"
 
 #include "ui_SceneFileExport.h"

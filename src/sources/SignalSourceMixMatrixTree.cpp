@@ -7,7 +7,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "frame/MainFrame.h"
 #include "sources/SourceTreeContext.h"
 #include "wall/view/ExampleView.h"

@@ -11,7 +11,7 @@
 // User-interface thread only.
 
 #include "controls/TreeOptionsCtrl.h"
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "link/DeviceRecords.h"
 
 #include <QPersistentModelIndex>

@@ -7,7 +7,7 @@
 //
 // User-interface thread only.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "link/DeviceRecords.h"
 #include "sources/SourceGroupStore.h"
 #include "wall/view/MixOutput.h"

@@ -9,7 +9,7 @@
 #include "app/FirstAdminDialog.h"
 #include "app/InputTable.h"
 #include "app/ModuleConfig.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"

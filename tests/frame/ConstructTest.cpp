@@ -5,7 +5,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/presence/QueryConnectionState.h"

@@ -1,5 +1,5 @@
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "app/DialogResult.h"
 #include "frame/FrameDialogs.h"
 #include "frame/FrameMessageMap.h"

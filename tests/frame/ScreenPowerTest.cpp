@@ -9,7 +9,7 @@
 #include "devices/deviceex/DeviceExBackend.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
-#include "frame/PowerOffLock.h"
+#include "display/PowerOffLock.h"
 
 #include <cstring>
 

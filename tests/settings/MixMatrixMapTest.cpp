@@ -3,7 +3,7 @@
 #include "SettingsFixture.h"
 
 #include "app/FixedText.h"
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "settings/MixMatrixChanMap.h"
 #include "settings/OutputChannelLogPhyMap.h"
 #include "sources/SignalSourceMixMatrixTree.h"

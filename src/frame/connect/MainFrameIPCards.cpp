@@ -13,7 +13,7 @@
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "link/IPDecoderCards.h"
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 
 #include <algorithm>
 

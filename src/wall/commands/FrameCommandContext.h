@@ -1,7 +1,7 @@
 #pragma once
 // The program's context of the send and drop operations, and the cut-mode tables it reads.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 #include "wall/commands/WallCommandContext.h"
 
 #include <map>

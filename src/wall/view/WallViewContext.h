@@ -5,8 +5,8 @@
 // (CFrameWallContext); tests fill a CWallViewContext.
 
 #include "app/UserRights.h"
-#include "frame/FrameSettings.h"
-#include "frame/ScreenStatus.h"
+#include "app/SettingRecords.h"
+#include "wall/view/ScreenStatus.h"
 #include "wall/view/WallContext.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "frame/PowerOffLock.h"
+#include "display/PowerOffLock.h"
 
 #include "app/Globals.h"
 

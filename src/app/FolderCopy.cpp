@@ -1,6 +1,6 @@
 // Folder copies of the configuration export: whole trees, each file keeping its permission bits
 // so that a file only its owner may read (logins) is not opened to others by its copy.
-#include "frame/FolderCopy.h"
+#include "app/FolderCopy.h"
 
 #include "platform/Paths.h"
 
