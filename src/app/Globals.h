@@ -3,7 +3,7 @@
 // or by the operator's choices). Only the user-interface thread writes them unless noted.
 
 #include "app/StartupRecords.h"
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 
 #include <atomic>
 #include <cstdint>

@@ -27,8 +27,8 @@
 
 #include "app/XmlStoreFile.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionTiming.h"
-#include "wall/view/MixOutput.h"
+#include "app/ResolutionTiming.h"
+#include "app/MixOutput.h"
 
 #include <QString>
 

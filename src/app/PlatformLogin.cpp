@@ -4,8 +4,6 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "cameras/LocalPlatform.h"
-#include "cameras/MingSoftPlatform.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -65,7 +63,6 @@ bool WriteTopPlantString(const QString& path, const QString& section, const QStr
 void CBCGPTessalyApp::LoadPlatformLogin()
 {
     const QString path = TopPlantIniPath();
-    CMingSoftPlatform::GetInstance()->m_strConfigFile = path;
 
     const auto text = [&path](const QString& section, const QString& key, const QString& fallback) {
         return platform::GetPrivateProfileString(section, key, fallback, path, kTextChars);
@@ -106,10 +103,4 @@ void CBCGPTessalyApp::LoadPlatformLogin()
     TightenIfOpen(path, !password.isEmpty());
     if (!QFileInfo::exists(platform::NativePath(path)))
         platform::RequireOwnerOnly(path);
-
-    if (login.nEnable == 0 && login.n3PartyPlatformEnable == 0) {
-        CLocalPlatform* local = CLocalPlatform::GetInstance();
-        local->LoadCameraList(g_strAppDir + QStringLiteral("Controllers\\camera_scene\\local_camera_list.xml"));
-        local->LoadServiceSettings(g_strAppDir + QStringLiteral("Controllers\\camera_scene\\localplatform.ini"));
-    }
 }

@@ -7,8 +7,8 @@
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
-#include "cameras/CameraTreeIndex.h"
-#include "cameras/SchemeListTable.h"
+#include "app/CameraTreeIndex.h"
+#include "app/SchemeListTable.h"
 
 #include <algorithm>
 

@@ -41,7 +41,7 @@
 
 #include "app/NameSet.h"
 #include "app/XmlStoreFile.h"
-#include "wall/view/WindowName.h"
+#include "app/WindowName.h"
 
 #include <QString>
 

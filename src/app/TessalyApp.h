@@ -6,7 +6,7 @@
 #include "app/StartupRecords.h"
 #include "app/StringTable.h"
 #include "app/UserStore.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 
 #include <QCursor>

@@ -3,7 +3,7 @@
 #include "app/Helpers.h"
 #include "cameras/WindowRegistry.h"
 #include "controls/NoUpdates.h"
-#include "sources/DottedField.h"
+#include "app/DottedField.h"
 #include "wall/commands/OutsideCameraDrop.h"
 #include "wall/view/ExampleView.h"
 

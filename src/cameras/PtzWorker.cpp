@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"

@@ -9,7 +9,7 @@
 //
 // User-interface thread only.
 
-#include "sources/LangText.h"
+#include "app/LangText.h"
 
 #include <QPersistentModelIndex>
 #include <QTreeWidget>

@@ -7,7 +7,7 @@
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/HotkeyPanel.h"
-#include "app/Korvaths500Config.h"
+#include "link/Korvaths500Config.h"
 #include "app/MixMatrixStore.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"

@@ -12,7 +12,7 @@
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "settings/DivideRoundUp.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "matrix/audio/AudioNameLists.h"
 #include "matrix/audio/PCAudioMngModeDlg.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 
 #include "ui_ImportToDevice.h"
 

@@ -3,7 +3,7 @@
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkSchemes.h"
 #include "devices/contrl/Contrl.h"

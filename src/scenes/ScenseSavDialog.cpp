@@ -5,7 +5,7 @@
 #include "app/DialogUnits.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
-#include "cameras/SchemeListTable.h"
+#include "app/SchemeListTable.h"
 #include "frame/MainFrame.h"
 #include "scenes/ScenesBarContext.h"
 

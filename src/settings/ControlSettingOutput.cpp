@@ -8,7 +8,7 @@
 #include "scenes/SceneStore.h"
 #include "settings/DivideRoundUp.h"
 #include "settings/PixelRateSetting.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "settings/WallOutputValues.h"
 #include "ui/SpinButtonCtrl.h"
 

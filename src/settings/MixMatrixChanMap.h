@@ -7,7 +7,7 @@
 // The dialog reaches the frame through IMixMatrixChanMapContext.
 
 #include "link/DeviceRecords.h"
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 
 #include <QDialog>
 

@@ -8,7 +8,7 @@
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
 #include "devices/contrl/Contrl.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "settings/TimingClock.h"
 #include "settings/WallOutputValues.h"
 #include "ui/SpinButtonCtrl.h"

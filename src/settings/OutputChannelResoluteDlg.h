@@ -9,7 +9,7 @@
 // no output can be driven with is refused with a message and not sent.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 
 #include <QDialog>
 

@@ -15,7 +15,7 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "settings/ControlSettingOutput.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "settings/WallOutputValues.h"
 #include "wall/view/ExampleView.h"
 

@@ -8,7 +8,7 @@
 // Processor types 2 and 4 get four pages, the mixed matrix (type 5) one, other types none. The
 // dialog reaches the frame through ISplicingContext.
 
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 #include "wall/view/PanelConfig.h"
 
 #include <QDialog>

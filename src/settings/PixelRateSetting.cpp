@@ -6,7 +6,7 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "devices/contrl/Contrl.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "settings/TimingClock.h"
 #include "ui/SpinButtonCtrl.h"
 

@@ -10,7 +10,7 @@
 #include "app/ConfigFileRecords.h"
 #include "link/DeviceRecords.h"
 #include "sources/SourceGroupStore.h"
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 
 #include <QString>
 

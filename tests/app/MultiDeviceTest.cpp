@@ -1,5 +1,5 @@
 #include "app/DeviceList.h"
-#include "app/Korvaths500Config.h"
+#include "link/Korvaths500Config.h"
 #include "app/Log.h"
 #include "support/PromptRecorder.h"
 #include "support/TestSupport.h"

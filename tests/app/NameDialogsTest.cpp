@@ -1,5 +1,5 @@
 // The name dialogs: what they show, what they hand back, and the monitor dialog's route switches.
-#include "app/ChangeMonitorProp.h"
+#include "matrix/ChangeMonitorProp.h"
 #include "app/ChangeSignalName.h"
 #include "app/ControlId.h"
 #include "app/ModifyControlName.h"

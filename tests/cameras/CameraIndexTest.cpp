@@ -2,7 +2,7 @@
 // channel maps, and the index as a platform login fills it from the simulator.
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 

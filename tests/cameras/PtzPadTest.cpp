@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "cameras/DevNetLibrary.h"
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/LocalPlatform.h"

@@ -18,7 +18,7 @@
 #include "matrix/MatrixManager.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "sources/SourceGroupStore.h"
 #include "support/TestSupport.h"
 #include "SavedFrameGlobals.h"

@@ -5,7 +5,7 @@
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "support/TestSupport.h"
 #include "SavedFrameGlobals.h"
 

@@ -5,7 +5,7 @@
 #include "ConnectFixture.h"
 
 #include "app/PlatformLogin.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "frame/FrameMessages.h"
 #include "link/ProcessorType.h"

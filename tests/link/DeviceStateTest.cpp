@@ -4,7 +4,7 @@
 // themselves.
 #include "ConnectFixture.h"
 
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "link/DeviceWindowRect.h"
 #include "matrix/SDIMatrixFormView.h"

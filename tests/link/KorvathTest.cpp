@@ -8,7 +8,7 @@
 
 #include "app/MixMatrixStore.h"
 #include "link/KorvathsQuery.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "ui/RibbonProgressBar.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/PlatformLogin.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/ScreenSynMode.h"

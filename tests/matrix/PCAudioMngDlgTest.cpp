@@ -5,7 +5,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "frame/MainFrame.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "matrix/audio/AudioNameLists.h"

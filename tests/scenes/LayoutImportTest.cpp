@@ -4,7 +4,7 @@
 #include "platform/Profile.h"
 #include "scenes/ImportToDevice.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"

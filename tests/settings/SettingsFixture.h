@@ -7,7 +7,7 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "support/ProcessorLink.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // the packed ids of its nodes), the mixed matrix's tree, and what the operator's clicks and
 // expansions change; the selection the wall reads back and the pick surviving a refill.
 #include "matrix/ContrlMatrixMapSetDlg.h"
-#include "sources/DottedField.h"
+#include "app/DottedField.h"
 #include "sources/SigalSourceBar2.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/SourceTreeImages.h"

@@ -2,7 +2,7 @@
 // on a window (with the window registry they read).
 #include "MouseFixture.h"
 
-#include "app/ChangeMonitorProp.h"
+#include "matrix/ChangeMonitorProp.h"
 #include "app/DialogResult.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"

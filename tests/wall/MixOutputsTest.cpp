@@ -13,7 +13,7 @@
 #include "platform/Profile.h"
 #include "settings/OutputChannelLogPhyMap.h"
 #include "settings/OutputChannelResoluteDlg.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "sources/CutImageBlackEdgeDlg.h"
 #include "support/ModalScript.h"
 #include "support/ProcessorLink.h"

@@ -18,7 +18,7 @@
 #include "support/TestSupport.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WindowDevice.h"
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 #include "wall/view/WallPaintContext.h"
 
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "app/Globals.h"
 #include "app/ModifyName.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"

@@ -6,7 +6,7 @@
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/contrl/Contrl.h"
 #include "link/IPDecoderCards.h"

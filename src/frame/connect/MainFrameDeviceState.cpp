@@ -15,7 +15,7 @@
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "app/MixMatrixStore.h"
 #include "app/PreviewCardTable.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"

@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
-#include "cameras/SchemeListTable.h"
+#include "app/SchemeListTable.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"

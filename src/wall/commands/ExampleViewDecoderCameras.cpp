@@ -9,7 +9,7 @@
 #include "app/UrlText.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "cameras/MingSoftPlatform.h"
 #include "platform/CodePage.h"
 #include "wall/commands/DecoderPictures.h"

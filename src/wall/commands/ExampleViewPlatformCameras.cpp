@@ -16,7 +16,7 @@
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/LocalCameraDrop.h"
 #include "wall/view/ExampleView.h"
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 
 #include <algorithm>
 #include <cwchar>

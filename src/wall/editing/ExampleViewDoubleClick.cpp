@@ -1,7 +1,7 @@
 // Double-click and right button on the wall view.
 #include "wall/view/ExampleView.h"
 
-#include "app/ChangeMonitorProp.h"
+#include "matrix/ChangeMonitorProp.h"
 #include "app/FixedText.h"
 #include "app/ModifyName.h"
 #include "wall/view/LayoutMath.h"

@@ -7,7 +7,7 @@
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "wall/view/WindowName.h"
+#include "app/WindowName.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/MapFind.h"
 #include "display/ScreenProtocol.h"
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 
 #include "app/DisplaySettings.h"
 #include "cameras/LocalPlatform.h"
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/Korvaths500Config.h"
+#include "link/Korvaths500Config.h"
 
 #include "app/DeviceList.h"
 #include "app/Language.h"

@@ -1,4 +1,4 @@
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 
 #include "app/Log.h"
 #include "app/TessalyApp.h"

@@ -8,7 +8,7 @@
 // SetResolutionItem and RestoreStandardItem (the custom-timing dialog). The lookups are also
 // made from the link's Korvath 500 query worker, hence the lock.
 
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "app/ChangeMonitorProp.h"
+#include "matrix/ChangeMonitorProp.h"
 
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"

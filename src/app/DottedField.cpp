@@ -1,4 +1,4 @@
-#include "sources/DottedField.h"
+#include "app/DottedField.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cameras/SchemeListTable.h"
+#include "app/SchemeListTable.h"
 
 CSchemeListTable* GetSchemeListTable()
 {
