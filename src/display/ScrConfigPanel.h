@@ -10,7 +10,7 @@
 // Cancel does later.
 
 #include "app/ConfigFileRecords.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 #include <QStringList>

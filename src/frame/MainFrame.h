@@ -19,13 +19,13 @@
 #include "frame/OutlookBar.h"
 #include "frame/QuorlinMainToolsBar.h"
 #include "frame/WorkspaceBar.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "link/Presence.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "sources/MonitorTree.h"
 #include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 #include "wall/view/WallWindow.h"
 
 #include <QMainWindow>

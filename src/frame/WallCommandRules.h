@@ -4,7 +4,7 @@
 // carried over to a new output resolution.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <map>
 

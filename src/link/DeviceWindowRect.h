@@ -3,7 +3,7 @@
 // wall pixels without the gaps between screens, or, on the simulated matrix, whole screens.
 
 #include "app/Rect.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 // Why a listed window is not taken.
 enum class DeviceRectFault {

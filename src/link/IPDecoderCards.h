@@ -6,7 +6,7 @@
 // these with its tables; the device calls run on the calling thread.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "link/IPCardRound.h"
 
 #include <functional>

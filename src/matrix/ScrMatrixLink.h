@@ -7,7 +7,7 @@
 // none.
 
 #include "app/ConfigFileRecords.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 

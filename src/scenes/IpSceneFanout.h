@@ -9,7 +9,7 @@
 // program's end asks the rest to stop and waits for them (JoinJobs).
 
 #include "cameras/LocalPlatform.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <map>
 #include <string>

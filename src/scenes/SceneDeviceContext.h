@@ -6,7 +6,7 @@
 
 #include "scenes/SceneStore.h"
 #include "wall/view/OutputChannelModel.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 #include "wall/view/WallWindow.h"
 
 #include <set>

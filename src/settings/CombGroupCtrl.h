@@ -6,7 +6,7 @@
 
 #include "app/Colorref.h"
 #include "app/UserStore.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -11,7 +11,7 @@
 // can be chosen, and a position without an entry shows an empty label and gives no timing.
 
 #include "app/ResolutionTiming.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QWidget>
 

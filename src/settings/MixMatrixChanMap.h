@@ -6,7 +6,7 @@
 //
 // The dialog reaches the frame through IMixMatrixChanMapContext.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "app/MixOutput.h"
 
 #include <QDialog>

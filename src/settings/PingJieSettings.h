@@ -9,7 +9,7 @@
 // dialog reaches the frame through ISplicingContext.
 
 #include "app/ResolutionTiming.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 

@@ -11,7 +11,7 @@
 // and a worker still busy after that never touches the dialog again.
 
 #include "settings/TestWindowRun.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 

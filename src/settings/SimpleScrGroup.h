@@ -9,7 +9,7 @@
 //
 // The dialog reaches the frame through ISimpleScrGroupContext.
 
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // names, and how an entry is labelled.
 
 #include "app/ResolutionTiming.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // settings popup beside the connector, a click on an input connector the card's own panel.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "sources/CardPorts.h"
 
 #include <QColor>

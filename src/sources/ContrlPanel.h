@@ -4,7 +4,7 @@
 // upper-platform mode only the inputs can be browsed. Enter does not close it.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 //
 // User-interface thread only.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <memory>
 #include <vector>

@@ -12,7 +12,7 @@
 
 #include "controls/TreeOptionsCtrl.h"
 #include "app/ConfigFileRecords.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>

@@ -8,7 +8,7 @@
 // User-interface thread only.
 
 #include "app/ConfigFileRecords.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "sources/SourceGroupStore.h"
 #include "app/MixOutput.h"
 

@@ -8,7 +8,7 @@
 
 #include "display/adjust/ScreenFrameSender.h"
 #include "display/walls/VirWall.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 

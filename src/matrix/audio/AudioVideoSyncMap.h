@@ -7,7 +7,7 @@
 // User-interface thread only: the wall code, the main frame and the map's dialogs use it.
 
 #include "app/XmlStoreFile.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <QString>
 

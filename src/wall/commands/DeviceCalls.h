@@ -5,7 +5,7 @@
 
 #include "devices/contrl/ContrlTypes.h"
 #include "wall/commands/WallCommandContext.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallWindow.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/Log.h"
 #include "matrix/MatrixManager.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/OutsideCameraGroups.h"
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 

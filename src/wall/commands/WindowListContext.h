@@ -3,7 +3,7 @@
 // rebuild of the wall from them. The program answers from the frame (MakeFrameWindowListContext);
 // tests fill a CWindowListContext.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 // size changed. No widget, no device.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
-#include "wall/view/PanelConfig.h"
+#include "app/DeviceRecords.h"
+#include "app/PanelConfig.h"
 
 #include <vector>
 

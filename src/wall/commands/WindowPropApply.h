@@ -5,7 +5,7 @@
 // opener. Kept apart from the dialog so it runs without a screen.
 
 #include "app/Rect.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 class CWallPanels;
 class IWallViewContext;

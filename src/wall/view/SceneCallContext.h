@@ -5,9 +5,9 @@
 // grid. The program answers from the main frame (MakeFrameSceneCallContext); tests fill a
 // CSceneCallContext.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "scenes/SceneStore.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 #include "wall/view/WallViewContext.h"
 #include "wall/view/WallWindow.h"
 

@@ -1,4 +1,4 @@
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 // The products stay in 64 bits so a large configuration cannot overflow before the division;
 // every value that fits gives the same result as the plain int formula.
