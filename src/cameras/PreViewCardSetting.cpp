@@ -7,7 +7,7 @@
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlPreviewEncoders.h"
-#include "sources/IPCardText.h"
+#include "cameras/IPCardText.h"
 
 #include "ui_PreViewCardSetting.h"
 

@@ -20,7 +20,7 @@
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
-#include "matrix/ContrlMatrixMapSetDlg.h"
+#include "sources/ContrlMatrixMapSetDlg.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
 #include "matrix/audio/AudioCardLayout.h"

@@ -18,7 +18,7 @@
 #include "devices/presence/QueryConnectionState.h"
 #include "frame/FrameClientArea.h"
 #include "frame/SettingReader.h"
-#include "link/IPCardRound.h"
+#include "cameras/IPCardRound.h"
 #include "link/ScreenWallPassthrough.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/AlarmDeviceManager.h"

@@ -5,7 +5,7 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/CodePage.h"
-#include "sources/IPCardText.h"
+#include "cameras/IPCardText.h"
 
 #include <cstring>
 

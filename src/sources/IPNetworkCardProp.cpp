@@ -11,7 +11,7 @@
 #include "platform/CodePage.h"
 #include "sources/IPCardCalls.h"
 #include "sources/IPCardPropContext.h"
-#include "sources/IPCardText.h"
+#include "cameras/IPCardText.h"
 #include "ui/DragImage.h"
 
 #include "ui_IPNetworkCardProp.h"

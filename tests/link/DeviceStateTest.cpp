@@ -6,7 +6,7 @@
 
 #include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
-#include "link/DeviceWindowRect.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"

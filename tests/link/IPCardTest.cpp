@@ -7,8 +7,8 @@
 #include "app/PreviewCardTable.h"
 #include "cameras/DecoderCardLink.h"
 #include "cameras/LocalPlatform.h"
-#include "link/IPCardRound.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPCardRound.h"
+#include "cameras/IPDecoderCards.h"
 
 #include <QJsonArray>
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "link/DeviceWindowRect.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "support/TestSupport.h"
 #include "wall/view/ExampleView.h"
 

@@ -4,7 +4,7 @@
 #include "app/FixedText.h"
 #include "app/Log.h"
 #include "devices/deviceex/DeviceEx.h"
-#include "matrix/ContrlMatrixMapSetDlg.h"
+#include "sources/ContrlMatrixMapSetDlg.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixToContrl.h"
 #include "matrix/ScrMatrixLink.h"

@@ -7,7 +7,7 @@
 #include "cameras/DecoderCardLink.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 #include "platform/Profile.h"
 #include "sources/HDMIImageConfig.h"
 #include "sources/IPCardPropContext.h"

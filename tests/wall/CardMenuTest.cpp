@@ -9,7 +9,7 @@
 #include "cameras/WindowRegistry.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"

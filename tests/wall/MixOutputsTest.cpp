@@ -14,7 +14,7 @@
 #include "settings/OutputChannelLogPhyMap.h"
 #include "settings/OutputChannelResoluteDlg.h"
 #include "app/ResolutionFileManger.h"
-#include "sources/CutImageBlackEdgeDlg.h"
+#include "settings/CutImageBlackEdgeDlg.h"
 #include "support/ModalScript.h"
 #include "support/ProcessorLink.h"
 #include "support/PromptRecorder.h"

@@ -9,7 +9,7 @@
 #include "app/CameraTreeIndex.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/contrl/Contrl.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
-#include "link/DeviceWindowRect.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"

@@ -12,7 +12,7 @@
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 #include "app/ConfigFileRecords.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "frame/TessalyDoc.h"
-#include "link/DeviceWindowRect.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
-#include "wall/view/SceneCallContext.h"
+#include "wall/commands/SceneCallContext.h"
 
 #include <QThread>
 

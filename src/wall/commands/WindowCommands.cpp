@@ -9,7 +9,7 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
-#include "sources/WindowProp.h"
+#include "wall/commands/WindowProp.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/view/ExampleView.h"
 #include "wall/view/WallHelpers.h"

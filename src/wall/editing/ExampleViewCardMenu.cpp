@@ -6,7 +6,7 @@
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 #include "wall/editing/WindowMenuContext.h"
 #include "wall/view/ExampleView.h"
 

@@ -10,7 +10,7 @@
 #include "devices/contrl/Contrl.h"
 #include "settings/OutputChannelLogPhyMap.h"
 #include "settings/OutputChannelResoluteDlg.h"
-#include "sources/CutImageBlackEdgeDlg.h"
+#include "settings/CutImageBlackEdgeDlg.h"
 #include "ui/CommandRouter.h"
 #include "wall/editing/WallMenuCommands.h"
 

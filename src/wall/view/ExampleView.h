@@ -13,7 +13,7 @@
 #include "cameras/CameraSchemeLoopDlg.h"
 #include "cameras/OutsideCameraGroups.h"
 #include "wall/commands/WallCommandContext.h"
-#include "wall/editing/WallCursor.h"
+#include "wall/view/WallCursor.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallBitmaps.h"

@@ -1,4 +1,4 @@
-#include "sources/WindowProp.h"
+#include "wall/commands/WindowProp.h"
 
 #include "app/ControlId.h"
 #include "app/DialogResult.h"

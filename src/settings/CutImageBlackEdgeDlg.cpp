@@ -1,4 +1,4 @@
-#include "sources/CutImageBlackEdgeDlg.h"
+#include "settings/CutImageBlackEdgeDlg.h"
 
 #include "app/ControlId.h"
 #include "app/DialogUnits.h"

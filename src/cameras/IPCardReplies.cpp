@@ -1,4 +1,4 @@
-#include "link/IPCardReplies.h"
+#include "cameras/IPCardReplies.h"
 
 #include "app/ConfigFileRecords.h"
 #include "platform/CodePage.h"

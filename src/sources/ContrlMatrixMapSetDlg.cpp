@@ -1,4 +1,4 @@
-#include "matrix/ContrlMatrixMapSetDlg.h"
+#include "sources/ContrlMatrixMapSetDlg.h"
 
 #include "app/ControlId.h"
 #include "app/FixedText.h"

@@ -1,4 +1,4 @@
-#include "link/IPCardRound.h"
+#include "cameras/IPCardRound.h"
 
 #include "cameras/DecoderCardLink.h"
 

@@ -1,4 +1,4 @@
-#include "link/DeviceWindowRect.h"
+#include "wall/view/DeviceWindowRect.h"
 
 #include "wall/view/WallHelpers.h"
 

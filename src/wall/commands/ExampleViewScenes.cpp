@@ -12,7 +12,7 @@
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
 #include "wall/commands/DeviceCalls.h"
-#include "wall/view/SceneCallContext.h"
+#include "wall/commands/SceneCallContext.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "sources/IPCardText.h"
+#include "cameras/IPCardText.h"
 
 #include <QStringList>
 

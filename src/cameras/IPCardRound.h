@@ -5,7 +5,7 @@
 // with its card within its channel's time-outs and then waits for a card of a later round; none
 // is ever killed, and the program's end lets them finish and ends them (JoinWorkers).
 
-#include "link/IPCardReplies.h"
+#include "cameras/IPCardReplies.h"
 
 #include <condition_variable>
 #include <memory>

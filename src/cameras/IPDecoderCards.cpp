@@ -1,4 +1,4 @@
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 
 #include "app/FixedText.h"
 #include "app/Globals.h"

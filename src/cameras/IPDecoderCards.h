@@ -7,7 +7,7 @@
 
 #include "devices/contrl/ContrlTypes.h"
 #include "app/DeviceRecords.h"
-#include "link/IPCardRound.h"
+#include "cameras/IPCardRound.h"
 
 #include <functional>
 #include <map>
