@@ -5,7 +5,7 @@
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "platform/Profile.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "support/BenchMain.h"
 #include "support/TestSupport.h"
 

@@ -19,6 +19,16 @@
 #include "display/MultiScrControl.h"
 #include "display/adjust/ScreenOperate.h"
 #include "frame/MainFrame.h"
+#include "frame/cameras/PlatformDialogs.h"
+#include "frame/display/FrameMultiScrControlContext.h"
+#include "frame/settings/FrameCombGroupContext.h"
+#include "frame/settings/FrameSimpleScrGroupContext.h"
+#include "frame/settings/FrameSplicingContext.h"
+#include "frame/settings/FrameTestWindowContext.h"
+#include "frame/scenes/FrameSceneSaveContext.h"
+#include "frame/scenes/FrameScenesBarContext.h"
+#include "frame/sources/FrameMixMatrixChanMapContext.h"
+#include "frame/sources/FrameSourceTreeContext.h"
 #include "link/CommunicateSetting.h"
 #include "sources/ContrlMatrixMapSetDlg.h"
 #include "matrix/MatrixManager.h"
@@ -41,7 +51,7 @@
 #include "settings/AllVersion.h"
 #include "settings/ColorTest.h"
 #include "settings/CombGroupCtrl.h"
-#include "settings/MixMatrixChanMap.h"
+#include "sources/MixMatrixChanMap.h"
 #include "settings/PingJieSettings.h"
 #include "settings/ProcessModule.h"
 #include "settings/SimpleScrGroup.h"
@@ -134,6 +144,7 @@ int RunCommunicateSetting(CMainFrame* pFrame)
 {
     CCommunicateSetting dialog(pFrame ? pFrame->m_CommSettings : tagCommSettings(),
                                pFrame ? pFrame->m_vecComPorts : std::vector<tagComPortEntry>(), pFrame);
+    dialog.SetPlatformDialogs(MakePlatformDialogs());
     if (pFrame) {
         // The MEbell web services are the frame's record, kept and written at once.
         dialog.SetWebService(pFrame->m_WebService, [pFrame](const tagWebServiceSettings& config) {

@@ -19,7 +19,7 @@
 #include "frame/FrameClientArea.h"
 #include "frame/SettingReader.h"
 #include "cameras/IPCardRound.h"
-#include "link/ScreenWallPassthrough.h"
+#include "frame/connect/ScreenWallPassthrough.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/IpSceneFanout.h"

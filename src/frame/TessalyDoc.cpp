@@ -3,7 +3,7 @@
 #include "app/ControlId.h"
 #include "frame/MainFrame.h"
 #include "matrix/SDIMatrixFormView.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool CBCGPTessalyDoc::CreateViews(CMainFrame* pFrame)
     if (!area)
         return false;
     for (int i = 0; i < kViewCount; ++i) {
-        QWidget* view = i == 0 ? static_cast<QWidget*>(new CExampleView(area)) : new CSDIMatrixFormView(area);
+        QWidget* view = i == 0 ? static_cast<QWidget*>(new CFrameWallView(area)) : new CSDIMatrixFormView(area);
         SetDlgCtrlID(view, kFirstViewId + i);
         view->hide();
         m_pViews[i] = view;

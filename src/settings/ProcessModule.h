@@ -22,7 +22,6 @@ namespace Ui {
 class CProcessModule;
 }
 
-class CMainFrame;
 
 // What the dialog needs of the program around it.
 class ITestWindowContext {
@@ -34,18 +33,6 @@ public:
     virtual tagPanelConfig PanelConfig() const = 0;
     // The channels of the current controller's inputs, in the frame's order.
     virtual std::vector<int> InputChannels() const = 0;
-};
-
-class CFrameTestWindowContext : public ITestWindowContext {
-public:
-    explicit CFrameTestWindowContext(CMainFrame& frame) : m_frame(frame) {}
-    int ProcessorType() const override;
-    int Panel() const override;
-    tagPanelConfig PanelConfig() const override;
-    std::vector<int> InputChannels() const override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CProcessModule : public QDialog {

@@ -21,11 +21,6 @@ constexpr int kBarHeightLess = 40;
 
 }  // namespace
 
-CContrlMatrixMapSetDlg::CContrlMatrixMapSetDlg(QWidget* parent)
-    : CContrlMatrixMapSetDlg(CMatrixManager::GetInstance(), nullptr, parent)
-{
-}
-
 CContrlMatrixMapSetDlg::CContrlMatrixMapSetDlg(CMatrixManager& manager, ISourceTreeContext* context, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CContrlMatrixMapSetDlg>()), m_manager(manager)
 {
@@ -35,8 +30,7 @@ CContrlMatrixMapSetDlg::CContrlMatrixMapSetDlg(CMatrixManager& manager, ISourceT
     ui->spinOutput->SetPos32(1);
 
     m_pSourceBar = new CSigalSourceBar2();
-    if (context)
-        m_pSourceBar->SetContext(context);
+    m_pSourceBar->SetContext(context);
     m_pSourceBar->CreateTree(this, kSourceBarId);
     m_pSourceBar->setGeometry(kBarLeft, kBarTop, kBarWidth, height() - kBarHeightLess);
     m_pSourceBar->FillTreeInputs();

@@ -27,9 +27,7 @@ public:
     static constexpr int kSourceBarId = 1992;
     static constexpr int kMaxOutput = 1024;
 
-    // The program's matrix manager and the main frame's inputs.
-    explicit CContrlMatrixMapSetDlg(QWidget* parent = nullptr);
-    // The manager edited and what the source bar lists (null: the main frame's inputs); both
+    // The manager edited and what the source bar lists (the frame's inputs, or a test's); both
     // must outlive the dialog.
     CContrlMatrixMapSetDlg(CMatrixManager& manager, ISourceTreeContext* context, QWidget* parent = nullptr);
     ~CContrlMatrixMapSetDlg() override;

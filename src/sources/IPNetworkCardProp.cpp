@@ -78,7 +78,7 @@ CIPNetworkCardProp::CIPNetworkCardProp(QWidget* parent, std::unique_ptr<IIPCardP
     : QDialog(parent), ui(std::make_unique<Ui::CIPNetworkCardProp>()), m_context(std::move(context))
 {
     if (!m_context)
-        m_context = MakeFrameIPCardPropContext();
+        m_context = std::make_unique<CIPCardPropContext>();
     ui->setupUi(this);
     connect(ui->id1720, &QPushButton::clicked, this, &CIPNetworkCardProp::OnAdvanced);
     connect(ui->id1, &QPushButton::clicked, this, &CIPNetworkCardProp::OnOK);

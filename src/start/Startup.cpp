@@ -12,8 +12,6 @@
 #include "app/TessalyApp.h"
 #include "frame/TessalyDoc.h"
 #include "app/UserRights.h"
-#include "cameras/LocalPlatform.h"
-#include "cameras/MingSoftPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
@@ -121,15 +119,6 @@ bool CBCGPTessalyApp::InitInstance()
     LoadLoginLayout();
     Step(StartupStep::PlatformLogin);
     LoadPlatformLogin();
-    // The platforms the login block names read their own files: the MingSoft platform keeps its
-    // version in the same file, the local camera platform (without an upper or outside platform)
-    // its cameras and service.
-    CMingSoftPlatform::GetInstance()->m_strConfigFile = TopPlantIniPath();
-    if (g_PlatformLogin.nEnable == 0 && g_PlatformLogin.n3PartyPlatformEnable == 0) {
-        CLocalPlatform* local = CLocalPlatform::GetInstance();
-        local->LoadCameraList(g_strAppDir + QStringLiteral("Controllers\\camera_scene\\local_camera_list.xml"));
-        local->LoadServiceSettings(g_strAppDir + QStringLiteral("Controllers\\camera_scene\\localplatform.ini"));
-    }
     Step(StartupStep::LockTable);
     LoadLockWinStatus();
     Step(StartupStep::OutsideTools);

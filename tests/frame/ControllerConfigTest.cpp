@@ -22,7 +22,7 @@
 #include "sources/SourceGroupStore.h"
 #include "support/TestSupport.h"
 #include "SavedFrameGlobals.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 #include <QDirIterator>
 
@@ -266,9 +266,9 @@ TEST_F(controllerconfig, ThePreviewCardsGoBackToTheirDefaults)
 }
 
 // Records the scene operations the frame asks of the wall view.
-class RecordingView : public CExampleView {
+class RecordingView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame) override
+    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame) override
     {
         calls << QString("call %1 %2 %3 %4 %5").arg(sceneId).arg(bMessages).arg(bRebuild).arg(panel).arg(frame ? "frame" : "none");
         return 11;

@@ -2,6 +2,7 @@
 // dialog, a scene called from its file, the alarm configuration, the audio that follows the windows
 // after the sync map changed, the camera search on each platform, the scene manager's hot keys,
 // and the SDI matrix line's switches against the simulator.
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
 #include "app/DialogResult.h"
@@ -47,9 +48,9 @@ constexpr uint kSdiOneToOne = 33335;
 constexpr uint kSdiOption = 33338;
 
 // A wall view that keeps the scene calls it is asked for.
-class RecordingView : public CExampleView {
+class RecordingView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int, int, int panel, CMainFrame*) override
+    int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
     {
         calls.push_back({sceneId, panel});
         return 1;

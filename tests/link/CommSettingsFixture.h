@@ -3,6 +3,7 @@
 // the list, a global settings file, the module switches, the platform file; the process-wide
 // values the dialog changes put back afterwards, the prompts caught.
 
+#include "frame/cameras/PlatformDialogs.h"
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
@@ -72,6 +73,7 @@ protected:
     std::unique_ptr<CCommunicateSetting> Open()
     {
         auto dialog = std::make_unique<CCommunicateSetting>(m_settings, m_ports);
+        dialog->SetPlatformDialogs(MakePlatformDialogs());
         dialog->show();
         return dialog;
     }

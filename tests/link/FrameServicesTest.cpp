@@ -7,7 +7,7 @@
 #include "app/ModuleConfig.h"
 #include "app/NameSet.h"
 #include "ui/CommandRouter.h"
-#include "link/ScreenWallPassthrough.h"
+#include "frame/connect/ScreenWallPassthrough.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

@@ -1,6 +1,7 @@
 // The alarm polling thread: its cycles beside configuration loads, and, in the frame, an alarm
 // box's input calling its linked scene on the simulated processor, selecting it in the scene list
 // and marking its caption button; the frame's start and stop of the thread.
+#include "frame/wall/FrameWallView.h"
 #include "app/Threads.h"
 #include "frame/MyBCGPCaptionBar.h"
 #include "link/ConnectFixture.h"
@@ -131,7 +132,7 @@ protected:
     }
 
     QDateTime m_now;
-    CExampleView m_view;
+    CFrameWallView m_view;
     QWidget m_page;
     CScenesBarContext m_scenesContext;
     CScenesBar m_scenes;

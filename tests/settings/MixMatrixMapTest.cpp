@@ -4,7 +4,7 @@
 
 #include "app/FixedText.h"
 #include "app/ConfigFileRecords.h"
-#include "settings/MixMatrixChanMap.h"
+#include "sources/MixMatrixChanMap.h"
 #include "settings/OutputChannelLogPhyMap.h"
 #include "sources/SignalSourceMixMatrixTree.h"
 #include "support/PromptRecorder.h"

@@ -9,6 +9,7 @@
 #include "app/Language.h"
 #include "app/ModifyControlName.h"
 #include "app/SignalSourceStore.h"
+#include "frame/sources/FrameSourceTreeContext.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Programs.h"

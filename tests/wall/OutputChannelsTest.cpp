@@ -13,7 +13,7 @@
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
-#include "wall/view/FrameOutputChannelContext.h"
+#include "frame/wall/FrameOutputChannelContext.h"
 #include "wall/view/OutputChannelContext.h"
 
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "wall/editing/ScreenCommandContext.h"
 #include "wall/editing/WallMenuCommands.h"
 #include "wall/editing/WallMenuContext.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -159,7 +159,7 @@ protected:
     CWallViewContext context;
     CWallMenuContext menus;
     CScreenCommandContext screens;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
     int m_controller = DeviceExGetDevPath();
 };
 

@@ -1,5 +1,6 @@
 // The wall view in the running program: its context read from the main frame, the globals and
 // the user rights, and the stored labels of the monitor banks.
+#include "frame/wall/FrameWallView.h"
 #include "ViewFixture.h"
 
 #include "app/FixedText.h"
@@ -9,7 +10,7 @@
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "support/TestSupport.h"
-#include "wall/view/FrameWallContext.h"
+#include "frame/wall/FrameWallContext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,7 +62,7 @@ TEST_F(viewContext, FrameAndGlobalsAnswerForTheView)
     SetFixedText(theApp.g_szLoginUserName, QStringLiteral("值班员"));
     CUserRights::GetInstance().SetUserScreens(WideToAnsi(QStringLiteral("值班员")), 3, 1, {4, 2});
 
-    CExampleView view;
+    CFrameWallView view;
     const IWallViewContext& ctx = view.Context();
     EXPECT_EQ(2, ctx.ProcessorType());
     EXPECT_EQ(1, ctx.CurrentPanel());

@@ -15,8 +15,8 @@
 
 #include "cameras/DecoderCardLink.h"
 #include "cameras/LocalPlatform.h"
-#include "link/IPCardRound.h"
-#include "link/IPDecoderCards.h"
+#include "cameras/IPCardRound.h"
+#include "cameras/IPDecoderCards.h"
 #include "support/BenchSim.h"
 #include "support/BenchTiming.h"
 

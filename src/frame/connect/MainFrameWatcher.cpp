@@ -1,6 +1,7 @@
 // The connection watcher of the main frame: starting and stopping its worker, and taking what
 // it reads on the user-interface thread.
 #include "frame/MainFrame.h"
+#include "frame/sources/FrameSourceTreeContext.h"
 
 #include "app/Globals.h"
 #include "app/Helpers.h"
@@ -149,7 +150,7 @@ int CMainFrame::ReloadSourcesIfChanged(std::vector<tagSourceRecord> records)
             return 0;
         m_vecSources[0] = m_vecNewSources;
         CSignalSourceTree& tree = m_wndNavigationBar.m_wndSourceTree;
-        tree.SetFrame(this);
+        tree.SetDefaultContext(MakeFrameSourceTreeContext(this));
         if (g_nProcessorType != kMixMatrixType)
             return tree.FillTreeInputs();
         // The mixed matrix's tree shows no cards: a new count changes nothing in it.

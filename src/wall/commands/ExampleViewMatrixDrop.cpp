@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "matrix/MatrixManager.h"
 #include "app/PanelConfig.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "app/TessalyApp.h"
 #include "cameras/WindowRegistry.h"
 #include "devices/contrl/Contrl.h"
-#include "frame/MainFrame.h"
+#include "wall/view/WallFrame.h"
 #include "matrix/MatrixManager.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/SceneCallContext.h"
@@ -136,14 +136,14 @@ void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
 
 }  // namespace
 
-int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame)
+int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame)
 {
     if (m_sceneCalls)
         return CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel);
-    CMainFrame* owner = frame ? frame : GetMainFrame();
-    if (!owner)
+    IWallFrame* owner = frame ? frame : DefaultFrame();
+    const std::unique_ptr<ISceneCallContext> calls = owner ? owner->MakeSceneCalls() : nullptr;
+    if (!calls)
         return 0;
-    const std::unique_ptr<ISceneCallContext> calls = MakeFrameSceneCallContext(*owner);
     return CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel);
 }
 
@@ -387,20 +387,20 @@ int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item
     return sent;
 }
 
-ISceneCallContext* CExampleView::SceneCalls(CMainFrame* frame, std::unique_ptr<ISceneCallContext>& own)
+ISceneCallContext* CExampleView::SceneCalls(IWallFrame* frame, std::unique_ptr<ISceneCallContext>& own)
 {
     if (m_sceneCalls)
         return m_sceneCalls;
     if (!frame)
         return nullptr;
-    own = MakeFrameSceneCallContext(*frame);
+    own = frame->MakeSceneCalls();
     return own.get();
 }
 
 int CExampleView::SaveRestorePoint()
 {
     std::unique_ptr<ISceneCallContext> own;
-    if (ISceneCallContext* calls = SceneCalls(GetMainFrame(), own))
+    if (ISceneCallContext* calls = SceneCalls(DefaultFrame(), own))
         calls->SaveWallScene(m_context->CurrentPanel(), kRestorePointScene, QStringLiteral("31"), m_context->ProcessorType());
     return 1;
 }
@@ -408,7 +408,7 @@ int CExampleView::SaveRestorePoint()
 int CExampleView::RestoreWallFromScene()
 {
     std::unique_ptr<ISceneCallContext> own;
-    ISceneCallContext* calls = SceneCalls(GetMainFrame(), own);
+    ISceneCallContext* calls = SceneCalls(DefaultFrame(), own);
     if (!calls || !RequireUiThread("RestoreWallFromScene"))
         return 0;
     CSceneStore& store = calls->Store();
@@ -437,7 +437,7 @@ int CExampleView::RestoreWallFromScene()
     return 0;
 }
 
-int CExampleView::RebuildFromRemoteScene(CMainFrame* frame, int panel, int sceneId, QList<int>& windows)
+int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows)
 {
     std::unique_ptr<ISceneCallContext> own;
     ISceneCallContext* calls = SceneCalls(frame, own);

@@ -2,7 +2,7 @@
 // What calling a scene and rebuilding the wall from it needs of the main frame beyond the wall
 // view's contexts: the scene store, the call itself, the panel records the call writes back, the
 // output timings, the frame's scene-window lists and the placement of a window on its group's
-// grid. The program answers from the main frame (MakeFrameSceneCallContext); tests fill a
+// grid. The program answers from the main frame (IWallFrame::MakeSceneCalls); tests fill a
 // CSceneCallContext.
 
 #include "app/DeviceRecords.h"
@@ -17,8 +17,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-class CMainFrame;
 
 class ISceneCallContext {
 public:
@@ -93,6 +91,3 @@ public:
 private:
     CWallViewContext& m_wall;
 };
-
-// The program's form over a main frame (which must outlive it).
-std::unique_ptr<ISceneCallContext> MakeFrameSceneCallContext(CMainFrame& frame);

@@ -235,7 +235,3 @@ public:
                             localPlatform);
     }
 };
-
-
-// The program's form: the connected device, the main frame's tables and the program's stores.
-std::unique_ptr<IWallCommandContext> MakeFrameCommandContext();

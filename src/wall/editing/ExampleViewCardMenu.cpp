@@ -7,6 +7,7 @@
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
 #include "cameras/IPDecoderCards.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/WindowMenuContext.h"
 #include "wall/view/ExampleView.h"
 

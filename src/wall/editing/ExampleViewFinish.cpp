@@ -3,6 +3,7 @@
 // changed the window's wall rectangle is sent.
 
 #include "wall/editing/HitZones.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

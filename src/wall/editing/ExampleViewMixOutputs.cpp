@@ -12,6 +12,7 @@
 #include "settings/OutputChannelResoluteDlg.h"
 #include "settings/CutImageBlackEdgeDlg.h"
 #include "ui/CommandRouter.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/WallMenuCommands.h"
 
 #include <optional>

@@ -2,6 +2,7 @@
 // that show that output take the signal, the kind of the card behind it and its cameras.
 #include "cameras/IPDecoderCards.h"
 #include "wall/commands/LocalCameraDrop.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <type_traits>

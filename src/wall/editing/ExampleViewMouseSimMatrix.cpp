@@ -3,6 +3,7 @@
 // click fits the window to the screens it overlaps; handles resize as on the other processors.
 
 #include "wall/editing/HitZones.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/WallFixture.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 #include <QJsonArray>
 
@@ -199,7 +199,7 @@ protected:
     testsupport::PromptRecorder m_prompts;
     bool m_bPlatform = false;
     CWallViewContext context;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
 };
 
 }  // namespace walltest

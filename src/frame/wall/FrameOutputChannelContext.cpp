@@ -1,4 +1,4 @@
-#include "wall/view/FrameOutputChannelContext.h"
+#include "frame/wall/FrameOutputChannelContext.h"
 
 #include "app/DeviceList.h"
 #include "app/Globals.h"

@@ -1,4 +1,6 @@
 // The scene list's context over the main frame, its wall view and the program's stores.
+#include "frame/scenes/FrameScenesBarContext.h"
+
 #include "scenes/ScenesBarContext.h"
 
 #include "app/Globals.h"

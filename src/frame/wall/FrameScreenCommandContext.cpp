@@ -1,5 +1,6 @@
 // The screen commands' answers in the program: the platform login, the current controller's
 // folder, the main frame's link and the adjustment dialogs with their sender.
+#include "frame/wall/FrameWallContexts.h"
 #include "wall/editing/ScreenCommandContext.h"
 
 #include "app/DeviceList.h"

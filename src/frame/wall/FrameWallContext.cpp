@@ -1,4 +1,4 @@
-#include "wall/view/FrameWallContext.h"
+#include "frame/wall/FrameWallContext.h"
 
 #include "app/DeviceList.h"
 #include "app/FixedText.h"

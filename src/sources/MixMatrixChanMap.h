@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class CMainFrame;
 class CSignalSourceMixMatrixTree;
 class QTreeWidget;
 
@@ -31,17 +30,6 @@ public:
     // The map the list starts from.
     virtual std::vector<tagMixOutput> LogPhyMap() const = 0;
     virtual void FillSourceTree(CSignalSourceMixMatrixTree& tree) = 0;
-};
-
-class CFrameMixMatrixChanMapContext : public IMixMatrixChanMapContext {
-public:
-    explicit CFrameMixMatrixChanMapContext(CMainFrame& frame) : m_frame(frame) {}
-    std::vector<tagSourceRecord> Sources() const override;
-    std::vector<tagMixOutput> LogPhyMap() const override;
-    void FillSourceTree(CSignalSourceMixMatrixTree& tree) override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CMixMatrixChanMap : public QDialog {

@@ -1,4 +1,4 @@
-#include "link/ScreenWallPassthrough.h"
+#include "frame/connect/ScreenWallPassthrough.h"
 
 #include "frame/MainFrame.h"
 

@@ -1,5 +1,6 @@
 // The window and panel menu commands' answers in the program: the signal-source store, the
 // interface texts of the current controller and the main frame.
+#include "frame/wall/FrameWallContexts.h"
 #include "wall/editing/WindowMenuContext.h"
 
 #include "app/DeviceList.h"

@@ -1,4 +1,4 @@
-#include "settings/MixMatrixChanMap.h"
+#include "sources/MixMatrixChanMap.h"
 
 #include "app/ControlId.h"
 #include "app/Globals.h"
@@ -7,7 +7,6 @@
 #include "app/MixMatrixStore.h"
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
-#include "frame/MainFrame.h"
 #include "sources/SignalSourceMixMatrixTree.h"
 
 #include "ui_MixMatrixChanMap.h"
@@ -18,22 +17,6 @@ constexpr int kAudioInputType = 13;
 constexpr int kLogicalRole = Qt::UserRole;
 
 }  // namespace
-
-std::vector<tagSourceRecord> CFrameMixMatrixChanMapContext::Sources() const
-{
-    return m_frame.m_vecSources[0];
-}
-
-std::vector<tagMixOutput> CFrameMixMatrixChanMapContext::LogPhyMap() const
-{
-    return CMixMatrixStore::GetInstance().m_vecDeviceLogPhy;
-}
-
-void CFrameMixMatrixChanMapContext::FillSourceTree(CSignalSourceMixMatrixTree& tree)
-{
-    tree.SetFrame(&m_frame);
-    tree.FillTree(0);
-}
 
 CMixMatrixChanMap::CMixMatrixChanMap(IMixMatrixChanMapContext& context, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CMixMatrixChanMap>()), m_context(context)

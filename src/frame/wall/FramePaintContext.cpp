@@ -1,4 +1,4 @@
-#include "wall/view/WallPaintContext.h"
+#include "frame/wall/FramePaintContext.h"
 
 #include "app/DeviceList.h"
 #include "app/Globals.h"
@@ -8,8 +8,6 @@
 #include "cameras/JpegFrameCache.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
-
-int g_bWindowEcho = 0;
 
 tagDisplaySettings CFramePaintContext::DisplaySettings() const
 {

@@ -1,6 +1,7 @@
 // The scene call's context in the running program: the main frame's scene call, panel records,
 // timings, window lists and window placement, and the program's scene store.
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallContexts.h"
 #include "wall/commands/SceneCallContext.h"
 
 namespace {

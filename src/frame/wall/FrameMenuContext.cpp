@@ -1,5 +1,6 @@
 // The context menus' answers in the program: the globals, the main frame's tables and the
 // program's stores.
+#include "frame/wall/FrameWallContexts.h"
 #include "wall/editing/WallMenuContext.h"
 
 #include "app/DeviceList.h"

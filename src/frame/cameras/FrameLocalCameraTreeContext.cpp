@@ -1,4 +1,6 @@
 // The local camera tree's context in the program: the main frame, the globals and the platform.
+#include "frame/cameras/FrameLocalCameraTreeContext.h"
+
 #include "cameras/LocalCameraTreeContext.h"
 
 #include "app/DialogResult.h"
@@ -8,7 +10,8 @@
 #include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
 #include "frame/MainFrame.h"
-#include "wall/commands/FrameCommandContext.h"
+#include "frame/cameras/ViewCameraWall.h"
+#include "frame/wall/FrameCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 namespace {
@@ -24,10 +27,11 @@ public:
         return frame && frame->m_bOnline;
     }
     CLocalPlatform& Platform() override { return *CLocalPlatform::GetInstance(); }
-    CExampleView* WallView() const override
+    ICameraWall* Wall() const override
     {
-        const CMainFrame* frame = GetMainFrame();
-        return frame ? frame->GetWallView() : nullptr;
+        CExampleView* view = WallView();
+        m_wall.SetView(view);
+        return view ? &m_wall : nullptr;
     }
     CPTZDialog* PtzPad() const override
     {
@@ -60,6 +64,15 @@ public:
         if (it != table.end() && !it->second.vecModes.empty())
             it->second.nCurMode = mode;
     }
+
+private:
+    CExampleView* WallView() const
+    {
+        const CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetWallView() : nullptr;
+    }
+
+    mutable CViewCameraWall m_wall;
 };
 
 }  // namespace

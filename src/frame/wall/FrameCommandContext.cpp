@@ -1,6 +1,6 @@
 // The send and drop operations' context in the program: the connected device, the main frame's
 // source lists and the program's stores.
-#include "wall/commands/FrameCommandContext.h"
+#include "frame/wall/FrameCommandContext.h"
 
 #include "app/Globals.h"
 #include "app/Language.h"
@@ -11,6 +11,7 @@
 #include "matrix/MatrixManager.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "sources/SignalSourceTree.h"
+#include "frame/wall/FrameWallContexts.h"
 #include "wall/commands/DeviceCalls.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "wall/view/WallLabelContext.h"
+#include "frame/wall/FrameLabelContext.h"
 
 #include "app/DeviceList.h"
 #include "app/FixedText.h"

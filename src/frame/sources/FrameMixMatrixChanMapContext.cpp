@@ -1,0 +1,29 @@
+#include "frame/sources/FrameMixMatrixChanMapContext.h"
+
+#include "app/ControlId.h"
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/MixMatrixStore.h"
+#include "app/Prompt.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "frame/sources/FrameSourceTreeContext.h"
+#include "sources/SourceTreeContext.h"
+#include "sources/SignalSourceMixMatrixTree.h"
+
+std::vector<tagSourceRecord> CFrameMixMatrixChanMapContext::Sources() const
+{
+    return m_frame.m_vecSources[0];
+}
+
+std::vector<tagMixOutput> CFrameMixMatrixChanMapContext::LogPhyMap() const
+{
+    return CMixMatrixStore::GetInstance().m_vecDeviceLogPhy;
+}
+
+void CFrameMixMatrixChanMapContext::FillSourceTree(CSignalSourceMixMatrixTree& tree)
+{
+    tree.SetDefaultContext(MakeFrameSourceTreeContext(&m_frame));
+    tree.FillTree(0);
+}
