@@ -3,8 +3,8 @@
 // narrow texts of files, devices and the network SDK; hexadecimal byte texts; the packed ids
 // of tree items; output timing records; resolution tests; the time of day.
 
-#include "devices/contrl/ContrlTypes.h"
 #include "app/ResolutionTiming.h"
+#include "devices/contrl/ContrlTypes.h"
 
 #include <QString>
 #include <cstdint>

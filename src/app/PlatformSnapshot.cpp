@@ -3,11 +3,11 @@
 // screen status.
 #include "app/TessalyApp.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
-#include "app/CameraTreeIndex.h"
 #include "app/SchemeListTable.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // local platform's cameras, and the processor's preview encoders. The main frame's members call
 // these with its tables; the device calls run on the calling thread.
 
-#include "devices/contrl/ContrlTypes.h"
 #include "app/DeviceRecords.h"
 #include "cameras/IPCardRound.h"
+#include "devices/contrl/ContrlTypes.h"
 
 #include <functional>
 #include <map>

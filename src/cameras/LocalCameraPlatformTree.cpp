@@ -1,5 +1,5 @@
-#include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/CameraTreeBlink.h"
+#include "cameras/LocalCameraPlatformTree.h"
 
 #include "app/ControlId.h"
 #include "app/DialogResult.h"

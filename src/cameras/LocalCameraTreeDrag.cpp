@@ -1,7 +1,7 @@
 #include "cameras/LocalCameraTreeDrag.h"
 
-#include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/CameraWall.h"
+#include "cameras/LocalCameraPlatformTree.h"
 
 #include <QApplication>
 #include <QMouseEvent>

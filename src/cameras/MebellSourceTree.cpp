@@ -1,10 +1,10 @@
 #include "cameras/MebellSourceTree.h"
 
+#include "app/DottedField.h"
 #include "app/Helpers.h"
+#include "cameras/CameraWall.h"
 #include "cameras/WindowRegistry.h"
 #include "controls/NoUpdates.h"
-#include "app/DottedField.h"
-#include "cameras/CameraWall.h"
 
 #include <algorithm>
 #include <cstring>

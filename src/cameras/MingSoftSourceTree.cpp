@@ -1,9 +1,9 @@
 #include "cameras/MingSoftSourceTree.h"
 
 #include "app/Helpers.h"
+#include "cameras/CameraWall.h"
 #include "cameras/MingSoftPlatform.h"
 #include "controls/NoUpdates.h"
-#include "cameras/CameraWall.h"
 
 QString CMingSoftSourceTree::RootText()
 {

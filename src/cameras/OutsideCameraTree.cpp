@@ -1,6 +1,6 @@
+#include "cameras/CameraTreeBlink.h"
 #include "cameras/OutsideCameraTree.h"
 #include "controls/TreeDragGesture.h"
-#include "cameras/CameraTreeBlink.h"
 
 #include "app/ControlId.h"
 #include "cameras/LocalCameraPlatformTree.h"

@@ -2,8 +2,8 @@
 
 #include "app/ControlId.h"
 #include "frame/MainFrame.h"
-#include "matrix/SDIMatrixFormView.h"
 #include "frame/wall/FrameWallView.h"
+#include "matrix/SDIMatrixFormView.h"
 
 namespace {
 

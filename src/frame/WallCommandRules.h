@@ -3,8 +3,8 @@
 // new-window command, the output slots assumed without a processor, and the edges of a window
 // carried over to a new output resolution.
 
-#include "devices/contrl/ContrlTypes.h"
 #include "app/PanelConfig.h"
+#include "devices/contrl/ContrlTypes.h"
 
 #include <map>
 

@@ -8,10 +8,10 @@
 // controller list; when a write fails the operator is told, whatever was written is put back and
 // the dialog stays open. The frame reads the settings again after OK.
 
-#include "app/Threads.h"
-#include "devices/contrl/ContrlTypes.h"
 #include "app/ConfigFileRecords.h"
 #include "app/SettingRecords.h"
+#include "app/Threads.h"
+#include "devices/contrl/ContrlTypes.h"
 #include "link/ArpScan.h"
 
 #include <QDialog>

@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 
-
 class IScenesBarContext {
 public:
     virtual ~IScenesBarContext() = default;

@@ -4,8 +4,8 @@
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
 #include "app/Language.h"
-#include "app/TessalyApp.h"
 #include "app/SchemeListTable.h"
+#include "app/TessalyApp.h"
 #include "scenes/ScenesBarContext.h"
 
 #include "ui_ScenseSavDialog.h"

@@ -5,8 +5,8 @@
 // the dialog reads no file and sends nothing. Only an administrator may confirm.
 
 #include "app/Colorref.h"
-#include "app/UserStore.h"
 #include "app/PanelConfig.h"
+#include "app/UserStore.h"
 
 #include <QDialog>
 #include <QStringList>

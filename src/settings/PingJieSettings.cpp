@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
@@ -14,7 +15,6 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "settings/ControlSettingOutput.h"
-#include "app/ResolutionFileManger.h"
 #include "settings/WallOutputValues.h"
 
 #include "ui_PingJieSettings.h"

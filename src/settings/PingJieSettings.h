@@ -8,8 +8,8 @@
 // Processor types 2 and 4 get four pages, the mixed matrix (type 5) one, other types none. The
 // dialog reaches the frame through ISplicingContext.
 
-#include "app/ResolutionTiming.h"
 #include "app/PanelConfig.h"
+#include "app/ResolutionTiming.h"
 
 #include <QDialog>
 

@@ -10,8 +10,8 @@
 // own copy of the job and reports through queued signals; leaving waits for it at most 2000 ms,
 // and a worker still busy after that never touches the dialog again.
 
-#include "settings/TestWindowRun.h"
 #include "app/PanelConfig.h"
+#include "settings/TestWindowRun.h"
 
 #include <QDialog>
 
@@ -21,7 +21,6 @@
 namespace Ui {
 class CProcessModule;
 }
-
 
 // What the dialog needs of the program around it.
 class ITestWindowContext {

@@ -3,8 +3,8 @@
 // grids a wall may have, how its monitor banks are kept, which timing entry a wall's record
 // names, and how an entry is labelled.
 
-#include "app/ResolutionTiming.h"
 #include "app/PanelConfig.h"
+#include "app/ResolutionTiming.h"
 
 #include <QString>
 

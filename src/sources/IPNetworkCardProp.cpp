@@ -6,12 +6,12 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "cameras/IPCardText.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "platform/CodePage.h"
 #include "sources/IPCardCalls.h"
 #include "sources/IPCardPropContext.h"
-#include "cameras/IPCardText.h"
 #include "ui/DragImage.h"
 
 #include "ui_IPNetworkCardProp.h"

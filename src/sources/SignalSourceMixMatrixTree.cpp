@@ -1,13 +1,13 @@
-#include "sources/SignalSourceMixMatrixTree.h"
 #include "controls/TreeDragGesture.h"
+#include "sources/SignalSourceMixMatrixTree.h"
 
+#include "app/ConfigFileRecords.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
-#include "app/ConfigFileRecords.h"
 #include "sources/SourceTreeContext.h"
 #include "sources/SourceWall.h"
 

@@ -10,9 +10,9 @@
 //
 // User-interface thread only.
 
-#include "controls/TreeOptionsCtrl.h"
 #include "app/ConfigFileRecords.h"
 #include "app/DeviceRecords.h"
+#include "controls/TreeOptionsCtrl.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>

@@ -3,8 +3,8 @@
 
 #include "app/FixedText.h"
 #include "app/InputTable.h"
-#include "sources/IPCardPropContext.h"
 #include "scenes/SignalModeFile.h"
+#include "sources/IPCardPropContext.h"
 
 int CSourceTreeContext::SignalTypeImage(int channel, int kind) const
 {

@@ -9,8 +9,8 @@
 
 #include "app/ConfigFileRecords.h"
 #include "app/DeviceRecords.h"
-#include "sources/SourceGroupStore.h"
 #include "app/MixOutput.h"
+#include "sources/SourceGroupStore.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
+#include "sources/SourceWall.h"
 #include "ui/DragImage.h"
 #include "wall/editing/HitZones.h"
-#include "sources/SourceWall.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -20,10 +20,10 @@
 #include "sources/HDMIImageConfig.h"
 #include "sources/IPNetworkCardProp.h"
 #include "sources/OpenWinMode.h"
+#include "sources/SourceWall.h"
 #include "sources/VGAtoYpbpr.h"
 #include "sources/VgaChannelSetting.h"
 #include "ui/PopupMenu.h"
-#include "sources/SourceWall.h"
 
 #include <QMenu>
 #include <QMouseEvent>

@@ -1,7 +1,6 @@
 // The end of the program: the main loop's end, the main frame's destruction and the
 // application's shut-down, in that order.
 
-#include "start/AppKeyboard.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
@@ -11,6 +10,7 @@
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
 #include "platform/Registry.h"
+#include "start/AppKeyboard.h"
 
 #include <QApplication>
 

@@ -1,7 +1,6 @@
 // The start-up sequence of the application object: the configuration files, the outside
 // libraries, the login and the main frame, in the order the program has always taken them.
 
-#include "start/AppKeyboard.h"
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
@@ -9,15 +8,16 @@
 #include "app/LoadOnDialog.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
-#include "frame/TessalyDoc.h"
 #include "app/UserRights.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
+#include "frame/TessalyDoc.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
-#include "app/ResolutionFileManger.h"
+#include "start/AppKeyboard.h"
 
 #include <QGuiApplication>
 #include <QScreen>

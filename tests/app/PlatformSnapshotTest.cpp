@@ -1,8 +1,8 @@
 // The application object's snapshot of the platform's processors, against the simulator.
-#include "app/Globals.h"
-#include "app/TessalyApp.h"
 #include "app/CameraTreeIndex.h"
+#include "app/Globals.h"
 #include "app/SchemeListTable.h"
+#include "app/TessalyApp.h"
 #include "platform/CodePage.h"
 #include "support/SimProcess.h"
 

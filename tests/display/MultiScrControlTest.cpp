@@ -12,9 +12,9 @@
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
 #include "frame/display/FrameMultiScrControlContext.h"
+#include "frame/wall/FramePaintContext.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
-#include "frame/wall/FramePaintContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

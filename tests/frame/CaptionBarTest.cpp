@@ -1,10 +1,10 @@
-#include "frame/scenes/FrameScenesBarContext.h"
 #include "RibbonFrameSupport.h"
+#include "frame/scenes/FrameScenesBarContext.h"
 
 #include "frame/MyBCGPCaptionBar.h"
+#include "frame/wall/FrameWallView.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
-#include "frame/wall/FrameWallView.h"
 
 #include <QTest>
 

@@ -1,5 +1,6 @@
 // Loading a controller's configuration: which folder every store reads after a change of
 // controller, defaults without a folder, the panels' enable state and the scene polling call.
+#include "SavedFrameGlobals.h"
 #include "app/DeviceList.h"
 #include "app/DisplaySettings.h"
 #include "app/Globals.h"
@@ -7,6 +8,7 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/PreviewCardTable.h"
+#include "app/ResolutionFileManger.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "cameras/CameraSceneXml.h"
@@ -14,15 +16,13 @@
 #include "display/MitsubishiWallControl.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
-#include "matrix/audio/AudioVideoSyncMap.h"
+#include "frame/wall/FrameWallView.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
-#include "app/ResolutionFileManger.h"
 #include "sources/SourceGroupStore.h"
 #include "support/TestSupport.h"
-#include "SavedFrameGlobals.h"
-#include "frame/wall/FrameWallView.h"
 
 #include <QDirIterator>
 

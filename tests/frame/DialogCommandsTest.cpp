@@ -6,23 +6,23 @@
 #include "link/ConnectFixture.h"
 
 #include "app/DialogResult.h"
+#include "app/FixedText.h"
+#include "app/HotkeyFixture.h"
 #include "app/HotkeyManager.h"
 #include "app/Threads.h"
-#include "app/FixedText.h"
 #include "cameras/LocalCameraTreeContext.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
 #include "frame/FrameDialogs.h"
-#include "platform/Profile.h"
-#include "support/FrameDialogFakes.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
+#include "platform/Profile.h"
 #include "scenes/ScenePollDlgSetting.h"
 #include "scenes/SceneStore.h"
+#include "support/FrameDialogFakes.h"
 #include "ui/RibbonProgressBar.h"
-#include "app/HotkeyFixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

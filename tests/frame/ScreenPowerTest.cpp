@@ -8,9 +8,9 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/deviceex/DeviceExBackend.h"
+#include "display/PowerOffLock.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
-#include "display/PowerOffLock.h"
 
 #include <cstring>
 

@@ -3,7 +3,6 @@
 // the list, a global settings file, the module switches, the platform file; the process-wide
 // values the dialog changes put back afterwards, the prompts caught.
 
-#include "frame/cameras/PlatformDialogs.h"
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
@@ -12,6 +11,7 @@
 #include "app/ModuleConfig.h"
 #include "app/PlatformLogin.h"
 #include "app/TessalyApp.h"
+#include "frame/cameras/PlatformDialogs.h"
 #include "link/CommunicateSetting.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"

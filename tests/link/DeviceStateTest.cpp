@@ -6,11 +6,11 @@
 
 #include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
-#include "wall/view/DeviceWindowRect.h"
+#include "frame/wall/FrameWallView.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
-#include "frame/wall/FrameWallView.h"
+#include "wall/view/DeviceWindowRect.h"
 
 #include <functional>
 #include <tuple>

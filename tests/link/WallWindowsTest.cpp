@@ -6,9 +6,9 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "wall/view/DeviceWindowRect.h"
-#include "support/TestSupport.h"
 #include "frame/wall/FrameWallView.h"
+#include "support/TestSupport.h"
+#include "wall/view/DeviceWindowRect.h"
 
 #include <QDir>
 

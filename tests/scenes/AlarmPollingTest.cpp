@@ -1,9 +1,9 @@
 // The alarm polling thread: its cycles beside configuration loads, and, in the frame, an alarm
 // box's input calling its linked scene on the simulated processor, selecting it in the scene list
 // and marking its caption button; the frame's start and stop of the thread.
-#include "frame/wall/FrameWallView.h"
 #include "app/Threads.h"
 #include "frame/MyBCGPCaptionBar.h"
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 #include "platform/Profile.h"
 #include "scenes/AlarmDeviceManager.h"

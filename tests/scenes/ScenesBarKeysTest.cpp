@@ -1,8 +1,8 @@
 // The scene list's rows moved by the operator (arrow keys, dragging), and the requests of the key
 // plug-in: a test plug-in the tests build (fixtures/TestKeyHook.cpp) is loaded in place of the
 // program's and sends requests when a test asks.
-#include "frame/scenes/FrameScenesBarContext.h"
 #include "ScenesBarFixture.h"
+#include "frame/scenes/FrameScenesBarContext.h"
 
 #include "frame/MainFrame.h"
 #include "platform/KeyHook.h"

@@ -2,10 +2,10 @@
 // the logical/physical record of one output.
 #include "SettingsFixture.h"
 
-#include "app/FixedText.h"
 #include "app/ConfigFileRecords.h"
-#include "sources/MixMatrixChanMap.h"
+#include "app/FixedText.h"
 #include "settings/OutputChannelLogPhyMap.h"
+#include "sources/MixMatrixChanMap.h"
 #include "sources/SignalSourceMixMatrixTree.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"

@@ -1,8 +1,8 @@
 // The mixed-matrix dialog's source list in the operator's hands: a click on a mode radio makes the
 // mode current, opening and closing an input follow its chosen radio, and what a drag released
 // over the wall view and a double click hand to the view.
-#include "frame/wall/FrameWallView.h"
 #include "SourceTreeFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "frame/sources/ViewSourceWall.h"
 #include "sources/SignalSourceMixMatrixTree.h"

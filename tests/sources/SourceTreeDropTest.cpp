@@ -2,8 +2,8 @@
 // a double-click hand to the view, which gestures are refused, and on the mixed matrix the
 // switch the simulated processor makes; one real drag through the frame opens a window on the
 // simulator.
-#include "frame/wall/FrameWallView.h"
 #include "SourceTreeFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "devices/contrl/Contrl.h"
 #include "frame/sources/ViewSourceWall.h"

@@ -1,10 +1,10 @@
 // The navigation bar's tree of signal sources: what a fill lists (groups, pictures, cut modes and
 // the packed ids of its nodes), the mixed matrix's tree, and what the operator's clicks and
 // expansions change; the selection the wall reads back and the pick surviving a refill.
-#include "sources/ContrlMatrixMapSetDlg.h"
 #include "app/DottedField.h"
 #include "frame/sources/FrameSourceTreeContext.h"
 #include "matrix/MatrixManager.h"
+#include "sources/ContrlMatrixMapSetDlg.h"
 #include "sources/SigalSourceBar2.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/SourceTreeImages.h"

@@ -1,7 +1,7 @@
 // Which screen a point of the wall is on, where the logged-in operator may act, the rights
 // check on whole windows, and the operator's screen area.
-#include "frame/wall/FrameWallView.h"
 #include "HitTestFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "app/FixedText.h"
 #include "app/Globals.h"

@@ -2,10 +2,10 @@
 // simulator: the tree asks the wall view through the program's own context, the matrix switcher
 // keeps the crosspoints it was given and the processor the inputs of its windows.
 
-#include "frame/sources/FrameMonitorTreeContext.h"
 #include "MatrixSimFixture.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
+#include "frame/sources/FrameMonitorTreeContext.h"
 #include "sources/MonitorTree.h"
 #include "support/PromptRecorder.h"
 

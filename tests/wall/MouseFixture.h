@@ -6,8 +6,8 @@
 
 #include "HitTestFixture.h"
 #include "WallFixture.h"
-#include "wall/commands/WallCommandContext.h"
 #include "frame/wall/FrameWallView.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <QTest>
 

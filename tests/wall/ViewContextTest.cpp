@@ -1,7 +1,7 @@
 // The wall view in the running program: its context read from the main frame, the globals and
 // the user rights, and the stored labels of the monitor banks.
-#include "frame/wall/FrameWallView.h"
 #include "ViewFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "app/FixedText.h"
 #include "app/Globals.h"
@@ -9,8 +9,8 @@
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "support/TestSupport.h"
 #include "frame/wall/FrameWallContext.h"
+#include "support/TestSupport.h"
 
 #include <algorithm>
 #include <iterator>

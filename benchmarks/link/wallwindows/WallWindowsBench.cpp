@@ -5,8 +5,8 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "support/BenchMain.h"
 #include "frame/wall/FrameWallView.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // once.
 #include "app/Globals.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/wall/FrameWallView.h"
 #include "support/BenchMain.h"
 #include "support/SimProcess.h"
 #include "wall/commands/WallCommandContext.h"
-#include "frame/wall/FrameWallView.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // cells each way) with 256 windows, captions and caption buttons, some selected and some locked,
 // in a 1600 x 900 view; at the level that fits the window and at the top zoom-in level. Target:
 // under 8 ms (half a 60 Hz frame).
-#include "support/BenchMain.h"
-#include "frame/wall/FrameWallView.h"
-#include "wall/view/OutputChannelContext.h"
 #include "../BusyWall.h"
+#include "frame/wall/FrameWallView.h"
+#include "support/BenchMain.h"
+#include "wall/view/OutputChannelContext.h"
 
 #include <QApplication>
 #include <QRegion>

@@ -5,13 +5,13 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/wall/FrameWallView.h"
 #include "scenes/SceneDeviceContext.h"
 #include "scenes/SceneTransfer.h"
 #include "support/BenchMain.h"
 #include "support/BenchSim.h"
-#include "wall/commands/WallCommandContext.h"
-#include "frame/wall/FrameWallView.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,13 +3,13 @@
 // frame's tables is taken in on the user-interface thread.
 #include "frame/MainFrame.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "app/CameraTreeIndex.h"
+#include "cameras/IPDecoderCards.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/contrl/Contrl.h"
-#include "cameras/IPDecoderCards.h"
 
 namespace {
 

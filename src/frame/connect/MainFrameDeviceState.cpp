@@ -7,15 +7,15 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
-#include "wall/view/DeviceWindowRect.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
-#include "app/ResolutionFileManger.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -3,17 +3,17 @@
 // encoders. The logic lives in CIPDecoderCards; these members hand it the frame's tables.
 #include "frame/MainFrame.h"
 
+#include "app/CameraTreeIndex.h"
+#include "app/ConfigFileRecords.h"
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/MixMatrixStore.h"
 #include "app/PreviewCardTable.h"
 #include "app/TessalyApp.h"
-#include "app/CameraTreeIndex.h"
 #include "cameras/DecoderSlotCamera.h"
+#include "cameras/IPDecoderCards.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
-#include "cameras/IPDecoderCards.h"
-#include "app/ConfigFileRecords.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include "app/Prompt.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "display/ScrConfigPanel.h"
-#include "frame/display/FrameScrConfigPanelContext.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
+#include "frame/display/FrameScrConfigPanelContext.h"
 #include "platform/Profile.h"
 
 QStringList CFrameMultiScrControlContext::ComPortNames() const

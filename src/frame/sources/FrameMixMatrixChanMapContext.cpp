@@ -9,8 +9,8 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "frame/sources/FrameSourceTreeContext.h"
-#include "sources/SourceTreeContext.h"
 #include "sources/SignalSourceMixMatrixTree.h"
+#include "sources/SourceTreeContext.h"
 
 std::vector<tagSourceRecord> CFrameMixMatrixChanMapContext::Sources() const
 {

@@ -17,10 +17,10 @@
 #include "app/TessalyApp.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
-#include "matrix/audio/AudioVideoSyncMap.h"
-#include "matrix/MatrixManager.h"
-#include "scenes/SignalModeFile.h"
 #include "frame/wall/FrameCommandContext.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
+#include "scenes/SignalModeFile.h"
 #include "wall/view/ExampleView.h"
 
 #include <iterator>

@@ -8,10 +8,10 @@
 #include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallContexts.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "sources/SignalSourceTree.h"
-#include "frame/wall/FrameWallContexts.h"
 #include "wall/commands/DeviceCalls.h"
 
 namespace {

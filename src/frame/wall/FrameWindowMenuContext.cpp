@@ -7,8 +7,8 @@
 #include "app/FixedText.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
-#include "frame/MainFrame.h"
 #include "app/WindowName.h"
+#include "frame/MainFrame.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 //
 // User-interface thread only: the wall code, the main frame and the map's dialogs use it.
 
-#include "app/XmlStoreFile.h"
 #include "app/DeviceRecords.h"
+#include "app/XmlStoreFile.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
-#include "matrix/MatrixManager.h"
 #include "app/PanelConfig.h"
+#include "matrix/MatrixManager.h"
 #include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>

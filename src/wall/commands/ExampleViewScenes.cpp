@@ -9,10 +9,10 @@
 #include "app/TessalyApp.h"
 #include "cameras/WindowRegistry.h"
 #include "devices/contrl/Contrl.h"
-#include "wall/view/WallFrame.h"
 #include "matrix/MatrixManager.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/view/WallFrame.h"
 
 #include <algorithm>
 #include <climits>

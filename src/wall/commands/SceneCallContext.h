@@ -6,8 +6,8 @@
 // CSceneCallContext.
 
 #include "app/DeviceRecords.h"
-#include "scenes/SceneStore.h"
 #include "app/PanelConfig.h"
+#include "scenes/SceneStore.h"
 #include "wall/view/WallViewContext.h"
 #include "wall/view/WallWindow.h"
 

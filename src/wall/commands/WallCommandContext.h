@@ -4,10 +4,10 @@
 // inputs, the follow-audio switch and the cameras mapped to decoder-card pictures. The program
 // answers from the frame and its stores (CFrameCommandContext); tests fill a CWallCommandContext.
 
+#include "app/DeviceRecords.h"
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/OutsideCameraGroups.h"
-#include "app/DeviceRecords.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 

@@ -8,11 +8,11 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
-#include "wall/commands/WallCommandContext.h"
-#include "wall/view/WallFrame.h"
-#include "wall/commands/WindowProp.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallCommandContext.h"
+#include "wall/commands/WindowProp.h"
 #include "wall/view/ExampleView.h"
+#include "wall/view/WallFrame.h"
 #include "wall/view/WallHelpers.h"
 
 #include <algorithm>

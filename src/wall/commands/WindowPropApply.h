@@ -4,8 +4,8 @@
 // the device and then in its item; in design mode the rectangle is only converted for the
 // opener. Kept apart from the dialog so it runs without a screen.
 
-#include "app/Rect.h"
 #include "app/PanelConfig.h"
+#include "app/Rect.h"
 
 class CWallPanels;
 class IWallViewContext;

@@ -2,8 +2,8 @@
 // window, a caption button closes, fills, maximises or restores, and a move or resize that
 // changed the window's wall rectangle is sent.
 
-#include "wall/editing/HitZones.h"
 #include "wall/commands/WallCommandContext.h"
+#include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 // CWallMenuContext.
 
 #include "app/MapFind.h"
-#include "display/ScreenProtocol.h"
 #include "app/MixOutput.h"
+#include "display/ScreenProtocol.h"
 
 #include <QString>
 

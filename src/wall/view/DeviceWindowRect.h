@@ -2,8 +2,8 @@
 // How the rectangle of a window the processor lists becomes the rectangle the frame keeps:
 // wall pixels without the gaps between screens, or, on the simulated matrix, whole screens.
 
-#include "app/Rect.h"
 #include "app/PanelConfig.h"
+#include "app/Rect.h"
 
 // Why a listed window is not taken.
 enum class DeviceRectFault {

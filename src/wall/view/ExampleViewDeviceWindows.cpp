@@ -1,8 +1,8 @@
 // The windows the main frame hands to the wall view after reading them from the processor.
 #include "wall/view/ExampleView.h"
 
-#include "app/TessalyApp.h"
 #include "app/CameraTreeIndex.h"
+#include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"

@@ -7,8 +7,8 @@
 // CWallPaintContext.
 
 #include "app/DisplaySettings.h"
-#include "cameras/LocalPlatform.h"
 #include "app/MixOutput.h"
+#include "cameras/LocalPlatform.h"
 
 #include <QString>
 

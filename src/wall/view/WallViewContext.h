@@ -4,8 +4,8 @@
 // logged-in operator's screens. The application answers from the frame and the globals
 // (CFrameWallContext); tests fill a CWallViewContext.
 
-#include "app/UserRights.h"
 #include "app/SettingRecords.h"
+#include "app/UserRights.h"
 #include "wall/view/ScreenStatus.h"
 #include "wall/view/WallContext.h"
 

@@ -10,11 +10,11 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/wall/FrameWallView.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/WallFixture.h"
-#include "frame/wall/FrameWallView.h"
 
 #include <QJsonArray>
 
