@@ -13,7 +13,7 @@
 #include "app/TessalyApp.h"
 #include "cameras/CameraSceneXml.h"
 #include "devices/deviceex/DeviceEx.h"
-#include "display/MitsubishiWallControl.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
 #include "frame/wall/FrameWallView.h"
