@@ -1,18 +1,9 @@
 #include "frame/display/FrameMultiScrControlContext.h"
 
-#include "app/ControlId.h"
 #include "app/DeviceList.h"
-#include "app/DialogUnits.h"
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/Log.h"
-#include "app/Prompt.h"
-#include "devices/deviceex/DeviceEx.h"
 #include "display/ScrConfigPanel.h"
-#include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
 #include "frame/display/FrameScrConfigPanelContext.h"
-#include "platform/Profile.h"
 
 QStringList CFrameMultiScrControlContext::ComPortNames() const
 {

@@ -1,16 +1,7 @@
 #include "frame/display/FrameScrConfigPanelContext.h"
 
-#include "app/ControlId.h"
 #include "app/DeviceList.h"
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/Log.h"
-#include "display/ScreenCtrlSettings.h"
-#include "display/ScreenProtocolOpt.h"
 #include "frame/MainFrame.h"
-#include "matrix/ScrMatrixLink.h"
-#include "platform/Profile.h"
-#include "ui/SpinButtonCtrl.h"
 
 int CFrameScrConfigPanelContext::Controller() const
 {

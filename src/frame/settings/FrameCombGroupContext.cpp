@@ -1,14 +1,8 @@
 #include "frame/settings/FrameCombGroupContext.h"
 
-#include "app/ControlId.h"
-#include "app/DialogUnits.h"
-#include "app/Language.h"
-#include "app/Prompt.h"
 #include "app/TessalyApp.h"
-#include "controls/ListCtrlEx.h"
 #include "controls/MYColorDialog.h"
 #include "frame/MainFrame.h"
-#include "ui/SpinButtonCtrl.h"
 
 tagPanelConfig CFrameCombGroupContext::FirstPanel() const
 {

@@ -1,17 +1,6 @@
 #include "frame/settings/FrameSimpleScrGroupContext.h"
 
-#include "app/ControlId.h"
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/Log.h"
-#include "app/Prompt.h"
-#include "app/TessalyApp.h"
-#include "controls/DragTree.h"
-#include "devices/clientsdk/ClientSDK.h"
-#include "devices/contrl/Contrl.h"
-#include "display/walls/SimpleScrWnd.h"
 #include "frame/MainFrame.h"
-#include "settings/ChannelMapNumbering.h"
 
 tagPanelConfig CFrameSimpleScrGroupContext::PanelConfig(int wall) const
 {

@@ -1,22 +1,8 @@
 #include "frame/settings/FrameSplicingContext.h"
 
-#include "app/AlarmInfo.h"
 #include "app/DeviceList.h"
-#include "app/Globals.h"
-#include "app/Helpers.h"
-#include "app/Language.h"
-#include "app/Log.h"
-#include "app/MixMatrixStore.h"
-#include "app/ResolutionFileManger.h"
-#include "app/TessalyApp.h"
-#include "devices/clientsdk/ClientSDK.h"
-#include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
-#include "platform/Profile.h"
-#include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
-#include "settings/ControlSettingOutput.h"
-#include "settings/WallOutputValues.h"
 #include "wall/view/ExampleView.h"
 
 tagPanelConfig* CFrameSplicingContext::PanelConfigs()

@@ -1,12 +1,6 @@
 #include "frame/sources/FrameMixMatrixChanMapContext.h"
 
-#include "app/ControlId.h"
-#include "app/Globals.h"
-#include "app/Language.h"
-#include "app/Log.h"
 #include "app/MixMatrixStore.h"
-#include "app/Prompt.h"
-#include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "frame/sources/FrameSourceTreeContext.h"
 #include "sources/SignalSourceMixMatrixTree.h"
