@@ -3,6 +3,7 @@
 // its own modally.
 #include "HitTestFixture.h"
 
+#include "frame/wall/FrameWallContexts.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "support/ModalScript.h"
 #include "ui/CommandRouter.h"
