@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
@@ -264,9 +265,9 @@ void CAudioMatrixSwitchDlgEx::mouseDoubleClickEvent(QMouseEvent* event)
     const CPoint pt = CrossbarPoint(event);
     int input = 0, output = 0;
     if (nHoverInput >= 1 && nHoverInput <= m_grid.Inputs() && m_grid.RowHeader(nHoverInput).PtInRect(pt)) {
-        RenameInput(nHoverInput);
+        Rename(true, nHoverInput);
     } else if (nHoverOutput >= 1 && nHoverOutput <= m_grid.Outputs() && m_grid.ColumnHeader(nHoverOutput).PtInRect(pt)) {
-        RenameOutput(nHoverOutput);
+        Rename(false, nHoverOutput);
     } else if (m_grid.CellAt(pt, &input, &output) && m_grid.SwitchSquare(input, output).PtInRect(pt) && CardRead()) {
         m_layout->SwitchEvenToAllOutputs(nCard, input);
         m_layout->SwitchOddToAllOutputs(nCard, input);
@@ -274,23 +275,21 @@ void CAudioMatrixSwitchDlgEx::mouseDoubleClickEvent(QMouseEvent* event)
     update();
 }
 
-void CAudioMatrixSwitchDlgEx::RenameInput(int input)
+void CAudioMatrixSwitchDlgEx::Rename(bool input, int channel)
 {
-    QString name = m_strInputNames[input - 1];
-    if (!CModifyMatrixName::Edit(input, &name, this))
+    QString& shown = (input ? m_strInputNames : m_strOutputNames)[channel - 1];
+    QString name = shown;
+    if (!CModifyMatrixName::Edit(channel, &name, this))
         return;
-    m_names->SetInputName(nCard, input, WideToUtf8(CAudioDeviceStore::CutName(name)));
-    // A channel the store does not hold keeps its name.
-    m_names->GetInputName(nCard, input, &m_strInputNames[input - 1], GetLanguageIndex());
-}
-
-void CAudioMatrixSwitchDlgEx::RenameOutput(int output)
-{
-    QString name = m_strOutputNames[output - 1];
-    if (!CModifyMatrixName::Edit(output, &name, this))
-        return;
-    m_names->SetOutputName(nCard, output, WideToUtf8(CAudioDeviceStore::CutName(name)));
-    m_names->GetOutputName(nCard, output, &m_strOutputNames[output - 1], GetLanguageIndex());
+    const std::string text = WideToUtf8(CAudioDeviceStore::CutName(name));
+    // The header shows what the store then holds: a channel it does not hold keeps its name.
+    if (input) {
+        m_names->SetInputName(nCard, channel, text);
+        m_names->GetInputName(nCard, channel, &shown, GetLanguageIndex());
+    } else {
+        m_names->SetOutputName(nCard, channel, text);
+        m_names->GetOutputName(nCard, channel, &shown, GetLanguageIndex());
+    }
 }
 
 // ---- Painting -------------------------------------------------------------------------------

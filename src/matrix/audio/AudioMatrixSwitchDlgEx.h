@@ -63,9 +63,8 @@ private:
     void OnOneToOne();
     // Whether the layer holds this card's routes.
     bool CardRead() const;
-    // The operator renames the channel; what the store then holds is shown.
-    void RenameInput(int input);
-    void RenameOutput(int output);
+    // The operator renames an input or output channel; what the store then holds is shown.
+    void Rename(bool input, int channel);
     // The lines of the information box at the cursor, and whether one is drawn there.
     bool InfoLines(const CPoint& cursor, QStringList* lines, QStringList* nameLines) const;
     void Paint(QPainter& painter) const;
