@@ -116,34 +116,49 @@ void CDragTree::mousePressEvent(QMouseEvent* event)
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     m_pressedChild = item && item->parent() ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
     m_ptPress = event->position().toPoint();
-    m_bDragging = false;
     QTreeWidget::mousePressEvent(event);
 }
 
 void CDragTree::mouseMoveEvent(QMouseEvent* event)
 {
     // Only a channel is dragged, never the root.
-    if (!m_bDragging && m_pressedChild.isValid() && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance())
-        m_bDragging = true;
+    if (!m_capture.IsActive() && m_pressedChild.isValid() && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_ptPress).manhattanLength() >= QApplication::startDragDistance()) {
+        m_capture.Begin(viewport(), {{}, [this](const QPoint& at) { OnDrop(at); }, [this] { EndDrag(); }},
+                        QCursor(Qt::DragMoveCursor));
+        return;
+    }
     QTreeWidget::mouseMoveEvent(event);
 }
 
 void CDragTree::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_pressedChild = QPersistentModelIndex();
     QTreeWidget::mouseReleaseEvent(event);
-    if (!m_bDragging || event->button() != Qt::LeftButton)
-        return;
-    m_bDragging = false;
+}
+
+void CDragTree::EndDrag()
+{
+    m_capture.End();
+    // The view saw the press but not the release, which the drag took.
+    setState(NoState);
+}
+
+void CDragTree::OnDrop(const QPoint& global)
+{
+    EndDrag();
     QTreeWidgetItem* child = itemFromIndex(m_pressedChild);
     m_pressedChild = QPersistentModelIndex();
     if (!child || !m_pDropTarget || ItemData(child->parent()) != 0)
         return;
+    // Only a release where the editor shows drops: not over this tree or another window.
+    QWidget* target = m_pDropTarget->DropWidget();
+    if (!CDragCapture::ShowsAt(target, global))
+        return;
     const int channel = ItemData(child);
     const QString text = child->text(0).left(127);
     const int placed = m_pDropTarget->DropChannel(channel, text);
-    if (QWidget* target = m_pDropTarget->DropWidget())
-        target->update();
+    target->update();
     if (placed)
         delete child;
 }

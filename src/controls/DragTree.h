@@ -3,12 +3,15 @@
 // channel, named in the interface language. The operator drags a channel onto the editor window
 // of the current group (the drop target), which places it on the screen under the cursor; a
 // placed channel leaves the tree, and a channel the editor gives back returns in channel order.
+// The drag runs until the button is released anywhere, Escape or the program losing the pointer;
+// only a release where the editor shows drops.
 //
 // Item data (Qt::UserRole, int): a channel child carries its channel number (1-based position
 // in the channel list), the root 0.
 //
 // User-interface thread only.
 
+#include "controls/DragCapture.h"
 #include "sources/LangText.h"
 
 #include <QPersistentModelIndex>
@@ -71,11 +74,14 @@ protected:
 private:
     void BuildDefaultNames();
     static QTreeWidgetItem* NewChild(int channel, const QString& name);
+    void EndDrag();
+    // The release of a channel's drag at a screen point.
+    void OnDrop(const QPoint& global);
 
     std::vector<tagLangText> m_vecNames;
     IChannelDropTarget* m_pDropTarget = nullptr;
     int m_nGroup = 0;
     QPersistentModelIndex m_pressedChild;  // the channel under the last press; invalid: none
     QPoint m_ptPress;
-    bool m_bDragging = false;
+    CDragCapture m_capture;
 };
