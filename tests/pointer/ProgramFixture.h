@@ -14,11 +14,13 @@
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "frame/OutlookBar.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
+#include "ui/NavigationTabWnd.h"
 #include "ui/RibbonButton.h"
 #include "wall/view/ExampleView.h"
 
@@ -93,7 +95,9 @@ protected:
 
         // The operator connects.
         QSignalSpy connected(m_frame, &CMainFrame::connectFinished);
-        m_pointer.Click(GlobalCentre(RibbonButton(kConnectButton)));
+        CRibbonButton* connect = RibbonButton(kConnectButton);
+        ASSERT_NE(connect, nullptr);
+        m_pointer.Click(GlobalCentre(connect));
         ASSERT_TRUE(!connected.isEmpty() || connected.wait(kWaitMs)) << "no connect ended";
         ASSERT_EQ(connected.takeFirst().at(0).toInt(), 1) << "the connect failed";
         ASSERT_EQ(m_sim.Windows(0).size(), 2);
@@ -148,14 +152,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWaitMs)) << "the window never became active";
     }
 
-    CRibbonButton* RibbonButton(uint id) const
+    // The ribbon's button of that command as shown now; null when none shows.
+    CRibbonButton* ShownRibbonButton(uint id) const
     {
         for (CRibbonButton* button : m_frame->findChildren<CRibbonButton*>()) {
             if (button->GetID() == id && button->isVisible())
                 return button;
         }
-        ADD_FAILURE() << "no ribbon button " << id;
         return nullptr;
+    }
+    CRibbonButton* RibbonButton(uint id) const
+    {
+        CRibbonButton* button = ShownRibbonButton(id);
+        if (!button)
+            ADD_FAILURE() << "no ribbon button " << id;
+        return button;
     }
 
     CExampleView& Wall() const { return *m_frame->GetWallView(); }
@@ -194,11 +205,27 @@ protected:
         return cards;
     }
 
+    // The operator clicks the page's button at the bottom of the navigation bar; back once the
+    // page shows.
+    void ShowPage(int page)
+    {
+        CNavigationTabWnd* tabs = m_frame->m_wndNavigationBar.GetUnderlinedWindow();
+        ASSERT_NE(tabs, nullptr);
+        QSignalSpy shown(tabs, &CNavigationTabWnd::pageChanged);
+        m_pointer.Click(GlobalCentre(tabs, tabs->GetButtonRect(page)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->GetActiveTab() == page && !shown.isEmpty(); }, kWaitMs))
+            << "page " << page << " did not show";
+    }
+
     // The mouse is free: a click on the Disconnect button reaches it.
     void ExpectAClickReachesTheRibbon()
     {
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-        m_pointer.Click(GlobalCentre(RibbonButton(kDisconnectButton)));
+        // A page other than the first shows the ribbon's second tab.
+        m_frame->ActivateCategory(0);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ShownRibbonButton(kDisconnectButton) != nullptr; }, kWaitMs));
+        CRibbonButton* disconnect = ShownRibbonButton(kDisconnectButton);
+        m_pointer.Click(GlobalCentre(disconnect));
         EXPECT_TRUE(QTest::qWaitFor([this] { return m_frame->windowTitle().endsWith(QStringLiteral("[Disconnected]")); },
                                     kWaitMs))
             << "the click did not reach the Disconnect button: " << m_frame->windowTitle().toStdString();

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,10 +60,15 @@ bool PrivateDisplay::Start()
     m_pid = fork();
     if (m_pid == 0) {
         close(fds[0]);
-        // Xvfb's complaints stay out of the test's output.
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
+        // The server goes with the test program, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Xvfb's output stays out of the test's (and holds no pipe of the test's open).
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
+        }
         execl(program.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-noreset", "-screen",
               "0", screen.constData(), static_cast<char*>(nullptr));
         _exit(127);
@@ -152,7 +160,12 @@ void Pointer::MoveTo(const QPoint& to, int steps)
 
 void Pointer::Press(int button)
 {
+    // Two presses close together make a double click; an operator's separate gestures do not.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    if (m_lastPress.isValid() && m_lastPress.elapsed() < interval)
+        QTest::qWait(static_cast<int>(interval - m_lastPress.elapsed()));
     XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    m_lastPress.start();
     Settle();
 }
 

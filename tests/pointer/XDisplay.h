@@ -4,6 +4,7 @@
 // steps, presses and releases its buttons and keys, and opens windows of "another program" (its
 // own connection, which the program under test knows nothing of).
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -61,7 +62,8 @@ public:
     void MoveTo(const QPoint& to, int steps = 16);
     void Press(int button = 1);
     void Release(int button = 1);
-    // Moves there, presses and releases without moving.
+    // Moves there, presses and releases without moving. Presses of separate calls never make a
+    // double click.
     void Click(const QPoint& at);
     // Presses at `from`, moves to `to` in steps, releases there.
     void Drag(const QPoint& from, const QPoint& to, int steps = 16);
@@ -75,6 +77,7 @@ private:
     void Settle() const;
 
     ::_XDisplay* m_display = nullptr;
+    QElapsedTimer m_lastPress;
     std::vector<unsigned long> m_windows;
 };
 
