@@ -1,8 +1,8 @@
 #pragma once
 // The program as an operator meets it in the demo, on the pointer tests' private X display: its
 // program folder made as scripts/demo makes it (the home template, the demo's controller and
-// layouts), tessaly-sim playing the demo wall (fixtures/wall.json), the start-up sequence run with
-// the demo operator
+// layouts), tessaly-sim playing the demo wall with an IP decoder card added and a MingSoft server
+// (fixtures/wall.json), the start-up sequence run with the demo operator
 // logged in, the main window shown and made the active one (the display has no window manager
 // to do it), and the Connect button clicked. The test's hand is an XTest pointer.
 
@@ -12,6 +12,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
+#include "cameras/DecoderCardLink.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "frame/OutlookBar.h"
@@ -43,6 +44,9 @@ namespace pointertest {
 inline constexpr int kWaitMs = 20000;
 inline constexpr uint kConnectButton = 33220;
 inline constexpr uint kDisconnectButton = 33221;
+// The wall (fixtures/wall.json): a window of input 1 over screens 1 and 2, one of input 3 on
+// screen 3, one of the IP decoder card (four pictures) on screen 4; screens 5 and 6 are empty.
+inline constexpr int kDecoderCard = 6;
 
 // Copies a folder's files below another, keeping their places.
 inline bool CopyTree(const QString& from, const QString& to)
@@ -81,6 +85,7 @@ protected:
             GTEST_SKIP() << problem.toStdString();
 
         ASSERT_NO_FATAL_FAILURE(MakeProgramFolder());
+        ASSERT_NO_FATAL_FAILURE(Configure());
         m_appDir = std::make_unique<testsupport::ScopedAppDir>(m_home.Path());
         m_config = std::make_unique<testsupport::ScopedConfigHome>(m_home.File(QStringLiteral("config")));
         platform::DropProfileCache();
@@ -100,7 +105,7 @@ protected:
         m_pointer.Click(GlobalCentre(connect));
         ASSERT_TRUE(!connected.isEmpty() || connected.wait(kWaitMs)) << "no connect ended";
         ASSERT_EQ(connected.takeFirst().at(0).toInt(), 1) << "the connect failed";
-        ASSERT_EQ(m_sim.Windows(0).size(), 2);
+        ASSERT_EQ(m_sim.Windows(0).size(), 3);
         QCoreApplication::processEvents();
     }
 
@@ -114,11 +119,15 @@ protected:
             HT_Initialize();
         }
         CBCGPTessalyApp::SetStartupLogin(m_previousLogin);
+        CDecoderCardLink::SetTestPort(0);
         m_config.reset();
         m_appDir.reset();
         platform::DropProfileCache();
         platform::DropRegistryCache();
     }
+
+    // What a test adds to the program folder before the program starts.
+    virtual void Configure() {}
 
     // The demo's program folder: the home template, the build's additions, the demo's files,
     // with the simulator's addresses filled in.
@@ -134,6 +143,8 @@ protected:
         Fill(QStringLiteral("Controllers/Config/MultiDevice.xml"), "@SIM_PORT@",
              m_sim.TcpPort(QStringLiteral("processor")));
         QFile::remove(m_home.File(QStringLiteral("Controllers/Config/Keyboard.ini.in")));
+        // The decoder card listens on the simulator's port for cards.
+        CDecoderCardLink::SetTestPort(m_sim.TcpPort(QStringLiteral("processor/card/%1").arg(kDecoderCard)));
     }
     void Fill(const QString& file, const char* name, int port)
     {

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(sourceTreeDrag, AnInputDroppedOnAnEmptyScreenOpensThere)
 {
-    // Screen 6 is the demo wall's empty one.
+    // Screen 6 is empty.
     m_pointer.MoveTo(Lobby(), 4);
     m_pointer.Press();
     m_pointer.MoveTo(Lobby() + QPoint(40, 0), 8);
@@ -44,9 +44,9 @@ TEST_F(sourceTreeDrag, AnInputDroppedOnAnEmptyScreenOpensThere)
     EXPECT_EQ(Tree().DragImage()->pos(), ScreenCentre(6) - QPoint(4, 4));
     m_pointer.Release();
     ExpectTheDragEnded();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return SimCards().size() == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return SimCards().size() == 4; }, kWaitMs));
     EXPECT_EQ(SimCards().back(), 2);
-    EXPECT_EQ(Wall().m_wall.windows[0].size(), 3u);
+    EXPECT_EQ(Wall().m_wall.windows[0].size(), 4u);
 
     ExpectAClickReachesTheRibbon();
 }
@@ -57,6 +57,8 @@ TEST_F(sourceTreeDrag, AReleaseAnywhereButTheWallOpensNothing)
     m_frame->setGeometry(0, 0, kScreenWidth - 200, kScreenHeight);
     QTest::qWait(50);
     const QPoint bare(kScreenWidth - 100, kScreenHeight / 2);
+    const std::vector<int> cards = SimCards();
+    const std::size_t windows = Wall().m_wall.windows[0].size();
     struct Case {
         const char* name;
         std::function<void()> release;
@@ -101,8 +103,8 @@ TEST_F(sourceTreeDrag, AReleaseAnywhereButTheWallOpensNothing)
         ASSERT_TRUE(Tree().IsDragging());
         c.release();
         ExpectTheDragEnded();
-        EXPECT_EQ(SimCards(), (std::vector<int>{1, 3}));
-        EXPECT_EQ(Wall().m_wall.windows[0].size(), 2u);
+        EXPECT_EQ(SimCards(), cards);
+        EXPECT_EQ(Wall().m_wall.windows[0].size(), windows);
     }
     ExpectAClickReachesTheRibbon();
 }

@@ -27,8 +27,8 @@ TEST_F(wallClick, AClickOnAWindowMovesNothing)
 {
     const QJsonArray onProcessor = SimRects();
     const std::vector<CRect> onWall = ViewRects();
-    // Inside the demo's large window (screens 1, 2, 4 and 5), clear of its caption.
-    const QPoint inside = ScreenCentre(5);
+    // Inside the large window (screens 1 and 2), clear of its caption.
+    const QPoint inside = ScreenCentre(1) + QPoint(60, 20);
     ASSERT_TRUE(m_sim.ResetCalls());
 
     // Each of the two windows, the small one first; then the large one with a hand that shakes
