@@ -9,6 +9,8 @@
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 
+#include <iterator>
+
 int CFrameWallContext::ProcessorType() const
 {
     return g_nProcessorType;
@@ -78,10 +80,25 @@ void CFrameWallContext::SetScreenInput(int panel, int index, int input)
         list[index].nValues[0] = input;
 }
 
-bool CFrameWallContext::FindSourceType(int, int&) const
+bool CFrameWallContext::FindSourceType(int channel, int& sourceType) const
 {
-    // The frame takes the processor's input list at the connect; until it keeps one, no input
-    // is known.
+    const CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    // The input list the frame read at the connect: the client's own device's in upper-platform
+    // mode.
+    int list = 0;
+    if (theApp.g_PlatformLogin.nEnable == 1) {
+        list = theApp.GetClientDeviceIndex();
+        if (list < 0 || list >= static_cast<int>(std::size(frame->m_vecSources)))
+            return false;
+    }
+    for (const tagSourceRecord& source : frame->m_vecSources[list]) {
+        if (source.nSlotId == channel) {
+            sourceType = source.nCardType;
+            return true;
+        }
+    }
     return false;
 }
 
