@@ -85,8 +85,8 @@ protected:
             GTEST_SKIP() << problem.toStdString();
 
         ASSERT_NO_FATAL_FAILURE(MakeProgramFolder());
-        ASSERT_NO_FATAL_FAILURE(Configure());
         m_appDir = std::make_unique<testsupport::ScopedAppDir>(m_home.Path());
+        ASSERT_NO_FATAL_FAILURE(Configure());
         m_config = std::make_unique<testsupport::ScopedConfigHome>(m_home.File(QStringLiteral("config")));
         platform::DropProfileCache();
         platform::DropRegistryCache();
