@@ -1,6 +1,7 @@
 // The source tree's drag as the operator's hand makes it in the demo: an input dragged onto an
 // empty screen opens its window on the processor, and the mouse is free afterwards; released
-// anywhere but on the wall, or ended by Escape, it opens nothing and leaves the mouse free.
+// anywhere but on the wall, or ended by Escape or another program taking the focus, it opens
+// nothing and leaves the mouse free.
 #include "ProgramFixture.h"
 
 #include "sources/SignalSourceTree.h"
@@ -94,6 +95,15 @@ TEST_F(sourceTreeDrag, AReleaseAnywhereButTheWallOpensNothing)
              m_pointer.MoveTo(ScreenCentre(6), 10);
              m_pointer.Release();
          }},
+        {"another program taking the focus on the way, then over the wall",
+         [&] {
+             m_pointer.FocusForeignWindow(m_pointer.OpenForeignWindow(QRect(bare - QPoint(40, 40), QSize(80, 80))));
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, kWaitMs));
+             ExpectTheDragEnded();
+             m_pointer.MoveTo(ScreenCentre(6), 20);
+             m_pointer.Release();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +116,7 @@ TEST_F(sourceTreeDrag, AReleaseAnywhereButTheWallOpensNothing)
         EXPECT_EQ(SimCards(), cards);
         EXPECT_EQ(Wall().m_wall.windows[0].size(), windows);
     }
+    Activate(m_frame);
     ExpectAClickReachesTheRibbon();
 }
 

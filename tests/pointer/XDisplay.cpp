@@ -216,4 +216,10 @@ unsigned long Pointer::OpenForeignWindow(const QRect& rect)
     return window;
 }
 
+void Pointer::FocusForeignWindow(unsigned long window)
+{
+    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    Settle();
+}
+
 }  // namespace pointertest

@@ -72,6 +72,8 @@ public:
     // A window of another program over that rectangle of the screen, on top of everything;
     // closed with the pointer's connection.
     unsigned long OpenForeignWindow(const QRect& rect);
+    // That window takes the keyboard focus, as a window manager gives it on a click.
+    void FocusForeignWindow(unsigned long window);
 
 private:
     void Settle() const;
