@@ -9,8 +9,6 @@
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 
-#include <iterator>
-
 int CFrameWallContext::ProcessorType() const
 {
     return g_nProcessorType;
@@ -83,16 +81,10 @@ void CFrameWallContext::SetScreenInput(int panel, int index, int input)
 bool CFrameWallContext::FindSourceType(int channel, int& sourceType) const
 {
     const CMainFrame* frame = GetMainFrame();
-    if (!frame)
+    // The input list the frame read at the connect (the platform device's in upper-platform mode).
+    const int list = frame ? frame->SourceListIndex() : -1;
+    if (list < 0)
         return false;
-    // The input list the frame read at the connect: the client's own device's in upper-platform
-    // mode.
-    int list = 0;
-    if (theApp.g_PlatformLogin.nEnable == 1) {
-        list = theApp.GetClientDeviceIndex();
-        if (list < 0 || list >= static_cast<int>(std::size(frame->m_vecSources)))
-            return false;
-    }
     for (const tagSourceRecord& source : frame->m_vecSources[list]) {
         if (source.nSlotId == channel) {
             sourceType = source.nCardType;
