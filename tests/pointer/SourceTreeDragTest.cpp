@@ -6,6 +6,8 @@
 
 #include "sources/SignalSourceTree.h"
 
+#include <QLabel>
+
 #include <functional>
 
 namespace pointertest {
