@@ -17,10 +17,10 @@
 //
 // User-interface thread only.
 
+#include "app/LangText.h"
 #include "controls/BackgroundUtil.h"
 #include "controls/DragCapture.h"
 #include "controls/TreeDragGesture.h"
-#include "sources/LangText.h"
 
 #include <QImage>
 #include <QPersistentModelIndex>
