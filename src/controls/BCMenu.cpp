@@ -29,6 +29,18 @@ COLORREF OwnerMenuColorref(QRgb rgb)
            (static_cast<COLORREF>(qBlue(rgb)) << 16);
 }
 
+// Each channel through the blend, truncated; a factor outside (0, 1] leaves the colour.
+template <typename Blend>
+COLORREF BlendOwnerMenuChannels(COLORREF colour, double factor, Blend blend)
+{
+    if (!(factor > 0.0 && factor <= 1.0))
+        return colour;
+    COLORREF result = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        result |= static_cast<COLORREF>(static_cast<int>(blend(static_cast<int>((colour >> shift) & 0xFF)))) << shift;
+    return result;
+}
+
 // Every pixel but the 3D face replaced by what the function makes of it. The face is read back
 // from a filled scratch bitmap, as the device renders it.
 template <typename Recolour>
@@ -154,26 +166,12 @@ bool BCMenu::IsOwnedPopup(HMENU menu)
 
 COLORREF BCMenu::BlendTowardWhite(COLORREF colour, double factor)
 {
-    if (!(factor > 0.0 && factor <= 1.0))
-        return colour;
-    COLORREF result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int channel = static_cast<int>((colour >> shift) & 0xFF);
-        result |= static_cast<COLORREF>(static_cast<int>(factor * (255 - channel) + channel)) << shift;
-    }
-    return result;
+    return BlendOwnerMenuChannels(colour, factor, [factor](int channel) { return factor * (255 - channel) + channel; });
 }
 
 COLORREF BCMenu::BlendTowardBlack(COLORREF colour, double factor)
 {
-    if (!(factor > 0.0 && factor <= 1.0))
-        return colour;
-    COLORREF result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int channel = static_cast<int>((colour >> shift) & 0xFF);
-        result |= static_cast<COLORREF>(static_cast<int>(channel - factor * channel)) << shift;
-    }
-    return result;
+    return BlendOwnerMenuChannels(colour, factor, [factor](int channel) { return channel - factor * channel; });
 }
 
 bool BCMenu::HasNewShell()

@@ -61,6 +61,31 @@ void OwnerDrawEtchedTop(QPainter* dc, const QRect& rect)
         OwnerDrawFill(dc, QRect(rect.left(), rect.top() + 1, rect.width(), 1), GetSysColor(COLOR_3DHILIGHT));
 }
 
+// What both looks read from an item to draw: its record (null: nothing to draw), its right and
+// bottom edges and its state.
+struct OwnerDrawnItem {
+    const BCMenuData* record = nullptr;
+    int right = 0;
+    int bottom = 0;
+    bool selected = false;
+    bool grayed = false;
+    bool checked = false;
+};
+
+OwnerDrawnItem ReadOwnerDrawnItem(const DRAWITEMSTRUCT* draw)
+{
+    OwnerDrawnItem drawn;
+    if (!draw || !draw->hDC)
+        return drawn;
+    drawn.record = reinterpret_cast<const BCMenuData*>(draw->itemData);
+    drawn.right = draw->rcItem.left() + draw->rcItem.width();
+    drawn.bottom = draw->rcItem.top() + draw->rcItem.height();
+    drawn.selected = (draw->itemState & ODS_SELECTED) != 0;
+    drawn.grayed = (draw->itemState & ODS_GRAYED) != 0;
+    drawn.checked = (draw->itemState & ODS_CHECKED) != 0;
+    return drawn;
+}
+
 int OwnerDrawRound(double value)
 {
     return qMax(0, static_cast<int>(value + 0.5));
@@ -176,19 +201,20 @@ void BCMenu::DrawItemText(QPainter* dc, const QRect& textRect, const QString& te
 
 void BCMenu::DrawClassic(DRAWITEMSTRUCT* draw)
 {
-    const auto* record = draw ? reinterpret_cast<const BCMenuData*>(draw->itemData) : nullptr;
-    if (!record || !draw->hDC)
+    const OwnerDrawnItem drawn = ReadOwnerDrawnItem(draw);
+    if (!drawn.record)
         return;
+    const BCMenuData* record = drawn.record;
     QPainter* dc = draw->hDC;
     const QRect item = draw->rcItem;
     const int left = item.left();
     const int top = item.top();
-    const int right = item.left() + item.width();
-    const int bottom = item.top() + item.height();
+    const int right = drawn.right;
+    const int bottom = drawn.bottom;
     const COLORREF bg = IsXPLuna() ? GetSysColor(COLOR_3DFACE) : GetSysColor(COLOR_MENU);
-    bool selected = (draw->itemState & ODS_SELECTED) != 0;
-    const bool grayed = (draw->itemState & ODS_GRAYED) != 0;
-    const bool checked = (draw->itemState & ODS_CHECKED) != 0;
+    bool selected = drawn.selected;
+    const bool grayed = drawn.grayed;
+    const bool checked = drawn.checked;
     if (grayed && selected && !ClassicSelectDisabled)
         selected = false;
 
@@ -269,24 +295,25 @@ void BCMenu::DrawClassic(DRAWITEMSTRUCT* draw)
 
 void BCMenu::DrawXP(DRAWITEMSTRUCT* draw)
 {
-    const auto* record = draw ? reinterpret_cast<const BCMenuData*>(draw->itemData) : nullptr;
-    if (!record || !draw->hDC)
+    const OwnerDrawnItem drawn = ReadOwnerDrawnItem(draw);
+    if (!drawn.record)
         return;
+    const BCMenuData* record = drawn.record;
     QPainter* dc = draw->hDC;
     const QRect item = draw->rcItem;
     const int left = item.left();
     const int top = item.top();
-    const int right = item.left() + item.width();
-    const int bottom = item.top() + item.height();
+    const int right = drawn.right;
+    const int bottom = drawn.bottom;
     const COLORREF body = GetSysColor(COLOR_WINDOW);
     const COLORREF column = IsXPLuna() ? GetSysColor(COLOR_3DFACE) : BlendTowardWhite(GetSysColor(COLOR_3DFACE), 0.25);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     const COLORREF selectionFill = BlendTowardWhite(highlight, IsXPLuna() ? 0.7 : 0.85);
     const int margin = XPShadedImages ? 7 : 4;
     const int columnWidth = m_imageWidth + margin;
-    bool selected = (draw->itemState & ODS_SELECTED) != 0;
-    const bool grayed = (draw->itemState & ODS_GRAYED) != 0;
-    const bool checked = (draw->itemState & ODS_CHECKED) != 0;
+    bool selected = drawn.selected;
+    const bool grayed = drawn.grayed;
+    const bool checked = drawn.checked;
 
     // A grayed item is drawn off-screen and copied in one step.
     std::unique_ptr<BCMenuMemDC> memory;
