@@ -145,6 +145,31 @@ TEST_F(ownerMenuTemplates, ADamagedTemplateLoadsNothingAndLeavesTheMenu)
     EXPECT_TRUE(menu.m_loadedFromTemplate);
 }
 
+TEST_F(ownerMenuTemplates, PopupsAddedToALoadedMenuKeepTheirCaptions)
+{
+    WriteResource(QStringLiteral("menus"), QStringLiteral("good"), NestedTemplate());
+    BCMenu menu;
+    ASSERT_TRUE(menu.LoadMenuByName(QStringLiteral("good")));
+    EXPECT_EQ(menu.CountLeadingItems(), 0);
+    // An item put in front natively: the records start one position later.
+    ASSERT_TRUE(InsertMenu(menu.GetSafeHmenu(), 0, MF_BYPOSITION | MF_STRING, 77, QStringLiteral("Lead")));
+    EXPECT_EQ(menu.CountLeadingItems(), 1);
+
+    BCMenu* tools = new BCMenu;
+    ASSERT_TRUE(tools->CreatePopupMenu());
+    ASSERT_TRUE(menu.InsertItem(2, QStringLiteral("&Tools"), MF_BYPOSITION | MF_POPUP,
+                                reinterpret_cast<quintptr>(tools->GetSafeHmenu())));
+    EXPECT_EQ(RecordTexts(menu), QStringList({QStringLiteral("&File"), QStringLiteral("&Tools"), QStringLiteral("&Edit")}));
+    BCMenu* help = menu.AddPopup(QStringLiteral("&Help"));
+    ASSERT_NE(help, nullptr);
+    const QStringList native = {QStringLiteral("Lead"), QStringLiteral("&File"), QStringLiteral("&Tools"),
+                                QStringLiteral("&Edit"), QStringLiteral("&Help")};
+    for (int i = 0; i < native.size(); ++i)
+        EXPECT_EQ(menu.GetMenuString(static_cast<unsigned>(i), MF_BYPOSITION), native[i]) << i;
+    EXPECT_EQ(menu.FindPopupByText(QStringLiteral("&Tools")), tools->GetSafeHmenu());
+    EXPECT_EQ(menu.FindPopupByText(QStringLiteral("&Help")), help->GetSafeHmenu());
+}
+
 // ---- keys ----
 
 class ownerMenuKeys : public OwnerMenuTest {};
