@@ -52,7 +52,7 @@ QString CutLongName(QString name)
     return name;
 }
 
-bool HasId(const TiXmlElement* e, int id)
+bool AudioHasId(const TiXmlElement* e, int id)
 {
     int value = 0;
     return QueryDecimalAttribute(e, "id", &value) && value == id;
@@ -62,7 +62,7 @@ bool HasId(const TiXmlElement* e, int id)
 TiXmlElement* FindById(TiXmlElement* parent, const char* name, int id)
 {
     for (TiXmlElement* e = parent->FirstChildElement(name); e; e = e->NextSiblingElement(name)) {
-        if (HasId(e, id))
+        if (AudioHasId(e, id))
             return e;
     }
     return nullptr;

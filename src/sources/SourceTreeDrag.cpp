@@ -21,7 +21,7 @@ constexpr int kUsersType = 1;  // operators who may look but not change the wall
 // Where the cursor holds the drag image.
 const QPoint kDragHotSpot(4, 4);
 
-bool IsSplicingProcessor(int type)
+bool IsSplicingProcessorType(int type)
 {
     return type == 2 || type == 4;
 }
@@ -117,7 +117,7 @@ bool CSignalSourceTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
         return false;
     const uint32_t data = ItemData(item);
     const int type = m_context->ProcessorType();
-    if (IsSplicingProcessor(type)) {
+    if (IsSplicingProcessorType(type)) {
         if (IsRootData(data) || IsGroupData(data))
             return false;
         const tagSourceRecord* record = FindSource(0, static_cast<int>((data >> 8) & 0xFF));
@@ -209,7 +209,7 @@ void CSignalSourceTree::OnLButtonUp(const QPoint& global)
     if (!wall || !wall->IsOnViewport(global))
         return;
     const int type = m_context->ProcessorType();
-    if (IsSplicingProcessor(type))
+    if (IsSplicingProcessorType(type))
         DropSelectedInput(*wall, global);
     else if (type == kMixMatrixType)
         DropSelectedMixSource(*wall, global);
@@ -348,7 +348,7 @@ void CSignalSourceTree::OnLButtonDblClk(const QPoint& point)
     if (HitTestLabel(point) == 1 && item) {
         g_nLastSourceId = ItemData(item);
         const int type = m_context->ProcessorType();
-        if (IsSplicingProcessor(type))
+        if (IsSplicingProcessorType(type))
             ChangeSelectedWindowSource(*wall, item);
         else if (type == kMixMatrixType)
             SwitchMixSourceToSelectedWindow(*wall, item);

@@ -162,7 +162,7 @@ TEST_F(test_windows, AStopEndsTheRunBeforeTheNextWindowAndKeepsTheCounters)
     EXPECT_TRUE(m_device.resets.empty());
 }
 
-class TestContext : public ITestWindowContext {
+class TestWindowsContext : public ITestWindowContext {
 public:
     int ProcessorType() const override { return type; }
     int Panel() const override { return panel; }
@@ -209,7 +209,7 @@ protected:
 
     testsupport::SimProcess m_sim;
     std::unique_ptr<testsupport::ProcessorLink> m_link;
-    TestContext m_context;
+    TestWindowsContext m_context;
 };
 
 TEST_F(test_windows_dialog, ARunOpensTheWindowsOnTheProcessorAndOneRunsAtATime)

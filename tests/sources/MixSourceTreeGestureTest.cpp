@@ -13,7 +13,8 @@
 
 #include <tuple>
 
-using namespace sourcetest;
+using sourcetest::Mode;
+using sourcetest::Record;
 
 namespace {
 
