@@ -28,6 +28,14 @@ endif()
 
 set_property(GLOBAL PROPERTY TESSALY_FUZZ_TARGETS "")
 
+# The replays' entry point, compiled once. It stays out of unity groups: its weak reference to
+# LLVMFuzzerInitialize must not meet a target's definition of it in one translation unit.
+if(TESSALY_BUILD_TESTS)
+  add_library(tessaly_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+  set_target_properties(tessaly_fuzz_replay_main PROPERTIES UNITY_BUILD OFF)
+  target_compile_options(tessaly_fuzz_replay_main PRIVATE ${TESSALY_WARNINGS})
+endif()
+
 function(tessaly_fuzz_target name test corpus)
   set(sources ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp ${PROJECT_SOURCE_DIR}/src/app/Log.cpp)
   foreach(source ${ARGN})
@@ -39,9 +47,9 @@ function(tessaly_fuzz_target name test corpus)
   endif()
 
   if(TESSALY_BUILD_TESTS)
-    add_executable(replay_${name} ${sources} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-    tessaly_target_defaults(replay_${name})
-    target_link_libraries(replay_${name} PRIVATE tessaly_platform)
+    add_executable(replay_${name} ${sources})
+    tessaly_target_defaults(replay_${name} BATCH)
+    target_link_libraries(replay_${name} PRIVATE tessaly_platform tessaly_fuzz_replay_main)
     set_target_properties(replay_${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     add_test(NAME ${test} COMMAND replay_${name} ${corpus_dir})
     set_tests_properties(${test} PROPERTIES TIMEOUT 120)
@@ -49,7 +57,7 @@ function(tessaly_fuzz_target name test corpus)
 
   if(TESSALY_FUZZING)
     add_executable(fuzz_${name} ${sources})
-    tessaly_target_defaults(fuzz_${name})
+    tessaly_target_defaults(fuzz_${name} BATCH)
     target_link_libraries(fuzz_${name} PRIVATE tessaly_platform)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
