@@ -95,6 +95,13 @@ function(tessaly_pch target)
   endif()
 endfunction()
 
+# moc's unit of a target whose classes need no moc (the test programs, the benchmarks) is empty:
+# it is compiled without the target's precompiled header, which would cost more than the file.
+function(tessaly_light_moc_unit target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # Sources of a folder (recursively), so adding a file needs no CMake edit.
 function(tessaly_glob out)
   set(files)
