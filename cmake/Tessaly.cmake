@@ -4,12 +4,14 @@
 # includes its files one after the other, so the headers they share (Qt above all) are read once
 # per group instead of once per file. A file's group follows from a hash of its file name alone:
 # adding a file never moves another file to another group, and a file moved to another folder of
-# the same target keeps its group. The number of groups is the power of two that keeps groups near
-# TESSALY_UNITY_BATCH_SIZE files; when a target grows past it, the count doubles, which only
-# splits groups. File-local names (anonymous namespaces, statics) of the files of one group share
-# a scope, so they need names of their own (docs/development.md, "Building").
+# the same target keeps its group. The number of groups is the smallest power of two that keeps
+# the groups at TESSALY_UNITY_BATCH_SIZE files or fewer on average; when a target grows past that,
+# the count doubles, which only splits groups. Larger groups build faster (each translation unit
+# repeats the work of its headers and their templates) but rebuild more after an edit.
+# File-local names (anonymous namespaces, statics) of the files of one group share a scope, so
+# they need names of their own (docs/development.md, "Building").
 option(TESSALY_UNITY "Compile each target's sources in groups (unity build)" ON)
-set(TESSALY_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity group (an upper bound of the average)")
+set(TESSALY_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity group (an upper bound of the average)")
 if(TESSALY_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH_SIZE})

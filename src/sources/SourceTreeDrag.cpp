@@ -16,15 +16,10 @@
 
 namespace {
 
-constexpr int kMixMatrixType = 5;
 constexpr int kUsersType = 1;  // operators who may look but not change the wall
 // Where the cursor holds the drag image.
 const QPoint kDragHotSpot(4, 4);
 
-bool IsSplicingProcessorType(int type)
-{
-    return type == 2 || type == 4;
-}
 
 int MixIdOf(uint32_t data)
 {
@@ -123,7 +118,7 @@ bool CSignalSourceTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
         const tagSourceRecord* record = FindSource(0, static_cast<int>((data >> 8) & 0xFF));
         if (record && record->nCardType == kNeverPlacedCardType)
             return false;
-    } else if (type == kMixMatrixType) {
+    } else if (type == kMixMatrixProcessorType) {
         if (IsRootData(data) || IsGroupData(data) || MixTypeOf(data) == kNeverPlacedCardType)
             return false;
     } else {
@@ -211,7 +206,7 @@ void CSignalSourceTree::OnLButtonUp(const QPoint& global)
     const int type = m_context->ProcessorType();
     if (IsSplicingProcessorType(type))
         DropSelectedInput(*wall, global);
-    else if (type == kMixMatrixType)
+    else if (type == kMixMatrixProcessorType)
         DropSelectedMixSource(*wall, global);
 }
 
@@ -290,7 +285,7 @@ bool CSignalSourceTree::HasMixRecord(int mixId) const
 
 int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int screen, int flag, int x, int y)
 {
-    if (m_context->ProcessorType() != kMixMatrixType)
+    if (m_context->ProcessorType() != kMixMatrixProcessorType)
         return 0;
     if (!HasMixRecord(mixId))
         return 0;
@@ -350,7 +345,7 @@ void CSignalSourceTree::OnLButtonDblClk(const QPoint& point)
         const int type = m_context->ProcessorType();
         if (IsSplicingProcessorType(type))
             ChangeSelectedWindowSource(*wall, item);
-        else if (type == kMixMatrixType)
+        else if (type == kMixMatrixProcessorType)
             SwitchMixSourceToSelectedWindow(*wall, item);
     }
     wall->InvalidateView();

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kGroup = 1;  // the dialog's screen group: wall 2 of the display-wall plug-in
+constexpr int kOperateGroup = 1;  // the dialog's screen group: wall 2 of the display-wall plug-in
 
 tagPanelConfig Panel(int cols, int rows)
 {
@@ -38,13 +38,13 @@ tagPanelConfig Panel(int cols, int rows)
 
 class screenOperateDlg : public ::testing::Test {
 protected:
-    screenOperateDlg() : m_savedPanel(g_nPanel), m_savedProtocol(Settings().GetGroupProtocol(kGroup))
+    screenOperateDlg() : m_savedPanel(g_nPanel), m_savedProtocol(Settings().GetGroupProtocol(kOperateGroup))
     {
-        g_nPanel = kGroup;
+        g_nPanel = kOperateGroup;
     }
     ~screenOperateDlg() override
     {
-        Settings().SetGroupProtocol(kGroup, m_savedProtocol);
+        Settings().SetGroupProtocol(kOperateGroup, m_savedProtocol);
         g_nPanel = m_savedPanel;
     }
     static CScreenCtrlSettings& Settings() { return *CScreenCtrlSettings::GetInstance(); }
@@ -52,7 +52,7 @@ protected:
     // The dialog of a group of that protocol, its frames recorded instead of sent.
     std::unique_ptr<CScreenOperate> Open(int protocol, const tagPanelConfig& panel)
     {
-        Settings().SetGroupProtocol(kGroup, protocol);
+        Settings().SetGroupProtocol(kOperateGroup, protocol);
         auto dialog = std::make_unique<CScreenOperate>(panel);
         dialog->Sender().SetTransport([this](int wall, int p, const std::uint8_t* data, int count) {
             std::lock_guard<std::mutex> g(m_lock);
@@ -190,9 +190,9 @@ TEST_F(screenOperateDlg, AProtocol2CommandChangesTheSimulatedScreen)
     link.nLinkKind = 2;
     std::strcpy(link.szIP, "127.0.0.1");
     link.nPort = sim.TcpPort(QStringLiteral("screenWall/2"));
-    ASSERT_EQ(1, SCREENWALL_Modify(kGroup + 1, link));
+    ASSERT_EQ(1, SCREENWALL_Modify(kOperateGroup + 1, link));
 
-    Settings().SetGroupProtocol(kGroup, 2);
+    Settings().SetGroupProtocol(kOperateGroup, 2);
     {
         CScreenOperate dialog(Panel(4, 2));
         dialog.Wall()->MarkScreens(2, 1, 1, 1);

@@ -47,7 +47,7 @@ constexpr uint kSdiOneToOne = 33335;
 constexpr uint kSdiOption = 33338;
 
 // A wall view that keeps the scene calls it is asked for.
-class RecordingView : public CExampleView {
+class RecordingCommandView : public CExampleView {
 public:
     int CallSceneAndRebuild(int sceneId, int, int, int panel, CMainFrame*) override
     {
@@ -159,7 +159,7 @@ TEST_F(dialogcmds, ThePollingDialogsRowsBecomeTheGroupsListOrStopIt)
 
 TEST_F(dialogcmds, ASceneFileOfTheCurrentControllerIsCalledAndOthersAreNot)
 {
-    RecordingView view;
+    RecordingCommandView view;
     m_frame->SetActiveView(&view);
     g_nPanel = 2;
     struct Case {
@@ -213,7 +213,7 @@ TEST_F(dialogcmds, TheAlarmThreadsStopBeforeTheConfigurationAndStayStoppedAfterC
 
 TEST_F(dialogcmds, TheResyncSwitchesAndLogsOnlyWindowsBoundInTheSyncMap)
 {
-    RecordingView view;
+    RecordingCommandView view;
     m_frame->SetActiveView(&view);
     CAudioVideoSyncMap& map = *CAudioVideoSyncMap::GetInstance();
     std::vector<tagAVSyncInputChannel> savedInputs;

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace testwindowstest {
 
 using Windows = std::vector<std::vector<int>>;
 
@@ -162,7 +163,7 @@ TEST_F(test_windows, AStopEndsTheRunBeforeTheNextWindowAndKeepsTheCounters)
     EXPECT_TRUE(m_device.resets.empty());
 }
 
-class TestWindowsContext : public ITestWindowContext {
+class TestContext : public ITestWindowContext {
 public:
     int ProcessorType() const override { return type; }
     int Panel() const override { return panel; }
@@ -209,7 +210,7 @@ protected:
 
     testsupport::SimProcess m_sim;
     std::unique_ptr<testsupport::ProcessorLink> m_link;
-    TestWindowsContext m_context;
+    TestContext m_context;
 };
 
 TEST_F(test_windows_dialog, ARunOpensTheWindowsOnTheProcessorAndOneRunsAtATime)
@@ -275,4 +276,4 @@ TEST_F(test_windows_dialog, WithoutInputsThereIsNoRun)
     EXPECT_FALSE(dialog->OnRun());
 }
 
-}  // namespace
+}  // namespace testwindowstest

@@ -12,7 +12,8 @@ using testsupport::SimProcess;
 using testsupport::SimScenario;
 namespace sdkwire = clientsdk::wire;
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace simplatformtest {
 
 // Sends one message and reads the answer: {"seq", "result", ...}, or an empty object.
 QJsonObject Exchange(QTcpSocket& socket, const std::string& bytes)
@@ -33,8 +34,6 @@ QJsonObject Exchange(QTcpSocket& socket, const std::string& bytes)
     }
     return {};
 }
-
-}  // namespace
 
 class platform : public ::testing::Test {
 protected:
@@ -126,3 +125,5 @@ TEST_F(platform, StateShowsAccountsWithoutTheirPasswords)
     EXPECT_FALSE(windows.value(QStringLiteral("ok")).toBool());
     EXPECT_FALSE(m_sim.Control(QStringLiteral("platform windows P-001 4")).value(QStringLiteral("ok")).toBool());
 }
+
+}  // namespace simplatformtest

@@ -32,7 +32,7 @@ Request Of(const tagDropRequest& r)
 }
 
 // A wall view that records the drops and source changes handed to it.
-class RecordingWall : public CExampleView {
+class RecordingDropWall : public CExampleView {
 public:
     using CExampleView::CExampleView;
     std::vector<Request> drops;
@@ -189,7 +189,7 @@ protected:
     CWallPaintContext paint;
     walltest::RecordingDevice device;
     CWallCommandContext commands{&device};
-    RecordingWall wall{nullptr, &wallContext};
+    RecordingDropWall wall{nullptr, &wallContext};
     testsupport::SimProcess m_sim;
     std::unique_ptr<testsupport::ProcessorLink> m_link;
 };
