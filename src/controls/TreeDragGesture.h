@@ -1,6 +1,6 @@
 #pragma once
 // The start of a drag in a tree: where the left button went down, and the item under it once the
-// mouse has moved the platform's drag distance with the button held.
+// mouse has moved the platform's drag distance with the button held (CDragCapture runs the drag).
 
 #include <QPersistentModelIndex>
 #include <QPoint>
