@@ -22,7 +22,7 @@ namespace {
 
 using Request = std::tuple<int, int, QString, int, QString, int>;
 
-class RecordingWall : public CFrameWallView {
+class GestureRecordingWall : public CFrameWallView {
 public:
     using CFrameWallView::CFrameWallView;
     std::vector<Request> drops;
@@ -93,7 +93,7 @@ protected:
     CSourceTreeContext ctx;
     CWallViewContext wallContext;
     CWallPaintContext paint;
-    RecordingWall wall{nullptr, &wallContext};
+    GestureRecordingWall wall{nullptr, &wallContext};
     CViewSourceWall sourceWall{&wall};
     QWidget host;
     CSignalSourceMixMatrixTree tree;
