@@ -53,7 +53,7 @@ bool ReadIntList(ScenarioReader& in, const char* key, QList<int>* out)
     return true;
 }
 
-bool ReadCamera(ScenarioReader& in, PlatformRole::Camera* c)
+bool ReadPlatformCamera(ScenarioReader& in, PlatformRole::Camera* c)
 {
     in.OnlyKeys({"id", "name", "url", "kind"});
     in.Text("id", &c->id, true);
@@ -78,7 +78,7 @@ bool ReadCameraGroup(ScenarioReader& in, PlatformRole::CameraGroup* g, int depth
         if (ReadCameraGroup(item, &child, depth + 1))
             g->groups.append(child);
     }
-    ReadItems(in, "cameras", &g->cameras, ReadCamera, [](const PlatformRole::Camera& c) { return c.id; }, "id");
+    ReadItems(in, "cameras", &g->cameras, ReadPlatformCamera, [](const PlatformRole::Camera& c) { return c.id; }, "id");
     return in.Ok();
 }
 

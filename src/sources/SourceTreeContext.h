@@ -22,6 +22,14 @@
 class IIPCardPropContext;
 class ISourceWall;
 
+// Processor types the source trees tell apart: the mixed matrix, and the splicing processors
+// (types 2 and 4), whose inputs carry cut modes.
+inline constexpr int kMixMatrixProcessorType = 5;
+inline bool IsSplicingProcessorType(int type)
+{
+    return type == 2 || type == 4;
+}
+
 class ISourceTreeContext {
 public:
     virtual ~ISourceTreeContext() = default;
