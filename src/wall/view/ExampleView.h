@@ -874,10 +874,24 @@ public:
     void DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width);
     void DrawScreenNames(QPainter& dc, int panel);
 
-    // Layers of other parts of the wall, drawn in this order after the windows; empty here.
+    // The panel's screen area: the extent of its screen grid, its wall rectangle without one.
+    CRect ScreenArea(int panel) const;
+
+    // The layers drawn in this order after the windows (ExampleViewPaintSurroundings.cpp).
+    // A soft grey shadow around the panel's screen area: lines of grey along the edges of the
+    // rectangle (l, t, r, b) and corners darkened pixel by pixel over what lies beneath.
     virtual void DrawWallShadow(QPainter& dc, int panel);
+    void DrawShadowFrame(QPainter& dc, int l, int t, int r, int b);
+    // The monitors of the panel's banks whose flags the configuration sets: bank 1, then bank 2.
     virtual void DrawMonitorBanks(QPainter& dc, int panel);
+    void DrawMonitor(QPainter& dc, const tagMonitorProp& monitor);
+    // The information box of each hovered monitor of those banks, below the cursor.
     virtual void DrawMonitorTips(QPainter& dc, int panel);
+    void DrawMonitorTip(QPainter& dc, const tagMonitorProp& monitor);
+    // Darkens the right and bottom edges of the box (left, top, right, bottom) outside it.
+    void DrawTipShadow(QPainter& dc, int left, int top, int right, int bottom);
+    // The simulated matrix (type 2): a hollow square of a quarter screen cell around the cursor
+    // while a window is carried (the move cursor shown and the panel holding a window).
     virtual void DrawDropMarker(QPainter& dc, int panel);
     // The rubber band of a new window while it is drawn.
     void DrawRubberBand(QPainter& dc);
