@@ -159,6 +159,11 @@ public:
         if (CMainFrame* frame = Frame())
             frame->SetQuadrantRects(channel, height, width);
     }
+    void ResendInputCuts(int input, int height, int width) override
+    {
+        if (CExampleView* wall = WallView())
+            wall->ResendInputCuts(input, height, width);
+    }
     void StopScenePolling() override
     {
         if (CMainFrame* frame = Frame())

@@ -714,9 +714,16 @@ public:
     // with callOnDevice); nonzero on success.
     virtual int LoadSceneFile(const QString& path, int callOnDevice, int showErrors);
 
-    // ---- Matrix preview ----
+    // ---- Matrix preview (ExampleViewMatrixPreview.cpp) ----
 
+    // One record per screen of the first panel, row by row: its five sub-window polygons on the
+    // panel's wall and the sub-windows the controller's "Matrix.ini" (the context's path, only
+    // read) marks as in use. Nothing draws or hit-tests them.
+    std::vector<tagScreenSubWin> m_vecPreviewScreens;
+    // The records read afresh, for the first panel's columns and rows as the frame holds them.
     void ReadMatrixPreview();
+    // The polygons of every record laid out again on the first panel's present wall; the flags
+    // stay. A panel left without columns or rows keeps them where they were (logged once).
     void LayoutMatrixPreview();
 
     // ---- Scenes ----
@@ -1070,6 +1077,8 @@ private:
     // refused, 1 the monitor updated.
     int PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, int input, int matrix, int* output);
     std::vector<tagWallWindow> m_vecSavedWindows[4];
+    // The matrix preview's layout found the first panel without a grid and said so.
+    int m_bPreviewGridLogged = 0;
     IWindowListContext* m_windowLists = nullptr;  // null: the program's
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
