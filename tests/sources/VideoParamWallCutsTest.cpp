@@ -8,7 +8,6 @@
 #include "support/ModalScript.h"
 #include "wall/view/ExampleView.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -53,12 +52,7 @@ protected:
         m_frame->LoadSignalModes(1);
         ASSERT_TRUE(m_frame->m_wndNavigationBar.Create(QStringLiteral("Shortcuts"), m_frame.get(),
                                                        QRect(0, 0, 280, 600), 32975));
-        m_view->resize(1280, 800);
-        m_view->show();
-        QCoreApplication::processEvents();
-        m_view->OnInitialUpdate();
-        m_frame->InitialUpdateFrame();
-        ASSERT_EQ(Connect(), 1);
+        ASSERT_EQ(ShowWallAndConnect(), 1);
         ASSERT_EQ(m_view->m_wall.windows[0].size(), 3u);
         // Window 2 shows the input as the operator dropped its fourth quarter.
         tagWallWindow* quarter = m_view->m_wall.FindWindow(2, 0);
