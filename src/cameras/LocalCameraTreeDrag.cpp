@@ -1,8 +1,7 @@
 #include "cameras/LocalCameraTreeDrag.h"
 
+#include "cameras/CameraWall.h"
 #include "cameras/LocalCameraPlatformTree.h"
-#include "wall/commands/LocalCameraDrop.h"
-#include "wall/view/ExampleView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -71,10 +70,10 @@ void CLocalCameraTreeDrag::OnLButtonDblClk()
         return;
     const quint32 data = CTreeOptionsCtrl::GetItemData(item);
     ILocalCameraTreeContext& context = m_tree->Context();
-    CExampleView* view = context.WallView();
-    if (IsGroup(data) || !view)
+    ICameraWall* wall = context.Wall();
+    if (IsGroup(data) || !wall)
         return;
-    if (CLocalCameraDrop(*view).PutCameraOnSelectedWindow(static_cast<int>(data)))
+    if (wall->PutCameraOnSelectedWindow(static_cast<int>(data)))
         context.RepaintWallView();
 }
 
@@ -83,9 +82,10 @@ bool CLocalCameraTreeDrag::OnBeginDrag(QTreeWidgetItem* item)
     if (!item || IsGroup(CTreeOptionsCtrl::GetItemData(item)))
         return false;
     m_tree->setCurrentItem(item);
-    m_tree->viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
-    m_bDragging = true;
-    return true;
+    m_bDragging = m_capture.Begin(m_viewport,
+                                  {{}, [this](const QPoint& at) { OnLButtonUp(at); }, [this] { m_bDragging = false; }},
+                                  QCursor(Qt::DragMoveCursor));
+    return m_bDragging;
 }
 
 void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
@@ -93,13 +93,12 @@ void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
     if (!m_bDragging)
         return;
     m_bDragging = false;
-    if (QWidget::mouseGrabber() == m_tree->viewport())
-        m_tree->viewport()->releaseMouse();
+    m_capture.End();
     const int cameraId = m_tree->GetSelectedCameraId();
     ILocalCameraTreeContext& context = m_tree->Context();
-    CExampleView* view = context.WallView();
-    if (cameraId == 0 || !view || !view->IsOnViewport(global))
+    ICameraWall* wall = context.Wall();
+    if (cameraId == 0 || !wall || !wall->IsOnViewport(global))
         return;
-    if (CLocalCameraDrop(*view).DropCameraAt(cameraId, CPoint(global.x(), global.y())))
+    if (wall->DropCameraAt(cameraId, CPoint(global.x(), global.y())))
         context.RepaintWallView();
 }

@@ -1,6 +1,6 @@
+#include "cameras/CameraTreeBlink.h"
 #include "cameras/OutsideCameraTree.h"
 #include "controls/TreeDragGesture.h"
-#include "cameras/CameraTreeBlink.h"
 
 #include "app/ControlId.h"
 #include "cameras/LocalCameraPlatformTree.h"
@@ -27,7 +27,6 @@ QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset)
 }  // namespace
 
 COutsideCameraTree::COutsideCameraTree()
-    : m_ownContext(MakeFrameLocalCameraTreeContext()), m_context(m_ownContext.get())
 {
     setHeaderHidden(true);
     setRootIsDecorated(true);
@@ -37,6 +36,13 @@ COutsideCameraTree::COutsideCameraTree()
 }
 
 COutsideCameraTree::~COutsideCameraTree() = default;
+
+void COutsideCameraTree::SetDefaultContext(std::unique_ptr<ILocalCameraTreeContext> context)
+{
+    if (!m_context || m_context == m_ownContext.get())
+        m_context = context.get();
+    m_ownContext = std::move(context);
+}
 
 void COutsideCameraTree::SetContext(ILocalCameraTreeContext* context)
 {
@@ -157,18 +163,24 @@ bool COutsideCameraTree::OnBeginDrag(QTreeWidgetItem* item)
     if (!item || IsGroupItem(item))
         return false;
     setCurrentItem(item);
-    viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
-    m_bDragging = true;
-    return true;
+    m_bDragging = m_capture.Begin(viewport(), {{}, [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }},
+                                  QCursor(Qt::DragMoveCursor));
+    return m_bDragging;
+}
+
+void COutsideCameraTree::EndDrag()
+{
+    m_bDragging = false;
+    m_capture.End();
+    // The view saw the press but not the release, which the drag took.
+    setState(NoState);
 }
 
 void COutsideCameraTree::OnLButtonUp(const QPoint& global)
 {
     // Every release ends the drag, wherever it happens.
     const bool bDragged = m_bDragging;
-    m_bDragging = false;
-    if (QWidget::mouseGrabber() == viewport())
-        viewport()->releaseMouse();
+    EndDrag();
     if (bDragged)
         DropSelected(global);
 }

@@ -13,6 +13,7 @@
 // created: its scene keys call and step scenes, its minimise key minimises the main window.
 // User-interface thread only.
 
+#include "controls/DragCapture.h"
 #include "scenes/ScenesBarContext.h"
 #include "ui/ImageStrip.h"
 
@@ -57,7 +58,11 @@ public:
     // 0 without a parent, else 1.
     int Create(QWidget* parent, uint id);
     bool IsCreated() const { return m_bCreated; }
-    // What the list reads and asks outside itself; null goes back to the frame's. The context
+    // The context the list falls back on where none is set: the maker's (for the program's list
+    // the frame's, frame/scenes/FrameScenesBarContext.h). It must be given before the list is
+    // used.
+    void SetDefaultContext(std::unique_ptr<IScenesBarContext> context);
+    // What the list reads and asks outside itself; null goes back to the default. The context
     // must outlive the list.
     void SetContext(IScenesBarContext* context);
 
@@ -109,7 +114,9 @@ public:
     // Exchanges the scenes (id, image, name) of two rows; the selection stays where it was.
     void SwapRows(int first, int second);
     // A drag of the row begins at a screen point; moves go on at screen points; the release at a
-    // viewport point drops it: onto another row than the selected one the two are swapped.
+    // viewport point drops it: onto another row than the selected one the two are swapped. The
+    // drag runs until the button is released anywhere, Escape or the program losing the pointer;
+    // a release where another window covers the list swaps nothing.
     void OnBeginDrag(int row, const QPoint& globalPoint);
     void OnMouseMove(const QPoint& globalPoint);
     void OnLButtonUp(const QPoint& point);
@@ -164,4 +171,5 @@ private:
     int m_nDragItem = -1;
     std::unique_ptr<QLabel> m_dragImage;
     QPoint m_dragHotSpot;
+    CDragCapture m_capture;
 };

@@ -10,9 +10,10 @@
 //
 // User-interface thread only.
 
+#include "app/ConfigFileRecords.h"
+#include "app/DeviceRecords.h"
+#include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
-#include "frame/FrameConfigFiles.h"
-#include "link/DeviceRecords.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <vector>
 
-class CMainFrame;
 class ISourceTreeContext;
 
 // What the list is built from: the frame's records and names, gathered once per fill.
@@ -46,8 +46,9 @@ public:
     // Makes the tree a child of parent over its client area (at most 250 pixels wide) with that
     // id and fills it with input list 0. 0 without a parent, else 1.
     int CreateTree(QWidget* parent, int id);
-    // The frame whose records the fill reads; null (the default) means the program's frame.
-    void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+    // The context the tree falls back on where none is set (the maker's; for the program's
+    // navigation bar and dialogs the frame's). It must be given before the tree is filled.
+    void SetDefaultContext(std::unique_ptr<ISourceTreeContext> context);
 
     // Rebuilds the list from the frame's input list (list 0 whenever a processor type is set).
     void FillTree(int list);
@@ -67,7 +68,9 @@ public:
     void OnItemExpanded(QTreeWidgetItem* item, bool bExpanded);
     // A drag begins (processor types 0, 2, 4 and 5); false for no item or another type.
     bool OnBeginDrag(QTreeWidgetItem* item);
-    // The button is released at a screen point: a dragged input or mode goes onto the wall.
+    // The button is released at a screen point: a dragged input or mode goes onto the wall view
+    // when the point is on it. The drag runs until the button is released anywhere, Escape or
+    // the program losing the pointer.
     void OnLButtonUp(const QPoint& global);
     bool IsDragging() const { return m_bDragging; }
     // A double click: the selected input or mode into the window selected on the wall.
@@ -89,15 +92,16 @@ private:
     // The input's mode becomes its current one when the input's list of modes holds it.
     void SetModeIfListed(int channel, int mode);
     const tagSourceRecord* FindSource(int index, int channel);
+    void EndDrag();
 
     // The input's cut modes from startMode on, as radio items under it.
     void AddModeItems(QTreeWidgetItem* input, const tagSourceRecord& record, int startMode,
                       const tagSourceTreeContent& content);
 
-    CMainFrame* m_pFrame = nullptr;
     ISourceTreeContext* m_pContext = nullptr;
-    std::unique_ptr<ISourceTreeContext> m_frameContext;
+    std::unique_ptr<ISourceTreeContext> m_ownContext;
     bool m_bDragging = false;
     QPersistentModelIndex m_pressed;
     QPoint m_ptPress;
+    CDragCapture m_capture;
 };

@@ -28,6 +28,7 @@
 // Everything outside the tree is reached through an ISourceTreeContext. User-interface thread
 // only.
 
+#include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 #include "sources/SourceTreeContext.h"
 
@@ -41,7 +42,7 @@
 #include <memory>
 #include <set>
 
-class CMainFrame;
+class ISourceWall;
 class QLabel;
 class QMenu;
 
@@ -67,9 +68,11 @@ public:
     int CreateTree(QWidget* parent, uint id);
     // Whether CreateTree has made the tree a window of the program.
     bool IsCreated() const { return m_bCreated; }
-    // The frame whose records the tree reads; null (the default) means the program's frame.
-    void SetFrame(CMainFrame* frame);
-    // What the tree reads and writes outside itself; null goes back to the frame's. The context
+    // The context the tree falls back on where none is set: the maker's (for the program's trees
+    // the frame's, frame/sources/FrameSourceTreeContext.h). It must be given before the tree is
+    // used.
+    void SetDefaultContext(std::unique_ptr<ISourceTreeContext> context);
+    // What the tree reads and writes outside itself; null goes back to the default. The context
     // must outlive the tree.
     void SetContext(ISourceTreeContext* context);
     ISourceTreeContext& Context() const { return *m_context; }
@@ -137,8 +140,8 @@ public:
 
     // A drag of the node begins at a point of the screen. Splicing processors (types 2 and 4)
     // refuse the root, groups and inputs of type 13, the mixed matrix (type 5) the root, groups
-    // and sources of type 13; otherwise the tree captures the mouse and its drag image follows
-    // the cursor: true. Other processor types only look the input up (DraggedInput): false.
+    // and sources of type 13; otherwise the drag runs until the button is released anywhere,
+    // Escape or the program losing the pointer, and its image follows the cursor: true. Other processor types only look the input up (DraggedInput): false.
     bool OnBeginDrag(QTreeWidgetItem* item, const QPoint& global);
     // The cursor moved to a point of the screen while a drag runs: the image follows.
     void OnDragMove(const QPoint& global);
@@ -259,12 +262,12 @@ private:
     void StartDragImage(QTreeWidgetItem* item, const QPoint& global);
     void EndDrag();
     // The drop of a splicing processor or of the mixed matrix at a point of the screen.
-    void DropSelectedInput(CExampleView& wall, const QPoint& global);
-    void DropSelectedMixSource(CExampleView& wall, const QPoint& global);
+    void DropSelectedInput(ISourceWall& wall, const QPoint& global);
+    void DropSelectedMixSource(ISourceWall& wall, const QPoint& global);
     // A double-click's change of the selected window's source (splicing processors) or of its
     // screen's output (the mixed matrix).
-    void ChangeSelectedWindowSource(CExampleView& wall, QTreeWidgetItem* item);
-    void SwitchMixSourceToSelectedWindow(CExampleView& wall, QTreeWidgetItem* item);
+    void ChangeSelectedWindowSource(ISourceWall& wall, QTreeWidgetItem* item);
+    void SwitchMixSourceToSelectedWindow(ISourceWall& wall, QTreeWidgetItem* item);
     // The other processors' drag: the dragged input looked up, no image.
     void LookUpDraggedInput(QTreeWidgetItem* item);
     // The record of that channel in the frame's input list of that index; null without one.
@@ -311,6 +314,7 @@ private:
     QPersistentModelIndex m_pressed;
     QPersistentModelIndex m_dragged;
     bool m_bDragCaptured = false;  // a drag of splicing or mixing processors, mouse captured
+    CDragCapture m_capture;
     bool m_bDragStarted = false;   // a drag of the other processors
     tagDragInput m_drag;
     std::unique_ptr<QLabel> m_pDragImage;

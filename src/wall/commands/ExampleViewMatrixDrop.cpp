@@ -4,8 +4,9 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "app/PanelConfig.h"
 #include "matrix/MatrixManager.h"
-#include "wall/view/PanelConfig.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ int CExampleView::GetSelectedWindowSource(int panel, int* input, int* subInput, 
 int CExampleView::GetWindowSourceAtPoint(const QPoint& global, int panel, int* input, int* subInput,
                                          int* window) const
 {
-    if (!CWallPanels::IsPanel(panel))
+    if (!CWallPanels::IsPanel(panel) || !IsOnViewport(global))
         return 0;
     const CPoint pt = ViewPointFromGlobal(global);
     const std::vector<tagWallWindow>& windows = m_wall.windows[panel];
@@ -156,7 +157,7 @@ int CExampleView::PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, in
 int CExampleView::DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output)
 {
     const int panel = m_context->CurrentPanel();
-    if (!CWallPanels::IsPanel(panel) || ActsNowhere(m_context->LoginUserType()))
+    if (!CWallPanels::IsPanel(panel) || ActsNowhere(m_context->LoginUserType()) || !IsOnViewport(global))
         return 0;
     const CPoint pt = ViewPointFromGlobal(global);
     for (int bank = 0; bank < 2; ++bank) {
@@ -183,7 +184,7 @@ int CExampleView::SwitchHighlightedMonitor(int input, int matrix, int* output)
 int CExampleView::OpenMatrixInputOnScreen(int, int, const QPoint& global)
 {
     const int panel = m_context->CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
+    if (!CWallPanels::IsPanel(panel) || !IsOnViewport(global))
         return 0;
     const CPoint pt = ViewPointFromGlobal(global);
     if (!m_wall.geometry[panel].rcWall.PtInRect(pt))

@@ -8,15 +8,15 @@
 // not): the wheel zooms. The view reads the program's state through an IWallViewContext. User-
 // interface thread only.
 
+#include "app/DeviceRecords.h"
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
 #include "cameras/OutsideCameraGroups.h"
-#include "wall/commands/WallCommandContext.h"
-#include "wall/editing/WallCursor.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallBitmaps.h"
+#include "wall/view/WallCursor.h"
 #include "wall/view/WallLabels.h"
 #include "wall/view/WallLayout.h"
 #include "wall/view/WallPaintContext.h"
@@ -41,9 +41,12 @@
 #include <vector>
 
 class CCommandRouter;
-class CMainFrame;
+class IWallFrame;
 class CWorkerThread;
 class IOutputChannelContext;
+class IWallCommandContext;
+class IWallLabelContext;
+class IWindowDevice;
 class IScreenCommandContext;
 class IWallMenuContext;
 class IWindowListContext;
@@ -62,16 +65,36 @@ struct tgaViewCamera;
 // Where the right button last went down on the wall view: client point plus scroll position.
 extern CPoint g_ptRButtonDown;
 
+// The contexts a view falls back on where none is set, or one is set back to null. The main
+// frame's view gets the program's (CFrameWallView); a view made otherwise is given those it uses.
+struct tagWallViewDefaults {
+    std::shared_ptr<IWallPaintContext> paint;
+    std::shared_ptr<IWallLabelContext> labels;
+    std::shared_ptr<IOutputChannelContext> channels;
+    std::shared_ptr<IWallCommandContext> commands;
+    std::shared_ptr<IWallMenuContext> menus;
+    std::shared_ptr<IWindowMenuContext> windowMenus;
+    std::shared_ptr<IScreenCommandContext> screenCommands;
+    // The frame the scene calls, restore points and window placement go to when no frame is
+    // named.
+    std::shared_ptr<IWallFrame> frame;
+};
+
 class CExampleView : public QAbstractScrollArea, public IWallLayoutHost {
     Q_OBJECT
     // Before the members that hold on to the context.
-    std::unique_ptr<IWallViewContext> m_ownContext;
+    std::shared_ptr<IWallViewContext> m_ownContext;
     IWallViewContext* m_context = nullptr;
 
 public:
-    // Without a context the view answers from the main frame and the program's globals.
-    explicit CExampleView(QWidget* parent = nullptr, IWallViewContext* context = nullptr);
+    // The view reads the program's state through `context`, or through `own` (which it keeps)
+    // when context is null; one of them must be given.
+    CExampleView(QWidget* parent, IWallViewContext* context, std::shared_ptr<IWallViewContext> own = nullptr);
     ~CExampleView() override;
+
+    // The contexts the view falls back on (see tagWallViewDefaults).
+    void SetDefaultContexts(tagWallViewDefaults defaults);
+    IWallFrame* DefaultFrame() const { return m_defaults.frame.get(); }
 
     IWallViewContext& Context() const { return *m_context; }
 
@@ -111,7 +134,8 @@ public:
     int OnSourceDropMessage(int channel, const CPoint& ptView);
     // The mouse cursor in view coordinates.
     CPoint CursorViewPoint() const;
-    // A point of the screen in view coordinates, and whether it lies on the viewport.
+    // A point of the screen in view coordinates, and whether it lies on the viewport where no
+    // other window (the program's or another program's) covers it.
     CPoint ViewPointFromGlobal(const QPoint& global) const;
     bool IsOnViewport(const QPoint& global) const;
     // A source dropped on the current panel at a point in view coordinates (src/wall/commands):
@@ -163,7 +187,7 @@ public:
     int OpenWindowOnDevice(int nPos, int* pReserved);
     // Processor type 2: the window snapped to whole screens and opened. frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
-                                  CMainFrame* frame);
+                                  IWallFrame* frame);
     // The lowest free window number of the panel (kind 5: 10000, 10002, ...). -1 when the
     // panel's 256 numbers are all taken.
     int AllocWindowNumber(int kind, int panel) const;
@@ -174,13 +198,13 @@ public:
     // The random source of the window colours (std::rand unless a test sets one).
     void SetColorRandom(std::function<int()> random) { m_random = std::move(random); }
     // The send and drop operations' context: the program's unless one is given (tests); the
-    // context must outlive the view. Null goes back to the program's.
+    // context must outlive the view. Null goes back to the default.
     void SetCommandContext(IWallCommandContext* context);
     IWallCommandContext& CommandContext();
     // Sets the camera streams of an IP decoder card window (kinds 11 and 14) again from the
     // camera map; frame may be null. Until cameras are mapped to card channels there is nothing
     // to set.
-    void RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* frame);
+    void RestoreIpCardStreams(const tagWallWindow* item, IWallFrame* frame);
     // ---- Windows drawn from the monitor tree and the local camera tree ----
     // Switches the matrix input to a matrix output wired to the processor and gives the processor
     // input (and sub-input) that then shows it. When every wired output already feeds a window the
@@ -288,7 +312,7 @@ public:
     int GetSelectedWindowSource(int panel, int* input, int* subInput, int* window) const;
     // The top-most numbered window of the panel under the point: its input, number and sub-input
     // (kind 9: its cut mode, or with none the quarter 1..4 holding the point; else 0). 0 when
-    // no window lies there.
+    // no window lies there, or the point is not on the visible viewport.
     int GetWindowSourceAtPoint(const QPoint& global, int panel, int* input, int* subInput, int* window) const;
     // The matrix input into the window: when the window's processor input is wired to an output
     // of the matrix only that output is switched; otherwise a wired output is chosen (asking
@@ -299,7 +323,7 @@ public:
     // A drop on a monitor of the panel's banks (the first bank, then the second): a monitor of
     // the matrix shows the input from then on, becomes the bank's only highlighted one and is
     // stored; its matrix output goes to *output (the caller switches it). 0 when no monitor of
-    // the matrix is there or one of another matrix is.
+    // the matrix is there, one of another matrix is, or the point is not on the visible viewport.
     int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output);
     // A double-click: the highlighted monitor of the matrix (first bank, then second) takes the
     // input as above, the highlights staying. 0 when none does or one of another matrix is
@@ -308,7 +332,7 @@ public:
     // A drop on a free screen of the panel's wall, with an input selected in the source tree and
     // a matrix input in the monitor tree: the selected matrix input is switched to a wired output
     // and a window covering the screen opens on the processor input behind it (processor type 5
-    // only switches). Returns 0.
+    // only switches). Returns 0; nothing off the visible viewport.
     int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global);
 
     // ---- Scene, remote and alarm opens (src/wall/commands/ExampleViewRemoteOpen.cpp) ----
@@ -322,14 +346,14 @@ public:
     // group's whole screens, 5 always on panel 0's list and never opened remotely; other types,
     // and a group outside 0..3, add nothing (0). frame is not read; the frame's lists are the
     // caller's. User-interface thread only: called elsewhere nothing changes and 0 comes back.
-    int OpenWindowFromRemote(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
-    int AddRemoteWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
-    int AddRemoteMixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
-    int AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
+    int OpenWindowFromRemote(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
+    int AddRemoteWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
+    int AddRemoteMixWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
+    int AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
     // Opens the window (of the panel lists) by its alarm-window record on the processor: the
     // device result, 0 without a call when no record of processor type 2 or 4 has its key.
     // Type 4 takes the record's cut into rcSourceCut and saves the device block.
-    int OpenAlarmBoundWindow(tagWallWindow* window, CMainFrame* pFrame);
+    int OpenAlarmBoundWindow(tagWallWindow* window, IWallFrame* pFrame);
 
     // The three steps of a remote open, split where the processor is called so that the call
     // can be made on another thread: Begin adds the window (user-interface thread), Send makes
@@ -367,24 +391,24 @@ public:
     // registry; 1 for a panel outside 0..3 or a screen outside the grid (nothing changes); 4
     // otherwise: an input below 1 or a processor type other than 4 (nothing changes), nothing
     // opened on the processor, no decoder-card input, an unknown camera.
-    int OpenCameraOnScreen(int panel, int screen, int input, int placement, CMainFrame* frame,
+    int OpenCameraOnScreen(int panel, int screen, int input, int placement, IWallFrame* frame,
                            const QString& cameraText);
     // Processor type 4: every window whose number the registry lists is closed, in every panel,
     // on the processor and in the view, and the list is emptied. 0 when a window was closed, 1
     // when none, 2 when the first source list holds no decoder-card input; 0 for other types.
-    int CloseRegisteredWindows(CMainFrame* frame);
+    int CloseRegisteredWindows(IWallFrame* frame);
     // The window bound to the alarm channel (the first alarm-window record of the processor
     // type's list with that key; types 2, 4 and 5) joins its panel and is opened on the
     // processor. A record naming a panel outside 0..3 or an input below 1 is skipped. 1 when the
     // processor opened it, else 0.
-    int OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame);
+    int OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame);
     // With a frame and processor type 2, 4 or 5: the scene (index sceneId - 1) is called on the
     // processor, on the panel when it keeps group scenes, and logged; a refusal returns 0 with
     // nothing changed. Then the matrices' scene sceneId, and the view rebuilt from the stored
     // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
     // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). 1; 0 also for a
     // panel outside 0..3, an id outside 1..320, or a window the view would not take.
-    int CallSceneOnDevice(CMainFrame* frame, int panel, int sceneId);
+    int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
 
@@ -587,7 +611,7 @@ public:
     // An id without a handler does nothing.
     CCommandRouter& ViewCommands() { return *m_viewCommands; }
     // What the menus read of the program; tests give their own (it must outlive the view). Null
-    // goes back to the program's.
+    // goes back to the default.
     void SetMenuContext(IWallMenuContext* context);
     IWallMenuContext& MenuContext() const { return *m_menus; }
     // The number of display screens of the panel selected either way; *out is always set to 1.
@@ -647,7 +671,7 @@ public:
     // into columns x rows equal cells; 0 when none holds it.
     int ScreenCellAt(const CPoint& pt) const;
     // Where the menu commands keep names; tests give their own (it must outlive the view). Null
-    // goes back to the program's.
+    // goes back to the default.
     void SetWindowMenuContext(IWindowMenuContext* context);
     IWindowMenuContext& WindowMenuContext() const { return *m_windowMenus; }
     // Press on the wall of processor types 0, 4, 5: a handle, a body, a caption button or the
@@ -683,6 +707,10 @@ public:
     // sent to the device.
     void FinishWindowEdit(unsigned flags, int x, int y);
     void EndMouseTracking();
+    // A press whose release will not come here (Escape, the program losing activation, a move
+    // without the button held): the window it carried goes back where the press found it, a
+    // rubber band is dropped, and nothing is sent.
+    void CancelMouseEdit();
     // Edge snapping (ExampleViewSnap.cpp, processor types 0 and 4): one drag step of a window's
     // body (rc its rectangle shifted by the pointer's movement) or of its edges (zone 1..8, sub
     // placement cells per screen). Edges snap to the current panel's placement lines and hold
@@ -702,9 +730,9 @@ public:
     // ---- Output channels (processor types 1 and 3) ----
 
     // What the routing grid reads of the program; tests give their own (it must outlive the
-    // view). Null goes back to the program's.
+    // view). Null goes back to the default.
     void SetOutputChannelContext(IOutputChannelContext* context) { m_channels = context; }
-    IOutputChannelContext& OutputChannelContext() const { return m_channels ? *m_channels : *m_ownChannels; }
+    IOutputChannelContext& OutputChannelContext() const { return m_channels ? *m_channels : *m_defaults.channels; }
     // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints. At most
     // 144 outputs get a column: the routes end there.
     void LayoutOutputChannels(int update);
@@ -737,9 +765,9 @@ public:
     // after a call without bRebuild; else the result of the last window sent (0 when none was,
     // and at once when one fails: the rest of the scene is then left out). frame null: the main
     // frame's.
-    virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame);
+    virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
-    // (tests); the context must outlive the view. Null goes back to the program's.
+    // (tests); the context must outlive the view. Null goes back to the default.
     void SetSceneCallContext(ISceneCallContext* context) { m_sceneCalls = context; }
     // A window read back from the processor or rebuilt from a scene, which keep no colours,
     // coloured the way an opened one is, so its body never comes out black under black text.
@@ -834,14 +862,14 @@ public:
     // an open processor link is closed first.
     int SendScreenWallScene(int panel, int save, int scene);
     // What the screen commands read and call: the program's unless one is given (tests); the
-    // context must outlive the view. Null goes back to the program's.
+    // context must outlive the view. Null goes back to the default.
     void SetScreenCommandContext(IScreenCommandContext* context) { m_screenCommands = context; }
     IScreenCommandContext& ScreenCommandContext();
 
     // ---- Painting (user-interface thread) ----
 
     // The program's stores answer what painting reads unless a context is given (tests); the
-    // context must outlive the view. Null goes back to the program's.
+    // context must outlive the view. Null goes back to the default.
     void SetPaintContext(IWallPaintContext* context);
     IWallPaintContext& PaintContext() const { return *m_paint; }
     // One paint pass over the exposed part of the viewport into the back buffer: the picture of
@@ -927,7 +955,7 @@ public:
     virtual QString ScreenNameText(int panel, int screen);
 
     // What the texts read of the program's stores; tests give their own (it must outlive the
-    // view). Null goes back to the program's.
+    // view). Null goes back to the default.
     void SetLabelContext(IWallLabelContext* context) { m_labels = context; }
     IWallLabelContext& LabelContext() const;
     // The text heights and matrix switch the label lines follow: the pass's while one is in
@@ -980,6 +1008,14 @@ public:
     int bHandleHit = 0;
     int bRectChanged = 0;
     CRect rcDragWall;
+    // Where the left button went down, and whether the pointer has since moved the drag distance
+    // from there: before that no window follows it, so a click moves and resizes nothing.
+    CPoint ptPress;
+    int bDragBegun = 0;
+    // The window the press selected (bPressWindow) as it was then: a release that finds it where
+    // it was sends nothing, and a cancelled edit puts it back.
+    int bPressWindow = 0;
+    tagWallWindow m_pressWindow;
     int bSimDragging = 0;
     int nSimDragWindow = -1;
     // Steps pushed against a held edge (left, right, top, bottom), shared by every window; 0 after
@@ -1026,6 +1062,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool ProcessorOpensWindows() const;
@@ -1079,7 +1117,7 @@ private:
     std::vector<tagWallWindow> m_vecSavedWindows[4];
     // The matrix preview's layout found the first panel without a grid and said so.
     int m_bPreviewGridLogged = 0;
-    IWindowListContext* m_windowLists = nullptr;  // null: the program's
+    IWindowListContext* m_windowLists = nullptr;  // null: the default
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;
@@ -1088,7 +1126,7 @@ private:
     CSize m_szTotal;
 
     // Painting.
-    std::unique_ptr<IWallPaintContext> m_ownPaint;
+    tagWallViewDefaults m_defaults;
     IWallPaintContext* m_paint = nullptr;
     tagWallBitmaps m_bitmaps;
     QImage m_backBuffer;
@@ -1103,20 +1141,16 @@ private:
     tagPassLook PassLook() const { return m_pass ? *m_pass : ReadPassLook(); }
     const tagPassLook* m_pass = nullptr;
 
-    IWallLabelContext* m_labels = nullptr;  // null: the program's
-    std::unique_ptr<IOutputChannelContext> m_ownChannels;
-    IOutputChannelContext* m_channels = nullptr;  // null: the program's
+    IWallLabelContext* m_labels = nullptr;  // null: the default
+    IOutputChannelContext* m_channels = nullptr;  // null: the default
     // Sending and dropping.
-    std::unique_ptr<IWallCommandContext> m_ownCommands;
     IWallCommandContext* m_commands = nullptr;
     std::function<int()> m_random;
     // Context menus.
-    std::unique_ptr<IWallMenuContext> m_ownMenus;
     IWallMenuContext* m_menus = nullptr;
     std::unique_ptr<CCommandRouter> m_viewCommands;
     // Screen commands.
-    std::unique_ptr<IScreenCommandContext> m_ownScreenCommands;
-    IScreenCommandContext* m_screenCommands = nullptr;  // null: the program's
+    IScreenCommandContext* m_screenCommands = nullptr;  // null: the default
     void RegisterScreenCommands();
     void OnScreenPower(int on);
     // The screen-range record of the selection on the panel; false without a selection.
@@ -1124,7 +1158,6 @@ private:
     // Whether the operator may operate every screen of the selection's bounding box; logged when
     // not.
     bool MayOperateSelectedScreens(int panel, unsigned command);
-    std::unique_ptr<IWindowMenuContext> m_ownWindowMenus;
     IWindowMenuContext* m_windowMenus = nullptr;
     // Decoder-card split changes: the cards with one under way and the workers talking to them.
     std::set<int> m_cardModesUnderWay;
@@ -1133,14 +1166,14 @@ private:
     void OnCardModeExchanged(int slot, int mode, int done);
     void FinishCardMode(int slot, int mode);
     std::function<QPoint()> m_cursorSource;
-    ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
+    ISceneCallContext* m_sceneCalls = nullptr;  // null: the frame's
     // The scene calls' context: the one set, else the frame's (made into `own`); null without
     // either.
-    ISceneCallContext* SceneCalls(CMainFrame* frame, std::unique_ptr<ISceneCallContext>& own);
+    ISceneCallContext* SceneCalls(IWallFrame* frame, std::unique_ptr<ISceneCallContext>& own);
     // Remote and alarm operations.
-    bool RunOnWall(CMainFrame* frame, const std::function<void()>& fn);
+    bool RunOnWall(IWallFrame* frame, const std::function<void()>& fn);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
-    int RebuildFromRemoteScene(CMainFrame* frame, int panel, int sceneId, QList<int>& windows);
+    int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.
     int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);
