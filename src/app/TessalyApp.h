@@ -60,6 +60,7 @@ enum class ShutdownStep {
     FrameCache,         // both banks of the preview frame cache released
     ExitLogEntry,       // the operator's exit in the daily log
     KeyboardBridge,     // the control-keyboard bridge and the peer keyboard link closed and stopped
+    CameraPolling,      // the camera polling worker stopped and joined
     PlatformLogout,     // the platform login ended (only when there is one)
     LockTable,          // LockWinStatus.ini
     WorkspaceValues,    // the workspace values written
