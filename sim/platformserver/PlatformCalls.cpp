@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace ClientSDK;
 namespace wire = clientsdk::wire;
 
@@ -87,6 +89,23 @@ bool IsMac(const QString& text)
         p.toInt(&ok, 16);
         if (!ok || p.size() != 2)
             return false;
+    }
+    return true;
+}
+
+// A tour's "name", "loop" and "schemes" of a save or an update.
+bool ReadTourFields(const QJsonObject& in, PlatformRole::Tour* tour)
+{
+    if (!wire::ReadText(in, "name", &tour->name) || !wire::ReadInt(in, "loop", &tour->loop))
+        return false;
+    const QJsonValue schemes = in.value(QStringLiteral("schemes"));
+    if (!schemes.isArray())
+        return false;
+    for (const QJsonValue& v : schemes.toArray()) {
+        int scheme = 0;
+        if (!wire::ToInt(v, &scheme))
+            return false;
+        tour->schemes << scheme;
     }
     return true;
 }
@@ -173,10 +192,10 @@ void PlatformRole::RegisterCalls()
     });
 
     OnDevice("client_query_poll_status", [](Device& d, const QJsonObject&, QJsonObject* out) {
-        QJsonArray schemes;
-        for (int s : d.polling)
-            schemes.append(s);
-        out->insert(QStringLiteral("schemes"), schemes);
+        QJsonArray tours;
+        for (int t : d.polling)
+            tours.append(t);
+        out->insert(QStringLiteral("tours"), tours);
         return CLIENT_SUCCESS;
     });
 
@@ -472,6 +491,58 @@ void PlatformRole::RegisterCalls()
         if (it == d.schemes.end())
             return CLIENT_BAD_ARGUMENT;
         wall.windows = it->second.windows;
+        return CLIENT_SUCCESS;
+    });
+
+    // Scheme tours of a scene: ids unique in the processor (the running list names them by id
+    // alone); switching one on puts it into the running list, deleting it takes it out.
+    OnWall("client_save_scheme_poll", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject* out) {
+        int scene = 0;
+        Tour tour;
+        if (!wire::ReadInt(in, "scene", &scene) || !ReadTourFields(in, &tour))
+            return CLIENT_BAD_MESSAGE;
+        int id = 1;
+        while (std::any_of(d.tours.begin(), d.tours.end(), [id](const auto& t) { return t.first.second == id; }))
+            ++id;
+        tour.wall = static_cast<int>(&wall - d.walls.data());
+        d.tours[{scene, id}] = tour;
+        out->insert(QStringLiteral("tour"), id);
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_update_scheme_poll", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int scene = 0, id = 0;
+        Tour tour;
+        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id) || !ReadTourFields(in, &tour))
+            return CLIENT_BAD_MESSAGE;
+        const auto it = d.tours.find({scene, id});
+        if (it == d.tours.end())
+            return CLIENT_BAD_ARGUMENT;
+        tour.wall = it->second.wall;
+        it->second = tour;
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_delete_scheme_poll", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int scene = 0, id = 0;
+        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id))
+            return CLIENT_BAD_MESSAGE;
+        if (!d.tours.erase({scene, id}))
+            return CLIENT_BAD_ARGUMENT;
+        d.polling.removeAll(id);
+        return CLIENT_SUCCESS;
+    });
+
+    OnDevice("client_enable_scheme_poll", [](Device& d, const QJsonObject& in, QJsonObject*) {
+        int scene = 0, id = 0;
+        bool on = false;
+        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id) || !wire::ReadBool(in, "on", &on))
+            return CLIENT_BAD_MESSAGE;
+        if (!d.tours.count({scene, id}))
+            return CLIENT_BAD_ARGUMENT;
+        d.polling.removeAll(id);
+        if (on)
+            d.polling.append(id);
         return CLIENT_SUCCESS;
     });
 
