@@ -510,40 +510,41 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
-    OnDevice("client_update_scheme_poll", [](Device& d, const QJsonObject& in, QJsonObject*) {
-        int scene = 0, id = 0;
+    // The other tour calls name a kept tour by "scene" and "tour"; one the processor lacks is refused.
+    auto onTour = [this](const char* call, std::function<int(Device&, TourKey, const QJsonObject&)> handler) {
+        OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject*) {
+            int scene = 0, id = 0;
+            if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id))
+                return static_cast<int>(CLIENT_BAD_MESSAGE);
+            if (!d.tours.count({scene, id}))
+                return static_cast<int>(CLIENT_BAD_ARGUMENT);
+            return handler(d, {scene, id}, in);
+        });
+    };
+
+    onTour("client_update_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
         Tour tour;
-        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id) || !ReadTourFields(in, &tour))
-            return CLIENT_BAD_MESSAGE;
-        const auto it = d.tours.find({scene, id});
-        if (it == d.tours.end())
-            return CLIENT_BAD_ARGUMENT;
-        tour.wall = it->second.wall;
-        it->second = tour;
-        return CLIENT_SUCCESS;
+        if (!ReadTourFields(in, &tour))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        tour.wall = d.tours[key].wall;
+        d.tours[key] = tour;
+        return static_cast<int>(CLIENT_SUCCESS);
     });
 
-    OnDevice("client_delete_scheme_poll", [](Device& d, const QJsonObject& in, QJsonObject*) {
-        int scene = 0, id = 0;
-        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id))
-            return CLIENT_BAD_MESSAGE;
-        if (!d.tours.erase({scene, id}))
-            return CLIENT_BAD_ARGUMENT;
-        d.polling.removeAll(id);
-        return CLIENT_SUCCESS;
+    onTour("client_delete_scheme_poll", [](Device& d, TourKey key, const QJsonObject&) {
+        d.tours.erase(key);
+        d.polling.removeAll(key.second);
+        return static_cast<int>(CLIENT_SUCCESS);
     });
 
-    OnDevice("client_enable_scheme_poll", [](Device& d, const QJsonObject& in, QJsonObject*) {
-        int scene = 0, id = 0;
+    onTour("client_enable_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
         bool on = false;
-        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id) || !wire::ReadBool(in, "on", &on))
-            return CLIENT_BAD_MESSAGE;
-        if (!d.tours.count({scene, id}))
-            return CLIENT_BAD_ARGUMENT;
-        d.polling.removeAll(id);
+        if (!wire::ReadBool(in, "on", &on))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        d.polling.removeAll(key.second);
         if (on)
-            d.polling.append(id);
-        return CLIENT_SUCCESS;
+            d.polling.append(key.second);
+        return static_cast<int>(CLIENT_SUCCESS);
     });
 
     // The VGA calls name the card by "channel"; a card without VGA sampling refuses them.

@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int kLoopSpinMax = 59;
-constexpr int kLoopIdColumnWidth = 100;
-constexpr int kLoopNameColumnWidth = 255;
+constexpr int kCameraLoopSpinMax = 59;
+constexpr int kCameraLoopIdColumnWidth = 100;
+constexpr int kCameraLoopNameColumnWidth = 255;
 
-const tagCameraDialogText kLoopDlgCaption = {"摄像机轮询列表", "攝像機輪詢列表", "Camera Polling List"};
-const tagCameraDialogText kLoopIdHeading = {"摄像机ID", "攝像機ID", "Camera ID"};
-const tagCameraDialogText kLoopNameHeading = {"摄像机名称", "攝像機名稱", "Camera Name"};
+const tagCameraDialogText kCameraLoopDlgCaption = {"摄像机轮询列表", "攝像機輪詢列表", "Camera Polling List"};
+const tagCameraDialogText kCameraLoopIdHeading = {"摄像机ID", "攝像機ID", "Camera ID"};
+const tagCameraDialogText kCameraLoopNameHeading = {"摄像机名称", "攝像機名稱", "Camera Name"};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ CCameraSceneLoopDlg::CCameraSceneLoopDlg() : QDialog(nullptr), m_ui(std::make_un
 {
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
-    RelabelCameraDialog(this, kLoopDlgCaption,
+    RelabelCameraDialog(this, kCameraLoopDlgCaption,
                         {{"groupLoopTime", {"轮巡时间", "輪巡時間", "Polling Time"}},
                          {"labelMinutes", {"分", "分", "min"}},
                          {"labelSeconds", {"秒", "秒", "s"}},
@@ -47,14 +47,14 @@ CCameraSceneLoopDlg::CCameraSceneLoopDlg() : QDialog(nullptr), m_ui(std::make_un
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({CameraDialogText(kLoopIdHeading), CameraDialogText(kLoopNameHeading)});
-    list->header()->resizeSection(kColumnId, kLoopIdColumnWidth);
-    list->header()->resizeSection(kColumnName, kLoopNameColumnWidth);
+    list->setHeaderLabels({CameraDialogText(kCameraLoopIdHeading), CameraDialogText(kCameraLoopNameHeading)});
+    list->header()->resizeSection(kColumnId, kCameraLoopIdColumnWidth);
+    list->header()->resizeSection(kColumnName, kCameraLoopNameColumnWidth);
 
     MinutesSpin()->SetBuddy(m_ui->id1885);
     SecondsSpin()->SetBuddy(m_ui->id1886);
-    MinutesSpin()->SetRange32(0, kLoopSpinMax);
-    SecondsSpin()->SetRange32(0, kLoopSpinMax);
+    MinutesSpin()->SetRange32(0, kCameraLoopSpinMax);
+    SecondsSpin()->SetRange32(0, kCameraLoopSpinMax);
     MinutesSpin()->SetPos32(0);
     SecondsSpin()->SetPos32(0);
 

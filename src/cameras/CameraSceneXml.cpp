@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr char kSceneListRoot[] = "CAMERA_SCENE_LIST";
-constexpr char kLoopListRoot[] = "CAMERA_SCENE_LOOP_LIST";
-constexpr char kSceneElement[] = "SCENE";
+constexpr char kCameraSceneListRoot[] = "CAMERA_SCENE_LIST";
+constexpr char kCameraLoopListRoot[] = "CAMERA_SCENE_LOOP_LIST";
+constexpr char kCameraSceneElement[] = "SCENE";
 // The name list's first line: the files of old were written in the GB2312 code page.
-constexpr char kSceneListDeclaration[] = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
+constexpr char kCameraSceneListDeclaration[] = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
 
 void LogCameraSceneFile(const QString& path, const char* problem)
 {
@@ -57,7 +57,7 @@ bool CameraSceneIdPiece(const std::string& piece, int* id)
 }
 
 // The ids of a camera text, "3,7,12," or "3,7,12", each once.
-void ReadCameraIds(const char* text, tagCameraLoopEntry* entry)
+void ReadLoopCameraIds(const char* text, tagCameraLoopEntry* entry)
 {
     std::string rest(text);
     size_t start = 0;
@@ -95,7 +95,7 @@ bool IsBlankCameraSceneFile(const QByteArray& bytes)
 }
 
 // The key of a polling-list element as the reader takes it: Signal, else ID, else 0.
-int LoopElementKey(const TiXmlElement* scene)
+int CameraLoopElementKey(const TiXmlElement* scene)
 {
     int key = 0;
     if (const char* id = scene->Attribute("ID"))
@@ -105,7 +105,7 @@ int LoopElementKey(const TiXmlElement* scene)
     return key;
 }
 
-std::string CameraText(const std::vector<int>& ids)
+std::string LoopCameraText(const std::vector<int>& ids)
 {
     std::string text;
     for (int id : ids)
@@ -113,12 +113,12 @@ std::string CameraText(const std::vector<int>& ids)
     return text;
 }
 
-void SetLoopElement(TiXmlElement* scene, int key, const tagCameraLoopEntry& entry)
+void SetCameraLoopElement(TiXmlElement* scene, int key, const tagCameraLoopEntry& entry)
 {
     scene->SetAttribute("ID", key);
     scene->SetAttribute("Signal", key);
     scene->SetAttribute("LoopTime", entry.loopTime);
-    const std::string text = CameraText(entry.cameraIds);
+    const std::string text = LoopCameraText(entry.cameraIds);
     TiXmlNode* first = scene->FirstChild();
     if (first && first->ToText())
         scene->RemoveChild(first);
@@ -156,13 +156,13 @@ bool CCameraSceneXml::ParseSceneList(const QByteArray& bytes, std::map<int, tagC
     TiXmlDocument doc;
     if (!ParseCameraSceneDocument(bytes, &doc))
         return false;
-    const TiXmlElement* root = doc.FirstChildElement(kSceneListRoot);
+    const TiXmlElement* root = doc.FirstChildElement(kCameraSceneListRoot);
     if (!root)
         return false;
     // The key carries over: an element without ID takes the one before it (the first one 1),
     // and the first element of a key is the one kept.
     int key = 1;
-    for (const TiXmlElement* scene = root->FirstChildElement(kSceneElement); scene;
+    for (const TiXmlElement* scene = root->FirstChildElement(kCameraSceneElement); scene;
          scene = scene->NextSiblingElement()) {
         tagCameraSceneName entry;
         if (const char* id = scene->Attribute("ID")) {
@@ -193,10 +193,10 @@ void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, cons
 int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
 {
     CXmlMarkup xml;
-    xml.ParseText(kSceneListDeclaration);
-    xml.InsertElement(kSceneListRoot);
+    xml.ParseText(kCameraSceneListDeclaration);
+    xml.InsertElement(kCameraSceneListRoot);
     for (const auto& [key, entry] : list) {
-        xml.InsertElement(kSceneElement, nullptr, CXmlMarkup::kInsertChild);
+        xml.InsertElement(kCameraSceneElement, nullptr, CXmlMarkup::kInsertChild);
         const int pos = xml.GetChildPosition();
         xml.SetAttributeInt(pos, "ID", key);
         xml.SetAttributeText(pos, "NAME", entry.name.c_str());
@@ -213,10 +213,10 @@ bool CCameraSceneXml::ParseLoopList(const QByteArray& bytes, std::map<int, tagCa
     TiXmlDocument doc;
     if (!ParseCameraSceneDocument(bytes, &doc))
         return false;
-    const TiXmlElement* root = doc.FirstChildElement(kLoopListRoot);
+    const TiXmlElement* root = doc.FirstChildElement(kCameraLoopListRoot);
     if (!root)
         return false;
-    for (const TiXmlElement* scene = root->FirstChildElement(kSceneElement); scene;
+    for (const TiXmlElement* scene = root->FirstChildElement(kCameraSceneElement); scene;
          scene = scene->NextSiblingElement()) {
         // Cursor and polling flag are not stored: every entry starts at its first camera, off.
         tagCameraLoopEntry entry;
@@ -224,8 +224,8 @@ bool CCameraSceneXml::ParseLoopList(const QByteArray& bytes, std::map<int, tagCa
         const char* text = scene->GetText();
         if (!text)
             continue;
-        ReadCameraIds(text, &entry);
-        out->emplace(LoopElementKey(scene), std::move(entry));
+        ReadLoopCameraIds(text, &entry);
+        out->emplace(CameraLoopElementKey(scene), std::move(entry));
     }
     return true;
 }
@@ -263,10 +263,10 @@ int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, 
     if (IsBlankCameraSceneFile(bytes)) {
         // Nothing to keep: the list starts anew rather than losing the operator's entries.
         doc.InsertEndChild(TiXmlDeclaration("1.0", "GB2312", ""));
-        root = doc.InsertEndChild(TiXmlElement(kLoopListRoot))->ToElement();
+        root = doc.InsertEndChild(TiXmlElement(kCameraLoopListRoot))->ToElement();
     } else {
         if (ParseCameraSceneDocument(bytes, &doc))
-            root = doc.FirstChildElement(kLoopListRoot);
+            root = doc.FirstChildElement(kCameraLoopListRoot);
         if (!root) {
             LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; the polling list is not saved and "
                                      "the file is kept as it is");
@@ -277,14 +277,14 @@ int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, 
         // The element the reader takes for this key is the one updated, so what is saved is
         // what reads back.
         TiXmlElement* found = nullptr;
-        for (TiXmlElement* scene = root->FirstChildElement(kSceneElement); scene && !found;
+        for (TiXmlElement* scene = root->FirstChildElement(kCameraSceneElement); scene && !found;
              scene = scene->NextSiblingElement()) {
-            if (LoopElementKey(scene) == key)
+            if (CameraLoopElementKey(scene) == key)
                 found = scene;
         }
         if (!found)
-            found = root->InsertEndChild(TiXmlElement(kSceneElement))->ToElement();
-        SetLoopElement(found, key, entry);
+            found = root->InsertEndChild(TiXmlElement(kCameraSceneElement))->ToElement();
+        SetCameraLoopElement(found, key, entry);
     }
     TiXmlPrinter printer;
     printer.SetIndent("    ");

@@ -44,6 +44,19 @@ void TellTourOperator(const tagCameraDialogText& text)
     ShowPrompt(CameraDialogText(text));
 }
 
+// The platform's answer to one of the dialog's calls: true when it was done. A refusal is told by
+// CheckClientSdkResult; a failure that passes it (a positive code) by the dialog's own text.
+bool TourCallDone(int result, const tagCameraDialogText& failure)
+{
+    if (!theApp.CheckClientSdkResult(result))
+        return false;
+    if (result != CLIENT_SUCCESS) {
+        TellTourOperator(failure);
+        return false;
+    }
+    return true;
+}
+
 void SetUpTourList(CSchemeList* list, bool checkBoxes)
 {
     list->setHeaderLabels({QStringLiteral("ID"), CameraDialogText({"名称", "名稱", "Name"})});
@@ -228,12 +241,8 @@ void CCameraSchemeLoopDlg::OnAdd()
     int tourId = 0;
     const int result =
         client_save_scheme_poll(g_nClientSdkHandle, theApp.g_strControlIID, g_nPanel, m_nScene, name, seconds, ids, tourId);
-    if (!theApp.CheckClientSdkResult(result))
+    if (!TourCallDone(result, kTourAddFailed))
         return;
-    if (result != CLIENT_SUCCESS) {
-        TellTourOperator(kTourAddFailed);
-        return;
-    }
     TourList()->AddRow(tourId, AnsiToWide2(name.c_str()));
     tagSchemeTour tour;
     tour.nId = tourId;
@@ -250,12 +259,8 @@ void CCameraSchemeLoopDlg::OnDelete()
         return;
     const int tourId = TourList()->GetRowData(row);
     const int result = client_delete_scheme_poll(g_nClientSdkHandle, theApp.g_strControlIID, m_nScene, tourId);
-    if (!theApp.CheckClientSdkResult(result))
+    if (!TourCallDone(result, kTourDeleteFailed))
         return;
-    if (result != CLIENT_SUCCESS) {
-        TellTourOperator(kTourDeleteFailed);
-        return;
-    }
     delete TourList()->takeTopLevelItem(row);
     GetSchemeListTable()->RemoveTour(m_nScene, tourId);
 }
@@ -276,12 +281,8 @@ void CCameraSchemeLoopDlg::OnUpdate()
     const int tourId = TourList()->GetRowData(row);
     const int result =
         client_update_scheme_poll(g_nClientSdkHandle, theApp.g_strControlIID, m_nScene, tourId, name, seconds, ids);
-    if (!theApp.CheckClientSdkResult(result))
+    if (!TourCallDone(result, kTourUpdateFailed))
         return;
-    if (result != CLIENT_SUCCESS) {
-        TellTourOperator(kTourUpdateFailed);
-        return;
-    }
     tagSchemeTour tour;
     tour.nId = tourId;
     tour.strName = name;
@@ -301,12 +302,8 @@ void CCameraSchemeLoopDlg::OnStart()
     }
     const int tourId = TourList()->GetRowData(row);
     const int result = client_enable_scheme_poll(g_nClientSdkHandle, theApp.g_strControlIID, m_nScene, tourId, true);
-    if (!theApp.CheckClientSdkResult(result))
+    if (!TourCallDone(result, kTourStartFailed))
         return;
-    if (result != CLIENT_SUCCESS) {
-        TellTourOperator(kTourStartFailed);
-        return;
-    }
     StartButton()->setEnabled(false);
     StopButton()->setEnabled(true);
     m_nPollScene = m_nScene;
@@ -320,12 +317,8 @@ void CCameraSchemeLoopDlg::OnStop()
         return;
     const int result =
         client_enable_scheme_poll(g_nClientSdkHandle, theApp.g_strControlIID, m_nPollScene, m_nPollTour, false);
-    if (!theApp.CheckClientSdkResult(result))
+    if (!TourCallDone(result, kTourStopFailed))
         return;
-    if (result != CLIENT_SUCCESS) {
-        TellTourOperator(kTourStopFailed);
-        return;
-    }
     StartButton()->setEnabled(true);
     StopButton()->setEnabled(false);
 }

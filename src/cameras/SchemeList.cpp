@@ -1,6 +1,7 @@
 #include "cameras/SchemeList.h"
 
 #include "app/Language.h"
+#include "controls/TreeHeaderSort.h"
 #include "ui/DragImage.h"
 #include "ui/ImageStrip.h"
 
@@ -164,12 +165,7 @@ int CSchemeList::OnCompareItems(int item1, int item2, int column) const
 
 void CSchemeList::OnHeaderClicked(int column)
 {
-    const bool bSameColumn = header()->isSortIndicatorShown() && header()->sortIndicatorSection() == column;
-    const Qt::SortOrder order =
-        bSameColumn && header()->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(column, order);
-    sortItems(column, order);
+    SortTreeByHeaderClick(this, column);
 }
 
 void CSchemeList::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

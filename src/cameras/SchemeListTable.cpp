@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsSchemeWall(int wall)
+bool IsSchemeTableWall(int wall)
 {
     return wall >= 0 && wall < CSchemeListTable::kWalls;
 }
@@ -21,15 +21,28 @@ auto FindSchemeRecord(List& list, int id) -> decltype(&*list.begin())
 
 // The map's list of the scene on the current wall; null for another wall or an absent scene.
 template <class Map>
-auto CurrentWallList(Map (&maps)[CSchemeListTable::kWalls], int sceneId) -> decltype(&maps[0].begin()->second)
+auto SchemeTableWallList(Map (&maps)[CSchemeListTable::kWalls], int sceneId) -> decltype(&maps[0].begin()->second)
 {
-    if (!IsSchemeWall(g_nPanel))
+    if (!IsSchemeTableWall(g_nPanel))
         return nullptr;
     const auto it = maps[g_nPanel].find(sceneId);
     return it == maps[g_nPanel].end() ? nullptr : &it->second;
 }
 
-void CopyTourFields(tagSchemeTour* to, const tagSchemeTour& from)
+// The scene's list of the wall's map into *out: 1; 0 for another wall or an absent scene.
+template <class Map, class List>
+int CopySchemeTableEntry(const Map (&maps)[CSchemeListTable::kWalls], int wall, int sceneId, List* out)
+{
+    if (!IsSchemeTableWall(wall))
+        return 0;
+    const auto it = maps[wall].find(sceneId);
+    if (it == maps[wall].end())
+        return 0;
+    *out = it->second;
+    return 1;
+}
+
+void CopySchemeTourFields(tagSchemeTour* to, const tagSchemeTour& from)
 {
     to->nLoopSeconds = from.nLoopSeconds;
     to->strName = from.strName;
@@ -40,29 +53,17 @@ void CopyTourFields(tagSchemeTour* to, const tagSchemeTour& from)
 
 int CSchemeListTable::GetSchemes(int wall, int sceneId, std::list<tagSchemeItem>* out) const
 {
-    if (!IsSchemeWall(wall))
-        return 0;
-    const auto it = m_mapSchemes[wall].find(sceneId);
-    if (it == m_mapSchemes[wall].end())
-        return 0;
-    *out = it->second;
-    return 1;
+    return CopySchemeTableEntry(m_mapSchemes, wall, sceneId, out);
 }
 
 int CSchemeListTable::GetTourList(int wall, int sceneId, std::list<tagSchemeTour>* out) const
 {
-    if (!IsSchemeWall(wall))
-        return 0;
-    const auto it = m_mapTours[wall].find(sceneId);
-    if (it == m_mapTours[wall].end())
-        return 0;
-    *out = it->second;
-    return 1;
+    return CopySchemeTableEntry(m_mapTours, wall, sceneId, out);
 }
 
 int CSchemeListTable::RenameScene(int sceneId, const std::string& name)
 {
-    if (!IsSchemeWall(g_nPanel))
+    if (!IsSchemeTableWall(g_nPanel))
         return 0;
     tagSchemeScene* scene = FindSchemeRecord(m_Scenes[g_nPanel], sceneId);
     if (!scene)
@@ -73,7 +74,7 @@ int CSchemeListTable::RenameScene(int sceneId, const std::string& name)
 
 int CSchemeListTable::RenameScheme(int sceneId, int schemeId, const std::string& name)
 {
-    std::list<tagSchemeItem>* schemes = CurrentWallList(m_mapSchemes, sceneId);
+    std::list<tagSchemeItem>* schemes = SchemeTableWallList(m_mapSchemes, sceneId);
     tagSchemeItem* scheme = schemes ? FindSchemeRecord(*schemes, schemeId) : nullptr;
     if (!scheme)
         return 0;
@@ -83,7 +84,7 @@ int CSchemeListTable::RenameScheme(int sceneId, int schemeId, const std::string&
 
 int CSchemeListTable::SetScheme(int sceneId, int schemeId, const std::string& name)
 {
-    std::list<tagSchemeItem>* schemes = CurrentWallList(m_mapSchemes, sceneId);
+    std::list<tagSchemeItem>* schemes = SchemeTableWallList(m_mapSchemes, sceneId);
     if (!schemes)
         return 0;
     if (tagSchemeItem* scheme = FindSchemeRecord(*schemes, schemeId))
@@ -95,7 +96,7 @@ int CSchemeListTable::SetScheme(int sceneId, int schemeId, const std::string& na
 
 int CSchemeListTable::RemoveScene(int sceneId)
 {
-    if (!IsSchemeWall(g_nPanel))
+    if (!IsSchemeTableWall(g_nPanel))
         return 0;
     std::list<tagSchemeScene>& scenes = m_Scenes[g_nPanel];
     const auto it = std::find_if(scenes.begin(), scenes.end(), [sceneId](const tagSchemeScene& s) { return s.nId == sceneId; });
@@ -110,7 +111,7 @@ int CSchemeListTable::RemoveScene(int sceneId)
 int CSchemeListTable::RemoveScheme(int sceneId, int schemeId)
 {
     // The tours are keyed by scene: a scheme's id names no tour entry, so they are left alone.
-    std::list<tagSchemeItem>* schemes = CurrentWallList(m_mapSchemes, sceneId);
+    std::list<tagSchemeItem>* schemes = SchemeTableWallList(m_mapSchemes, sceneId);
     if (!schemes)
         return 0;
     const auto it = std::find_if(schemes->begin(), schemes->end(),
@@ -123,11 +124,11 @@ int CSchemeListTable::RemoveScheme(int sceneId, int schemeId)
 
 int CSchemeListTable::SaveTour(int sceneId, const tagSchemeTour& tour)
 {
-    std::list<tagSchemeTour>* tours = CurrentWallList(m_mapTours, sceneId);
+    std::list<tagSchemeTour>* tours = SchemeTableWallList(m_mapTours, sceneId);
     if (!tours)
         return 0;
     if (tagSchemeTour* stored = FindSchemeRecord(*tours, tour.nId))
-        CopyTourFields(stored, tour);
+        CopySchemeTourFields(stored, tour);
     else
         tours->push_back(tour);
     return 1;
@@ -135,17 +136,17 @@ int CSchemeListTable::SaveTour(int sceneId, const tagSchemeTour& tour)
 
 int CSchemeListTable::UpdateTour(int sceneId, const tagSchemeTour& tour)
 {
-    std::list<tagSchemeTour>* tours = CurrentWallList(m_mapTours, sceneId);
+    std::list<tagSchemeTour>* tours = SchemeTableWallList(m_mapTours, sceneId);
     tagSchemeTour* stored = tours ? FindSchemeRecord(*tours, tour.nId) : nullptr;
     if (!stored)
         return 0;
-    CopyTourFields(stored, tour);
+    CopySchemeTourFields(stored, tour);
     return 1;
 }
 
 int CSchemeListTable::RemoveTour(int sceneId, int tourId)
 {
-    std::list<tagSchemeTour>* tours = CurrentWallList(m_mapTours, sceneId);
+    std::list<tagSchemeTour>* tours = SchemeTableWallList(m_mapTours, sceneId);
     if (!tours)
         return 0;
     const auto it = std::find_if(tours->begin(), tours->end(), [tourId](const tagSchemeTour& t) { return t.nId == tourId; });
@@ -170,7 +171,7 @@ void CSchemeListTable::Assign(const tagWallSchemeLists& scenes)
 
 int CSchemeListTable::SetTourMap(int wall, const SchemeTourMap& tours)
 {
-    if (!IsSchemeWall(wall))
+    if (!IsSchemeTableWall(wall))
         return 0;
     m_mapTours[wall] = tours;
     return 1;
@@ -178,7 +179,7 @@ int CSchemeListTable::SetTourMap(int wall, const SchemeTourMap& tours)
 
 int CSchemeListTable::SetSchemeMap(int wall, const SchemeItemMap& schemes)
 {
-    if (!IsSchemeWall(wall))
+    if (!IsSchemeTableWall(wall))
         return 0;
     m_mapSchemes[wall] = schemes;
     return 1;

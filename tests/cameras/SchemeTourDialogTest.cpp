@@ -7,6 +7,7 @@
 #include "cameras/SchemeSaveDlg.h"
 #include "devices/clientsdk/ClientSdkSchemes.h"
 #include "platform/CodePage.h"
+#include "support/PlatformMode.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 
@@ -53,16 +54,8 @@ class scheme_tour_dialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clientsdk::Timeouts t;
-        t.nConnectMs = 2000;
-        t.nReplyMs = 1000;
-        clientsdk::SetTimeouts(t);
-        client_init();
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(QStringLiteral("platform-basic.json"))));
-        ASSERT_GE(theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), m_sim.Port(), QStringLiteral("op"),
-                                        QStringLiteral("secret")),
-                  0);
-        theApp.m_CurClientDevice.strId = "P-001";  // which runs tours 11 and 12
+        ASSERT_TRUE(testsupport::EnterPlatformMode(m_sim, "P-001"));  // which runs tours 11 and 12
         g_nPanel = 0;
         CSchemeListTable* table = GetSchemeListTable();
         table->Clear();
@@ -72,11 +65,8 @@ protected:
 
     void TearDown() override
     {
-        theApp.LogoutClientSdk();
-        client_uninit();
-        clientsdk::SetTimeouts(clientsdk::Timeouts());
+        testsupport::LeavePlatformMode();
         GetSchemeListTable()->Clear();
-        theApp.m_CurClientDevice = tagClientDevice();
         g_nPanel = 0;
     }
 

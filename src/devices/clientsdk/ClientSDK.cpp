@@ -136,8 +136,20 @@ bool ReadList(const QJsonObject& o, const char* key, std::list<Item>* out, ReadI
     return true;
 }
 
+// Reads the id the platform gave (a new scene, scheme or tour) into out, only when there is one.
+auto GivenId(const char* key, int& out)
+{
+    return [key, &out](const QJsonObject& r) {
+        int given = 0;
+        if (!wire::ReadInt(r, key, &given))
+            return false;
+        out = given;
+        return true;
+    };
+}
+
 // An array of ints; false when the key is not one or an item is no int.
-bool ReadIntList(const QJsonObject& o, const char* key, std::list<int>* out)
+bool ReadTourIdList(const QJsonObject& o, const char* key, std::list<int>* out)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isArray())
@@ -153,7 +165,7 @@ bool ReadIntList(const QJsonObject& o, const char* key, std::list<int>* out)
     return true;
 }
 
-QJsonArray IntListJson(const std::list<int>& values)
+QJsonArray SchemeIdsJson(const std::list<int>& values)
 {
     QJsonArray a;
     for (int v : values)
@@ -363,7 +375,7 @@ int client_query_poll_status(int handle, std::string id, std::list<int>& tours)
 {
     return Invoke(handle, "client_query_poll_status", OnDevice(id), [&](const QJsonObject& r) {
         std::list<int> ids;
-        if (!ReadIntList(r, "tours", &ids))
+        if (!ReadTourIdList(r, "tours", &ids))
             return false;
         tours = std::move(ids);
         return true;
@@ -489,13 +501,7 @@ int client_save_scene(int handle, std::string id, int wall, int& scene, const ch
     if (!name)
         return CLIENT_BAD_ARGUMENT;
     return Invoke(handle, "client_save_scene", OnScene(id, wall, scene, name),
-                  [&](const QJsonObject& r) {
-                      int given = 0;
-                      if (!wire::ReadInt(r, "scene", &given))
-                          return false;
-                      scene = given;
-                      return true;
-                  });
+                  GivenId("scene", scene));
 }
 
 int client_update_scene(int handle, std::string id, int wall, int scene, const char* name)
@@ -528,13 +534,7 @@ int client_save_scheme(int handle, std::string id, int wall, int scene, const ch
     if (!name)
         return CLIENT_BAD_ARGUMENT;
     return Invoke(handle, "client_save_scheme", OnScheme(OnWall(id, wall), scene, scheme, name),
-                  [&](const QJsonObject& r) {
-                      int given = 0;
-                      if (!wire::ReadInt(r, "scheme", &given))
-                          return false;
-                      scheme = given;
-                      return true;
-                  });
+                  GivenId("scheme", scheme));
 }
 
 int client_update_scheme(int handle, std::string id, int scene, int scheme, const char* name)
@@ -560,11 +560,11 @@ QJsonObject OnTour(const std::string& id, int scene, int tour)
     return o;
 }
 
-void AddTourFields(QJsonObject* o, const std::string& name, int loopSeconds, const std::list<int>& schemes)
+void AddSchemeTourFields(QJsonObject* o, const std::string& name, int loopSeconds, const std::list<int>& schemes)
 {
     o->insert(QStringLiteral("name"), FromAnsi(name));
     o->insert(QStringLiteral("loop"), loopSeconds);
-    o->insert(QStringLiteral("schemes"), IntListJson(schemes));
+    o->insert(QStringLiteral("schemes"), SchemeIdsJson(schemes));
 }
 
 }  // namespace
@@ -574,21 +574,15 @@ int client_save_scheme_poll(int handle, std::string id, int wall, int scene, std
 {
     QJsonObject request = OnWall(id, wall);
     request.insert(QStringLiteral("scene"), scene);
-    AddTourFields(&request, name, loopSeconds, schemes);
-    return Invoke(handle, "client_save_scheme_poll", request, [&](const QJsonObject& r) {
-        int given = 0;
-        if (!wire::ReadInt(r, "tour", &given))
-            return false;
-        tour = given;
-        return true;
-    });
+    AddSchemeTourFields(&request, name, loopSeconds, schemes);
+    return Invoke(handle, "client_save_scheme_poll", request, GivenId("tour", tour));
 }
 
 int client_update_scheme_poll(int handle, std::string id, int scene, int tour, std::string name, int loopSeconds,
                               std::list<int> schemes)
 {
     QJsonObject request = OnTour(id, scene, tour);
-    AddTourFields(&request, name, loopSeconds, schemes);
+    AddSchemeTourFields(&request, name, loopSeconds, schemes);
     return Invoke(handle, "client_update_scheme_poll", request);
 }
 
