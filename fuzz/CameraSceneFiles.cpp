@@ -4,6 +4,7 @@
 // cameras, and no entry the first read lacked. A polling list that does not read is never
 // written over.
 
+#include "FileTargetSetup.h"
 #include "app/Log.h"
 #include "cameras/CameraSceneXml.h"
 
@@ -125,13 +126,7 @@ void CheckLoopList(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Damaged files are logged; a log file per input would only fill the disk.
-    *GetLogDir() = QStringLiteral("/dev/null");
-    char pattern[] = "/tmp/fuzz-camera-scene-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    Check(folder != nullptr, "no temporary folder");
-    g_folder = QString::fromLocal8Bit(folder);
-    std::atexit([] { QDir(g_folder).removeRecursively(); });
+    g_folder = fuzzfiles::MakeScratchFolder("/tmp/fuzz-camera-scene-XXXXXX");
     return 0;
 }
 

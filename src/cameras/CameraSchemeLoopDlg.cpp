@@ -244,12 +244,7 @@ void CCameraSchemeLoopDlg::OnAdd()
     if (!TourCallDone(result, kTourAddFailed))
         return;
     TourList()->AddRow(tourId, AnsiToWide2(name.c_str()));
-    tagSchemeTour tour;
-    tour.nId = tourId;
-    tour.strName = name;
-    tour.nLoopSeconds = seconds;
-    tour.lstSchemeIds = ids;
-    GetSchemeListTable()->SaveTour(m_nScene, tour);
+    GetSchemeListTable()->SaveTour(m_nScene, tagSchemeTour{tourId, name, seconds, ids});
 }
 
 void CCameraSchemeLoopDlg::OnDelete()
@@ -283,12 +278,7 @@ void CCameraSchemeLoopDlg::OnUpdate()
         client_update_scheme_poll(g_nClientSdkHandle, theApp.g_strControlIID, m_nScene, tourId, name, seconds, ids);
     if (!TourCallDone(result, kTourUpdateFailed))
         return;
-    tagSchemeTour tour;
-    tour.nId = tourId;
-    tour.strName = name;
-    tour.nLoopSeconds = seconds;
-    tour.lstSchemeIds = ids;
-    GetSchemeListTable()->UpdateTour(m_nScene, tour);
+    GetSchemeListTable()->UpdateTour(m_nScene, tagSchemeTour{tourId, name, seconds, ids});
     TourList()->topLevelItem(row)->setText(CSchemeList::kColumnName, AnsiToWide2(name.c_str()));
     TellTourOperator(kTourUpdated);
 }
