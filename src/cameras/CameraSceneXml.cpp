@@ -118,12 +118,15 @@ void SetCameraLoopElement(TiXmlElement* scene, int key, const tagCameraLoopEntry
     scene->SetAttribute("ID", key);
     scene->SetAttribute("Signal", key);
     scene->SetAttribute("LoopTime", entry.loopTime);
+    // The camera text takes the place of every text the element had: a text left after a comment
+    // or a child element would join the new one when the file is read again.
+    for (TiXmlNode* child = scene->FirstChild(); child;) {
+        TiXmlNode* next = child->NextSibling();
+        if (child->ToText())
+            scene->RemoveChild(child);
+        child = next;
+    }
     const std::string text = LoopCameraText(entry.cameraIds);
-    TiXmlNode* first = scene->FirstChild();
-    if (first && first->ToText())
-        scene->RemoveChild(first);
-    else if (first && !text.empty())
-        scene->RemoveChild(first);
     if (text.empty())
         return;
     TiXmlText node(text.c_str());
