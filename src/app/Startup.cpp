@@ -12,12 +12,14 @@
 #include "app/TessalyApp.h"
 #include "app/TessalyDoc.h"
 #include "app/UserRights.h"
+#include "controls/RibbonTooltipCtrl.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "settings/ResolutionFileManger.h"
+#include "ui/TooltipManager.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,6 +28,9 @@ namespace {
 
 CBCGPTessalyApp::StartupObserver g_observer;
 CBCGPTessalyApp::StartupLogin g_login;
+
+// The widest a tooltip's texts may be, in pixels.
+constexpr int kTooltipMaxWidth = 150;
 
 // The frame's timer that refreshes the platform's state.
 constexpr uint kPlatformTimer = 1000;
@@ -150,6 +155,8 @@ bool CBCGPTessalyApp::InitInstance()
 
     Step(StartupStep::Workspace);
     LoadWorkspaceValues();
+    Step(StartupStep::Tooltips);
+    RegisterTooltips();
 
     Step(StartupStep::Frame);
     CMainFrame* frame = CreateMainFrame();
@@ -175,6 +182,14 @@ bool CBCGPTessalyApp::InitInstance()
                                   "this application again"));
     }
     return true;
+}
+
+void CBCGPTessalyApp::RegisterTooltips()
+{
+    CToolTipParams params;
+    params.m_bVislManagerTheme = true;
+    params.m_nMaxWidth = kTooltipMaxWidth;
+    CTooltipManager::SetTooltipParams(CTooltipManager::kTooltipAll, [] { return new CRibbonTooltipCtrl; }, &params);
 }
 
 void CBCGPTessalyApp::LoadResolutionTables()

@@ -48,6 +48,7 @@ enum class StartupStep {
     UsersAgain,       // the user list once more when it was empty
     Login,            // the login; only an operator who logged in goes on
     Workspace,        // the workspace values
+    Tooltips,         // the program's tooltip for every kind of bar
     Frame,            // the main frame and its document
     Show,             // the main frame shown
     PlatformTimer,    // the platform's timer (upper-platform mode)
@@ -124,6 +125,9 @@ public:
     void WriteOutlookCustomPages(int value);
     // Reads the workspace values; each one not stored keeps its default.
     void LoadWorkspaceValues();
+    // Every kind of bar shows its tooltips as CRibbonTooltipCtrl, in the look's colours and at most
+    // 150 pixels wide.
+    static void RegisterTooltips();
 
     // Other rooms set the cursor back to it after a drag.
     QCursor m_hArrowCursor{Qt::ArrowCursor};

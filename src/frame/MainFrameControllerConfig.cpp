@@ -7,7 +7,7 @@
 #include "app/PreviewCardTable.h"
 #include "app/TessalyApp.h"
 #include "devices/deviceex/DeviceEx.h"
-#include "display/MitsubishiWallControl.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"

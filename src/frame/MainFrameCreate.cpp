@@ -16,6 +16,7 @@
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/presence/QueryConnectionState.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "frame/FrameClientArea.h"
 #include "frame/SettingReader.h"
 #include "link/IPCardRound.h"
@@ -106,6 +107,8 @@ void CMainFrame::EndFrame()
     StopAlarmServer();
     StopAlarmThreads();
     CAlarmDeviceManager::GetInstance()->Sound().StopAll();
+    // The outside wall's workers stop between two lines or in a pause.
+    CMitsubishiWallControl::GetInstance()->StopWorkers();
     // The decoder cards' workers end within their channel's time-outs; none is cut off.
     CIPCardRound::JoinWorkers();
     // So are the jobs of a scene save or call on the cards that outlived its wait.

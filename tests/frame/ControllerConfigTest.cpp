@@ -11,7 +11,7 @@
 #include "app/TessalyApp.h"
 #include "cameras/CameraSceneXml.h"
 #include "devices/deviceex/DeviceEx.h"
-#include "display/MitsubishiWallControl.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
