@@ -1,12 +1,12 @@
 #pragma once
 // The application object: process-wide state that the subsystems read and write directly.
 
+#include "app/CameraTreeIndex.h"
 #include "app/LockWinTable.h"
 #include "app/PlatformLogin.h"
 #include "app/StartupRecords.h"
 #include "app/StringTable.h"
 #include "app/UserStore.h"
-#include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 
 #include <QCursor>

@@ -8,7 +8,7 @@
 // A member of the wall view, whose window the view creates hidden when it is first set up; the
 // owner of the scene's tours fills it with LoadTours and shows it. OK and Cancel only hide it.
 
-#include "cameras/SchemeListTable.h"
+#include "app/SchemeListTable.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 #include "app/DialogUnits.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/SchemeListTable.h"
 #include "cameras/CameraDialogText.h"
-#include "cameras/SchemeListTable.h"
 #include "ui/SpinButtonCtrl.h"
 
 #include "ui_SchemeSaveDlg.h"

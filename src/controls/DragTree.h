@@ -17,9 +17,9 @@
 //
 // User-interface thread only.
 
+#include "app/LangText.h"
 #include "controls/BackgroundUtil.h"
 #include "controls/TreeDragGesture.h"
-#include "sources/LangText.h"
 
 #include <QImage>
 #include <QPersistentModelIndex>

@@ -11,9 +11,9 @@
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "display/PowerLockOwner.h"
+#include "display/PowerOffLock.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
-#include "frame/PowerOffLock.h"
 #include "wall/view/ExampleView.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The upper platform's scheme table: per wall the scenes, and per scene its schemes and tours.
 #include "app/Globals.h"
-#include "cameras/SchemeListTable.h"
+#include "app/SchemeListTable.h"
 
 #include <gtest/gtest.h>
 
