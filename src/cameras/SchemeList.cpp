@@ -200,15 +200,18 @@ void CSchemeList::SwapRows(int row, int other)
 void CSchemeList::OnBeginDrag(int row, const QPoint& globalPos)
 {
     QTreeWidgetItem* item = topLevelItem(row);
-    if (!item)
+    if (!item || m_bDragging)
         return;
     m_nDragItem = row;
     const QRect rect = visualItemRect(item);
     const QPixmap picture = viewport()->grab(QRect(rect.left(), rect.top(), viewport()->width(), rect.height()));
     m_pDragImage = ShowDragImage(picture, globalPos);
     m_bDragging = 1;
-    grabMouse();
-    setCursor(Qt::ArrowCursor);
+    viewport()->setCursor(Qt::ArrowCursor);
+    if (viewport()->isVisible()) {
+        m_capture.Begin(viewport(), {[this](const QPoint& at) { OnDragMove(at); },
+                                     [this](const QPoint& at) { OnDragEnd(at); }, [this] { CancelDrag(); }});
+    }
 }
 
 void CSchemeList::OnDragMove(const QPoint& globalPos)
@@ -218,21 +221,33 @@ void CSchemeList::OnDragMove(const QPoint& globalPos)
     if (m_pDragImage)
         m_pDragImage->move(globalPos);
     // The arrow while the point is over the list, "no" anywhere else.
-    setCursor(rect().contains(mapFromGlobal(globalPos)) ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+    viewport()->setCursor(rect().contains(mapFromGlobal(globalPos)) ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+}
+
+void CSchemeList::CancelDrag()
+{
+    m_capture.End();
+    m_nPressRow = -1;
+    // The view saw the press but not the release, which the drag took: left to itself it would
+    // select the row under the cursor, and a drop leaves the selection where it was.
+    setState(NoState);
+    viewport()->unsetCursor();
+    m_bDragging = 0;
+    m_pDragImage.reset();
 }
 
 void CSchemeList::OnDragEnd(const QPoint& globalPos)
 {
     if (!m_bDragging)
         return;
-    m_bDragging = 0;
-    releaseMouse();
-    unsetCursor();
-    m_pDragImage.reset();
-    const QPoint point = mapFromGlobal(globalPos);
-    if (!rect().contains(point))
+    CancelDrag();
+    // Only where the list shows: not outside it, nor where another window covers it.
+    if (isVisible() && !CDragCapture::ShowsAt(viewport(), globalPos))
         return;
-    const QTreeWidgetItem* target = itemAt(viewport()->mapFrom(this, point));
+    const QPoint point = viewport()->mapFromGlobal(globalPos);
+    if (!viewport()->rect().contains(point))
+        return;
+    const QTreeWidgetItem* target = itemAt(point);
     const int row = target ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(target)) : -1;
     const int selected = GetFirstSelectedRow();
     if (row >= 0 && row < topLevelItemCount() && selected >= 0 && selected != row)

@@ -5,9 +5,12 @@
 //   - The row selected last shows image 0; the image it had is kept in m_nSavedImage and given
 //     back when the row loses the selection.
 //   - A row dragged with the mouse onto another row swaps the two rows' texts and item data; the
-//     selection stays where it was. Dropped outside the list or on the selected row it changes
-//     nothing.
+//     selection stays where it was. Dropped outside the list, where another window covers it or on
+//     the selected row it changes nothing; Escape or the program losing the pointer ends the drag
+//     the same way.
 // The owner learns of clicks by rowClicked, with the point's distance from the row's left edge.
+
+#include "controls/DragCapture.h"
 
 #include <QPoint>
 #include <QTreeWidget>
@@ -50,10 +53,13 @@ public:
     // Sorts by the column; a second click on the same column turns the order round.
     void OnHeaderClicked(int column);
 
-    // The mouse's reordering, as the list's mouse handling drives it (points on the screen).
+    // The mouse's reordering, as the list's mouse handling drives it (points on the screen). While
+    // the list shows, the drag holds the mouse until the button is released anywhere.
     void OnBeginDrag(int row, const QPoint& globalPos);
     void OnDragMove(const QPoint& globalPos);
     void OnDragEnd(const QPoint& globalPos);
+    // Ends a drag without a drop.
+    void CancelDrag();
     bool IsDragging() const { return m_bDragging != 0; }
 
     int m_nSavedImage = 0;
@@ -74,6 +80,7 @@ private:
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void SwapRows(int row, int other);
 
+    CDragCapture m_capture;
     bool m_bCheckBoxes = false;
     bool m_bImages = false;
     int m_nPressRow = -1;
