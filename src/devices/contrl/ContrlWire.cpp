@@ -86,6 +86,16 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::Korvath500CvbsCutBlackEdge, "KORVATHS_500_CVBS_CutBlackEdge"},
     {Call::SetOutputCardType, "HT_SetOutputCardType"},
     {Call::TModeFun, "HT_TModeFun"},
+    {Call::GetBackgroundFileList, "HT_GetBackgroundFileList"},
+    {Call::GetBackgroundPicture, "HT_GetBackgroundPicture"},
+    {Call::SetBackgroundPicture, "HT_SetBackgroundPicture"},
+    {Call::GetBackgroundPictureList, "HT_GetBackgroundPictureList"},
+    {Call::GetBackgroundPictureEx, "HT_GetBackgroundPictureEx"},
+    {Call::SetBackgroundContext, "HT_SetBackgroundContext"},
+    {Call::BackgroundData, "HT_BackgroundData"},
+    {Call::ResetMemorySlot, "HT_ResetMemorySlot"},
+    {Call::SplitOneGetScreenWallResolution, "SplitOne_GetScreenWallResolution"},
+    {Call::SplitOneSetScreenWallResolution, "SplitOne_SetScreenWallResolution"},
 };
 
 void PutU16(std::string& out, uint16_t v)
@@ -113,16 +123,23 @@ uint32_t GetU32(std::string_view b, size_t at)
     return v;
 }
 
-std::array<uint32_t, 256> MakeCrcTable()
+// Eight tables, so that the check sum takes eight bytes a step: a picture upload puts megabytes
+// through it on both ends of the link.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+CrcTables MakeCrcTables()
 {
-    std::array<uint32_t, 256> table{};
+    CrcTables t{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        t[0][n] = c;
     }
-    return table;
+    for (uint32_t n = 0; n < 256; ++n)
+        for (size_t k = 1; k < t.size(); ++k)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+    return t;
 }
 
 }  // namespace
@@ -145,10 +162,18 @@ uint16_t CallByName(std::string_view name)
 
 uint32_t Crc32(std::string_view bytes, uint32_t crc)
 {
-    static const std::array<uint32_t, 256> table = MakeCrcTable();
+    static const CrcTables t = MakeCrcTables();
     crc = ~crc;
-    for (char ch : bytes)
-        crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t lo = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                   static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
