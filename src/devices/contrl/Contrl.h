@@ -213,7 +213,8 @@ int HT_ResetMemorySlot(long lHandle);
 // finished is 1 in the last report of an upload that succeeded; a failed upload ends with one
 // report of current = total = (unsigned long)-1 and finished 0. Runs on the library's upload
 // thread: hand the values to your own thread, and do not wait there for a thread that may be
-// inside a library call on this handle; do not close or uninitialise from inside it.
+// inside a library call on this handle; do not close, uninitialise or start an upload from
+// inside it.
 typedef void (*HT_TRANSFER_CALLBACK)(int nFinished, unsigned long ulCurrent, unsigned long ulTotal, float fSeconds,
                                      void* pUser);
 // The handle's transfer callback (null: none). Once this returns, the callback it replaced is

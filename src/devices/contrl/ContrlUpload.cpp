@@ -80,10 +80,10 @@ void CContrlUpload::Run(std::stop_token stop)
     for (int i = 0; ok && i < static_cast<int>(m_files.size()); ++i)
         ok = SendFile(i, stop, &sent, total, start);
     if (!ok) {
+        m_done = true;
         const auto failed = static_cast<unsigned long>(-1);
         m_report(0, failed, failed, SecondsSince(start));
     }
-    m_done = true;
 }
 
 bool CContrlUpload::SendFile(int index, std::stop_token stop, uint64_t* sent, uint64_t total,
@@ -103,8 +103,12 @@ bool CContrlUpload::SendFile(int index, std::stop_token stop, uint64_t* sent, ui
             break;
         offset += length;
         *sent += length;
-        // The last piece's reply is the processor's word that it holds every file.
-        m_report(*sent == total ? 1 : 0, static_cast<unsigned long>(*sent), static_cast<unsigned long>(total),
+        // The last piece's reply is the processor's word that it holds every file; the transfer
+        // is over before anyone hears of it, so the next may start at once.
+        const bool finished = *sent == total;
+        if (finished)
+            m_done = true;
+        m_report(finished ? 1 : 0, static_cast<unsigned long>(*sent), static_cast<unsigned long>(total),
                  SecondsSince(start));
     }
     ::close(fd);

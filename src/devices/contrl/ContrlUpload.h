@@ -37,7 +37,7 @@ public:
     // Asks the thread to end after the piece in flight (its wait for the reply is cut short) and
     // waits for it; a transfer that had not finished reports its failure first. Not from Report.
     void Stop();
-    // The end has been reported (or the thread is about to report it and end).
+    // The transfer is over: its end is being or has been reported.
     bool Done() const { return m_done.load(); }
 
     // The request of one piece: the file's index in the transfer, the offset, then the bytes as a
