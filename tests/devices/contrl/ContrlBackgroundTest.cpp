@@ -365,7 +365,7 @@ TEST_F(backgroundCalls, ACallbackTakenBackIsNeverCalledAgain)
 }
 
 // The processor's lists as the library gives them on, whatever the processor sends.
-class backgroundLists : public ::testing::Test {
+class backgroundWire : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -387,7 +387,44 @@ protected:
     long m_handle = 0;
 };
 
-TEST_F(backgroundLists, NamesAreCutToTheirFieldsAndTheCountTo128)
+// The worked example of docs/processor-protocol.md, "Background pictures".
+TEST_F(backgroundWire, TheWorkedTwoFileTransfer)
+{
+    const QByteArray headersA = QByteArray::fromHex("424d46000000000000003600000028000000020000000200000001001800"
+                                                    "000000001000000000000000000000000000000000000000");
+    const QByteArray headersB = QByteArray::fromHex("424d3a000000000000003600000028000000010000000100000001001800"
+                                                    "000000000400000000000000000000000000000000000000");
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write("a.bmp", headersA + QByteArray(16, '\0')));
+    ASSERT_TRUE(folder.Write("b.bmp", headersB + QByteArray(4, '\0')));
+    TransferLog log;
+    ASSERT_EQ(1, HT_SetProcessCallBack(m_handle, &log, TransferLog::Callback));
+    const tagTRANS_BACK_GROUND_PIC record = Paths({folder.File("a.bmp"), folder.File("b.bmp")});
+    ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
+    ASSERT_TRUE(log.WaitForEnd());
+
+    const QByteArray announce = QByteArray::fromHex("02000000" "05000000612e626d7046000000" "36000000") + headersA +
+                                QByteArray::fromHex("05000000622e626d703a000000" "36000000") + headersB;
+    std::vector<std::string> requests;
+    for (const auto& call : m_fake.Calls())
+        requests.push_back(call.name + " " + QByteArray::fromStdString(call.request).toHex().toStdString());
+    const std::vector<std::string> expected{
+        "HT_SetBackgroundContext " + announce.toHex().toStdString(),
+        "HT_BackgroundData " + QByteArray::fromHex("000000000000000046000000").toHex().toStdString() +
+            (headersA + QByteArray(16, '\0')).toHex().toStdString(),
+        "HT_BackgroundData " + QByteArray::fromHex("01000000000000003a000000").toHex().toStdString() +
+            (headersB + QByteArray(4, '\0')).toHex().toStdString(),
+    };
+    EXPECT_EQ(expected, requests);
+    const std::vector<TransferLog::Event> events = log.Events();
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ((std::vector<unsigned long>{0, 70, 128}), (std::vector<unsigned long>{
+                  static_cast<unsigned long>(events[0].finished), events[0].current, events[0].total}));
+    EXPECT_EQ((std::vector<unsigned long>{1, 128, 128}), (std::vector<unsigned long>{
+                  static_cast<unsigned long>(events[1].finished), events[1].current, events[1].total}));
+}
+
+TEST_F(backgroundWire, NamesAreCutToTheirFieldsAndTheCountTo128)
 {
     m_fake.Answer("HT_GetBackgroundFileList", Names(130, 300));
     auto list = std::make_unique<tagTRANS_BACK_GROUND_PIC>();
@@ -406,7 +443,7 @@ TEST_F(backgroundLists, NamesAreCutToTheirFieldsAndTheCountTo128)
     EXPECT_EQ(std::string(259, 'n'), pictures[0].szName);
 }
 
-TEST_F(backgroundLists, AListWhoseItemsDoNotFillTheReplyFailsAndWritesNothing)
+TEST_F(backgroundWire, AListWhoseItemsDoNotFillTheReplyFailsAndWritesNothing)
 {
     auto list = std::make_unique<tagTRANS_BACK_GROUND_PIC>();
     list->nCount = 7;
@@ -438,7 +475,7 @@ TEST_F(backgroundLists, AListWhoseItemsDoNotFillTheReplyFailsAndWritesNothing)
     EXPECT_EQ(3u, pictures.size());
 }
 
-TEST_F(backgroundLists, TheLastRefusalsCodeIsKeptUntilTheNextFailure)
+TEST_F(backgroundWire, TheLastRefusalsCodeIsKeptUntilTheNextFailure)
 {
     EXPECT_EQ(0u, HT_GetLastError(m_handle));
     m_fake.Fail("HT_ResetMemorySlot", 1, HT_ERROR_MEMORY_FULL);
