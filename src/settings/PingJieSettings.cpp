@@ -70,17 +70,6 @@ void TakeWallKind(tagPanelConfig& to, const tagPanelConfig& from)
     to.nLogVNum = from.nLogVNum;
 }
 
-tagSCREEN_COMB_MODE CombMode(int wall, const tagPanelConfig& record)
-{
-    tagSCREEN_COMB_MODE mode;
-    mode.nGroup = wall;
-    mode.nCols = record.nCols;
-    mode.nRows = record.nRows;
-    mode.nGapH = record.nGapH;
-    mode.nGapV = record.nGapV;
-    return mode;
-}
-
 // The wall's timing by its output type (0 DVI, 1 SDI, 2 interlaced, 3 high resolution); wall -1
 // is the mixed matrix's. Nonzero when the processor took it.
 int SendWallTiming(int wall, int outputType, const tagSCREEN_RESOLUTIONEX& resolution)
@@ -414,7 +403,7 @@ int CPingJieSettings::ApplyWallToDevice(int wall, const tagPanelConfig& record, 
     if (wall >= 0) {
         if (record.nCols < 1 || record.nRows < 1)
             return kCombinationRefused;
-        const tagSCREEN_COMB_MODE mode = CombMode(wall, record);
+        const tagSCREEN_COMB_MODE mode = SplicingCombMode(wall, record);
         const long windows = CSceneStore::GetInstance()->IsGroupSceneSupported() ? count : -1;
         if (!HT_SetCombMode(g_lDeviceHandle, &mode, windows))
             return kCombinationRefused;
@@ -449,7 +438,7 @@ void CPingJieSettings::reject()
             const int enable = r.bEnabled != 0 ? 1 : 0;
             if (!HT_SetScreenWallEnableStatus(g_lDeviceHandle, wall, enable) || !enable)
                 continue;
-            const tagSCREEN_COMB_MODE mode = CombMode(wall, r);
+            const tagSCREEN_COMB_MODE mode = SplicingCombMode(wall, r);
             HT_SetCombMode(g_lDeviceHandle, &mode, scenes->IsGroupSceneSupported() ? scenes->GetWallOutputParam(wall) : -1);
         }
     }

@@ -1,10 +1,10 @@
 #include "settings/PinjieOne.h"
 
-#include "app/AlarmInfo.h"
 #include "app/ControlId.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
@@ -26,13 +26,6 @@ namespace {
 
 // The scene the processor keeps the wall's windows in while its resolution changes.
 constexpr int kResolutionScene = 30;
-
-void TellOperator(const QString& text)
-{
-    CAlarmInfo box;
-    box.SetText(text);
-    box.DoModal();
-}
 
 QString PinjieTrackbarTip()
 {
@@ -203,12 +196,7 @@ int CPinjieOne::ApplyWallToDevice(int w, const tagPanelConfig& record, const tag
     tagSCREEN_RESOLUTIONEX resolution = MakeTimingRecordShort(w, sent);
     if (w < 0 || w > 3 || record.nCols * record.nRows < 1)
         return 0;
-    tagSCREEN_COMB_MODE mode;
-    mode.nGroup = w;
-    mode.nCols = record.nCols;
-    mode.nRows = record.nRows;
-    mode.nGapH = record.nGapH;
-    mode.nGapV = record.nGapV;
+    const tagSCREEN_COMB_MODE mode = SplicingCombMode(w, record);
     const long windows = CSceneStore::GetInstance()->IsGroupSceneSupported() ? count : -1;
     if (!HT_SetCombMode(g_lDeviceHandle, &mode, windows))
         return 0;
@@ -235,7 +223,7 @@ int CPinjieOne::ApplyWallToDevice(int w, const tagPanelConfig& record, const tag
 
 void CPinjieOne::TellRefusal()
 {
-    TellOperator(SplicingRefusalText(m_bCombinationRefused, 1, 1));
+    ShowPrompt(SplicingRefusalText(m_bCombinationRefused, 1, 1));
 }
 
 int CPinjieOne::ApplyAndSave()
@@ -307,7 +295,7 @@ void CPinjieOne::Revert()
 {
     if (!m_bKept) {
         // Nothing was read at opening, so there is nothing to go back to.
-        TellOperator(SpliceScreenText("打开时未能读取原来的分辨率, 无法恢复.", "打開時未能讀取原來的分辨率, 無法恢復.",
+        ShowPrompt(SpliceScreenText("打开时未能读取原来的分辨率, 无法恢复.", "打開時未能讀取原來的分辨率, 無法恢復.",
                                       "The resolution could not be read when this dialog opened: there is none to "
                                       "go back to."));
         return;

@@ -30,6 +30,17 @@ void WriteSplicingKeys(const QString& file, int controller, int wall, const tagP
     write(comb, key("logHNum"), QString::number(r.nLogHNum));
 }
 
+tagSCREEN_COMB_MODE SplicingCombMode(int wall, const tagPanelConfig& record)
+{
+    tagSCREEN_COMB_MODE mode;
+    mode.nGroup = wall;
+    mode.nCols = record.nCols;
+    mode.nRows = record.nRows;
+    mode.nGapH = record.nGapH;
+    mode.nGapV = record.nGapV;
+    return mode;
+}
+
 QString SplicingRefusalText(bool bCombination, int rows, int cols)
 {
     QString text = LoadResourceString(kSplicingNotSupported) + QLatin1Char('\n');

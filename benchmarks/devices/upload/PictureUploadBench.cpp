@@ -7,6 +7,7 @@
 // Target: the upload takes at most 4 x the bare write.
 
 #include "devices/contrl/Contrl.h"
+#include "support/BenchEcho.h"
 #include "support/BenchSim.h"
 #include "support/BenchTiming.h"
 
@@ -65,14 +66,8 @@ bool WriteBitmap(const QString& path)
 
 void BM_BareLoopbackWrite32MiB(benchmark::State& state)
 {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::listen(server, 1);
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int server = testsupport::ListenOnLoopback(&addr);
     // The reader takes every byte and says so with one byte of its own.
     std::thread reader([server] {
         const int peer = ::accept(server, nullptr, nullptr);

@@ -278,6 +278,21 @@ int ExchangeRecord(long lHandle, Call call, T* pRecord)
     });
 }
 
+// A call that sends nothing and receives a record.
+template <class T>
+int QueryRecord(long lHandle, Call call, T* pRecord)
+{
+    if (!pRecord)
+        return 0;
+    return Invoke(lHandle, call, Writer(), [&](Reader& r) {
+        T filled;
+        if (!r.Record(filled) || !r.Done())
+            return false;
+        *pRecord = filled;
+        return true;
+    });
+}
+
 // The same, with an int after the record that comes back in *plValue.
 template <class T>
 int ExchangeRecordAndInt(long lHandle, Call call, T* pRecord, long* plValue)
@@ -885,15 +900,7 @@ int SplitOne_HDMIStatus(long lHandle, int nOutput, int nState)
 
 int SplitOne_GetScreenWallResolution(long lHandle, tagSCREEN_RESOLUTIONEX* pResolution)
 {
-    if (!pResolution)
-        return 0;
-    return Invoke(lHandle, Call::SplitOneGetScreenWallResolution, Writer(), [&](Reader& r) {
-        tagSCREEN_RESOLUTIONEX filled;
-        if (!r.Record(filled) || !r.Done())
-            return false;
-        *pResolution = filled;
-        return true;
-    });
+    return QueryRecord(lHandle, Call::SplitOneGetScreenWallResolution, pResolution);
 }
 
 int SplitOne_SetScreenWallResolution(long lHandle, int nWidth, int nHeight, int nRefreshRate)
@@ -1221,15 +1228,7 @@ int HT_SendRawDataCallback(long lHandle, const char* pData, int nLength, char* p
 
 int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig)
 {
-    if (!pConfig)
-        return 0;
-    return Invoke(lHandle, Call::GetIPConfig, Writer(), [&](Reader& r) {
-        tagIPMACConfig filled;
-        if (!r.Record(filled) || !r.Done())
-            return false;
-        *pConfig = filled;
-        return true;
-    });
+    return QueryRecord(lHandle, Call::GetIPConfig, pConfig);
 }
 
 int HT_SetIPConfig(long lHandle, const tagIPMACConfig* pConfig)
