@@ -1,7 +1,7 @@
 // Fuzz target: an IP decoder card's reply to "<gallurl>". Whatever the bytes, a read reply
 // holds a count the card can show and no URL longer than a reply line may be.
 
-#include "link/IPCardReplies.h"
+#include "cameras/IPCardReplies.h"
 
 #include <cstdio>
 #include <cstdlib>

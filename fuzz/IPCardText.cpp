@@ -3,7 +3,7 @@
 // reply lies behind its mark, a URL passed as sendable holds nothing that could end the card's
 // command, and an address read is shown as text that reads back to the same address.
 
-#include "sources/IPCardText.h"
+#include "cameras/IPCardText.h"
 
 #include <QString>
 #include <QStringList>

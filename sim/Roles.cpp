@@ -9,6 +9,7 @@
 #include "localplatform/NetworkCamerasRole.h"
 #include "mebell/MebellRole.h"
 #include "mingsoft/MingSoftRole.h"
+#include "outsidewall/OutsideWallRole.h"
 #include "platformserver/PlatformRole.h"
 #include "presence/PresenceRole.h"
 #include "plugin/MatrixSwitcherRole.h"
@@ -39,6 +40,7 @@ const RoleEntry kRoles[] = {
     {"presence", [] { return std::make_unique<PresenceRole>(); }},
     {"alarmbox", [] { return std::make_unique<AlarmBoxRole>(); }},
     {"forwardingServer", [] { return std::make_unique<ForwardingServerRole>(); }},
+    {"outsideWall", [] { return std::make_unique<OutsideWallRole>(); }},
 };
 
 }  // namespace

@@ -2,10 +2,10 @@
 // controller of 4 panels of 256 screens and 144 inputs, every file of its folder filled.
 #include "app/DeviceList.h"
 #include "app/Log.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "platform/Profile.h"
-#include "settings/ResolutionFileManger.h"
 #include "support/BenchMain.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // way.
 #pragma once
 
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 inline void MakeBusyPanel(tagPanelConfig& cfg)
 {

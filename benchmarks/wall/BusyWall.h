@@ -3,14 +3,14 @@
 #pragma once
 
 #include "BusyPanel.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 #include <QApplication>
 
 struct BusyWall {
     CWallViewContext context;
     CWallPaintContext paint;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
 
     // varied: some windows selected, locked or of another kind, and screen names shown, as a
     // real wall has; topLevel: zoomed in as far as the ladder goes.

@@ -2,8 +2,8 @@
 // Process-wide values that many subsystems read and write (set at start-up, after a connect,
 // or by the operator's choices). Only the user-interface thread writes them unless noted.
 
+#include "app/ResolutionTiming.h"
 #include "app/StartupRecords.h"
-#include "settings/ResolutionTiming.h"
 
 #include <atomic>
 #include <cstdint>

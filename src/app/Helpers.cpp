@@ -1,6 +1,5 @@
 #include "app/Helpers.h"
 
-#include "controls/NumSpinCtrl.h"
 #include "platform/CodePage.h"
 
 #include <QImage>
@@ -201,23 +200,6 @@ int PremultiplyAlpha(QImage& image)
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return image.width();
-}
-
-void SetupNumSpinCtrl(CNumSpinCtrl* spin, int min, int max, int step)
-{
-    if (!spin)
-        return;
-    spin->SetDecimalPlaces(0);
-    spin->bTrimZeros = 0;
-    spin->SetRangeAndDelta(min, max, step);
-    spin->SetDecimalPlaces(0);
-    spin->SetFormatString(nullptr);
-    spin->SetValue(0);
-}
-
-void SetupNumSpinCtrl2(CNumSpinCtrl* spin, int min, int max, int step)
-{
-    SetupNumSpinCtrl(spin, min, max, step);
 }
 
 int DecimalTextToInt(const QString& text)

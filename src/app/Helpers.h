@@ -3,15 +3,14 @@
 // narrow texts of files, devices and the network SDK; hexadecimal byte texts; the packed ids
 // of tree items; output timing records; resolution tests; the time of day.
 
+#include "app/ResolutionTiming.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionTiming.h"
 
 #include <QString>
 #include <cstdint>
 #include <string>
 
 class QImage;
-class CNumSpinCtrl;
 
 // ---- Text ------------------------------------------------------------------------------
 // Narrow texts of files, devices and the SDK are in the ANSI code page (see platform/CodePage.h).
@@ -113,7 +112,3 @@ int GetMillisecondsOfDay();
 // Premultiplies each pixel's colour by its alpha with integer division (byte * A / 255), as the
 // layered drawing expects; the image becomes ARGB32 premultiplied. Returns the width.
 int PremultiplyAlpha(QImage& image);
-
-// Integer range with a step, no decimals, value 0.
-void SetupNumSpinCtrl(CNumSpinCtrl* spin, int min, int max, int step);
-void SetupNumSpinCtrl2(CNumSpinCtrl* spin, int min, int max, int step);

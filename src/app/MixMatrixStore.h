@@ -25,10 +25,10 @@
 // User-interface thread. The mixed-matrix connect worker fills the physical outputs
 // (ClearPhyOutputs, AddPhyOutput) while the user-interface thread waits for it; there is no lock.
 
+#include "app/MixOutput.h"
+#include "app/ResolutionTiming.h"
 #include "app/XmlStoreFile.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionTiming.h"
-#include "wall/view/MixOutput.h"
 
 #include <QString>
 

@@ -36,6 +36,9 @@ struct tagPlatformLogin {
 
 // The program folder's Config\TopPlant.ini.
 QString TopPlantIniPath();
+// A TopPlant file that holds a password and that others may read is made the owner's alone (the
+// change, or its failure, logged).
+void TightenTopPlantIfOpen(const QString& path, bool holdsPassword);
 // Writes one key of TopPlant.ini (a null value deletes the key), keeping the file owner-only
 // where it must be. False when the file could not be written.
 bool WriteTopPlantString(const QString& section, const QString& key, const QString& value);

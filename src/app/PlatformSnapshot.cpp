@@ -3,12 +3,12 @@
 // screen status.
 #include "app/TessalyApp.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
-#include "cameras/CameraTreeIndex.h"
-#include "cameras/SchemeListTable.h"
+#include "app/SchemeListTable.h"
 
 #include <algorithm>
 

@@ -40,8 +40,8 @@
 // User-interface thread only.
 
 #include "app/NameSet.h"
+#include "app/WindowName.h"
 #include "app/XmlStoreFile.h"
-#include "wall/view/WindowName.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #pragma once
 // The application object: process-wide state that the subsystems read and write directly.
 
+#include "app/CameraTreeIndex.h"
 #include "app/LockWinTable.h"
 #include "app/PlatformLogin.h"
 #include "app/StartupRecords.h"
 #include "app/StringTable.h"
 #include "app/UserStore.h"
-#include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 
 #include <QCursor>
@@ -48,6 +48,7 @@ enum class StartupStep {
     UsersAgain,       // the user list once more when it was empty
     Login,            // the login; only an operator who logged in goes on
     Workspace,        // the workspace values
+    Tooltips,         // the program's tooltip for every kind of bar
     Frame,            // the main frame and its document
     Show,             // the main frame shown
     PlatformTimer,    // the platform's timer (upper-platform mode)
@@ -123,6 +124,9 @@ public:
     void WriteOutlookCustomPages(int value);
     // Reads the workspace values; each one not stored keeps its default.
     void LoadWorkspaceValues();
+    // Every kind of bar shows its tooltips as CRibbonTooltipCtrl, in the look's colours and at most
+    // 150 pixels wide.
+    static void RegisterTooltips();
 
     // Other rooms set the cursor back to it after a drag.
     QCursor m_hArrowCursor{Qt::ArrowCursor};

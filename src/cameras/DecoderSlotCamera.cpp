@@ -1,6 +1,6 @@
 #include "cameras/DecoderSlotCamera.h"
 
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 
 #include "platform/CodePage.h"
 

@@ -2,7 +2,6 @@
 
 #include "app/DialogUnits.h"
 #include "app/Language.h"
-#include "frame/MainFrame.h"
 
 #include "ui_FindCameraDlg.h"
 
@@ -19,14 +18,15 @@ CFindCameraDlg::CFindCameraDlg(QWidget* parent) : QWidget(parent), m_ui(std::mak
 {
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
-    // Both act through the program's frame; without one a click does nothing.
-    connect(m_ui->id1908, &QPushButton::clicked, this, [] {
-        if (CMainFrame* frame = GetMainFrame())
-            frame->OnFindCamera();
+    // Both act through the program (the frame gives the actions); without them a click does
+    // nothing.
+    connect(m_ui->id1908, &QPushButton::clicked, this, [this] {
+        if (m_actions.findCamera)
+            m_actions.findCamera();
     });
-    connect(m_ui->id1909, &QPushButton::clicked, this, [] {
-        if (CMainFrame* frame = GetMainFrame())
-            frame->RefreshCameraPlatform();
+    connect(m_ui->id1909, &QPushButton::clicked, this, [this] {
+        if (m_actions.refreshPlatform)
+            m_actions.refreshPlatform();
     });
 }
 

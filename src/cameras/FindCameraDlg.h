@@ -13,6 +13,13 @@ namespace Ui {
 class CFindCameraDlg;
 }
 
+// What the pad's buttons ask of the program: the find-camera dialog opened, and the camera
+// platform read again. An action not given does nothing.
+struct tagFindCameraActions {
+    std::function<void()> findCamera;
+    std::function<void()> refreshPlatform;
+};
+
 class CFindCameraDlg : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +28,8 @@ public:
 
     explicit CFindCameraDlg(QWidget* parent = nullptr);
     ~CFindCameraDlg() override;
+
+    void SetActions(tagFindCameraActions actions) { m_actions = std::move(actions); }
 
     // Makes the pad a child of parent. False without a parent.
     bool Create(QWidget* parent);
@@ -34,5 +43,6 @@ public:
 
 private:
     std::unique_ptr<Ui::CFindCameraDlg> m_ui;
+    tagFindCameraActions m_actions;
     bool m_bCreated = false;
 };

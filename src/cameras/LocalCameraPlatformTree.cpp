@@ -1,5 +1,5 @@
-#include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/CameraTreeBlink.h"
+#include "cameras/LocalCameraPlatformTree.h"
 
 #include "app/ControlId.h"
 #include "app/DialogResult.h"
@@ -68,7 +68,6 @@ void DrawRoot(QPainter& p)
 }  // namespace
 
 CLocalCameraPlatformTree::CLocalCameraPlatformTree()
-    : m_ownContext(MakeFrameLocalCameraTreeContext()), m_context(m_ownContext.get())
 {
     setHeaderHidden(true);
     setRootIsDecorated(true);
@@ -79,6 +78,13 @@ CLocalCameraPlatformTree::CLocalCameraPlatformTree()
 }
 
 CLocalCameraPlatformTree::~CLocalCameraPlatformTree() = default;
+
+void CLocalCameraPlatformTree::SetDefaultContext(std::unique_ptr<ILocalCameraTreeContext> context)
+{
+    if (!m_context || m_context == m_ownContext.get())
+        m_context = context.get();
+    m_ownContext = std::move(context);
+}
 
 void CLocalCameraPlatformTree::SetContext(ILocalCameraTreeContext* context)
 {

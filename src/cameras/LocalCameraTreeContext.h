@@ -2,7 +2,7 @@
 // What the local camera tree reads and changes outside itself: the language, the operator and
 // processor, the connection state, the camera platform, the wall view and the PTZ pad, the name
 // dialog its group edits open and the cut modes of the first controller. The program answers from
-// the main frame and the globals (MakeFrameLocalCameraTreeContext); tests fill a
+// the main frame and the globals (frame/cameras/FrameLocalCameraTreeContext.h); tests fill a
 // CLocalCameraTreeContext.
 //
 // User-interface thread only.
@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-class CExampleView;
+class ICameraWall;
 class CLocalPlatform;
 class CPTZDialog;
 
@@ -28,8 +28,8 @@ public:
     virtual bool Online() const = 0;
     virtual CLocalPlatform& Platform() = 0;
 
-    // The frame's wall view; null when there is none.
-    virtual CExampleView* WallView() const = 0;
+    // The frame's wall; null when there is none.
+    virtual ICameraWall* Wall() const = 0;
     // The frame's PTZ pad; null when there is none.
     virtual CPTZDialog* PtzPad() const = 0;
     virtual void FocusWallView() = 0;
@@ -51,7 +51,7 @@ public:
     int nLoginUserType = 0;
     int nProcessorType = 2;
     bool bOnline = false;
-    CExampleView* pWallView = nullptr;
+    ICameraWall* pWall = nullptr;
     CPTZDialog* pPtzPad = nullptr;
     int nWallFocus = 0;     // how often the wall view was given the focus
     int nWallRepaints = 0;  // how often it was repainted
@@ -66,7 +66,7 @@ public:
     int ProcessorType() const override { return nProcessorType; }
     bool Online() const override { return bOnline; }
     CLocalPlatform& Platform() override { return m_platform; }
-    CExampleView* WallView() const override { return pWallView; }
+    ICameraWall* Wall() const override { return pWall; }
     CPTZDialog* PtzPad() const override { return pPtzPad; }
     void FocusWallView() override { ++nWallFocus; }
     void RepaintWallView() override { ++nWallRepaints; }
@@ -87,7 +87,3 @@ public:
 private:
     CLocalPlatform& m_platform;
 };
-
-// The program's form: the main frame (looked up at each call), the globals and CLocalPlatform's
-// one instance.
-std::unique_ptr<ILocalCameraTreeContext> MakeFrameLocalCameraTreeContext();

@@ -1,8 +1,7 @@
 #include "cameras/LocalCameraTreeDrag.h"
 
+#include "cameras/CameraWall.h"
 #include "cameras/LocalCameraPlatformTree.h"
-#include "wall/commands/LocalCameraDrop.h"
-#include "wall/view/ExampleView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -71,10 +70,10 @@ void CLocalCameraTreeDrag::OnLButtonDblClk()
         return;
     const quint32 data = CTreeOptionsCtrl::GetItemData(item);
     ILocalCameraTreeContext& context = m_tree->Context();
-    CExampleView* view = context.WallView();
-    if (IsGroup(data) || !view)
+    ICameraWall* wall = context.Wall();
+    if (IsGroup(data) || !wall)
         return;
-    if (CLocalCameraDrop(*view).PutCameraOnSelectedWindow(static_cast<int>(data)))
+    if (wall->PutCameraOnSelectedWindow(static_cast<int>(data)))
         context.RepaintWallView();
 }
 
@@ -97,9 +96,9 @@ void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
         m_tree->viewport()->releaseMouse();
     const int cameraId = m_tree->GetSelectedCameraId();
     ILocalCameraTreeContext& context = m_tree->Context();
-    CExampleView* view = context.WallView();
-    if (cameraId == 0 || !view || !view->IsOnViewport(global))
+    ICameraWall* wall = context.Wall();
+    if (cameraId == 0 || !wall || !wall->IsOnViewport(global))
         return;
-    if (CLocalCameraDrop(*view).DropCameraAt(cameraId, CPoint(global.x(), global.y())))
+    if (wall->DropCameraAt(cameraId, CPoint(global.x(), global.y())))
         context.RepaintWallView();
 }

@@ -4,7 +4,7 @@
 // which travel through the dialog in hidden edits. The dialog edits a copy of the frame's record
 // and writes no file; StoreSettings is what the opener does after OK.
 
-#include "frame/FrameSettings.h"
+#include "app/SettingRecords.h"
 
 #include <QDialog>
 

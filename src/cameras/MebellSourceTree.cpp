@@ -1,11 +1,10 @@
 #include "cameras/MebellSourceTree.h"
 
+#include "app/DottedField.h"
 #include "app/Helpers.h"
+#include "cameras/CameraWall.h"
 #include "cameras/WindowRegistry.h"
 #include "controls/NoUpdates.h"
-#include "sources/DottedField.h"
-#include "wall/commands/OutsideCameraDrop.h"
-#include "wall/view/ExampleView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,21 +134,21 @@ void CMebellSourceTree::OnItemClicked(QTreeWidgetItem* item)
 
 void CMebellSourceTree::OnLButtonDblClk(const QPoint& point)
 {
-    CExampleView* view = Context().WallView();
+    ICameraWall* wall = Context().Wall();
     const QTreeWidgetItem* item = currentItem();
-    if (!view || HitTestRow(point) != 1 || !item || !item->isSelected() || IsGroupItem(item))
+    if (!wall || HitTestRow(point) != 1 || !item || !item->isSelected() || IsGroupItem(item))
         return;
-    if (COutsideCameraDrop(*view).PutMebellCameraOnSelectedWindows(CameraIdOf(item)))
+    if (wall->PutMebellCameraOnSelectedWindows(CameraIdOf(item)))
         Context().RepaintWallView();
 }
 
 void CMebellSourceTree::DropSelected(const QPoint& global)
 {
-    CExampleView* view = Context().WallView();
+    ICameraWall* wall = Context().Wall();
     const QTreeWidgetItem* item = currentItem();
     // A release over the tree's own rows drops nothing.
-    if (!view || HitTestRow(viewport()->mapFromGlobal(global)) == 1 || !item || IsGroupItem(item))
+    if (!wall || HitTestRow(viewport()->mapFromGlobal(global)) == 1 || !item || IsGroupItem(item))
         return;
-    COutsideCameraDrop(*view).DropMebellCameraAt(CameraIdOf(item), global);
+    wall->DropMebellCameraAt(CameraIdOf(item), global);
     Context().RepaintWallView();
 }

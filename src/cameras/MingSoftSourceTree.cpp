@@ -1,10 +1,9 @@
 #include "cameras/MingSoftSourceTree.h"
 
 #include "app/Helpers.h"
+#include "cameras/CameraWall.h"
 #include "cameras/MingSoftPlatform.h"
 #include "controls/NoUpdates.h"
-#include "wall/commands/OutsideCameraDrop.h"
-#include "wall/view/ExampleView.h"
 
 QString CMingSoftSourceTree::RootText()
 {
@@ -102,20 +101,20 @@ void CMingSoftSourceTree::OnItemClicked(QTreeWidgetItem* item)
 
 void CMingSoftSourceTree::OnLButtonDblClk(const QPoint&)
 {
-    CExampleView* view = Context().WallView();
+    ICameraWall* wall = Context().Wall();
     const QTreeWidgetItem* item = currentItem();
-    if (!view || !item || !item->isSelected() || IsGroupItem(item))
+    if (!wall || !item || !item->isSelected() || IsGroupItem(item))
         return;
-    if (COutsideCameraDrop(*view).PutMingSoftCameraOnSelectedWindow(GroupIdOf(item), CameraIdOf(item)))
+    if (wall->PutMingSoftCameraOnSelectedWindow(GroupIdOf(item), CameraIdOf(item)))
         Context().RepaintWallView();
 }
 
 void CMingSoftSourceTree::DropSelected(const QPoint& global)
 {
-    CExampleView* view = Context().WallView();
+    ICameraWall* wall = Context().Wall();
     const QTreeWidgetItem* item = currentItem();
-    if (!view || !item || !item->parent() || IsGroupItem(item))
+    if (!wall || !item || !item->parent() || IsGroupItem(item))
         return;
-    if (COutsideCameraDrop(*view).DropMingSoftCameraAt(GroupIdOf(item), CameraIdOf(item), global))
+    if (wall->DropMingSoftCameraAt(GroupIdOf(item), CameraIdOf(item), global))
         Context().RepaintWallView();
 }

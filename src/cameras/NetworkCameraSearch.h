@@ -3,7 +3,7 @@
 // piece of text. The upper platform's device tree when it is switched on, else the outside
 // platform (MingSoft or MEbell) when one is, else the local camera platform.
 
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 
 #include <QString>
 

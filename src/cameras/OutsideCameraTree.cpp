@@ -1,6 +1,6 @@
+#include "cameras/CameraTreeBlink.h"
 #include "cameras/OutsideCameraTree.h"
 #include "controls/TreeDragGesture.h"
-#include "cameras/CameraTreeBlink.h"
 
 #include "app/ControlId.h"
 #include "cameras/LocalCameraPlatformTree.h"
@@ -27,7 +27,6 @@ QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset)
 }  // namespace
 
 COutsideCameraTree::COutsideCameraTree()
-    : m_ownContext(MakeFrameLocalCameraTreeContext()), m_context(m_ownContext.get())
 {
     setHeaderHidden(true);
     setRootIsDecorated(true);
@@ -37,6 +36,13 @@ COutsideCameraTree::COutsideCameraTree()
 }
 
 COutsideCameraTree::~COutsideCameraTree() = default;
+
+void COutsideCameraTree::SetDefaultContext(std::unique_ptr<ILocalCameraTreeContext> context)
+{
+    if (!m_context || m_context == m_ownContext.get())
+        m_context = context.get();
+    m_ownContext = std::move(context);
+}
 
 void COutsideCameraTree::SetContext(ILocalCameraTreeContext* context)
 {

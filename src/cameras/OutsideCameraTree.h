@@ -44,8 +44,12 @@ public:
     COutsideCameraTree();
     ~COutsideCameraTree() override;
 
-    // What the tree reads and changes outside itself; null goes back to the program's. The
-    // context must outlive the tree.
+    // The context the tree falls back on where none is set: the maker's (for the program's trees
+    // the frame's, frame/cameras/FrameLocalCameraTreeContext.h). It must be given before the tree
+    // is used.
+    void SetDefaultContext(std::unique_ptr<ILocalCameraTreeContext> context);
+    // What the tree reads and changes outside itself; null goes back to the default. The context
+    // must outlive the tree.
     void SetContext(ILocalCameraTreeContext* context);
     ILocalCameraTreeContext& Context() const { return *m_context; }
 

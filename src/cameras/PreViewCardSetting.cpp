@@ -5,9 +5,9 @@
 #include "app/Language.h"
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
+#include "cameras/IPCardText.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlPreviewEncoders.h"
-#include "sources/IPCardText.h"
 
 #include "ui_PreViewCardSetting.h"
 

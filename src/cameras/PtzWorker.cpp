@@ -1,8 +1,8 @@
 #include "cameras/PtzWorker.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"

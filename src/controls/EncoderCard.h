@@ -2,7 +2,7 @@
 // Binds an encoder card to one of the processor's IP decoder-card input channels: the named
 // type-14 inputs of the current controller, in list order, the bound one chosen.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <QDialog>
 #include <QString>

@@ -161,3 +161,20 @@ QString CNumSpinCtrl::FormatValue(double value) const
     }
     return trim(text);
 }
+
+void SetupNumSpinCtrl(CNumSpinCtrl* spin, int min, int max, int step)
+{
+    if (!spin)
+        return;
+    spin->SetDecimalPlaces(0);
+    spin->bTrimZeros = 0;
+    spin->SetRangeAndDelta(min, max, step);
+    spin->SetDecimalPlaces(0);
+    spin->SetFormatString(nullptr);
+    spin->SetValue(0);
+}
+
+void SetupNumSpinCtrl2(CNumSpinCtrl* spin, int min, int max, int step)
+{
+    SetupNumSpinCtrl(spin, min, max, step);
+}

@@ -65,3 +65,7 @@ private:
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
 };
+
+// Integer range with a step, no decimals, value 0.
+void SetupNumSpinCtrl(CNumSpinCtrl* spin, int min, int max, int step);
+void SetupNumSpinCtrl2(CNumSpinCtrl* spin, int min, int max, int step);

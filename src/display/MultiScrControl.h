@@ -17,7 +17,6 @@
 namespace Ui {
 class CMultiScrControl;
 }
-class CMainFrame;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -37,19 +36,6 @@ public:
     virtual void SaveScreenNames() = 0;
     // Runs the large-screen settings panel for the group; its result.
     virtual int RunConfigPanel(int group, QWidget* parent) = 0;
-};
-
-class CFrameMultiScrControlContext : public IMultiScrControlContext {
-public:
-    explicit CFrameMultiScrControlContext(CMainFrame& frame) : m_frame(frame) {}
-    QStringList ComPortNames() const override;
-    int Controller() const override;
-    tagLoopOutAddress ControllerAddress() const override;
-    void SaveScreenNames() override;
-    int RunConfigPanel(int group, QWidget* parent) override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CMultiScrControl : public QDialog {

@@ -7,7 +7,6 @@
 #include "app/Log.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
-#include "frame/MainFrame.h"
 #include "matrix/ScrMatrixLink.h"
 #include "platform/Profile.h"
 #include "ui/SpinButtonCtrl.h"
@@ -39,26 +38,6 @@ int InputCode(const QTreeWidgetItem* row)
 }
 
 }  // namespace
-
-int CFrameScrConfigPanelContext::Controller() const
-{
-    return CDeviceList::GetInstance().GetCurrentIndex();
-}
-
-tagPanelConfig CFrameScrConfigPanelContext::PanelConfig(int group) const
-{
-    return m_frame.m_PanelConfig[group & 3];
-}
-
-std::vector<tagScreenColorEntry>& CFrameScrConfigPanelContext::ScreenLinks(int group)
-{
-    return m_frame.m_vecScreenColors[group & 3];
-}
-
-QString CFrameScrConfigPanelContext::ScreenColorFile() const
-{
-    return m_frame.m_strControllerDir + QStringLiteral("Config\\ScreenColor.ini");
-}
 
 CScrConfigPanel::CScrConfigPanel(IScrConfigPanelContext& context, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CScrConfigPanel>()), m_context(context)

@@ -9,8 +9,8 @@
 // them last. The protocol choice and the port link write their files at once, whatever OK or
 // Cancel does later.
 
-#include "frame/FrameConfigFiles.h"
-#include "wall/view/PanelConfig.h"
+#include "app/ConfigFileRecords.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -19,7 +19,6 @@
 #include <set>
 #include <vector>
 
-class CMainFrame;
 class CScreenProtocolOpt;
 class CScrMatrixLink;
 class QComboBox;
@@ -55,18 +54,6 @@ public:
     tagPanelConfig PanelConfig(int group) const override { return panels[group & 3]; }
     std::vector<tagScreenColorEntry>& ScreenLinks(int group) override { return links[group & 3]; }
     QString ScreenColorFile() const override { return strScreenColorFile; }
-};
-
-class CFrameScrConfigPanelContext : public IScrConfigPanelContext {
-public:
-    explicit CFrameScrConfigPanelContext(CMainFrame& frame) : m_frame(frame) {}
-    int Controller() const override;
-    tagPanelConfig PanelConfig(int group) const override;
-    std::vector<tagScreenColorEntry>& ScreenLinks(int group) override;
-    QString ScreenColorFile() const override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CScrConfigPanel : public QDialog {

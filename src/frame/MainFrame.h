@@ -2,30 +2,31 @@
 // The application window: ribbon, status bar, caption bars, navigation bar and panes, and the
 // owner of the current controller's link state and tables.
 
+#include "app/ConfigFileRecords.h"
+#include "app/DeviceRecords.h"
+#include "app/PanelConfig.h"
+#include "app/SettingRecords.h"
 #include "app/Threads.h"
 #include "cameras/LocalCameraPlatformTree.h"
-#include "cameras/PTZDialog.h"
 #include "cameras/OutsideCameraGroups.h"
+#include "cameras/PTZDialog.h"
 #include "cameras/PlatformNodeList.h"
 #include "controls/OffOnlineMessage.h"
 #include "display/TicketTimerDlg.h"
 #include "frame/FrameCommandTable.h"
-#include "frame/FrameConfigFiles.h"
 #include "frame/FrameDialogs.h"
 #include "frame/FrameMessageMap.h"
-#include "frame/FrameSettings.h"
 #include "frame/MyBCGPCaptionBar.h"
 #include "frame/MyRibbonStatusBar.h"
 #include "frame/OutlookBar.h"
 #include "frame/QuorlinMainToolsBar.h"
 #include "frame/WorkspaceBar.h"
-#include "link/DeviceRecords.h"
 #include "link/Presence.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "sources/MonitorTree.h"
 #include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
-#include "wall/view/PanelConfig.h"
+#include "wall/view/WallFrame.h"
 #include "wall/view/WallWindow.h"
 
 #include <QMainWindow>
@@ -60,7 +61,7 @@ struct tagKorvathsOutputs;
 struct tagKorvathsQueryPlan;
 struct tagKorvathsQueryRun;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IWallFrame {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -320,7 +321,7 @@ public:
     void WhenConnectIdle(std::function<void()> action);
     // Runs fn on the user-interface thread and waits for it (at once when already there); false,
     // and fn never runs, when the frame is stopping its workers. fn must not wait for the caller.
-    bool RunOnUi(const std::function<void()>& fn);
+    bool RunOnUi(const std::function<void()>& fn) override;
     // The progress element: position within 0..nRange (nRange 0 keeps the range). Any thread.
     void ShowConnectProgress(int nPos, int nRange = 0);
 
@@ -405,7 +406,7 @@ public:
     // Input slot cards per platform device index (0 in direct mode).
     std::vector<tagSourceRecord> m_vecSources[4];
     // Pictures of an input as the local camera platform lists them; 1 when it is not listed.
-    int GetSourceSplitCount(int channel) const;
+    int GetSourceSplitCount(int channel) const override;
     // The input list and cut modes the operator works on: the platform's device in upper-platform
     // mode, else 0; -1 when the platform's device has no list.
     int SourceListIndex() const;
@@ -611,6 +612,11 @@ public:
     int RegisterWallWindow(tagWallWindow& item);
     // The same on the wall view of another frame; 1 without doing anything when it has none.
     static int RegisterWallWindowInView(tagWallWindow& item, CMainFrame* pFrame);
+    // What the wall view asks of its frame (IWallFrame): the scene calls and window lists over
+    // this frame's tables, and the placement of a window of its own wall view.
+    std::unique_ptr<ISceneCallContext> MakeSceneCalls() override;
+    std::unique_ptr<IWindowListContext> MakeWindowLists() override;
+    bool PlaceViewWindow(const CExampleView& view, tagWallWindow& item) override;
     // The first and last placement column and row of the item's wall rectangle, with nSub
     // sub-cells per screen. A left or top edge on a cell line starts in that cell; a right edge
     // on a line keeps the column it had, a bottom edge on a line ends in the cell above it.
@@ -913,8 +919,8 @@ public:
 
     // ---- Link services (src/link/MainFrameLinkServices.cpp) ----
 
-    // An EDID text file's 256 bytes to an input: 1 written, -1 the processor refused, 0 no file,
-    // no bytes or more than 256.
+    // An EDID text file's 256 bytes to an input (WriteChannelEdid of sources/EdidFile.h): 1
+    // written, -1 the processor refused, 0 no file, no bytes or more than 256.
     static int WriteChannelEdid(int channel, const QString& path);
     // The input's name in the interface language from the controller's list, the channel name
     // emptied: 1, or 0 (texts untouched) when the store does not know the input.

@@ -11,15 +11,16 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
 #include "app/TessalyView.h"
+#include "cameras/IPCardRound.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/presence/QueryConnectionState.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "frame/FrameClientArea.h"
 #include "frame/SettingReader.h"
-#include "link/IPCardRound.h"
-#include "link/ScreenWallPassthrough.h"
+#include "frame/TessalyDoc.h"
+#include "frame/connect/ScreenWallPassthrough.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/IpSceneFanout.h"
@@ -106,6 +107,8 @@ void CMainFrame::EndFrame()
     StopAlarmServer();
     StopAlarmThreads();
     CAlarmDeviceManager::GetInstance()->Sound().StopAll();
+    // The outside wall's workers stop between two lines or in a pause.
+    CMitsubishiWallControl::GetInstance()->StopWorkers();
     // The decoder cards' workers end within their channel's time-outs; none is cut off.
     CIPCardRound::JoinWorkers();
     // So are the jobs of a scene save or call on the cards that outlived its wait.

@@ -3,7 +3,7 @@
 #include "frame/MainFrame.h"
 
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
+#include "frame/TessalyDoc.h"
 #include "ui/BaseTabWnd.h"
 #include "ui/RibbonBar.h"
 #include "ui/UiPalette.h"

@@ -10,11 +10,24 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
+#include "display/PowerLockOwner.h"
+#include "display/PowerOffLock.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
 #include "wall/view/ExampleView.h"
 
 namespace {
+
+// The countdown window's way back to the frame: the lock ends and the frame repaints, which
+// enables its all-screens power-on command again. A child of the frame, gone with it.
+class CFramePowerLockOwner : public QObject, public IPowerLockOwner {
+public:
+    explicit CFramePowerLockOwner(QWidget* frame) : QObject(frame), m_pFrame(frame) {}
+    void ReleasePowerLock() override { ClearPowerOffLock(m_pFrame); }
+
+private:
+    QWidget* m_pFrame;
+};
 
 int CurrentGroup()
 {
@@ -61,7 +74,7 @@ void CMainFrame::OnScreensOff()
         if (g_nPowerOffMode == 1) {
             if (!m_pTicketTimer) {
                 m_pTicketTimer = new CTicketTimerDlg(this);
-                m_pTicketTimer->SetParentFrame(this);
+                m_pTicketTimer->SetOwner(new CFramePowerLockOwner(this));
             }
             if (start)
                 m_pTicketTimer->StartCountdown();

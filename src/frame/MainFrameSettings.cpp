@@ -7,12 +7,12 @@
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "frame/SettingReader.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "settings/DivideRoundUp.h"
-#include "settings/ResolutionFileManger.h"
 
 #include <algorithm>
 #include <cstdlib>

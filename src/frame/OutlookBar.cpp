@@ -7,6 +7,10 @@
 #include "app/ModuleConfig.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
+#include "frame/cameras/FrameLocalCameraTreeContext.h"
+#include "frame/scenes/FrameScenesBarContext.h"
+#include "frame/sources/FrameMonitorTreeContext.h"
+#include "frame/sources/FrameSourceTreeContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <QApplication>
@@ -46,6 +50,23 @@ tagModeDialogContext ModeDialogContext()
 COutlookBar::COutlookBar()
     : CNavigationBar(QString(), nullptr, new COutlookWnd), m_wndModeDialog(ModeDialogContext())
 {
+    // The pages answer from the program's main frame until Create names the bar's own.
+    m_wndSourceTree.SetDefaultContext(MakeFrameSourceTreeContext(nullptr));
+    m_wndMonitorTree.SetDefaultContext(MakeFrameMonitorTreeContext(nullptr));
+    m_wndScenesBar.SetDefaultContext(MakeFrameScenesBarContext(nullptr));
+    m_wndCameraTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
+    m_wndMebellTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
+    m_wndMingSoftTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
+    tagFindCameraActions find;
+    find.findCamera = [] {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->OnFindCamera();
+    };
+    find.refreshPlatform = [] {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->RefreshCameraPlatform();
+    };
+    m_wndFindCamera.SetActions(std::move(find));
 }
 
 COutlookBar::~COutlookBar() = default;
@@ -68,7 +89,7 @@ bool COutlookBar::Create(const QString& caption, QWidget* parent, const QRect& r
         GetUnderlinedWindow()->HideSingleTab(true);
     // The tree lists the inputs of the frame the bar belongs to.
     if (auto* frame = qobject_cast<CMainFrame*>(parent))
-        m_wndSourceTree.SetFrame(frame);
+        m_wndSourceTree.SetDefaultContext(MakeFrameSourceTreeContext(frame));
     BuildPages(1);
     return true;
 }

@@ -4,7 +4,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
-#include "frame/PowerOffLock.h"
+#include "display/PowerOffLock.h"
 #include "ui/RibbonPanel.h"
 #include "ui/UiPalette.h"
 

@@ -3,7 +3,7 @@
 // the owner's logo or banner at the right of the first category, and the countdown of the
 // power-off lock at the right of the second; at the end of the countdown it ends the lock.
 
-#include "frame/FrameSettings.h"
+#include "app/SettingRecords.h"
 #include "ui/RibbonBar.h"
 
 #include <QImage>

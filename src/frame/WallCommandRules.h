@@ -3,8 +3,8 @@
 // new-window command, the output slots assumed without a processor, and the edges of a window
 // carried over to a new output resolution.
 
+#include "app/PanelConfig.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "wall/view/PanelConfig.h"
 
 #include <map>
 

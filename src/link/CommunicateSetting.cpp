@@ -10,8 +10,6 @@
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
-#include "cameras/MebellServerConfig.h"
-#include "cameras/MonitorTopPlantDlg.h"
 #include "link/ARPListCtrl.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -358,10 +356,7 @@ void CCommunicateSetting::accept()
 
 void CCommunicateSetting::OnPlatformServer()
 {
-    if (g_nProcessorType != 4)
-        return;
-    CMonitorTopPlantDlg dialog(nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    if (g_nProcessorType != 4 || !m_platformDialogs.platformServer || !m_platformDialogs.platformServer(nullptr))
         return;
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
     const QString path = TopPlantIniPath();
@@ -388,13 +383,12 @@ void CCommunicateSetting::SetWebService(const tagWebServiceSettings& current, We
 
 void CCommunicateSetting::OnMebellServer()
 {
-    if (!m_storeWebService)
+    if (!m_storeWebService || !m_platformDialogs.mebellServer)
         return;
-    CMebellServerConfig dialog(this);
-    dialog.SetConfig(m_webService);
-    if (dialog.exec() != QDialog::Accepted)
+    tagWebServiceSettings edited = m_webService;
+    if (!m_platformDialogs.mebellServer(edited, this))
         return;
-    m_webService = dialog.GetConfig();
+    m_webService = edited;
     if (!m_storeWebService(m_webService))
         ShowPrompt(LanguageText("美电服务器设置无法保存", "The MEbell server settings could not be stored"));
 }

@@ -8,10 +8,10 @@
 // controller list; when a write fails the operator is told, whatever was written is put back and
 // the dialog stays open. The frame reads the settings again after OK.
 
+#include "app/ConfigFileRecords.h"
+#include "app/SettingRecords.h"
 #include "app/Threads.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "frame/FrameConfigFiles.h"
-#include "frame/FrameSettings.h"
 #include "link/ArpScan.h"
 
 #include <QDialog>
@@ -65,6 +65,14 @@ public:
     // Checks the typed ports, then writes everything OK stores. False (with the operator told and
     // nothing left changed) when a port is no number of 1..65535 or a file could not be written.
     bool SaveSettings();
+    // The platforms' own dialogs the page opens (the frame gives them; without them the buttons
+    // do nothing): the outside platform's login, true when the operator accepted it; the MEbell
+    // web services edited in place, true when accepted.
+    struct tagPlatformDialogs {
+        std::function<bool(QWidget* parent)> platformServer;
+        std::function<bool(tagWebServiceSettings& settings, QWidget* parent)> mebellServer;
+    };
+    void SetPlatformDialogs(tagPlatformDialogs dialogs) { m_platformDialogs = std::move(dialogs); }
     // The outside platform's login (processor type 4 only), saved to Config\TopPlant.ini.
     void OnPlatformServer();
     // The MEbell web services ("美电服务器"): the frame's record edited, and after OK handed to
@@ -174,6 +182,7 @@ private:
     std::shared_ptr<CCommunicateSetting*> m_self;
     tagWebServiceSettings m_webService;
     WebServiceStore m_storeWebService;
+    tagPlatformDialogs m_platformDialogs;
 };
 
 // 0..15 for '0'-'9', 'a'-'f' and 'A'-'F'; 0 for any other character.

@@ -7,7 +7,7 @@
 // The watcher only calls the device. What the frame shows and keeps changes on the
 // user-interface thread: the context hands it there.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <functional>
 #include <stop_token>

@@ -6,7 +6,7 @@
 // the first unused record in use with the values shown, "删除" takes the current one out of
 // use, "初始化" routes every input n to output n. Nothing is said to the operator.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 
 #include <QDialog>
 

@@ -12,6 +12,9 @@
 #include "ui_MatrixSwitch.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -30,16 +33,27 @@ constexpr int kMatrixIdFactor = 65536;
 }  // namespace
 
 CMatrixSwitch::CMatrixSwitch(QWidget* parent, CMatrixManager* manager, CAudioVideoSyncMap* audio)
-    : QScrollArea(parent),
+    : QAbstractScrollArea(parent),
       m_ui(std::make_unique<Ui::CMatrixSwitch>()),
-      m_pForm(new QWidget),
+      m_pForm(new QWidget(viewport())),
       m_pManager(manager ? manager : &CMatrixManager::GetInstance()),
       m_pAudio(audio ? audio : CAudioVideoSyncMap::GetInstance())
 {
     m_ui->setupUi(m_pForm);
     ApplyDialogTemplate(m_pForm);
-    setWidget(m_pForm);
+    m_pForm->move(0, 0);
     setFrameShape(QFrame::NoFrame);
+    m_scroll.AttachWnd(this);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        const bool horizontal = bar == horizontalScrollBar();
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, horizontal](int action) {
+            const int code = CScrollHelper::CodeFromSliderAction(action);
+            if (horizontal)
+                m_scroll.OnHScroll(code, bar->sliderPosition(), bar);
+            else
+                m_scroll.OnVScroll(code, bar->sliderPosition(), bar);
+        });
+    }
     SetDisplaySize(kDisplayWidth, kDisplayHeight);
 
     Ui::CMatrixSwitch& ui = *m_ui;
@@ -71,7 +85,10 @@ CMatrixSwitch::CMatrixSwitch(QWidget* parent, CMatrixManager* manager, CAudioVid
     }
 }
 
-CMatrixSwitch::~CMatrixSwitch() = default;
+CMatrixSwitch::~CMatrixSwitch()
+{
+    m_scroll.Reset();
+}
 
 bool CMatrixSwitch::Create(QWidget* parent)
 {
@@ -273,13 +290,31 @@ void CMatrixSwitch::OnCloseOutput(int g)
 
 QSize CMatrixSwitch::DisplaySize() const
 {
-    return m_pForm->size();
+    return m_scroll.GetDisplaySize();
 }
 
 void CMatrixSwitch::SetDisplaySize(int width, int height)
 {
+    // The form is as large as what scrolls, so every group on it can be reached.
     m_pForm->setFixedSize(width, height);
+    m_scroll.SetDisplaySize(width, height);
 }
+
+void CMatrixSwitch::wheelEvent(QWheelEvent* event)
+{
+    if (m_scroll.OnMouseWheel(0, event->angleDelta().y(), event->position().toPoint()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CMatrixSwitch::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_scroll.OnSize(0, event->size().width(), event->size().height());
+}
+
+void CMatrixSwitch::scrollContentsBy(int, int) {}
 
 void CMatrixSwitch::keyPressEvent(QKeyEvent* event)
 {
@@ -288,5 +323,5 @@ void CMatrixSwitch::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QScrollArea::keyPressEvent(event);
+    QAbstractScrollArea::keyPressEvent(event);
 }

@@ -5,10 +5,13 @@
 // calls a layout back and, in the first three groups, clears one output. Everything goes through
 // the matrix manager; the page keeps nothing but its controls.
 //
-// The page scrolls its controls (375 pixels wide, as high as the groups shown). Escape does not
-// reach the bar around it.
+// The page scrolls its controls (375 pixels wide, as high as the groups shown) through the
+// dialog scroll helper: the form sits on the viewport, and the page's bars, wheel and resizes go
+// to the helper, which moves the form. Escape does not reach the bar around it.
 
-#include <QScrollArea>
+#include "controls/ScrollHelper.h"
+
+#include <QAbstractScrollArea>
 
 #include <array>
 #include <functional>
@@ -26,7 +29,7 @@ namespace Ui {
 class CMatrixSwitch;
 }
 
-class CMatrixSwitch : public QScrollArea {
+class CMatrixSwitch : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int kGroups = 6;
@@ -66,9 +69,14 @@ public:
     // The scrolled area's size.
     QSize DisplaySize() const;
     void SetDisplaySize(int width, int height);
+    const CScrollHelper& ScrollHelper() const { return m_scroll; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The helper moves the form itself.
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     struct Group {
@@ -95,6 +103,7 @@ private:
     static int SelectedInputData(const Group& group);
 
     std::unique_ptr<Ui::CMatrixSwitch> m_ui;
+    CScrollHelper m_scroll;
     QWidget* m_pForm;
     CMatrixManager* m_pManager;
     CAudioVideoSyncMap* m_pAudio;

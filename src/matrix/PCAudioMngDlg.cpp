@@ -1,10 +1,10 @@
 #include "matrix/PCAudioMngDlg.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/DialogUnits.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "matrix/audio/AudioNameLists.h"
 #include "matrix/audio/PCAudioMngModeDlg.h"
 

@@ -6,8 +6,8 @@
 // A screen's matrix output of each kind sits in a field of its own of the link record; -1 means
 // none.
 
-#include "frame/FrameConfigFiles.h"
-#include "wall/view/PanelConfig.h"
+#include "app/ConfigFileRecords.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 

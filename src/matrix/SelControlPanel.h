@@ -1,7 +1,7 @@
 #pragma once
 // "选择处理器": the chooser of the upper platform's processor the client works on.
 
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 
 #include <QDialog>
 

@@ -2,11 +2,11 @@
 
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/ResolutionFileManger.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
 
 #include "ui_ImportToDevice.h"
 

@@ -3,7 +3,7 @@
 // scenes that divide screen group 0 evenly into 1, 4 and 8 windows (scenes 1, 2 and 3, device
 // scenes 0, 1 and 2); the wall is left showing the single window. The dialog asks first.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <QByteArray>
 #include <QDialog>

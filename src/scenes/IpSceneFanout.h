@@ -8,8 +8,8 @@
 // silent card when the caller has stopped waiting ends on its own within its time-outs, and the
 // program's end asks the rest to stop and waits for them (JoinJobs).
 
+#include "app/DeviceRecords.h"
 #include "cameras/LocalPlatform.h"
-#include "link/DeviceRecords.h"
 
 #include <map>
 #include <string>

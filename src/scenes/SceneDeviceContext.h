@@ -4,9 +4,9 @@
 // the matrix, audio, decoder-card and progress follow-ups. The program answers from the main
 // frame and its stores (CFrameSceneContext); tests fill a CSceneDeviceContext.
 
+#include "app/PanelConfig.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/OutputChannelModel.h"
-#include "wall/view/PanelConfig.h"
 #include "wall/view/WallWindow.h"
 
 #include <set>

@@ -2,9 +2,9 @@
 
 #include "app/AlarmInfo.h"
 #include "app/DialogUnits.h"
+#include "app/FolderCopy.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
-#include "frame/FolderCopy.h"
 #include "platform/Paths.h"
 
 #include "ui_SceneFileExport.h"

@@ -1,9 +1,9 @@
 #include "scenes/SceneTransfer.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
-#include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkSchemes.h"
 #include "devices/contrl/Contrl.h"

@@ -118,13 +118,18 @@ QKeySequence HookKeySequence(const platform::KeyHookKey& key)
 
 CScenesBar::CScenesBar(QWidget* parent) : QTreeWidget(parent)
 {
-    m_frameContext = MakeFrameScenesBarContext(nullptr);
-    m_context = m_frameContext.get();
 }
 
 CScenesBar::~CScenesBar()
 {
     ReleaseKeyboardHook();
+}
+
+void CScenesBar::SetDefaultContext(std::unique_ptr<IScenesBarContext> context)
+{
+    if (!m_context || m_context == m_frameContext.get())
+        m_context = context.get();
+    m_frameContext = std::move(context);
 }
 
 void CScenesBar::SetContext(IScenesBarContext* context)

@@ -57,7 +57,11 @@ public:
     // 0 without a parent, else 1.
     int Create(QWidget* parent, uint id);
     bool IsCreated() const { return m_bCreated; }
-    // What the list reads and asks outside itself; null goes back to the frame's. The context
+    // The context the list falls back on where none is set: the maker's (for the program's list
+    // the frame's, frame/scenes/FrameScenesBarContext.h). It must be given before the list is
+    // used.
+    void SetDefaultContext(std::unique_ptr<IScenesBarContext> context);
+    // What the list reads and asks outside itself; null goes back to the default. The context
     // must outlive the list.
     void SetContext(IScenesBarContext* context);
 

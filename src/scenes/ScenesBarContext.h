@@ -2,7 +2,7 @@
 // What the scene list of the navigation bar reads and asks outside itself: the processor type,
 // the screen group and the operator, the scene stores, the wall's scene calls and saves, the
 // caption bar's quick-call buttons and the matrix layouts kept with the scenes. The program
-// answers from the main frame (MakeFrameScenesBarContext); tests fill a CScenesBarContext.
+// answers from the main frame (frame/scenes/FrameScenesBarContext.h); tests fill a CScenesBarContext.
 //
 // User-interface thread only.
 
@@ -13,8 +13,6 @@
 
 #include <map>
 #include <memory>
-
-class CMainFrame;
 
 class IScenesBarContext {
 public:
@@ -140,6 +138,3 @@ protected:
         return result;
     }
 };
-
-// The program's form over a frame (null: the program's main frame, looked up at each call).
-std::unique_ptr<IScenesBarContext> MakeFrameScenesBarContext(CMainFrame* frame);

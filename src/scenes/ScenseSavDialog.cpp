@@ -4,9 +4,8 @@
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
 #include "app/Language.h"
+#include "app/SchemeListTable.h"
 #include "app/TessalyApp.h"
-#include "cameras/SchemeListTable.h"
-#include "frame/MainFrame.h"
 #include "scenes/ScenesBarContext.h"
 
 #include "ui_ScenseSavDialog.h"
@@ -18,41 +17,13 @@ namespace {
 
 constexpr uint kSaveFailedText = 1021;  // "保存预案文件失败!"
 
-class CFrameSceneSaveContext : public ISceneSaveContext {
-public:
-    explicit CFrameSceneSaveContext(CMainFrame* frame) : m_frame(frame) {}
-
-    bool UpperPlatformMode() const override { return theApp.g_PlatformLogin.nEnable == 1; }
-    int PlatformSceneCount(int wall) const override
-    {
-        return wall >= 0 && wall < 4 ? static_cast<int>(GetSchemeListTable()->m_mapSceneSchemes[wall].size()) : 0;
-    }
-    int SaveWallScene(int group, int sceneId, const QString& name, int processorType) override
-    {
-        CMainFrame* frame = m_frame ? m_frame : GetMainFrame();
-        return frame ? frame->SaveWallScene(group, sceneId, name, QString(), processorType) : 0;
-    }
-
-private:
-    CMainFrame* m_frame;
-};
-
 }  // namespace
-
-std::unique_ptr<ISceneSaveContext> MakeFrameSceneSaveContext(CMainFrame* frame)
-{
-    return std::make_unique<CFrameSceneSaveContext>(frame);
-}
 
 CScenseSavDialog::CScenseSavDialog(IScenesBarContext* context, ISceneSaveContext* save, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CScenseSavDialog>())
 {
-    if (!context)
-        m_ownContext = MakeFrameScenesBarContext(nullptr);
-    if (!save)
-        m_ownSave = MakeFrameSceneSaveContext(nullptr);
-    m_context = context ? context : m_ownContext.get();
-    m_save = save ? save : m_ownSave.get();
+    m_context = context;
+    m_save = save;
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
     connect(m_ui->id1159, &QPushButton::clicked, this, &CScenseSavDialog::OnOK);

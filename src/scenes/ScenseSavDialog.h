@@ -13,7 +13,6 @@ namespace Ui {
 class CScenseSavDialog;
 }
 
-class CMainFrame;
 class IScenesBarContext;
 class QLineEdit;
 class QPushButton;
@@ -48,15 +47,11 @@ public:
     QStringList* pCalls = nullptr;
 };
 
-// The program's form over a frame (null: the program's main frame, looked up at each call).
-std::unique_ptr<ISceneSaveContext> MakeFrameSceneSaveContext(CMainFrame* frame);
-
 class CScenseSavDialog : public QDialog {
     Q_OBJECT
 public:
-    // The contexts: the program's (null) or a test's.
-    explicit CScenseSavDialog(IScenesBarContext* context = nullptr, ISceneSaveContext* save = nullptr,
-                              QWidget* parent = nullptr);
+    // The contexts (the frame's, or a test's), which must outlive the dialog.
+    CScenseSavDialog(IScenesBarContext* context, ISceneSaveContext* save, QWidget* parent = nullptr);
     ~CScenseSavDialog() override;
 
     // IDOK after a save, IDCANCEL when cancelled or refused.
@@ -76,8 +71,6 @@ private:
     void StoreOnClient(int sceneId, const QString& name);
 
     std::unique_ptr<Ui::CScenseSavDialog> m_ui;
-    std::unique_ptr<IScenesBarContext> m_ownContext;
-    std::unique_ptr<ISceneSaveContext> m_ownSave;
     IScenesBarContext* m_context;
     ISceneSaveContext* m_save;
 };

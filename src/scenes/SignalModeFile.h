@@ -4,7 +4,7 @@
 // comma is part of the format the frame's reader expects). Every change goes to the frame's list of
 // the input and to the file together, so what the operator sees is what the next load reads.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 
 #include <QString>
 

@@ -7,7 +7,6 @@
 #include "app/TessalyApp.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/MYColorDialog.h"
-#include "frame/MainFrame.h"
 #include "ui/SpinButtonCtrl.h"
 
 #include "ui_CombGroupCtrl.h"
@@ -37,30 +36,6 @@ QStringList Numbers(int count)
 }
 
 }  // namespace
-
-tagPanelConfig CFrameCombGroupContext::FirstPanel() const
-{
-    return m_frame.m_PanelConfig[0];
-}
-
-std::vector<tagUserInfo> CFrameCombGroupContext::Users() const
-{
-    return theApp.m_arrUsers;
-}
-
-int CFrameCombGroupContext::LoginUserType() const
-{
-    return theApp.g_nLoginUserType;
-}
-
-bool CFrameCombGroupContext::ChooseColor(COLORREF crInitial, COLORREF* pChosen)
-{
-    CMYColorDialog dialog(crInitial, CMYColorDialog::CC_RGBINIT | CMYColorDialog::CC_FULLOPEN, &m_frame);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *pChosen = dialog.GetColor();
-    return true;
-}
 
 CCombGroupCtrl::CCombGroupCtrl(ICombGroupContext& context, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CCombGroupCtrl>()), m_context(context), m_users(context.Users())

@@ -5,8 +5,8 @@
 // the dialog reads no file and sends nothing. Only an administrator may confirm.
 
 #include "app/Colorref.h"
+#include "app/PanelConfig.h"
 #include "app/UserStore.h"
-#include "wall/view/PanelConfig.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -19,7 +19,6 @@ class CCombGroupCtrl;
 }
 
 class CListCtrlEx;
-class CMainFrame;
 
 struct tagLogicalWall {
     int nId = 0;        // 1-based
@@ -43,19 +42,6 @@ public:
     virtual int LoginUserType() const = 0;
     // The colour dialog, opened full at the initial colour; false when cancelled.
     virtual bool ChooseColor(COLORREF crInitial, COLORREF* pChosen) = 0;
-};
-
-// The program's: the frame's panels, the application's users and login, CMYColorDialog.
-class CFrameCombGroupContext : public ICombGroupContext {
-public:
-    explicit CFrameCombGroupContext(CMainFrame& frame) : m_frame(frame) {}
-    tagPanelConfig FirstPanel() const override;
-    std::vector<tagUserInfo> Users() const override;
-    int LoginUserType() const override;
-    bool ChooseColor(COLORREF crInitial, COLORREF* pChosen) override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CCombGroupCtrl : public QDialog {

@@ -4,11 +4,11 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/ModuleConfig.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "scenes/SceneStore.h"
 #include "settings/DivideRoundUp.h"
 #include "settings/PixelRateSetting.h"
-#include "settings/ResolutionFileManger.h"
 #include "settings/WallOutputValues.h"
 #include "ui/SpinButtonCtrl.h"
 

@@ -10,8 +10,8 @@
 // without a usable size), so the trackbar runs up to the largest id of the table: every entry
 // can be chosen, and a position without an entry shows an empty label and gives no timing.
 
-#include "settings/ResolutionTiming.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
+#include "app/ResolutionTiming.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // which the wall view's output-channel menu edits. The opener gives the record before the run
 // and takes it back after IDOK.
 
-#include "wall/view/MixOutput.h"
+#include "app/MixOutput.h"
 
 #include <QDialog>
 

@@ -8,8 +8,8 @@
 // the last timing the processor took: the opener's records then follow the processor. A timing
 // no output can be driven with is refused with a message and not sent.
 
+#include "app/ResolutionTiming.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionTiming.h"
 
 #include <QDialog>
 

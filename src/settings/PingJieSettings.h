@@ -8,15 +8,14 @@
 // Processor types 2 and 4 get four pages, the mixed matrix (type 5) one, other types none. The
 // dialog reaches the frame through ISplicingContext.
 
-#include "settings/ResolutionTiming.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
+#include "app/ResolutionTiming.h"
 
 #include <QDialog>
 
 #include <memory>
 
 class CControlSettingOutput;
-class CMainFrame;
 class QCheckBox;
 class QTabWidget;
 
@@ -39,25 +38,6 @@ public:
     virtual void BuildGroupGeometry(int panel) = 0;
     virtual void CenterGroupInView(int panel) = 0;
     virtual void ReloadScenes(int group) = 0;
-};
-
-// The program's context: the main frame, its wall view and its scene bar. The reset of the wall's
-// windows is only asked for: the frame runs it once the dialog has ended (ResetRequested).
-class CFrameSplicingContext : public ISplicingContext {
-public:
-    explicit CFrameSplicingContext(CMainFrame& frame) : m_frame(frame) {}
-    bool ResetRequested() const { return m_bResetRequested; }
-    tagPanelConfig* PanelConfigs() override;
-    QString SettingFile() const override;
-    int ControllerIndex() const override;
-    void ResetAllWindows() override;
-    void BuildGroupGeometry(int panel) override;
-    void CenterGroupInView(int panel) override;
-    void ReloadScenes(int group) override;
-
-private:
-    CMainFrame& m_frame;
-    bool m_bResetRequested = false;
 };
 
 class CPingJieSettings : public QDialog {

@@ -10,7 +10,7 @@
 #include "scenes/SceneStore.h"
 #include "settings/ApplyResolution.h"
 #include "settings/PixelRateSetting.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 #include "settings/SplicingKeys.h"
 
 #include "ui_PinjieOne.h"

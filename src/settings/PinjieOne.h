@@ -11,7 +11,7 @@
 // failed there is nothing to go back to: the revert sends nothing and says so.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 #include "settings/SpliceScreenContext.h"
 #include "settings/SpliceScreenTable.h"
 

@@ -5,8 +5,8 @@
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/ResolutionFileManger.h"
 #include "devices/contrl/Contrl.h"
-#include "settings/ResolutionFileManger.h"
 #include "settings/TimingClock.h"
 #include "ui/SpinButtonCtrl.h"
 

@@ -5,7 +5,7 @@
 // the edited timing to the page that opened it. A timing no output can be driven with is refused
 // with a message before anything is stored.
 
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 
 #include <QDialog>
 #include <QLoggingCategory>

@@ -10,8 +10,8 @@
 // own copy of the job and reports through queued signals; leaving waits for it at most 2000 ms,
 // and a worker still busy after that never touches the dialog again.
 
+#include "app/PanelConfig.h"
 #include "settings/TestWindowRun.h"
-#include "wall/view/PanelConfig.h"
 
 #include <QDialog>
 
@@ -21,8 +21,6 @@
 namespace Ui {
 class CProcessModule;
 }
-
-class CMainFrame;
 
 // What the dialog needs of the program around it.
 class ITestWindowContext {
@@ -34,18 +32,6 @@ public:
     virtual tagPanelConfig PanelConfig() const = 0;
     // The channels of the current controller's inputs, in the frame's order.
     virtual std::vector<int> InputChannels() const = 0;
-};
-
-class CFrameTestWindowContext : public ITestWindowContext {
-public:
-    explicit CFrameTestWindowContext(CMainFrame& frame) : m_frame(frame) {}
-    int ProcessorType() const override;
-    int Panel() const override;
-    tagPanelConfig PanelConfig() const override;
-    std::vector<int> InputChannels() const override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CProcessModule : public QDialog {

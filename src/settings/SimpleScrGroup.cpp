@@ -10,7 +10,6 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "display/walls/SimpleScrWnd.h"
-#include "frame/MainFrame.h"
 #include "settings/ChannelMapNumbering.h"
 
 #include "ui_SimpleScrGroup.h"
@@ -30,16 +29,6 @@ int ScreensOf(const tagPanelConfig& panel)
 }
 
 }  // namespace
-
-tagPanelConfig CFrameSimpleScrGroupContext::PanelConfig(int wall) const
-{
-    return wall >= 0 && wall < CSimpleScrGroup::kWalls ? m_frame.m_PanelConfig[wall] : tagPanelConfig();
-}
-
-QString CFrameSimpleScrGroupContext::ControllerDir() const
-{
-    return m_frame.m_strControllerDir;
-}
 
 CSimpleScrGroup::CSimpleScrGroup(ISimpleScrGroupContext& context, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CSimpleScrGroup>()), m_context(context)

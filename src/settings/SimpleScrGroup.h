@@ -9,7 +9,7 @@
 //
 // The dialog reaches the frame through ISimpleScrGroupContext.
 
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QDialog>
 
@@ -17,7 +17,6 @@
 #include <memory>
 
 class CDragTree;
-class CMainFrame;
 class CSimpleScrWnd;
 class QPushButton;
 
@@ -32,16 +31,6 @@ public:
     virtual tagPanelConfig PanelConfig(int wall) const = 0;
     // The current controller's folder ("...\Controllers\<n>\").
     virtual QString ControllerDir() const = 0;
-};
-
-class CFrameSimpleScrGroupContext : public ISimpleScrGroupContext {
-public:
-    explicit CFrameSimpleScrGroupContext(CMainFrame& frame) : m_frame(frame) {}
-    tagPanelConfig PanelConfig(int wall) const override;
-    QString ControllerDir() const override;
-
-private:
-    CMainFrame& m_frame;
 };
 
 class CSimpleScrGroup : public QDialog {

@@ -1,8 +1,8 @@
 #pragma once
 // What the splice-screen resolution dialogs (CPinjieOne, CSplitOnePinjieSetting) need of the main
-// frame. The program's answer is CFrameSpliceScreenContext (src/frame/); tests give their own.
+// frame. The program's answer is CFrameSpliceScreenContext (src/frame/settings/); tests give their own.
 
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/Language.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 
 CSpliceScreenTable::CSpliceScreenTable()
 {

@@ -3,7 +3,7 @@
 // CPinjieOne's trackbar over the normal and then the high-resolution timing table, the refresh
 // rates each size offers, and the texts of the three dialogs in the interface language.
 
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // message that tells the operator the processor refused a wall's grid or timing.
 
 #include "devices/contrl/ContrlTypes.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <QString>
 

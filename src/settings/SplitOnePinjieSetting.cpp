@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 
 #include "ui_SplitOnePinjieSetting.h"
 

@@ -2,7 +2,7 @@
 // What a timing's sizes give: the sync-plus-back-porch offsets and the pixel clock, and whether
 // a processor output can be driven with it at all.
 
-#include "settings/ResolutionTiming.h"
+#include "app/ResolutionTiming.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "settings/WallOutputValues.h"
 
-#include "settings/ResolutionFileManger.h"
+#include "app/ResolutionFileManger.h"
 
 bool WallGridFits(int rows, int cols)
 {

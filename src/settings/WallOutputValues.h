@@ -3,8 +3,8 @@
 // grids a wall may have, how its monitor banks are kept, which timing entry a wall's record
 // names, and how an entry is labelled.
 
-#include "settings/ResolutionTiming.h"
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
+#include "app/ResolutionTiming.h"
 
 #include <QString>
 

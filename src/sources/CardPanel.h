@@ -5,8 +5,8 @@
 // afterwards only the types of output ports change. A click on a convertible output opens its
 // settings popup beside the connector, a click on an input connector the card's own panel.
 
+#include "app/DeviceRecords.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
 #include "sources/CardPorts.h"
 
 #include <QColor>

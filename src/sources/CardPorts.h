@@ -4,7 +4,7 @@
 // headers; which face of the chassis a port is on, where a click hits it and which picture it
 // shows. Positions are client pixels of the drawing.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 #include "devices/contrl/ContrlTypes.h"
 
 #include <QImage>

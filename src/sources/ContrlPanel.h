@@ -3,8 +3,8 @@
 // buttons that switch between inputs and outputs and between the two faces of the chassis. In
 // upper-platform mode only the inputs can be browsed. Enter does not close it.
 
+#include "app/DeviceRecords.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
 
 #include <QDialog>
 

@@ -5,7 +5,6 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "controls/NumSpinCtrl.h"
-#include "frame/MainFrame.h"
 #include "sources/EdidFile.h"
 #include "sources/VgaChannelCalls.h"
 
@@ -168,7 +167,7 @@ void CContrlPanelData::OnEdid()
     const QString path = ChooseEdidFile(this);
     if (path.isEmpty())
         return;
-    const int result = m_nChannel >= 0 ? CMainFrame::WriteChannelEdid(m_nChannel, path) : 0;
+    const int result = m_nChannel >= 0 ? WriteChannelEdid(m_nChannel, path) : 0;
     ShowPrompt(EdidText(result, m_nChannel));
 }
 

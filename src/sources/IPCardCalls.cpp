@@ -2,10 +2,10 @@
 
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
+#include "cameras/IPCardText.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/CodePage.h"
-#include "sources/IPCardText.h"
 
 #include <cstring>
 

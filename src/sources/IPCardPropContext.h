@@ -2,17 +2,17 @@
 // What the IP decoder card properties dialog reaches outside itself: the card's split over its
 // own channel, the slot's card type and the operator's input list (whose record keeps the split
 // taken), and the decoder-card table with its exchanges over the cards' own channels. The program
-// answers from the main frame (MakeFrameIPCardPropContext); tests give a form of their own.
+// answers from the main frame (frame/sources/FrameIPCardPropContext.h); tests give a form of their
+// own.
 //
 // User-interface thread only.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <memory>
 #include <vector>
 
 class CLocalPlatform;
-class CMainFrame;
 
 class IIPCardPropContext {
 public:
@@ -31,5 +31,13 @@ public:
     virtual CLocalPlatform& Platform() = 0;
 };
 
-// The program's form, on the frame given (null: the application's main frame).
-std::unique_ptr<IIPCardPropContext> MakeFrameIPCardPropContext(CMainFrame* frame = nullptr);
+// The form without a processor: no card answers, there is no input list, and the program's
+// decoder-card table is the one.
+class CIPCardPropContext : public IIPCardPropContext {
+public:
+    int GetIPCardMode(int, int, int*) override { return 0; }
+    int SetIPCardMode(int, int, int) override { return 0; }
+    int GetSlotCardType(int) const override { return 0; }
+    std::vector<tagSourceRecord>* Sources() override { return nullptr; }
+    CLocalPlatform& Platform() override;
+};

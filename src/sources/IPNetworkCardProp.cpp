@@ -6,12 +6,12 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "cameras/IPCardText.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "platform/CodePage.h"
 #include "sources/IPCardCalls.h"
 #include "sources/IPCardPropContext.h"
-#include "sources/IPCardText.h"
 #include "ui/DragImage.h"
 
 #include "ui_IPNetworkCardProp.h"
@@ -78,7 +78,7 @@ CIPNetworkCardProp::CIPNetworkCardProp(QWidget* parent, std::unique_ptr<IIPCardP
     : QDialog(parent), ui(std::make_unique<Ui::CIPNetworkCardProp>()), m_context(std::move(context))
 {
     if (!m_context)
-        m_context = MakeFrameIPCardPropContext();
+        m_context = std::make_unique<CIPCardPropContext>();
     ui->setupUi(this);
     connect(ui->id1720, &QPushButton::clicked, this, &CIPNetworkCardProp::OnAdvanced);
     connect(ui->id1, &QPushButton::clicked, this, &CIPNetworkCardProp::OnOK);

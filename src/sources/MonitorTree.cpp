@@ -86,14 +86,19 @@ CMonitorTree::CMonitorTree(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(kCell);
-    m_frameContext = MakeFrameMonitorTreeContext(nullptr);
-    m_context = m_frameContext.get();
     // The operator's opening and closing of nodes is kept; the tree's own (a refill) is not.
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { OnItemExpanded(item, false); });
 }
 
 CMonitorTree::~CMonitorTree() = default;
+
+void CMonitorTree::SetDefaultContext(std::unique_ptr<IMonitorTreeContext> context)
+{
+    if (!m_context || m_context == m_frameContext.get())
+        m_context = context.get();
+    m_frameContext = std::move(context);
+}
 
 void CMonitorTree::SetContext(IMonitorTreeContext* context)
 {

@@ -66,7 +66,11 @@ public:
     // the interface language. 0 without a parent, else 1.
     int CreateTree(QWidget* parent, uint id);
     bool IsCreated() const { return m_bCreated; }
-    // What the tree reads and asks outside itself; null goes back to the frame's. The context
+    // The context the tree falls back on where none is set: the maker's (for the program's tree
+    // the frame's, frame/sources/FrameMonitorTreeContext.h). It must be given before the tree is
+    // used.
+    void SetDefaultContext(std::unique_ptr<IMonitorTreeContext> context);
+    // What the tree reads and asks outside itself; null goes back to the default. The context
     // must outlive the tree.
     void SetContext(IMonitorTreeContext* context);
     IMonitorTreeContext& Context() const { return *m_context; }

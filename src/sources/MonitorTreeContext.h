@@ -2,7 +2,7 @@
 // What the monitor tree reads and asks outside itself: the operator's language and type, the
 // group store and the matrix manager it edits, and the wall view that
 // drops and double-clicks of matrix inputs reach. The program answers from the frame's wall view
-// (MakeFrameMonitorTreeContext); tests fill a CMonitorTreeContext or give a view of their own.
+// (frame/sources/FrameMonitorTreeContext.h); tests fill a CMonitorTreeContext or give a view of their own.
 //
 // Points are screen points. User-interface thread only.
 
@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class CExampleView;
-class CMainFrame;
 class CMatrixManager;
 class CSourceGroupStore;
 
@@ -85,10 +83,3 @@ private:
     CSourceGroupStore& m_store;
     CMatrixManager& m_manager;
 };
-
-// The form over a wall view, which answers the wall's calls, the operator and the matrix manager
-// it sends with; `view` is asked at each call (null: no wall, the program's stores answer).
-std::unique_ptr<IMonitorTreeContext> MakeWallMonitorTreeContext(std::function<CExampleView*()> view);
-// The program's form over a frame's wall view (null: the program's main frame, looked up at each
-// call).
-std::unique_ptr<IMonitorTreeContext> MakeFrameMonitorTreeContext(CMainFrame* frame);

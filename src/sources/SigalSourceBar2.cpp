@@ -1,6 +1,6 @@
 #include "sources/SigalSourceBar2.h"
 
-#include "matrix/ContrlMatrixMapSetDlg.h"
+#include "sources/ContrlMatrixMapSetDlg.h"
 
 void CSigalSourceBar2::OnLButtonDown(QMouseEvent* event)
 {

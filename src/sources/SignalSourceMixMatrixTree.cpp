@@ -1,16 +1,15 @@
-#include "sources/SignalSourceMixMatrixTree.h"
 #include "controls/TreeDragGesture.h"
+#include "sources/SignalSourceMixMatrixTree.h"
 
+#include "app/ConfigFileRecords.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
-#include "frame/FrameConfigFiles.h"
-#include "frame/MainFrame.h"
 #include "sources/SourceTreeContext.h"
-#include "wall/view/ExampleView.h"
+#include "sources/SourceWall.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -71,10 +70,11 @@ int CSignalSourceMixMatrixTree::CreateTree(QWidget* parent, int id)
 
 void CSignalSourceMixMatrixTree::FillTree(int list)
 {
-    CMainFrame* frame = m_pFrame ? m_pFrame : GetMainFrame();
     if (g_nProcessorType != 0)
         list = 0;
-    if (!frame || list < 0 || list > 3) {
+    const ISourceTreeContext& context = Context();
+    const std::vector<tagSourceRecord>* sources = list >= 0 && list <= 3 ? Context().SourceList(list) : nullptr;
+    if (!sources) {
         clear();
         return;
     }
@@ -82,8 +82,8 @@ void CSignalSourceMixMatrixTree::FillTree(int list)
     const int controller = CDeviceList::GetInstance().GetCurrentIndex();
     const int language = GetLanguageIndex();
     tagSourceTreeContent content;
-    content.sources = frame->m_vecSources[list];
-    content.pModes = &frame->m_mapInputCards[0];
+    content.sources = *sources;
+    content.pModes = context.CutModes(0);
     content.nProcessorType = g_nProcessorType;
     content.nameOf = [controller, language](int channel, QString* name) {
         return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
@@ -144,6 +144,11 @@ bool IsSplicingProcessor(int type)
 
 }  // namespace
 
+void CSignalSourceMixMatrixTree::SetDefaultContext(std::unique_ptr<ISourceTreeContext> context)
+{
+    m_ownContext = std::move(context);
+}
+
 void CSignalSourceMixMatrixTree::SetContext(ISourceTreeContext* context)
 {
     m_pContext = context;
@@ -153,9 +158,7 @@ ISourceTreeContext& CSignalSourceMixMatrixTree::Context()
 {
     if (m_pContext)
         return *m_pContext;
-    if (!m_frameContext)
-        m_frameContext = MakeFrameSourceTreeContext(m_pFrame);
-    return *m_frameContext;
+    return *m_ownContext;
 }
 
 int CSignalSourceMixMatrixTree::ListIndex()
@@ -241,7 +244,7 @@ void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
     if (QWidget::mouseGrabber() == viewport())
         viewport()->releaseMouse();
     QTreeWidgetItem* item = currentItem();
-    if (!bDragged || !item || !Context().WallView())
+    if (!bDragged || !item || !Context().Wall())
         return;
     // The processor type 5 drop only finds the screen under the point, and changes nothing.
     if (!IsSplicingProcessor(Context().ProcessorType()))
@@ -260,7 +263,7 @@ void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
 int CSignalSourceMixMatrixTree::DropInputOnWall(int channel, int mode, const QPoint& global)
 {
     const int type = Context().ProcessorType();
-    CExampleView* wall = Context().WallView();
+    ISourceWall* wall = Context().Wall();
     if (!wall || (!IsSplicingProcessor(type) && type != 5))
         return 0;
     if (mode >= 0 && mode <= 254)
@@ -283,15 +286,15 @@ int CSignalSourceMixMatrixTree::DropInputOnWall(int channel, int mode, const QPo
 void CSignalSourceMixMatrixTree::OnLButtonDblClk(const QPoint&)
 {
     const int type = Context().ProcessorType();
-    CExampleView* wall = Context().WallView();
+    ISourceWall* wall = Context().Wall();
     QTreeWidgetItem* item = currentItem();
     if (!wall || !item || (!IsSplicingProcessor(type) && type != 0))
         return;
     // The operator's right is asked where the change lands: at the window selected on the wall.
-    const int panel = wall->Context().CurrentPanel();
+    const int panel = wall->CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return;
-    const auto& windows = wall->m_wall.windows[panel];
+    const auto& windows = wall->Panels().windows[panel];
     const auto selected =
         std::find_if(windows.begin(), windows.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
     if (selected == windows.end())

@@ -10,9 +10,9 @@
 //
 // User-interface thread only.
 
+#include "app/ConfigFileRecords.h"
+#include "app/DeviceRecords.h"
 #include "controls/TreeOptionsCtrl.h"
-#include "frame/FrameConfigFiles.h"
-#include "link/DeviceRecords.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-class CMainFrame;
 class ISourceTreeContext;
 
 // What the list is built from: the frame's records and names, gathered once per fill.
@@ -46,8 +45,9 @@ public:
     // Makes the tree a child of parent over its client area (at most 250 pixels wide) with that
     // id and fills it with input list 0. 0 without a parent, else 1.
     int CreateTree(QWidget* parent, int id);
-    // The frame whose records the fill reads; null (the default) means the program's frame.
-    void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+    // The context the tree falls back on where none is set (the maker's; for the program's
+    // navigation bar and dialogs the frame's). It must be given before the tree is filled.
+    void SetDefaultContext(std::unique_ptr<ISourceTreeContext> context);
 
     // Rebuilds the list from the frame's input list (list 0 whenever a processor type is set).
     void FillTree(int list);
@@ -94,9 +94,8 @@ private:
     void AddModeItems(QTreeWidgetItem* input, const tagSourceRecord& record, int startMode,
                       const tagSourceTreeContent& content);
 
-    CMainFrame* m_pFrame = nullptr;
     ISourceTreeContext* m_pContext = nullptr;
-    std::unique_ptr<ISourceTreeContext> m_frameContext;
+    std::unique_ptr<ISourceTreeContext> m_ownContext;
     bool m_bDragging = false;
     QPersistentModelIndex m_pressed;
     QPoint m_ptPress;

@@ -39,7 +39,6 @@ uint32_t MixSourceId(int mixId, int type, int channel)
 }  // namespace
 
 CSignalSourceTree::CSignalSourceTree()
-    : m_ownContext(MakeFrameSourceTreeContext(nullptr)), m_context(m_ownContext.get())
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -58,20 +57,16 @@ CSignalSourceTree::CSignalSourceTree()
 
 CSignalSourceTree::~CSignalSourceTree() = default;
 
-void CSignalSourceTree::SetFrame(CMainFrame* frame)
+void CSignalSourceTree::SetDefaultContext(std::unique_ptr<ISourceTreeContext> context)
 {
-    m_ownContext = MakeFrameSourceTreeContext(frame);
-    m_context = m_ownContext.get();
+    if (!m_context || m_context == m_ownContext.get())
+        m_context = context.get();
+    m_ownContext = std::move(context);
 }
 
 void CSignalSourceTree::SetContext(ISourceTreeContext* context)
 {
-    if (!context) {
-        if (!m_ownContext)
-            m_ownContext = MakeFrameSourceTreeContext(nullptr);
-        context = m_ownContext.get();
-    }
-    m_context = context;
+    m_context = context ? context : m_ownContext.get();
 }
 
 int CSignalSourceTree::CreateTree(QWidget* parent, uint id)

@@ -41,7 +41,7 @@
 #include <memory>
 #include <set>
 
-class CMainFrame;
+class ISourceWall;
 class QLabel;
 class QMenu;
 
@@ -67,9 +67,11 @@ public:
     int CreateTree(QWidget* parent, uint id);
     // Whether CreateTree has made the tree a window of the program.
     bool IsCreated() const { return m_bCreated; }
-    // The frame whose records the tree reads; null (the default) means the program's frame.
-    void SetFrame(CMainFrame* frame);
-    // What the tree reads and writes outside itself; null goes back to the frame's. The context
+    // The context the tree falls back on where none is set: the maker's (for the program's trees
+    // the frame's, frame/sources/FrameSourceTreeContext.h). It must be given before the tree is
+    // used.
+    void SetDefaultContext(std::unique_ptr<ISourceTreeContext> context);
+    // What the tree reads and writes outside itself; null goes back to the default. The context
     // must outlive the tree.
     void SetContext(ISourceTreeContext* context);
     ISourceTreeContext& Context() const { return *m_context; }
@@ -259,12 +261,12 @@ private:
     void StartDragImage(QTreeWidgetItem* item, const QPoint& global);
     void EndDrag();
     // The drop of a splicing processor or of the mixed matrix at a point of the screen.
-    void DropSelectedInput(CExampleView& wall, const QPoint& global);
-    void DropSelectedMixSource(CExampleView& wall, const QPoint& global);
+    void DropSelectedInput(ISourceWall& wall, const QPoint& global);
+    void DropSelectedMixSource(ISourceWall& wall, const QPoint& global);
     // A double-click's change of the selected window's source (splicing processors) or of its
     // screen's output (the mixed matrix).
-    void ChangeSelectedWindowSource(CExampleView& wall, QTreeWidgetItem* item);
-    void SwitchMixSourceToSelectedWindow(CExampleView& wall, QTreeWidgetItem* item);
+    void ChangeSelectedWindowSource(ISourceWall& wall, QTreeWidgetItem* item);
+    void SwitchMixSourceToSelectedWindow(ISourceWall& wall, QTreeWidgetItem* item);
     // The other processors' drag: the dragged input looked up, no image.
     void LookUpDraggedInput(QTreeWidgetItem* item);
     // The record of that channel in the frame's input list of that index; null without one.

@@ -3,14 +3,14 @@
 // cut modes, the names of inputs and controllers, the operator's source groups, the audio bound
 // to inputs, the input table's signal types, the mixed-matrix records, and the wall view and
 // processor connection that drops and double-clicks reach. The program answers from the frame
-// and its stores (MakeFrameSourceTreeContext); tests fill a CSourceTreeContext.
+// and its stores (frame/sources/FrameSourceTreeContext.h); tests fill a CSourceTreeContext.
 //
 // User-interface thread only.
 
-#include "frame/FrameConfigFiles.h"
-#include "link/DeviceRecords.h"
+#include "app/ConfigFileRecords.h"
+#include "app/DeviceRecords.h"
+#include "app/MixOutput.h"
 #include "sources/SourceGroupStore.h"
-#include "wall/view/MixOutput.h"
 
 #include <QString>
 
@@ -19,8 +19,8 @@
 #include <set>
 #include <vector>
 
-class CExampleView;
-class CMainFrame;
+class IIPCardPropContext;
+class ISourceWall;
 
 class ISourceTreeContext {
 public:
@@ -64,8 +64,8 @@ public:
     virtual bool MatrixWiring(int channel, int mode, int* matrixId, int* output) const = 0;
 
     // ---- Drops and double-clicks ----
-    // The wall view inputs are dropped on; null when there is none.
-    virtual CExampleView* WallView() const = 0;
+    // The wall inputs are dropped on; null when there is none.
+    virtual ISourceWall* Wall() const = 0;
     // The logged-in operator's type (1: Users, who may not change the wall).
     virtual int LoginUserType() const = 0;
     // The display names of an input and, for a mode 1..255, of its cut mode; empty when unknown.
@@ -104,6 +104,8 @@ public:
     virtual void RemoveSignalMode(int channel, int mode) = 0;
     // The current screen group's windows read back from the processor.
     virtual void ReloadGroupWindows() = 0;
+    // What the IP decoder card properties dialog the menu opens reaches.
+    virtual std::unique_ptr<IIPCardPropContext> MakeIPCardPropContext() = 0;
 };
 
 // The plain form: values set directly, what the tree writes recorded.
@@ -125,7 +127,7 @@ public:
     std::map<int, int> signalTypes;              // input table: input -> 1 HDMI, 2 DVI, 3 HDBaseT, ...
     std::vector<tagMixOutput> mixRecords;
     std::map<int, std::pair<int, int>> wiring;   // channel << 8 | mode -> matrix id, output
-    CExampleView* pWallView = nullptr;
+    ISourceWall* pWall = nullptr;
     int nLoginUserType = 0;
     std::map<int, tagMixOutput> logicalOutputs;  // by screen
     long lDeviceHandle = 0;
@@ -175,7 +177,7 @@ public:
         *output = it->second.second;
         return true;
     }
-    CExampleView* WallView() const override { return pWallView; }
+    ISourceWall* Wall() const override { return pWall; }
     int LoginUserType() const override { return nLoginUserType; }
     // Names from sourceNames and the cut modes of the list the operator works on.
     void FillSourceName(int channel, int mode, QString* source, QString* modeName) const override;
@@ -219,6 +221,7 @@ public:
                           const QString& name) override;
     void RemoveSignalMode(int channel, int mode) override;
     void ReloadGroupWindows() override { calls.push_back(QStringLiteral("ReloadGroupWindows")); }
+    std::unique_ptr<IIPCardPropContext> MakeIPCardPropContext() override;
 
 private:
     CSourceGroupStore m_ownGroups;
@@ -239,6 +242,3 @@ private:
         return true;
     }
 };
-
-// The program's form over a frame (null: the program's main frame, looked up at each call).
-std::unique_ptr<ISourceTreeContext> MakeFrameSourceTreeContext(CMainFrame* frame);

@@ -4,9 +4,9 @@
 
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
+#include "sources/SourceWall.h"
 #include "ui/DragImage.h"
 #include "wall/editing/HitZones.h"
-#include "wall/view/ExampleView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -204,7 +204,7 @@ void CSignalSourceTree::OnLButtonUp(const QPoint& global)
     // A release over the tree, on whatever node, drops nothing.
     if (rect().contains(mapFromGlobal(global)))
         return;
-    CExampleView* wall = m_context->WallView();
+    ISourceWall* wall = m_context->Wall();
     // Off the wall view's visible part the point would name a place of the wall nobody sees.
     if (!wall || !wall->IsOnViewport(global))
         return;
@@ -215,7 +215,7 @@ void CSignalSourceTree::OnLButtonUp(const QPoint& global)
         DropSelectedMixSource(*wall, global);
 }
 
-void CSignalSourceTree::DropSelectedInput(CExampleView& /*wall*/, const QPoint& global)
+void CSignalSourceTree::DropSelectedInput(ISourceWall& /*wall*/, const QPoint& global)
 {
     int channel = 0;
     int mode = 0;
@@ -224,14 +224,14 @@ void CSignalSourceTree::DropSelectedInput(CExampleView& /*wall*/, const QPoint& 
     DropInputOnWall(channel, mode, global);
 }
 
-void CSignalSourceTree::DropSelectedMixSource(CExampleView& wall, const QPoint& global)
+void CSignalSourceTree::DropSelectedMixSource(ISourceWall& wall, const QPoint& global)
 {
     const QTreeWidgetItem* item = SelectedItem();
     if (!item)
         return;
     int screen = 0;
     int second = 0;
-    if (!HitTestWallScreen(global, wall.Context().CurrentPanel(), &screen, &second))
+    if (!HitTestWallScreen(global, wall.CurrentPanel(), &screen, &second))
         return;
     const uint32_t data = ItemData(item);
     if (MixTypeOf(data) == kNeverPlacedCardType || m_context->LoginUserType() == kUsersType)
@@ -241,7 +241,7 @@ void CSignalSourceTree::DropSelectedMixSource(CExampleView& wall, const QPoint& 
 
 int CSignalSourceTree::DropInputOnWall(int channel, int mode, const QPoint& global)
 {
-    CExampleView* wall = m_context->WallView();
+    ISourceWall* wall = m_context->Wall();
     const int index = m_context->SourceListIndex();
     if (!wall || index < 0)
         return 0;
@@ -263,16 +263,16 @@ int CSignalSourceTree::DropInputOnWall(int channel, int mode, const QPoint& glob
 
 int CSignalSourceTree::HitTestWallScreen(const QPoint& global, int panel, int* screen, int* second) const
 {
-    const CExampleView* wall = m_context->WallView();
+    const ISourceWall* wall = m_context->Wall();
     if (!wall || !CWallPanels::IsPanel(panel))
         return 0;
     const CPoint pt = wall->ViewPointFromGlobal(global);
-    if (!wall->m_wall.geometry[panel].rcWall.PtInRect(pt))
+    if (!wall->Panels().geometry[panel].rcWall.PtInRect(pt))
         return 0;
     int row = 0;
     int col = 0;
     int number = 0;
-    if (!ScreenAtPoint(wall->m_wall.geometry[panel].gridScreens, wall->Context().PanelConfig(panel).nCols, pt, row, col,
+    if (!ScreenAtPoint(wall->Panels().geometry[panel].gridScreens, wall->PanelConfig(panel).nCols, pt, row, col,
                        number))
         return 0;
     if (screen)
@@ -309,9 +309,9 @@ int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int scr
         return 0;
     QString name;
     m_context->MixSourceText(controller, mixId, m_context->LanguageIndex(), &name);
-    if (CExampleView* wall = m_context->WallView()) {
+    if (ISourceWall* wall = m_context->Wall()) {
         wall->ShowMixSignalAtPoint(0, mixId, name, screen, flag, x, y);
-        wall->CommandContext().SwitchFollowAudio(channel.nInput, 0, channel.nOutput);
+        wall->SwitchFollowAudio(channel.nInput, 0, channel.nOutput);
     }
     return 1;
 }
@@ -328,14 +328,14 @@ void CSignalSourceTree::OnLButtonDblClk(const QPoint& point)
 {
     if (!IsDragSource())
         return;
-    CExampleView* wall = m_context->WallView();
+    ISourceWall* wall = m_context->Wall();
     if (!wall)
         return;
     // The operator's right is asked where the change lands: at the window selected on the wall.
     CPoint where(point.x(), point.y());
-    const int panel = wall->Context().CurrentPanel();
+    const int panel = wall->CurrentPanel();
     if (CWallPanels::IsPanel(panel)) {
-        for (const tagWallWindow& w : wall->m_wall.windows[panel]) {
+        for (const tagWallWindow& w : wall->Panels().windows[panel]) {
             if (w.bSelected) {
                 where = Centre(w.rcWindow);
                 break;
@@ -356,7 +356,7 @@ void CSignalSourceTree::OnLButtonDblClk(const QPoint& point)
     wall->InvalidateView();
 }
 
-void CSignalSourceTree::ChangeSelectedWindowSource(CExampleView& wall, QTreeWidgetItem* item)
+void CSignalSourceTree::ChangeSelectedWindowSource(ISourceWall& wall, QTreeWidgetItem* item)
 {
     const uint32_t data = ItemData(item);
     const QTreeWidgetItem* parent = item->parent();
@@ -395,15 +395,15 @@ void CSignalSourceTree::ChangeSelectedWindowSource(CExampleView& wall, QTreeWidg
     wall.ChangeWindowSource(request);
 }
 
-void CSignalSourceTree::SwitchMixSourceToSelectedWindow(CExampleView& wall, QTreeWidgetItem* item)
+void CSignalSourceTree::SwitchMixSourceToSelectedWindow(ISourceWall& wall, QTreeWidgetItem* item)
 {
     const uint32_t data = ItemData(item);
     if (IsRootData(data) || IsGroupData(data) || MixTypeOf(data) == kNeverPlacedCardType)
         return;
-    const int panel = wall.Context().CurrentPanel();
+    const int panel = wall.CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return;
-    for (const tagWallWindow& w : wall.m_wall.windows[panel]) {
+    for (const tagWallWindow& w : wall.Panels().windows[panel]) {
         if (!w.bSelected)
             continue;
         SwitchMixInputToScreen(m_context->ControllerIndex(), MixIdOf(data), wall.ScreenUnderCentre(w), 1, 0, 0);

@@ -9,7 +9,6 @@
 #include "app/ModifyControlName.h"
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
-#include "frame/MainFrame.h"
 #include "matrix/audio/AudioCardLayout.h"
 #include "matrix/audio/AudioMatrixSwitchDlgEx.h"
 #include "platform/Paths.h"
@@ -21,10 +20,10 @@
 #include "sources/HDMIImageConfig.h"
 #include "sources/IPNetworkCardProp.h"
 #include "sources/OpenWinMode.h"
+#include "sources/SourceWall.h"
 #include "sources/VGAtoYpbpr.h"
 #include "sources/VgaChannelSetting.h"
 #include "ui/PopupMenu.h"
-#include "wall/view/ExampleView.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -406,7 +405,7 @@ void CSignalSourceTree::OnIPCardProperties()
         ShowPrompt(m_context->ResourceString(kNotNetworkCardString));
         return;
     }
-    CIPNetworkCardProp dialog(this);
+    CIPNetworkCardProp dialog(this, m_context->MakeIPCardPropContext());
     dialog.SetCard(channel, type);
     dialog.exec();
     m_context->RepaintWall();
@@ -472,7 +471,7 @@ void CSignalSourceTree::OnEdidUpdate()
     const QString path = ChooseEdidFile(this);
     if (path.isEmpty())
         return;
-    const int result = bKnown ? CMainFrame::WriteChannelEdid(channel, path) : 0;
+    const int result = bKnown ? WriteChannelEdid(channel, path) : 0;
     QString text;
     if (result == 1)
         text = m_context->ResourceString(kEdidWrittenString);
@@ -696,7 +695,7 @@ int CSignalSourceTree::SwitchMixInputToOutput(int n, int o)
         return 0;
     QString name;
     m_context->MixSourceText(m_context->ControllerIndex(), n, m_context->LanguageIndex(), &name);
-    if (CExampleView* wall = m_context->WallView())
+    if (ISourceWall* wall = m_context->Wall())
         wall->ShowMixSignalOnWindow(0, n, name, o);
     return 1;
 }

@@ -17,6 +17,34 @@ int CImageStrip::GetCount() const
     return m_strip.width() / m_size.width();
 }
 
+void CImageStrip::SetImageSize(QSize imageSize)
+{
+    m_size = imageSize;
+    m_normal.clear();
+    m_disabled.clear();
+}
+
+void CImageStrip::AddStrip(const QImage& strip)
+{
+    if (strip.isNull())
+        return;
+    const QImage added = strip.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (m_strip.isNull()) {
+        m_strip = added;
+        return;
+    }
+    // The new images start right after the last whole image.
+    const int at = m_size.width() > 0 ? GetCount() * m_size.width() : m_strip.width();
+    QImage joined(at + added.width(), std::max(m_strip.height(), added.height()), QImage::Format_ARGB32_Premultiplied);
+    joined.fill(Qt::transparent);
+    QPainter painter(&joined);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), m_strip, QRect(0, 0, at, m_strip.height()));
+    painter.drawImage(at, 0, added);
+    painter.end();
+    m_strip = joined;
+}
+
 QPixmap CImageStrip::GetImage(int index, bool bDisabled) const
 {
     if (index < 0 || index >= GetCount())

@@ -17,6 +17,10 @@ public:
     QSize GetImageSize() const { return m_size; }
     // Image i of the strip, greyed when disabled; a null pixmap for an index outside the strip.
     QPixmap GetImage(int index, bool bDisabled = false) const;
+    // The images are cut at this size from now on.
+    void SetImageSize(QSize imageSize);
+    // Appends a strip of images of the same size at the right (the first strip when empty).
+    void AddStrip(const QImage& strip);
 
     // Draws a strip of count simple, distinct icons (a coloured tile with a white figure), for
     // bars whose owner has no drawn images of its own yet and for tests.

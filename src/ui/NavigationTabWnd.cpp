@@ -1,10 +1,10 @@
 #include "ui/NavigationTabWnd.h"
 
+#include "ui/TooltipManager.h"
 #include "ui/UiPalette.h"
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 bool& AnimationSwitch()
@@ -169,9 +169,10 @@ bool CNavigationTabWnd::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int tab = HitTab(help->pos());
         if (IsSmallButton(tab))
-            QToolTip::showText(help->globalPos(), GetTabLabel(tab), this, GetButtonRect(tab));
+            CTooltipManager::ShowToolTip(CTooltipManager::kTooltipTab, this, help->globalPos(), GetTabLabel(tab),
+                                         QString());
         else
-            QToolTip::hideText();
+            CTooltipManager::HideToolTip();
         return true;
     }
     return CBaseTabWnd::event(event);

@@ -168,6 +168,13 @@ QSize CRibbonButton::sizeHint() const
     return GetLayoutSize(IsCompact());
 }
 
+QPixmap CRibbonButton::GetToolTipIcon() const
+{
+    const CRibbonCategory* category = GetParentCategory();
+    const int image = IsLarge() ? m_nLargeImage : m_nSmallImage;
+    return category && image >= 0 ? category->GetImages(IsLarge()).GetImage(image) : QPixmap();
+}
+
 QRect CRibbonButton::GetFaceRect() const
 {
     if (!HasMenu())

@@ -37,6 +37,8 @@ public:
     void MarkRemoved() override;
     QSize GetLayoutSize(bool bCompact) const override;
     QSize sizeHint() const override;
+    // The button's picture: the large one for a large button.
+    QPixmap GetToolTipIcon() const override;
 
     // Where a click sends the button's own id and where it opens the menu (widget coordinates);
     // without a menu the whole button is the face.

@@ -3,9 +3,12 @@
 #include "ui/CommandRouter.h"
 #include "ui/RibbonBar.h"
 #include "ui/RibbonPanel.h"
+#include "ui/RibbonStatusBar.h"
+#include "ui/TooltipManager.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHelpEvent>
 
 CRibbonElement::CRibbonElement(uint id, const QString& text) : QWidget(nullptr), m_nID(id), m_strText(text)
 {
@@ -51,6 +54,22 @@ void CRibbonElement::UpdateToolTip()
     if (!m_strDescription.isEmpty())
         html += QStringLiteral("<br/>") + m_strDescription.toHtmlEscaped();
     setToolTip(html);
+}
+
+bool CRibbonElement::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    unsigned kind = CTooltipManager::kTooltipRibbon;
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const CRibbonStatusBar*>(w)) {
+            kind = CTooltipManager::kTooltipStatusBar;
+            break;
+        }
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    CTooltipManager::ShowToolTip(kind, this, help->globalPos(), GetToolTipText(), m_strDescription, GetToolTipIcon());
+    return true;
 }
 
 void CRibbonElement::SetChecked(bool bChecked)

@@ -5,6 +5,7 @@
 
 #include "ui/CmdUI.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -61,8 +62,13 @@ public:
     virtual void MarkRemoved();
 
     QSize sizeHint() const override;
+    // The icon its tooltip shows; none unless the element has a picture.
+    virtual QPixmap GetToolTipIcon() const { return QPixmap(); }
 
 protected:
+    // The help event shows the program's own tooltip (CTooltipManager) for a ribbon or a
+    // status-bar element.
+    bool event(QEvent* event) override;
     // The element's size changed: its panel or bar lays it out again, even while hidden.
     void RequestLayout();
     // A click: closes the popup of a minimised ribbon, then sends the command to the router.

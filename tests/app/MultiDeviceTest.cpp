@@ -1,6 +1,6 @@
 #include "app/DeviceList.h"
-#include "app/Korvaths500Config.h"
 #include "app/Log.h"
+#include "link/Korvaths500Config.h"
 #include "support/PromptRecorder.h"
 #include "support/TestSupport.h"
 #include "ui/XListCtrl.h"

@@ -1,11 +1,11 @@
 // The name dialogs: what they show, what they hand back, and the monitor dialog's route switches.
-#include "app/ChangeMonitorProp.h"
 #include "app/ChangeSignalName.h"
 #include "app/ControlId.h"
 #include "app/ModifyControlName.h"
 #include "app/ModifyMatrixName.h"
 #include "app/ModifyName.h"
 #include "controls/NumSpinCtrl.h"
+#include "matrix/ChangeMonitorProp.h"
 #include "matrix/MatrixManager.h"
 #include "support/MatrixDriverFake.h"
 #include "support/ModalScript.h"

@@ -1,8 +1,8 @@
 // The application object's snapshot of the platform's processors, against the simulator.
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
+#include "app/SchemeListTable.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
-#include "cameras/SchemeListTable.h"
 #include "platform/CodePage.h"
 #include "support/SimProcess.h"
 

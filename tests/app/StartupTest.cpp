@@ -9,10 +9,10 @@
 #include "app/FirstAdminDialog.h"
 #include "app/InputTable.h"
 #include "app/ModuleConfig.h"
-#include "app/TessalyDoc.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
+#include "frame/TessalyDoc.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
 

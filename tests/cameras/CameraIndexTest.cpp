@@ -1,8 +1,8 @@
 // The upper platform's camera index: numbering, name and leaf searches, the per-processor
 // channel maps, and the index as a platform login fills it from the simulator.
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 

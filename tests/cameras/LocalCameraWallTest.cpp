@@ -7,6 +7,7 @@
 #include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/PTZDialog.h"
+#include "frame/cameras/ViewCameraWall.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -59,7 +60,7 @@ protected:
         view.SetCommandContext(&commands);
         view.resize(1100, 600);
         view.show();
-        ctx.pWallView = &view;
+        ctx.pWall = &cameraWall;
         ctx.pPtzPad = &pad;
         tree.SetContext(&ctx);
         ASSERT_TRUE(tree.Create(&host, CLocalCameraPlatformTree::kTreeId));
@@ -135,6 +136,7 @@ protected:
     CWallPaintContext paint;
     CWallCommandContext commands;
     CLocalCameraTreeContext ctx{commands.localPlatform};
+    CViewCameraWall cameraWall{&view};
     CPTZDialog pad;
     QWidget host;
     CLocalCameraPlatformTree tree;

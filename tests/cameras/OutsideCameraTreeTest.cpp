@@ -12,6 +12,7 @@
 #include "cameras/MingSoftSourceTree.h"
 #include "cameras/PTZDialog.h"
 #include "cameras/WindowRegistry.h"
+#include "frame/cameras/ViewCameraWall.h"
 #include "support/ProcessorLink.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
@@ -235,7 +236,7 @@ protected:
         view.SetCursorSource([this] { return m_cursor; });
         view.resize(1100, 600);
         view.show();
-        ctx.pWallView = &view;
+        ctx.pWall = &cameraWall;
         mebell.SetContext(&ctx);
         mingsoft.SetContext(&ctx);
         ASSERT_EQ(mebell.Create(&host, CMebellSourceTree::kTreeId), 1);
@@ -318,6 +319,7 @@ protected:
     RegistryLists saved;
     CWallPaintContext paint;
     CLocalCameraTreeContext ctx{commands.localPlatform};
+    CViewCameraWall cameraWall{&view};
     QWidget host;
     CMebellSourceTree mebell;
     CMingSoftSourceTree mingsoft;

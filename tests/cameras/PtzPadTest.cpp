@@ -1,10 +1,10 @@
 // The PTZ pad: what pressing and releasing its buttons queues for the selected camera on each
 // camera platform; and its worker: which request it sends, and where, against the simulated
 // network cameras, upper platform and MingSoft server.
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "cameras/DevNetLibrary.h"
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/LocalPlatform.h"

@@ -11,9 +11,10 @@
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
+#include "frame/display/FrameMultiScrControlContext.h"
+#include "frame/wall/FramePaintContext.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
-#include "wall/view/WallPaintContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

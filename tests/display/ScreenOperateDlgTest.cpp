@@ -2,6 +2,7 @@
 // and the commands sent to the chosen screens (to a recording transport, and to a display wall
 // played by the simulator).
 #include "app/LanguageFixture.h"
+#include "display/ScreenOperateFixture.h"
 
 #include "app/Globals.h"
 #include "app/Prompt.h"
@@ -26,51 +27,8 @@
 
 namespace {
 
-constexpr int kGroup = 1;  // the dialog's screen group: wall 2 of the display-wall plug-in
-
-tagPanelConfig Panel(int cols, int rows)
-{
-    tagPanelConfig panel;
-    panel.nCols = cols;
-    panel.nRows = rows;
-    return panel;
-}
-
-class screenOperateDlg : public ::testing::Test {
+class screenOperateDlg : public ScreenOperateFixture {
 protected:
-    screenOperateDlg() : m_savedPanel(g_nPanel), m_savedProtocol(Settings().GetGroupProtocol(kGroup))
-    {
-        g_nPanel = kGroup;
-    }
-    ~screenOperateDlg() override
-    {
-        Settings().SetGroupProtocol(kGroup, m_savedProtocol);
-        g_nPanel = m_savedPanel;
-    }
-    static CScreenCtrlSettings& Settings() { return *CScreenCtrlSettings::GetInstance(); }
-
-    // The dialog of a group of that protocol, its frames recorded instead of sent.
-    std::unique_ptr<CScreenOperate> Open(int protocol, const tagPanelConfig& panel)
-    {
-        Settings().SetGroupProtocol(kGroup, protocol);
-        auto dialog = std::make_unique<CScreenOperate>(panel);
-        dialog->Sender().SetTransport([this](int wall, int p, const std::uint8_t* data, int count) {
-            std::lock_guard<std::mutex> g(m_lock);
-            m_events << QStringLiteral("%1/%2 %3").arg(wall).arg(p).arg(
-                QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(data), count).toHex(' ').toUpper()));
-            return 1;
-        });
-        dialog->Sender().SetSleeper([this](std::stop_token, unsigned ms) {
-            std::lock_guard<std::mutex> g(m_lock);
-            m_events << QStringLiteral("pause %1").arg(ms);
-        });
-        return dialog;
-    }
-    QStringList Events()
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        return m_events;
-    }
     static QStringList Tabs(const CScreenOperate& dialog)
     {
         QStringList labels;
@@ -80,10 +38,6 @@ protected:
     }
 
     testsupport::PromptRecorder m_prompts;
-    std::mutex m_lock;
-    QStringList m_events;
-    int m_savedPanel;
-    int m_savedProtocol;
 };
 
 TEST_F(screenOperateDlg, TheGroupsProtocolDecidesTheTabs)
@@ -102,7 +56,7 @@ TEST_F(screenOperateDlg, TheGroupsProtocolDecidesTheTabs)
         {0, {}},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CScreenOperate> dialog = Open(c.protocol, Panel(3, 2));
+        std::unique_ptr<CScreenOperate> dialog = Open(c.protocol, ScreenPanel(3, 2));
         EXPECT_EQ(c.tabs, Tabs(*dialog)) << "protocol " << c.protocol;
         // Every page knows its dialog, with a tab or without.
         for (int i = 0; i < CScreenOperate::kPageCount; ++i)
@@ -123,16 +77,16 @@ TEST_F(screenOperateDlg, TheLabelsFollowTheLanguage)
 
     languagetest::ScopedLanguageState language;
     SetLanguageIndex(2);
-    std::unique_ptr<CScreenOperate> dialog = Open(2, Panel(3, 2));
+    std::unique_ptr<CScreenOperate> dialog = Open(2, ScreenPanel(3, 2));
     EXPECT_EQ(QStringList{"Power On/Off    ."}, Tabs(*dialog));
     SetLanguageIndex(4);
-    dialog = Open(3, Panel(3, 2));
+    dialog = Open(3, ScreenPanel(3, 2));
     EXPECT_EQ(QStringList(6, QString()), Tabs(*dialog));
 }
 
 TEST_F(screenOperateDlg, ScreenCommandsGoToTheChosenScreensOfTheGroup)
 {
-    std::unique_ptr<CScreenOperate> dialog = Open(1, Panel(4, 2));
+    std::unique_ptr<CScreenOperate> dialog = Open(1, ScreenPanel(4, 2));
     CVirWall* wall = dialog->Wall();
     ASSERT_EQ(8u, wall->GetScreens().size());
     EXPECT_EQ(0, dialog->SendScreenCommand(1, 0x20, 1, 0)) << "no screen chosen";
@@ -159,7 +113,7 @@ TEST_F(screenOperateDlg, ScreenCommandsGoToTheChosenScreensOfTheGroup)
 
 TEST_F(screenOperateDlg, ABlockBeyondRow15IsRefusedWithAMessage)
 {
-    std::unique_ptr<CScreenOperate> dialog = Open(3, Panel(2, 17));
+    std::unique_ptr<CScreenOperate> dialog = Open(3, ScreenPanel(2, 17));
     dialog->Wall()->MarkScreens(15, 1, 2, 1);
     EXPECT_EQ(0, dialog->SendScreenCommand(3, 48, 0, 0));
     EXPECT_EQ(QStringList{"所选屏幕超出第15行或第15列，命令没有发送。"}, m_prompts.Texts());
@@ -169,7 +123,7 @@ TEST_F(screenOperateDlg, ABlockBeyondRow15IsRefusedWithAMessage)
 
 TEST_F(screenOperateDlg, APictureOfTheDialog)
 {
-    std::unique_ptr<CScreenOperate> dialog = Open(3, Panel(4, 3));
+    std::unique_ptr<CScreenOperate> dialog = Open(3, ScreenPanel(4, 3));
     dialog->show();
     QTest::mousePress(dialog->Wall(), Qt::LeftButton, {}, QPoint(30, 30));
     QTest::mouseMove(dialog->Wall(), QPoint(400, 200));
@@ -180,21 +134,13 @@ TEST_F(screenOperateDlg, APictureOfTheDialog)
 // The frames really reach the group's display wall, over its own link.
 TEST_F(screenOperateDlg, AProtocol2CommandChangesTheSimulatedScreen)
 {
-    testsupport::TempFolder folder;
-    testsupport::ScopedAppDir appDir(folder.Path());
-    const int controller = DeviceExGetDevPath();
-    DeviceExSetDevPath(1);
-    testsupport::SimProcess sim;
-    ASSERT_TRUE(sim.Start(testsupport::SimScenario("screen-frames.json")));
-    tagScreenDeviceConfig link;
-    link.nLinkKind = 2;
-    std::strcpy(link.szIP, "127.0.0.1");
-    link.nPort = sim.TcpPort(QStringLiteral("screenWall/2"));
-    ASSERT_EQ(1, SCREENWALL_Modify(kGroup + 1, link));
+    SimulatedScreenWall wall;
+    ASSERT_TRUE(wall.Start(testsupport::SimScenario("screen-frames.json")));
+    testsupport::SimProcess& sim = wall.Sim();
 
     Settings().SetGroupProtocol(kGroup, 2);
     {
-        CScreenOperate dialog(Panel(4, 2));
+        CScreenOperate dialog(ScreenPanel(4, 2));
         dialog.Wall()->MarkScreens(2, 1, 1, 1);
         EXPECT_EQ(1, dialog.SendScreenCommand(2, 0x30, 1, 0));
         ASSERT_TRUE(dialog.Sender().WaitIdle(5000));
@@ -209,7 +155,6 @@ TEST_F(screenOperateDlg, AProtocol2CommandChangesTheSimulatedScreen)
     EXPECT_EQ(5, commanded.at(0).toObject().value("screen").toInt());
     EXPECT_EQ((QJsonObject{{"a", 0x30}, {"b", 1}, {"value", 0}, {"count", 1}}),
               commanded.at(0).toObject().value("commands").toArray().at(0).toObject());
-    DeviceExSetDevPath(controller);
 }
 
 }  // namespace

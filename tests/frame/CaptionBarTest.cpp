@@ -1,9 +1,10 @@
 #include "RibbonFrameSupport.h"
+#include "frame/scenes/FrameScenesBarContext.h"
 
 #include "frame/MyBCGPCaptionBar.h"
+#include "frame/wall/FrameWallView.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
-#include "wall/view/ExampleView.h"
 
 #include <QTest>
 
@@ -16,7 +17,7 @@ using namespace frametest;
 namespace {
 
 // A wall view that answers scene calls as the processor would.
-class RecordingView : public CExampleView {
+class RecordingView : public CFrameWallView {
 public:
     struct Call {
         int sceneId, bMessages, bRebuild, panel;
@@ -24,7 +25,7 @@ public:
     std::vector<Call> calls;
     int result = 1;
 
-    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame*) override
+    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame*) override
     {
         calls.push_back({sceneId, bMessages, bRebuild, panel});
         return result;

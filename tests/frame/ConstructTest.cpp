@@ -1,20 +1,20 @@
 // The main frame's construction and its window (bars, panes, presence channel), and the document
 // that switches the client area between the wall view and the SDI matrix view.
+#include "SavedFrameGlobals.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "app/TessalyDoc.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/presence/QueryConnectionState.h"
 #include "frame/MainFrame.h"
+#include "frame/TessalyDoc.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "support/TestSupport.h"
 #include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"
-#include "SavedFrameGlobals.h"
 
 #include <QDir>
 #include <QSignalSpy>

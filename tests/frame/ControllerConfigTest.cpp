@@ -1,5 +1,6 @@
 // Loading a controller's configuration: which folder every store reads after a change of
 // controller, defaults without a folder, the panels' enable state and the scene polling call.
+#include "SavedFrameGlobals.h"
 #include "app/DeviceList.h"
 #include "app/DisplaySettings.h"
 #include "app/Globals.h"
@@ -7,22 +8,21 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/PreviewCardTable.h"
+#include "app/ResolutionFileManger.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "cameras/CameraSceneXml.h"
 #include "devices/deviceex/DeviceEx.h"
-#include "display/MitsubishiWallControl.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
-#include "matrix/audio/AudioVideoSyncMap.h"
+#include "frame/wall/FrameWallView.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
 #include "sources/SourceGroupStore.h"
 #include "support/TestSupport.h"
-#include "SavedFrameGlobals.h"
-#include "wall/view/ExampleView.h"
 
 #include <QDirIterator>
 
@@ -266,9 +266,9 @@ TEST_F(controllerconfig, ThePreviewCardsGoBackToTheirDefaults)
 }
 
 // Records the scene operations the frame asks of the wall view.
-class RecordingView : public CExampleView {
+class RecordingView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame) override
+    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame) override
     {
         calls << QString("call %1 %2 %3 %4 %5").arg(sceneId).arg(bMessages).arg(bRebuild).arg(panel).arg(frame ? "frame" : "none");
         return 11;

@@ -2,26 +2,27 @@
 // dialog, a scene called from its file, the alarm configuration, the audio that follows the windows
 // after the sync map changed, the camera search on each platform, the scene manager's hot keys,
 // and the SDI matrix line's switches against the simulator.
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
 #include "app/DialogResult.h"
+#include "app/FixedText.h"
+#include "app/HotkeyFixture.h"
 #include "app/HotkeyManager.h"
 #include "app/Threads.h"
-#include "app/FixedText.h"
 #include "cameras/LocalCameraTreeContext.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
 #include "frame/FrameDialogs.h"
-#include "platform/Profile.h"
-#include "support/FrameDialogFakes.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
+#include "platform/Profile.h"
 #include "scenes/ScenePollDlgSetting.h"
 #include "scenes/SceneStore.h"
+#include "support/FrameDialogFakes.h"
 #include "ui/RibbonProgressBar.h"
-#include "app/HotkeyFixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -47,9 +48,9 @@ constexpr uint kSdiOneToOne = 33335;
 constexpr uint kSdiOption = 33338;
 
 // A wall view that keeps the scene calls it is asked for.
-class RecordingView : public CExampleView {
+class RecordingView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int, int, int panel, CMainFrame*) override
+    int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
     {
         calls.push_back({sceneId, panel});
         return 1;

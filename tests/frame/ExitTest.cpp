@@ -1,6 +1,7 @@
 // The frame window's close and the orderly exit (workers stopped in order within their time
 // limits, the main loop left normally, the shut-down run once), the files the exit writes, and
 // the workspace pane: its two preview pages, its tabs following it, its docking state.
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
 #include "app/FixedText.h"
@@ -43,7 +44,7 @@ protected:
         m_frame->m_strControllerDir = CMainFrame::ControllerDir(1);
         m_frame->m_bAutoCheckSourceList = 1;
         m_frame->m_nPollTime = 12;
-        m_view = std::make_unique<CExampleView>();
+        m_view = std::make_unique<CFrameWallView>();
         m_frame->SetActiveView(m_view.get());
         for (tagPanelConfig& record : m_frame->m_PanelConfig)
             record.nLogSub = 2;
@@ -271,7 +272,7 @@ namespace {
 
 // The workspace pane of a frame that is not connected; the wall view counts its repaints, one
 // per panel refresh.
-class CountingView : public CExampleView {
+class CountingView : public CFrameWallView {
 public:
     void InvalidateView() override
     {

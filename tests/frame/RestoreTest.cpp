@@ -1,6 +1,7 @@
 // The restore of the configuration folders from a backup folder: what is taken from the backup
 // and what stays, all or nothing, and command 33325 with its reloads and the mixed matrix's
 // scene import.
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
 #include "app/DialogResult.h"
@@ -193,9 +194,9 @@ protected:
 
     bool Send(uint id) { return m_frame->GetCommandRouter()->SendCommand(id); }
 
-    class RecordingView : public CExampleView {
+    class RecordingView : public CFrameWallView {
     public:
-        int CallSceneAndRebuild(int sceneId, int, int, int panel, CMainFrame*) override
+        int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
         {
             calls.push_back({sceneId, panel});
             return 1;

@@ -1,15 +1,16 @@
 // The frame's screen power commands against the simulator's display wall and processor: every
 // screen of the current group on or off with the group's protocol and grid, the power-off lock
 // in its two countdowns, the input of the screens and the HDMI output.
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
 #include "app/DialogResult.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/deviceex/DeviceExBackend.h"
+#include "display/PowerOffLock.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
-#include "frame/PowerOffLock.h"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ protected:
         deviceex::SetTimeouts(t);
         DeviceExSetDevPath(1);
         SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CExampleView>();
+        m_view = std::make_unique<CFrameWallView>();
         m_frame->SetActiveView(m_view.get());
         // Group 0 is a display wall of 3 x 2 screens, all off.
         m_frame->m_PanelConfig[0].nCols = 3;

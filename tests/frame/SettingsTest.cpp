@@ -1,13 +1,13 @@
+#include "SavedFrameGlobals.h"
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
 #include "support/TestSupport.h"
-#include "SavedFrameGlobals.h"
 
 #include <QDir>
 #include <QDirIterator>

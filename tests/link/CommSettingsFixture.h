@@ -11,6 +11,7 @@
 #include "app/ModuleConfig.h"
 #include "app/PlatformLogin.h"
 #include "app/TessalyApp.h"
+#include "frame/cameras/PlatformDialogs.h"
 #include "link/CommunicateSetting.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
@@ -72,6 +73,7 @@ protected:
     std::unique_ptr<CCommunicateSetting> Open()
     {
         auto dialog = std::make_unique<CCommunicateSetting>(m_settings, m_ports);
+        dialog->SetPlatformDialogs(MakePlatformDialogs());
         dialog->show();
         return dialog;
     }

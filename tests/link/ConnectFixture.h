@@ -7,13 +7,14 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
-#include "app/Log.h"
 #include "app/LockWinTable.h"
+#include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "frame/scenes/FrameScenesBarContext.h"
+#include "frame/wall/FrameWallView.h"
 #include "scenes/ScenesBar.h"
-#include "wall/view/ExampleView.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -39,6 +40,7 @@ struct TestController {
 // The scene list of the navigation bar, keeping what the frame asked of it.
 class RecordingScenesBar : public CScenesBar {
 public:
+    RecordingScenesBar() { SetDefaultContext(MakeFrameScenesBarContext(nullptr)); }
     int ReloadScenes(int group) override
     {
         calls << QStringLiteral("reload %1").arg(group);
@@ -219,7 +221,7 @@ protected:
         ConnectTest::SetUp();
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
         SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CExampleView>();
+        m_view = std::make_unique<CFrameWallView>();
         m_frame->SetActiveView(m_view.get());
         for (tagPanelConfig& record : m_frame->m_PanelConfig)
             record.nLogSub = 2;

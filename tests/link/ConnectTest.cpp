@@ -4,8 +4,8 @@
 // an upper platform's processor.
 #include "ConnectFixture.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/PlatformLogin.h"
-#include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "frame/FrameMessages.h"
 #include "link/ProcessorType.h"

@@ -4,13 +4,13 @@
 // themselves.
 #include "ConnectFixture.h"
 
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
-#include "link/DeviceWindowRect.h"
+#include "frame/wall/FrameWallView.h"
 #include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
-#include "wall/view/ExampleView.h"
+#include "wall/view/DeviceWindowRect.h"
 
 #include <functional>
 #include <tuple>
@@ -192,7 +192,7 @@ TEST_F(devicestate, AReadThatFailsSkipsOnlyWhatItWouldHaveSet)
         m_frame->SetActiveView(nullptr);
         m_frame = std::make_unique<CMainFrame>();
         SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CExampleView>();
+        m_view = std::make_unique<CFrameWallView>();
         m_frame->SetActiveView(m_view.get());
         m_frame->m_PanelConfig[0].bEnabled = 5;
         g_nGroupResolution[0][0] = 0;

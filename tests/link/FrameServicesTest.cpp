@@ -6,8 +6,8 @@
 
 #include "app/ModuleConfig.h"
 #include "app/NameSet.h"
+#include "frame/connect/ScreenWallPassthrough.h"
 #include "ui/CommandRouter.h"
-#include "link/ScreenWallPassthrough.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

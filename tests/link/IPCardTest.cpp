@@ -6,9 +6,9 @@
 
 #include "app/PreviewCardTable.h"
 #include "cameras/DecoderCardLink.h"
+#include "cameras/IPCardRound.h"
+#include "cameras/IPDecoderCards.h"
 #include "cameras/LocalPlatform.h"
-#include "link/IPCardRound.h"
-#include "link/IPDecoderCards.h"
 
 #include <QJsonArray>
 #include <QTimer>

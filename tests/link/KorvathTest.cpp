@@ -7,8 +7,8 @@
 #include "ConnectFixture.h"
 
 #include "app/MixMatrixStore.h"
+#include "app/ResolutionFileManger.h"
 #include "link/KorvathsQuery.h"
-#include "settings/ResolutionFileManger.h"
 #include "ui/RibbonProgressBar.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 // Scene polling of the screen groups: the step that chooses the next scene of a group's list and
 // moves the list's flag on, the scene bar following only the group shown, the timers of the
 // enabled groups, and the text-overlay history read after a connect.
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
 #include "matrix/SDIMatrixRouting.h"
@@ -18,9 +19,9 @@ namespace {
 using Calls = std::vector<std::pair<int, int>>;
 
 // The wall view's scene calls, kept instead of made.
-class RecordingSceneView : public CExampleView {
+class RecordingSceneView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int, int, int panel, CMainFrame*) override
+    int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
     {
         calls.emplace_back(sceneId, panel);
         return 1;

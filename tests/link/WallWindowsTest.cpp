@@ -6,9 +6,9 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "link/DeviceWindowRect.h"
+#include "frame/wall/FrameWallView.h"
 #include "support/TestSupport.h"
-#include "wall/view/ExampleView.h"
+#include "wall/view/DeviceWindowRect.h"
 
 #include <QDir>
 
@@ -65,7 +65,7 @@ protected:
     testsupport::TempFolder m_folder;
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
     CMainFrame m_frame;
-    CExampleView m_view;
+    CFrameWallView m_view;
     int m_nProcessorType = g_nProcessorType;
 };
 

@@ -3,6 +3,8 @@
 // change; the switch and the cooperative stop.
 #include "ConnectFixture.h"
 
+#include "frame/sources/FrameSourceTreeContext.h"
+
 #include "app/Threads.h"
 #include "link/ConnectionWatcher.h"
 
@@ -69,7 +71,7 @@ protected:
     void SetUp() override
     {
         watcher::SetUp();
-        Tree().SetFrame(m_frame.get());
+        Tree().SetDefaultContext(MakeFrameSourceTreeContext(m_frame.get()));
         Tree().CreateTree(&m_treeParent, 1);
     }
 

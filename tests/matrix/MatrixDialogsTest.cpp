@@ -1,9 +1,9 @@
 // The matrix layout save dialog, the screen synchronisation mode dialog and the chooser of the
 // platform's processor, driven through their controls offscreen.
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/PlatformLogin.h"
-#include "cameras/CameraTreeIndex.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/ScreenSynMode.h"

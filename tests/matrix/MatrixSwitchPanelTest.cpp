@@ -24,7 +24,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -331,3 +333,36 @@ TEST_F(switchPanel, EscapeStaysInThePage)
     QTest::keyClick(&page, Qt::Key_Escape);
     EXPECT_TRUE(bar.isVisible());
 }
+
+namespace {
+
+// The page scrolls its form through the dialog scroll helper.
+class switchPanelScrolling : public switchPanel {};
+
+TEST_F(switchPanelScrolling, TheWheelAndTheBarMoveTheForm)
+{
+    panel.resize(400, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QWidget* form = panel.viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->pos(), QPoint(0, 0));
+    EXPECT_EQ(panel.ScrollHelper().GetPageSize().height(), 300);
+
+    QWheelEvent notch(QPointF(50, 50), panel.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(panel.viewport(), &notch);
+    EXPECT_EQ(form->pos(), QPoint(0, -60)) << "one notch, one line";
+
+    panel.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(form->pos(), QPoint(0, -360));
+    EXPECT_EQ(panel.verticalScrollBar()->value(), 360);
+    panel.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(panel.verticalScrollBar()->value(), 360) << "the bar stays where the form is";
+
+    // Room for everything: the form goes back to the top.
+    panel.resize(400, 800);
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
+}
+
+}  // namespace

@@ -1,11 +1,11 @@
 // The audio management window: each wall's slots shown from the audio slot lists, cameras
 // dropped on slots and applied, the audio mode dialog, and the frame's command that shows the
 // window.
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "frame/MainFrame.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "matrix/audio/AudioNameLists.h"

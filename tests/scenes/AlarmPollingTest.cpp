@@ -3,6 +3,7 @@
 // and marking its caption button; the frame's start and stop of the thread.
 #include "app/Threads.h"
 #include "frame/MyBCGPCaptionBar.h"
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 #include "platform/Profile.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -131,7 +132,7 @@ protected:
     }
 
     QDateTime m_now;
-    CExampleView m_view;
+    CFrameWallView m_view;
     QWidget m_page;
     CScenesBarContext m_scenesContext;
     CScenesBar m_scenes;

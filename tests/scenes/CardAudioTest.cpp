@@ -1,6 +1,6 @@
 // The cameras heard on a wall: the audio slots filled anew from the group's decoder-card windows
 // after a reload, and the wall view's entry of a card's camera in its slot.
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "matrix/audio/AudioNameLists.h"
 #include "scenes/SceneDeviceContext.h"
 #include "scenes/SceneTransfer.h"

@@ -1,10 +1,10 @@
 // Importing the scene files of a backup into the simulated mixed-matrix processor.
 #include "app/ControlId.h"
+#include "app/ResolutionFileManger.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 #include "scenes/ImportToDevice.h"
 #include "scenes/SceneStore.h"
-#include "settings/ResolutionFileManger.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"

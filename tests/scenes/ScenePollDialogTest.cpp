@@ -4,7 +4,7 @@
 #include "app/TessalyApp.h"
 #include "frame/FrameDialogs.h"
 #include "frame/MainFrame.h"
-#include "scenes/SceneDialogCommands.h"
+#include "frame/scenes/SceneDialogCommands.h"
 #include "scenes/ScenePollDlgSetting.h"
 #include "scenes/SceneStore.h"
 #include "support/PromptRecorder.h"

@@ -2,6 +2,7 @@
 // plug-in: a test plug-in the tests build (fixtures/TestKeyHook.cpp) is loaded in place of the
 // program's and sends requests when a test asks.
 #include "ScenesBarFixture.h"
+#include "frame/scenes/FrameScenesBarContext.h"
 
 #include "frame/MainFrame.h"
 #include "platform/KeyHook.h"

@@ -2,10 +2,10 @@
 // the logical/physical record of one output.
 #include "SettingsFixture.h"
 
+#include "app/ConfigFileRecords.h"
 #include "app/FixedText.h"
-#include "frame/FrameConfigFiles.h"
-#include "settings/MixMatrixChanMap.h"
 #include "settings/OutputChannelLogPhyMap.h"
+#include "sources/MixMatrixChanMap.h"
 #include "sources/SignalSourceMixMatrixTree.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"

@@ -5,9 +5,9 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
-#include "settings/ResolutionFileManger.h"
 #include "support/ProcessorLink.h"
 #include "support/TestSupport.h"
 

@@ -1,14 +1,14 @@
 // The splice-screen resolution dialogs against the simulated processor: what reaches the
 // processor, the frame's record and setting.ini, the keep-or-revert countdown, and the refusals.
 #include "app/DeviceList.h"
-#include "frame/FrameSpliceScreenContext.h"
+#include "frame/settings/FrameSpliceScreenContext.h"
 #include "frame/MainFrame.h"
 #include "settings/PinjieOne.h"
 #include "settings/SplitOnePinjieSetting.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 #include "SpliceScreenFixture.h"
 
 #include <QComboBox>
@@ -104,7 +104,7 @@ TEST_F(splice_screen_dialog, ANewResolutionReachesTheProcessorAndTheWindowsFollo
     CMainFrame frame;
     g_nProcessorType = 4;  // which the frame's making sets back
     SetMainWindow(&frame);
-    CExampleView view;
+    CFrameWallView view;
     frame.SetActiveView(&view);
     frame.m_strSettingFile = m_context.file;
     frame.m_PanelConfig[0] = m_context.records[0];

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/SignalSourceStore.h"
 #include "frame/MainFrame.h"
+#include "frame/sources/FrameSourceTreeContext.h"
 #include "sources/SignalSourceMixMatrixTree.h"
 #include "support/TestSupport.h"
 
@@ -39,7 +40,7 @@ TEST(mix_source_list, TheCurrentControllersInputsUnderItsOwnNames)
         // Input 4 (type 5, even) is the second half of input 3's pair; input 6 (type 8) has no signal.
         frame.m_vecSources[0] = {Record(3, 2, 1), Record(4, 5, 1), Record(6, 8, 0), Record(7, 1, 0), Record(8, 30, 1)};
         CSignalSourceMixMatrixTree tree;
-        tree.SetFrame(&frame);
+        tree.SetDefaultContext(MakeFrameSourceTreeContext(&frame));
         tree.FillTree(2);
 
         ASSERT_EQ(2, tree.topLevelItemCount());

@@ -2,7 +2,9 @@
 // mode current, opening and closing an input follow its chosen radio, and what a drag released
 // over the wall view and a double click hand to the view.
 #include "SourceTreeFixture.h"
+#include "frame/wall/FrameWallView.h"
 
+#include "frame/sources/ViewSourceWall.h"
 #include "sources/SignalSourceMixMatrixTree.h"
 #include "sources/SourceTreeContext.h"
 #include "wall/HitTestFixture.h"
@@ -19,9 +21,9 @@ namespace {
 
 using Request = std::tuple<int, int, QString, int, QString, int>;
 
-class RecordingWall : public CExampleView {
+class RecordingWall : public CFrameWallView {
 public:
-    using CExampleView::CExampleView;
+    using CFrameWallView::CFrameWallView;
     std::vector<Request> drops;
     std::vector<Request> changes;
 
@@ -48,7 +50,7 @@ protected:
         ctx.cutModes[0][3].vecModes = {Mode(5, u"Left"), Mode(6, u"Right")};
         ctx.cutModes[0][9].vecModes = {Mode(1, u"Q1"), Mode(2, u"Q2")};
         ctx.sourceNames = {{3, QStringLiteral("VGA")}, {9, QStringLiteral("Quad")}, {2, QStringLiteral("DVI")}};
-        ctx.pWallView = &wall;
+        ctx.pWall = &sourceWall;
         tree.SetContext(&ctx);
         tagSourceTreeContent content;
         content.sources = ctx.sources[0];
@@ -91,6 +93,7 @@ protected:
     CWallViewContext wallContext;
     CWallPaintContext paint;
     RecordingWall wall{nullptr, &wallContext};
+    CViewSourceWall sourceWall{&wall};
     QWidget host;
     CSignalSourceMixMatrixTree tree;
 };

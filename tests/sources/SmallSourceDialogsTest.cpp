@@ -3,7 +3,7 @@
 #include "app/Language.h"
 #include "controls/MYColorDialog.h"
 #include "platform/Profile.h"
-#include "sources/CutImageBlackEdgeDlg.h"
+#include "settings/CutImageBlackEdgeDlg.h"
 #include "sources/OpenWinMode.h"
 #include "sources/WindowConfig.h"
 #include "support/ModalScript.h"

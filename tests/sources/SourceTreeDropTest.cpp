@@ -3,8 +3,10 @@
 // switch the simulated processor makes; one real drag through the frame opens a window on the
 // simulator.
 #include "SourceTreeFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "devices/contrl/Contrl.h"
+#include "frame/sources/ViewSourceWall.h"
 #include "link/ConnectFixture.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
@@ -32,9 +34,9 @@ Request Of(const tagDropRequest& r)
 }
 
 // A wall view that records the drops and source changes handed to it.
-class RecordingWall : public CExampleView {
+class RecordingWall : public CFrameWallView {
 public:
-    using CExampleView::CExampleView;
+    using CFrameWallView::CFrameWallView;
     std::vector<Request> drops;
     std::vector<CPoint> dropPoints;
     std::vector<Request> changes;
@@ -64,7 +66,7 @@ protected:
     void SetUp() override
     {
         SourceTreeTest::SetUp();
-        ctx.pWallView = &wall;
+        ctx.pWall = &sourceWall;
         for (int panel = 0; panel < 4; ++panel)
             wallContext.panelConfig[panel] = walltest::PlainConfig(4, 2, 1);
         wall.SetCommandContext(&commands);
@@ -190,6 +192,7 @@ protected:
     walltest::RecordingDevice device;
     CWallCommandContext commands{&device};
     RecordingWall wall{nullptr, &wallContext};
+    CViewSourceWall sourceWall{&wall};
     testsupport::SimProcess m_sim;
     std::unique_ptr<testsupport::ProcessorLink> m_link;
 };
@@ -257,7 +260,7 @@ TEST_F(sourceTreeDrop, WhatTheWallViewReceives)
     }
 
     // Without a wall view nothing is dropped and nothing breaks.
-    ctx.pWallView = nullptr;
+    ctx.pWall = nullptr;
     wall.drops.clear();
     EXPECT_TRUE(DragTo(ItemOf(0x0305), Global(onScreen2)));
     EXPECT_TRUE(wall.drops.empty());
@@ -458,7 +461,7 @@ TEST_F(sourceTreeDoubleClick, WhatTheSelectedWindowTakes)
     }
 
     // Without a wall view nothing changes and nothing breaks.
-    ctx.pWallView = nullptr;
+    ctx.pWall = nullptr;
     wall.changes.clear();
     tree.OnLButtonDblClk(tree.GetLabelRect(ItemOf(0x0300)).center());
     EXPECT_TRUE(wall.changes.empty());

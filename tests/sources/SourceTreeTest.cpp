@@ -1,8 +1,10 @@
 // The navigation bar's tree of signal sources: what a fill lists (groups, pictures, cut modes and
 // the packed ids of its nodes), the mixed matrix's tree, and what the operator's clicks and
 // expansions change; the selection the wall reads back and the pick surviving a refill.
-#include "matrix/ContrlMatrixMapSetDlg.h"
-#include "sources/DottedField.h"
+#include "app/DottedField.h"
+#include "frame/sources/FrameSourceTreeContext.h"
+#include "matrix/MatrixManager.h"
+#include "sources/ContrlMatrixMapSetDlg.h"
 #include "sources/SigalSourceBar2.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/SourceTreeImages.h"
@@ -654,7 +656,8 @@ TEST_F(sourceTreeState, CascadeBarTellsTheDialogThePlainChannel)
     QTreeWidgetItem* input = group->child(0);
     EXPECT_EQ(Children(input), (std::vector<Node>{{"Q1", 0x030201}, {"Q2", 0x030202}}));
 
-    CContrlMatrixMapSetDlg dialog;
+    const std::unique_ptr<ISourceTreeContext> frameContext = MakeFrameSourceTreeContext(nullptr);
+    CContrlMatrixMapSetDlg dialog(CMatrixManager::GetInstance(), frameContext.get());
     bar.SetDialog(&dialog);
     sourcetest::Click(bar, input->child(1));
     EXPECT_EQ(dialog.IsBindingEnabled(), 1);

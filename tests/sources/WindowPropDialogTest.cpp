@@ -1,7 +1,7 @@
 // The window-properties dialog against a processor held by the simulator: what it shows, what
 // "应用" and "确定" send for the first selected window, and what the wall or the processor refuses.
-#include "sources/WindowProp.h"
 #include "wall/commands/CommandsFixture.h"
+#include "wall/commands/WindowProp.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 // checked against the simulated processor and platform; the rest against a recording device.
 
 #include "SendDropFixture.h"
+#include "app/CameraTreeIndex.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
-#include "app/UrlText.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/UrlText.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"

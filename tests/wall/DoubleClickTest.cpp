@@ -2,7 +2,6 @@
 // on a window (with the window registry they read).
 #include "MouseFixture.h"
 
-#include "app/ChangeMonitorProp.h"
 #include "app/DialogResult.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
@@ -12,6 +11,7 @@
 #include "cameras/WindowRegistry.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "matrix/ChangeMonitorProp.h"
 #include "support/ModalScript.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"

@@ -4,7 +4,7 @@
 // s (from 1) lies at column (s - 1) % 4, row (s - 1) / 4. The logged-in operator is set per test.
 
 #include "WallFixture.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ protected:
     }
 
     CWallViewContext context;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
 };
 
 }  // namespace walltest

@@ -1,13 +1,14 @@
 // Which screen a point of the wall is on, where the logged-in operator may act, the rights
 // check on whole windows, and the operator's screen area.
 #include "HitTestFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
-#include "wall/view/FrameWallContext.h"
+#include "frame/wall/FrameWallContext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -276,7 +277,7 @@ TEST_F(hittestFrameContext, LoginAndPanelModesComeFromTheProgram)
     CMainFrame frame;
     frame.m_PanelConfig[1] = PlainConfig(4, 2, 1);
     SetMainWindow(&frame);
-    CExampleView view;
+    CFrameWallView view;
     tagPanelGeometry& geo = view.m_wall.geometry[1];
     geo.nCols = 4;
     geo.nRows = 2;

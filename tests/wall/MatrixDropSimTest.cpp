@@ -5,6 +5,7 @@
 #include "MatrixSimFixture.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
+#include "frame/sources/FrameMonitorTreeContext.h"
 #include "sources/MonitorTree.h"
 #include "support/PromptRecorder.h"
 

@@ -6,8 +6,8 @@
 
 #include "HitTestFixture.h"
 #include "WallFixture.h"
+#include "frame/wall/FrameWallView.h"
 #include "wall/commands/WallCommandContext.h"
-#include "wall/view/ExampleView.h"
 
 #include <QTest>
 
@@ -90,7 +90,7 @@ protected:
 
     CWallViewContext context;
     CWallCommandContext commands;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
 };
 
 }  // namespace walltest

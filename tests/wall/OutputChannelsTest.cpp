@@ -5,15 +5,15 @@
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/StringTable.h"
-#include "frame/MainFrame.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "frame/wall/FrameOutputChannelContext.h"
 #include "platform/Profile.h"
 #include "scenes/SceneDeviceContext.h"
 #include "scenes/SceneTransfer.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
-#include "wall/view/FrameOutputChannelContext.h"
 #include "wall/view/OutputChannelContext.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Conversions of a panel configuration: overlaps into a smaller unit, walls given by their
 // total size, and the unit net of the gaps.
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "SendDropFixture.h"
 #include "app/FixedText.h"
 #include "app/Language.h"
+#include "app/MixOutput.h"
 #include "app/TessalyApp.h"
 #include "cameras/DecoderCardLink.h"
 #include "cameras/MingSoftPlatform.h"
@@ -18,7 +19,6 @@
 #include "support/TestSupport.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WindowDevice.h"
-#include "wall/view/MixOutput.h"
 #include "wall/view/WallPaintContext.h"
 
 #include <QJsonArray>

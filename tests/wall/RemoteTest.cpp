@@ -13,7 +13,7 @@
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
-#include "wall/view/SceneCallContext.h"
+#include "wall/commands/SceneCallContext.h"
 #include "wall/view/WallPaintContext.h"
 
 #include <QCoreApplication>

@@ -14,7 +14,7 @@
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
-#include "wall/view/SceneCallContext.h"
+#include "wall/commands/SceneCallContext.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

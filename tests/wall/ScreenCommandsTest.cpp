@@ -10,6 +10,7 @@
 #include "devices/deviceex/DeviceExBackend.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/adjust/RawScreenFrames.h"
+#include "frame/wall/FrameWallView.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/SimProcess.h"
@@ -18,7 +19,6 @@
 #include "wall/editing/ScreenCommandContext.h"
 #include "wall/editing/WallMenuCommands.h"
 #include "wall/editing/WallMenuContext.h"
-#include "wall/view/ExampleView.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -159,7 +159,7 @@ protected:
     CWallViewContext context;
     CWallMenuContext menus;
     CScreenCommandContext screens;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
     int m_controller = DeviceExGetDevPath();
 };
 

@@ -1,6 +1,7 @@
 // The wall view in the running program: its context read from the main frame, the globals and
 // the user rights, and the stored labels of the monitor banks.
 #include "ViewFixture.h"
+#include "frame/wall/FrameWallView.h"
 
 #include "app/FixedText.h"
 #include "app/Globals.h"
@@ -8,8 +9,8 @@
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallContext.h"
 #include "support/TestSupport.h"
-#include "wall/view/FrameWallContext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,7 +62,7 @@ TEST_F(viewContext, FrameAndGlobalsAnswerForTheView)
     SetFixedText(theApp.g_szLoginUserName, QStringLiteral("值班员"));
     CUserRights::GetInstance().SetUserScreens(WideToAnsi(QStringLiteral("值班员")), 3, 1, {4, 2});
 
-    CExampleView view;
+    CFrameWallView view;
     const IWallViewContext& ctx = view.Context();
     EXPECT_EQ(2, ctx.ProcessorType());
     EXPECT_EQ(1, ctx.CurrentPanel());

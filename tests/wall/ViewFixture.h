@@ -3,7 +3,7 @@
 // processor that opens windows; drops are recorded instead of sent.
 
 #include "LayoutFixture.h"
-#include "wall/view/ExampleView.h"
+#include "frame/wall/FrameWallView.h"
 
 #include <QCoreApplication>
 
@@ -13,9 +13,9 @@
 
 namespace walltest {
 
-class RecordingView : public CExampleView {
+class RecordingView : public CFrameWallView {
 public:
-    using CExampleView::CExampleView;
+    using CFrameWallView::CFrameWallView;
     std::vector<tagDropRequest> drops;
 
     int DropSourceOnWall(tagDropRequest request, const CPoint&) override

@@ -3,11 +3,11 @@
 // table, the audio slots and on the device.
 
 #include "MouseFixture.h"
+#include "app/CameraTreeIndex.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/ModifyName.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"

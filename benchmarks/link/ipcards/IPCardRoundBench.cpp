@@ -14,9 +14,9 @@
 // in series whatever the client does in parallel: those figures show the cost, not the overlap.
 
 #include "cameras/DecoderCardLink.h"
+#include "cameras/IPCardRound.h"
+#include "cameras/IPDecoderCards.h"
 #include "cameras/LocalPlatform.h"
-#include "link/IPCardRound.h"
-#include "link/IPDecoderCards.h"
 #include "support/BenchSim.h"
 #include "support/BenchTiming.h"
 

@@ -5,8 +5,8 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallView.h"
 #include "support/BenchMain.h"
-#include "wall/view/ExampleView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ void RebuildWallWindows(benchmark::State& state)
 {
     CMainFrame frame;
     SetMainWindow(&frame);
-    CExampleView view;
+    CFrameWallView view;
     frame.SetActiveView(&view);
     g_nProcessorType = 4;
     g_nWallCount = 4;

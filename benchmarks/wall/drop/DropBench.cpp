@@ -4,10 +4,10 @@
 // once.
 #include "app/Globals.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/wall/FrameWallView.h"
 #include "support/BenchMain.h"
 #include "support/SimProcess.h"
 #include "wall/commands/WallCommandContext.h"
-#include "wall/view/ExampleView.h"
 
 #include <cstring>
 
@@ -55,7 +55,7 @@ struct Wall {
 
     CWallViewContext context;
     CWallCommandContext commands;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
     tagDropRequest request;
 };
 

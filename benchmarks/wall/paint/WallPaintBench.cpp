@@ -2,10 +2,10 @@
 // cells each way) with 256 windows, captions and caption buttons, some selected and some locked,
 // in a 1600 x 900 view; at the level that fits the window and at the top zoom-in level. Target:
 // under 8 ms (half a 60 Hz frame).
-#include "support/BenchMain.h"
-#include "wall/view/ExampleView.h"
-#include "wall/view/OutputChannelContext.h"
 #include "../BusyWall.h"
+#include "frame/wall/FrameWallView.h"
+#include "support/BenchMain.h"
+#include "wall/view/OutputChannelContext.h"
 
 #include <QApplication>
 #include <QRegion>
@@ -59,7 +59,7 @@ void FullRepaintOutputChannels(benchmark::State& state)
         channels.mapOutputNames[i] = QStringLiteral("Output channel %1").arg(i);
     }
     channels.ptCursor = {300, 300};
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
     view.SetPaintContext(&paint);
     view.SetOutputChannelContext(&channels);
     view.resize(1600, 900);

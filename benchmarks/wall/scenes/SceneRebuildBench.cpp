@@ -5,13 +5,13 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/wall/FrameWallView.h"
 #include "scenes/SceneDeviceContext.h"
 #include "scenes/SceneTransfer.h"
 #include "support/BenchMain.h"
 #include "support/BenchSim.h"
+#include "wall/commands/SceneCallContext.h"
 #include "wall/commands/WallCommandContext.h"
-#include "wall/view/ExampleView.h"
-#include "wall/view/SceneCallContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -127,7 +127,7 @@ struct Wall {
     testsupport::SimProcess sim;
     CWallViewContext context;
     CWallCommandContext commands;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
     CSceneCallContext calls{context};
     CSceneDeviceContext scenes;
     bool ok = false;

@@ -1,24 +1,41 @@
 #pragma once
-// The six picture-adjust pages of the screen operation dialog's tab window. Each page sends its
-// commands through the dialog that owns it; a page without an owner sends nothing. The pages'
-// controls are not built yet: they stand empty in the tabs the group's protocol offers.
+// The six picture-adjust pages of the screen operation dialog's tab window (forms
+// LedAdjustA.ui .. LedPanelF.ui, control ids as object names). Each button sends the commands
+// the tables give (AdjustCommands.h) under the current group's protocol, read again at every
+// click, through the dialog that owns the page; a page without an owner sends nothing. The
+// pages keep no state of the screens.
 
 #include <QWidget>
 
+#include <memory>
+
 class CScreenOperate;
+class QSpinBox;
 
 class CLedAdjustPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CLedAdjustPage(int idd, QWidget* parent = nullptr);
-
     void SetOwner(CScreenOperate* owner) { m_pOwner = owner; }
     CScreenOperate* GetOwner() const { return m_pOwner; }
     int GetIDD() const { return m_nIDD; }
+    // A control of the page by its id (null when it has none).
+    QWidget* Control(int id) const;
+
+protected:
+    CLedAdjustPage(int idd, QWidget* parent);
+    // Sets up the page's form, then gives the controls their ids from the object names, the rows'
+    // plates their captions, moves the arrows onto the plates and answers every button.
+    template <class Form>
+    void SetUpForm();
+    // The scene number a CALL sends (the power page's spin).
+    virtual int Scene() const { return 0; }
 
 private:
+    void OnButton(int id);
+
     int m_nIDD;
     CScreenOperate* m_pOwner = nullptr;
+    std::shared_ptr<void> m_form;
 };
 
 // Video, S-Video, YPbPr and HDMI pictures.
@@ -26,7 +43,7 @@ class CLedAdjustA : public CLedAdjustPage {
     Q_OBJECT
 public:
     enum { IDD = 425 };
-    explicit CLedAdjustA(QWidget* parent = nullptr) : CLedAdjustPage(IDD, parent) {}
+    explicit CLedAdjustA(QWidget* parent = nullptr);
 };
 
 // VGA and DVI pictures.
@@ -34,7 +51,7 @@ class CLedAdjustB : public CLedAdjustPage {
     Q_OBJECT
 public:
     enum { IDD = 424 };
-    explicit CLedAdjustB(QWidget* parent = nullptr) : CLedAdjustPage(IDD, parent) {}
+    explicit CLedAdjustB(QWidget* parent = nullptr);
 };
 
 // Common parameters.
@@ -42,7 +59,7 @@ class CLedAdjustC : public CLedAdjustPage {
     Q_OBJECT
 public:
     enum { IDD = 426 };
-    explicit CLedAdjustC(QWidget* parent = nullptr) : CLedAdjustPage(IDD, parent) {}
+    explicit CLedAdjustC(QWidget* parent = nullptr);
 };
 
 // White balance.
@@ -50,7 +67,7 @@ class CLedAdjustD : public CLedAdjustPage {
     Q_OBJECT
 public:
     enum { IDD = 427 };
-    explicit CLedAdjustD(QWidget* parent = nullptr) : CLedAdjustPage(IDD, parent) {}
+    explicit CLedAdjustD(QWidget* parent = nullptr);
 };
 
 // Remote-control keys and system.
@@ -58,13 +75,17 @@ class CLedAdjustE : public CLedAdjustPage {
     Q_OBJECT
 public:
     enum { IDD = 428 };
-    explicit CLedAdjustE(QWidget* parent = nullptr) : CLedAdjustPage(IDD, parent) {}
+    explicit CLedAdjustE(QWidget* parent = nullptr);
 };
 
-// Power and scenes.
+// Power and scenes: SAVE and CALL a scene of the number the spin shows.
 class CLedPanelF : public CLedAdjustPage {
     Q_OBJECT
 public:
     enum { IDD = 429 };
-    explicit CLedPanelF(QWidget* parent = nullptr) : CLedAdjustPage(IDD, parent) {}
+    explicit CLedPanelF(QWidget* parent = nullptr);
+    QSpinBox* SceneSpin() const;
+
+protected:
+    int Scene() const override;
 };

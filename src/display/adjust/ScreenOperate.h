@@ -6,9 +6,9 @@
 // the dialog's sender (ScreenFrameSender.h): the pauses and the link's time-outs never hold the
 // window.
 
+#include "app/PanelConfig.h"
 #include "display/adjust/ScreenFrameSender.h"
 #include "display/walls/VirWall.h"
-#include "wall/view/PanelConfig.h"
 
 #include <QDialog>
 

@@ -6,8 +6,8 @@
 //
 // User-interface thread only: the wall code, the main frame and the map's dialogs use it.
 
+#include "app/DeviceRecords.h"
 #include "app/XmlStoreFile.h"
-#include "link/DeviceRecords.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // of each audio card among the inputs, and the window (processor types 2 and 4) or video output
 // (type 5) it belongs to. OK renumbers the records 1, 2, 3 ... in row order and saves them.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 // through the bridge (the fields the dialog does not show keep the bridge's values) and restarts
 // the bridge with them: closed as at exit, then opened and started.
 
-#include "frame/FrameConfigFiles.h"
+#include "app/ConfigFileRecords.h"
 
 #include <QDialog>
 #include <QStringList>

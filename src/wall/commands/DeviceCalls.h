@@ -3,9 +3,9 @@
 // position of a panel's list, the configuration the device arithmetic uses, the processor's
 // rectangle with the screen gaps, and the two ways of sending a new rectangle.
 
+#include "app/PanelConfig.h"
 #include "devices/contrl/ContrlTypes.h"
 #include "wall/commands/WallCommandContext.h"
-#include "wall/view/PanelConfig.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallWindow.h"
 

@@ -6,10 +6,10 @@
 // Stream lines may carry a platform password (MingSoft) or a URL's user part: they are never
 // shown or logged; texts that are shown mask a URL's user part.
 
-#include "app/UrlText.h"
+#include "app/CameraTreeIndex.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
-#include "cameras/CameraTreeIndex.h"
+#include "app/UrlText.h"
 #include "cameras/MingSoftPlatform.h"
 #include "platform/CodePage.h"
 #include "wall/commands/DecoderPictures.h"

@@ -3,6 +3,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 #include <set>

@@ -4,8 +4,9 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "app/PanelConfig.h"
 #include "matrix/MatrixManager.h"
-#include "wall/view/PanelConfig.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 

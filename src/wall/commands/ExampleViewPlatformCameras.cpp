@@ -6,6 +6,7 @@
 
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/MixOutput.h"
 #include "app/Prompt.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
@@ -16,7 +17,6 @@
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/LocalCameraDrop.h"
 #include "wall/view/ExampleView.h"
-#include "wall/view/MixOutput.h"
 
 #include <algorithm>
 #include <cwchar>

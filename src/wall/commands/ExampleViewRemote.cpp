@@ -9,11 +9,11 @@
 #include "app/RunOnThread.h"
 #include "cameras/WindowRegistry.h"
 #include "devices/contrl/Contrl.h"
-#include "frame/MainFrame.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
-#include "wall/view/SceneCallContext.h"
+#include "wall/commands/SceneCallContext.h"
+#include "wall/view/WallFrame.h"
 
 #include <QThread>
 
@@ -65,7 +65,7 @@ CRect PlacementRect(int c, int r, int w, int h, int code)
 
 }  // namespace
 
-bool CExampleView::RunOnWall(CMainFrame* frame, const std::function<void()>& fn)
+bool CExampleView::RunOnWall(IWallFrame* frame, const std::function<void()>& fn)
 {
     if (frame)
         return frame->RunOnUi(fn);
@@ -85,7 +85,7 @@ void CExampleView::ReportRemoteOutcome(int operation, int code, const QList<int>
         Qt::QueuedConnection);
 }
 
-int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int placement, CMainFrame* frame,
+int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int placement, IWallFrame* frame,
                                      const QString& cameraText)
 {
     // The request comes from outside: its panel and input are checked before anything is read.
@@ -140,7 +140,7 @@ int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int place
     return code;
 }
 
-int CExampleView::CloseRegisteredWindows(CMainFrame* frame)
+int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
 {
     int code = 1;
     long handle = 0;
@@ -188,7 +188,7 @@ int CExampleView::CloseRegisteredWindows(CMainFrame* frame)
     return code;
 }
 
-int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame)
+int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
 {
     tagRemoteOpen open;
     IWindowDevice* device = nullptr;
@@ -244,7 +244,7 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame)
     return opened;
 }
 
-int CExampleView::CallSceneOnDevice(CMainFrame* frame, int panel, int sceneId)
+int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId)
 {
     if (!CWallPanels::IsPanel(panel) || sceneId < 1 || sceneId > CSceneStore::kMaxSceneId)
         return 0;

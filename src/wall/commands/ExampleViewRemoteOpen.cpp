@@ -77,7 +77,7 @@ bool CExampleView::RequireUiThread(const char* what) const
     return false;
 }
 
-int CExampleView::OpenWindowFromRemote(tagWallWindow item, int bFromScene, CMainFrame*)
+int CExampleView::OpenWindowFromRemote(tagWallWindow item, int bFromScene, IWallFrame*)
 {
     if (!RequireUiThread("OpenWindowFromRemote"))
         return 0;
@@ -86,19 +86,19 @@ int CExampleView::OpenWindowFromRemote(tagWallWindow item, int bFromScene, CMain
     return FinishRemoteOpen(open, result);
 }
 
-int CExampleView::AddRemoteWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame)
+int CExampleView::AddRemoteWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame)
 {
     return m_context->ProcessorType() == 0 || m_context->ProcessorType() == 4
                ? OpenWindowFromRemote(item, bFromScene, pFrame)
                : 0;
 }
 
-int CExampleView::AddRemoteMixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame)
+int CExampleView::AddRemoteMixWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame)
 {
     return m_context->ProcessorType() == 5 ? OpenWindowFromRemote(item, bFromScene, pFrame) : 0;
 }
 
-int CExampleView::AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame)
+int CExampleView::AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame)
 {
     return m_context->ProcessorType() == 2 ? OpenWindowFromRemote(item, bFromScene, pFrame) : 0;
 }
@@ -228,7 +228,7 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult)
     return 1;
 }
 
-int CExampleView::OpenAlarmBoundWindow(tagWallWindow* window, CMainFrame*)
+int CExampleView::OpenAlarmBoundWindow(tagWallWindow* window, IWallFrame*)
 {
     if (!window || !RequireUiThread("OpenAlarmBoundWindow"))
         return 0;

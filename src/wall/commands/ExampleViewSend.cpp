@@ -4,7 +4,7 @@
 
 #include "app/Log.h"
 #include "wall/commands/DeviceCalls.h"
-#include "wall/commands/FrameCommandContext.h"
+#include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,11 +37,8 @@ void CExampleView::SetCommandContext(IWallCommandContext* context)
 
 IWallCommandContext& CExampleView::CommandContext()
 {
-    if (!m_commands) {
-        if (!m_ownCommands)
-            m_ownCommands = MakeFrameCommandContext();
-        m_commands = m_ownCommands.get();
-    }
+    if (!m_commands)
+        m_commands = m_defaults.commands.get();
     return *m_commands;
 }
 
@@ -364,7 +361,7 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
 }
 
 int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int,
-                                            CMainFrame*)
+                                            IWallFrame*)
 {
     const int group = item.nGroup;
     if (!CWallPanels::IsPanel(group))

@@ -1,5 +1,6 @@
 #include "wall/commands/LocalCameraDrop.h"
 
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
 #include "platform/CodePage.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 // inputs, the follow-audio switch and the cameras mapped to decoder-card pictures. The program
 // answers from the frame and its stores (CFrameCommandContext); tests fill a CWallCommandContext.
 
+#include "app/DeviceRecords.h"
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/OutsideCameraGroups.h"
-#include "link/DeviceRecords.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 
@@ -235,7 +235,3 @@ public:
                             localPlatform);
     }
 };
-
-
-// The program's form: the connected device, the main frame's tables and the program's stores.
-std::unique_ptr<IWallCommandContext> MakeFrameCommandContext();

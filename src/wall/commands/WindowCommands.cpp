@@ -7,11 +7,12 @@
 #include "cameras/WindowRegistry.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
-#include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
-#include "sources/WindowProp.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallCommandContext.h"
+#include "wall/commands/WindowProp.h"
 #include "wall/view/ExampleView.h"
+#include "wall/view/WallFrame.h"
 #include "wall/view/WallHelpers.h"
 
 #include <algorithm>
@@ -248,10 +249,8 @@ void CExampleView::PlaceSelectedWindowAgain()
 
 void CExampleView::RegisterWallWindow(tagWallWindow& item, int panel)
 {
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->GetWallView() == this)
-        frame->RegisterWallWindow(item);
-    else
+    IWallFrame* frame = DefaultFrame();
+    if (!frame || !frame->PlaceViewWindow(*this, item))
         m_wall.PlaceFromWallRect(item, panel);
 }
 

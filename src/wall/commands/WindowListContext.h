@@ -1,14 +1,12 @@
 #pragma once
 // What laying a panel out as a grid needs of the main frame: its window records per panel and the
-// rebuild of the wall from them. The program answers from the frame (MakeFrameWindowListContext);
+// rebuild of the wall from them. The program answers from the frame (MakeFrameWindowListContext, in frame/wall/);
 // tests fill a CWindowListContext.
 
-#include "link/DeviceRecords.h"
+#include "app/DeviceRecords.h"
 
 #include <memory>
 #include <vector>
-
-class CMainFrame;
 
 class IWindowListContext {
 public:
@@ -28,6 +26,3 @@ public:
     std::vector<tagDeviceWindow> records[4];
     int nRebuilds = 0;
 };
-
-// The program's form over a main frame (which must outlive it).
-std::unique_ptr<IWindowListContext> MakeFrameWindowListContext(CMainFrame& frame);

@@ -3,34 +3,12 @@
 // emptiest screen with a source, and the cuts re-sent after an input's picture size changed.
 #include "wall/view/ExampleView.h"
 
-#include "frame/MainFrame.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/commands/WindowListContext.h"
 #include "wall/commands/WindowLists.h"
+#include "wall/view/WallFrame.h"
 
 #include <algorithm>
-
-namespace {
-
-class FrameWindowListContext : public IWindowListContext {
-public:
-    explicit FrameWindowListContext(CMainFrame& frame) : m_frame(frame) {}
-    std::vector<tagDeviceWindow>& FrameWindows(int panel) override { return m_frame.m_vecGroupWindows[panel & 3]; }
-    void RebuildFromFrameWindows() override
-    {
-        m_frame.ScrollWallToGroup(-1);
-        m_frame.RebuildWallWindows();
-    }
-
-private:
-    CMainFrame& m_frame;
-};
-
-}  // namespace
-
-std::unique_ptr<IWindowListContext> MakeFrameWindowListContext(CMainFrame& frame)
-{
-    return std::make_unique<FrameWindowListContext>(frame);
-}
 
 void CExampleView::SaveCurrentPanelWindows()
 {
@@ -58,11 +36,11 @@ void CExampleView::LayoutGridWindows(int pattern)
     std::unique_ptr<IWindowListContext> own;
     IWindowListContext* lists = m_windowLists;
     if (!lists) {
-        CMainFrame* frame = GetMainFrame();
-        if (!frame)
-            return;
-        own = MakeFrameWindowListContext(*frame);
+        if (IWallFrame* frame = DefaultFrame())
+            own = frame->MakeWindowLists();
         lists = own.get();
+        if (!lists)
+            return;
     }
     for (int panel = 0; panel < 4; ++panel) {
         m_wall.windows[panel].clear();

@@ -3,9 +3,9 @@
 // of window records a panel is laid out as, and the cut a window shows after its input's picture
 // size changed. No widget, no device.
 
+#include "app/DeviceRecords.h"
+#include "app/PanelConfig.h"
 #include "devices/contrl/ContrlTypes.h"
-#include "link/DeviceRecords.h"
-#include "wall/view/PanelConfig.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // the device and then in its item; in design mode the rectangle is only converted for the
 // opener. Kept apart from the dialog so it runs without a screen.
 
+#include "app/PanelConfig.h"
 #include "app/Rect.h"
-#include "wall/view/PanelConfig.h"
 
 class CWallPanels;
 class IWallViewContext;

@@ -1,6 +1,6 @@
 #include "wall/editing/CardAudio.h"
 
-#include "cameras/CameraTreeIndex.h"
+#include "app/CameraTreeIndex.h"
 #include "matrix/audio/AudioNameLists.h"
 
 #include <algorithm>

@@ -3,10 +3,11 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "app/Threads.h"
+#include "cameras/IPDecoderCards.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
-#include "link/IPDecoderCards.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/WindowMenuContext.h"
 #include "wall/view/ExampleView.h"
 

@@ -40,7 +40,7 @@ void CExampleView::OnContextMenu(QWidget*, const CPoint&)
 
 void CExampleView::SetMenuContext(IWallMenuContext* context)
 {
-    m_menus = context ? context : m_ownMenus.get();
+    m_menus = context ? context : m_defaults.menus.get();
 }
 
 QPoint CExampleView::CursorGlobalPos() const

@@ -1,9 +1,9 @@
 // Double-click and right button on the wall view.
 #include "wall/view/ExampleView.h"
 
-#include "app/ChangeMonitorProp.h"
 #include "app/FixedText.h"
 #include "app/ModifyName.h"
+#include "matrix/ChangeMonitorProp.h"
 #include "wall/view/LayoutMath.h"
 #include "wall/view/OutputChannelContext.h"
 

@@ -5,6 +5,7 @@
 #include "app/Prompt.h"
 #include "cameras/PTZDialog.h"
 #include "matrix/MatrixManager.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>

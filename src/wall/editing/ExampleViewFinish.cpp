@@ -2,6 +2,7 @@
 // window, a caption button closes, fills, maximises or restores, and a move or resize that
 // changed the window's wall rectangle is sent.
 
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 

@@ -8,10 +8,11 @@
 #include "app/MixMatrixStore.h"
 #include "app/SignalSourceStore.h"
 #include "devices/contrl/Contrl.h"
+#include "settings/CutImageBlackEdgeDlg.h"
 #include "settings/OutputChannelLogPhyMap.h"
 #include "settings/OutputChannelResoluteDlg.h"
-#include "sources/CutImageBlackEdgeDlg.h"
 #include "ui/CommandRouter.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/WallMenuCommands.h"
 
 #include <optional>

@@ -1,7 +1,8 @@
 // The mixed matrix's windows after the processor switched a signal to an output: the windows
 // that show that output take the signal, the kind of the card behind it and its cameras.
-#include "link/IPDecoderCards.h"
+#include "cameras/IPDecoderCards.h"
 #include "wall/commands/LocalCameraDrop.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/view/ExampleView.h"
 
 #include <type_traits>

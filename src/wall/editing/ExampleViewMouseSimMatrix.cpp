@@ -2,6 +2,7 @@
 // a body press picks the window up and the release drops it on the screen under the pointer; a
 // click fits the window to the screens it overlaps; handles resize as on the other processors.
 
+#include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 

@@ -37,11 +37,8 @@ int AddressModeOf(const IWallMenuContext& menus, int protocol)
 
 IScreenCommandContext& CExampleView::ScreenCommandContext()
 {
-    if (!m_screenCommands) {
-        if (!m_ownScreenCommands)
-            m_ownScreenCommands = MakeFrameScreenCommandContext();
-        m_screenCommands = m_ownScreenCommands.get();
-    }
+    if (!m_screenCommands)
+        m_screenCommands = m_defaults.screenCommands.get();
     return *m_screenCommands;
 }
 

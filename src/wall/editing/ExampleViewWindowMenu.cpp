@@ -79,7 +79,7 @@ void CExampleView::BindWindowMenuCommands()
 
 void CExampleView::SetWindowMenuContext(IWindowMenuContext* context)
 {
-    m_windowMenus = context ? context : m_ownWindowMenus.get();
+    m_windowMenus = context ? context : m_defaults.windowMenus.get();
 }
 
 void CExampleView::OnEchoOff()

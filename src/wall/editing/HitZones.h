@@ -5,7 +5,7 @@
 // the view and the routines that act on windows ask the same questions alike.
 
 #include "app/Rect.h"
-#include "wall/editing/WallCursor.h"
+#include "wall/view/WallCursor.h"
 #include "wall/view/WallRecords.h"
 
 #include <vector>

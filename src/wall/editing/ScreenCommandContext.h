@@ -3,7 +3,7 @@
 // contexts: the upper-platform switch and login, the current controller's screen status file,
 // the main frame's processor link, the sender that takes the calls to the screens off the
 // user-interface thread, and the dialogs the commands open. The program answers from the frame
-// and its stores (MakeFrameScreenCommandContext); tests fill a CScreenCommandContext.
+// and its stores (the frame's, in frame/wall/); tests fill a CScreenCommandContext.
 
 #include "display/adjust/AdjustChannelProp.h"
 #include "display/adjust/ScreenFrameSender.h"
@@ -89,8 +89,3 @@ public:
     }
     void ShowMatrixSwitch(int routeClass, int route, QWidget*) override { matrixSwitches.push_back({routeClass, route}); }
 };
-
-// The program's form: g_PlatformLogin, g_nClientSdkHandle and g_strControlIID, the current
-// controller's folder, the main frame's link (HT_CloseConnection on g_lDeviceHandle), the
-// adjustment dialogs' sender and the dialogs themselves.
-std::unique_ptr<IScreenCommandContext> MakeFrameScreenCommandContext();

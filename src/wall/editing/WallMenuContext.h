@@ -2,12 +2,12 @@
 // What the wall's context menus read beyond the view's context: the preview and echo switches,
 // the outside video platform, the main frame's slot-card maps, the audio bound to windows, the
 // mixed-matrix outputs, the screen-control switch, the screen protocols and the texts of the
-// language in use. The program answers from its stores (MakeFrameMenuContext); tests fill a
+// language in use. The program answers from its stores (the frame's, in frame/wall/); tests fill a
 // CWallMenuContext.
 
 #include "app/MapFind.h"
+#include "app/MixOutput.h"
 #include "display/ScreenProtocol.h"
-#include "wall/view/MixOutput.h"
 
 #include <QString>
 
@@ -95,8 +95,3 @@ public:
         return FindInMap(strings, id, text) ? text : QString();
     }
 };
-
-// The program's answers: g_bPreviewRunning, g_bWindowEcho, the platform login block, the main
-// frame's source lists and output cards, CAudioVideoSyncMap, CMixMatrixStore, CModuleConfig,
-// CScreenCtrlSettings for the current controller, GetLanguageText and the string table.
-std::unique_ptr<IWallMenuContext> MakeFrameMenuContext();

@@ -1,7 +1,7 @@
 #pragma once
 // What the window and panel menu commands keep outside the wall view: the names of windows,
 // screens and walls, the ribbon that shows the wall names, and the decoder cards' regions. The program answers from the
-// signal-source store, the interface texts and the main frame (MakeFrameWindowMenuContext);
+// signal-source store, the interface texts and the main frame (the frame's, in frame/wall/);
 // tests fill a CWindowMenuContext.
 
 #include "app/NameSet.h"
@@ -75,7 +75,3 @@ public:
             refreshCard(slot, mode);
     }
 };
-
-// The program's answers: CSignalSourceStore's window names and wall-channel records, the
-// interface texts of the current controller and the main frame's ribbon and card regions.
-std::unique_ptr<IWindowMenuContext> MakeFrameWindowMenuContext();

@@ -2,11 +2,6 @@
 
 #include "app/Threads.h"
 #include "ui/CommandRouter.h"
-#include "wall/editing/ScreenCommandContext.h"
-#include "wall/editing/WallMenuContext.h"
-#include "wall/editing/WindowMenuContext.h"
-#include "wall/view/FrameOutputChannelContext.h"
-#include "wall/view/FrameWallContext.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -16,22 +11,15 @@
 
 #include <algorithm>
 
-CExampleView::CExampleView(QWidget* parent, IWallViewContext* context)
+CExampleView::CExampleView(QWidget* parent, IWallViewContext* context, std::shared_ptr<IWallViewContext> own)
     : QAbstractScrollArea(parent),
-      m_ownContext(context ? nullptr : std::make_unique<CFrameWallContext>()),
+      m_ownContext(context ? nullptr : std::move(own)),
       m_context(context ? context : m_ownContext.get()),
       m_wall(m_context),
       m_layout(m_wall, *m_context, *this),
-      m_ownPaint(std::make_unique<CFramePaintContext>()),
-      m_paint(m_ownPaint.get()),
       m_bitmaps(tagWallBitmaps::Create()),
-      m_ownMenus(MakeFrameMenuContext()),
-      m_menus(m_ownMenus.get()),
-      m_viewCommands(std::make_unique<CCommandRouter>()),
-      m_ownWindowMenus(MakeFrameWindowMenuContext()),
-      m_windowMenus(m_ownWindowMenus.get())
+      m_viewCommands(std::make_unique<CCommandRouter>())
 {
-    m_ownChannels = std::make_unique<CFrameOutputChannelContext>(viewport());
     setFrameShape(QFrame::NoFrame);
     // The cursor shows what a press would do before the button goes down.
     viewport()->setMouseTracking(true);
@@ -50,6 +38,21 @@ CExampleView::~CExampleView()
 {
     // A remote operation waiting for this view gives up rather than reach a view that is gone.
     StopRemoteCalls();
+}
+
+void CExampleView::SetDefaultContexts(tagWallViewDefaults defaults)
+{
+    // A context set in place of the old default stays; one that was the default follows it.
+    const auto follow = [](auto*& current, const auto& before, const auto& after) {
+        if (!current || current == before.get())
+            current = after.get();
+    };
+    follow(m_paint, m_defaults.paint, defaults.paint);
+    follow(m_menus, m_defaults.menus, defaults.menus);
+    follow(m_windowMenus, m_defaults.windowMenus, defaults.windowMenus);
+    follow(m_commands, m_defaults.commands, defaults.commands);
+    follow(m_screenCommands, m_defaults.screenCommands, defaults.screenCommands);
+    m_defaults = std::move(defaults);
 }
 
 bool CExampleView::ProcessorOpensWindows() const

@@ -8,15 +8,15 @@
 // not): the wheel zooms. The view reads the program's state through an IWallViewContext. User-
 // interface thread only.
 
+#include "app/DeviceRecords.h"
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
 #include "cameras/OutsideCameraGroups.h"
-#include "wall/commands/WallCommandContext.h"
-#include "wall/editing/WallCursor.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallBitmaps.h"
+#include "wall/view/WallCursor.h"
 #include "wall/view/WallLabels.h"
 #include "wall/view/WallLayout.h"
 #include "wall/view/WallPaintContext.h"
@@ -41,9 +41,12 @@
 #include <vector>
 
 class CCommandRouter;
-class CMainFrame;
+class IWallFrame;
 class CWorkerThread;
 class IOutputChannelContext;
+class IWallCommandContext;
+class IWallLabelContext;
+class IWindowDevice;
 class IScreenCommandContext;
 class IWallMenuContext;
 class IWindowListContext;
@@ -62,16 +65,36 @@ struct tgaViewCamera;
 // Where the right button last went down on the wall view: client point plus scroll position.
 extern CPoint g_ptRButtonDown;
 
+// The contexts a view falls back on where none is set, or one is set back to null. The main
+// frame's view gets the program's (CFrameWallView); a view made otherwise is given those it uses.
+struct tagWallViewDefaults {
+    std::shared_ptr<IWallPaintContext> paint;
+    std::shared_ptr<IWallLabelContext> labels;
+    std::shared_ptr<IOutputChannelContext> channels;
+    std::shared_ptr<IWallCommandContext> commands;
+    std::shared_ptr<IWallMenuContext> menus;
+    std::shared_ptr<IWindowMenuContext> windowMenus;
+    std::shared_ptr<IScreenCommandContext> screenCommands;
+    // The frame the scene calls, restore points and window placement go to when no frame is
+    // named.
+    std::shared_ptr<IWallFrame> frame;
+};
+
 class CExampleView : public QAbstractScrollArea, public IWallLayoutHost {
     Q_OBJECT
     // Before the members that hold on to the context.
-    std::unique_ptr<IWallViewContext> m_ownContext;
+    std::shared_ptr<IWallViewContext> m_ownContext;
     IWallViewContext* m_context = nullptr;
 
 public:
-    // Without a context the view answers from the main frame and the program's globals.
-    explicit CExampleView(QWidget* parent = nullptr, IWallViewContext* context = nullptr);
+    // The view reads the program's state through `context`, or through `own` (which it keeps)
+    // when context is null; one of them must be given.
+    CExampleView(QWidget* parent, IWallViewContext* context, std::shared_ptr<IWallViewContext> own = nullptr);
     ~CExampleView() override;
+
+    // The contexts the view falls back on (see tagWallViewDefaults).
+    void SetDefaultContexts(tagWallViewDefaults defaults);
+    IWallFrame* DefaultFrame() const { return m_defaults.frame.get(); }
 
     IWallViewContext& Context() const { return *m_context; }
 
@@ -163,7 +186,7 @@ public:
     int OpenWindowOnDevice(int nPos, int* pReserved);
     // Processor type 2: the window snapped to whole screens and opened. frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
-                                  CMainFrame* frame);
+                                  IWallFrame* frame);
     // The lowest free window number of the panel (kind 5: 10000, 10002, ...). -1 when the
     // panel's 256 numbers are all taken.
     int AllocWindowNumber(int kind, int panel) const;
@@ -174,13 +197,13 @@ public:
     // The random source of the window colours (std::rand unless a test sets one).
     void SetColorRandom(std::function<int()> random) { m_random = std::move(random); }
     // The send and drop operations' context: the program's unless one is given (tests); the
-    // context must outlive the view. Null goes back to the program's.
+    // context must outlive the view. Null goes back to the default.
     void SetCommandContext(IWallCommandContext* context);
     IWallCommandContext& CommandContext();
     // Sets the camera streams of an IP decoder card window (kinds 11 and 14) again from the
     // camera map; frame may be null. Until cameras are mapped to card channels there is nothing
     // to set.
-    void RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* frame);
+    void RestoreIpCardStreams(const tagWallWindow* item, IWallFrame* frame);
     // ---- Windows drawn from the monitor tree and the local camera tree ----
     // Switches the matrix input to a matrix output wired to the processor and gives the processor
     // input (and sub-input) that then shows it. When every wired output already feeds a window the
@@ -322,14 +345,14 @@ public:
     // group's whole screens, 5 always on panel 0's list and never opened remotely; other types,
     // and a group outside 0..3, add nothing (0). frame is not read; the frame's lists are the
     // caller's. User-interface thread only: called elsewhere nothing changes and 0 comes back.
-    int OpenWindowFromRemote(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
-    int AddRemoteWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
-    int AddRemoteMixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
-    int AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, CMainFrame* pFrame);
+    int OpenWindowFromRemote(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
+    int AddRemoteWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
+    int AddRemoteMixWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
+    int AddRemoteSimMatrixWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame);
     // Opens the window (of the panel lists) by its alarm-window record on the processor: the
     // device result, 0 without a call when no record of processor type 2 or 4 has its key.
     // Type 4 takes the record's cut into rcSourceCut and saves the device block.
-    int OpenAlarmBoundWindow(tagWallWindow* window, CMainFrame* pFrame);
+    int OpenAlarmBoundWindow(tagWallWindow* window, IWallFrame* pFrame);
 
     // The three steps of a remote open, split where the processor is called so that the call
     // can be made on another thread: Begin adds the window (user-interface thread), Send makes
@@ -367,24 +390,24 @@ public:
     // registry; 1 for a panel outside 0..3 or a screen outside the grid (nothing changes); 4
     // otherwise: an input below 1 or a processor type other than 4 (nothing changes), nothing
     // opened on the processor, no decoder-card input, an unknown camera.
-    int OpenCameraOnScreen(int panel, int screen, int input, int placement, CMainFrame* frame,
+    int OpenCameraOnScreen(int panel, int screen, int input, int placement, IWallFrame* frame,
                            const QString& cameraText);
     // Processor type 4: every window whose number the registry lists is closed, in every panel,
     // on the processor and in the view, and the list is emptied. 0 when a window was closed, 1
     // when none, 2 when the first source list holds no decoder-card input; 0 for other types.
-    int CloseRegisteredWindows(CMainFrame* frame);
+    int CloseRegisteredWindows(IWallFrame* frame);
     // The window bound to the alarm channel (the first alarm-window record of the processor
     // type's list with that key; types 2, 4 and 5) joins its panel and is opened on the
     // processor. A record naming a panel outside 0..3 or an input below 1 is skipped. 1 when the
     // processor opened it, else 0.
-    int OpenAlarmLinkedWindows(int alarmChannel, CMainFrame* frame);
+    int OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame);
     // With a frame and processor type 2, 4 or 5: the scene (index sceneId - 1) is called on the
     // processor, on the panel when it keeps group scenes, and logged; a refusal returns 0 with
     // nothing changed. Then the matrices' scene sceneId, and the view rebuilt from the stored
     // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
     // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). 1; 0 also for a
     // panel outside 0..3, an id outside 1..320, or a window the view would not take.
-    int CallSceneOnDevice(CMainFrame* frame, int panel, int sceneId);
+    int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
 
@@ -587,7 +610,7 @@ public:
     // An id without a handler does nothing.
     CCommandRouter& ViewCommands() { return *m_viewCommands; }
     // What the menus read of the program; tests give their own (it must outlive the view). Null
-    // goes back to the program's.
+    // goes back to the default.
     void SetMenuContext(IWallMenuContext* context);
     IWallMenuContext& MenuContext() const { return *m_menus; }
     // The number of display screens of the panel selected either way; *out is always set to 1.
@@ -647,7 +670,7 @@ public:
     // into columns x rows equal cells; 0 when none holds it.
     int ScreenCellAt(const CPoint& pt) const;
     // Where the menu commands keep names; tests give their own (it must outlive the view). Null
-    // goes back to the program's.
+    // goes back to the default.
     void SetWindowMenuContext(IWindowMenuContext* context);
     IWindowMenuContext& WindowMenuContext() const { return *m_windowMenus; }
     // Press on the wall of processor types 0, 4, 5: a handle, a body, a caption button or the
@@ -702,9 +725,9 @@ public:
     // ---- Output channels (processor types 1 and 3) ----
 
     // What the routing grid reads of the program; tests give their own (it must outlive the
-    // view). Null goes back to the program's.
+    // view). Null goes back to the default.
     void SetOutputChannelContext(IOutputChannelContext* context) { m_channels = context; }
-    IOutputChannelContext& OutputChannelContext() const { return m_channels ? *m_channels : *m_ownChannels; }
+    IOutputChannelContext& OutputChannelContext() const { return m_channels ? *m_channels : *m_defaults.channels; }
     // Rebuilds the routing grid (update 0) or moves its lines (update 1), then repaints. At most
     // 144 outputs get a column: the routes end there.
     void LayoutOutputChannels(int update);
@@ -730,9 +753,9 @@ public:
     // after a call without bRebuild; else the result of the last window sent (0 when none was,
     // and at once when one fails: the rest of the scene is then left out). frame null: the main
     // frame's.
-    virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, CMainFrame* frame);
+    virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
-    // (tests); the context must outlive the view. Null goes back to the program's.
+    // (tests); the context must outlive the view. Null goes back to the default.
     void SetSceneCallContext(ISceneCallContext* context) { m_sceneCalls = context; }
     // A window read back from the processor or rebuilt from a scene, which keep no colours,
     // coloured the way an opened one is, so its body never comes out black under black text.
@@ -827,14 +850,14 @@ public:
     // an open processor link is closed first.
     int SendScreenWallScene(int panel, int save, int scene);
     // What the screen commands read and call: the program's unless one is given (tests); the
-    // context must outlive the view. Null goes back to the program's.
+    // context must outlive the view. Null goes back to the default.
     void SetScreenCommandContext(IScreenCommandContext* context) { m_screenCommands = context; }
     IScreenCommandContext& ScreenCommandContext();
 
     // ---- Painting (user-interface thread) ----
 
     // The program's stores answer what painting reads unless a context is given (tests); the
-    // context must outlive the view. Null goes back to the program's.
+    // context must outlive the view. Null goes back to the default.
     void SetPaintContext(IWallPaintContext* context);
     IWallPaintContext& PaintContext() const { return *m_paint; }
     // One paint pass over the exposed part of the viewport into the back buffer: the picture of
@@ -906,7 +929,7 @@ public:
     virtual QString ScreenNameText(int panel, int screen);
 
     // What the texts read of the program's stores; tests give their own (it must outlive the
-    // view). Null goes back to the program's.
+    // view). Null goes back to the default.
     void SetLabelContext(IWallLabelContext* context) { m_labels = context; }
     IWallLabelContext& LabelContext() const;
     // The text heights and matrix switch the label lines follow: the pass's while one is in
@@ -1056,7 +1079,7 @@ private:
     // refused, 1 the monitor updated.
     int PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, int input, int matrix, int* output);
     std::vector<tagWallWindow> m_vecSavedWindows[4];
-    IWindowListContext* m_windowLists = nullptr;  // null: the program's
+    IWindowListContext* m_windowLists = nullptr;  // null: the default
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;
@@ -1065,7 +1088,7 @@ private:
     CSize m_szTotal;
 
     // Painting.
-    std::unique_ptr<IWallPaintContext> m_ownPaint;
+    tagWallViewDefaults m_defaults;
     IWallPaintContext* m_paint = nullptr;
     tagWallBitmaps m_bitmaps;
     QImage m_backBuffer;
@@ -1080,20 +1103,16 @@ private:
     tagPassLook PassLook() const { return m_pass ? *m_pass : ReadPassLook(); }
     const tagPassLook* m_pass = nullptr;
 
-    IWallLabelContext* m_labels = nullptr;  // null: the program's
-    std::unique_ptr<IOutputChannelContext> m_ownChannels;
-    IOutputChannelContext* m_channels = nullptr;  // null: the program's
+    IWallLabelContext* m_labels = nullptr;  // null: the default
+    IOutputChannelContext* m_channels = nullptr;  // null: the default
     // Sending and dropping.
-    std::unique_ptr<IWallCommandContext> m_ownCommands;
     IWallCommandContext* m_commands = nullptr;
     std::function<int()> m_random;
     // Context menus.
-    std::unique_ptr<IWallMenuContext> m_ownMenus;
     IWallMenuContext* m_menus = nullptr;
     std::unique_ptr<CCommandRouter> m_viewCommands;
     // Screen commands.
-    std::unique_ptr<IScreenCommandContext> m_ownScreenCommands;
-    IScreenCommandContext* m_screenCommands = nullptr;  // null: the program's
+    IScreenCommandContext* m_screenCommands = nullptr;  // null: the default
     void RegisterScreenCommands();
     void OnScreenPower(int on);
     // The screen-range record of the selection on the panel; false without a selection.
@@ -1101,7 +1120,6 @@ private:
     // Whether the operator may operate every screen of the selection's bounding box; logged when
     // not.
     bool MayOperateSelectedScreens(int panel, unsigned command);
-    std::unique_ptr<IWindowMenuContext> m_ownWindowMenus;
     IWindowMenuContext* m_windowMenus = nullptr;
     // Decoder-card split changes: the cards with one under way and the workers talking to them.
     std::set<int> m_cardModesUnderWay;
@@ -1110,14 +1128,14 @@ private:
     void OnCardModeExchanged(int slot, int mode, int done);
     void FinishCardMode(int slot, int mode);
     std::function<QPoint()> m_cursorSource;
-    ISceneCallContext* m_sceneCalls = nullptr;  // null: the program's
+    ISceneCallContext* m_sceneCalls = nullptr;  // null: the frame's
     // The scene calls' context: the one set, else the frame's (made into `own`); null without
     // either.
-    ISceneCallContext* SceneCalls(CMainFrame* frame, std::unique_ptr<ISceneCallContext>& own);
+    ISceneCallContext* SceneCalls(IWallFrame* frame, std::unique_ptr<ISceneCallContext>& own);
     // Remote and alarm operations.
-    bool RunOnWall(CMainFrame* frame, const std::function<void()>& fn);
+    bool RunOnWall(IWallFrame* frame, const std::function<void()>& fn);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
-    int RebuildFromRemoteScene(CMainFrame* frame, int panel, int sceneId, QList<int>& windows);
+    int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.
     int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);

@@ -1,16 +1,16 @@
 // The windows the main frame hands to the wall view after reading them from the processor.
 #include "wall/view/ExampleView.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/TessalyApp.h"
-#include "cameras/CameraTreeIndex.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
-#include "frame/MainFrame.h"
+#include "wall/view/WallFrame.h"
 
 #include <QScrollBar>
 
-void CExampleView::RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* frame)
+void CExampleView::RestoreIpCardStreams(const tagWallWindow* item, IWallFrame* frame)
 {
     if (!item || (item->nKind != 11 && item->nKind != 14))
         return;
@@ -22,7 +22,7 @@ void CExampleView::RestoreIpCardStreams(const tagWallWindow* item, CMainFrame* f
 
     if (login.nEnable == 1) {
         // The upper platform's camera of each picture, when its device tree still holds it.
-        const CMainFrame* source = frame ? frame : GetMainFrame();
+        const IWallFrame* source = frame ? frame : DefaultFrame();
         const int pictures = source ? source->GetSourceSplitCount(input) : 1;
         const int device = theApp.GetClientDeviceIndex();
         const CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();

@@ -50,8 +50,7 @@ tagLabelPictures PicturesOf(const CExampleView& view, const tagWallWindow& windo
 
 IWallLabelContext& CExampleView::LabelContext() const
 {
-    static CFrameLabelContext program;
-    return m_labels ? *m_labels : program;
+    return m_labels ? *m_labels : *m_defaults.labels;
 }
 
 void CExampleView::DrawLabelLines(QPainter& dc, const std::vector<tagLabelLine>& lines)

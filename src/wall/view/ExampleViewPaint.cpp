@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+int g_bWindowEcho = 0;
+
 namespace {
 
 const QColor kBackground(220, 220, 220);
@@ -16,7 +18,7 @@ const QColor kBackground(220, 220, 220);
 
 void CExampleView::SetPaintContext(IWallPaintContext* context)
 {
-    m_paint = context ? context : m_ownPaint.get();
+    m_paint = context ? context : m_defaults.paint.get();
 }
 
 CExampleView::tagPassLook CExampleView::ReadPassLook() const

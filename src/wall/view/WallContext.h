@@ -3,7 +3,7 @@
 // current controller, the panel shown, and the main frame's configuration of each panel.
 // The application answers from its own state; tests fill a CWallContext per case.
 
-#include "wall/view/PanelConfig.h"
+#include "app/PanelConfig.h"
 
 class IWallContext {
 public:

@@ -7,8 +7,8 @@
 // CWallPaintContext.
 
 #include "app/DisplaySettings.h"
+#include "app/MixOutput.h"
 #include "cameras/LocalPlatform.h"
-#include "wall/view/MixOutput.h"
 
 #include <QString>
 
@@ -127,28 +127,6 @@ private:
         out = it->second;
         return true;
     }
-};
-
-// The program's answers: CDisplaySettings, the language's interface font, the wall's switches,
-// the main frame's input list 0, the local camera platform, the mixed-matrix store of the
-// current controller, the audio-video map, the string table and g_JpegFrameCache.
-class CFramePaintContext : public IWallPaintContext {
-public:
-    tagDisplaySettings DisplaySettings() const override;
-    void SetZoomFactor(float factor) override;
-    int ScaleSize(int size) const override;
-    QString InterfaceFace() const override;
-    int WindowEcho() const override;
-    int ShowScreenNames(int panel) const override;
-    int MatrixControl() const override;
-    bool FindSource(int channel, tagPaintSource& out) const override;
-    int SourceSplitCount(int channel) const override;
-    std::vector<tagPictureRegion> PictureRegions(int input) const override;
-    bool FindOutputRecord2(int signal, tagMixOutput& out) const override;
-    bool FindLogicalOutput(int logical, tagMixOutput& out) const override;
-    bool DeviceOutputOfWindow(int window, int& output) const override;
-    QString ResourceString(unsigned id) const override;
-    const CJpegFrameCache* FrameCache() const override;
 };
 
 // Window echo (live previews in the windows), switched by the window menu.

@@ -3,7 +3,7 @@
 // screens of a display-panel wall and the matrix-preview polygons.
 
 #include "app/Rect.h"
-#include "frame/ScreenStatus.h"
+#include "wall/view/ScreenStatus.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // logged-in operator's screens. The application answers from the frame and the globals
 // (CFrameWallContext); tests fill a CWallViewContext.
 
+#include "app/SettingRecords.h"
 #include "app/UserRights.h"
-#include "frame/FrameSettings.h"
-#include "frame/ScreenStatus.h"
+#include "wall/view/ScreenStatus.h"
 #include "wall/view/WallContext.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // disables it does nothing when it arrives anyway, and the commands of the window as a whole.
 #include "FrameCommandsFixture.h"
 
-#include "app/Korvaths500Config.h"
+#include "link/Korvaths500Config.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
 #include "ui/UiPalette.h"

@@ -10,11 +10,11 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/wall/FrameWallView.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/WallFixture.h"
-#include "wall/view/ExampleView.h"
 
 #include <QJsonArray>
 
@@ -199,7 +199,7 @@ protected:
     testsupport::PromptRecorder m_prompts;
     bool m_bPlatform = false;
     CWallViewContext context;
-    CExampleView view{nullptr, &context};
+    CFrameWallView view{nullptr, &context};
 };
 
 }  // namespace walltest

@@ -4,7 +4,7 @@
 
 #include "app/DialogResult.h"
 #include "support/ModalScript.h"
-#include "sources/WindowProp.h"
+#include "wall/commands/WindowProp.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,0 +1,7 @@
+#include "app/SchemeListTable.h"
+
+CSchemeListTable* GetSchemeListTable()
+{
+    static CSchemeListTable table;
+    return &table;
+}

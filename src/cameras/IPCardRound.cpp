@@ -1,0 +1,181 @@
+#include "cameras/IPCardRound.h"
+
+#include "cameras/DecoderCardLink.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcIPCards, "tessaly.link.ipcards", QtInfoMsg)
+
+std::mutex g_csIPCardTable;
+
+namespace {
+
+constexpr int kDecoderCardType = 14;
+constexpr int kReplyBytes = 1024;
+
+std::atomic<int> g_nTestDeadline {0};
+std::atomic<int> g_nLateAnswers {0};
+
+// The card workers. A worker stays after its card, waiting for the next round's card, so a
+// round does not pay for making and tearing down a thread per card (on a busy machine that costs
+// more than the exchange itself). A round hands each card to a worker of its own: one that waits
+// if there is one, a new one otherwise, so every card of a round is asked at once however many
+// there are, and a worker still busy with a slow card of an earlier round never holds up a new
+// round. Workers end only when asked to (JoinAll), after the cards they were handed.
+class CardWorkers {
+public:
+    ~CardWorkers() { JoinAll(); }
+
+    void Start(tagIPCardJob* job)
+    {
+        std::lock_guard lock(m_lock);
+        m_jobs.push_back(job);
+        // Every waiting worker not yet spoken for takes one job; the rest need new workers.
+        if (static_cast<int>(m_jobs.size()) > m_nWaiting)
+            m_threads.emplace_back([this] { Work(); });
+        else
+            m_wake.notify_one();
+    }
+
+    // Lets every worker finish the cards it holds or waits for, then ends and joins them all.
+    // Later rounds start new workers.
+    void JoinAll()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(m_lock);
+            m_bStopping = true;
+            threads.swap(m_threads);
+        }
+        m_wake.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+        std::lock_guard lock(m_lock);
+        m_bStopping = false;
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            ++m_nWaiting;
+            m_wake.wait(lock, [this] { return m_bStopping || !m_jobs.empty(); });
+            --m_nWaiting;
+            if (m_jobs.empty())
+                return;  // stopping, nothing left to ask
+            tagIPCardJob* job = m_jobs.front();
+            m_jobs.pop_front();
+            lock.unlock();
+            IPCardUrlThreadProc(job);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<tagIPCardJob*> m_jobs;  // handed to the workers, not yet taken
+    int m_nWaiting = 0;                // workers waiting for a job
+    bool m_bStopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+CardWorkers& Workers()
+{
+    static CardWorkers workers;
+    return workers;
+}
+
+bool OnUiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+void IPCardUrlThreadProc(tagIPCardJob* pJob)
+{
+    std::unique_ptr<tagIPCardJob> job(pJob);
+    ipcard::tagCardUrls urls;
+    bool read = false;
+    CDecoderCardLink link;
+    if (!link.Open(job->szIp, 2000, 2000, 2000)) {
+        qCDebug(lcIPCards, "\n Connection IP : %s 失败", job->szIp);
+    } else {
+        qCDebug(lcIPCards, "\n Connection IP : %s", job->szIp);
+        if (job->nCardType == kDecoderCardType) {
+            std::string reply;
+            if (link.Send(ipcard::UrlsCommand(job->nCard)) && link.Receive(kReplyBytes, &reply))
+                read = ipcard::ParseUrlReply(reply, &urls);
+            else
+                qCDebug(lcIPCards, "\n 没有读到URL 数据,失败");
+        }
+        link.Close();
+    }
+
+    std::lock_guard lock(g_csIPCardTable);
+    tagIPCardRoundState& round = *job->pRound;
+    if (read) {
+        if (round.bClosed) {
+            ++g_nLateAnswers;
+            qCInfo(lcIPCards) << "decoder card" << job->nCard << "answered after its round had ended; dropped";
+        } else {
+            round.answers.emplace_back(job->nCard, std::move(urls));
+        }
+    }
+    --round.nPending;
+    round.changed.notify_all();
+}
+
+std::vector<std::pair<int, ipcard::tagCardUrls>> CIPCardRound::Run(std::vector<tagIPCardJob> jobs)
+{
+    auto round = std::make_shared<tagIPCardRoundState>();
+    round->nPending = static_cast<int>(jobs.size());
+    const int ms = g_nTestDeadline.load() > 0 ? g_nTestDeadline.load() : kRoundMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (tagIPCardJob& job : jobs) {
+        job.pRound = round;
+        Workers().Start(new tagIPCardJob(std::move(job)));
+    }
+
+    std::unique_lock lock(g_csIPCardTable);
+    if (OnUiThread()) {
+        // The window keeps painting while the cards are asked; the operator's input waits.
+        while (round->nPending > 0 && std::chrono::steady_clock::now() < deadline) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            lock.lock();
+            round->changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
+                                                                   std::chrono::milliseconds(10)),
+                                      [&] { return round->nPending == 0; });
+        }
+    } else {
+        round->changed.wait_until(lock, deadline, [&] { return round->nPending == 0; });
+    }
+    round->bClosed = true;
+    return std::move(round->answers);
+}
+
+void CIPCardRound::SetTestDeadline(int ms)
+{
+    g_nTestDeadline = ms;
+}
+
+int CIPCardRound::LateAnswers()
+{
+    return g_nLateAnswers.load();
+}
+
+void CIPCardRound::JoinWorkers()
+{
+    Workers().JoinAll();
+}

@@ -1,7 +1,0 @@
-#include "cameras/SchemeListTable.h"
-
-CSchemeListTable* GetSchemeListTable()
-{
-    static CSchemeListTable table;
-    return &table;
-}

@@ -1,0 +1,12 @@
+#include "display/PowerOffLock.h"
+
+#include "app/Globals.h"
+
+#include <QWidget>
+
+void ClearPowerOffLock(QWidget* window)
+{
+    g_nPowerOffState = 0;
+    if (window)
+        window->update();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The outside display-wall controller of the current controller (the Mitsubishi walls of screen
+// protocol 28): every screen of the wall listens on a TCP address of its own and takes short text
+// commands, one per carriage return. The file Controllers\<n>\Config\MITSUIBISHI.txt lists the
+// address of each screen, the windows laid on the wall and the pixel size of one screen.
+//
+// CallInput, CallDisplayMemory, PictureInPicture and SetPower give every screen a worker of its
+// own, so that the screens of one window change at about the same time, and return at once;
+// DisableWindow and OpenWindow run on the calling thread. A worker takes a copy of its screen's
+// address, so a Load while it runs takes nothing from under it. Nothing is reported: a screen
+// without an address gets nothing, one that does not answer costs its worker the time-outs, and
+// the screens' replies are read and ignored.
+//
+// The lists, the sizes and the file are the user-interface thread's: Load, RemoveWindow,
+// AddWindow and ModifyWindow change them there.
+
+#include <QString>
+
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+class CWorkerThread;
+
+// One screen's address: its number (1 to 60), dotted IPv4 text and TCP port.
+struct tagMitsubishiAddress {
+    int nScreenId = 0;
+    char szIP[64] = {};
+    int nPort = 0;
+};
+
+// A window laid on the wall over whole screens: 0-based first and last column and row, both ends
+// included, and the number the wall code attaches to it.
+struct tagMitsubishiWindow {
+    int nWinId = 0;
+    int nFirstCol = 0;
+    int nFirstRow = 0;
+    int nLastCol = 0;
+    int nLastRow = 0;
+    int nValue = 0;
+};
+
+class CMitsubishiWallControl {
+public:
+    // Waits ms, or less when the stop token asks the worker to end; false then.
+    using Sleeper = std::function<bool(std::stop_token stop, unsigned ms)>;
+
+    // The file holds window and screen keys "1" to "60" only.
+    static constexpr int kMaxKey = 60;
+    static constexpr unsigned kMemoryPauseMs = 100;   // before the mute is lifted again
+    static constexpr unsigned kOpenPauseMs = 1000;    // before the opened window is enabled
+
+    static CMitsubishiWallControl* GetInstance();
+    // Stops the workers still running (see StopWorkers).
+    ~CMitsubishiWallControl();
+    CMitsubishiWallControl(const CMitsubishiWallControl&) = delete;
+    CMitsubishiWallControl& operator=(const CMitsubishiWallControl&) = delete;
+
+    // Keeps the path and reads the windows, the screens' addresses and the screen size from it.
+    void Load(QString path);
+
+    // One worker per screen number; each returns at once.
+    void CallInput(std::vector<int> screenIds, int input);
+    void CallDisplayMemory(int memory, std::vector<int> screenIds);
+    void PictureInPicture(std::vector<int> screenIds, int first, int second);
+    // on 1 switches the screens on, 0 off; any other value sends nothing.
+    void SetPower(std::vector<int> screenIds, int on);
+
+    // On the calling thread, screen after screen.
+    void DisableWindow(int winId, std::vector<int> screenIds);
+    // On the calling thread: nine lines, each on a connection of its own, each line to every
+    // screen of the list before the next. The end column and row are one past the window's last.
+    void OpenWindow(int winId, int input, int firstCol, int endCol, int firstRow, int endRow,
+                    std::vector<int> screenIds);
+
+    // Takes the first window of that number off the list and gives the numbers of its screens,
+    // row by row (number = row x columns + column + 1); empties the window's key in every case.
+    std::vector<int> RemoveWindow(int winId, int columns);
+    // The windows the new one meets take its value, and the last of them gives the result; with
+    // none met, a new window under the lowest free number. That record is written to the file.
+    // 0 when a new window would need a number above 60 (the file could not give it back).
+    int AddWindow(int firstCol, int firstRow, int lastCol, int lastRow, int value);
+    // Sets the first window of that number, if any, and writes the key in every case.
+    void ModifyWindow(int winId, int firstCol, int firstRow, int lastCol, int lastRow, int value);
+    // The value of the first window covering the cell; 0 when none does.
+    int FindWindowValue(int row, int col) const;
+
+    QString GetPath() const { return m_strPath; }
+    const std::vector<tagMitsubishiAddress>& GetAddressList() const { return m_vecAddress; }
+    const std::vector<tagMitsubishiWindow>& GetWindowList() const { return m_vecWindow; }
+
+    // Pixel width and height of one screen.
+    int nHSize = 1920;
+    int nVSize = 1080;
+
+    // Asks every worker to end (between two lines or during a pause) and waits for them; one
+    // still waiting on its screen ends within the channel's time-outs, by itself.
+    void StopWorkers();
+    // Workers not yet ended, and the screens they serve.
+    int RunningWorkers();
+    std::vector<int> BusyScreens();
+    // True when every worker ended within ms.
+    bool WaitWorkers(unsigned ms);
+
+    // For tests: the pauses (null: real ones) and the channel's time-outs (3000 ms each unless
+    // told).
+    void SetSleeper(Sleeper sleeper);
+    void SetTimeouts(int connectMs, int receiveMs, int sendMs);
+
+private:
+    CMitsubishiWallControl();
+
+    // One line to a screen, with what goes with it.
+    struct Line {
+        std::string strText;    // without its carriage return
+        bool bReply = false;    // one reply is read after it
+        unsigned nPauseMs = 0;  // waited before it is sent
+    };
+    struct Channel {
+        int nConnectMs = 3000;
+        int nReceiveMs = 3000;
+        int nSendMs = 3000;
+    };
+    struct Worker;
+
+    // The first address record of the screen; false when it has none.
+    bool FindAddress(int screenId, tagMitsubishiAddress* address) const;
+    // Starts one worker per screen with an address; lines(screen) gives its exchange, trace(address)
+    // what it first writes to the debug output.
+    void StartWorkers(const std::vector<int>& screenIds, const std::function<std::vector<Line>(int)>& lines,
+                      const std::function<QString(const tagMitsubishiAddress&)>& trace);
+    // One exchange on one connection; false when it was stopped.
+    static bool RunExchange(std::stop_token stop, const tagMitsubishiAddress& address, const std::vector<Line>& lines,
+                            const Channel& channel, const Sleeper& sleeper);
+    void WriteWindow(int winId, const tagMitsubishiWindow& window) const;
+    Sleeper CurrentSleeper() const;
+
+    std::vector<tagMitsubishiAddress> m_vecAddress;
+    std::vector<tagMitsubishiWindow> m_vecWindow;
+    QString m_strPath;
+
+    Channel m_channel;
+    Sleeper m_sleeper;
+    std::mutex m_workerLock;
+    std::vector<Worker> m_workers;
+};

@@ -1,0 +1,40 @@
+#include "frame/cameras/ViewCameraWall.h"
+
+#include "wall/commands/LocalCameraDrop.h"
+#include "wall/commands/OutsideCameraDrop.h"
+#include "wall/view/ExampleView.h"
+
+bool CViewCameraWall::IsOnViewport(const QPoint& global) const
+{
+    return m_view->IsOnViewport(global);
+}
+
+int CViewCameraWall::DropCameraAt(int cameraId, const CPoint& ptScreen)
+{
+    return CLocalCameraDrop(*m_view).DropCameraAt(cameraId, ptScreen);
+}
+
+int CViewCameraWall::PutCameraOnSelectedWindow(int cameraKey)
+{
+    return CLocalCameraDrop(*m_view).PutCameraOnSelectedWindow(cameraKey);
+}
+
+int CViewCameraWall::PutMebellCameraOnSelectedWindows(int cameraId)
+{
+    return COutsideCameraDrop(*m_view).PutMebellCameraOnSelectedWindows(cameraId);
+}
+
+int CViewCameraWall::DropMebellCameraAt(int cameraId, const QPoint& global)
+{
+    return COutsideCameraDrop(*m_view).DropMebellCameraAt(cameraId, global);
+}
+
+int CViewCameraWall::PutMingSoftCameraOnSelectedWindow(int group, int camera)
+{
+    return COutsideCameraDrop(*m_view).PutMingSoftCameraOnSelectedWindow(group, camera);
+}
+
+int CViewCameraWall::DropMingSoftCameraAt(int group, int camera, const QPoint& global)
+{
+    return COutsideCameraDrop(*m_view).DropMingSoftCameraAt(group, camera, global);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The camera trees' wall in the running program: a wall view (the frame's, or one a test makes),
+// whose camera drops the window commands make.
+
+#include "cameras/CameraWall.h"
+
+class CExampleView;
+
+class CViewCameraWall : public ICameraWall {
+public:
+    explicit CViewCameraWall(CExampleView* view = nullptr) : m_view(view) {}
+    void SetView(CExampleView* view) { m_view = view; }
+
+    bool IsOnViewport(const QPoint& global) const override;
+    int DropCameraAt(int cameraId, const CPoint& ptScreen) override;
+    int PutCameraOnSelectedWindow(int cameraKey) override;
+    int PutMebellCameraOnSelectedWindows(int cameraId) override;
+    int DropMebellCameraAt(int cameraId, const QPoint& global) override;
+    int PutMingSoftCameraOnSelectedWindow(int group, int camera) override;
+    int DropMingSoftCameraAt(int group, int camera, const QPoint& global) override;
+
+private:
+    CExampleView* m_view;
+};

@@ -1,0 +1,347 @@
+// The device state of the screen groups read after a connect and after a scene call: enable
+// state, splicing grid, output resolution and timing, the windows open on each group; the SDI
+// matrix's routes; the window records relinked to card channels and the input preview strips.
+#include "frame/MainFrame.h"
+
+#include "app/DeviceList.h"
+#include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/Log.h"
+#include "app/ResolutionFileManger.h"
+#include "app/TessalyApp.h"
+#include "devices/clientsdk/ClientSDK.h"
+#include "devices/contrl/Contrl.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/SDIMatrixFormView.h"
+#include "matrix/SDIMatrixRouting.h"
+#include "scenes/SceneStore.h"
+#include "wall/view/DeviceWindowRect.h"
+#include "wall/view/ExampleView.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kGroups = 4;
+constexpr int kLowPreviewSlots = 64;  // slot ids of the first preview strip
+
+bool IsGroup(int group)
+{
+    return group >= 0 && group < kGroups;
+}
+
+// The processor's window list of the group; false when it could not be read.
+bool ReadWindowList(int group, std::vector<tagWINDOWITEM>* items)
+{
+    tagWINCONTEXTLIST* list = nullptr;
+    if (!HT_QueryWindowList(g_lDeviceHandle, group, &list) || !list)
+        return false;
+    const bool valid = list->nCount >= 0 && (list->nCount == 0 || list->pItems);
+    if (valid)
+        items->assign(list->pItems, list->pItems + list->nCount);
+    HT_DestroyWindowList(&list);
+    return valid;
+}
+
+bool ReadResolution(int group, tagSCREEN_RESOLUTIONEX* resolution, long* mode)
+{
+    resolution->nGroup = group;
+    return HT_GetScreenWallResolution(g_lDeviceHandle, resolution, mode) != 0;
+}
+
+// The device index whose input cards and card regions the windows refer to: the platform's
+// processor in upper-platform mode, else 0. -1 when the platform's one has no slot.
+int CurrentDeviceIndex()
+{
+    if (theApp.g_PlatformLogin.nEnable != 1)
+        return 0;
+    const int device = theApp.GetClientDeviceIndex();
+    return device >= 0 && device < CBCGPTessalyApp::kClientSdkSlots ? device : -1;
+}
+
+}  // namespace
+
+// ---- Reading a group ----------------------------------------------------------------------------
+
+tagGroupState CMainFrame::ReadGroupFromDevice(int nGroup)
+{
+    tagGroupState state;
+    state.nGroup = nGroup;
+    state.bEnableRead = HT_GetScreenWallEnableStatus(g_lDeviceHandle, nGroup, &state.nEnable) != 0;
+    state.mode.nGroup = nGroup;
+    state.bModeRead = HT_GetCombMode(g_lDeviceHandle, &state.mode) != 0;
+    // The resolution belongs to the grid: without the grid it is not read.
+    if (state.bModeRead)
+        state.bResolutionRead = ReadResolution(nGroup, &state.resolution, &state.lResolutionMode);
+    state.bWindowsRead = ReadWindowList(nGroup, &state.windows);
+    return state;
+}
+
+void CMainFrame::ReadGroupState(int nGroup)
+{
+    const tagGroupState state = ReadGroupFromDevice(nGroup);
+    RunOnUi([&] { TakeGroupState(state); });
+}
+
+void CMainFrame::TakeGroupState(const tagGroupState& state)
+{
+    const int group = state.nGroup;
+    if (!IsGroup(group))
+        return;
+    m_vecGroupWindows[group].clear();
+    tagPanelConfig& record = m_PanelConfig[group];
+    if (state.bEnableRead)
+        record.bEnabled = state.nEnable;
+    if (state.bModeRead) {
+        // A grid of no columns or rows is no grid: the configured one stays. The gaps are
+        // always the processor's.
+        if (state.mode.nCols > 0)
+            record.nCols = state.mode.nCols;
+        if (state.mode.nRows > 0)
+            record.nRows = state.mode.nRows;
+        record.nGapH = state.mode.nGapH;
+        record.nGapV = state.mode.nGapV;
+        if (state.bResolutionRead)
+            TakeGroupResolution(group, state.resolution, state.lResolutionMode);
+    }
+    CMatrixManager::GetInstance().ClearGroupWindows(group);
+    if (!state.bWindowsRead)
+        return;
+    TakeWindowList(group, state.windows, 0);
+}
+
+void CMainFrame::TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& items, int nDevice)
+{
+    m_vecGroupWindows[nGroup].clear();
+    const tagPanelConfig& record = m_PanelConfig[nGroup];
+    std::set<int> seen;
+    for (const tagWINDOWITEM& item : items) {
+        CRect rc;
+        rc.SetRect(item.nLeft, item.nTop, item.nRight, item.nBottom);
+        // The simulated matrix keeps its windows as whole screens.
+        const DeviceRectFault fault =
+            g_nProcessorType == 2 ? DeviceRectToScreens(record, rc) : DeviceRectToWall(record, rc);
+        if (fault != DeviceRectFault::None) {
+            WriteLog(GetLogDir(), 0, "屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", nGroup, item.nWindowId,
+                     DeviceRectFaultText(fault), item.nLeft, item.nTop, item.nRight, item.nBottom);
+            continue;
+        }
+        // One number is one window: a second window of the same number would be closed, moved
+        // and locked with the first.
+        if (!seen.insert(item.nWindowId).second) {
+            WriteLog(GetLogDir(), 0, "屏组%d的窗口号%d重复, 后一个未读入", nGroup, item.nWindowId);
+            continue;
+        }
+        CMatrixManager::GetInstance().UpdateWindowSource(item.nSourceCard, item.nWindowId);
+        tagDeviceWindow window;
+        window.nWindowId = item.nWindowId;
+        window.nSourceCard = item.nSourceCard;
+        window.nSourceChannel = item.nSourceChannel;
+        window.nRegionX = item.nSrcX;
+        window.nRegionWidth = item.nSrcWidth;
+        window.nRegionY = item.nSrcY;
+        window.nRegionHeight = item.nSrcHeight;
+        window.nCardType = CardTypeOf(nDevice, item.nSourceCard);
+        window.nLeft = rc.left;
+        window.nTop = rc.top;
+        window.nRight = rc.right;
+        window.nBottom = rc.bottom;
+        m_vecGroupWindows[nGroup].push_back(window);
+    }
+}
+
+int CMainFrame::CardTypeOf(int nDevice, int nSlotId) const
+{
+    if (nDevice < 0 || nDevice >= kGroups)
+        return 0;
+    const std::vector<tagSourceRecord>& sources = m_vecSources[nDevice];
+    const auto it = std::find_if(sources.begin(), sources.end(),
+                                 [nSlotId](const tagSourceRecord& r) { return r.nSlotId == nSlotId; });
+    return it == sources.end() ? 0 : it->nCardType;
+}
+
+// ---- Resolution and timing --------------------------------------------------------------------------
+
+void CMainFrame::ReadGroupResolution(int nGroup)
+{
+    tagSCREEN_RESOLUTIONEX resolution;
+    long mode = 0;
+    if (IsGroup(nGroup) && ReadResolution(nGroup, &resolution, &mode))
+        TakeGroupResolution(nGroup, resolution, mode);
+}
+
+void CMainFrame::TakeGroupResolution(int nGroup, const tagSCREEN_RESOLUTIONEX& resolution, long lMode)
+{
+    if (!IsGroup(nGroup))
+        return;
+    g_nGroupResolution[nGroup][0] = resolution.nDeLength;
+    g_nGroupResolution[nGroup][1] = resolution.nDeHeight;
+    CSceneStore::GetInstance()->SetWallOutputParam(nGroup, static_cast<int>(lMode));
+    tagPanelConfig& record = m_PanelConfig[nGroup];
+    record.nResolutionMode = static_cast<int>(lMode);
+    record.nUnitWidth = resolution.nDeLength;
+    record.nUnitHeight = resolution.nDeHeight;
+    record.nResolutionParam = resolution.nRefreshRate;
+    int id = 0;
+    if (FindTimingId(nGroup, resolution.nDeLength, resolution.nDeHeight, &id))
+        record.nResolutionId = id;
+    StoreGroupTiming(nGroup, resolution);
+}
+
+void CMainFrame::StoreGroupTiming(int nGroup, const tagSCREEN_RESOLUTIONEX& resolution)
+{
+    if (!IsGroup(nGroup))
+        return;
+    tagRESOLUTION_TIMING timing = MakeTimingRecord(resolution);
+    timing.nId = nGroup;
+    // Every later group takes it too, so that a group the processor does not answer for holds the
+    // timing of the group before it: the splicing pages pick a group's refresh rate from here.
+    for (int group = nGroup; group < kGroups; ++group)
+        g_CurOutputTiming[group] = timing;
+}
+
+int CMainFrame::FindTimingId(int nGroup, int nWidth, int nHeight, int* pId) const
+{
+    if (!IsGroup(nGroup) || m_PanelConfig[nGroup].nOutputType != 0)
+        return 0;
+    return FindCustomTimingId(nWidth, nHeight, pId);
+}
+
+int CMainFrame::FindCustomTimingId(int nWidth, int nHeight, int* pId)
+{
+    const CResolutionFileManger* tables = CResolutionFileManger::GetInst();
+    const int count = tables->GetResolutionCount(0);
+    for (int n = 0; n < count; ++n) {
+        tagRESOLUTION_TIMING entry;
+        if (!tables->GetResolutionItemAt(0, n, &entry))
+            continue;
+        if (entry.nDeLength == nWidth && entry.nDeHeight == nHeight) {
+            if (pId)
+                *pId = entry.nId;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- Refreshes ----------------------------------------------------------------------------------------
+
+int CMainFrame::QueryGroupWindows(int nGroup)
+{
+    // The mixed matrix's outputs are its one wall's windows.
+    if (IsGroup(nGroup) && g_nProcessorType == 5) {
+        ReadKorvaths500OutputMap(CDeviceList::GetInstance().GetCurrentIndex());
+        if (CExampleView* view = GetWallView())
+            view->InvalidateView();
+        return 0;
+    }
+    if (!IsGroup(nGroup) || (g_nProcessorType != 2 && g_nProcessorType != 4))
+        return 0;
+    tagGroupState state;
+    state.nGroup = nGroup;
+    state.bWindowsRead = ReadWindowList(nGroup, &state.windows);
+    // The group's enable state, grid and resolution stay as they are: only the windows change.
+    TakeGroupState(state);
+    if (CExampleView* view = GetWallView())
+        view->InvalidateView();
+    return 0;
+}
+
+void CMainFrame::QueryPlatformWindows(int nGroup)
+{
+    const int device = CurrentDeviceIndex();
+    if (!IsGroup(nGroup) || device < 0 || g_nProcessorType != 4)
+        return;
+    std::list<ClientSDK::_window_info_> windows;
+    if (ClientSDK::client_query_all_windows(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, windows) != 0)
+        return;
+    std::vector<tagWINDOWITEM> items;
+    for (const ClientSDK::_window_info_& info : windows) {
+        items.push_back({info.nCardId, info.nChannel, info.nWindowId, info.nCutX, info.nCutWidth, info.nCutY,
+                         info.nCutHeight, info.nLeft, info.nTop, info.nRight, info.nBottom});
+    }
+    TakeWindowList(nGroup, items, device);
+    if (CExampleView* view = GetWallView())
+        view->InvalidateView();
+}
+
+int CMainFrame::CountEnabledGroups() const
+{
+    return static_cast<int>(std::count_if(std::begin(m_PanelConfig), std::end(m_PanelConfig),
+                                          [](const tagPanelConfig& r) { return r.bEnabled != 0; }));
+}
+
+// ---- SDI matrix -----------------------------------------------------------------------------------------
+
+void CMainFrame::ReadSdiMatrixMap()
+{
+    int inputs = 0, outputs = 0;
+    std::vector<_SDI_MATRIX_ITEM> pairs;
+    if (!SDI_MATRIX_GetInputOutputCount(g_lDeviceHandle, &inputs, &outputs)
+        || !SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
+        return;
+    RunOnUi([&] {
+        // Counts no processor reports leave the model, and so the view, as they were.
+        if (!CSDIMatrixRouting::GetInstance().Rebuild(inputs, outputs, pairs))
+            return;
+        if (auto* form = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
+            form->SetCounts(inputs, outputs);
+    });
+}
+
+int CMainFrame::CallSdiMatrixScene(int sceneId)
+{
+    if (!HT_CallScene(g_lDeviceHandle, sceneId - 1))
+        return 0;
+    std::vector<_SDI_MATRIX_ITEM> pairs;
+    if (!SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
+        return 1;
+    RunOnUi([&] {
+        CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+        int inputs = 0, outputs = 0;
+        routing.GetCounts(inputs, outputs);
+        routing.Rebuild(inputs, outputs, pairs);
+        if (auto* form = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
+            form->SetOutputCount(outputs);
+    });
+    return 1;
+}
+
+// ---- Card channels and preview strips -------------------------------------------------------------------
+
+void CMainFrame::RelinkWindowsToCardChannels()
+{
+    if (g_nProcessorType != 2 && g_nProcessorType != 3 && g_nProcessorType != 4)
+        return;
+    const int device = CurrentDeviceIndex();
+    if (device < 0)
+        return;
+    const std::map<int, tagSourceRegions>& cards = m_mapInputCards[device];
+    for (std::vector<tagDeviceWindow>& records : m_vecGroupWindows) {
+        for (tagDeviceWindow& record : records) {
+            const auto card = cards.find(record.nSourceCard);
+            if (card == cards.end())
+                continue;
+            for (const tagSignalMode& region : card->second.vecModes) {
+                if (region.hstart == record.nRegionX && region.vstart == record.nRegionY
+                    && region.hsize == record.nRegionWidth && region.vsize == record.nRegionHeight) {
+                    record.nCardChannel = region.id;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void CMainFrame::SplitPreviewChannels()
+{
+    g_PreviewChannelsLow.clear();
+    g_PreviewChannelsHigh.clear();
+    for (const tagSourceRecord& source : m_vecSources[0]) {
+        if (source.nCardType == kNeverPlacedCardType)
+            continue;
+        std::map<int, int>& strip = source.nSlotId <= kLowPreviewSlots ? g_PreviewChannelsLow : g_PreviewChannelsHigh;
+        strip.emplace(static_cast<int>(strip.size()) + 1, source.nSlotId);
+    }
+}

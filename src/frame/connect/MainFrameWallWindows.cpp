@@ -1,0 +1,196 @@
+// The wall view's windows built from the window records the processor reported: placed on their
+// group's grid, given their lock, handed to the view; and the frame's accessors of the view.
+#include "frame/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/TessalyApp.h"
+#include "frame/TessalyDoc.h"
+#include "wall/view/DeviceWindowRect.h"
+#include "wall/view/ExampleView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kGroups = 4;
+
+// The panel records of one frame, for the view's panel model.
+class FramePanels : public IWallContext {
+public:
+    explicit FramePanels(const CMainFrame& frame) : m_frame(frame) {}
+    int ProcessorType() const override { return g_nProcessorType; }
+    int CurrentPanel() const override { return g_nPanel; }
+    tagPanelConfig PanelConfig(int panel) const override
+    {
+        return panel >= 0 && panel < kGroups ? m_frame.m_PanelConfig[panel] : tagPanelConfig{};
+    }
+
+private:
+    const CMainFrame& m_frame;
+};
+
+// A new item of the view from a window record: what it shows and its number.
+tagWallWindow ItemFromRecord(const tagDeviceWindow& record, int group)
+{
+    tagWallWindow item;
+    item.nKind = record.nCardType;
+    item.nPos = record.nWindowId;
+    item.nSource = record.nSourceCard;
+    item.nCutMode = record.nCardChannel;
+    item.rcSourceCut[0] = record.nRegionX;
+    item.rcSourceCut[1] = record.nRegionWidth;
+    item.rcSourceCut[2] = record.nRegionY;
+    item.rcSourceCut[3] = record.nRegionHeight;
+    item.nGroup = group;
+    return item;
+}
+
+}  // namespace
+
+CExampleView* CMainFrame::GetWallView() const
+{
+    // The document's first view is the wall, also while the SDI matrix view is in front.
+    if (const CBCGPTessalyDoc* doc = GetActiveDocument())
+        return qobject_cast<CExampleView*>(doc->GetView(0));
+    return qobject_cast<CExampleView*>(GetActiveView());
+}
+
+int CMainFrame::ScrollWallToGroup(int nGroup)
+{
+    if (CExampleView* view = GetWallView())
+        view->ScrollToGroup(nGroup);
+    return 1;
+}
+
+int CMainFrame::ClearWallWindows(int nGroup)
+{
+    CExampleView* view = GetWallView();
+    if (!view)
+        return 0;
+    for (int group = 0; group < kGroups; ++group) {
+        if (nGroup == -1 || nGroup == group)
+            view->m_wall.windows[group].clear();
+    }
+    view->InvalidateView();
+    return 1;
+}
+
+int CMainFrame::RegisterWallWindow(tagWallWindow& item)
+{
+    const int group = item.nGroup;
+    if (group < 0 || group >= kGroups)
+        return 1;
+    if (CExampleView* view = GetWallView()) {
+        const FramePanels panels(*this);
+        view->m_wall.PlaceFromWallRect(item, group, &panels);
+    }
+    const tagPanelConfig& record = m_PanelConfig[group];
+    const int sub = WindowPlacementConfig(record).nLogSub;
+    ComputeWindowCells(item, group, sub);
+    return 1;
+}
+
+int CMainFrame::RegisterWallWindowInView(tagWallWindow& item, CMainFrame* pFrame)
+{
+    if (!pFrame || !pFrame->GetWallView())
+        return 1;
+    return pFrame->RegisterWallWindow(item);
+}
+
+int CMainFrame::ComputeWindowCells(tagWallWindow& item, int nGroup, int nSub) const
+{
+    if (nGroup < 0 || nGroup >= kGroups || nSub < 1)
+        return 1;
+    tagPanelConfig cfg = m_PanelConfig[nGroup];
+    if (g_nProcessorType == 4)
+        cfg = WindowPlacementConfig(cfg);
+    const long long width = cfg.nUnitWidth;
+    const long long height = cfg.nUnitHeight;
+    const CRect& rc = item.rcWall;
+    tagCellSpan& span = item.span;
+    for (long long i = 0; i < static_cast<long long>(nSub) * cfg.nCols; ++i) {
+        const long long x0 = width * i / nSub;
+        const long long x1 = width * (i + 1) / nSub;
+        if (x0 <= rc.left && rc.left < x1)
+            span.nLeftLine = static_cast<int>(i);
+        if (x0 < rc.right && rc.right < x1)
+            span.nRightLine = static_cast<int>(i + 1);
+    }
+    for (long long i = 0; i < static_cast<long long>(nSub) * cfg.nRows; ++i) {
+        const long long y0 = height * i / nSub;
+        const long long y1 = height * (i + 1) / nSub;
+        if (y0 <= rc.top && rc.top < y1)
+            span.nTopLine = static_cast<int>(i);
+        if (y0 <= rc.bottom && rc.bottom <= y1)
+            span.nBottomLine = static_cast<int>(i + 1);
+    }
+    return 1;
+}
+
+void CMainFrame::ApplyWindowLock(tagWallWindow& item) const
+{
+    const CLockWinTable& locks = theApp.m_LockWinTable;
+    const int count = locks.GetCount(item.nGroup);
+    for (int n = 0; n < count; ++n) {
+        LockPair pair;
+        if (locks.GetAt(item.nGroup, n, &pair) && pair.nWindowKey == item.nPos) {
+            item.bLocked = pair.nStatus;
+            return;
+        }
+    }
+}
+
+int CMainFrame::RebuildWallWindows()
+{
+    ClearWallWindows(-1);
+    CExampleView* view = GetWallView();
+    const auto place = [&](tagWallWindow& item, bool toView) {
+        RegisterWallWindow(item);
+        if (view)
+            view->ColourListedWindow(item);
+        if (view && toView)
+            view->SendWindowToDevice(item, 0, 0, 0, 0);
+        if (view)
+            view->RestoreIpCardStreams(&item, this);
+    };
+
+    switch (g_nProcessorType) {
+    case 2:
+    case 4:
+        for (int group = 0; group < std::min(g_nWallCount, kGroups); ++group) {
+            for (const tagDeviceWindow& record : m_vecGroupWindows[group]) {
+                tagWallWindow item = ItemFromRecord(record, group);
+                CRect rc;
+                rc.SetRect(record.nLeft, record.nTop, record.nRight, record.nBottom);
+                // The simulated matrix's records are whole screens.
+                item.rcWall = g_nProcessorType == 2 ? ScreensToWallRect(m_PanelConfig[group], rc) : rc;
+                ApplyWindowLock(item);
+                place(item, true);
+            }
+        }
+        break;
+    case 5: {
+        const tagPanelConfig& record0 = m_PanelConfig[0];
+        const size_t outputs = static_cast<size_t>(std::max(record0.nCols, 0)) * static_cast<size_t>(std::max(record0.nRows, 0));
+        const std::vector<tagDeviceWindow>& records = m_vecGroupWindows[0];
+        for (size_t n = 0; n < std::min(outputs, records.size()); ++n) {
+            tagWallWindow item = ItemFromRecord(records[n], 0);
+            item.rcWall.SetRect(records[n].nCellLeft, records[n].nCellTop, records[n].nCellRight, records[n].nCellBottom);
+            place(item, true);
+        }
+        break;
+    }
+    case 0:
+        for (int group = 0; group < kGroups; ++group) {
+            for (const tagDeviceWindow& record : m_vecGroupWindows[group]) {
+                tagWallWindow item = ItemFromRecord(record, group);
+                item.rcWall.SetRect(record.nCellLeft, record.nCellTop, record.nCellRight, record.nCellBottom);
+                place(item, false);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,161 @@
+// The connection watcher of the main frame: starting and stopping its worker, and taking what
+// it reads on the user-interface thread.
+#include "frame/MainFrame.h"
+#include "frame/sources/FrameSourceTreeContext.h"
+
+#include "app/Globals.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "link/ConnectionWatcher.h"
+#include "wall/view/ExampleView.h"
+
+#include <climits>
+
+namespace {
+
+constexpr uint kCaptionDelayMs = 100;
+constexpr int kMixMatrixType = 5;
+
+}  // namespace
+
+// The frame as its watcher sees it: the device reads a poll calls for are made on the watcher's
+// thread, everything else is posted to the user-interface thread with the watcher's generation,
+// so that the posts of a watcher stopped meanwhile are dropped there.
+class CFrameWatcherContext : public IConnectionWatcherContext {
+public:
+    CFrameWatcherContext(CMainFrame* frame, quint64 generation, int processorType)
+        : m_frame(frame), m_generation(generation), m_processorType(processorType)
+    {
+    }
+
+    void PollSucceeded(std::vector<tagSourceRecord> records, bool bLinkCameBack) override
+    {
+        // Windows closed or opened while the link was down: the view shows the device again.
+        std::vector<tagGroupState> groups;
+        if (bLinkCameBack && (m_processorType == 2 || m_processorType == 4)) {
+            for (int group = 0; group < 4; ++group)
+                groups.push_back(CMainFrame::ReadGroupFromDevice(group));
+        }
+        Post(true, std::move(records), std::move(groups));
+    }
+
+    void PollFailed() override { Post(false, {}, {}); }
+
+private:
+    void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups)
+    {
+        CMainFrame* frame = m_frame;
+        const quint64 generation = m_generation;
+        QMetaObject::invokeMethod(
+            frame,
+            [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups)]() mutable {
+                frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups));
+            },
+            Qt::QueuedConnection);
+    }
+
+    CMainFrame* const m_frame;
+    const quint64 m_generation;
+    const int m_processorType;
+};
+
+namespace {
+
+// The watcher's thread.
+unsigned ConnectThreadProc(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
+                           int pollSeconds, int processorType)
+{
+    CFrameWatcherContext context(frame, generation, processorType);
+    return CConnectionWatcher(context, handle, pollSeconds).Run(stop);
+}
+
+}  // namespace
+
+void CMainFrame::StartConnectThread()
+{
+    if (!m_bAutoCheckSourceList)
+        return;
+    EndConnectThread();
+    g_bStopConnectThread = 0;
+    const quint64 generation = m_nWatcherGeneration;
+    const long handle = g_lDeviceHandle;
+    const int pollSeconds = m_nPollTime;
+    const int processorType = g_nProcessorType;
+    m_hConnectThread = CWorkerThread::Start("watcher", [=, this](std::stop_token stop) {
+        ConnectThreadProc(this, stop, generation, handle, pollSeconds, processorType);
+    });
+}
+
+void CMainFrame::StopConnectThread()
+{
+    if (m_bAutoCheckSourceList && m_hConnectThread)
+        EndConnectThread();
+}
+
+void CMainFrame::EndConnectThread()
+{
+    if (!m_hConnectThread)
+        return;
+    g_bStopConnectThread = 1;
+    m_hConnectThread->RequestStop();
+    // The watcher posts to the frame until it returns: wait for it whole. Its sleeps wake on the
+    // stop; a device call it is in ends by the library's time-out.
+    m_hConnectThread->WaitFinished(UINT_MAX);
+    StopThread(&m_hConnectThread, 0);
+    ++m_nWatcherGeneration;
+}
+
+void CMainFrame::SetOnline(int bOnline)
+{
+    m_bOnline = m_bLinkUp = bOnline;
+    SetTimer(kCaptionTimer, kCaptionDelayMs);
+}
+
+void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
+                                 std::vector<tagGroupState> groups)
+{
+    if (nGeneration != m_nWatcherGeneration)
+        return;
+    if (!bSucceeded) {
+        SetOnline(0);
+        return;
+    }
+    SetOnline(1);
+    // An empty list proves the link, but the cards are kept.
+    if (!records.empty())
+        ReloadSourcesIfChanged(std::move(records));
+    if (groups.empty())
+        return;
+    for (const tagGroupState& state : groups)
+        TakeGroupState(state);
+    RelinkWindowsToCardChannels();
+    RebuildWallWindows();
+}
+
+int CMainFrame::ReloadSourcesIfChanged(std::vector<tagSourceRecord> records)
+{
+    try {
+        m_vecNewSources = std::move(records);
+        const tagSourceListChange change = CompareSourceLists(m_vecSources[0], m_vecNewSources);
+        if (change.bCountChanged) {
+            WriteLog(GetLogDir(), 0, "%s", "重新加载信号源列表");
+            WriteLog(GetLogDir(), 0, "%s", "数量变化");
+        }
+        for (const auto& [slotId, valid] : change.vecChangedCards) {
+            WriteLog(GetLogDir(), 0, "%s", "重新加载信号源列表");
+            WriteLog(GetLogDir(), 0, "Id=%d,Valid=%d", slotId, valid);
+        }
+        if (!change.bChanged)
+            return 0;
+        m_vecSources[0] = m_vecNewSources;
+        CSignalSourceTree& tree = m_wndNavigationBar.m_wndSourceTree;
+        tree.SetDefaultContext(MakeFrameSourceTreeContext(this));
+        if (g_nProcessorType != kMixMatrixType)
+            return tree.FillTreeInputs();
+        // The mixed matrix's tree shows no cards: a new count changes nothing in it.
+        return change.bCountChanged ? 0 : tree.FillTreeMixMatrix();
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,117 @@
+// The scene list's context over the main frame, its wall view and the program's stores.
+#include "frame/scenes/FrameScenesBarContext.h"
+
+#include "scenes/ScenesBarContext.h"
+
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/TessalyApp.h"
+#include "frame/MainFrame.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/sdi/SDIMatrixScenes.h"
+#include "wall/view/ExampleView.h"
+
+namespace {
+
+class CFrameScenesBarContext : public IScenesBarContext {
+public:
+    explicit CFrameScenesBarContext(CMainFrame* frame) : m_frame(frame) {}
+
+    int ProcessorType() const override { return g_nProcessorType; }
+    int CurrentPanel() const override { return g_nPanel; }
+    int LoginUserType() const override { return theApp.g_nLoginUserType; }
+    bool ScenePolling() const override { return g_bScenePolling != 0; }
+    bool CallsMatrixScenes() const override { return g_bCallMatrixScene != 0; }
+    int LanguageIndex() const override { return GetLanguageIndex(); }
+    CSceneStore& Store() override { return *CSceneStore::GetInstance(); }
+    std::map<int, QString> SdiSceneNames() const override
+    {
+        std::map<int, QString> names;
+        for (const auto& [id, scene] : CSDIMatrixScenes::GetInstance().GetScenes())
+            names[id] = QString::fromStdString(scene.strSceneName);
+        return names;
+    }
+
+    int CallWallScene(int sceneId, int group) override
+    {
+        CMainFrame* frame = Frame();
+        CExampleView* view = frame ? frame->GetWallView() : nullptr;
+        return view ? view->CallSceneAndRebuild(sceneId, 1, 1, group, frame) : 0;
+    }
+    int LoadSceneFile(int sceneId) override
+    {
+        CMainFrame* frame = Frame();
+        CExampleView* view = frame ? frame->GetWallView() : nullptr;
+        if (!view)
+            return 0;
+        return view->LoadSceneFile(frame->m_strControllerDir + QStringLiteral("Layouts\\%1.Layouts.scd").arg(sceneId),
+                                   1, 0);
+    }
+    int CallScene(int group, int sceneId) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->CallScene(group, sceneId) : 0;
+    }
+    void ReadSdiMatrixMap() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->ReadSdiMatrixMap();
+    }
+    void MarkCaptionButton(int sceneId) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->m_wndSceneCaptionBar.SetActiveButton(sceneId);
+    }
+    void MinimizeMainFrame() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->showMinimized();
+    }
+
+    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->SaveSceneToDevice(sceneId, name, outId, isNew) : 0;
+    }
+    int SaveGroupScene(int group, int sceneId, const QString& name, int processorType) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->SaveGroupScene(group, sceneId, name, processorType) : 0;
+    }
+    int SaveOutputChannelScene(int sceneId, const QString& name, int processorType) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->SaveOutputChannelScene(sceneId, name, QString(), processorType) : 0;
+    }
+    int SaveSdiScene(int sceneId, const QString& name) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->SaveSdiScene(sceneId, name) : 0;
+    }
+
+    int LoadMatrixLayout(int sceneId) override { return CMatrixManager::GetInstance().LoadLayout(sceneId); }
+    int StartMatrixLayoutThread() override { return CMatrixManager::GetInstance().StartLayoutThread(); }
+    int SaveMatrixLayoutAs(int sceneId) override { return CMatrixManager::GetInstance().SaveLayoutAs(sceneId); }
+    int SetMatrixLayoutName(int sceneId, const QString& name) override
+    {
+        return CMatrixManager::GetInstance().SetLayoutNameForAll(sceneId, name);
+    }
+    void RefreshMatrixPanels() override
+    {
+        CMainFrame* frame = Frame();
+        if (frame && frame->m_wndNavigationBar.m_wndMatrixSwitch.IsCreated())
+            frame->m_wndNavigationBar.m_wndMatrixSwitch.InitPanels();
+    }
+
+private:
+    CMainFrame* Frame() const { return m_frame ? m_frame : GetMainFrame(); }
+
+    CMainFrame* m_frame;
+};
+
+}  // namespace
+
+std::unique_ptr<IScenesBarContext> MakeFrameScenesBarContext(CMainFrame* frame)
+{
+    return std::make_unique<CFrameScenesBarContext>(frame);
+}

@@ -1,0 +1,518 @@
+// Calling a stored scene and rebuilding the wall from the scene store.
+#include "wall/view/ExampleView.h"
+
+#include "app/AlarmInfo.h"
+#include "app/Globals.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/MixMatrixStore.h"
+#include "app/TessalyApp.h"
+#include "cameras/WindowRegistry.h"
+#include "devices/contrl/Contrl.h"
+#include "matrix/MatrixManager.h"
+#include "wall/commands/DeviceCalls.h"
+#include "wall/commands/SceneCallContext.h"
+#include "wall/view/WallFrame.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// "The scene file does not match the processor's splicing".
+constexpr unsigned kSceneMismatchText = 1005;
+constexpr int kPictures = 9;
+// The scene this client keeps as the restore point of a design apply, under this name.
+constexpr int kRestorePointScene = 31;
+constexpr int kRestorePointGroup = 0;
+
+bool IsProcessorWall(int type)
+{
+    return type == 2 || type == 4 || type == 5;
+}
+
+// The layouts divide by the grid and the unit size a header gives.
+bool IsUsableHeader(const tagSceneGroup& header)
+{
+    return header.rowcount >= 1 && header.columncount >= 1 && header.HResolute > 0 && header.VResolute > 0;
+}
+
+bool FitsPanel(const tagPanelConfig& cfg, const tagSceneGroup& header)
+{
+    return cfg.nCols == header.columncount && cfg.nRows == header.rowcount && cfg.nUnitWidth == header.HResolute &&
+           cfg.nUnitHeight == header.VResolute;
+}
+
+// An item with the stored window's number, input, cut, kind and wall rectangle (the unit span
+// the same rectangle), its cameras and its lock.
+tagWallWindow ItemFromStored(const tagSceneWindow& w, int panel)
+{
+    tagWallWindow item;
+    item.nPos = w.nPos;
+    item.nSource = w.signalsource;
+    item.nCutMode = w.sub_signal;
+    item.nKind = w.mediatype;
+    item.rcWall.SetRect(w.RealDataLeft, w.RealDataTop, w.RealDataRight, w.RealDataBottom);
+    item.rcWallSaved = item.rcWall;
+    item.rcSourceCut[0] = w.src_hstart;
+    item.rcSourceCut[1] = w.src_hsize;
+    item.rcSourceCut[2] = w.src_vstart;
+    item.rcSourceCut[3] = w.src_vsize;
+    item.unitSpan[0] = w.RealDataLeft;
+    item.unitSpan[1] = w.RealDataTop;
+    item.unitSpan[2] = w.RealDataRight;
+    item.unitSpan[3] = w.RealDataBottom;
+    for (int p = 0; p < kPictures; ++p)
+        item.nCellCamera[p] = w.Platform_CameraName[p];
+    item.bLocked = w.LockStatus;
+    item.nGroup = panel;
+    return item;
+}
+
+// The frame's entry of a rebuilt window: the rectangle as left, right, top, bottom, then kind,
+// number, input and cut mode, the item's device block and the lock flag.
+tagDeviceWindow SceneEntry(const tagWallWindow& item, const CRect& rc)
+{
+    tagDeviceWindow e;
+    e.nCellLeft = rc.left;
+    e.nCellRight = rc.right;
+    e.nCellTop = rc.top;
+    e.nCellBottom = rc.bottom;
+    e.nCardType = item.nKind;
+    e.nWindowId = item.nPos;
+    e.nSourceCard = item.nSource;
+    e.nCardChannel = item.nCutMode;
+    e.nRegionX = item.rcSourceCut[0];
+    e.nRegionWidth = item.rcSourceCut[1];
+    e.nRegionY = item.rcSourceCut[2];
+    e.nRegionHeight = item.rcSourceCut[3];
+    e.nLeft = item.unitSpan[0];
+    e.nTop = item.unitSpan[1];
+    e.nRight = item.unitSpan[2];
+    e.nBottom = item.unitSpan[3];
+    for (int i = 0; i < 20; ++i)
+        e.nReserved[i] = item.nDeviceSpare[i];
+    e.nReserved[kDeviceWindowLock] = item.bLocked;
+    return e;
+}
+
+// An item of a window stored in whole screens (x0..x1, y0..y1) placed on `panel`: its wall
+// rectangle in the unit size of `cfg`, its kind from the frame's first source list, no cameras.
+// False for a span no rectangle holds.
+bool ScreensItemFromStored(const tagSceneWindow& w, int panel, const tagPanelConfig& cfg,
+                           IWallCommandContext& commands, tagWallWindow& item)
+{
+    CRect wall;
+    if (!wallcmd::ScreensToWall(w.x0, w.y0, w.x1, w.y1, cfg, wall))
+        return false;
+    item = ItemFromStored(w, panel);
+    item.unitSpan[0] = w.x0;
+    item.unitSpan[1] = w.y0;
+    item.unitSpan[2] = w.x1;
+    item.unitSpan[3] = w.y1;
+    item.rcWall = item.rcWallSaved = wall;
+    item.nKind = wallcmd::KindOfInput(commands, w.signalsource);
+    std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
+    return true;
+}
+
+bool IsInverted(const CRect& rc)
+{
+    return rc.left > rc.right || rc.top > rc.bottom;
+}
+
+// The cameras of the stored window's pictures, recorded for its input.
+void RecordCameras(const tagSceneWindow& w)
+{
+    for (int p = 0; p < kPictures; ++p)
+        CWindowRegistry::GetInstance()->SetChannelCamera(w.signalsource, p, w.Platform_CameraName[p]);
+}
+
+void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
+{
+    WriteLog(GetLogDir(), 0, "场景%d屏组%d的窗口%d未重建: 矩形颠倒 (%d,%d,%d,%d)", sceneId, panel, w.nPos,
+             w.RealDataLeft, w.RealDataTop, w.RealDataRight, w.RealDataBottom);
+}
+
+}  // namespace
+
+int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame)
+{
+    if (m_sceneCalls)
+        return CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel);
+    IWallFrame* owner = frame ? frame : DefaultFrame();
+    const std::unique_ptr<ISceneCallContext> calls = owner ? owner->MakeSceneCalls() : nullptr;
+    if (!calls)
+        return 0;
+    return CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel);
+}
+
+int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return 0;
+    const int type = m_context->ProcessorType();
+    CSceneStore& store = calls.Store();
+    const bool groupScenes = store.IsGroupSceneSupported() != 0;
+
+    // The fit check. `header` is the header the panel's record takes (types 2 and 4).
+    tagSceneGroup header;
+    header.no = sceneId;
+    std::vector<tagSceneWindow> windows;
+    if ((type == 2 || type == 4) && groupScenes) {
+        if (!store.GetSceneGroup(panel, &header, &windows) || !IsUsableHeader(header))
+            return 0;
+        g_nGroupResolution[panel][0] = header.HResolute;
+        g_nGroupResolution[panel][1] = header.VResolute;
+    } else if (type == 5 && groupScenes) {
+        const int current = m_context->CurrentPanel();
+        tagSceneGroup found = header;
+        if (!CWallPanels::IsPanel(current) || !store.GetSceneGroup(current, &found, &windows) || windows.empty())
+            return 0;
+    } else if (IsProcessorWall(type)) {
+        bool anyGroup = false;
+        bool ownHeader = false;
+        for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+            const tagPanelConfig cfg = m_context->PanelConfig(p);
+            tagSceneGroup found;
+            found.no = sceneId;
+            std::vector<tagSceneWindow> ignored;
+            if (!cfg.bEnabled || !store.GetSceneGroup(p, &found, &ignored))
+                continue;
+            anyGroup = true;
+            if (!IsUsableHeader(found))
+                return 0;
+            if (!FitsPanel(cfg, found)) {
+                if (bMessages) {
+                    CAlarmInfo box;
+                    box.SetText(LoadResourceString(kSceneMismatchText));
+                    box.DoModal();
+                }
+                return 0;
+            }
+            // The panel takes its own group's header; another panel's only when it has none.
+            if (!ownHeader) {
+                header = found;
+                ownHeader = p == panel;
+            }
+        }
+        if (!anyGroup)
+            return 0;
+    }
+
+    if (!calls.CallScene(panel, sceneId))
+        return 0;
+    if (!bRebuild)
+        return 1;
+
+    if (type == 2 || type == 4) {
+        tagPanelConfig cfg = m_context->PanelConfig(panel);
+        cfg.nCols = header.columncount;
+        cfg.nRows = header.rowcount;
+        cfg.nGapH = header.HGapPixsel;
+        cfg.nGapV = header.VGapPixsel;
+        cfg.nUnitWidth = header.HResolute;
+        cfg.nUnitHeight = header.VResolute;
+        tagSCREEN_RESOLUTIONEX resolution;
+        resolution.nGroup = panel;
+        long mode = 0;
+        // An output size of nothing would leave the layouts nothing to divide by: the header's stays.
+        if (HT_GetScreenWallResolution(g_lDeviceHandle, &resolution, mode) && resolution.nDeLength > 0 &&
+            resolution.nDeHeight > 0) {
+            g_nGroupResolution[panel][0] = resolution.nDeLength;
+            g_nGroupResolution[panel][1] = resolution.nDeHeight;
+            cfg.nUnitWidth = resolution.nDeLength;
+            cfg.nUnitHeight = resolution.nDeHeight;
+            int id = 0;
+            if (calls.FindResolutionId(panel, resolution.nDeLength, resolution.nDeHeight, &id)) {
+                cfg.nResolutionId = id;
+                cfg.nResolutionParam = resolution.nRefreshRate;
+            }
+        }
+        calls.SetPanelConfig(panel, cfg);
+        ScrollToGroup(panel);
+    }
+
+    const int result = RebuildFromScene(calls, sceneId, panel, windows);
+    if (result < 0)
+        return 0;  // a send failed: the rest of the scene stays out and the locks as they were
+
+    InvalidateView();
+    CLockWinTable& locks = theApp.m_LockWinTable;
+    locks.Clear();
+    for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+        for (const tagDeviceWindow& e : calls.SceneWindows(p)) {
+            if (const int lock = e.nReserved[kDeviceWindowLock])
+                locks.SetStatus(p, e.nWindowId, lock);
+        }
+    }
+    return result;
+}
+
+// The result of the last send (0 when none was sent), or -1 as soon as a send fails.
+int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel,
+                                   const std::vector<tagSceneWindow>& windows)
+{
+    const int type = m_context->ProcessorType();
+    CSceneStore& store = calls.Store();
+    const bool groupScenes = store.IsGroupSceneSupported() != 0;
+    IWallCommandContext& commands = CommandContext();
+    const auto clear = [&](int p) {
+        m_wall.windows[p].clear();
+        calls.SceneWindows(p).clear();
+    };
+    const auto read = [&](int p, std::vector<tagSceneWindow>& out) {
+        tagSceneGroup found;
+        found.no = sceneId;
+        return store.GetSceneGroup(p, &found, &out) != 0;
+    };
+
+    int result = 0;
+    const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize) {
+        result = PlaceSceneWindow(calls, item, entry, bUnitSize);
+        return result != 0;
+    };
+
+    switch (type) {
+    case 4: {
+        std::vector<int> panels;
+        if (groupScenes) {
+            clear(panel);
+            commands.MatrixManager().ClearGroupWindows(panel);
+            panels.push_back(panel);
+        } else {
+            for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+                clear(p);
+                panels.push_back(p);
+            }
+        }
+        for (const int p : panels) {
+            std::vector<tagSceneWindow> stored;
+            if (groupScenes)
+                stored = windows;
+            else if (!read(p, stored))
+                continue;
+            for (const tagSceneWindow& w : stored) {
+                if (groupScenes)
+                    commands.UpdateWindowSource(w.signalsource, w.nPos);
+                RecordCameras(w);
+                tagWallWindow item = ItemFromStored(w, p);
+                if (IsInverted(item.rcWall)) {
+                    LogSkipped(sceneId, p, w);
+                    continue;
+                }
+                if (!place(item, item.rcWall, 0))
+                    return -1;
+            }
+        }
+        break;
+    }
+    case 2: {
+        clear(panel);
+        std::vector<tagSceneWindow> stored = windows;
+        if (!groupScenes && !read(panel, stored))
+            break;
+        const tagPanelConfig cfg = m_context->PanelConfig(panel);
+        for (const tagSceneWindow& w : stored) {
+            tagWallWindow item;
+            if (!ScreensItemFromStored(w, panel, cfg, commands, item)) {
+                LogSkipped(sceneId, panel, w);
+                continue;
+            }
+            if (!place(item, item.rcWall, 0))
+                return -1;
+        }
+        break;
+    }
+    case 5: {
+        store.LoadAll();
+        std::vector<tagSceneWindow> stored;
+        if (!read(panel, stored))
+            break;
+        clear(panel);
+        const tagPanelConfig cfg = m_context->PanelConfig(panel);
+        CMixMatrixStore& mix = CMixMatrixStore::GetInstance();
+        const long long cells = static_cast<long long>(std::max(cfg.nCols, 0)) * std::max(cfg.nRows, 0);
+        for (long long k = 1; k <= cells; ++k) {
+            tagPhyOutput output;
+            if (!mix.FindPhyOutput(panel, static_cast<int>(k), &output))
+                continue;
+            const int id = output.res.nChannel;
+            tagWallWindow item;
+            for (const tagSceneWindow& w : stored) {
+                if (w.nPos == id) {
+                    mix.SetPhyOutputSize(id, w.ResolutionH, w.ResolutionV);
+                    item.nSignalId = w.MixInputChannelID;
+                    break;
+                }
+            }
+            const int c = static_cast<int>((k - 1) % cfg.nCols);
+            const int r = static_cast<int>((k - 1) / cfg.nCols);
+            const int left = cfg.nUnitWidth * c;
+            const int top = cfg.nUnitHeight * r;
+            item.nPos = id;
+            // The word after the output's timing names the input it shows.
+            item.nSource = static_cast<int>(output.lMode);
+            item.nKind = wallcmd::KindOfInput(commands, item.nSource);
+            item.nCutMode = 0;
+            item.nGroup = panel;
+            // The right edge is the next screen's first pixel, as the processor's cells are kept.
+            item.rcWall.SetRect(left, top, left + cfg.nUnitWidth, top + cfg.nUnitHeight - 1);
+            item.rcWallSaved.SetRect(left, top, left + cfg.nUnitWidth, top + cfg.nUnitHeight);
+            item.unitSpan[0] = left;
+            item.unitSpan[1] = top;
+            item.unitSpan[2] = left + cfg.nUnitWidth;
+            item.unitSpan[3] = top + cfg.nUnitHeight;
+            CRect entry;
+            entry.SetRect(left, top, left + cfg.nUnitWidth, top + cfg.nUnitHeight);
+            if (!place(item, entry, 1))
+                return -1;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}
+
+int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize)
+{
+    calls.SceneWindows(item.nGroup).push_back(SceneEntry(item, entry));
+    calls.RegisterWallWindow(item);
+    ColourListedWindow(item);
+    const int sent = SendWindowToDevice(item, 0, bUnitSize, 0, 0);
+    if (sent && (item.nKind == 11 || item.nKind == 14))
+        RestoreIpCardStreams(&item, nullptr);
+    return sent;
+}
+
+ISceneCallContext* CExampleView::SceneCalls(IWallFrame* frame, std::unique_ptr<ISceneCallContext>& own)
+{
+    if (m_sceneCalls)
+        return m_sceneCalls;
+    if (!frame)
+        return nullptr;
+    own = frame->MakeSceneCalls();
+    return own.get();
+}
+
+int CExampleView::SaveRestorePoint()
+{
+    std::unique_ptr<ISceneCallContext> own;
+    if (ISceneCallContext* calls = SceneCalls(DefaultFrame(), own))
+        calls->SaveWallScene(m_context->CurrentPanel(), kRestorePointScene, QStringLiteral("31"), m_context->ProcessorType());
+    return 1;
+}
+
+int CExampleView::RestoreWallFromScene()
+{
+    std::unique_ptr<ISceneCallContext> own;
+    ISceneCallContext* calls = SceneCalls(DefaultFrame(), own);
+    if (!calls || !RequireUiThread("RestoreWallFromScene"))
+        return 0;
+    CSceneStore& store = calls->Store();
+    if (!store.IsGroupSceneSupported())
+        return 0;
+    // The restore point is looked up before anything is emptied: without it the wall stays.
+    tagSceneGroup header;
+    header.no = kRestorePointScene;
+    std::vector<tagSceneWindow> stored;
+    if (!store.GetSceneGroup(kRestorePointGroup, &header, &stored)) {
+        WriteLog(GetLogDir(), 0, "恢复: 场景%d没有屏组%d, 墙面未变", kRestorePointScene, kRestorePointGroup);
+        return 0;
+    }
+    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
+    entries.clear();
+    m_wall.windows[kRestorePointGroup].clear();
+    for (const tagSceneWindow& w : stored) {
+        tagWallWindow item = ItemFromStored(w, kRestorePointGroup);
+        RecordCameras(w);
+        entries.push_back(SceneEntry(item, item.rcWall));
+        calls->RegisterWallWindow(item);
+        if (!SendWindowToDevice(item, 0, 0, 0, 0))
+            break;
+    }
+    InvalidateView();
+    return 0;
+}
+
+int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows)
+{
+    std::unique_ptr<ISceneCallContext> own;
+    ISceneCallContext* calls = SceneCalls(frame, own);
+    const int type = m_context->ProcessorType();
+    m_wall.windows[panel].clear();
+    if (!calls)
+        return 1;
+    CSceneStore& store = calls->Store();
+    const auto read = [&](int p, std::vector<tagSceneWindow>& out) {
+        tagSceneGroup found;
+        found.no = sceneId;
+        return store.GetSceneGroup(p, &found, &out) != 0;
+    };
+    const auto open = [&](tagWallWindow& item) {
+        calls->RegisterWallWindow(item);
+        windows.append(item.nPos);
+        return OpenWindowFromRemote(item, 1, frame);
+    };
+    switch (type) {
+    case 0: {
+        for (auto& list : m_wall.windows)
+            list.clear();
+        std::vector<tagSceneWindow> stored;
+        if (!read(0, stored))
+            break;
+        for (const tagSceneWindow& w : stored) {
+            tagWallWindow item = ItemFromStored(w, 0);
+            if (!open(item))
+                return 0;
+        }
+        break;
+    }
+    case 4: {
+        const bool groupScenes = store.IsGroupSceneSupported() != 0;
+        for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+            if (groupScenes && p != panel)
+                continue;
+            m_wall.windows[p].clear();
+            calls->SceneWindows(p).clear();
+            std::vector<tagSceneWindow> stored;
+            if (!read(p, stored))
+                continue;
+            for (const tagSceneWindow& w : stored) {
+                tagWallWindow item = ItemFromStored(w, p);
+                calls->SceneWindows(p).push_back(SceneEntry(item, item.rcWall));
+                open(item);  // a refused window stays out; the others still come
+                if (item.nKind == 11 || item.nKind == 14)
+                    RestoreIpCardStreams(&item, frame);
+            }
+        }
+        break;
+    }
+    case 2:
+    case 5: {
+        for (auto& list : m_wall.windows)
+            list.clear();
+        std::vector<tagSceneWindow> stored;
+        if (!read(m_context->CurrentPanel(), stored))
+            break;
+        const tagPanelConfig cfg = m_context->PanelConfig(0);
+        IWallCommandContext& commands = CommandContext();
+        for (const tagSceneWindow& w : stored) {
+            tagWallWindow item;
+            if (!ScreensItemFromStored(w, 0, cfg, commands, item)) {
+                LogSkipped(sceneId, 0, w);
+                continue;
+            }
+            calls->SceneWindows(0).push_back(SceneEntry(item, item.rcWall));
+            if (!open(item))
+                return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
