@@ -54,14 +54,18 @@ public:
     static void Callback(int finished, unsigned long current, unsigned long total, float seconds, void* user)
     {
         auto* log = static_cast<TransferLog*>(user);
+        const Event event{finished, current, total, seconds, std::this_thread::get_id()};
         std::function<void(const Event&)> hook;
         {
             std::lock_guard<std::mutex> guard(log->m_lock);
-            log->m_events.push_back({finished, current, total, seconds, std::this_thread::get_id()});
             hook = log->m_hook;
         }
         if (hook)
-            hook(log->m_events.back());
+            hook(event);
+        // The event shows, and the waiters wake, only under the lock and as the last thing done
+        // here: a waiter that sees the end may let the log go as soon as it has the lock.
+        std::lock_guard<std::mutex> guard(log->m_lock);
+        log->m_events.push_back(event);
         log->m_changed.notify_all();
     }
 
