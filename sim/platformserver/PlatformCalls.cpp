@@ -19,6 +19,7 @@ namespace sdkwire = clientsdk::wire;
 QJsonObject PlatformWindowJson(const PlatformRole::Window& w);
 QJsonArray PlatformWindowsJson(const PlatformRole::Wall& wall);
 QJsonObject PlatformCardJson(const PlatformRole::Card& c);
+QJsonObject PlatformBackgroundJson(const PlatformRole::Wall& wall);
 QJsonObject PlatformTreeJson(const PlatformRole::World& world);
 
 namespace {
@@ -323,6 +324,13 @@ void PlatformRole::RegisterCalls()
         if (v[0] < 0 || v[0] > 2 || v[2] < 0 || v[2] > 255 || v[3] < 0 || v[3] > 255 || v[4] < 0 || v[4] > 255)
             return CLIENT_BAD_ARGUMENT;
         wall.testOutputs.append(QJsonArray{v[0], v[1], v[2], v[3], v[4]});
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_query_backgroud", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        if (!wall.hasBackground)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("background"), PlatformBackgroundJson(wall));
         return CLIENT_SUCCESS;
     });
 
