@@ -1,5 +1,6 @@
 #include "matrix/sdi/InputPanelWindow.h"
 
+#include "controls/ScrollHelper.h"
 #include "matrix/sdi/SystemInformation.h"
 
 #include <QApplication>
@@ -20,6 +21,15 @@ constexpr int kPanelVert = 1;
 constexpr int kPanelWheelLinesUnread = INT_MIN;
 
 int g_nPanelWheelLines = kPanelWheelLinesUnread;
+
+// The bars' action codes are the scroll requests.
+static_assert(int{CInputPanelWindow::kLineUp} == int{CScrollHelper::SB_LINEUP}
+              && int{CInputPanelWindow::kLineDown} == int{CScrollHelper::SB_LINEDOWN}
+              && int{CInputPanelWindow::kPageUp} == int{CScrollHelper::SB_PAGEUP}
+              && int{CInputPanelWindow::kPageDown} == int{CScrollHelper::SB_PAGEDOWN}
+              && int{CInputPanelWindow::kThumbTrack} == int{CScrollHelper::SB_THUMBTRACK}
+              && int{CInputPanelWindow::kTop} == int{CScrollHelper::SB_TOP}
+              && int{CInputPanelWindow::kBottom} == int{CScrollHelper::SB_BOTTOM});
 
 // a * b / c rounded to the nearest whole number, halves away from zero; -1 for c = 0.
 int PanelMulDiv(long long a, long long b, long long c)
@@ -271,17 +281,10 @@ void CInputPanelWindow::ShowBar(Qt::Orientation orientation, bool shown, int ran
 
 void CInputPanelWindow::OnBarAction(Qt::Orientation orientation, int action)
 {
-    unsigned request = kNoRequest;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: request = kLineUp; break;
-    case QAbstractSlider::SliderSingleStepAdd: request = kLineDown; break;
-    case QAbstractSlider::SliderPageStepSub: request = kPageUp; break;
-    case QAbstractSlider::SliderPageStepAdd: request = kPageDown; break;
-    case QAbstractSlider::SliderMove: request = kThumbTrack; break;
-    case QAbstractSlider::SliderToMinimum: request = kTop; break;
-    case QAbstractSlider::SliderToMaximum: request = kBottom; break;
-    default: return;
-    }
+    const int barCode = CScrollHelper::CodeFromSliderAction(action);
+    if (barCode < 0)
+        return;
+    const auto request = static_cast<unsigned>(barCode);
     QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
     // The bar has moved its thumb by its own steps; the window's steps decide instead. A thumb
     // being dragged keeps its tracking position, which the request reads.
