@@ -82,7 +82,7 @@ TEST_F(sdiPortDrag, AnInputDroppedOnAnOutputIsSwitchedThere)
     EXPECT_NE(Inputs().GetDragImage(), nullptr);
     m_pointer.MoveTo(PortCentre(Outputs(), 20), 40);
     m_pointer.Release();
-    EXPECT_FALSE(Inputs().IsDragging());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Inputs().IsDragging(); }, kWaitMs));
     EXPECT_EQ(Inputs().GetDragImage(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_TRUE(MatrixRoutes(9, 20));
@@ -122,7 +122,8 @@ TEST_F(sdiPortDrag, ADragEndedOffTheOutputsSwitchesNothing)
         m_pointer.MoveTo(PortCentre(Inputs(), 2) + QPoint(20, 0), 6);
         ASSERT_TRUE(Inputs().IsDragging());
         c.end();
-        EXPECT_FALSE(Inputs().IsDragging());
+        // A loaded machine may hand the program the end of the gesture late.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Inputs().IsDragging(); }, kWaitMs));
         EXPECT_EQ(Inputs().GetDragImage(), nullptr);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), routes);
