@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -1097,6 +1098,8 @@ private:
     CFrameMessageMap m_messageMap;
     CCommandRouter m_cmdRouter;
     std::map<uint, QTimer*> m_timers;
+    std::set<uint> m_deferredTimers;  // due while a device call waited; run once it has ended
+    void OnFrameTimer(uint id);
     QPointer<CRibbonBar> m_pRibbon;
     QPointer<QWidget> m_pNavigationTabWnd;
     QPointer<CBCGPTessalyDoc> m_pDocument;

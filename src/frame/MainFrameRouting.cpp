@@ -4,6 +4,7 @@
 
 #include "app/TessalyApp.h"
 #include "frame/TessalyDoc.h"
+#include "platform/DeviceWait.h"
 #include "ui/BaseTabWnd.h"
 #include "ui/RibbonBar.h"
 #include "ui/UiPalette.h"
@@ -109,9 +110,26 @@ void CMainFrame::SetTimer(uint id, uint ms)
         timer = new QTimer(this);
         // Named by its id, so that the period can be looked up (tests).
         timer->setObjectName(QStringLiteral("timer %1").arg(id));
-        connect(timer, &QTimer::timeout, this, [this, id] { SendMessage(WM_TIMER, id); });
+        connect(timer, &QTimer::timeout, this, [this, id] { OnFrameTimer(id); });
     }
     timer->start(static_cast<int>(std::clamp<uint>(ms, 10, INT_MAX)));
+}
+
+// A timer's work calls devices (a scene poll, timed power, the encoder bar): while a device call
+// waits on this thread it runs once, after the call, and only if the timer is still set.
+void CMainFrame::OnFrameTimer(uint id)
+{
+    if (!platform::DeviceCallWaiting()) {
+        SendMessage(WM_TIMER, id);
+        return;
+    }
+    if (!m_deferredTimers.insert(id).second)
+        return;
+    platform::RunWhenNoDeviceWaits(this, [this, id] {
+        m_deferredTimers.erase(id);
+        if (IsTimerSet(id))
+            SendMessage(WM_TIMER, id);
+    });
 }
 
 bool CMainFrame::KillTimer(uint id)

@@ -10,6 +10,7 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
+#include "platform/DeviceWait.h"
 #include "platform/Registry.h"
 #include "start/AppKeyboard.h"
 
@@ -54,6 +55,8 @@ int CBCGPTessalyApp::ExitInstance()
 {
     // Whatever a step throws ends the sequence quietly: the process is on its way out and the
     // steps that ran have done their part.
+    // The frame whose status line the wait hook writes goes away below.
+    platform::SetDeviceWaitHook(nullptr);
     try {
         Step(ShutdownStep::FrameCache);
         g_JpegFrameCache.ReleaseBank(0);

@@ -2,6 +2,7 @@
 // libraries, the login and the main frame, in the order the program has always taken them.
 
 #include "app/DeviceList.h"
+#include "app/DeviceWaitHook.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Language.h"
@@ -22,7 +23,9 @@
 #include "ui/TooltipManager.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace {
 
@@ -162,6 +165,19 @@ bool CBCGPTessalyApp::InitInstance()
     CMainFrame* frame = CreateMainFrame();
     if (!frame)
         return false;
+    // A device call the operator's action makes on this thread keeps the window painting while
+    // it waits, and says in the status line which device it waits for.
+    static QPointer<CMainFrame> waitStatusFrame;
+    waitStatusFrame = frame;
+    static CDeviceWaitHook waitHook([](const QString& text) {
+        if (!waitStatusFrame)
+            return;
+        if (text.isEmpty())
+            waitStatusFrame->statusBar()->clearMessage();
+        else
+            waitStatusFrame->statusBar()->showMessage(text);
+    });
+    platform::SetDeviceWaitHook(&waitHook);
     Step(StartupStep::Show);
     // The program always comes up maximised (its stored window placement says so at every exit);
     // without a window manager to do it, the frame takes the screen's free area itself.

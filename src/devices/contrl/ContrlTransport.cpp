@@ -1,5 +1,7 @@
 #include "devices/contrl/ContrlTransport.h"
 
+#include "platform/DeviceWait.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
@@ -24,7 +26,7 @@ constexpr int kStopSliceMs = 50;
 enum WaitResult { kTimedOut = 0, kStopped = -1 };
 
 // Waits for events on fd; the revents, kTimedOut or kStopped.
-int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token stop)
+int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token stop, const char* device)
 {
     for (;;) {
         if (stop.stop_requested())
@@ -38,7 +40,7 @@ int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token sto
         if (stop.stop_possible())
             slice = std::min(slice, kStopSliceMs);
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, slice);
+        const int n = platform::PollDevice(&p, 1, slice, device);
         if (n < 0 && errno != EINTR)
             return POLLERR;
         if (n > 0)
@@ -90,7 +92,8 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenTcp(const std::string& h
         return nullptr;
     }
     if (rc != 0) {
-        const int ev = WaitFd(fd, POLLOUT, Clock::now() + std::chrono::milliseconds(timeoutMs), stop);
+        const std::string device = host + ":" + std::to_string(port);
+        const int ev = WaitFd(fd, POLLOUT, Clock::now() + std::chrono::milliseconds(timeoutMs), stop, device.c_str());
         int error = 0;
         socklen_t len = sizeof(error);
         // A refused connect also wakes the wait; only SO_ERROR tells the two apart.
@@ -101,7 +104,7 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenTcp(const std::string& h
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0));
+    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0, host + ":" + std::to_string(port)));
 }
 
 std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string& path, int baudRate, int dataBits,
@@ -133,7 +136,7 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenSerial(const std::string
     // Whatever the line received before we opened it belongs to nobody. What an earlier opener
     // wrote may still be on its way out (on a pty, unread by the other side): it is left alone.
     ::tcflush(fd, TCIFLUSH);
-    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, true, baudRate));
+    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, true, baudRate, path));
 }
 
 std::unique_ptr<CContrlTransport> CContrlTransport::OpenUdp(const std::string& host, int port, int localPort)
@@ -170,7 +173,7 @@ std::unique_ptr<CContrlTransport> CContrlTransport::OpenUdp(const std::string& h
             ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0));
+    return std::unique_ptr<CContrlTransport>(new CContrlTransport(fd, false, 0, host + ":" + std::to_string(port)));
 }
 
 CContrlTransport::~CContrlTransport()
@@ -193,7 +196,7 @@ bool CContrlTransport::SendAll(std::string_view bytes, Clock::time_point deadlin
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
-        const int ev = WaitFd(m_fd, POLLOUT, deadline, {});
+        const int ev = WaitFd(m_fd, POLLOUT, deadline, {}, m_device.c_str());
         if (ev <= 0 || (ev & (POLLERR | POLLHUP | POLLNVAL)))
             return false;
     }
@@ -219,7 +222,7 @@ CContrlTransport::Wait CContrlTransport::Receive(std::string& into, Clock::time_
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return Wait::Failed;
-        const int ev = WaitFd(m_fd, POLLIN, deadline, stop);
+        const int ev = WaitFd(m_fd, POLLIN, deadline, stop, m_device.c_str());
         if (ev == kStopped)
             return Wait::Stopped;
         if (ev == kTimedOut)

@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CContrlTransport {
 public:
@@ -45,9 +46,13 @@ public:
     void DiscardPending();
 
 private:
-    CContrlTransport(int fd, bool serial, int baudRate) : m_fd(fd), m_serial(serial), m_baudRate(baudRate) {}
+    CContrlTransport(int fd, bool serial, int baudRate, std::string device)
+        : m_fd(fd), m_serial(serial), m_baudRate(baudRate), m_device(std::move(device))
+    {
+    }
 
     int m_fd = -1;
     bool m_serial = false;
     int m_baudRate = 0;
+    std::string m_device;  // its address, for the program's wait hook
 };

@@ -1,5 +1,7 @@
 #include "devices/presence/QueryConnectionState.h"
 
+#include "platform/DeviceWait.h"
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -246,13 +248,16 @@ MessageCtrData* SendToSever(const char* pszIp, unsigned short nPort, const char*
     SendText(fd, to, message);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lib.nAnswerMs.load());
     char buffer[kMaxDatagram + 1];
+    char host[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &to.sin_addr, host, sizeof(host));
+    const std::string server = std::string(host) + ":" + std::to_string(ntohs(to.sin_port));
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return nullptr;
         pollfd waiting{fd, POLLIN, 0};
-        if (::poll(&waiting, 1, static_cast<int>(left)) <= 0)
+        if (platform::PollDevice(&waiting, 1, static_cast<int>(left), server.c_str()) <= 0)
             continue;
         sockaddr_in from{};
         socklen_t length = sizeof(from);

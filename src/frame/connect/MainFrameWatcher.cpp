@@ -8,6 +8,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "link/ConnectionWatcher.h"
+#include "platform/DeviceWait.h"
 #include "wall/view/ExampleView.h"
 
 #include <climits>
@@ -50,7 +51,12 @@ private:
         QMetaObject::invokeMethod(
             frame,
             [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups)]() mutable {
-                frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups));
+                // Not inside an operator's device call that waits: the hand-over rebuilds the
+                // tables and the wall that call works on.
+                platform::RunWhenNoDeviceWaits(frame, [frame, generation, bSucceeded, records = std::move(records),
+                                                       groups = std::move(groups)]() mutable {
+                    frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups));
+                });
             },
             Qt::QueuedConnection);
     }

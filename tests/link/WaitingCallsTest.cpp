@@ -1,0 +1,246 @@
+// A device call made on the user-interface thread while the program's wait hook is installed: the
+// window keeps painting and its timers keep running, the operator's input waits, the status line
+// names the device and the cursor shows busy, a frame timer that would call a device runs after
+// the call instead of inside it, and each call ends with the result it has without the hook.
+#include "link/ConnectFixture.h"
+
+#include "app/DeviceWaitHook.h"
+#include "platform/DeviceWait.h"
+#include "scenes/SceneStore.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace waitingcallstest {
+
+// Paints itself and notes whether a paint came while a device call waited.
+class WaitPaintedWidget : public QWidget {
+public:
+    bool bPaintedDuringWait = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::darkCyan);
+        if (platform::DeviceCallWaiting())
+            bPaintedDuringWait = true;
+    }
+};
+
+// The operator's input that reached any object while a device call waited.
+class WaitInputWatch : public QObject {
+public:
+    std::vector<QEvent::Type> seenDuringWait;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (platform::DeviceCallWaiting())
+                seenDuringWait.push_back(event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// The scene steps of a poll, kept with whether a device call waited when each came.
+class WaitRecordingSceneView : public CFrameWallView {
+public:
+    int CallSceneAndRebuild(int sceneId, int, int, int, IWallFrame*) override
+    {
+        steps.emplace_back(sceneId, platform::DeviceCallWaiting());
+        return 1;
+    }
+    std::vector<std::pair<int, bool>> steps;
+};
+
+class waitingCalls : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        contrl::Timeouts t;
+        t.nConnectMs = 1000;
+        t.nSendMs = 500;
+        t.nReceiveMs = 1500;
+        t.nReconnectMs = 50;
+        contrl::SetTimeouts(t);
+        platform::SetDeviceWaitHook(&m_hook);
+        qApp->installEventFilter(&m_input);
+        m_widget.resize(200, 120);
+        m_widget.show();
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_widget, [this] {
+            if (!platform::DeviceCallWaiting())
+                return;
+            m_bTickedDuringWait = true;
+            if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor)
+                m_bBusyCursorSeen = true;
+            m_widget.update();
+        });
+        m_ticker.start(20);
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+    }
+
+    void TearDown() override
+    {
+        m_ticker.stop();
+        qApp->removeEventFilter(&m_input);
+        platform::SetDeviceWaitHook(nullptr);
+        ConnectTest::TearDown();
+    }
+
+    // A link of the processor library to an address; 0 when it could not be opened.
+    static long Open(const char* address, int port)
+    {
+        tagIPPort at;
+        std::strncpy(at.szIP, address, sizeof(at.szIP) - 1);
+        at.nPort = port;
+        long handle = 0;
+        return HT_Connect(&at, &handle, 1) ? handle : 0;
+    }
+
+    void ForgetWaitSigns()
+    {
+        m_bTickedDuringWait = false;
+        m_bBusyCursorSeen = false;
+        m_widget.bPaintedDuringWait = false;
+        m_input.seenDuringWait.clear();
+        m_statusTexts.clear();
+    }
+
+    QStringList m_statusTexts;
+    CDeviceWaitHook m_hook{[this](const QString& text) { m_statusTexts << text; }};
+    WaitInputWatch m_input;
+    WaitPaintedWidget m_widget;
+    QTimer m_ticker;
+    bool m_bTickedDuringWait = false;
+    bool m_bBusyCursorSeen = false;
+};
+
+}  // namespace waitingcallstest
+
+namespace waitingcallstest {
+
+TEST_F(waitingCalls, AWindowCloseEndsWithItsResultWhileTheWindowPaints)
+{
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::SimProcess&)> fault;
+        int window;
+        int result;
+        bool windowLeft;  // still open on the processor afterwards
+    };
+    const Case cases[] = {
+        // Nothing answers: the call fails at its time-out.
+        {"silent", [](testsupport::SimProcess& sim) { ASSERT_TRUE(sim.Silence()); }, 0, 0, true},
+        // The processor closes the window but sends half its answer, then ends the link while the
+        // call waits for the rest.
+        {"closed mid-reply",
+         [](testsupport::SimProcess& sim) {
+             ASSERT_TRUE(sim.Truncate(QStringLiteral("HT_ShutDownWindow")));
+             QTimer::singleShot(500, [&sim] { sim.Drop(); });
+         },
+         7, 0, false},
+        // An answer a moment before the time-out still counts.
+        {"late answer",
+         [](testsupport::SimProcess& sim) { ASSERT_TRUE(sim.Delay(QStringLiteral("HT_ShutDownWindow"), 1000)); },
+         1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_sim.Clear());
+        const long handle = Open("127.0.0.1", m_sim.Port());
+        ASSERT_NE(handle, 0);
+        ForgetWaitSigns();
+        c.fault(m_sim);
+
+        EXPECT_EQ(HT_ShutDownWindow(handle, c.window), c.result);
+
+        EXPECT_FALSE(platform::DeviceCallWaiting());
+        EXPECT_TRUE(m_bTickedDuringWait) << "the timers stopped while the call waited";
+        EXPECT_TRUE(m_widget.bPaintedDuringWait) << "the window did not paint while the call waited";
+        EXPECT_TRUE(m_input.seenDuringWait.empty()) << "the operator's input acted while the call waited";
+        EXPECT_TRUE(m_bBusyCursorSeen);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor outlived the call";
+        EXPECT_EQ(m_statusTexts, (QStringList{CDeviceWaitHook::WaitingText(QStringLiteral("127.0.0.1:%1").arg(m_sim.Port())),
+                                              QString()}));
+        ASSERT_TRUE(m_sim.Clear());
+        EXPECT_EQ(m_sim.Window(c.window).isEmpty(), !c.windowLeft);
+        HT_CloseConnection(handle);
+    }
+}
+
+TEST_F(waitingCalls, ADeadOrClosedAddressFailsToConnectAndLeavesNothingShown)
+{
+    // A documentation address: nothing there ever answers a connect.
+    EXPECT_EQ(Open("192.0.2.1", 5000), 0);
+    EXPECT_FALSE(platform::DeviceCallWaiting());
+    EXPECT_TRUE(m_input.seenDuringWait.empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // A closed port refuses at once: nothing to wait for, nothing shown.
+    m_statusTexts.clear();
+    m_sim.Kill();
+    EXPECT_EQ(Open("127.0.0.1", m_sim.Port()), 0);
+    EXPECT_TRUE(m_statusTexts.isEmpty());
+}
+
+TEST_F(waitingCalls, AScenePollDueDuringAWaitStepsOnceAfterTheCall)
+{
+    CSceneStore* store = CSceneStore::GetInstance();
+    tagScenePoll saved;
+    store->GetPollSettings(&saved, 0);
+    tagScenePoll poll;
+    poll.vecItems = {{1, 5}, {0, 6}};
+    poll.interval = 10;
+    store->SetPollSettings(0, &poll);
+    WaitRecordingSceneView view;
+    RecordingScenesBar scenes;
+    SetMainWindow(m_frame.get());
+    m_frame->SetActiveView(&view);
+    m_frame->SetScenesBar(&scenes);
+    g_nProcessorType = 4;
+    g_nPanel = 0;
+
+    const long handle = Open("127.0.0.1", m_sim.Port());
+    ASSERT_NE(handle, 0);
+    ASSERT_TRUE(m_sim.Silence());
+    // Due many times over while the call waits.
+    m_frame->SetTimer(CMainFrame::kScenePollTimer, 10);
+    EXPECT_EQ(HT_ShutDownWindow(handle, 7), 0);
+    EXPECT_TRUE(view.steps.empty()) << "a scene step ran inside the waiting call";
+
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !view.steps.empty();
+    }));
+    // One step for all the ticks missed, then the group's own interval again.
+    EXPECT_EQ(view.steps, (std::vector<std::pair<int, bool>>{{5, false}}));
+    EXPECT_EQ(TimerPeriod(CMainFrame::kScenePollTimer), 10000);
+
+    m_frame->KillAllScenePolling();
+    m_frame->SetScenesBar(nullptr);
+    m_frame->SetActiveView(nullptr);
+    SetMainWindow(nullptr);
+    store->SetPollSettings(0, &saved);
+    g_nPanel = 0;
+    CMainFrame::g_nCurSceneId = 0;
+    HT_CloseConnection(handle);
+}
+
+}  // namespace waitingcallstest
