@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace ClientSDK;
 namespace sdkwire = clientsdk::wire;
 
@@ -17,6 +19,7 @@ namespace sdkwire = clientsdk::wire;
 QJsonObject PlatformWindowJson(const PlatformRole::Window& w);
 QJsonArray PlatformWindowsJson(const PlatformRole::Wall& wall);
 QJsonObject PlatformCardJson(const PlatformRole::Card& c);
+QJsonObject PlatformBackgroundJson(const PlatformRole::Wall& wall);
 QJsonObject PlatformTreeJson(const PlatformRole::World& world);
 
 namespace {
@@ -87,6 +90,23 @@ bool IsMac(const QString& text)
         p.toInt(&ok, 16);
         if (!ok || p.size() != 2)
             return false;
+    }
+    return true;
+}
+
+// A tour's "name", "loop" and "schemes" of a save or an update.
+bool ReadTourFields(const QJsonObject& in, PlatformRole::Tour* tour)
+{
+    if (!sdkwire::ReadText(in, "name", &tour->name) || !sdkwire::ReadInt(in, "loop", &tour->loop))
+        return false;
+    const QJsonValue schemes = in.value(QStringLiteral("schemes"));
+    if (!schemes.isArray())
+        return false;
+    for (const QJsonValue& v : schemes.toArray()) {
+        int scheme = 0;
+        if (!sdkwire::ToInt(v, &scheme))
+            return false;
+        tour->schemes << scheme;
     }
     return true;
 }
@@ -173,10 +193,10 @@ void PlatformRole::RegisterCalls()
     });
 
     OnDevice("client_query_poll_status", [](Device& d, const QJsonObject&, QJsonObject* out) {
-        QJsonArray schemes;
-        for (int s : d.polling)
-            schemes.append(s);
-        out->insert(QStringLiteral("schemes"), schemes);
+        QJsonArray tours;
+        for (int t : d.polling)
+            tours.append(t);
+        out->insert(QStringLiteral("tours"), tours);
         return CLIENT_SUCCESS;
     });
 
@@ -304,6 +324,13 @@ void PlatformRole::RegisterCalls()
         if (v[0] < 0 || v[0] > 2 || v[2] < 0 || v[2] > 255 || v[3] < 0 || v[3] > 255 || v[4] < 0 || v[4] > 255)
             return CLIENT_BAD_ARGUMENT;
         wall.testOutputs.append(QJsonArray{v[0], v[1], v[2], v[3], v[4]});
+        return CLIENT_SUCCESS;
+    });
+
+    OnWall("client_query_backgroud", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        if (!wall.hasBackground)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("background"), PlatformBackgroundJson(wall));
         return CLIENT_SUCCESS;
     });
 
@@ -473,6 +500,59 @@ void PlatformRole::RegisterCalls()
             return CLIENT_BAD_ARGUMENT;
         wall.windows = it->second.windows;
         return CLIENT_SUCCESS;
+    });
+
+    // Scheme tours of a scene: ids unique in the processor (the running list names them by id
+    // alone); switching one on puts it into the running list, deleting it takes it out.
+    OnWall("client_save_scheme_poll", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject* out) {
+        int scene = 0;
+        Tour tour;
+        if (!sdkwire::ReadInt(in, "scene", &scene) || !ReadTourFields(in, &tour))
+            return CLIENT_BAD_MESSAGE;
+        int id = 1;
+        while (std::any_of(d.tours.begin(), d.tours.end(), [id](const auto& t) { return t.first.second == id; }))
+            ++id;
+        tour.wall = static_cast<int>(&wall - d.walls.data());
+        d.tours[{scene, id}] = tour;
+        out->insert(QStringLiteral("tour"), id);
+        return CLIENT_SUCCESS;
+    });
+
+    // The other tour calls name a kept tour by "scene" and "tour"; one the processor lacks is refused.
+    auto onTour = [this](const char* call, std::function<int(Device&, TourKey, const QJsonObject&)> handler) {
+        OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject*) {
+            int scene = 0, id = 0;
+            if (!sdkwire::ReadInt(in, "scene", &scene) || !sdkwire::ReadInt(in, "tour", &id))
+                return static_cast<int>(CLIENT_BAD_MESSAGE);
+            if (!d.tours.count({scene, id}))
+                return static_cast<int>(CLIENT_BAD_ARGUMENT);
+            return handler(d, {scene, id}, in);
+        });
+    };
+
+    onTour("client_update_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
+        Tour tour;
+        if (!ReadTourFields(in, &tour))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        tour.wall = d.tours[key].wall;
+        d.tours[key] = tour;
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onTour("client_delete_scheme_poll", [](Device& d, TourKey key, const QJsonObject&) {
+        d.tours.erase(key);
+        d.polling.removeAll(key.second);
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onTour("client_enable_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
+        bool on = false;
+        if (!sdkwire::ReadBool(in, "on", &on))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        d.polling.removeAll(key.second);
+        if (on)
+            d.polling.append(key.second);
+        return static_cast<int>(CLIENT_SUCCESS);
     });
 
     // The VGA calls name the card by "channel"; a card without VGA sampling refuses them.

@@ -70,8 +70,14 @@ QByteArray ProcessorSession::Answer(const SimRequest& request, AnswerMode mode)
         return Reply(request.id, request.tag, false);
     contrlwire::Reader in(std::string_view(request.body.constData(), static_cast<size_t>(request.body.size())));
     contrlwire::Writer out;
-    if (!m_role.Handle(request.id, in, out))
-        return Reply(request.id, request.tag, false);
+    const bool done = m_role.Handle(request.id, in, out);
+    if (m_role.Unanswered())
+        return {};
+    if (!done) {
+        // A refusal may say why (docs/processor-protocol.md, "Frames").
+        const quint32 code = m_role.RefusalCode();
+        return Reply(request.id, request.tag, false, code ? contrlwire::Writer().Int(static_cast<int32_t>(code)).Bytes() : "");
+    }
     std::string payload = out.Bytes();
     if (mode == AnswerMode::Short)
         payload.resize(payload.size() / 2);

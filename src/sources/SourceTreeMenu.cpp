@@ -416,6 +416,9 @@ void CSignalSourceTree::OnVideoParameters()
         return;
     CNVPParaAdjust dialog(this);
     dialog.nChannel = channel;
+    dialog.ResendInputCuts = [this](int input, int height, int width) {
+        m_context->ResendInputCuts(input, height, width);
+    };
     if (dialog.exec() != IDOK)
         return;
     // Quadrants of no size would leave the card's modes without a picture.
