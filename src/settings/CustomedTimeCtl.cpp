@@ -111,32 +111,23 @@ void CCustomedTimeCtl::ReadWallsFromDevice()
     if (g_nProcessorType != 2 && g_nProcessorType != 4)
         return;
     for (int wall = 0; wall < kWalls; ++wall) {
-        tagWallBackground& w = m_Walls[wall];
-        // A read that fails leaves the file's values.
+        // A read that fails leaves the file's values; the picture number is always the file's.
+        tagWallBackground read = m_Walls[wall];
+        bool answered = false;
         if (m_context.PlatformMode()) {
             ClientSDK::_backgroud_info_ info;
-            if (ClientSDK::client_query_backgroud(g_nClientSdkHandle, theApp.g_strControlIID, wall, info) != 0)
-                continue;
-            w.bEnable = info.nEnable;
-            w.nStartCol = info.nStartCol;
-            w.nStartRow = info.nStartRow;
-            w.nWidth = info.nWidth;
-            w.nHeight = info.nHeight;
-            w.nExtra[0] = info.nExtra[0];
-            w.nExtra[1] = info.nExtra[1];
+            answered = ClientSDK::client_query_backgroud(g_nClientSdkHandle, theApp.g_strControlIID, wall, info) == 0;
+            read = {info.nEnable, read.nPicture, info.nStartCol, info.nStartRow, info.nWidth, info.nHeight,
+                    {info.nExtra[0], info.nExtra[1]}};
         } else {
             tagENABLE_BACKGROUND_PIC_OPT option;
             option.nWall = wall;
-            if (!HT_GetBackgroundPicture(g_lDeviceHandle, &option))
-                continue;
-            w.bEnable = option.bEnable;
-            w.nStartCol = option.nStartCol;
-            w.nStartRow = option.nStartRow;
-            w.nWidth = option.nWidth;
-            w.nHeight = option.nHeight;
-            w.nExtra[0] = option.nExtra[0];
-            w.nExtra[1] = option.nExtra[1];
+            answered = HT_GetBackgroundPicture(g_lDeviceHandle, &option) != 0;
+            read = {option.bEnable, read.nPicture, option.nStartCol, option.nStartRow, option.nWidth, option.nHeight,
+                    {option.nExtra[0], option.nExtra[1]}};
         }
+        if (answered)
+            m_Walls[wall] = read;
     }
 }
 
