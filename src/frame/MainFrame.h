@@ -13,6 +13,7 @@
 #include "cameras/PlatformNodeList.h"
 #include "controls/OffOnlineMessage.h"
 #include "display/TicketTimerDlg.h"
+#include "settings/BkmapFile.h"
 #include "frame/FrameCommandTable.h"
 #include "frame/FrameDialogs.h"
 #include "frame/FrameMessageMap.h"
@@ -136,6 +137,9 @@ public:
     void RemoveSignalMode(int channel, int modeId);
     // The controller's SignalMode.ini, which LoadSignalModes reads.
     QString SignalModePath() const;
+
+    // Each wall's background as the processor last took it from the background dialog.
+    tagWallBackground m_WallBackground[4];
 
     // Program folder + "Controllers\<N>\".
     static QString ControllerDir(int N);

@@ -99,7 +99,7 @@ void CColorTest::OnInitDialog()
     if (!m_commands.m_bTesting)
         m_commands.Start();
     m_pTimer->start();
-    m_commands.m_clrBack = CColorTestCommands::ReadBackColour(m_strBkmapFile, m_nPanel);
+    m_commands.m_clrBack = CBkmapFile(m_strBkmapFile).ReadBackColour(m_nPanel);
 }
 
 void CColorTest::OnColourButton(int id)
@@ -127,7 +127,7 @@ void CColorTest::OnOK()
 {
     tagTestColour sent;
     if (m_commands.SetBackground(ui->id2103->isChecked(), &sent))
-        CColorTestCommands::WriteBackColour(m_strBkmapFile, m_nPanel, sent);
+        CBkmapFile(m_strBkmapFile).WriteBackColour(m_nPanel, sent);
     accept();
 }
 
