@@ -68,6 +68,10 @@ public:
         QList<Window> windows;  // bottom first
         std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
         QJsonArray testOutputs;  // the test patterns taken, in order: mode, sub-mode, R, G, B
+        // The background as client_query_backgroud answers it: enable, the platform's value, its
+        // two further ints, start column, start row, width, height.
+        bool hasBackground = false;
+        int background[8] = {};
         struct Scene {
             QString name;
             QList<Window> windows;

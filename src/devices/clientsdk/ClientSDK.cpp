@@ -656,6 +656,21 @@ int client_test_output(int handle, std::string id, int wall, _output_test_ test)
     return Invoke(handle, "client_test_output", request);
 }
 
+int client_query_backgroud(int handle, std::string id, int wall, _backgroud_info_& info)
+{
+    return Invoke(handle, "client_query_backgroud", OnWall(id, wall), [&](const QJsonObject& r) {
+        const QJsonObject b = r.value(QStringLiteral("background")).toObject();
+        _backgroud_info_ read;
+        if (!wire::ReadInt(b, "enable", &read.nEnable) || !wire::ReadInt(b, "value", &read.nValue) ||
+            !wire::ReadInts(b, "extra", read.nExtra, 2) || !wire::ReadInt(b, "startCol", &read.nStartCol) ||
+            !wire::ReadInt(b, "startRow", &read.nStartRow) || !wire::ReadInt(b, "width", &read.nWidth) ||
+            !wire::ReadInt(b, "height", &read.nHeight))
+            return false;
+        info = read;
+        return true;
+    });
+}
+
 int client_ptz(int handle, std::string resourceId, int command, int speed, int stop)
 {
     return Invoke(handle, "client_ptz",

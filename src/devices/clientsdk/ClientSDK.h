@@ -222,6 +222,20 @@ struct _output_test_ {
 static_assert(sizeof(_output_test_) == 5 * sizeof(int), "five 32-bit ints");
 int client_test_output(int handle, std::string id, int wall, _output_test_ test);
 
+// ---- Background pictures -------------------------------------------------------------------------
+// The background a wall shows: a stored picture stretched over a rectangle of its screens.
+struct _backgroud_info_ {
+    int nEnable = 0;     // 1 shows the background
+    int nValue = 0;      // the platform's own
+    int nExtra[2] = {};  // the platform's own, kept as they come
+    int nStartCol = 0;   // first screen column covered, 0-based
+    int nStartRow = 0;   // first screen row covered, 0-based
+    int nWidth = 0;      // screens covered across
+    int nHeight = 0;     // screens covered down
+};
+static_assert(sizeof(_backgroud_info_) == 8 * sizeof(int), "eight 32-bit ints");
+int client_query_backgroud(int handle, std::string id, int wall, _backgroud_info_& info);
+
 // ---- Cameras -------------------------------------------------------------------------------------
 // Steers the camera of that resource id (pan, tilt, zoom, focus, iris: command 0..13) at speed
 // 1..10; stop 0 starts the movement, 1 ends it.

@@ -57,7 +57,8 @@ QStringList CallNames()
             QStringLiteral("client_get_srcmode"),
             QStringLiteral("client_set_srcmode"),
             QStringLiteral("client_ptz"),
-            QStringLiteral("client_test_output")};
+            QStringLiteral("client_test_output"),
+            QStringLiteral("client_query_backgroud")};
 }
 
 std::string Frame(std::string_view payload)
