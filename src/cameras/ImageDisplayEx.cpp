@@ -5,7 +5,9 @@
 #include "cameras/JpegFrameCache.h"
 #include "controls/MatrixStatic.h"
 #include "devices/cximage/CxImage.h"
+#include "ui/DragImage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,10 +55,7 @@ CImageDisplayEx::CImageDisplayEx(QWidget* parent) : QWidget(parent)
     connect(&m_frameTimer, &QTimer::timeout, this, &CImageDisplayEx::OnFrameTimer);
 }
 
-CImageDisplayEx::~CImageDisplayEx()
-{
-    delete m_pDragImage;
-}
+CImageDisplayEx::~CImageDisplayEx() = default;
 
 void CImageDisplayEx::SetChannel(int channel)
 {
@@ -165,38 +164,57 @@ void CImageDisplayEx::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    bDragging = 1;
+    // The drag begins once the pointer has moved the drag distance with the button held: a
+    // click moves nothing.
+    m_bPressed = true;
     m_dragHotSpot = event->position().toPoint();
-    delete m_pDragImage;
-    // The drag picture floats over the desktop and follows the cursor.
-    m_pDragImage = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pDragImage->setPixmap(DragPicture());
-    m_pDragImage->adjustSize();
-    m_pDragImage->move(event->globalPosition().toPoint() - m_dragHotSpot);
-    m_pDragImage->show();
-    grabMouse();
 }
 
 void CImageDisplayEx::mouseMoveEvent(QMouseEvent* event)
 {
-    if (bDragging && m_pDragImage)
-        m_pDragImage->move(event->globalPosition().toPoint() - m_dragHotSpot);
+    if (bDragging || !m_bPressed || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_dragHotSpot).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_bPressed = false;
+    BeginDrag(event->globalPosition().toPoint());
 }
 
 void CImageDisplayEx::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!bDragging || event->button() != Qt::LeftButton)
-        return;
+    if (event->button() == Qt::LeftButton)
+        m_bPressed = false;
+}
+
+void CImageDisplayEx::BeginDrag(const QPoint& global)
+{
+    // The drag picture floats over the desktop and follows the cursor.
+    m_pDragImage = ShowDragImage(DragPicture(), global - m_dragHotSpot);
+    bDragging = 1;
+    m_capture.Begin(this, {[this](const QPoint& at) {
+                               if (m_pDragImage)
+                                   m_pDragImage->move(at - m_dragHotSpot);
+                           },
+                           [this](const QPoint& at) { OnDrop(at); }, [this] { EndDrag(); }});
+}
+
+void CImageDisplayEx::EndDrag()
+{
     bDragging = 0;
-    delete m_pDragImage;
-    releaseMouse();
+    m_capture.End();
+    m_pDragImage.reset();
+}
+
+void CImageDisplayEx::OnDrop(const QPoint& global)
+{
+    EndDrag();
     auto* strip = qobject_cast<CInput64Image*>(parentWidget());
     if (!strip)
         return;
-    const QPoint global = event->globalPosition().toPoint();
-    if (QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size()).contains(global))
-        strip->MoveThumbnail(nChannel, global.x(), global.y());
-    else
+    if (!QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size()).contains(global)) {
         strip->DropOnWall(nChannel, global);
+        return;
+    }
+    // Over the strip only where no other window covers it.
+    if (CDragCapture::ShowsAt(strip, global))
+        strip->MoveThumbnail(nChannel, global.x(), global.y());
 }

@@ -2,7 +2,8 @@
 // One thumbnail of a preview strip: the newest picture of its input from the frame cache over a
 // light grey ground, and the input's number in a caption line along the bottom. A thumbnail of
 // channel 0 shows only the ground. It is dragged onto the wall to open its input there, or within
-// its strip to reorder the strip, and double-clicked to open the enlarged view.
+// its strip to reorder the strip, and double-clicked to open the enlarged view; a click moves
+// nothing.
 //
 // Everything here runs on the user-interface thread: the render thread only decodes frames into
 // the cache, and a frame reaches DrawFrame through the strip's repaint, with the picture looked up
@@ -10,11 +11,14 @@
 
 #include "cameras/JpegFrameCache.h"
 #include "cameras/JpegImageShow.h"
+#include "controls/DragCapture.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class CMatrixStatic;
 class CxImage;
@@ -73,9 +77,17 @@ private:
     void OnFrameTimer();
     // The drag picture: the thumbnail 2 pixels narrower and lower, framed in yellow.
     QPixmap DragPicture();
+    // The drag: begun at a screen point once the pointer has moved the drag distance from the
+    // press, it runs until the button is released anywhere (outside the strip onto the wall,
+    // inside it onto another thumbnail's place), Escape or the program losing the pointer.
+    void BeginDrag(const QPoint& global);
+    void EndDrag();
+    void OnDrop(const QPoint& global);
 
     QImage m_frame;  // the frame drawn last, until the frame timer; null: draw from the cache
     QTimer m_frameTimer;
-    QPointer<QLabel> m_pDragImage;
-    QPoint m_dragHotSpot;
+    std::unique_ptr<QLabel> m_pDragImage;
+    QPoint m_dragHotSpot;  // where the press was, and where the cursor holds the drag picture
+    bool m_bPressed = false;
+    CDragCapture m_capture;
 };

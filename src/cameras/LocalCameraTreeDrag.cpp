@@ -82,9 +82,10 @@ bool CLocalCameraTreeDrag::OnBeginDrag(QTreeWidgetItem* item)
     if (!item || IsGroup(CTreeOptionsCtrl::GetItemData(item)))
         return false;
     m_tree->setCurrentItem(item);
-    m_tree->viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
-    m_bDragging = true;
-    return true;
+    m_bDragging = m_capture.Begin(m_viewport,
+                                  {{}, [this](const QPoint& at) { OnLButtonUp(at); }, [this] { m_bDragging = false; }},
+                                  QCursor(Qt::DragMoveCursor));
+    return m_bDragging;
 }
 
 void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
@@ -92,8 +93,7 @@ void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
     if (!m_bDragging)
         return;
     m_bDragging = false;
-    if (QWidget::mouseGrabber() == m_tree->viewport())
-        m_tree->viewport()->releaseMouse();
+    m_capture.End();
     const int cameraId = m_tree->GetSelectedCameraId();
     ILocalCameraTreeContext& context = m_tree->Context();
     ICameraWall* wall = context.Wall();

@@ -3,7 +3,10 @@
 // selected camera to the selected IP decoder window, a drag drops it where the button is
 // released on the wall view (CLocalCameraDrop does the wall's part). The tree makes one when it
 // is created; it watches the tree's viewport. While a camera is dragged the viewport holds the
-// mouse and shows the drag cursor. User-interface thread only.
+// mouse and shows the drag cursor, until the button is released anywhere, Escape or the program
+// losing the pointer. User-interface thread only.
+
+#include "controls/DragCapture.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>
@@ -39,4 +42,5 @@ private:
     QPersistentModelIndex m_pressed;
     QPoint m_ptPress;
     bool m_bDragging = false;
+    CDragCapture m_capture;
 };

@@ -163,18 +163,24 @@ bool COutsideCameraTree::OnBeginDrag(QTreeWidgetItem* item)
     if (!item || IsGroupItem(item))
         return false;
     setCurrentItem(item);
-    viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
-    m_bDragging = true;
-    return true;
+    m_bDragging = m_capture.Begin(viewport(), {{}, [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }},
+                                  QCursor(Qt::DragMoveCursor));
+    return m_bDragging;
+}
+
+void COutsideCameraTree::EndDrag()
+{
+    m_bDragging = false;
+    m_capture.End();
+    // The view saw the press but not the release, which the drag took.
+    setState(NoState);
 }
 
 void COutsideCameraTree::OnLButtonUp(const QPoint& global)
 {
     // Every release ends the drag, wherever it happens.
     const bool bDragged = m_bDragging;
-    m_bDragging = false;
-    if (QWidget::mouseGrabber() == viewport())
-        viewport()->releaseMouse();
+    EndDrag();
     if (bDragged)
         DropSelected(global);
 }

@@ -12,6 +12,7 @@
 // (ILocalCameraTreeContext). User-interface thread only.
 
 #include "cameras/LocalCameraTreeContext.h"
+#include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 
 #include <QBasicTimer>
@@ -81,7 +82,8 @@ public:
     // edge), else -1.
     int HitTestRow(const QPoint& point) const;
     // A drag of the item begins: refused (false) for a group or no item; the item becomes the
-    // selected one and the tree holds the mouse until the button is released.
+    // selected one and the tree's viewport holds the mouse until the button is released
+    // anywhere, Escape or the program losing the pointer.
     bool OnBeginDrag(QTreeWidgetItem* item);
     // The button is released at a screen point: the drag ends, and a camera that was dragged is
     // dropped there.
@@ -123,6 +125,7 @@ protected:
 private:
     void SetDropHighlight(QTreeWidgetItem* item);
     static void SetBold(QTreeWidgetItem* item, bool bBold);
+    void EndDrag();
 
     std::unique_ptr<ILocalCameraTreeContext> m_ownContext;
     ILocalCameraTreeContext* m_context = nullptr;
@@ -130,6 +133,7 @@ private:
     bool m_bDragging = false;
     QPersistentModelIndex m_pressed;
     QPoint m_ptPress;
+    CDragCapture m_capture;
     QBasicTimer m_blinkTimer;
     int m_nBlinkCount = kBlinkSteps;
     QPersistentModelIndex m_dropHighlight;

@@ -426,10 +426,12 @@ void CDragTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
     m_dragItem = QPersistentModelIndex(indexFromItem(item));
     m_dropItem = QPersistentModelIndex();
     m_pDragImage = ShowDragImage(picture, global);
-    // The viewport takes the mouse: it gets the release wherever it happens.
-    viewport()->grabMouse();
-    m_bDragging = true;
-    m_cancelWatch.Arm([this] { CancelDrag(); });
+    // The viewport holds the drag: the release ends it wherever it happens.
+    m_bDragging = m_capture.Begin(viewport(), {[this](const QPoint& at) { OnDragMove(at); },
+                                               [this](const QPoint& at) { OnLButtonUp(viewport()->mapFromGlobal(at)); },
+                                               [this] { CancelDrag(); }});
+    if (!m_bDragging)
+        m_pDragImage.reset();
 }
 
 void CDragTree::OnDragMove(const QPoint& global)
@@ -449,14 +451,15 @@ void CDragTree::OnDragMove(const QPoint& global)
 
 void CDragTree::EndDrag()
 {
-    m_cancelWatch.Disarm();
+    m_capture.End();
     const bool wasDragging = m_bDragging;
     m_bDragging = false;
     m_pDragImage.reset();
-    if (QWidget::mouseGrabber() == viewport())
-        viewport()->releaseMouse();
-    if (wasDragging)
+    if (wasDragging) {
         SetDropHighlight(nullptr);
+        // The view saw the press but not the release, which the drag took.
+        setState(NoState);
+    }
 }
 
 void CDragTree::CancelDrag()

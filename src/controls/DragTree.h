@@ -10,15 +10,16 @@
 // carries its channel number (1-based position in the channel list), the root 0. Items made by
 // AddRoot and AddChild keep image 1 and 2 (kImageRole), which show nothing: the tree has no images.
 //
-// The drag: a child dragged the start distance shows its picture at the cursor while the tree
-// holds the mouse; the item under the cursor is drop-highlighted (unless it is the dragged
-// child's own root). The release anywhere gives the pressed child to the drop target; Escape and
-// the program losing the focus end the drag with nothing dropped.
+// The drag: a child dragged the start distance shows its picture at the cursor while the tree's
+// viewport holds the drag (CDragCapture); the item under the cursor is drop-highlighted (unless it
+// is the dragged child's own root). The release anywhere gives the pressed child to the drop
+// target; Escape and the program losing the focus end the drag with nothing dropped.
 //
 // User-interface thread only.
 
 #include "app/LangText.h"
 #include "controls/BackgroundUtil.h"
+#include "controls/DragCapture.h"
 #include "controls/TreeDragGesture.h"
 
 #include <QImage>
@@ -155,7 +156,7 @@ private:
     QPersistentModelIndex m_dropItem;
     QPersistentModelIndex m_dropHighlight;
     std::unique_ptr<QLabel> m_pDragImage;
-    treedrag::CancelWatch m_cancelWatch;
+    CDragCapture m_capture;
     CBackgroundUtil m_background;
     bool m_bPaintingPlain = false;  // the tree's own painting, for the background to show through
 };

@@ -664,8 +664,11 @@ void CScenesBar::OnBeginDrag(int row, const QPoint& globalPoint)
     m_dragImage->move(globalPoint - m_dragHotSpot);
     m_dragImage->show();
     m_bDragging = true;
-    if (viewport()->isVisible())
-        viewport()->grabMouse();
+    if (viewport()->isVisible()) {
+        m_capture.Begin(viewport(), {[this](const QPoint& at) { OnMouseMove(at); },
+                                     [this](const QPoint& at) { OnLButtonUp(viewport()->mapFromGlobal(at)); },
+                                     [this] { EndDrag(); }});
+    }
 }
 
 void CScenesBar::OnMouseMove(const QPoint& globalPoint)
@@ -681,8 +684,12 @@ void CScenesBar::OnMouseMove(const QPoint& globalPoint)
 
 void CScenesBar::EndDrag()
 {
-    if (QWidget::mouseGrabber() == viewport())
-        viewport()->releaseMouse();
+    m_capture.End();
+    m_nPressRow = -1;
+    // The view saw the press but not the release, which the drag took: its own handling would
+    // select the row under the cursor (or none outside the rows), and a drop leaves the
+    // selection where it was.
+    setState(NoState);
     viewport()->unsetCursor();
     m_bDragging = false;
     m_nDragItem = -1;
@@ -694,6 +701,9 @@ void CScenesBar::OnLButtonUp(const QPoint& point)
     if (!m_bDragging)
         return;
     EndDrag();
+    // Only where the list shows: not where another window covers it.
+    if (!CDragCapture::ShowsAt(viewport(), viewport()->mapToGlobal(point)))
+        return;
     const QTreeWidgetItem* hit = itemAt(point);
     const int selected = SelectedRow();
     if (hit && selected >= 0)
@@ -720,9 +730,6 @@ void CScenesBar::mouseReleaseEvent(QMouseEvent* event)
     m_nPressRow = -1;
     if (event->button() == Qt::LeftButton && m_bDragging) {
         OnLButtonUp(event->position().toPoint());
-        // The view's own release handling would select the row under the cursor (or none
-        // outside the rows); a drop leaves the selection where it was.
-        setState(NoState);
         return;
     }
     QTreeWidget::mouseReleaseEvent(event);

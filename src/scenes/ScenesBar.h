@@ -13,6 +13,7 @@
 // created: its scene keys call and step scenes, its minimise key minimises the main window.
 // User-interface thread only.
 
+#include "controls/DragCapture.h"
 #include "scenes/ScenesBarContext.h"
 #include "ui/ImageStrip.h"
 
@@ -113,7 +114,9 @@ public:
     // Exchanges the scenes (id, image, name) of two rows; the selection stays where it was.
     void SwapRows(int first, int second);
     // A drag of the row begins at a screen point; moves go on at screen points; the release at a
-    // viewport point drops it: onto another row than the selected one the two are swapped.
+    // viewport point drops it: onto another row than the selected one the two are swapped. The
+    // drag runs until the button is released anywhere, Escape or the program losing the pointer;
+    // a release where another window covers the list swaps nothing.
     void OnBeginDrag(int row, const QPoint& globalPoint);
     void OnMouseMove(const QPoint& globalPoint);
     void OnLButtonUp(const QPoint& point);
@@ -168,4 +171,5 @@ private:
     int m_nDragItem = -1;
     std::unique_ptr<QLabel> m_dragImage;
     QPoint m_dragHotSpot;
+    CDragCapture m_capture;
 };

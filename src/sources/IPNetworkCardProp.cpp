@@ -382,7 +382,8 @@ bool CIPNetworkCardProp::OnBeginDrag(int row, const QPoint& global)
     const QPixmap picture = DragPicture(list, item);
     m_pDragImage = ShowDragImage(picture, global - kDragOffset);
     m_bDragging = 1;
-    list->viewport()->grabMouse();
+    m_capture.Begin(list->viewport(), {[this](const QPoint& at) { OnDragMove(at); },
+                                       [this](const QPoint& at) { OnDrop(at); }, [this] { EndDrag(); }});
     return true;
 }
 
@@ -413,9 +414,7 @@ void CIPNetworkCardProp::OnDragMove(const QPoint& global)
 
 void CIPNetworkCardProp::EndDrag()
 {
-    QWidget* viewport = ui ? ui->id1724->viewport() : nullptr;
-    if (viewport && QWidget::mouseGrabber() == viewport)
-        viewport->releaseMouse();
+    m_capture.End();
     if (m_bCursorSet)
         QApplication::restoreOverrideCursor();
     m_bCursorSet = false;
@@ -429,6 +428,8 @@ void CIPNetworkCardProp::OnDrop(const QPoint& global)
         return;
     EndDrag();
     const QTreeWidgetItem* item = ui->id1724->topLevelItem(m_nDragRow);
-    if (QLineEdit* edit = UrlEditAt(global); edit && item)
+    // Only an edit the operator sees there takes it, not one another window covers.
+    QLineEdit* edit = UrlEditAt(global);
+    if (edit && item && CDragCapture::ShowsAt(edit, global))
         edit->setText(item->text(1).left(kMaxDroppedChars));
 }

@@ -11,6 +11,7 @@
 // sent. The URL list holds the URLs of the decoder-card table; a row dragged onto a URL edit
 // fills it.
 
+#include "controls/DragCapture.h"
 #include "sources/IPCardPropContext.h"
 
 #include <QDialog>
@@ -59,7 +60,8 @@ public:
     void FillUrlList();
 
     // A row drag: begun at a global point, moved, and dropped (a URL edit under the point takes
-    // the row's URL).
+    // the row's URL). It runs until the button is released anywhere, Escape or the program
+    // losing the pointer.
     bool OnBeginDrag(int row, const QPoint& global);
     void OnDragMove(const QPoint& global);
     void OnDrop(const QPoint& global);
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<QLabel> m_pDragImage;
     int m_bDragging = 0;
     bool m_bCursorSet = false;  // the drag's cursor is on top of the application's
+    CDragCapture m_capture;
     QSize m_rcCompact;
     QRect m_rcFull;
     QRect m_rcSeparator;

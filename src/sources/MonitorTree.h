@@ -20,6 +20,7 @@
 // restores after a refill. Everything outside is reached through an IMonitorTreeContext.
 // User-interface thread only.
 
+#include "controls/DragCapture.h"
 #include "sources/MonitorTreeContext.h"
 
 #include <QImage>
@@ -131,7 +132,8 @@ public:
     void OnDragMove(const QPoint& global);
     // The button is released at a screen point: after a drag the selected input goes, in this
     // order, onto a monitor of its matrix there (switching the matrix), into the window there,
-    // or onto the free screen there.
+    // or onto the free screen there. The drag runs until the button is released anywhere, Escape
+    // or the program losing the pointer.
     void OnLButtonUp(const QPoint& global);
     // The selected input into the highlighted monitor of its matrix, else into the selected
     // window; nothing on a matrix group node.
@@ -156,6 +158,8 @@ private:
     std::vector<QString> MoveTargets(uint32_t data) const;
     QString Text(const char* chinese, const char* english) const;
     void EndDrag();
+    // Escape or the program losing the pointer: the drag ends with nothing put anywhere.
+    void CancelDrag();
 
     IMonitorTreeContext* m_context = nullptr;
     std::unique_ptr<IMonitorTreeContext> m_frameContext;
@@ -171,4 +175,5 @@ private:
     QPersistentModelIndex m_dragged;
     std::unique_ptr<QLabel> m_pDragImage;
     bool m_bDragging = false;
+    CDragCapture m_capture;
 };

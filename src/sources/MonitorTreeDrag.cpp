@@ -85,8 +85,8 @@ bool CMonitorTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
         return false;
     m_dragged = QPersistentModelIndex(indexFromItem(item));
     m_pDragImage = ShowDragImage(picture, global - kDragHotSpot);
-    grabMouse();
-    m_bDragging = true;
+    m_bDragging = m_capture.Begin(viewport(), {[this](const QPoint& at) { OnDragMove(at); },
+                                               [this](const QPoint& at) { OnLButtonUp(at); }, [this] { CancelDrag(); }});
     return true;
 }
 
@@ -109,8 +109,15 @@ void CMonitorTree::EndDrag()
 {
     m_bDragging = false;
     m_dragged = QPersistentModelIndex();
-    if (QWidget::mouseGrabber() == this)
-        releaseMouse();
+    m_capture.End();
+    // The view saw the press but not the release, which the drag took.
+    setState(NoState);
+}
+
+void CMonitorTree::CancelDrag()
+{
+    EndDrag();
+    m_pDragImage.reset();
 }
 
 void CMonitorTree::OnLButtonUp(const QPoint& global)
@@ -119,6 +126,9 @@ void CMonitorTree::OnLButtonUp(const QPoint& global)
     if (!m_pDragImage)
         return;
     m_pDragImage.reset();
+    // A release over the tree itself puts nothing anywhere.
+    if (rect().contains(mapFromGlobal(global)))
+        return;
     const QTreeWidgetItem* item = SelectedItem();
     if (!item)
         return;

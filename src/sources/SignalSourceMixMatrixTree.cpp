@@ -232,19 +232,27 @@ bool CSignalSourceMixMatrixTree::OnBeginDrag(QTreeWidgetItem* item)
     if (!item || (type != 0 && type != 2 && type != 4 && type != 5))
         return false;
     setCurrentItem(item);
-    viewport()->grabMouse(QCursor(Qt::DragMoveCursor));
-    m_bDragging = true;
-    return true;
+    m_bDragging = m_capture.Begin(viewport(), {{}, [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }},
+                                  QCursor(Qt::DragMoveCursor));
+    return m_bDragging;
+}
+
+void CSignalSourceMixMatrixTree::EndDrag()
+{
+    m_bDragging = false;
+    m_capture.End();
+    // The view saw the press but not the release, which the drag took.
+    setState(NoState);
 }
 
 void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
 {
     const bool bDragged = m_bDragging;
-    m_bDragging = false;
-    if (QWidget::mouseGrabber() == viewport())
-        viewport()->releaseMouse();
+    EndDrag();
     QTreeWidgetItem* item = currentItem();
-    if (!bDragged || !item || !Context().Wall())
+    // Only a release over the wall view puts anything there: not one over this tree, the rest
+    // of the program or another program's window.
+    if (!bDragged || !item || !Context().Wall() || !Context().Wall()->IsOnViewport(global))
         return;
     // The processor type 5 drop only finds the screen under the point, and changes nothing.
     if (!IsSplicingProcessor(Context().ProcessorType()))

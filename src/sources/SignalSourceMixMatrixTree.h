@@ -12,6 +12,7 @@
 
 #include "app/ConfigFileRecords.h"
 #include "app/DeviceRecords.h"
+#include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 
 #include <QPersistentModelIndex>
@@ -67,7 +68,9 @@ public:
     void OnItemExpanded(QTreeWidgetItem* item, bool bExpanded);
     // A drag begins (processor types 0, 2, 4 and 5); false for no item or another type.
     bool OnBeginDrag(QTreeWidgetItem* item);
-    // The button is released at a screen point: a dragged input or mode goes onto the wall.
+    // The button is released at a screen point: a dragged input or mode goes onto the wall view
+    // when the point is on it. The drag runs until the button is released anywhere, Escape or
+    // the program losing the pointer.
     void OnLButtonUp(const QPoint& global);
     bool IsDragging() const { return m_bDragging; }
     // A double click: the selected input or mode into the window selected on the wall.
@@ -89,6 +92,7 @@ private:
     // The input's mode becomes its current one when the input's list of modes holds it.
     void SetModeIfListed(int channel, int mode);
     const tagSourceRecord* FindSource(int index, int channel);
+    void EndDrag();
 
     // The input's cut modes from startMode on, as radio items under it.
     void AddModeItems(QTreeWidgetItem* input, const tagSourceRecord& record, int startMode,
@@ -99,4 +103,5 @@ private:
     bool m_bDragging = false;
     QPersistentModelIndex m_pressed;
     QPoint m_ptPress;
+    CDragCapture m_capture;
 };

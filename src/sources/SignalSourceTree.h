@@ -28,6 +28,7 @@
 // Everything outside the tree is reached through an ISourceTreeContext. User-interface thread
 // only.
 
+#include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 #include "sources/SourceTreeContext.h"
 
@@ -139,8 +140,8 @@ public:
 
     // A drag of the node begins at a point of the screen. Splicing processors (types 2 and 4)
     // refuse the root, groups and inputs of type 13, the mixed matrix (type 5) the root, groups
-    // and sources of type 13; otherwise the tree captures the mouse and its drag image follows
-    // the cursor: true. Other processor types only look the input up (DraggedInput): false.
+    // and sources of type 13; otherwise the drag runs until the button is released anywhere,
+    // Escape or the program losing the pointer, and its image follows the cursor: true. Other processor types only look the input up (DraggedInput): false.
     bool OnBeginDrag(QTreeWidgetItem* item, const QPoint& global);
     // The cursor moved to a point of the screen while a drag runs: the image follows.
     void OnDragMove(const QPoint& global);
@@ -313,6 +314,7 @@ private:
     QPersistentModelIndex m_pressed;
     QPersistentModelIndex m_dragged;
     bool m_bDragCaptured = false;  // a drag of splicing or mixing processors, mouse captured
+    CDragCapture m_capture;
     bool m_bDragStarted = false;   // a drag of the other processors
     tagDragInput m_drag;
     std::unique_ptr<QLabel> m_pDragImage;

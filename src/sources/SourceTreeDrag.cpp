@@ -158,8 +158,8 @@ void CSignalSourceTree::LookUpDraggedInput(QTreeWidgetItem* item)
 
 void CSignalSourceTree::StartDragImage(QTreeWidgetItem* item, const QPoint& global)
 {
-    grabMouse();
-    m_bDragCaptured = true;
+    m_bDragCaptured = m_capture.Begin(viewport(), {[this](const QPoint& at) { OnDragMove(at); },
+                                                   [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }});
     m_dragged = QPersistentModelIndex(indexFromItem(item));
     // The picture of the node as the tree draws it: its icon and label.
     const QRect cell = visualItemRect(item);
@@ -184,8 +184,9 @@ void CSignalSourceTree::OnDragMove(const QPoint& global)
 void CSignalSourceTree::EndDrag()
 {
     m_pDragImage.reset();
-    if (m_bDragCaptured)
-        releaseMouse();
+    m_capture.End();
+    // The view saw the press but not the release, which the drag took.
+    setState(NoState);
     if (m_dragged.isValid())
         MarkDropTarget(nullptr);
     m_dragged = QPersistentModelIndex();

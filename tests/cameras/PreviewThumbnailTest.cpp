@@ -203,7 +203,16 @@ TEST_F(preview_thumbnail, DroppedOutsideItsStripGoesToTheWallInsideItReorders)
 
     const QPoint start = first->mapToGlobal(QPoint(20, 20));
     const QPoint outside = strip.mapToGlobal(QPoint(500, 300));
+    // A press, and a move short of the drag distance, start nothing: the click moves nothing.
     Mouse(first, QEvent::MouseButtonPress, start);
+    Mouse(first, QEvent::MouseMove, start + QPoint(2, 1));
+    EXPECT_EQ(first->bDragging, 0);
+    Mouse(first, QEvent::MouseButtonRelease, start + QPoint(2, 1));
+    EXPECT_TRUE(host.drops.empty());
+    EXPECT_EQ(strip.Thumb(0)->GetChannel(), 1);
+
+    Mouse(first, QEvent::MouseButtonPress, start);
+    Mouse(first, QEvent::MouseMove, start + QPoint(30, 0));
     EXPECT_EQ(first->bDragging, 1);
     Mouse(first, QEvent::MouseMove, outside);
     Mouse(first, QEvent::MouseButtonRelease, outside);
@@ -214,6 +223,7 @@ TEST_F(preview_thumbnail, DroppedOutsideItsStripGoesToTheWallInsideItReorders)
 
     // On the third thumbnail: the first input moves there, the two behind it move up.
     Mouse(first, QEvent::MouseButtonPress, start);
+    Mouse(first, QEvent::MouseMove, start + QPoint(30, 0));
     Mouse(first, QEvent::MouseButtonRelease, third->mapToGlobal(QPoint(30, 30)));
     EXPECT_EQ(host.drops.size(), 1u);
     EXPECT_EQ(strip.Thumb(0)->GetChannel(), 2);

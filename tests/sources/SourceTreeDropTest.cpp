@@ -267,14 +267,15 @@ TEST_F(sourceTreeDrop, WhatTheWallViewReceives)
 }
 
 // While a drag runs its image follows the cursor with the cursor at (4, 4) of it, and the mouse
-// stays with the tree until the release.
+// stays with the tree's viewport (the scroll area itself would drop the release) until the
+// release.
 TEST_F(sourceTreeDrop, TheDragImageFollowsTheCursor)
 {
     Splicing();
     QTreeWidgetItem* item = ItemOf(0x0305);
     ASSERT_TRUE(tree.OnBeginDrag(item, tree.viewport()->mapToGlobal(tree.GetLabelRect(item).center())));
     EXPECT_TRUE(tree.IsDragging());
-    EXPECT_EQ(QWidget::mouseGrabber(), &tree);
+    EXPECT_EQ(QWidget::mouseGrabber(), tree.viewport());
     const QPoint to = Global(Centre(6));
     tree.OnDragMove(to);
     ASSERT_NE(tree.DragImage(), nullptr);

@@ -13,11 +13,13 @@
 #include "support/TestSupport.h"
 #include "wall/commands/WindowDevice.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <cstring>
 #include <cwchar>
+#include <functional>
 
 namespace walltest {
 namespace {
@@ -142,6 +144,62 @@ TEST_F(edit_sim, TheCloseButtonClosesTheWindowOnTheProcessor)
     EXPECT_EQ(DeviceWindows().size(), 0);
     EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(commands.windowSources.empty());
+}
+
+// A click, or a press the hand shakes by less than the drag distance, neither moves the window
+// it selects nor sends a move (its wall rectangle worked out again from the view would differ by
+// the zoom's rounding); a drag that Escape ends, or whose release the view never sees, puts the
+// window back and sends nothing either.
+TEST_F(edit_sim, OnlyADragPastTheDragDistanceMovesAWindow)
+{
+    DrawWindow();
+    const int id = Windows()[0].nPos;
+    const CRect start = Windows()[0].rcWindow;
+    const std::vector<int> onDevice = DeviceRect(id);
+    QWidget* vp = view.viewport();
+    const int shake = QApplication::startDragDistance() / 2;
+    const auto pressAndCarry = [&] {
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {300, 300});
+        QTest::mouseMove(vp, {380, 340});
+        EXPECT_NE(Windows()[0].rcWindow, start);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> gesture;
+    };
+    const Case cases[] = {
+        {"a click", [&] { Click({300, 300}); }},
+        {"a shaken press", [&] { Drag({300, 300}, {300 + shake, 300 + shake / 2}, {{300 - shake / 2, 300}}); }},
+        {"Escape",
+         [&] {
+             pressAndCarry();
+             QTest::keyClick(&view, Qt::Key_Escape);
+             QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {380, 340});
+         }},
+        {"a release the view never sees",
+         [&] {
+             pressAndCarry();
+             QMouseEvent hover(QEvent::MouseMove, QPointF(420, 360), vp->mapToGlobal(QPointF(420, 360)), Qt::NoButton,
+                               Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(vp, &hover);
+             EXPECT_EQ(view.bMouseDown, 0);
+             QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {420, 360});
+         }},
+    };
+    ASSERT_TRUE(m_sim.ResetCalls());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.gesture();
+        EXPECT_EQ(Windows()[0].rcWindow, start);
+        EXPECT_EQ(Windows()[0].bSelected, 1);
+        EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 0);
+        EXPECT_EQ(DeviceRect(id), onDevice);
+    }
+    // Past the drag distance the window follows from the press, and the move is sent.
+    Drag({300, 300}, {340, 300});
+    EXPECT_EQ(Windows()[0].rcWindow.left - start.left, 40);
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 1);
+    EXPECT_NE(DeviceRect(id), onDevice);
 }
 
 TEST_F(edit_sim, AWindowLeftOffTheWallIsClosedInsteadOfMoved)

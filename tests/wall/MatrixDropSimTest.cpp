@@ -36,7 +36,8 @@ protected:
 
         m_context = MakeWallMonitorTreeContext([this] { return &view; });
         tree.SetContext(m_context.get());
-        tree.resize(200, 300);
+        // Beside the view: a release over the tree puts nothing on the wall.
+        tree.setGeometry(view.geometry().right() + 20, 0, 200, 300);
         tree.show();
     }
     void TearDown() override

@@ -78,10 +78,19 @@ void CFrameWallContext::SetScreenInput(int panel, int index, int input)
         list[index].nValues[0] = input;
 }
 
-bool CFrameWallContext::FindSourceType(int, int&) const
+bool CFrameWallContext::FindSourceType(int channel, int& sourceType) const
 {
-    // The frame takes the processor's input list at the connect; until it keeps one, no input
-    // is known.
+    const CMainFrame* frame = GetMainFrame();
+    // The input list the frame read at the connect (the platform device's in upper-platform mode).
+    const int list = frame ? frame->SourceListIndex() : -1;
+    if (list < 0)
+        return false;
+    for (const tagSourceRecord& source : frame->m_vecSources[list]) {
+        if (source.nSlotId == channel) {
+            sourceType = source.nCardType;
+            return true;
+        }
+    }
     return false;
 }
 

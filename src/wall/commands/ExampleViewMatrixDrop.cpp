@@ -52,7 +52,7 @@ int CExampleView::GetSelectedWindowSource(int panel, int* input, int* subInput, 
 int CExampleView::GetWindowSourceAtPoint(const QPoint& global, int panel, int* input, int* subInput,
                                          int* window) const
 {
-    if (!CWallPanels::IsPanel(panel))
+    if (!CWallPanels::IsPanel(panel) || !IsOnViewport(global))
         return 0;
     const CPoint pt = ViewPointFromGlobal(global);
     const std::vector<tagWallWindow>& windows = m_wall.windows[panel];
@@ -157,7 +157,7 @@ int CExampleView::PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, in
 int CExampleView::DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output)
 {
     const int panel = m_context->CurrentPanel();
-    if (!CWallPanels::IsPanel(panel) || ActsNowhere(m_context->LoginUserType()))
+    if (!CWallPanels::IsPanel(panel) || ActsNowhere(m_context->LoginUserType()) || !IsOnViewport(global))
         return 0;
     const CPoint pt = ViewPointFromGlobal(global);
     for (int bank = 0; bank < 2; ++bank) {
@@ -184,7 +184,7 @@ int CExampleView::SwitchHighlightedMonitor(int input, int matrix, int* output)
 int CExampleView::OpenMatrixInputOnScreen(int, int, const QPoint& global)
 {
     const int panel = m_context->CurrentPanel();
-    if (!CWallPanels::IsPanel(panel))
+    if (!CWallPanels::IsPanel(panel) || !IsOnViewport(global))
         return 0;
     const CPoint pt = ViewPointFromGlobal(global);
     if (!m_wall.geometry[panel].rcWall.PtInRect(pt))

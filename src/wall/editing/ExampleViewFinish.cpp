@@ -183,7 +183,12 @@ int CExampleView::FinishMoveOrResize()
         w.rcWallSaved = w.rcWall;
     }
 
-    if (bRectChanged == 1 || bWindowGrabbed) {
+    // A window the press left where it was has not moved: its wall rectangle worked out again
+    // from the view would differ by the zoom's rounding and send a move of a few pixels.
+    const bool unmoved = bPressWindow && w.nPos == m_pressWindow.nPos && w.rcWindow == m_pressWindow.rcWindow;
+    if ((bRectChanged == 1 || bWindowGrabbed) && unmoved) {
+        bWindowGrabbed = 0;
+    } else if (bRectChanged == 1 || bWindowGrabbed) {
         bWindowGrabbed = 0;
         if (!OverlapsWall(w.rcWindow, m_wall.geometry[panel].rcWall)) {
             if (CloseWindowOnDevice(index)) {

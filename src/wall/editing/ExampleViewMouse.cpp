@@ -8,9 +8,12 @@
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -40,8 +43,30 @@ void CExampleView::mousePressEvent(QMouseEvent* event)
 
 void CExampleView::mouseMoveEvent(QMouseEvent* event)
 {
+    // The release of a press went where the view could not see it (a dialog took the mouse, or
+    // the program lost it): the pointer must not go on carrying a window.
+    if (bMouseDown && !(event->buttons() & Qt::LeftButton)) {
+        CancelMouseEdit();
+        return;
+    }
     const QPoint p = event->position().toPoint();
     OnMouseMove(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+}
+
+void CExampleView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && bMouseDown) {
+        CancelMouseEdit();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CExampleView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && bMouseDown)
+        CancelMouseEdit();
+    QAbstractScrollArea::changeEvent(event);
 }
 
 void CExampleView::mouseReleaseEvent(QMouseEvent* event)
@@ -100,6 +125,9 @@ void CExampleView::OnLButtonDown(unsigned flags, const CPoint& point)
     const int panel = m_context->CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return;
+    ptPress = pt;
+    bDragBegun = 0;
+    bPressWindow = 0;
     const int type = m_context->ProcessorType();
     const int mode = m_context->PanelMode(panel);
     HighlightBankMonitor(panel, pt);
@@ -293,6 +321,11 @@ void CExampleView::PressOnWall(unsigned, int x, int y)
     // A press on the empty wall or on a locked window draws a rubber band until the release.
     bRubberBand = nHitZone == kZoneEmptyWall && bMouseDown && bNoWindowGrabbed ? 1 : 0;
     rcRubberBand = {x, y, x, y};
+    // The release finishes the first selected window: where it is now is where it was.
+    const auto selected = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
+    bPressWindow = selected != list.end() ? 1 : 0;
+    if (bPressWindow)
+        m_pressWindow = *selected;
     InvalidateView();
 }
 
@@ -375,7 +408,13 @@ void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
             DragScreenSelection(flags, pt.x, pt.y);
             InvalidateView();
         } else if ((mode == 0 || mode == 4) && type != 5) {
-            ResizeByZone(flags, pt.x, pt.y);
+            // A hand never holds the pointer still: until it has moved the drag distance from the
+            // press the window stays where it is.
+            if (bMouseDown && !bDragBegun &&
+                std::abs(pt.x - ptPress.x) + std::abs(pt.y - ptPress.y) >= QApplication::startDragDistance())
+                bDragBegun = 1;
+            if (!bMouseDown || bDragBegun)
+                ResizeByZone(flags, pt.x, pt.y);
             if (!g_bPreviewRunning && m_bDragDamage) {
                 // A drag step on a busy wall repaints only the window's old and new place.
                 const CPoint scroll = GetScrollPosition();
@@ -518,9 +557,31 @@ void CExampleView::OnLButtonUp(unsigned flags, const CPoint& point)
     EndMouseTracking();
 }
 
+void CExampleView::CancelMouseEdit()
+{
+    const int panel = m_context->CurrentPanel();
+    if (bPressWindow && CWallPanels::IsPanel(panel)) {
+        if (tagWallWindow* w = m_wall.FindWindow(m_pressWindow.nPos, panel))
+            *w = m_pressWindow;
+    }
+    bCursorClipped = 0;
+    g_bWindowRefreshAllowed = 1;
+    std::fill(std::begin(nSnapHold), std::end(nSnapHold), 0);
+    bRubberBand = 0;
+    bNoWindowGrabbed = 0;
+    bWindowGrabbed = 0;
+    bHandleHit = 0;
+    bRectChanged = 0;
+    nHitZone = kZoneNone;
+    EndMouseTracking();
+    InvalidateView();
+}
+
 void CExampleView::EndMouseTracking()
 {
     bMouseDown = 0;
+    bDragBegun = 0;
+    bPressWindow = 0;
     bSimDragging = 0;
     SetWallCursor(kCursorArrow);
 }

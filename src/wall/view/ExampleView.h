@@ -134,7 +134,8 @@ public:
     int OnSourceDropMessage(int channel, const CPoint& ptView);
     // The mouse cursor in view coordinates.
     CPoint CursorViewPoint() const;
-    // A point of the screen in view coordinates, and whether it lies on the viewport.
+    // A point of the screen in view coordinates, and whether it lies on the viewport where no
+    // other window (the program's or another program's) covers it.
     CPoint ViewPointFromGlobal(const QPoint& global) const;
     bool IsOnViewport(const QPoint& global) const;
     // A source dropped on the current panel at a point in view coordinates (src/wall/commands):
@@ -311,7 +312,7 @@ public:
     int GetSelectedWindowSource(int panel, int* input, int* subInput, int* window) const;
     // The top-most numbered window of the panel under the point: its input, number and sub-input
     // (kind 9: its cut mode, or with none the quarter 1..4 holding the point; else 0). 0 when
-    // no window lies there.
+    // no window lies there, or the point is not on the visible viewport.
     int GetWindowSourceAtPoint(const QPoint& global, int panel, int* input, int* subInput, int* window) const;
     // The matrix input into the window: when the window's processor input is wired to an output
     // of the matrix only that output is switched; otherwise a wired output is chosen (asking
@@ -322,7 +323,7 @@ public:
     // A drop on a monitor of the panel's banks (the first bank, then the second): a monitor of
     // the matrix shows the input from then on, becomes the bank's only highlighted one and is
     // stored; its matrix output goes to *output (the caller switches it). 0 when no monitor of
-    // the matrix is there or one of another matrix is.
+    // the matrix is there, one of another matrix is, or the point is not on the visible viewport.
     int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output);
     // A double-click: the highlighted monitor of the matrix (first bank, then second) takes the
     // input as above, the highlights staying. 0 when none does or one of another matrix is
@@ -331,7 +332,7 @@ public:
     // A drop on a free screen of the panel's wall, with an input selected in the source tree and
     // a matrix input in the monitor tree: the selected matrix input is switched to a wired output
     // and a window covering the screen opens on the processor input behind it (processor type 5
-    // only switches). Returns 0.
+    // only switches). Returns 0; nothing off the visible viewport.
     int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global);
 
     // ---- Scene, remote and alarm opens (src/wall/commands/ExampleViewRemoteOpen.cpp) ----
@@ -706,6 +707,10 @@ public:
     // sent to the device.
     void FinishWindowEdit(unsigned flags, int x, int y);
     void EndMouseTracking();
+    // A press whose release will not come here (Escape, the program losing activation, a move
+    // without the button held): the window it carried goes back where the press found it, a
+    // rubber band is dropped, and nothing is sent.
+    void CancelMouseEdit();
     // Edge snapping (ExampleViewSnap.cpp, processor types 0 and 4): one drag step of a window's
     // body (rc its rectangle shifted by the pointer's movement) or of its edges (zone 1..8, sub
     // placement cells per screen). Edges snap to the current panel's placement lines and hold
@@ -982,6 +987,14 @@ public:
     int bHandleHit = 0;
     int bRectChanged = 0;
     CRect rcDragWall;
+    // Where the left button went down, and whether the pointer has since moved the drag distance
+    // from there: before that no window follows it, so a click moves and resizes nothing.
+    CPoint ptPress;
+    int bDragBegun = 0;
+    // The window the press selected (bPressWindow) as it was then: a release that finds it where
+    // it was sends nothing, and a cancelled edit puts it back.
+    int bPressWindow = 0;
+    tagWallWindow m_pressWindow;
     int bSimDragging = 0;
     int nSimDragWindow = -1;
     // Steps pushed against a held edge (left, right, top, bottom), shared by every window; 0 after
@@ -1028,6 +1041,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool ProcessorOpensWindows() const;

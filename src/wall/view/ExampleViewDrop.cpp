@@ -1,6 +1,8 @@
 // Sources dropped on the wall.
 #include "wall/view/ExampleView.h"
 
+#include "controls/DragCapture.h"
+
 #include <QCursor>
 #include <QScrollBar>
 
@@ -35,5 +37,7 @@ CPoint CExampleView::ViewPointFromGlobal(const QPoint& global) const
 
 bool CExampleView::IsOnViewport(const QPoint& global) const
 {
-    return viewport()->rect().contains(viewport()->mapFromGlobal(global));
+    // A window over the view there, the program's own or another program's, is what the
+    // operator let go on.
+    return CDragCapture::ShowsAt(viewport(), global);
 }

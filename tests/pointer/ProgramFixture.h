@@ -1,0 +1,255 @@
+#pragma once
+// The program as an operator meets it in the demo, on the pointer tests' private X display: its
+// program folder made as scripts/demo makes it (the home template, the demo's controller and
+// layouts), tessaly-sim playing the demo wall with an IP decoder card added and a MingSoft server
+// (fixtures/wall.json), the start-up sequence run with the demo operator
+// logged in, the main window shown and made the active one (the display has no window manager
+// to do it), and the Connect button clicked. The test's hand is an XTest pointer.
+
+#include "XDisplay.h"
+
+#include "app/DialogResult.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "cameras/DecoderCardLink.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "frame/OutlookBar.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
+#include "support/PromptRecorder.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+#include "ui/NavigationTabWnd.h"
+#include "ui/RibbonButton.h"
+#include "wall/view/ExampleView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pointertest {
+
+inline constexpr int kWaitMs = 20000;
+inline constexpr uint kConnectButton = 33220;
+inline constexpr uint kDisconnectButton = 33221;
+// The wall (fixtures/wall.json): a window of input 1 over screens 1 and 2, one of input 3 on
+// screen 3, one of the IP decoder card (four pictures) on screen 4; screens 5 and 6 are empty.
+inline constexpr int kDecoderCard = 6;
+
+// Copies a folder's files below another, keeping their places.
+inline bool CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+// The centre of a rectangle of a widget, on the screen.
+inline QPoint GlobalCentre(const QWidget* widget, const QRect& rect)
+{
+    return widget->mapToGlobal(rect.center());
+}
+inline QPoint GlobalCentre(const QWidget* widget)
+{
+    return GlobalCentre(widget, widget->rect());
+}
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const PrivateDisplay* display = PrivateDisplay::Current();
+        if (!display || display->Name().isEmpty())
+            GTEST_SKIP() << "no private X display: " << (display ? display->Problem() : QString()).toStdString();
+        QString problem;
+        if (!m_pointer.Open(display->Name(), &problem))
+            GTEST_SKIP() << problem.toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(MakeProgramFolder());
+        m_appDir = std::make_unique<testsupport::ScopedAppDir>(m_home.Path());
+        ASSERT_NO_FATAL_FAILURE(Configure());
+        m_config = std::make_unique<testsupport::ScopedConfigHome>(m_home.File(QStringLiteral("config")));
+        platform::DropProfileCache();
+        platform::DropRegistryCache();
+        m_previousLogin = CBCGPTessalyApp::SetStartupLogin([] {
+            return theApp.LoginUser(QStringLiteral("demo"), QStringLiteral("demo-wall")) ? IDOK : IDCANCEL;
+        });
+        ASSERT_TRUE(theApp.InitInstance()) << "the program did not start";
+        m_frame = GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        Activate(m_frame);
+
+        // The operator connects.
+        QSignalSpy connected(m_frame, &CMainFrame::connectFinished);
+        CRibbonButton* connect = RibbonButton(kConnectButton);
+        ASSERT_NE(connect, nullptr);
+        m_pointer.Click(GlobalCentre(connect));
+        ASSERT_TRUE(!connected.isEmpty() || connected.wait(kWaitMs)) << "no connect ended";
+        ASSERT_EQ(connected.takeFirst().at(0).toInt(), 1) << "the connect failed";
+        ASSERT_EQ(m_sim.Windows(0).size(), 3);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame) {
+            delete m_frame;
+            m_frame = nullptr;
+            theApp.ExitInstance();
+            // The frame ends the processor library with it; the next test's program starts it.
+            HT_Initialize();
+        }
+        CBCGPTessalyApp::SetStartupLogin(m_previousLogin);
+        CDecoderCardLink::SetTestPort(0);
+        m_config.reset();
+        m_appDir.reset();
+        platform::DropProfileCache();
+        platform::DropRegistryCache();
+    }
+
+    // What a test adds to the program folder before the program starts.
+    virtual void Configure() {}
+
+    // The demo's program folder: the home template, the build's additions, the demo's files,
+    // with the simulator's addresses filled in.
+    void MakeProgramFolder()
+    {
+        const QString home = m_home.Path();
+        ASSERT_TRUE(CopyTree(QStringLiteral(TESSALY_SOURCE_DIR "/res/home-template/"), home));
+        ASSERT_TRUE(CopyTree(QStringLiteral(TESSALY_BINARY_DIR "/home-template/"), home));
+        ASSERT_TRUE(CopyTree(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/"), home));
+        // The demo's wall, without what binds fixed ports (the keyboard bridge, the preview
+        // encoder's 8000): tests and demos run side by side.
+        ASSERT_TRUE(m_sim.Start(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json"))));
+        Fill(QStringLiteral("Controllers/Config/MultiDevice.xml"), "@SIM_PORT@",
+             m_sim.TcpPort(QStringLiteral("processor")));
+        QFile::remove(m_home.File(QStringLiteral("Controllers/Config/Keyboard.ini.in")));
+        // The decoder card listens on the simulator's port for cards.
+        CDecoderCardLink::SetTestPort(m_sim.TcpPort(QStringLiteral("processor/card/%1").arg(kDecoderCard)));
+    }
+    void Fill(const QString& file, const char* name, int port)
+    {
+        QByteArray text = m_home.Read(file + QStringLiteral(".in"));
+        ASSERT_FALSE(text.isEmpty()) << file.toStdString();
+        text.replace(name, QByteArray::number(port));
+        ASSERT_TRUE(m_home.Write(file, text));
+        QFile::remove(m_home.File(file + QStringLiteral(".in")));
+    }
+
+    // Makes the window the active one, as a window manager would on a click.
+    static void Activate(QWidget* window)
+    {
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWaitMs)) << "the window never became active";
+    }
+
+    // The ribbon's button of that command as shown now; null when none shows.
+    CRibbonButton* ShownRibbonButton(uint id) const
+    {
+        for (CRibbonButton* button : m_frame->findChildren<CRibbonButton*>()) {
+            if (button->GetID() == id && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    }
+    CRibbonButton* RibbonButton(uint id) const
+    {
+        CRibbonButton* button = ShownRibbonButton(id);
+        if (!button)
+            ADD_FAILURE() << "no ribbon button " << id;
+        return button;
+    }
+
+    CExampleView& Wall() const { return *m_frame->GetWallView(); }
+
+    // A point of the wall in view coordinates, on the screen.
+    QPoint WallGlobal(const CPoint& view) const
+    {
+        const CPoint scroll = Wall().GetScrollPosition();
+        return Wall().viewport()->mapToGlobal(QPoint(view.x - scroll.x, view.y - scroll.y));
+    }
+    // The centre of screen s (from 1, row by row) of the current panel's wall, on the screen.
+    QPoint ScreenCentre(int s) const
+    {
+        const tagPanelGrid& grid = Wall().m_wall.geometry[0].gridScreens;
+        const int cols = static_cast<int>(grid.vecVert.size()) - 1;
+        const std::size_t c = static_cast<std::size_t>((s - 1) % cols);
+        const std::size_t r = static_cast<std::size_t>((s - 1) / cols);
+        return WallGlobal({(grid.vecVert[c].x1 + grid.vecVert[c + 1].x1) / 2,
+                           (grid.vecHorz[r].y1 + grid.vecHorz[r + 1].y1) / 2});
+    }
+    // The centre of an item's row of a tree, on the screen, scrolled into view.
+    static QPoint ItemCentre(QTreeWidget& tree, QTreeWidgetItem* item)
+    {
+        tree.scrollToItem(item);
+        QRect row = tree.visualItemRect(item);
+        row.setWidth(std::min(row.width(), 60));
+        return GlobalCentre(tree.viewport(), row);
+    }
+
+    // The cards the processor's group 0 shows, window by window.
+    std::vector<int> SimCards()
+    {
+        std::vector<int> cards;
+        for (const QJsonValue& w : m_sim.Windows(0))
+            cards.push_back(w[QStringLiteral("card")].toInt());
+        return cards;
+    }
+
+    // The operator clicks the page's button at the bottom of the navigation bar; back once the
+    // page shows.
+    void ShowPage(int page)
+    {
+        CNavigationTabWnd* tabs = m_frame->m_wndNavigationBar.GetUnderlinedWindow();
+        ASSERT_NE(tabs, nullptr);
+        QSignalSpy shown(tabs, &CNavigationTabWnd::pageChanged);
+        m_pointer.Click(GlobalCentre(tabs, tabs->GetButtonRect(page)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->GetActiveTab() == page && !shown.isEmpty(); }, kWaitMs))
+            << "page " << page << " did not show";
+    }
+
+    // The mouse is free: a click on the Disconnect button reaches it.
+    void ExpectAClickReachesTheRibbon()
+    {
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        // A page other than the first shows the ribbon's second tab.
+        m_frame->ActivateCategory(0);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ShownRibbonButton(kDisconnectButton) != nullptr; }, kWaitMs));
+        CRibbonButton* disconnect = ShownRibbonButton(kDisconnectButton);
+        m_pointer.Click(GlobalCentre(disconnect));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_frame->windowTitle().endsWith(QStringLiteral("[Disconnected]")); },
+                                    kWaitMs))
+            << "the click did not reach the Disconnect button: " << m_frame->windowTitle().toStdString();
+    }
+
+    testsupport::TempFolder m_home;
+    testsupport::SimProcess m_sim;
+    testsupport::PromptRecorder m_prompts;
+    std::unique_ptr<testsupport::ScopedAppDir> m_appDir;
+    std::unique_ptr<testsupport::ScopedConfigHome> m_config;
+    CBCGPTessalyApp::StartupLogin m_previousLogin;
+    CMainFrame* m_frame = nullptr;
+    Pointer m_pointer;
+};
+
+}  // namespace pointertest

@@ -1,0 +1,88 @@
+// The scene list's rows under the operator's hand: a row dragged onto another changes places
+// with it; released anywhere else, or ended by Escape, the rows stay as they were; the mouse is
+// free afterwards.
+#include "ProgramFixture.h"
+
+#include "scenes/ScenesBar.h"
+
+#include <functional>
+
+namespace pointertest {
+namespace {
+
+class scenesBarDrag : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kScenesPage));
+        ASSERT_GE(Bar().RowCount(), 2) << "the demo has two scenes";
+    }
+    CScenesBar& Bar() { return m_frame->m_wndNavigationBar.m_wndScenesBar; }
+    QPoint Row(int row) { return ItemCentre(Bar(), Bar().topLevelItem(row)); }
+    std::vector<int> Ids()
+    {
+        std::vector<int> ids;
+        for (int row = 0; row < Bar().RowCount(); ++row)
+            ids.push_back(Bar().RowSceneId(row));
+        return ids;
+    }
+};
+
+TEST_F(scenesBarDrag, ARowDroppedOnAnotherChangesPlacesWithIt)
+{
+    const std::vector<int> before = Ids();
+    // The press selects the row it drags.
+    m_pointer.Drag(Row(0), Row(1), 12);
+    EXPECT_FALSE(Bar().IsDragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    std::vector<int> swapped = before;
+    std::swap(swapped[0], swapped[1]);
+    EXPECT_EQ(Ids(), swapped);
+    ExpectAClickReachesTheRibbon();
+}
+
+TEST_F(scenesBarDrag, ARowReleasedOffTheListStaysWhereItWas)
+{
+    const std::vector<int> before = Ids();
+    struct Case {
+        const char* name;
+        std::function<void()> release;
+    };
+    const Case cases[] = {
+        {"over another program's window on the next row",
+         [&] {
+             const QPoint at = Row(1);
+             m_pointer.OpenForeignWindow(QRect(at - QPoint(30, 8), QSize(60, 16)));
+             m_pointer.MoveTo(at, 12);
+             m_pointer.Release();
+         }},
+        {"over the wall", [&] {
+             m_pointer.MoveTo(ScreenCentre(6), 20);
+             m_pointer.Release();
+         }},
+        {"Escape over the next row", [&] {
+             m_pointer.MoveTo(Row(1), 12);
+             m_pointer.Key("Escape");
+             EXPECT_FALSE(Bar().IsDragging());
+             m_pointer.Release();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pointer.MoveTo(Row(0), 4);
+        m_pointer.Press();
+        m_pointer.MoveTo(Row(0) + QPoint(0, 12), 6);
+        ASSERT_TRUE(Bar().IsDragging());
+        c.release();
+        EXPECT_FALSE(Bar().IsDragging());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(Ids(), before);
+    }
+    ExpectAClickReachesTheRibbon();
+}
+
+}  // namespace
+}  // namespace pointertest

@@ -1,0 +1,225 @@
+#include "XDisplay.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pointertest {
+
+namespace {
+
+PrivateDisplay* s_current = nullptr;
+constexpr int kStartWaitMs = 15000;
+// How long the program's event loop runs after each event of the hand: long enough for it to
+// read the event and repaint, as it would between an operator's movements.
+constexpr int kSettleMs = 12;
+
+}  // namespace
+
+PrivateDisplay* PrivateDisplay::Current()
+{
+    return s_current;
+}
+
+void PrivateDisplay::SetCurrent(PrivateDisplay* display)
+{
+    s_current = display;
+}
+
+bool PrivateDisplay::Start()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        m_problem = QStringLiteral("no Xvfb (scripts/setup installs it)");
+        return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_problem = QStringLiteral("no pipe for Xvfb's display number");
+        return false;
+    }
+    const QByteArray program = QFile::encodeName(xvfb);
+    const QByteArray fd = QByteArray::number(fds[1]);
+    const QByteArray screen = QByteArray::number(kScreenWidth) + "x" + QByteArray::number(kScreenHeight) + "x24";
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(fds[0]);
+        // The server goes with the test program, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Xvfb's output stays out of the test's (and holds no pipe of the test's open).
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execl(program.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-noreset", "-screen",
+              "0", screen.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (m_pid < 0) {
+        close(fds[0]);
+        m_problem = QStringLiteral("Xvfb could not be started");
+        return false;
+    }
+    // Xvfb picks a free display and writes its number, then a new line, once it listens.
+    QByteArray number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (!number.contains('\n') && poll(&wait, 1, kStartWaitMs) > 0) {
+        char buffer[16];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<int>(n));
+    }
+    close(fds[0]);
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        m_problem = QStringLiteral("Xvfb named no display");
+        return false;
+    }
+    m_name = QStringLiteral(":") + QString::fromLatin1(number);
+    return true;
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+}
+
+Pointer::~Pointer()
+{
+    if (!m_display)
+        return;
+    for (unsigned long window : m_windows)
+        XDestroyWindow(m_display, window);
+    XCloseDisplay(m_display);
+}
+
+bool Pointer::Open(const QString& display, QString* problem)
+{
+    m_display = XOpenDisplay(display.toLatin1().constData());
+    if (!m_display) {
+        *problem = QStringLiteral("cannot open display ") + display;
+        return false;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
+        *problem = QStringLiteral("the display has no XTest");
+        return false;
+    }
+    return true;
+}
+
+QPoint Pointer::Position() const
+{
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask);
+    return {x, y};
+}
+
+void Pointer::Settle() const
+{
+    XSync(m_display, False);
+    QTest::qWait(kSettleMs);
+}
+
+void Pointer::MoveTo(const QPoint& to, int steps)
+{
+    const QPoint from = Position();
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), at.x(), at.y(), CurrentTime);
+        Settle();
+    }
+}
+
+void Pointer::Press(int button)
+{
+    // Two presses close together make a double click; an operator's separate gestures do not.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    if (m_lastPress.isValid() && m_lastPress.elapsed() < interval)
+        QTest::qWait(static_cast<int>(interval - m_lastPress.elapsed()));
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    m_lastPress.start();
+    Settle();
+}
+
+void Pointer::Release(int button)
+{
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+    Settle();
+}
+
+void Pointer::Click(const QPoint& at)
+{
+    MoveTo(at, 4);
+    Press();
+    Release();
+}
+
+void Pointer::Drag(const QPoint& from, const QPoint& to, int steps)
+{
+    MoveTo(from, 4);
+    Press();
+    MoveTo(to, steps);
+    Release();
+}
+
+void Pointer::Key(const char* keysym)
+{
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    Settle();
+}
+
+unsigned long Pointer::OpenForeignWindow(const QRect& rect)
+{
+    XSetWindowAttributes attributes{};
+    // Without a window manager on the display nothing would place it anyway; this keeps one that
+    // is there from moving it.
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(m_display, DefaultScreen(m_display));
+    const Window window = XCreateWindow(m_display, DefaultRootWindow(m_display), rect.x(), rect.y(),
+                                        static_cast<unsigned>(rect.width()), static_cast<unsigned>(rect.height()), 0,
+                                        CopyFromParent, InputOutput, CopyFromParent,
+                                        CWOverrideRedirect | CWBackPixel, &attributes);
+    XSelectInput(m_display, window, ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+    XMapRaised(m_display, window);
+    m_windows.push_back(window);
+    Settle();
+    return window;
+}
+
+void Pointer::FocusForeignWindow(unsigned long window)
+{
+    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    Settle();
+}
+
+}  // namespace pointertest

@@ -1,0 +1,86 @@
+#pragma once
+// The pointer tests' X display and the hand on its pointer: a private Xvfb the test program
+// starts before its application object, and an XTest client of its own that moves the pointer in
+// steps, presses and releases its buttons and keys, and opens windows of "another program" (its
+// own connection, which the program under test knows nothing of).
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <vector>
+
+struct _XDisplay;
+
+namespace pointertest {
+
+// The screen the private display shows.
+inline constexpr int kScreenWidth = 1600;
+inline constexpr int kScreenHeight = 900;
+
+// Xvfb on a display it picks, stopped with the object.
+class PrivateDisplay {
+public:
+    PrivateDisplay() = default;
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // Starts Xvfb; false with the reason in Problem() when there is none or it does not start.
+    bool Start();
+    // ":<number>" once started; empty otherwise.
+    QString Name() const { return m_name; }
+    QString Problem() const { return m_problem; }
+
+    // The display of this test program; null when none was started.
+    static PrivateDisplay* Current();
+    static void SetCurrent(PrivateDisplay* display);
+
+private:
+    pid_t m_pid = -1;
+    QString m_name;
+    QString m_problem;
+};
+
+// The XTest hand. Every call waits until the X server has taken the event, then lets the
+// program's event loop run a moment, so the program sees the pointer as an operator's.
+class Pointer {
+public:
+    Pointer() = default;
+    ~Pointer();
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
+    // Connects to the display; false (with the reason) without it or without XTest.
+    bool Open(const QString& display, QString* problem);
+
+    QPoint Position() const;
+    // Moves from where the pointer is to a point of the screen in even steps.
+    void MoveTo(const QPoint& to, int steps = 16);
+    void Press(int button = 1);
+    void Release(int button = 1);
+    // Moves there, presses and releases without moving. Presses of separate calls never make a
+    // double click.
+    void Click(const QPoint& at);
+    // Presses at `from`, moves to `to` in steps, releases there.
+    void Drag(const QPoint& from, const QPoint& to, int steps = 16);
+    void Key(const char* keysym);
+
+    // A window of another program over that rectangle of the screen, on top of everything;
+    // closed with the pointer's connection.
+    unsigned long OpenForeignWindow(const QRect& rect);
+    // That window takes the keyboard focus, as a window manager gives it on a click.
+    void FocusForeignWindow(unsigned long window);
+
+private:
+    void Settle() const;
+
+    ::_XDisplay* m_display = nullptr;
+    QElapsedTimer m_lastPress;
+    std::vector<unsigned long> m_windows;
+};
+
+}  // namespace pointertest
