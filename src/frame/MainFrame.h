@@ -764,6 +764,9 @@ public:
     // A dialog that edits hot keys: every hot key released while it runs, onOk and the save of the
     // table after OK, then the keys registered again in every case and the conflicts shown.
     void RunHotkeyDialog(const QString& className, const std::function<void()>& onOk);
+    // The hot keys that could not be registered, in the conflict panel: at once when the frame
+    // shows, else once it is shown. Nothing for an empty text.
+    void ShowHotkeyConflicts(const QString& text);
     // Command 33354: the module switches, then the ribbon built again.
     void OnModuleConfig();
     // ---- Scene, matrix, audio and settings dialogs (src/frame/MainFrameDialogCommands.cpp) ----
@@ -936,7 +939,8 @@ public:
     void OnHotKeyScene4K();
     // An outside program asks for the window: maximised. Returns 1.
     LRESULT OnCopyData();
-    // The local camera platform's tree built again; nothing while the frame hosts none.
+    // The local camera platform's tree built again from the platform's groups (the camera page's
+    // refresh does it too); nothing while the frame hosts none.
     void RebuildCameraPlatformTree();
     // The local socket outside programs reach the frame on (one per user account, owner only):
     // "maximize" and "screens on" / "screens off" lines. False when it cannot listen.
