@@ -393,6 +393,15 @@ public:
     // local port of the last entry read becomes m_nUdpServerPort. Entries that do not read as
     // "a.b.c.d,port,port" are left out (logged).
     void LoadClientsIPList();
+    // The presence channel as the frame's creation starts it: the library told this frame's
+    // online state, its UDP server on m_nUdpServerPort and its client socket opened. From then on
+    // this frame is the library's window: every connect's end, the watcher's state and the
+    // disconnect tell it the online state (ReportPresenceState).
+    void StartPresenceChannel();
+    void ReportPresenceState();
+    // The presence channel's sockets closed and the library's window taken back, when this frame
+    // started the channel (the frame's end).
+    void EndPresenceChannel();
     // What a device plug-in hands to the processor's serial loop-out, on the user-interface
     // thread: logged, sent with HT_Passthough and handed on as screenWallDataReceived.
     void OnScreenWallPassthrough(int nType, int nId, const QByteArray& data);
@@ -1013,7 +1022,6 @@ private:
     void LoadOperatorTables(int N);
     // The constructor's loads and settings, in their order.
     void ConstructFrame();
-    void StartPresenceChannel();
     // What the destructor ends: the connect workers, the plug-in callback and, for a frame whose
     // window was created, the processor library and the presence sockets.
     void EndFrame();
@@ -1097,6 +1105,7 @@ private:
     QPointer<QWidget> m_pClientArea;
     bool m_bInitialUpdateDone = false;
     bool m_bWindowCreated = false;  // LoadFrame ran: this is the program's frame
+    bool m_bPresenceStarted = false;  // this frame started the presence channel
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
