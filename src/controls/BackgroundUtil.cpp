@@ -1,21 +1,12 @@
 #include "controls/BackgroundUtil.h"
 
-#include <QFileInfo>
+#include "controls/ControlResources.h"
+
 #include <QPainter>
-
-namespace {
-
-QString& ResourceRoot()
-{
-    static QString root = QStringLiteral(":/bitmaps");
-    return root;
-}
-
-}  // namespace
 
 void CBackgroundUtil::SetResourceRoot(const QString& root)
 {
-    ResourceRoot() = root;
+    SetControlResourceRoot(ControlResourceKind::Bitmap, root);
 }
 
 QList<QRgb> CBackgroundUtil::HalftonePalette()
@@ -40,16 +31,8 @@ bool CBackgroundUtil::SetBitmap(const wchar_t* resourceName)
     nWidth = nHeight = 0;
     if (!resourceName)
         return true;
-    const QString name = QString::fromWCharArray(resourceName);
     // A name may be given with or without its ".bmp".
-    if (name.isEmpty())
-        return false;
-    QImage image;
-    for (const QString& candidate : {name + QStringLiteral(".bmp"), name}) {
-        const QString path = ResourceRoot() + QLatin1Char('/') + candidate;
-        if (QFileInfo::exists(path) && image.load(path))
-            break;
-    }
+    const QImage image = LoadBitmapResource(QString::fromWCharArray(resourceName));
     if (image.isNull())
         return false;
     bmBackground = image;

@@ -28,7 +28,8 @@ public:
     const QList<QRgb>& Palette() const { return palBackground; }
     // The halftone palette: a six-level colour cube followed by a grey ramp, 256 entries.
     static QList<QRgb> HalftonePalette();
-    // Where named bitmaps are looked up (tests point it at a folder of their own).
+    // Where the controls' bitmap resources are looked up, this and every other control's
+    // (tests point it at a folder of their own; see controls/ControlResources.h).
     static void SetResourceRoot(const QString& root);
 
     int nWidth = 0;

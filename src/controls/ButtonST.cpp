@@ -1,5 +1,7 @@
 #include "controls/ButtonST.h"
 
+#include "controls/ControlResources.h"
+
 #include <QBitmap>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -9,10 +11,8 @@ CButtonST::CButtonST(QWidget* parent) : QPushButton(parent) {}
 
 bool CButtonST::SetBitmapsById(uint nBitmapIn, COLORREF crTransIn, uint nBitmapOut, COLORREF crTransOut)
 {
-    const auto load = [](uint id) {
-        return id == 0 ? QPixmap() : QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
-    };
-    SetBitmaps(load(nBitmapIn), crTransIn, load(nBitmapOut), crTransOut);
+    SetBitmaps(QPixmap::fromImage(LoadBitmapResource(nBitmapIn)), crTransIn,
+               QPixmap::fromImage(LoadBitmapResource(nBitmapOut)), crTransOut);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A push button that shows a picture instead of a text: the picture of "in" while the mouse is
 // over the button or away from it without an "out" picture, else "out". One colour of each
-// picture is transparent. Pictures are bitmap resources (":/bitmaps/<id>.bmp") or pictures the
-// owner draws.
+// picture is transparent. Pictures are bitmap resources (controls/ControlResources.h) or
+// pictures the owner draws.
 
 #include "app/Colorref.h"
 

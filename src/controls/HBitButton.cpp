@@ -1,6 +1,7 @@
 #include "controls/HBitButton.h"
 
 #include "app/ControlId.h"
+#include "controls/ControlResources.h"
 #include "platform/Paths.h"
 
 #include <QBitmap>
@@ -30,7 +31,7 @@ bool CHBitButton::LoadStateBitmapsFromResources(int normal, int hover, int press
     const int ids[4] = {normal, hover, pressed, disabled};
     for (int i = 0; i < 4; ++i)
         if (ids[i] != 0)
-            bmStates[i] = QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(ids[i]));
+            bmStates[i] = QPixmap::fromImage(LoadBitmapResource(static_cast<unsigned>(ids[i])));
     update();
     return true;
 }

@@ -18,7 +18,7 @@ public:
     // Files "res/<name>" of the program folder for states 0..3; null names are skipped, a file
     // that does not load leaves its state blank. Always true.
     bool LoadStateBitmaps(const char* normal, const char* hover, const char* pressed, const char* disabled);
-    // Bitmap resources ":/bitmaps/<id>.bmp" for states 0..3, 0 for none. Always true.
+    // Bitmap resources (controls/ControlResources.h) for states 0..3, 0 for none. Always true.
     bool LoadStateBitmapsFromResources(int normal, int hover, int pressed, int disabled);
     // Makes the button a visible child of parent at rect with the control id, and cuts its shape.
     bool CreateButton(QWidget* parent, const QRect& rect, int id);

@@ -1,5 +1,7 @@
 #include "controls/ImageStatic.h"
 
+#include "controls/ControlResources.h"
+
 #include <QPainter>
 
 CImageStatic::CImageStatic(QWidget* parent) : QWidget(parent)
@@ -10,8 +12,8 @@ CImageStatic::CImageStatic(QWidget* parent) : QWidget(parent)
 
 void CImageStatic::SetBitmaps(int first, int second)
 {
-    SetImages(QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(first)),
-              QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(second)));
+    SetImages(QPixmap::fromImage(LoadBitmapResource(static_cast<unsigned>(first))),
+              QPixmap::fromImage(LoadBitmapResource(static_cast<unsigned>(second))));
 }
 
 void CImageStatic::SetImages(const QPixmap& first, const QPixmap& second)

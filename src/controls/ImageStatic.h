@@ -10,7 +10,7 @@ class CImageStatic : public QWidget {
 public:
     explicit CImageStatic(QWidget* parent = nullptr);
 
-    // Bitmap resources ":/bitmaps/<id>.bmp"; a missing one shows nothing.
+    // Bitmap resources (controls/ControlResources.h); a missing one shows nothing.
     void SetBitmaps(int first, int second);
     // The same with pictures the caller made.
     void SetImages(const QPixmap& first, const QPixmap& second);

@@ -1,6 +1,7 @@
 #include "display/adjust/MyStatic.h"
 
 #include "app/Language.h"
+#include "controls/ControlResources.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,7 +21,7 @@ CMyStatic::CMyStatic(QWidget* parent) : QWidget(parent)
 
 void CMyStatic::SetImage(uint nBitmapId)
 {
-    m_image = QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(nBitmapId));
+    m_image = QPixmap::fromImage(LoadBitmapResource(nBitmapId));
     update();
 }
 

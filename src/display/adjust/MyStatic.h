@@ -11,7 +11,7 @@ class CMyStatic : public QWidget {
 public:
     explicit CMyStatic(QWidget* parent = nullptr);
 
-    // The bitmap resource ":/bitmaps/<id>.bmp"; one that does not load leaves the plate empty.
+    // The bitmap resource (controls/ControlResources.h); one that does not load leaves the plate empty.
     void SetImage(uint nBitmapId);
     void SetCaption(const QString& caption);
     QString GetCaption() const { return m_strCaption; }
