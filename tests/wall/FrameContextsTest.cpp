@@ -3,6 +3,7 @@
 // context answers (also in upper-platform mode), and the remote camera open and close on a
 // worker thread.
 #include "link/ConnectFixture.h"
+#include "wall/WorkerCall.h"
 
 #include "app/CameraTreeIndex.h"
 #include "cameras/WindowRegistry.h"
@@ -157,21 +158,7 @@ protected:
         FrameContextsFixture::TearDown();
     }
 
-    // The operation on a worker thread while this thread runs the event loop; its code.
-    static int OnWorker(const std::function<int()>& operation)
-    {
-        std::atomic<bool> done{false};
-        int code = -1;
-        std::thread worker([&] {
-            code = operation();
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worker.join();
-        QCoreApplication::processEvents();
-        return code;
-    }
+    static int OnWorker(const std::function<int()>& operation) { return RunOnWorkerThread(operation); }
 };
 
 }  // namespace
