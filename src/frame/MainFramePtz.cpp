@@ -24,8 +24,7 @@ void CMainFrame::RefreshCameraPlatform()
             m_wndNavigationBar.m_wndMingSoftTree.BuildTree();
         return;
     }
-    if (m_pCameraTree)
-        m_pCameraTree->RebuildGroupTree(0);
+    RebuildCameraPlatformTree();
 }
 
 void CMainFrame::OnFindCamera()
