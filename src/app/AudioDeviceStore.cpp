@@ -43,13 +43,7 @@ const std::map<int, tagNameSet>& DefaultOutputs()
 
 QString CutLongName(QString name)
 {
-    if (name.size() <= CAudioDeviceStore::kLongName)
-        return name;
-    qsizetype count = CAudioDeviceStore::kCutName;
-    if (name.at(count - 1).isHighSurrogate())
-        --count;
-    name.truncate(count);
-    return name;
+    return name.size() <= CAudioDeviceStore::kLongName ? name : CAudioDeviceStore::CutName(std::move(name));
 }
 
 bool HasId(const TiXmlElement* e, int id)
@@ -201,4 +195,13 @@ void CAudioDeviceStore::SetName(bool input, int device, int channel, const std::
         devices->InsertEndChild(fresh);
     }
     m_file.Save(m_doc);
+}
+
+QString CAudioDeviceStore::CutName(QString name)
+{
+    qsizetype count = kCutName;
+    if (name.size() > count && name.at(count - 1).isHighSurrogate())
+        --count;
+    name.truncate(count);
+    return name;
 }

@@ -33,6 +33,9 @@ public:
     // than kLongName characters is cut to its first kCutName.
     static constexpr int kLongName = 64;
     static constexpr int kCutName = 60;
+    // The first kCutName characters of a name, one fewer where the last would be the first half
+    // of a surrogate pair, so that the name stays whole in UTF-8.
+    static QString CutName(QString name);
 
     CAudioDeviceStore();
     CAudioDeviceStore(const CAudioDeviceStore&) = delete;

@@ -242,6 +242,18 @@ TEST_F(audioCardRoutes, OperationsOverAllOutputsVisitTheMapOfTheCardReadLast)
     EXPECT_EQ(sent[15], (std::vector<int>{3, 4, 32, 1}));
     EXPECT_EQ(sent[16], (std::vector<int>{3, 9, 1, 1}));
     EXPECT_EQ(m_layout.GetChannelMap().at(9), std::make_pair(2, 5));
+
+    // Closing takes off each channel's own input; a channel without one sends nothing.
+    m_layout.ToggleEvenRoute(3, 2, 9);
+    m_fake->ResetCalls();
+    m_fake->Fail("HT_AudioSwitch", 1);  // output 1's even channel keeps input 2
+    m_layout.CloseAllRoutes(3);
+    const Switches closed = TakeSwitches();
+    ASSERT_EQ(closed.size(), 31u);
+    EXPECT_EQ(closed[0], (std::vector<int>{3, 4, 2, 0}));
+    EXPECT_EQ(closed[1], (std::vector<int>{3, 9, 1, 0}));
+    EXPECT_EQ(closed[16], (std::vector<int>{3, 9, 17, 0})) << "output 9 has its odd channel alone";
+    EXPECT_EQ(m_layout.GetChannelMap(), MapWith({{1, {2, 0}}}));
 }
 
 TEST_F(audioCardRoutes, AProcessorWithoutAudioCardsIsReportedOncePerCard)

@@ -320,12 +320,14 @@ TEST_F(avSyncSwitch, TheAudioCardsFollowTheWindow)
     EXPECT_EQ(m_map.CloseSyncedAudio(9, 0, 5), 1);
     EXPECT_EQ(TakeCardSwitches(), (Switches{{1, 2, 6, 0}, {1, 1, 5, 0}}));
 
-    // Only card 2 has enabled inputs (card 4's is not); its routes are closed one to one.
+    // Only card 2 has enabled inputs (card 4's is not): the routes its map shows are taken off,
+    // input 6 from both channels of output 3 and input 2 from the odd channel of output 16.
+    std::vector<tagAudioChannelMapST> routes;
+    for (int o = 1; o <= 16; ++o)
+        routes.push_back({o, o == 3 ? 6 : 0, o == 3, o == 3 ? 6 : o == 16 ? 2 : 0, o == 3 || o == 16});
+    m_fake->AnswerList("HT_GetAudioChannelMap", routes);
     EXPECT_EQ(m_map.CloseAllAudioOutputs(), 1);
-    const Switches all = TakeCardSwitches();
-    ASSERT_EQ(all.size(), 32u);
-    EXPECT_EQ(all.front(), (std::vector<int>{2, 2, 2, 0}));
-    EXPECT_EQ(all.back(), (std::vector<int>{2, 31, 31, 0}));
+    EXPECT_EQ(TakeCardSwitches(), (Switches{{2, 12, 6, 0}, {2, 11, 5, 0}, {2, 3, 31, 0}}));
 
     const QString log = Log();
     EXPECT_TRUE(log.contains(QString::fromUtf8("KORVATH1000&Quorlin 切换音频卡[音频卡通道:2][音频子通道 6=>3 ]")));

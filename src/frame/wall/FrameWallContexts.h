@@ -21,6 +21,7 @@ std::unique_ptr<IWallCommandContext> MakeFrameCommandContext();
 std::unique_ptr<IWallMenuContext> MakeFrameMenuContext();
 // CSignalSourceStore's window names and wall-channel records, the interface texts of the current
 // controller and the main frame's ribbon and card regions.
+// The window menu's audio management window runs modally over the frame.
 std::unique_ptr<IWindowMenuContext> MakeFrameWindowMenuContext();
 // g_PlatformLogin, g_nClientSdkHandle and g_strControlIID, the current controller's folder, the
 // main frame's link (HT_CloseConnection on g_lDeviceHandle), the adjustment dialogs' sender and

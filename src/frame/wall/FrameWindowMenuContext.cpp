@@ -9,6 +9,7 @@
 #include "app/TessalyApp.h"
 #include "app/WindowName.h"
 #include "frame/MainFrame.h"
+#include "matrix/PCAudioMngDlg.h"
 
 namespace {
 
@@ -54,6 +55,12 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame())
             frame->RefreshIPCardConfig(slot, mode);
+    }
+    void RunAudioManagement() override
+    {
+        // Not the frame's own window: that one is modeless and clears the lists when shown.
+        CPCAudioMngDlg dialog(GetMainFrame());
+        dialog.exec();
     }
 };
 

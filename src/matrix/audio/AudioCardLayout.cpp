@@ -139,6 +139,7 @@ int CAudioCardLayout::ReadChannelMap(int card)
         }
         m_mapChannels[n] = pair;
     }
+    m_nMapCard = card;
     return 1;
 }
 
@@ -199,19 +200,14 @@ int CAudioCardLayout::IsOddRouted(int input, int output) const
     return it != m_mapChannels.end() && it->second.second == input ? 1 : 0;
 }
 
-void CAudioCardLayout::SwitchOneToOne(int card, int on)
-{
-    for (auto& [output, pair] : m_mapChannels) {
-        if (Switch(Channel::Even, card, output, output, on))
-            pair.first = on ? output : 0;
-        if (Switch(Channel::Odd, card, output, output, on))
-            pair.second = on ? output : 0;
-    }
-}
-
 void CAudioCardLayout::MapOneToOne(int card)
 {
-    SwitchOneToOne(card, 1);
+    for (auto& [output, pair] : m_mapChannels) {
+        if (Switch(Channel::Even, card, output, output, 1))
+            pair.first = output;
+        if (Switch(Channel::Odd, card, output, output, 1))
+            pair.second = output;
+    }
 }
 
 void CAudioCardLayout::SwitchToAllOutputs(int card, int input, Channel channel)
@@ -233,7 +229,14 @@ void CAudioCardLayout::SwitchOddToAllOutputs(int card, int input)
 
 void CAudioCardLayout::CloseAllRoutes(int card)
 {
-    SwitchOneToOne(card, 0);
+    // Input o -> output o alone would leave every other route on the card while the map showed
+    // none: each channel's own input is taken off it instead.
+    for (auto& [output, pair] : m_mapChannels) {
+        if (pair.first && Switch(Channel::Even, card, pair.first, output, 0))
+            pair.first = 0;
+        if (pair.second && Switch(Channel::Odd, card, pair.second, output, 0))
+            pair.second = 0;
+    }
 }
 
 int CAudioCardLayout::SaveLayout(int controller, int panel, int card, int sceneId)

@@ -51,11 +51,14 @@ public:
     void MapOneToOne(int card);
     void SwitchEvenToAllOutputs(int card, int input);
     void SwitchOddToAllOutputs(int card, int input);
-    // Closes input o -> output o, both channels, for each output of the map.
+    // Takes off each channel of each output of the map the input the map shows there (a channel
+    // without one sends nothing); a channel is cleared in the map once the card took the switch.
     void CloseAllRoutes(int card);
     int GetOutputCount() const { return m_nOutputCount; }
     int GetInputCount() const { return m_nInputCount; }
     const ChannelMap& GetChannelMap() const { return m_mapChannels; }
+    // The card whose routes the map holds: the last one read in full; 0 before any was.
+    int GetMapCard() const { return m_nMapCard; }
 
     // The card's routes as the processor reports them, written as the audio layout of
     // (controller, panel 0..3, scene). 0 when the counts could not be read or the file not
@@ -72,8 +75,6 @@ private:
     static int Switch(Channel channel, int card, int input, int output, int on);
     int Toggle(int card, int input, int output, Channel channel);
     void SwitchToAllOutputs(int card, int input, Channel channel);
-    // Input o -> output o on both channels of every output of the map, switched on or off.
-    void SwitchOneToOne(int card, int on);
     // Whether the processor reports audio cards at all; the record is given back at once.
     static bool HasAudioCardInformation();
 
@@ -81,5 +82,6 @@ private:
     int m_bCardKnown = 0;
     int m_nInputCount = kChannels;
     int m_nOutputCount = kChannels;
+    int m_nMapCard = 0;
     ChannelMap m_mapChannels;
 };

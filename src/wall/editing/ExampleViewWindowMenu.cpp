@@ -75,11 +75,19 @@ void CExampleView::BindWindowMenuCommands()
     map.AddCommand(kSyncMode, [this] { OnSyncMode(); });
     map.AddCommand(kSetScreenName, [this] { OnSetScreenName(); });
     map.AddCommand(kSetWallName, [this] { OnSetWallName(); });
+    map.AddCommand(kOpenAudioChannels, [this] { OnOpenAudioChannels(); });
 }
 
 void CExampleView::SetWindowMenuContext(IWindowMenuContext* context)
 {
     m_windowMenus = context ? context : m_defaults.windowMenus.get();
+}
+
+void CExampleView::OnOpenAudioChannels()
+{
+    const int panel = Context().CurrentPanel();
+    if (CWallPanels::IsPanel(panel) && FirstSelectedIndex(m_wall.windows[panel], AnyWindow) >= 0)
+        m_windowMenus->RunAudioManagement();
 }
 
 void CExampleView::OnEchoOff()

@@ -51,6 +51,7 @@ constexpr MenuItem kWindowItems[] = {
     {0, nullptr},
     {kCloseAllWindows, "关闭所有窗口"},
     {kCloseCamera, "关闭摄像头"},
+    {kOpenAudioChannels, "打开声音通道"},
 };
 constexpr MenuItem kIpCardModes[] = {
     {kIpCardMode1, "1-Mode"},

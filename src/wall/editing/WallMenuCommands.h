@@ -28,6 +28,8 @@ constexpr unsigned kCloseWindow = 33003;
 constexpr unsigned kWindowLock = 33122;
 constexpr unsigned kCloseAllWindows = 33009;
 constexpr unsigned kCloseCamera = 33228;
+// The audio management window, run for the wall of the selected window; the id is ours.
+constexpr unsigned kOpenAudioChannels = 33240;
 // The string id of the window menu's decoder-card mode submenu title.
 constexpr unsigned kIpCardModeMenuText = 229;
 

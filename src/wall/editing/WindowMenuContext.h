@@ -30,6 +30,8 @@ public:
     virtual void RebuildRibbon(int active) = 0;
     // After a decoder card's split changed to `mode` pictures: its configuration read again.
     virtual void RefreshIPCardConfig(int slot, int mode) = 0;
+    // The audio management window ("音频管理"), a window of its own run modally.
+    virtual void RunAudioManagement() = 0;
 };
 
 // The plain form: values set directly, stores and rebuilds recorded.
@@ -41,6 +43,7 @@ public:
     std::vector<int> ribbonRebuilds;  // the active category of each rebuild
     std::vector<std::pair<int, int>> cardRefreshes;  // (slot, mode) of each refresh
     std::function<void(int, int)> refreshCard;       // also called with each refresh when set
+    int audioManagementRuns = 0;
 
     QString WindowName(int panel, int window) const override
     {
@@ -74,4 +77,5 @@ public:
         if (refreshCard)
             refreshCard(slot, mode);
     }
+    void RunAudioManagement() override { ++audioManagementRuns; }
 };

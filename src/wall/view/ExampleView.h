@@ -654,6 +654,8 @@ public:
     // channels on every wall instead.
     void OnCloseCamera();
     void OnStopIpCardStream();
+    // The audio management window, run modally, when the current panel has a selected window.
+    void OnOpenAudioChannels();
     // The card's split of 1, 2, 4 or 9 pictures. The exchange with the card runs on a worker;
     // when the card took it, after a pause of 800 ms the card's picture count and configuration
     // are taken in and the view repainted. A card with a change under way ignores another.
