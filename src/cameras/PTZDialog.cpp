@@ -61,14 +61,14 @@ QString LensText(int id)
 
 // The picture button draws a bitmap 4 pixels left of where it centres it; the pictures carry a
 // margin of their transparent colour on the left, so that their face covers the button.
-constexpr int kPictureMargin = 8;
+constexpr int kPadPictureMargin = 8;
 
 QPixmap DrawButton(const CPTZDialog::tagPadButton& b, bool bActive)
 {
-    QPixmap pixmap(b.rect.width() + kPictureMargin, b.rect.height());
+    QPixmap pixmap(b.rect.width() + kPadPictureMargin, b.rect.height());
     pixmap.fill(ColorrefToQColor(CPTZDialog::PadKeyColour(b.nId)));
     QPainter p(&pixmap);
-    p.translate(kPictureMargin, 0);
+    p.translate(kPadPictureMargin, 0);
     const QColor face = bActive ? QColor(58, 110, 165) : QColor(150, 150, 150);
     const QColor ink = bActive ? QColor(255, 255, 255) : QColor(215, 215, 215);
     const QRectF box = QRectF(QRect(QPoint(0, 0), b.rect.size())).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -21,37 +21,37 @@
 
 namespace {
 
-CButtonST::LinkOpener& Opener()
+CButtonST::LinkOpener& ButtonLinkOpenerSlot()
 {
     static CButtonST::LinkOpener opener;
     return opener;
 }
 
-bool OpenLink(const QString& target)
+bool OpenButtonLink(const QString& target)
 {
-    if (const CButtonST::LinkOpener& opener = Opener())
+    if (const CButtonST::LinkOpener& opener = ButtonLinkOpenerSlot())
         return opener(target);
     return QDesktopServices::openUrl(QUrl::fromUserInput(target));
 }
 
-int Right(const QRect& r)
+int ButtonRightEdge(const QRect& r)
 {
     return r.x() + r.width();
 }
 
-int Bottom(const QRect& r)
+int ButtonBottomEdge(const QRect& r)
 {
     return r.y() + r.height();
 }
 
-QRect Edges(int left, int top, int right, int bottom)
+QRect ButtonEdges(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
 }
 
 // A line as the classic drawing calls draw it: from its start up to, not including, its end.
 // Only level and upright lines are drawn here.
-void LineTo(QPainter* dc, QPoint from, QPoint to, const QColor& colour)
+void ButtonLineTo(QPainter* dc, QPoint from, QPoint to, const QColor& colour)
 {
     if (from.y() == to.y()) {
         const int step = to.x() >= from.x() ? 1 : -1;
@@ -64,42 +64,42 @@ void LineTo(QPainter* dc, QPoint from, QPoint to, const QColor& colour)
     }
 }
 
-void Polyline(QPainter* dc, std::initializer_list<QPoint> points, int colourIndex)
+void ButtonPolyline(QPainter* dc, std::initializer_list<QPoint> points, int colourIndex)
 {
     const QColor colour = SysColor(colourIndex);
     const QPoint* previous = nullptr;
     for (const QPoint& p : points) {
         if (previous)
-            LineTo(dc, *previous, p, colour);
+            ButtonLineTo(dc, *previous, p, colour);
         previous = &p;
     }
 }
 
 // A one-pixel frame inside the rectangle.
-void FrameRect(QPainter* dc, const QRect& r, const QColor& colour)
+void ButtonFrameRect(QPainter* dc, const QRect& r, const QColor& colour)
 {
     if (r.width() < 1 || r.height() < 1)
         return;
     dc->fillRect(r.x(), r.y(), r.width(), 1, colour);
-    dc->fillRect(r.x(), Bottom(r) - 1, r.width(), 1, colour);
+    dc->fillRect(r.x(), ButtonBottomEdge(r) - 1, r.width(), 1, colour);
     dc->fillRect(r.x(), r.y(), 1, r.height(), colour);
-    dc->fillRect(Right(r) - 1, r.y(), 1, r.height(), colour);
+    dc->fillRect(ButtonRightEdge(r) - 1, r.y(), 1, r.height(), colour);
 }
 
 // Top and left in one colour, bottom and right in the other.
-void Draw3dRect(QPainter* dc, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
+void ButtonDraw3dRect(QPainter* dc, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
 {
     if (r.width() < 1 || r.height() < 1)
         return;
     dc->fillRect(r.x(), r.y(), r.width() - 1, 1, topLeft);
     dc->fillRect(r.x(), r.y(), 1, r.height() - 1, topLeft);
-    dc->fillRect(Right(r) - 1, r.y(), 1, r.height(), bottomRight);
-    dc->fillRect(r.x(), Bottom(r) - 1, r.width(), 1, bottomRight);
+    dc->fillRect(ButtonRightEdge(r) - 1, r.y(), 1, r.height(), bottomRight);
+    dc->fillRect(r.x(), ButtonBottomEdge(r) - 1, r.width(), 1, bottomRight);
 }
 
 // The disabled look of a picture: its dark pixels embossed as the owner-drawn menus emboss a
 // disabled item's image, on a clear ground.
-QImage Embossed(const QImage& picture)
+QImage EmbossedButtonPicture(const QImage& picture)
 {
     if (picture.isNull())
         return QImage();
@@ -128,7 +128,7 @@ QImage Embossed(const QImage& picture)
 }
 
 // The tooltip's text broken into lines of at most kTooltipWidth pixels in the tooltip's font.
-QString WrapTooltip(const QString& text)
+QString WrapButtonTooltip(const QString& text)
 {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -528,7 +528,7 @@ void CButtonST::ShowTooltip(bool bActivate)
 void CButtonST::ShowOwnTooltip(const QPoint& global)
 {
     if (m_bTooltipTool && m_bTooltipActive && !m_strTooltip.isEmpty())
-        QToolTip::showText(global, WrapTooltip(m_strTooltip), this, rect());
+        QToolTip::showText(global, WrapButtonTooltip(m_strTooltip), this, rect());
     else
         QToolTip::hideText();
 }
@@ -540,8 +540,8 @@ void CButtonST::SetLinkTarget(const QString& target)
 
 CButtonST::LinkOpener CButtonST::SetLinkOpener(LinkOpener opener)
 {
-    LinkOpener previous = std::move(Opener());
-    Opener() = std::move(opener);
+    LinkOpener previous = std::move(ButtonLinkOpenerSlot());
+    ButtonLinkOpenerSlot() = std::move(opener);
     return previous;
 }
 
@@ -614,7 +614,7 @@ void CButtonST::OnClicked()
     }
     // A target that does not open shows nothing.
     if (!m_strLinkTarget.isEmpty())
-        OpenLink(m_strLinkTarget);
+        OpenButtonLink(m_strLinkTarget);
 }
 
 // ---- painting ----------------------------------------------------------------------------------
@@ -641,13 +641,13 @@ QRect CButtonST::PlaceImage(bool bHasTitle, const QRect& rpItem, QRect* rpTitle,
 {
     int left = rpItem.x();
     int top = rpItem.y();
-    const int right = Right(rpItem);
-    const int bottom = Bottom(rpItem);
+    const int right = ButtonRightEdge(rpItem);
+    const int bottom = ButtonBottomEdge(rpItem);
     QRect title = rpTitle ? *rpTitle : rpItem;
     int tLeft = title.x();
     int tTop = title.y();
-    int tRight = Right(title);
-    const int tBottom = Bottom(title);
+    int tRight = ButtonRightEdge(title);
+    const int tBottom = ButtonBottomEdge(title);
     switch (m_nAlign) {
     case ST_ALIGN_HORIZ:
         if (bHasTitle) {
@@ -681,8 +681,8 @@ QRect CButtonST::PlaceImage(bool bHasTitle, const QRect& rpItem, QRect* rpTitle,
         break;
     }
     if (rpTitle)
-        *rpTitle = Edges(tLeft, tTop, tRight, tBottom);
-    QRect image = Edges(left, top, right, bottom);
+        *rpTitle = ButtonEdges(tLeft, tTop, tRight, tBottom);
+    QRect image = ButtonEdges(left, top, right, bottom);
     if (bIsPressed && !m_bIsCheckBox)
         image.translate(1, 1);
     return image;
@@ -693,9 +693,9 @@ void CButtonST::PaintBackground(QPainter* /*dc*/, const QRect& /*rect*/) {}
 void CButtonST::PaintBorder(QPainter* dc, const QRect& rect)
 {
     if (m_bIsPressed)
-        Draw3dRect(dc, rect, SysColor(COLOR_3DSHADOW), SysColor(COLOR_3DHILIGHT));
+        ButtonDraw3dRect(dc, rect, SysColor(COLOR_3DSHADOW), SysColor(COLOR_3DHILIGHT));
     else
-        Draw3dRect(dc, rect, SysColor(COLOR_3DHILIGHT), SysColor(COLOR_3DSHADOW));
+        ButtonDraw3dRect(dc, rect, SysColor(COLOR_3DHILIGHT), SysColor(COLOR_3DSHADOW));
 }
 
 void CButtonST::PaintParentBackground(QPainter* dc)
@@ -721,7 +721,7 @@ void CButtonST::PaintIcon(QPainter* dc, bool bHasTitle, const QRect& rpItem, QRe
     if (icon.image.isNull())
         return;
     const QRect at = PlaceImage(bHasTitle, rpItem, rpTitle, m_bIsPressed, icon.width, icon.height);
-    const QImage picture = m_bIsDisabled ? Embossed(icon.image) : icon.image;
+    const QImage picture = m_bIsDisabled ? EmbossedButtonPicture(icon.image) : icon.image;
     dc->drawImage(at.topLeft(), picture);
 }
 
@@ -732,10 +732,10 @@ void CButtonST::PaintBitmap(QPainter* dc, bool bHasTitle, const QRect& rpItem, Q
     if (bitmap.image.isNull())
         return;
     QRect at = PlaceImage(bHasTitle, rpItem, rpTitle, m_bIsPressed, bitmap.width, bitmap.height);
-    at = Edges(at.x() - 4, at.y(), Right(at) - 3, Bottom(at));
+    at = ButtonEdges(at.x() - 4, at.y(), ButtonRightEdge(at) - 3, ButtonBottomEdge(at));
     // Over the bitmap's own size, no further.
     if (m_bIsDisabled && m_bShowDisabledBitmap)
-        dc->drawImage(at.topLeft(), Embossed(bitmap.shown));
+        dc->drawImage(at.topLeft(), EmbossedButtonPicture(bitmap.shown));
     else
         dc->drawImage(at.topLeft(), bitmap.shown);
 }
@@ -771,7 +771,7 @@ void CButtonST::DrawItem(QPainter* dc)
     QRect r = item;
 
     if (!m_bIsFlat && (m_bIsFocused || m_bIsDefault)) {
-        FrameRect(dc, r, Qt::black);
+        ButtonFrameRect(dc, r, Qt::black);
         r.adjust(1, 1, -1, -1);
     }
 
@@ -782,18 +782,18 @@ void CButtonST::DrawItem(QPainter* dc)
 
     const int left = r.x();
     const int top = r.y();
-    const int right = Right(r);
-    const int bottom = Bottom(r);
+    const int right = ButtonRightEdge(r);
+    const int bottom = ButtonBottomEdge(r);
     if (m_bIsPressed) {
         if (!m_bIsFlat)
-            FrameRect(dc, r, SysColor(COLOR_3DSHADOW));
+            ButtonFrameRect(dc, r, SysColor(COLOR_3DSHADOW));
         else if (m_bDrawBorder)
             PaintBorder(dc, r);
     } else if (!m_bIsFlat) {
-        Polyline(dc, {{left, bottom - 1}, {left, top}, {right, top}}, COLOR_3DHILIGHT);
-        Polyline(dc, {{left + 1, bottom - 1}, {left + 1, top + 1}, {right, top + 1}}, COLOR_3DLIGHT);
-        Polyline(dc, {{left, bottom - 1}, {right - 1, bottom - 1}, {right - 1, top - 1}}, COLOR_3DDKSHADOW);
-        Polyline(dc, {{left + 1, bottom - 2}, {right - 2, bottom - 2}, {right - 2, top}}, COLOR_3DSHADOW);
+        ButtonPolyline(dc, {{left, bottom - 1}, {left, top}, {right, top}}, COLOR_3DHILIGHT);
+        ButtonPolyline(dc, {{left + 1, bottom - 1}, {left + 1, top + 1}, {right, top + 1}}, COLOR_3DLIGHT);
+        ButtonPolyline(dc, {{left, bottom - 1}, {right - 1, bottom - 1}, {right - 1, top - 1}}, COLOR_3DDKSHADOW);
+        ButtonPolyline(dc, {{left + 1, bottom - 2}, {right - 2, bottom - 2}, {right - 2, top}}, COLOR_3DSHADOW);
     } else if (m_bHover && m_bDrawBorder) {
         PaintBorder(dc, r);
     }

@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr int kMetalScratches = 200;
-constexpr int kMetalShades = 40;
+constexpr int kShadeMetalScratches = 200;
+constexpr int kShadeMetalShades = 40;
 
-struct Rgb3 {
+struct ShadeRgb3 {
     int r, g, b;
 };
 
-Rgb3 Channels(COLORREF c)
+ShadeRgb3 ShadeChannels(COLORREF c)
 {
     return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
 }
 
 // Entry step of steps between two colours.
-void PutBlend(CCeXDib& dib, int index, Rgb3 from, Rgb3 to, int step, int steps)
+void PutShadeBlend(CCeXDib& dib, int index, ShadeRgb3 from, ShadeRgb3 to, int step, int steps)
 {
     dib.PutPaletteEntry(index, static_cast<std::uint8_t>(from.r + (to.r - from.r) * step / steps),
                         static_cast<std::uint8_t>(from.g + (to.g - from.g) * step / steps),
@@ -32,22 +32,22 @@ void PutBlend(CCeXDib& dib, int index, Rgb3 from, Rgb3 to, int step, int steps)
 // Shadow (0) through the face (128) to the highlight (255), in 128ths.
 void PutShadePalette(CCeXDib& dib)
 {
-    const Rgb3 shadow = Channels(GetSysColor(COLOR_3DSHADOW));
-    const Rgb3 face = Channels(GetSysColor(COLOR_3DFACE));
-    const Rgb3 hilight = Channels(GetSysColor(COLOR_3DHILIGHT));
+    const ShadeRgb3 shadow = ShadeChannels(GetSysColor(COLOR_3DSHADOW));
+    const ShadeRgb3 face = ShadeChannels(GetSysColor(COLOR_3DFACE));
+    const ShadeRgb3 hilight = ShadeChannels(GetSysColor(COLOR_3DHILIGHT));
     for (int i = 0; i < 128; ++i)
-        PutBlend(dib, i, shadow, face, i, 128);
+        PutShadeBlend(dib, i, shadow, face, i, 128);
     for (int i = 128; i < 256; ++i)
-        PutBlend(dib, i, face, hilight, i - 128, 128);
+        PutShadeBlend(dib, i, face, hilight, i - 128, 128);
 }
 
-QRgb ToRgb(COLORREF c)
+QRgb ShadeToRgb(COLORREF c)
 {
-    const Rgb3 ch = Channels(c);
+    const ShadeRgb3 ch = ShadeChannels(c);
     return qRgb(ch.r, ch.g, ch.b);
 }
 
-int Cube(int v)
+int ShadeCube(int v)
 {
     return v * v * v;
 }
@@ -121,7 +121,7 @@ void CShadeButtonST::BuildShade(int nShadeID, int nGrain, int nHighlight, int nT
         for (int line = 0; line < H; ++line)
             for (int col = 0; col < W; ++col) {
                 const int row = H - 1 - line;
-                const int t = Cube(row * 255 / H - 127) / 16384;
+                const int t = ShadeCube(row * 255 / H - 127) / 16384;
                 at(col, line) = (128 - grain) * t / 128 + 128 + noise();
             }
         if (nShadeID == SHS_HARDBUMP) {
@@ -155,7 +155,7 @@ void CShadeButtonST::BuildShade(int nShadeID, int nGrain, int nHighlight, int nT
     case SHS_VBUMP:
         for (int line = 0; line < H; ++line)
             for (int col = 0; col < W; ++col) {
-                const int t = Cube((W - col) * 255 / W - 127) / 16384;
+                const int t = ShadeCube((W - col) * 255 / W - 127) / 16384;
                 at(col, line) = (128 - g) * t / 128 + 128 + noise();
             }
         break;
@@ -163,7 +163,7 @@ void CShadeButtonST::BuildShade(int nShadeID, int nGrain, int nHighlight, int nT
         for (int line = 0; line < H; ++line)
             for (int col = 0; col < W; ++col) {
                 const int row = H - 1 - line;
-                const int t = (Cube(row * 255 / H - 127) + Cube((W - col) * 255 / W - 127)) / 16384;
+                const int t = (ShadeCube(row * 255 / H - 127) + ShadeCube((W - col) * 255 / W - 127)) / 16384;
                 at(col, line) = std::clamp((128 - g) * t / 128 + 128, g, 255 - g) + noise();
             }
         break;
@@ -172,11 +172,11 @@ void CShadeButtonST::BuildShade(int nShadeID, int nGrain, int nHighlight, int nT
         // room for a scratch.
         const int limit = std::min(W, H) / 2;
         if (limit > 0) {
-            for (int i = 0; i < kMetalScratches; ++i) {
+            for (int i = 0; i < kShadeMetalScratches; ++i) {
                 const int x = Random() % W;
                 const int y = Random() % H;
                 const int length = Random() % limit;
-                const int shade = Random() % kMetalShades;
+                const int shade = Random() % kShadeMetalShades;
                 for (int p = 0; p < length; ++p) {
                     if (x - p >= 0 && y + p < H)
                         at(x - p, y + p) = shade;
@@ -185,7 +185,7 @@ void CShadeButtonST::BuildShade(int nShadeID, int nGrain, int nHighlight, int nT
                 }
             }
         }
-        const int k = (255 - 2 * g - kMetalShades) / 2;
+        const int k = (255 - 2 * g - kShadeMetalShades) / 2;
         for (int line = 0; line < H; ++line)
             for (int col = 0; col < W; ++col) {
                 const int row = H - 1 - line;
@@ -204,10 +204,10 @@ void CShadeButtonST::BuildShade(int nShadeID, int nGrain, int nHighlight, int nT
         for (int col = 0; col < W; ++col)
             m_dNormal.PutIndex(col, line, static_cast<std::uint8_t>(std::clamp(at(col, line), 0, 255)));
 
-    m_dNormal.TintPalette(ToRgb(crTint), nTint);
+    m_dNormal.TintPalette(ShadeToRgb(crTint), nTint);
     m_dDown.CopyFrom(m_dNormal);
     m_dHighlight.CopyFrom(m_dNormal);
-    m_dHighlight.TintPalette(ToRgb(GetSysColor(COLOR_3DHILIGHT)), nHighlight);
+    m_dHighlight.TintPalette(ShadeToRgb(GetSysColor(COLOR_3DHILIGHT)), nHighlight);
     m_dOver.CopyFrom(m_dHighlight);
     update();
 }

@@ -19,9 +19,9 @@
 #include <QTest>
 #include <QToolTip>
 
-using namespace ownermenutest;
+namespace bitmapbuttontest {
 
-namespace {
+using namespace ownermenutest;
 
 constexpr COLORREF kGreen = 0x00FF00;
 const QColor kParent(10, 120, 200);
@@ -60,8 +60,6 @@ class bitmapButtonPaint : public ButtonTest {};
 class buttonDropDown : public ButtonTest {};
 class shadeButton : public ButtonTest {};
 class xpButton : public ButtonTest {};
-
-}  // namespace
 
 // ---- setters ------------------------------------------------------------------------------------
 
@@ -619,3 +617,5 @@ TEST_F(bitmapButtonPaint, TheLooksGoOnOneSheet)
     xp->setDown(true);
     EXPECT_TRUE(sheet.grab().save(QStringLiteral(TESSALY_BINARY_DIR "/controls-buttonst.png")));
 }
+
+}  // namespace bitmapbuttontest
