@@ -11,9 +11,9 @@
 // User-interface thread only.
 
 #include "cameras/PtzWorker.h"
+#include "controls/ButtonST.h"
 
 #include <QPixmap>
-#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -25,12 +25,12 @@ class CLocalCameraPlatformTree;
 class COutsideCameraTree;
 class QSlider;
 
-// A pad button. While inactive it takes no mouse input at all, so it can be neither pressed nor
-// clicked.
-class CPTZButton : public QPushButton {
+// A pad button: a flat picture button. While inactive it takes no mouse input at all, so it can
+// be neither pressed nor clicked.
+class CPTZButton : public CButtonST {
     Q_OBJECT
 public:
-    explicit CPTZButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+    explicit CPTZButton(QWidget* parent = nullptr) : CButtonST(parent) {}
 
     int IsActive() const { return m_bActive; }
     void SetActive(int bActive) { m_bActive = bActive; }
@@ -99,8 +99,10 @@ public:
     CCommandQueue& Queue() const;
 
     // The pad's pictures, by bitmap id (the buttons' active and inactive looks and the
-    // background).
+    // background). A button's picture is drawn on its transparent colour (PadKeyColour).
     static QPixmap PadBitmap(int bitmap);
+    // The transparent colour of a button's pictures: black for down-right, else green.
+    static COLORREF PadKeyColour(int id);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -92,7 +92,7 @@ void CColorTest::OnInitDialog()
         const COLORREF key = b.id == 1224 ? 0 : kGreenKey;
         button->SetBitmapsById(b.bitmap, key, 0, 0);
         if (!button->HasBitmap())
-            button->SetBitmaps(Swatch(b.colourIndex, key), key, QPixmap(), 0);
+            button->SetBitmapImages(Swatch(b.colourIndex, key).toImage(), key);
     }
     ui->id2103->setChecked(false);
     ui->id2103->hide();
