@@ -75,9 +75,6 @@ void CMainFrame::InitCommandTable()
     RegisterFrameDialogs();
     using Handler = CCommandRouter::RangeHandler;
     const Handler nothing = [](uint) {};
-    // Wall, window, screen, scene, matrix and tool commands whose handlers belong to those rooms;
-    // until a room binds its own the command does nothing.
-    const Handler roomCommand = [](uint) {};
     auto dialog = [this](const char* name) -> Handler {
         return [this, name](uint) { RunFrameDialog(QString::fromLatin1(name), this); };
     };

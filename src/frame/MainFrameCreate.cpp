@@ -47,15 +47,6 @@ constexpr QSize kOnlineMessageSize(240, 185);
 
 const QString kRunStatus = QStringLiteral("RunStatus");
 
-bool TimedPowerEnabled()
-{
-    for (const tagTimedPower& entry : g_TimedPower) {
-        if (entry.nEnable)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void CMainFrame::ConstructFrame()
@@ -311,7 +302,7 @@ bool CMainFrame::CreateWorkspaceBar()
 
 void CMainFrame::StartTimedPowerTimer()
 {
-    if (TimedPowerEnabled())
+    if (theApp.HasTimedScreenPower())
         SetTimer(kTimedPowerTimer, kTimedPowerPeriod);
     else
         KillTimer(kTimedPowerTimer);

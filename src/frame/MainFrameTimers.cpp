@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint kLoadedTimer = 1;
 constexpr uint kPlatformStartTimer = 1000;
 constexpr uint kEncoderBarTimer = 2031;
 constexpr int kGroups = 4;
@@ -25,7 +24,6 @@ void CMainFrame::InitTimerMessages()
             return LRESULT(0);
         });
     };
-    once(kLoadedTimer, {});
     once(kPlatformStartTimer, {});
     once(kEncoderBarTimer, [this] { RefreshEncoderBar(); });
     // The reset the splicing settings asked for.

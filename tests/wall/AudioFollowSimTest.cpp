@@ -8,8 +8,6 @@
 #include "matrix/audio/AudioFollow.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 
-#include <QFile>
-
 namespace walltest {
 namespace {
 
@@ -130,13 +128,6 @@ TEST_F(audioFollowSim, WithTheModuleSwitchOffNothingMoves)
     LoadMap(false);
     ASSERT_EQ(view.DropSourceOnWall({kInput, 2}, {240, 287}), 1) << "the source changed in the open window";
     EXPECT_EQ(CardRoute(13), 0);
-}
-
-TEST_F(audioFollowSim, TheReadmeNoLongerSaysAudioDoesNotFollowWindows)
-{
-    QFile readme(QStringLiteral(TESSALY_SOURCE_DIR "/README.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(QString::fromUtf8(readme.readAll()).contains(QStringLiteral("Audio does not follow windows")));
 }
 
 }  // namespace walltest

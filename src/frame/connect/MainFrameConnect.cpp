@@ -30,6 +30,7 @@
 namespace {
 
 constexpr uint kMixMatrixTimer = 2032;
+// Armed after a connect; the frame's timer table refreshes the encoder bar when it fires.
 constexpr uint kEncoderListTimer = 2031;
 
 constexpr uint kConnectTimeoutString = 1008;  // "处理器连接超时"
@@ -67,12 +68,6 @@ void CMainFrame::InitConnectMessages()
     });
     m_messageMap.AddRange(WM_TIMER, kMixMatrixTimer, kMixMatrixTimer, [this](const tagFrameMessage&) {
         OnMixMatrixTimer();
-        return LRESULT(0);
-    });
-    // Armed after a connect: the preview strips learn the processor's encoders.
-    m_messageMap.AddRange(WM_TIMER, kEncoderListTimer, kEncoderListTimer, [this](const tagFrameMessage&) {
-        KillTimer(kEncoderListTimer);
-        RefreshEncoderBar();
         return LRESULT(0);
     });
     // Armed by SetOnline: the caption follows the link.

@@ -202,8 +202,7 @@ public:
     void SetCommandContext(IWallCommandContext* context);
     IWallCommandContext& CommandContext();
     // Sets the camera streams of an IP decoder card window (kinds 11 and 14) again from the
-    // camera map; frame may be null. Until cameras are mapped to card channels there is nothing
-    // to set.
+    // camera map; frame may be null.
     void RestoreIpCardStreams(const tagWallWindow* item, IWallFrame* frame);
     // ---- Windows drawn from the monitor tree and the local camera tree ----
     // Switches the matrix input to a matrix output wired to the processor and gives the processor
@@ -912,7 +911,7 @@ public:
     // The rubber band of a new window while it is drawn.
     void DrawRubberBand(QPainter& dc);
     // The output-channel view of processor types 1 and 3: grid (with the cursor in view
-    // coordinates), routes, headers; empty here.
+    // coordinates), routes, headers (ExampleViewPaintOutputChannels.cpp).
     virtual void DrawOutputChannelGrid(QPainter& dc, const CPoint& ptCursor);
     virtual void DrawOutputChannelRoutes(QPainter& dc);
     virtual void DrawOutputChannelHeaders(QPainter& dc);
