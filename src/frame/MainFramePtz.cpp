@@ -18,10 +18,19 @@ void CMainFrame::RefreshCameraPlatform()
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
     m_wndNavigationBar.ShowCameraTreeOfPlatform();
     if (login.n3PartyPlatformEnable) {
+        if (login.n3PartyPlatformKind == 2) {
+            // A refused login keeps the groups of the tree the last login brought.
+            CMingSoftPlatform* mingSoft = CMingSoftPlatform::GetInstance();
+            if (mingSoft->LoginWith(login)) {
+                m_listOutsideGroups = MingSoftCameraGroups(mingSoft->Resources.RootGroup);
+                m_wndNavigationBar.m_wndMingSoftTree.BuildTree();
+            }
+            return;
+        }
+        // MEbell cameras carry no stream address and there is no platform of kind 1: no groups.
+        m_listOutsideGroups.clear();
         if (login.n3PartyPlatformKind == 3)
             FetchMebellLists();
-        else if (login.n3PartyPlatformKind == 2 && CMingSoftPlatform::GetInstance()->LoginWith(login))
-            m_wndNavigationBar.m_wndMingSoftTree.BuildTree();
         return;
     }
     RebuildCameraPlatformTree();
