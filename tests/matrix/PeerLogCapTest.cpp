@@ -45,7 +45,7 @@ TEST_F(peerLogCap, AFloodOfAListedStationLeavesFewCappedLinesAndTheCountOfTheRes
 
     // 5,000 short frames (dropped quietly once logged), a little paced so that the link's socket
     // keeps up.
-    const QByteArray shortFrame = Bytes({0x02, 0x01, 0x05});
+    const QByteArray shortFrame = keyboardtest::Bytes({0x02, 0x01, 0x05});
     for (int i = 0; i < 5000; ++i) {
         send(shortFrame);
         if (i % 20 == 19)
