@@ -97,14 +97,14 @@ bool IsMac(const QString& text)
 // A tour's "name", "loop" and "schemes" of a save or an update.
 bool ReadTourFields(const QJsonObject& in, PlatformRole::Tour* tour)
 {
-    if (!wire::ReadText(in, "name", &tour->name) || !wire::ReadInt(in, "loop", &tour->loop))
+    if (!sdkwire::ReadText(in, "name", &tour->name) || !sdkwire::ReadInt(in, "loop", &tour->loop))
         return false;
     const QJsonValue schemes = in.value(QStringLiteral("schemes"));
     if (!schemes.isArray())
         return false;
     for (const QJsonValue& v : schemes.toArray()) {
         int scheme = 0;
-        if (!wire::ToInt(v, &scheme))
+        if (!sdkwire::ToInt(v, &scheme))
             return false;
         tour->schemes << scheme;
     }
@@ -507,7 +507,7 @@ void PlatformRole::RegisterCalls()
     OnWall("client_save_scheme_poll", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject* out) {
         int scene = 0;
         Tour tour;
-        if (!wire::ReadInt(in, "scene", &scene) || !ReadTourFields(in, &tour))
+        if (!sdkwire::ReadInt(in, "scene", &scene) || !ReadTourFields(in, &tour))
             return CLIENT_BAD_MESSAGE;
         int id = 1;
         while (std::any_of(d.tours.begin(), d.tours.end(), [id](const auto& t) { return t.first.second == id; }))
@@ -522,7 +522,7 @@ void PlatformRole::RegisterCalls()
     auto onTour = [this](const char* call, std::function<int(Device&, TourKey, const QJsonObject&)> handler) {
         OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject*) {
             int scene = 0, id = 0;
-            if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "tour", &id))
+            if (!sdkwire::ReadInt(in, "scene", &scene) || !sdkwire::ReadInt(in, "tour", &id))
                 return static_cast<int>(CLIENT_BAD_MESSAGE);
             if (!d.tours.count({scene, id}))
                 return static_cast<int>(CLIENT_BAD_ARGUMENT);
@@ -547,7 +547,7 @@ void PlatformRole::RegisterCalls()
 
     onTour("client_enable_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
         bool on = false;
-        if (!wire::ReadBool(in, "on", &on))
+        if (!sdkwire::ReadBool(in, "on", &on))
             return static_cast<int>(CLIENT_BAD_MESSAGE);
         d.polling.removeAll(key.second);
         if (on)
