@@ -22,7 +22,7 @@ QColor Grey(int g)
     return QColor(g, g, g);
 }
 
-const QColor kBlack(0, 0, 0);
+const QColor kSurroundBlack(0, 0, 0);
 const QColor kMonitorGrey(200, 200, 200);
 const QColor kMonitorHighlight(205, 151, 205);
 const QColor kTipFill(236, 244, 244);
@@ -249,9 +249,9 @@ TEST_F(monitorBanksPaint, HighlightedAndPlainFillsWithTheLabelInside)
     EXPECT_EQ(Body(Right(4)), kMonitorHighlight);
     // A black outline round each.
     const tagMonitorProp& m = Right(3);
-    EXPECT_EQ(At(m.rc.left, (m.rc.top + m.rc.bottom) / 2), kBlack);
-    EXPECT_EQ(At(m.rc.right - 1, (m.rc.top + m.rc.bottom) / 2), kBlack);
-    EXPECT_EQ(At((m.rc.left + m.rc.right) / 2, m.rc.bottom - 1), kBlack);
+    EXPECT_EQ(At(m.rc.left, (m.rc.top + m.rc.bottom) / 2), kSurroundBlack);
+    EXPECT_EQ(At(m.rc.right - 1, (m.rc.top + m.rc.bottom) / 2), kSurroundBlack);
+    EXPECT_EQ(At((m.rc.left + m.rc.right) / 2, m.rc.bottom - 1), kSurroundBlack);
     // The device number sits in the middle third of the upper half, within the monitor.
     const CRect inner{m.rc.left + 1, m.rc.top + 1, m.rc.right - 1, m.rc.bottom - 1};
     const int ink = Ink(inner);
@@ -300,8 +300,8 @@ TEST_F(monitorBanksPaint, TheHoveredMonitorsBoxBelowTheCursorWithItsShadowAndLin
     Left(1).SetDescription(QStringLiteral("A description far longer than the box is wide, cut at its edge"));
     Paint();
     EXPECT_EQ(At(c.x + 1, c.y + 60), kTipFill);
-    EXPECT_EQ(At(c.x, c.y + 60), kBlack);
-    EXPECT_EQ(At(c.x + 60, c.y + 20), kBlack);
+    EXPECT_EQ(At(c.x, c.y + 60), kSurroundBlack);
+    EXPECT_EQ(At(c.x + 60, c.y + 20), kSurroundBlack);
     EXPECT_EQ(At(c.x + 60, c.y + 19), kBackgroundGrey);
     // The shadow right of the box and below it, over the background, and its corner.
     EXPECT_EQ(At(c.x + 150, c.y + 60), Grey(220 * 140 / 255));
@@ -361,14 +361,14 @@ TEST_F(dropMarker, OnlyWhileAWindowIsCarriedOnTheSimulatedMatrix)
         }
         Paint();
         const QColor edge = At(p.x - w / 8, p.y);
-        EXPECT_EQ(edge == kBlack, c.drawn) << edge.red();
+        EXPECT_EQ(edge == kSurroundBlack, c.drawn) << edge.red();
         if (c.drawn) {
-            EXPECT_EQ(At(p.x + w / 8 - 1, p.y), kBlack);
-            EXPECT_EQ(At(p.x, p.y - h / 8), kBlack);
-            EXPECT_EQ(At(p.x, p.y + h / 8 - 1), kBlack);
-            EXPECT_NE(At(p.x + w / 8, p.y), kBlack);
+            EXPECT_EQ(At(p.x + w / 8 - 1, p.y), kSurroundBlack);
+            EXPECT_EQ(At(p.x, p.y - h / 8), kSurroundBlack);
+            EXPECT_EQ(At(p.x, p.y + h / 8 - 1), kSurroundBlack);
+            EXPECT_NE(At(p.x + w / 8, p.y), kSurroundBlack);
             // Hollow.
-            EXPECT_NE(At(p.x - w / 8 + 2, p.y), kBlack);
+            EXPECT_NE(At(p.x - w / 8 + 2, p.y), kSurroundBlack);
         }
     }
 }
