@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr int kGroups = 100;
-constexpr int kCamerasPerGroup = 50;
+constexpr int kUpperTreeGroups = 100;
+constexpr int kUpperTreeCamerasPerGroup = 50;
 
 // The index as a platform login leaves it: the tree of groups and its cameras numbered.
-void FillIndex()
+void FillUpperCameraIndex()
 {
     tagClientDevList root;
     root.strName = "平台";
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < kUpperTreeGroups; ++g) {
         tagClientDevList group;
         group.strName = "Group " + std::to_string(g);
-        for (int c = 0; c < kCamerasPerGroup; ++c) {
-            const std::string n = std::to_string(g * kCamerasPerGroup + c);
+        for (int c = 0; c < kUpperTreeCamerasPerGroup; ++c) {
+            const std::string n = std::to_string(g * kUpperTreeCamerasPerGroup + c);
             group.cameras.push_back({"cam-" + n + "@10.1.0.1", "Camera " + n, "rtsp://10.1.0.1/" + n, c & 1});
         }
         root.children.push_back(group);
@@ -43,7 +43,7 @@ void FillIndex()
 
 static void BM_UpperCameraTreeRefresh(benchmark::State& state)
 {
-    FillIndex();
+    FillUpperCameraIndex();
     CLocalPlatform platform;
     CLocalCameraTreeContext ctx(platform);
     ctx.bUpperPlatform = true;
@@ -56,10 +56,10 @@ static void BM_UpperCameraTreeRefresh(benchmark::State& state)
     host.show();
     for (auto _ : state) {
         tree.Refresh();
-        if (tree.topLevelItemCount() != 1 || tree.topLevelItem(0)->childCount() != kGroups)
+        if (tree.topLevelItemCount() != 1 || tree.topLevelItem(0)->childCount() != kUpperTreeGroups)
             state.SkipWithError("the tree was not built");
     }
-    state.SetItemsProcessed(state.iterations() * kGroups * kCamerasPerGroup);
+    state.SetItemsProcessed(state.iterations() * kUpperTreeGroups * kUpperTreeCamerasPerGroup);
     CCameraTreeIndex::GetInstance()->Clear();
 }
 BENCHMARK(BM_UpperCameraTreeRefresh)->Unit(benchmark::kMillisecond);
@@ -75,13 +75,13 @@ static void BM_BareTreeFill(benchmark::State& state)
     for (auto _ : state) {
         tree.clear();
         auto* root = new QTreeWidgetItem(&tree, {QStringLiteral("平台")});
-        for (int g = 0; g < kGroups; ++g) {
+        for (int g = 0; g < kUpperTreeGroups; ++g) {
             auto* group = new QTreeWidgetItem(root, {QStringLiteral("Group %1").arg(g)});
-            for (int c = 0; c < kCamerasPerGroup; ++c)
-                new QTreeWidgetItem(group, {QStringLiteral("Camera %1").arg(g * kCamerasPerGroup + c)});
+            for (int c = 0; c < kUpperTreeCamerasPerGroup; ++c)
+                new QTreeWidgetItem(group, {QStringLiteral("Camera %1").arg(g * kUpperTreeCamerasPerGroup + c)});
             group->setExpanded(true);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kGroups * kCamerasPerGroup);
+    state.SetItemsProcessed(state.iterations() * kUpperTreeGroups * kUpperTreeCamerasPerGroup);
 }
 BENCHMARK(BM_BareTreeFill)->Unit(benchmark::kMillisecond);

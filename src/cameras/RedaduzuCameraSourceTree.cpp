@@ -15,16 +15,24 @@
 
 namespace {
 
-constexpr int kDomeKind = 1;
+constexpr int kUpperDomeKind = 1;
 
-bool PutsCamerasOnWindows(int processorType)
+bool UpperTreePutsCameras(int processorType)
 {
     return processorType == 2 || processorType == 4;
 }
 
-bool DragsCameras(int processorType)
+bool UpperTreeDragsCameras(int processorType)
 {
     return processorType == 2 || processorType == 4 || processorType == 5 || processorType == 0;
+}
+
+// Texts of the index in the ANSI code page: plain ASCII, most resource and camera names, needs no
+// code-page converter, which costs more than the item itself when thousands of cameras are read.
+QString UpperTreeText(const std::string& ansi)
+{
+    const bool ascii = std::all_of(ansi.begin(), ansi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(ansi.data(), static_cast<qsizetype>(ansi.size())) : platform::FromAnsi(ansi);
 }
 
 }  // namespace
@@ -51,11 +59,11 @@ void CRedaduzuCameraSourceTree::Refresh()
         return;
     }
     for (const tagOutsideCameraGroup& group : Context().OutsideGroups()) {
-        QTreeWidgetItem* item = AddGroupItem(platform::FromAnsi(group.strName),
+        QTreeWidgetItem* item = AddGroupItem(UpperTreeText(group.strName),
                                              static_cast<quint32>(group.nId) << 16, kImageGroup);
         for (const tagOutsideCamera& camera : group.listCameras) {
             const quint32 data = (static_cast<quint32>(group.nId) << 16) + static_cast<quint32>(camera.nId);
-            InsertCameraItem(item, platform::FromAnsi(camera.strResource), data, kImageBullet, camera.nId, group.nId);
+            InsertCameraItem(item, UpperTreeText(camera.strResource), data, kImageBullet, camera.nId, group.nId);
         }
         item->setExpanded(true);
     }
@@ -63,14 +71,14 @@ void CRedaduzuCameraSourceTree::Refresh()
 
 void CRedaduzuCameraSourceTree::AddPlatformGroup(QTreeWidgetItem* parent, const tagClientDevList& group)
 {
-    QTreeWidgetItem* item = AddGroupItem(platform::FromAnsi(group.strName), kPlatformGroupData, kImageGroup, parent);
+    QTreeWidgetItem* item = AddGroupItem(UpperTreeText(group.strName), kPlatformGroupData, kImageGroup, parent);
     for (const tagClientDevList& child : group.children)
         AddPlatformGroup(item, child);
     const CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();
     for (const tagCameraNodeInfo& camera : group.cameras) {
         const int number = index->FindByName(camera.strNodeName);
-        InsertCameraItem(item, platform::FromAnsi(camera.strDisplayName), static_cast<quint32>(number),
-                         camera.nKind == kDomeKind ? kImagePtzOnline : kImageFixedOnline, number, 0);
+        InsertCameraItem(item, UpperTreeText(camera.strDisplayName), static_cast<quint32>(number),
+                         camera.nKind == kUpperDomeKind ? kImagePtzOnline : kImageFixedOnline, number, 0);
         if (number != 0)
             item->setExpanded(true);
     }
@@ -112,20 +120,20 @@ void CRedaduzuCameraSourceTree::LocateCamera(const std::string& resourceId)
     if (!CCameraTreeIndex::GetInstance()->FindLeafByName(resourceId, &camera))
         return;
     QTreeWidgetItem* start = topLevelItem(0)->child(0);
-    QTreeWidgetItem* item = start ? FindCameraItemByText(start, platform::FromAnsi(camera.strDisplayName)) : nullptr;
+    QTreeWidgetItem* item = start ? FindCameraItemByText(start, UpperTreeText(camera.strDisplayName)) : nullptr;
     if (!item)
         return;
     setFocus();
     ShowLocated(item);
     if (Context().UpperPlatform())
-        TellPtzPad(camera.nKind == kDomeKind);
+        TellPtzPad(camera.nKind == kUpperDomeKind);
 }
 
 // ---- Gestures -------------------------------------------------------------------------------
 
 bool CRedaduzuCameraSourceTree::OnBeginDrag(QTreeWidgetItem* item)
 {
-    if (!DragsCameras(Context().ProcessorType()))
+    if (!UpperTreeDragsCameras(Context().ProcessorType()))
         return false;
     return COutsideCameraTree::OnBeginDrag(item);
 }
@@ -134,7 +142,7 @@ void CRedaduzuCameraSourceTree::DropSelected(const QPoint& global)
 {
     ILocalCameraTreeContext& context = Context();
     const QTreeWidgetItem* item = currentItem();
-    if (!PutsCamerasOnWindows(context.ProcessorType()) || !item || !item->isSelected() || IsGroupItem(item))
+    if (!UpperTreePutsCameras(context.ProcessorType()) || !item || !item->isSelected() || IsGroupItem(item))
         return;
     const quint32 data = GetItemData(item);
     // The audio channel window, when shown, takes the camera wherever the release was.
@@ -165,7 +173,7 @@ void CRedaduzuCameraSourceTree::OnLButtonDblClk(const QPoint& point)
     ILocalCameraTreeContext& context = Context();
     ICameraWall* wall = context.Wall();
     const QTreeWidgetItem* item = currentItem();
-    if (!wall || !PutsCamerasOnWindows(context.ProcessorType()) || HitTestRow(point) != 1 || !item ||
+    if (!wall || !UpperTreePutsCameras(context.ProcessorType()) || HitTestRow(point) != 1 || !item ||
         !item->isSelected() || IsGroupItem(item))
         return;
     // The wall asks the operator's right at the selected window before anything is sent.
@@ -188,7 +196,7 @@ void CRedaduzuCameraSourceTree::OnLButtonDblClk(const QPoint& point)
 void CRedaduzuCameraSourceTree::OnItemClicked(QTreeWidgetItem* item)
 {
     ILocalCameraTreeContext& context = Context();
-    if (!PutsCamerasOnWindows(context.ProcessorType()))
+    if (!UpperTreePutsCameras(context.ProcessorType()))
         return;
     if (!item->parent() || IsGroupItem(item)) {
         TellPtzPad(false);
@@ -200,7 +208,7 @@ void CRedaduzuCameraSourceTree::OnItemClicked(QTreeWidgetItem* item)
     }
     // A camera the index cannot resolve keeps the pad usable: the platform decides.
     tagCameraNodeInfo camera;
-    TellPtzPad(!ResolveNumber(CameraIdOf(item), &camera) || camera.nKind == kDomeKind);
+    TellPtzPad(!ResolveNumber(CameraIdOf(item), &camera) || camera.nKind == kUpperDomeKind);
 }
 
 void CRedaduzuCameraSourceTree::OnItemExpanded(QTreeWidgetItem* item, bool bExpanded)

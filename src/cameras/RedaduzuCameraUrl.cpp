@@ -9,7 +9,7 @@
 namespace {
 
 // Simplified Chinese, Traditional Chinese, then English for every other language.
-QString Pick(const char* simplified, const char* traditional, const char* english)
+QString CameraUrlText(const char* simplified, const char* traditional, const char* english)
 {
     const int language = GetLanguageIndex();
     return QString::fromUtf8(language == 0 ? simplified : language == 1 ? traditional : english);
@@ -21,10 +21,10 @@ CRedaduzuCameraUrl::CRedaduzuCameraUrl(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CRedaduzuCameraUrl>())
 {
     ui->setupUi(this);
-    setWindowTitle(Pick("摄像机属性", "攝像機屬性", "Camera properties"));
-    ui->label1292->setText(Pick("名称", "名稱", "Name"));
-    ui->id1->setText(Pick("确定", "確定", "OK"));
-    ui->id2->setText(Pick("取消", "取消", "Cancel"));
+    setWindowTitle(CameraUrlText("摄像机属性", "攝像機屬性", "Camera properties"));
+    ui->label1292->setText(CameraUrlText("名称", "名稱", "Name"));
+    ui->id1->setText(CameraUrlText("确定", "確定", "OK"));
+    ui->id2->setText(CameraUrlText("取消", "取消", "Cancel"));
     connect(ui->id1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->id2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -30,7 +30,7 @@
 
 #include <functional>
 
-namespace {
+namespace uppercameratree {
 
 constexpr int kCard = 5;  // the platform processor's decoder card of four pictures
 
@@ -351,4 +351,4 @@ TEST(camera_url_dialog, ShowsTheCameraReadOnlyAndStoresNothing)
     index->Clear();
 }
 
-}  // namespace
+}  // namespace uppercameratree

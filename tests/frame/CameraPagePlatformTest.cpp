@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace {
+namespace camerapageplatform {
 
 constexpr uint kFindCamera = 33126;
 
@@ -74,4 +74,4 @@ TEST_F(cameraPagePlatform, ThePageShowsThePlatformsTreeWhosePadAndFindBarActOnIt
     EXPECT_EQ(Bar().m_wndCameraTree.GetSelectedCameraId(), 0);
 }
 
-}  // namespace
+}  // namespace camerapageplatform
