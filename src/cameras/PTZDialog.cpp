@@ -284,9 +284,13 @@ void CPTZDialog::SendPtz(int command, int stop)
     const quint32 data = item && item->isSelected() ? CTreeOptionsCtrl::GetItemData(item) : 0;
     int camera = 0;
     if (platforms.nUpperPlatform) {
-        if (!tree)
+        // The upper platform's tree, when the page shows it, names the camera by its number.
+        if (m_pOutsideTree)
+            camera = m_pOutsideTree->GetSelectedCameraId();
+        else if (tree)
+            camera = static_cast<int>(data);
+        else
             return;
-        camera = static_cast<int>(data);
         // A start without a camera still goes and finds none; a stop for none is pointless.
         if (stop && camera == 0)
             return;

@@ -81,8 +81,9 @@ public:
     void EnablePtz(int bEnable);
     // The tree whose selection names the camera of a request.
     void SetCameraTree(CLocalCameraPlatformTree* tree) { m_pCameraTree = tree; }
-    // The outside platform's tree shown in the local tree's place (null: none); while one is set
-    // the outside platform's requests name its selected camera.
+    // The upper or outside platform's tree shown in the local tree's place (null: none); while
+    // one is set the platform's requests name its selected camera (the upper platform's by its
+    // number).
     void SetOutsideCameraTree(COutsideCameraTree* tree) { m_pOutsideTree = tree; }
 
     // Appends {group, 0, camera, command, stop, speed, 0} to the PTZ queue.

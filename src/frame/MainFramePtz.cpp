@@ -16,7 +16,10 @@ CPTZDialog* CMainFrame::GetPtzPad()
 void CMainFrame::RefreshCameraPlatform()
 {
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    // Showing the upper platform's tree reads it again from the camera index.
     m_wndNavigationBar.ShowCameraTreeOfPlatform();
+    if (login.nEnable == 1)
+        return;
     if (login.n3PartyPlatformEnable) {
         if (login.n3PartyPlatformKind == 2) {
             // A refused login keeps the groups of the tree the last login brought.
@@ -44,8 +47,13 @@ void CMainFrame::OnFindCamera()
     const auto* pick = std::any_cast<tagFindCameraPick>(&io.output);
     if (!pick)
         return;
-    // The camera is picked in the tree of the platform in use.
+    // The camera is picked in the tree of the platform in use; the upper platform's pick names
+    // the camera by its resource id (the list's GUID column).
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    if (login.nEnable == 1) {
+        m_wndNavigationBar.m_wndUpperTree.LocateCamera(WideToAnsi(pick->strCode));
+        return;
+    }
     if (login.n3PartyPlatformEnable) {
         if (login.n3PartyPlatformKind == 3)
             m_wndNavigationBar.m_wndMebellTree.LocateCamera(WideToAnsi(pick->strCode));

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace outsidecameragroups {
 
 class outsideCameraGroups : public ConnectTest {
 protected:
@@ -91,4 +91,4 @@ TEST_F(outsideCameraGroups, KindsOneAndThreeLeaveTheListEmpty)
     }
 }
 
-}  // namespace
+}  // namespace outsidecameragroups

@@ -25,7 +25,7 @@
 #include <memory>
 
 namespace walltest {
-namespace {
+namespace cardcamerasframe {
 
 // A platform of five processors; the first has decoder card 3 and window 2 on its wall 0. Its
 // tree holds seven cameras, numbered 1 to 7 in order.
@@ -352,5 +352,5 @@ TEST_F(decoderCamerasRestore, AnUpperPlatformReadBackEmptiesTheChannelMapSoNoCam
         EXPECT_EQ(cell, -1);
 }
 
-}  // namespace
+}  // namespace cardcamerasframe
 }  // namespace walltest

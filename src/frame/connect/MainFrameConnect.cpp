@@ -278,6 +278,7 @@ void CMainFrame::ChoosePlatformProcessor()
     if (theApp.SyncClientSdkDevice()) {
         theApp.m_CurClientDevice = dlg.m_Device;
         g_bPlatformDeviceChosen = 1;
+        m_wndNavigationBar.ShowCameraTreeOfPlatform();
     } else {
         ShowPrompt(kNoActiveProcessor);
     }

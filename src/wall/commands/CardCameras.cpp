@@ -9,10 +9,10 @@
 namespace {
 
 // A decoder card shows at most nine pictures; a key naming a tenth is not a picture of a card.
-constexpr int kMaxPictures = 9;
+constexpr int kCardCameraPictures = 9;
 
-int InputOfKey(int key) { return key >> 16; }
-int PictureOfKey(int key) { return key & 0xFFFF; }
+int CardInputOfKey(int key) { return key >> 16; }
+int CardPictureOfKey(int key) { return key & 0xFFFF; }
 
 }  // namespace
 
@@ -28,8 +28,8 @@ std::vector<tagCardCamera> UpperCardCameras(const CCameraTreeIndex& index, int p
     std::vector<tagCardCamera> out;
     // Positions outside the four mapped processors answer with an empty copy.
     for (const auto& [key, number] : index.CopyChannelMap(processor)) {
-        const int picture = PictureOfKey(key);
-        if (InputOfKey(key) != input || picture >= kMaxPictures)
+        const int picture = CardPictureOfKey(key);
+        if (CardInputOfKey(key) != input || picture >= kCardCameraPictures)
             continue;
         // A number a new login no longer knows, or a name gone from the tree, is no camera.
         std::string name;
@@ -46,8 +46,8 @@ std::vector<tagCardCamera> OutsideCardCameras(CMingSoftPlatform& platform, int i
     std::vector<tagCardCamera> out;
     const std::map<int, int> map = platform.mapChannelCamera;
     for (const auto& [key, value] : map) {
-        const int picture = PictureOfKey(key);
-        if (InputOfKey(key) != input || picture >= kMaxPictures)
+        const int picture = CardPictureOfKey(key);
+        if (CardInputOfKey(key) != input || picture >= kCardCameraPictures)
             continue;
         tagPlatformCamera camera;
         if (platform.FindCamera(value >> 16, value & 0xFFFF, &camera, nullptr, nullptr))
@@ -59,7 +59,7 @@ std::vector<tagCardCamera> OutsideCardCameras(CMingSoftPlatform& platform, int i
 std::vector<tagCardCamera> LocalCardCameras(const CLocalPlatform& platform, int input)
 {
     std::vector<tagCardCamera> out;
-    for (int picture = 0; picture < kMaxPictures; ++picture) {
+    for (int picture = 0; picture < kCardCameraPictures; ++picture) {
         tagCameraInfo camera;
         if (platform.GetChannelCamera(input, picture, camera))
             out.push_back({input, picture, camera.nCameraId});
