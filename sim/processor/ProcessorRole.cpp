@@ -227,7 +227,7 @@ void ReadCards(ScenarioReader& in, const char* key, bool (*read)(ScenarioReader&
     }
 }
 
-QJsonArray IntArray(const int* values, int count)
+QJsonArray ProcessorIntArray(const int* values, int count)
 {
     QJsonArray a;
     for (int i = 0; i < count; ++i)
@@ -240,8 +240,8 @@ QJsonObject WindowJson(const ProcessorRole::Window& w)
     return QJsonObject{{QStringLiteral("id"), w.id},
                        {QStringLiteral("card"), w.card},
                        {QStringLiteral("channel"), w.channel},
-                       {QStringLiteral("cut"), IntArray(w.cut, 4)},
-                       {QStringLiteral("rect"), IntArray(w.rect, 4)}};
+                       {QStringLiteral("cut"), ProcessorIntArray(w.cut, 4)},
+                       {QStringLiteral("rect"), ProcessorIntArray(w.rect, 4)}};
 }
 
 QJsonArray WindowsJson(const QList<ProcessorRole::Window>& windows)
@@ -378,11 +378,11 @@ QJsonObject ProcessorRole::State() const
     for (const InputCard& c : m_world.inputs) {
         QJsonObject o{{QStringLiteral("slot"), c.slot},         {QStringLiteral("name"), c.name},
                       {QStringLiteral("type"), c.type},         {QStringLiteral("valid"), c.valid},
-                      {QStringLiteral("mask"), c.mask},         {QStringLiteral("picture"), IntArray(c.picture, 2)},
+                      {QStringLiteral("mask"), c.mask},         {QStringLiteral("picture"), ProcessorIntArray(c.picture, 2)},
                       {QStringLiteral("version"), c.version}};
         c.net.Write(&o);
         if (c.type == 14)
-            o.insert(QStringLiteral("modes"), IntArray(c.modes, 2));
+            o.insert(QStringLiteral("modes"), ProcessorIntArray(c.modes, 2));
         if (!c.edid.isEmpty())
             o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
         c.vga.Write(&o);
@@ -422,7 +422,7 @@ QJsonObject ProcessorRole::State() const
         if (!group.testPatterns.isEmpty()) {
             QJsonArray patterns;
             for (const std::array<int, 5>& p : group.testPatterns)
-                patterns.append(IntArray(p.data(), 5));
+                patterns.append(ProcessorIntArray(p.data(), 5));
             o.insert(QStringLiteral("testPatterns"), patterns);
         }
         o.insert(QStringLiteral("background"), BackgroundJson(group.background));
@@ -447,7 +447,7 @@ QJsonObject ProcessorRole::State() const
     for (const auto& [output, source] : m_world.outputSources)
         sources.append(QJsonObject{{QStringLiteral("output"), output},
                                    {QStringLiteral("card"), source.card},
-                                   {QStringLiteral("cut"), IntArray(source.cut, 4)}});
+                                   {QStringLiteral("cut"), ProcessorIntArray(source.cut, 4)}});
     state.insert(QStringLiteral("outputSources"), sources);
     WriteSections(&state);
     WriteOverlays(&state);

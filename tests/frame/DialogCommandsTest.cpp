@@ -48,7 +48,7 @@ constexpr uint kSdiOneToOne = 33335;
 constexpr uint kSdiOption = 33338;
 
 // A wall view that keeps the scene calls it is asked for.
-class RecordingView : public CFrameWallView {
+class DialogRecordingView : public CFrameWallView {
 public:
     int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
     {
@@ -160,7 +160,7 @@ TEST_F(dialogcmds, ThePollingDialogsRowsBecomeTheGroupsListOrStopIt)
 
 TEST_F(dialogcmds, ASceneFileOfTheCurrentControllerIsCalledAndOthersAreNot)
 {
-    RecordingView view;
+    DialogRecordingView view;
     m_frame->SetActiveView(&view);
     g_nPanel = 2;
     struct Case {
@@ -214,7 +214,7 @@ TEST_F(dialogcmds, TheAlarmThreadsStopBeforeTheConfigurationAndStayStoppedAfterC
 
 TEST_F(dialogcmds, TheResyncSwitchesAndLogsOnlyWindowsBoundInTheSyncMap)
 {
-    RecordingView view;
+    DialogRecordingView view;
     m_frame->SetActiveView(&view);
     CAudioVideoSyncMap& map = *CAudioVideoSyncMap::GetInstance();
     std::vector<tagAVSyncInputChannel> savedInputs;

@@ -168,8 +168,8 @@ int client_enable_screen(int handle, std::string id, int wall, int enable);
 // Which output channel drives each screen of the wall, and one screen's channel set.
 int client_get_outputmap(int handle, std::string id, int wall, std::list<_output_map_>& maps);
 int client_set_outputmap(int handle, std::string id, int wall, _output_map_ map);
-// The schemes the platform is polling on the processor.
-int client_query_poll_status(int handle, std::string id, std::list<int>& schemes);
+// The ids of the scheme tours the platform runs on the processor (ClientSdkSchemes.h).
+int client_query_poll_status(int handle, std::string id, std::list<int>& tours);
 // Stream text of one picture (0..15) of a decoder card; empty when none is set.
 int client_get_cardurl(int handle, std::string id, int card, int picture, std::string& url);
 int client_set_cardurl(int handle, std::string id, int card, int picture, std::string resource);
