@@ -20,20 +20,20 @@
 
 namespace {
 
-QString Text(const char* simplified, const char* traditional, const char* english)
+QString UploadText(const char* simplified, const char* traditional, const char* english)
 {
     const int language = GetLanguageIndex();
     return QString::fromUtf8(language == 0 ? simplified : language == 1 ? traditional : english);
 }
 
-constexpr int kEndDelayMs = 100;
+constexpr int kUploadEndDelayMs = 100;
 
-QString ChooseBitmap(QWidget* parent)
+QString ChooseBitmapFile(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("scd files (*.bmp)"));
 }
 
-CBKPicProcess::FileChooser& Chooser()
+CBKPicProcess::FileChooser& UploadFileChooser()
 {
     static CBKPicProcess::FileChooser chooser;
     return chooser;
@@ -44,12 +44,12 @@ CBKPicProcess::FileChooser& Chooser()
 CBKPicProcess::CBKPicProcess(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::CBKPicProcess>())
 {
     ui->setupUi(this);
-    setWindowTitle(Text("屏幕底图进度：", "屏幕底圖進度：", "Background Picture Upload:"));
-    ui->buttonAdd->setText(Text("增加位图文件", "增加位圖文件", "Add Bitmap File"));
-    ui->buttonReset->setText(Text("重置", "重置", "Reset"));
-    ui->buttonUpload->setText(Text("上传", "上傳", "Upload"));
-    ui->buttonOk->setText(Text("确定", "確定", "OK"));
-    ui->buttonCancel->setText(Text("取消", "取消", "Cancel"));
+    setWindowTitle(UploadText("屏幕底图进度：", "屏幕底圖進度：", "Background Picture Upload:"));
+    ui->buttonAdd->setText(UploadText("增加位图文件", "增加位圖文件", "Add Bitmap File"));
+    ui->buttonReset->setText(UploadText("重置", "重置", "Reset"));
+    ui->buttonUpload->setText(UploadText("上传", "上傳", "Upload"));
+    ui->buttonOk->setText(UploadText("确定", "確定", "OK"));
+    ui->buttonCancel->setText(UploadText("取消", "取消", "Cancel"));
     connect(ui->buttonAdd, &QPushButton::clicked, this, &CBKPicProcess::OnAddFile);
     connect(ui->buttonReset, &QPushButton::clicked, this, &CBKPicProcess::OnReset);
     connect(ui->buttonUpload, &QPushButton::clicked, this, &CBKPicProcess::OnUpload);
@@ -60,8 +60,8 @@ CBKPicProcess::CBKPicProcess(QWidget* parent) : QDialog(parent), ui(std::make_un
     connect(ui->buttonCancel, &QPushButton::clicked, this, &CBKPicProcess::reject);
 
     ui->list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->list->InsertColumn(0, Text("序号", "序號", "No."), Qt::AlignLeft, 80);
-    ui->list->InsertColumn(1, Text("文件名", "文件名", "File Name"), Qt::AlignLeft, 500);
+    ui->list->InsertColumn(0, UploadText("序号", "序號", "No."), Qt::AlignLeft, 80);
+    ui->list->InsertColumn(1, UploadText("文件名", "文件名", "File Name"), Qt::AlignLeft, 500);
     ui->progress->setRange(0, 100);
     ui->progress->setValue(0);
 }
@@ -75,7 +75,7 @@ CBKPicProcess::~CBKPicProcess()
 
 void CBKPicProcess::SetFileChooser(FileChooser chooser)
 {
-    Chooser() = std::move(chooser);
+    UploadFileChooser() = std::move(chooser);
 }
 
 CXListCtrl* CBKPicProcess::List() const
@@ -96,22 +96,22 @@ QString CBKPicProcess::ElapsedText(float fSeconds)
 
 void CBKPicProcess::OnAddFile()
 {
-    const QString path = Chooser() ? Chooser()(this) : ChooseBitmap(this);
+    const QString path = UploadFileChooser() ? UploadFileChooser()(this) : ChooseBitmapFile(this);
     if (path.isEmpty())
         return;
     if (path.size() <= 4 || !IsBitmap24(path)) {
-        ShowPrompt(Text("图像应该是24位，且无压缩的位图", "圖像應該是24位，且無壓縮的位圖",
+        ShowPrompt(UploadText("图像应该是24位，且无压缩的位图", "圖像應該是24位，且無壓縮的位圖",
                         "BMP File must be 24 bit format，not pressed"));
         return;
     }
     // The upload record holds 128 paths of 259 bytes in the file system's encoding.
     const int rows = List()->GetItemCount();
     if (rows >= tagTRANS_BACK_GROUND_PIC::kMaxFiles) {
-        ShowPrompt(Text("最多上传128个位图文件", "最多上傳128個位圖文件", "No more than 128 bitmap files can be uploaded"));
+        ShowPrompt(UploadText("最多上传128个位图文件", "最多上傳128個位圖文件", "No more than 128 bitmap files can be uploaded"));
         return;
     }
     if (QFile::encodeName(path).size() >= tagTRANS_BACK_GROUND_PIC::kPathSize) {
-        ShowPrompt(Text("文件路径太长(最多259字节)", "文件路徑太長(最多259字節)",
+        ShowPrompt(UploadText("文件路径太长(最多259字节)", "文件路徑太長(最多259字節)",
                         "The file path is too long (at most 259 bytes)"));
         return;
     }
@@ -136,7 +136,7 @@ void CBKPicProcess::OnUpload()
 {
     if (m_bTransferring)
         return;
-    setWindowTitle(Text("开始传输....", "開始傳輸....", "Transmit ...."));
+    setWindowTitle(UploadText("开始传输....", "開始傳輸....", "Transmit ...."));
     auto files = std::make_unique<tagTRANS_BACK_GROUND_PIC>();
     const int rows = std::min(List()->GetItemCount(), static_cast<int>(tagTRANS_BACK_GROUND_PIC::kMaxFiles));
     files->nCount = rows;
@@ -154,10 +154,10 @@ void CBKPicProcess::OnUpload()
     }
     switch (HT_GetLastError(g_lDeviceHandle)) {
     case HT_ERROR_NOT_24BIT_BITMAP:
-        setWindowTitle(Text("BMP文件不是24bit/的位图 ", "BMP文件不是24bit/的位圖 ", "BMP FILE is not 24bit format"));
+        setWindowTitle(UploadText("BMP文件不是24bit/的位图 ", "BMP文件不是24bit/的位圖 ", "BMP FILE is not 24bit format"));
         break;
     case HT_ERROR_MEMORY_FULL:
-        if (ShowPrompt(Text("所有文件数据大小超过 128M ,是否要覆盖以前的位图数据",
+        if (ShowPrompt(UploadText("所有文件数据大小超过 128M ,是否要覆盖以前的位图数据",
                             "所有文件數據大小超過 128M ,是否要覆蓋以前的位圖數據",
                             "Alarm:Size of All Bitmap files > 128M ,Overwrite existing files!!"),
                        PromptKind::Confirm))
@@ -183,7 +183,7 @@ void CBKPicProcess::OnProgress(int nFinished, unsigned long ulCurrent, unsigned 
     constexpr unsigned long kFailed = static_cast<unsigned long>(-1);
     if (ulCurrent == kFailed && ulTotal == kFailed) {
         m_bTransferring = false;
-        setWindowTitle(Text("底图文件传输失败!", "底圖文件傳輸失敗!", "File is transmitted ,Error！"));
+        setWindowTitle(UploadText("底图文件传输失败!", "底圖文件傳輸失敗!", "File is transmitted ,Error！"));
         ui->buttonOk->setEnabled(true);
         return;
     }
@@ -192,8 +192,8 @@ void CBKPicProcess::OnProgress(int nFinished, unsigned long ulCurrent, unsigned 
     ui->editElapsed->setText(ElapsedText(fSeconds));
     if (nFinished) {
         m_bTransferring = false;
-        QTimer::singleShot(kEndDelayMs, this, [this] {
-            setWindowTitle(Text("底图文件传输成功!", "底圖文件傳輸成功!", "File is transmitted ,OK！"));
+        QTimer::singleShot(kUploadEndDelayMs, this, [this] {
+            setWindowTitle(UploadText("底图文件传输成功!", "底圖文件傳輸成功!", "File is transmitted ,OK！"));
             ui->buttonOk->setEnabled(true);
         });
     }

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr qint64 kBlockBytes = 2048;
-constexpr qint64 kBlockGrain = 64;
-constexpr qint64 kMaxBlocks = 65536;
-constexpr qint64 kMaxFileBytes = 134217727;
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1200;
+constexpr qint64 kUploadBlockBytes = 2048;
+constexpr qint64 kUploadBlockGrain = 64;
+constexpr qint64 kUploadMaxBlocks = 65536;
+constexpr qint64 kUploadMaxFileBytes = 134217727;
+constexpr int kBackgroundScreenWidth = 1920;
+constexpr int kBackgroundScreenHeight = 1200;
 
-quint16 Word(const char* p)
+quint16 BitmapWord(const char* p)
 {
     return static_cast<quint16>(static_cast<uchar>(p[0]) | static_cast<uchar>(p[1]) << 8);
 }
@@ -34,26 +34,26 @@ bool IsBitmap24(const QString& path)
     const QByteArray head = file.read(54);
     if (head.size() < 54)
         return false;
-    return head[0] == 'B' && head[1] == 'M' && Word(head.constData() + 14 + 14) == 24;
+    return head[0] == 'B' && head[1] == 'M' && BitmapWord(head.constData() + 14 + 14) == 24;
 }
 
 bool UploadSizesFit(const std::vector<qint64>& sizes)
 {
     qint64 blocks = 0;
     for (const qint64 size : sizes) {
-        if (size > kMaxFileBytes)
+        if (size > kUploadMaxFileBytes)
             return false;
-        const qint64 fileBlocks = (size + kBlockBytes - 1) / kBlockBytes;
-        blocks += (fileBlocks + kBlockGrain - 1) / kBlockGrain * kBlockGrain;
+        const qint64 fileBlocks = (size + kUploadBlockBytes - 1) / kUploadBlockBytes;
+        blocks += (fileBlocks + kUploadBlockGrain - 1) / kUploadBlockGrain * kUploadBlockGrain;
     }
-    return blocks < kMaxBlocks;
+    return blocks < kUploadMaxBlocks;
 }
 
 bool PictureTooLargeForBlock(int nPictureWidth, int nPictureHeight, int nWidth, int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0)
         return false;
-    return nPictureWidth / nWidth > kScreenWidth || nPictureHeight / nHeight > kScreenHeight;
+    return nPictureWidth / nWidth > kBackgroundScreenWidth || nPictureHeight / nHeight > kBackgroundScreenHeight;
 }
 
 int CheckPictureSize(int nWall, int nPicture, int bEnable, int nHeight, int nWidth)

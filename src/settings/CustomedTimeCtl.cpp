@@ -18,14 +18,14 @@
 
 namespace {
 
-QString Text(const char* simplified, const char* traditional, const char* english)
+QString BackgroundText(const char* simplified, const char* traditional, const char* english)
 {
     const int language = GetLanguageIndex();
     return QString::fromUtf8(language == 0 ? simplified : language == 1 ? traditional : english);
 }
 
 // A whole decimal number of a cell; false for anything else.
-bool CellNumber(const QString& text, int* pValue)
+bool BackgroundCellNumber(const QString& text, int* pValue)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -40,11 +40,11 @@ CCustomedTimeCtl::CCustomedTimeCtl(IBackgroundContext& context, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CCustomedTimeCtl>()), m_context(context)
 {
     ui->setupUi(this);
-    setWindowTitle(Text("底图设置", "底圖設置", "Background Pictures"));
-    ui->buttonChoose->setText(Text("选择底图", "選擇底圖", "Upload Pictures"));
-    ui->buttonDeleteAll->setText(Text("删除全部底图", "刪除全部底圖", "Delete All Pictures"));
-    ui->buttonOk->setText(Text("确定", "確定", "OK"));
-    ui->buttonCancel->setText(Text("取消", "取消", "Cancel"));
+    setWindowTitle(BackgroundText("底图设置", "底圖設置", "Background Pictures"));
+    ui->buttonChoose->setText(BackgroundText("选择底图", "選擇底圖", "Upload Pictures"));
+    ui->buttonDeleteAll->setText(BackgroundText("删除全部底图", "刪除全部底圖", "Delete All Pictures"));
+    ui->buttonOk->setText(BackgroundText("确定", "確定", "OK"));
+    ui->buttonCancel->setText(BackgroundText("取消", "取消", "Cancel"));
     connect(ui->buttonOk, &QPushButton::clicked, this, &CCustomedTimeCtl::OnOK);
     connect(ui->buttonCancel, &QPushButton::clicked, this, &CCustomedTimeCtl::reject);
     connect(ui->buttonChoose, &QPushButton::clicked, this, &CCustomedTimeCtl::OnChoosePictures);
@@ -66,13 +66,13 @@ CCustomedTimeCtl::CCustomedTimeCtl(IBackgroundContext& context, QWidget* parent)
     list->setShowGrid(true);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->InsertColumn(kColEnable, Text("底图使能", "底圖使能", "Enable"), Qt::AlignLeft, 80);
-    list->InsertColumn(kColWall, Text("屏幕号", "屏幕號", "Wall"), Qt::AlignLeft, 60);
-    list->InsertColumn(kColPicture, Text("#图片名称", "#圖片名稱", "#Picture"), Qt::AlignLeft, 240);
-    list->InsertColumn(kColStartRow, Text("开始行", "開始行", "Start Row"), Qt::AlignLeft, 60);
-    list->InsertColumn(kColStartCol, Text("开始列", "開始列", "Start Column"), Qt::AlignLeft, 56);
-    list->InsertColumn(kColHeight, Text("高", "高", "Height"), Qt::AlignLeft, 46);
-    list->InsertColumn(kColWidth, Text("宽", "寬", "Width"), Qt::AlignLeft, 46);
+    list->InsertColumn(kColEnable, BackgroundText("底图使能", "底圖使能", "Enable"), Qt::AlignLeft, 80);
+    list->InsertColumn(kColWall, BackgroundText("屏幕号", "屏幕號", "Wall"), Qt::AlignLeft, 60);
+    list->InsertColumn(kColPicture, BackgroundText("#图片名称", "#圖片名稱", "#Picture"), Qt::AlignLeft, 240);
+    list->InsertColumn(kColStartRow, BackgroundText("开始行", "開始行", "Start Row"), Qt::AlignLeft, 60);
+    list->InsertColumn(kColStartCol, BackgroundText("开始列", "開始列", "Start Column"), Qt::AlignLeft, 56);
+    list->InsertColumn(kColHeight, BackgroundText("高", "高", "Height"), Qt::AlignLeft, 46);
+    list->InsertColumn(kColWidth, BackgroundText("宽", "寬", "Width"), Qt::AlignLeft, 46);
     list->SetHeaderImage(kColEnable, CXListCtrl::kHeaderImageCheckBox);
     FillList();
     list->setCurrentCell(0, 0);
@@ -166,10 +166,10 @@ void CCustomedTimeCtl::ShowRow(int nRow)
     if (nRow < 0 || nRow >= kWalls)
         return;
     int startRow = 0, startCol = 0, height = 0, width = 0;
-    CellNumber(ui->list->GetItemText(nRow, kColStartRow), &startRow);
-    CellNumber(ui->list->GetItemText(nRow, kColStartCol), &startCol);
-    CellNumber(ui->list->GetItemText(nRow, kColHeight), &height);
-    CellNumber(ui->list->GetItemText(nRow, kColWidth), &width);
+    BackgroundCellNumber(ui->list->GetItemText(nRow, kColStartRow), &startRow);
+    BackgroundCellNumber(ui->list->GetItemText(nRow, kColStartCol), &startCol);
+    BackgroundCellNumber(ui->list->GetItemText(nRow, kColHeight), &height);
+    BackgroundCellNumber(ui->list->GetItemText(nRow, kColWidth), &width);
     const tagPanelConfig& grid = m_context.PanelConfigs()[nRow];
     m_pVirWall->BuildScreens(grid.nRows, grid.nCols, true);
     m_pVirWall->MarkScreens(startRow + 1, startCol + 1, height, width);
@@ -224,7 +224,7 @@ int CCustomedTimeCtl::ApplyWithoutPicture(int nWall, int bEnable, int nStartRow,
 void CCustomedTimeCtl::OnOK()
 {
     if (m_context.PlatformMode()) {
-        setWindowTitle(Text("平台客户端，不支持底图设置", "平台客戶端，不支持底圖設置",
+        setWindowTitle(BackgroundText("平台客户端，不支持底图设置", "平台客戶端，不支持底圖設置",
                             "Platform client: background pictures are not set here"));
         return;
     }
@@ -234,15 +234,15 @@ void CCustomedTimeCtl::OnOK()
     for (int row = 0; row < ui->list->GetItemCount() && row < kWalls; ++row) {
         tagWallBackground w = m_Walls[row];
         // A row whose width is no number is not sent, and keeps what was stored.
-        if (!CellNumber(ui->list->GetItemText(row, kColWidth), &w.nWidth))
+        if (!BackgroundCellNumber(ui->list->GetItemText(row, kColWidth), &w.nWidth))
             continue;
         const QRegularExpressionMatch picture = number.match(ui->list->GetItemText(row, kColPicture));
         if (picture.hasMatch())
             w.nPicture = picture.captured(1).toInt();
         w.bEnable = ui->list->GetCheckbox(row, kColEnable);
-        CellNumber(ui->list->GetItemText(row, kColStartRow), &w.nStartRow);
-        CellNumber(ui->list->GetItemText(row, kColStartCol), &w.nStartCol);
-        CellNumber(ui->list->GetItemText(row, kColHeight), &w.nHeight);
+        BackgroundCellNumber(ui->list->GetItemText(row, kColStartRow), &w.nStartRow);
+        BackgroundCellNumber(ui->list->GetItemText(row, kColStartCol), &w.nStartCol);
+        BackgroundCellNumber(ui->list->GetItemText(row, kColHeight), &w.nHeight);
         const int applied =
             m_vecPictures.empty()
                 ? ApplyWithoutPicture(row, w.bEnable, w.nStartRow, w.nStartCol, w.nHeight, w.nWidth)
@@ -264,7 +264,7 @@ void CCustomedTimeCtl::OnOK()
 void CCustomedTimeCtl::OnChoosePictures()
 {
     if (!m_context.NetworkController()) {
-        ShowPrompt(Text("串口不支持 文件传输", "串口不支持 文件傳輸", "Don't support to transmit file by COM"));
+        ShowPrompt(BackgroundText("串口不支持 文件传输", "串口不支持 文件傳輸", "Don't support to transmit file by COM"));
         return;
     }
     CBKPicProcess upload(this);
@@ -277,7 +277,7 @@ void CCustomedTimeCtl::OnChoosePictures()
 
 void CCustomedTimeCtl::OnDeleteAllPictures()
 {
-    if (!ShowPrompt(Text("删除全部的底图文件?", "刪除全部的底圖文件?", "Delete All Background Picture Files"),
+    if (!ShowPrompt(BackgroundText("删除全部的底图文件?", "刪除全部的底圖文件?", "Delete All Background Picture Files"),
                     PromptKind::Confirm))
         return;
     HT_ResetMemorySlot(g_lDeviceHandle);

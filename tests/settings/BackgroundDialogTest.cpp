@@ -44,7 +44,7 @@ public:
 
 // Three pictures in the memory; groups 0 and 1 of 2 x 2 screens, group 1 showing picture 3 over
 // its top row; groups 2 and 3 are not there.
-constexpr char kScenario[] = R"({"processor": {"machine": "dual_mode",
+constexpr char kBackgroundScenario[] = R"({"processor": {"machine": "dual_mode",
     "pictureMemory": {"pictures": [{"name": "one.bmp", "width": 1920, "height": 1080},
                                    {"name": "two.bmp", "width": 3840, "height": 2160},
                                    {"name": "three.bmp", "width": 1920, "height": 1080}]},
@@ -126,7 +126,7 @@ class background_dialog : public BackgroundFixture {};
 
 TEST_F(background_dialog, OpeningShowsTheFileAndWhatTheProcessorAnswers)
 {
-    ASSERT_TRUE(Start(kScenario));
+    ASSERT_TRUE(Start(kBackgroundScenario));
     ASSERT_TRUE(m_folder.Write("Controllers/1/Config/Bkmap.ini",
                                "[setting]\r\nscr_1_index=0,3,1,1,1,1\r\nscr_2_index=1,9,1,0,1,2\r\n"));
     CCustomedTimeCtl dialog(m_context);
@@ -162,7 +162,7 @@ TEST_F(background_dialog, OpeningShowsTheFileAndWhatTheProcessorAnswers)
 
 TEST_F(background_dialog, OkSendsWallByWallAndKeepsOnlyWhatTheProcessorTook)
 {
-    ASSERT_TRUE(Start(kScenario));
+    ASSERT_TRUE(Start(kBackgroundScenario));
     ASSERT_TRUE(m_folder.Write("Controllers/1/Config/Bkmap.ini",
                                "[setting]\r\nscr_2_index=1,1,0,0,1,1\r\nscr_3_index=0,2,0,0,1,1\r\n"));
     CCustomedTimeCtl dialog(m_context);
@@ -194,7 +194,7 @@ TEST_F(background_dialog, OkSendsWallByWallAndKeepsOnlyWhatTheProcessorTook)
 
 TEST_F(background_dialog, AnOverfilledBlockIsAskedAndADeclineStopsTheSending)
 {
-    ASSERT_TRUE(Start(kScenario));
+    ASSERT_TRUE(Start(kBackgroundScenario));
     CCustomedTimeCtl dialog(m_context);
     CXListCtrl* list = dialog.List();
     list->SetCheckbox(0, 0, 1);
@@ -237,7 +237,7 @@ TEST_F(background_dialog, WithoutStoredPicturesTheBackgroundNamesNone)
 
 TEST_F(background_dialog, DeletingAllPicturesEmptiesTheProcessorsMemory)
 {
-    ASSERT_TRUE(Start(kScenario));
+    ASSERT_TRUE(Start(kBackgroundScenario));
     CCustomedTimeCtl dialog(m_context);
     m_prompts.SetAnswer(false);
     qobject_cast<QPushButton*>(dialog.GetDlgItem(1952))->click();
@@ -253,7 +253,7 @@ TEST_F(background_dialog, DeletingAllPicturesEmptiesTheProcessorsMemory)
 
 TEST_F(background_dialog, ASerialControllerUploadsNothing)
 {
-    ASSERT_TRUE(Start(kScenario));
+    ASSERT_TRUE(Start(kBackgroundScenario));
     m_context.network = false;
     CCustomedTimeCtl dialog(m_context);
     qobject_cast<QPushButton*>(dialog.GetDlgItem(3))->click();

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<int> Fields(const tagWallBackground& w)
+std::vector<int> WallFields(const tagWallBackground& w)
 {
     return {w.bEnable, w.nPicture, w.nStartRow, w.nStartCol, w.nHeight, w.nWidth};
 }
@@ -56,7 +56,7 @@ TEST_F(bkmap_file, AWallsIndexKeepsWhatItLacksAndHoldsThePictureToTheProcessors)
         w.bEnable = c.before[0], w.nPicture = c.before[1], w.nStartRow = c.before[2];
         w.nStartCol = c.before[3], w.nHeight = c.before[4], w.nWidth = c.before[5];
         CBkmapFile(File()).ReadWall(1, w, c.pictures);
-        EXPECT_EQ(c.after, Fields(w)) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(c.after, WallFields(w)) << (c.stored ? c.stored : "(none)");
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(bkmap_file, WrittenWallsAndColoursReadBackBesideEachOther)
     EXPECT_EQ((tagTestColour{255, 128, 0}), file.ReadBackColour(0));
     tagWallBackground back;
     file.ReadWall(0, back, 2);
-    EXPECT_EQ(Fields(w), Fields(back));
+    EXPECT_EQ(WallFields(w), WallFields(back));
 }
 
 TEST_F(bkmap_file, TheOldPictureListGivesItsLastEntry)
