@@ -14,9 +14,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
