@@ -3,6 +3,7 @@
 // of every camera); a list that is refused leaves an empty tree and is moved aside whole, never
 // overwritten.
 
+#include "FileTargetSetup.h"
 #include "app/Log.h"
 #include "cameras/LocalPlatform.h"
 
@@ -69,13 +70,7 @@ void ClearFolder()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Refused lists are logged; a log file per input would only fill the disk.
-    *GetLogDir() = QStringLiteral("/dev/null");
-    char pattern[] = "/tmp/fuzz-camera-list-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    Check(folder != nullptr, "no temporary folder");
-    g_folder = QString::fromLocal8Bit(folder);
-    std::atexit([] { QDir(g_folder).removeRecursively(); });
+    g_folder = fuzzfiles::MakeScratchFolder("/tmp/fuzz-camera-list-XXXXXX");
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,18 @@ void CheckLists(long h)
     }
     std::vector<_SDI_MATRIX_ITEM> routes;
     SDI_MATRIX_GetInputOutputMap(h, routes);
+    auto names = std::make_unique<Guarded<tagTRANS_BACK_GROUND_PIC>>();
+    if (HT_GetBackgroundFileList(h, &names->value)) {
+        const tagTRANS_BACK_GROUND_PIC& list = names->value;
+        Check(list.nCount >= 0 && list.nCount <= tagTRANS_BACK_GROUND_PIC::kMaxFiles, "picture name count");
+        for (int i = 0; i < list.nCount; ++i)
+            Check(std::memchr(list.szPath[i], '\0', sizeof(list.szPath[i])) != nullptr, "picture name not terminated");
+    }
+    Check(names->Intact(), "picture names written past");
+    std::vector<_tgaFileInfo> pictures;
+    if (HT_GetBackgroundPictureList(h, pictures))
+        for (const _tgaFileInfo& p : pictures)
+            Check(std::memchr(p.szName, '\0', sizeof(p.szName)) != nullptr, "picture list name not terminated");
     Guarded<tagJPEGDecoderList> encoders;
     if (HT_GetJPGEncoderList(h, &encoders.value))
         Check(encoders.value.nCount >= 0 && encoders.value.nCount <= tagJPEGDecoderList::kMaxEncoders, "encoder count");
@@ -176,6 +189,15 @@ void CheckRecords(long h)
     Guarded<tagIPMACConfig> address;
     HT_GetIPConfig(h, &address.value);
     Check(address.Intact(), "address written past");
+    Guarded<tagENABLE_BACKGROUND_PIC_OPT> background;
+    HT_GetBackgroundPicture(h, &background.value);
+    Check(background.Intact(), "background written past");
+    Guarded<tagBACK_GROUND_FLASH> picture;
+    HT_GetBackgroundPictureEx(h, &picture.value);
+    Check(picture.Intact(), "background picture size written past");
+    Guarded<tagSCREEN_RESOLUTIONEX> splitter;
+    SplitOne_GetScreenWallResolution(h, &splitter.value);
+    Check(splitter.Intact(), "single splicer resolution written past");
 }
 
 void CheckTexts(long h)

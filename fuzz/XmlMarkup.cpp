@@ -47,7 +47,7 @@ bool SameTree(const std::vector<Flat>& a, const std::vector<Flat>& b)
     return true;
 }
 
-bool IsSpace(char c)
+bool IsMarkupSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -57,14 +57,14 @@ bool IsSpace(char c)
 bool TextSaysEmpty(const std::string& doc, int nStart, int nTagEnd)
 {
     int nNameEnd = nStart + 1;
-    while (nNameEnd < nTagEnd && !IsSpace(doc[static_cast<std::size_t>(nNameEnd)]) &&
+    while (nNameEnd < nTagEnd && !IsMarkupSpace(doc[static_cast<std::size_t>(nNameEnd)]) &&
            doc[static_cast<std::size_t>(nNameEnd)] != '/' && doc[static_cast<std::size_t>(nNameEnd)] != '>')
         ++nNameEnd;
     const int nSlash = nTagEnd - 2;
     if (nSlash < nNameEnd || doc[static_cast<std::size_t>(nSlash)] != '/')
         return false;
     const char before = doc[static_cast<std::size_t>(nSlash - 1)];
-    return nSlash == nNameEnd || IsSpace(before) || before == '"' || before == '\'';
+    return nSlash == nNameEnd || IsMarkupSpace(before) || before == '"' || before == '\'';
 }
 
 // Every record lies inside the text and inside its parent's content, after its previous sibling,

@@ -18,7 +18,7 @@ quint8 Sum(const QByteArray& bytes, int count)
     return static_cast<quint8>(sum);
 }
 
-QJsonObject Error(const QString& text)
+QJsonObject AlarmError(const QString& text)
 {
     return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
 }
@@ -144,7 +144,7 @@ bool AlarmBoxRole::Control(const QStringList& words, QJsonObject* reply)
         const int id = words[2].toInt(&okId);
         const uint mask = words[3].toUInt(&okMask, 0);
         if (!okId || !okMask || mask > 0xFFFF || !m_boxes.count(id)) {
-            *reply = Error(QStringLiteral("no box %1, or a mask outside 0..0xFFFF").arg(words[2]));
+            *reply = AlarmError(QStringLiteral("no box %1, or a mask outside 0..0xFFFF").arg(words[2]));
             return true;
         }
         m_boxes[id] = static_cast<quint16>(mask);
@@ -153,7 +153,7 @@ bool AlarmBoxRole::Control(const QStringList& words, QJsonObject* reply)
     }
     if (what == QLatin1String("requests") && words.size() <= 3) {
         if (words.size() == 3 && words[2] != QLatin1String("clear")) {
-            *reply = Error(QStringLiteral("usage: alarmbox requests [clear]"));
+            *reply = AlarmError(QStringLiteral("usage: alarmbox requests [clear]"));
             return true;
         }
         *reply = QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("requests"), State().value(QStringLiteral("requests"))}};
@@ -161,6 +161,6 @@ bool AlarmBoxRole::Control(const QStringList& words, QJsonObject* reply)
             m_requests.clear();
         return true;
     }
-    *reply = Error(QStringLiteral("usage: alarmbox inputs ID MASK | alarmbox requests [clear]"));
+    *reply = AlarmError(QStringLiteral("usage: alarmbox inputs ID MASK | alarmbox requests [clear]"));
     return true;
 }

@@ -5,13 +5,13 @@
 #include "platformserver/PlatformSession.h"
 
 using namespace ClientSDK;
-namespace wire = localplatform::wire;
+namespace lpwire = localplatform::wire;
 
 namespace {
 
-QJsonObject ConfigState(const wire::ServiceConfig& c)
+QJsonObject ConfigState(const lpwire::ServiceConfig& c)
 {
-    return wire::ConfigFields(c);
+    return lpwire::ConfigFields(c);
 }
 
 // A chain of groups that many levels deep below the root, one device at the bottom.
@@ -53,12 +53,12 @@ bool LocalPlatformServiceRole::Load(const QJsonObject& section, QString* error)
     if (in.Object("tree", &tree) && in.Has("tree")) {
         // The library's own reader judges the tree, so the scenario holds only what it can read.
         LOCALPLATFORM_SDK::_plant_group read;
-        if (!wire::ReadTree(QJsonObject{{QStringLiteral("tree"), tree}}, &read))
+        if (!lpwire::ReadTree(QJsonObject{{QStringLiteral("tree"), tree}}, &read))
             in.Fail(in.Path("tree"),
                     QStringLiteral("expected a group {\"id\", \"name\", \"groups\", \"devices\"} of at most %1 levels "
                                    "and %2 groups and devices")
-                        .arg(wire::kMaxDepth)
-                        .arg(wire::kMaxNodes));
+                        .arg(lpwire::kMaxDepth)
+                        .arg(lpwire::kMaxNodes));
     }
     world.tree = tree;
     if (!problem.isEmpty()) {
@@ -89,7 +89,7 @@ Session* LocalPlatformServiceRole::NewSession(Link* link, FaultBoard& faults, QO
 
 QStringList LocalPlatformServiceRole::CallNames() const
 {
-    return wire::CallNames();
+    return lpwire::CallNames();
 }
 
 int LocalPlatformServiceRole::Handle(const QString& user, const QString& call, const QJsonObject& request,
@@ -101,27 +101,27 @@ int LocalPlatformServiceRole::Handle(const QString& user, const QString& call, c
     if (!account->rights.contains(QStringLiteral("*")) && !account->rights.contains(call))
         return CLIENT_NO_RIGHT;
 
-    if (call == QLatin1String(wire::kDevList)) {
+    if (call == QLatin1String(lpwire::kDevList)) {
         if (m_deepFetch > 0) {
             reply->insert(QStringLiteral("tree"), DeepTree(m_deepFetch));
             m_deepFetch = 0;
         } else {
             reply->insert(QStringLiteral("tree"), m_world.tree);
         }
-    } else if (call == QLatin1String(wire::kStartService)) {
+    } else if (call == QLatin1String(lpwire::kStartService)) {
         m_world.running = 1;
         ++m_starts;
-    } else if (call == QLatin1String(wire::kStopService)) {
+    } else if (call == QLatin1String(lpwire::kStopService)) {
         m_world.running = 0;
         ++m_stops;
-    } else if (call == QLatin1String(wire::kRestartService)) {
+    } else if (call == QLatin1String(lpwire::kRestartService)) {
         m_world.running = 1;
         ++m_restarts;
-    } else if (call == QLatin1String(wire::kGetServiceConfig)) {
+    } else if (call == QLatin1String(lpwire::kGetServiceConfig)) {
         *reply = ConfigState(m_world.config);
-    } else if (call == QLatin1String(wire::kSetServiceConfig)) {
-        wire::ServiceConfig config;
-        if (!wire::ReadConfig(request, &config))
+    } else if (call == QLatin1String(lpwire::kSetServiceConfig)) {
+        lpwire::ServiceConfig config;
+        if (!lpwire::ReadConfig(request, &config))
             return CLIENT_BAD_MESSAGE;
         m_sets.append(QJsonArray{config.forwardIp, config.forwardPort, config.user, config.password, config.enable});
         m_world.config = config;
@@ -135,7 +135,7 @@ bool LocalPlatformServiceRole::Control(const QStringList& words, QJsonObject* re
     if (words.value(0) != QLatin1String("localplatform"))
         return false;
     bool ok = true;
-    const int levels = words.size() == 3 ? words[2].toInt(&ok) : wire::kMaxDepth + 1;
+    const int levels = words.size() == 3 ? words[2].toInt(&ok) : lpwire::kMaxDepth + 1;
     if (words.value(1) == QLatin1String("deep") && words.size() <= 3 && ok && levels >= 1 && levels <= 400) {
         m_deepFetch = levels;
         *reply = QJsonObject{{QStringLiteral("ok"), true}};

@@ -11,7 +11,7 @@
 
 using namespace ClientSDK;
 namespace sdkwire = clientsdk::wire;
-namespace wire = devnet::wire;
+namespace devnetwire = devnet::wire;
 
 namespace {
 
@@ -129,7 +129,7 @@ QList<Role::AddressLine> NetworkCamerasRole::AddressLines() const
 QStringList NetworkCamerasRole::CallNames() const
 {
     return {QLatin1String(sdkwire::kLogin), QLatin1String(sdkwire::kLoginProof), QLatin1String(sdkwire::kLogout),
-            QLatin1String(wire::kLogin),    QLatin1String(wire::kLogout),         QLatin1String(wire::kPtz)};
+            QLatin1String(devnetwire::kLogin),    QLatin1String(devnetwire::kLogout),         QLatin1String(devnetwire::kPtz)};
 }
 
 NetworkCamerasRole::Camera* NetworkCamerasRole::Find(const QString& address)
@@ -159,7 +159,7 @@ int NetworkCamerasRole::Handle(const QString& address, const QString& user, cons
     if (!account->rights.contains(QStringLiteral("*")) && !account->rights.contains(call))
         return CLIENT_NO_RIGHT;
 
-    if (call == QLatin1String(wire::kLogin)) {
+    if (call == QLatin1String(devnetwire::kLogin)) {
         int acceptMode = 0;
         if (!sdkwire::ReadInt(request, "acceptMode", &acceptMode))
             return CLIENT_BAD_MESSAGE;
@@ -174,7 +174,7 @@ int NetworkCamerasRole::Handle(const QString& address, const QString& user, cons
     int handle = 0;
     if (!sdkwire::ReadInt(request, "handle", &handle))
         return CLIENT_BAD_MESSAGE;
-    if (call == QLatin1String(wire::kLogout)) {
+    if (call == QLatin1String(devnetwire::kLogout)) {
         if (!camera->open.erase(handle))
             return CLIENT_NOT_LOGGED_IN;
         camera->logouts.append(handle);

@@ -10,13 +10,16 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace ClientSDK;
-namespace wire = clientsdk::wire;
+namespace sdkwire = clientsdk::wire;
 
 // In PlatformRole.cpp: the same JSON the state shows.
 QJsonObject PlatformWindowJson(const PlatformRole::Window& w);
 QJsonArray PlatformWindowsJson(const PlatformRole::Wall& wall);
 QJsonObject PlatformCardJson(const PlatformRole::Card& c);
+QJsonObject PlatformBackgroundJson(const PlatformRole::Wall& wall);
 QJsonObject PlatformTreeJson(const PlatformRole::World& world);
 
 namespace {
@@ -55,7 +58,7 @@ int ReadSourceChange(PlatformRole::Device& d, PlatformRole::Wall& wall, const QJ
                      PlatformRole::Window** window, int* card, int* cut)
 {
     int id = 0;
-    if (!wire::ReadInt(in, "window", &id) || !wire::ReadInt(in, "card", card) || !wire::ReadInts(in, "cut", cut, 4))
+    if (!sdkwire::ReadInt(in, "window", &id) || !sdkwire::ReadInt(in, "card", card) || !sdkwire::ReadInts(in, "cut", cut, 4))
         return CLIENT_BAD_MESSAGE;
     *window = FindWindow(wall, id);
     return *window && FindCard(d, *card) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT;
@@ -91,6 +94,23 @@ bool IsMac(const QString& text)
     return true;
 }
 
+// A tour's "name", "loop" and "schemes" of a save or an update.
+bool ReadTourFields(const QJsonObject& in, PlatformRole::Tour* tour)
+{
+    if (!sdkwire::ReadText(in, "name", &tour->name) || !sdkwire::ReadInt(in, "loop", &tour->loop))
+        return false;
+    const QJsonValue schemes = in.value(QStringLiteral("schemes"));
+    if (!schemes.isArray())
+        return false;
+    for (const QJsonValue& v : schemes.toArray()) {
+        int scheme = 0;
+        if (!sdkwire::ToInt(v, &scheme))
+            return false;
+        tour->schemes << scheme;
+    }
+    return true;
+}
+
 // Cards with an address of their own.
 bool HasAddress(const PlatformRole::Card& c)
 {
@@ -108,7 +128,7 @@ void PlatformRole::OnDevice(const char* call, DeviceHandler handler)
 {
     On(call, [this, handler](const QJsonObject& in, QJsonObject* out) {
         QString id;
-        if (!wire::ReadText(in, "device", &id))
+        if (!sdkwire::ReadText(in, "device", &id))
             return static_cast<int>(CLIENT_BAD_MESSAGE);
         for (Device& d : m_world.devices)
             if (d.id == id)
@@ -121,7 +141,7 @@ void PlatformRole::OnWall(const char* call, WallHandler handler)
 {
     OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject* out) {
         int k = 0;
-        if (!wire::ReadInt(in, "wall", &k))
+        if (!sdkwire::ReadInt(in, "wall", &k))
             return static_cast<int>(CLIENT_BAD_MESSAGE);
         if (k < 0 || k > 3 || !d.walls[k].present)
             return static_cast<int>(CLIENT_BAD_ARGUMENT);
@@ -153,8 +173,8 @@ void PlatformRole::RegisterCalls()
     On("client_ptz", [this](const QJsonObject& in, QJsonObject*) {
         QString camera;
         int command = 0, speed = 0, stop = 0;
-        if (!wire::ReadText(in, "camera", &camera) || !wire::ReadInt(in, "command", &command) ||
-            !wire::ReadInt(in, "speed", &speed) || !wire::ReadInt(in, "stop", &stop))
+        if (!sdkwire::ReadText(in, "camera", &camera) || !sdkwire::ReadInt(in, "command", &command) ||
+            !sdkwire::ReadInt(in, "speed", &speed) || !sdkwire::ReadInt(in, "stop", &stop))
             return CLIENT_BAD_MESSAGE;
         if (!HasCamera(m_world.tree, camera))
             return CLIENT_BAD_ARGUMENT;
@@ -173,16 +193,16 @@ void PlatformRole::RegisterCalls()
     });
 
     OnDevice("client_query_poll_status", [](Device& d, const QJsonObject&, QJsonObject* out) {
-        QJsonArray schemes;
-        for (int s : d.polling)
-            schemes.append(s);
-        out->insert(QStringLiteral("schemes"), schemes);
+        QJsonArray tours;
+        for (int t : d.polling)
+            tours.append(t);
+        out->insert(QStringLiteral("tours"), tours);
         return CLIENT_SUCCESS;
     });
 
     OnDevice("client_get_cardurl", [](Device& d, const QJsonObject& in, QJsonObject* out) {
         int card = 0, picture = 0;
-        if (!wire::ReadInt(in, "card", &card) || !wire::ReadInt(in, "picture", &picture))
+        if (!sdkwire::ReadInt(in, "card", &card) || !sdkwire::ReadInt(in, "picture", &picture))
             return CLIENT_BAD_MESSAGE;
         const Card* c = FindCard(d, card);
         if (!c || picture < 0 || picture >= kMaxPictures)
@@ -194,8 +214,8 @@ void PlatformRole::RegisterCalls()
     OnDevice("client_set_cardurl", [](Device& d, const QJsonObject& in, QJsonObject*) {
         int card = 0, picture = 0;
         QString url;
-        if (!wire::ReadInt(in, "card", &card) || !wire::ReadInt(in, "picture", &picture) ||
-            !wire::ReadText(in, "url", &url))
+        if (!sdkwire::ReadInt(in, "card", &card) || !sdkwire::ReadInt(in, "picture", &picture) ||
+            !sdkwire::ReadText(in, "url", &url))
             return CLIENT_BAD_MESSAGE;
         Card* c = FindCard(d, card);
         if (!c || picture < 0 || picture >= kMaxPictures)
@@ -208,7 +228,7 @@ void PlatformRole::RegisterCalls()
 
     OnDevice("client_get_cardip", [](Device& d, const QJsonObject& in, QJsonObject* out) {
         int card = 0;
-        if (!wire::ReadInt(in, "card", &card))
+        if (!sdkwire::ReadInt(in, "card", &card))
             return CLIENT_BAD_MESSAGE;
         const Card* c = FindCard(d, card);
         if (!c || !HasAddress(*c) || c->ip.isEmpty())
@@ -224,8 +244,8 @@ void PlatformRole::RegisterCalls()
         int card = 0;
         const QJsonObject a = in.value(QStringLiteral("address")).toObject();
         QString ip, mask, gateway, mac;
-        if (!wire::ReadInt(in, "card", &card) || !wire::ReadText(a, "ip", &ip) || !wire::ReadText(a, "netmask", &mask) ||
-            !wire::ReadText(a, "gateway", &gateway) || !wire::ReadText(a, "mac", &mac))
+        if (!sdkwire::ReadInt(in, "card", &card) || !sdkwire::ReadText(a, "ip", &ip) || !sdkwire::ReadText(a, "netmask", &mask) ||
+            !sdkwire::ReadText(a, "gateway", &gateway) || !sdkwire::ReadText(a, "mac", &mac))
             return CLIENT_BAD_MESSAGE;
         Card* c = FindCard(d, card);
         if (!c || !HasAddress(*c) || !IsDotted(ip) || !IsDotted(mask) || !IsDotted(gateway) || !IsMac(mac))
@@ -239,7 +259,7 @@ void PlatformRole::RegisterCalls()
 
     OnDevice("client_set_ip_decoder_mode", [](Device& d, const QJsonObject& in, QJsonObject*) {
         int card = 0, mode = 0;
-        if (!wire::ReadInt(in, "card", &card) || !wire::ReadInt(in, "mode", &mode))
+        if (!sdkwire::ReadInt(in, "card", &card) || !sdkwire::ReadInt(in, "mode", &mode))
             return CLIENT_BAD_MESSAGE;
         Card* c = FindCard(d, card);
         // Nine pictures only on the nine-window card.
@@ -257,7 +277,7 @@ void PlatformRole::RegisterCalls()
     OnWall("client_get_screen", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
         if (!wall.hasMode)
             return CLIENT_BAD_ARGUMENT;
-        out->insert(QStringLiteral("mode"), wire::IntArray(wall.mode, 4));
+        out->insert(QStringLiteral("mode"), sdkwire::IntArray(wall.mode, 4));
         return CLIENT_SUCCESS;
     });
 
@@ -285,7 +305,7 @@ void PlatformRole::RegisterCalls()
 
     OnWall("client_set_outputmap", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int screen = 0, channel = 0;
-        if (!wire::ReadInt(in, "screen", &screen) || !wire::ReadInt(in, "channel", &channel))
+        if (!sdkwire::ReadInt(in, "screen", &screen) || !sdkwire::ReadInt(in, "channel", &channel))
             return CLIENT_BAD_MESSAGE;
         const int screens = wall.hasMode ? wall.mode[0] * wall.mode[1] : 0;
         if (screen < 0 || (wall.hasMode && screen >= screens) || channel < 1)
@@ -298,7 +318,7 @@ void PlatformRole::RegisterCalls()
         int v[5] = {};
         const char* keys[5] = {"mode", "submode", "r", "g", "b"};
         for (int i = 0; i < 5; ++i) {
-            if (!wire::ReadInt(in, keys[i], &v[i]))
+            if (!sdkwire::ReadInt(in, keys[i], &v[i]))
                 return CLIENT_BAD_MESSAGE;
         }
         if (v[0] < 0 || v[0] > 2 || v[2] < 0 || v[2] > 255 || v[3] < 0 || v[3] > 255 || v[4] < 0 || v[4] > 255)
@@ -307,9 +327,16 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
+    OnWall("client_query_backgroud", [](Device&, Wall& wall, const QJsonObject&, QJsonObject* out) {
+        if (!wall.hasBackground)
+            return CLIENT_BAD_ARGUMENT;
+        out->insert(QStringLiteral("background"), PlatformBackgroundJson(wall));
+        return CLIENT_SUCCESS;
+    });
+
     OnWall("client_enable_screen", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int enable = 0;
-        if (!wire::ReadInt(in, "enable", &enable))
+        if (!sdkwire::ReadInt(in, "enable", &enable))
             return CLIENT_BAD_MESSAGE;
         if (enable != 0 && enable != 1)
             return CLIENT_BAD_ARGUMENT;
@@ -320,7 +347,7 @@ void PlatformRole::RegisterCalls()
 
     OnWall("client_close_window", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int id = 0;
-        if (!wire::ReadInt(in, "window", &id))
+        if (!sdkwire::ReadInt(in, "window", &id))
             return CLIENT_BAD_MESSAGE;
         for (qsizetype i = 0; i < wall.windows.size(); ++i) {
             if (wall.windows[i].id == id) {
@@ -333,7 +360,7 @@ void PlatformRole::RegisterCalls()
 
     OnWall("client_win_topdown", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int id = 0, level = 0;
-        if (!wire::ReadInt(in, "window", &id) || !wire::ReadInt(in, "level", &level))
+        if (!sdkwire::ReadInt(in, "window", &id) || !sdkwire::ReadInt(in, "level", &level))
             return CLIENT_BAD_MESSAGE;
         for (qsizetype i = 0; i < wall.windows.size(); ++i) {
             if (wall.windows[i].id != id)
@@ -354,7 +381,7 @@ void PlatformRole::RegisterCalls()
 
     OnWall("client_query_window", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject* out) {
         int id = 0;
-        if (!wire::ReadInt(in, "window", &id))
+        if (!sdkwire::ReadInt(in, "window", &id))
             return CLIENT_BAD_MESSAGE;
         const Window* w = FindWindow(wall, id);
         if (!w)
@@ -377,7 +404,7 @@ void PlatformRole::RegisterCalls()
     OnWall("client_modify_window", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject*) {
         Window* w = nullptr;
         int card = 0, cut[4], rect[4];
-        if (!wire::ReadInts(in, "rect", rect, 4))
+        if (!sdkwire::ReadInts(in, "rect", rect, 4))
             return static_cast<int>(CLIENT_BAD_MESSAGE);
         const int result = ReadSourceChange(d, wall, in, &w, &card, cut);
         if (result != CLIENT_SUCCESS)
@@ -394,7 +421,7 @@ void PlatformRole::RegisterCalls()
     OnWall("client_save_scene", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject* out) {
         int id = 0;
         QString name;
-        if (!wire::ReadInt(in, "scene", &id) || !wire::ReadText(in, "name", &name))
+        if (!sdkwire::ReadInt(in, "scene", &id) || !sdkwire::ReadText(in, "name", &name))
             return CLIENT_BAD_MESSAGE;
         // The proposed id when it is free, else the lowest free one: the platform numbers its scenes.
         if (id < 1 || wall.scenes.count(id)) {
@@ -410,7 +437,7 @@ void PlatformRole::RegisterCalls()
     OnWall("client_update_scene", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int id = 0;
         QString name;
-        if (!wire::ReadInt(in, "scene", &id) || !wire::ReadText(in, "name", &name))
+        if (!sdkwire::ReadInt(in, "scene", &id) || !sdkwire::ReadText(in, "name", &name))
             return CLIENT_BAD_MESSAGE;
         const auto it = wall.scenes.find(id);
         if (it == wall.scenes.end())
@@ -421,7 +448,7 @@ void PlatformRole::RegisterCalls()
 
     OnWall("client_call_scene", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int id = 0;
-        if (!wire::ReadInt(in, "scene", &id))
+        if (!sdkwire::ReadInt(in, "scene", &id))
             return CLIENT_BAD_MESSAGE;
         const auto it = wall.scenes.find(id);
         if (it == wall.scenes.end())
@@ -435,8 +462,8 @@ void PlatformRole::RegisterCalls()
     OnWall("client_save_scheme", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject* out) {
         int scene = 0, scheme = 0;
         QString name;
-        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "scheme", &scheme) ||
-            !wire::ReadText(in, "name", &name))
+        if (!sdkwire::ReadInt(in, "scene", &scene) || !sdkwire::ReadInt(in, "scheme", &scheme) ||
+            !sdkwire::ReadText(in, "name", &name))
             return CLIENT_BAD_MESSAGE;
         // The proposed id when it is free, else the lowest free one of the scene.
         if (scheme < 0 || d.schemes.count({scene, scheme})) {
@@ -453,8 +480,8 @@ void PlatformRole::RegisterCalls()
     OnDevice("client_update_scheme", [](Device& d, const QJsonObject& in, QJsonObject*) {
         int scene = 0, scheme = 0;
         QString name;
-        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "scheme", &scheme) ||
-            !wire::ReadText(in, "name", &name))
+        if (!sdkwire::ReadInt(in, "scene", &scene) || !sdkwire::ReadInt(in, "scheme", &scheme) ||
+            !sdkwire::ReadText(in, "name", &name))
             return CLIENT_BAD_MESSAGE;
         const auto it = d.schemes.find({scene, scheme});
         if (it == d.schemes.end())
@@ -466,7 +493,7 @@ void PlatformRole::RegisterCalls()
 
     OnWall("client_call_scheme", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int scene = 0, scheme = 0;
-        if (!wire::ReadInt(in, "scene", &scene) || !wire::ReadInt(in, "scheme", &scheme))
+        if (!sdkwire::ReadInt(in, "scene", &scene) || !sdkwire::ReadInt(in, "scheme", &scheme))
             return CLIENT_BAD_MESSAGE;
         const auto it = d.schemes.find({scene, scheme});
         if (it == d.schemes.end())
@@ -475,11 +502,64 @@ void PlatformRole::RegisterCalls()
         return CLIENT_SUCCESS;
     });
 
+    // Scheme tours of a scene: ids unique in the processor (the running list names them by id
+    // alone); switching one on puts it into the running list, deleting it takes it out.
+    OnWall("client_save_scheme_poll", [](Device& d, Wall& wall, const QJsonObject& in, QJsonObject* out) {
+        int scene = 0;
+        Tour tour;
+        if (!sdkwire::ReadInt(in, "scene", &scene) || !ReadTourFields(in, &tour))
+            return CLIENT_BAD_MESSAGE;
+        int id = 1;
+        while (std::any_of(d.tours.begin(), d.tours.end(), [id](const auto& t) { return t.first.second == id; }))
+            ++id;
+        tour.wall = static_cast<int>(&wall - d.walls.data());
+        d.tours[{scene, id}] = tour;
+        out->insert(QStringLiteral("tour"), id);
+        return CLIENT_SUCCESS;
+    });
+
+    // The other tour calls name a kept tour by "scene" and "tour"; one the processor lacks is refused.
+    auto onTour = [this](const char* call, std::function<int(Device&, TourKey, const QJsonObject&)> handler) {
+        OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject*) {
+            int scene = 0, id = 0;
+            if (!sdkwire::ReadInt(in, "scene", &scene) || !sdkwire::ReadInt(in, "tour", &id))
+                return static_cast<int>(CLIENT_BAD_MESSAGE);
+            if (!d.tours.count({scene, id}))
+                return static_cast<int>(CLIENT_BAD_ARGUMENT);
+            return handler(d, {scene, id}, in);
+        });
+    };
+
+    onTour("client_update_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
+        Tour tour;
+        if (!ReadTourFields(in, &tour))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        tour.wall = d.tours[key].wall;
+        d.tours[key] = tour;
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onTour("client_delete_scheme_poll", [](Device& d, TourKey key, const QJsonObject&) {
+        d.tours.erase(key);
+        d.polling.removeAll(key.second);
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onTour("client_enable_scheme_poll", [](Device& d, TourKey key, const QJsonObject& in) {
+        bool on = false;
+        if (!sdkwire::ReadBool(in, "on", &on))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        d.polling.removeAll(key.second);
+        if (on)
+            d.polling.append(key.second);
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
     // The VGA calls name the card by "channel"; a card without VGA sampling refuses them.
     auto onVga = [this](const char* call, std::function<int(VgaChannel&, const QJsonObject&, QJsonObject*)> handler) {
         OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject* out) {
             int channel = 0;
-            if (!wire::ReadInt(in, "channel", &channel))
+            if (!sdkwire::ReadInt(in, "channel", &channel))
                 return static_cast<int>(CLIENT_BAD_MESSAGE);
             Card* c = FindCard(d, channel);
             if (!c || !c->vga.present)
@@ -494,13 +574,13 @@ void PlatformRole::RegisterCalls()
         const int param[9] = {v[VgaChannel::Contrast], v[VgaChannel::Brightness], v[VgaChannel::Frequency],
                               v[VgaChannel::Phase],    0,                         v[VgaChannel::Left],
                               v[VgaChannel::Right],    v[VgaChannel::Top],        v[VgaChannel::Bottom]};
-        out->insert(QStringLiteral("param"), wire::IntArray(param, 9));
+        out->insert(QStringLiteral("param"), sdkwire::IntArray(param, 9));
         return static_cast<int>(CLIENT_SUCCESS);
     });
 
     onVga("client_set_vga_channel", [](VgaChannel& vga, const QJsonObject& in, QJsonObject*) {
         int p[9];
-        if (!wire::ReadInts(in, "param", p, 9))
+        if (!sdkwire::ReadInts(in, "param", p, 9))
             return static_cast<int>(CLIENT_BAD_MESSAGE);
         const int next[VgaChannel::kFields] = {p[0], p[1], p[2], p[3], p[5], p[6], p[7], p[8]};
         return static_cast<int>(vga.Set(next) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT);
@@ -518,7 +598,7 @@ void PlatformRole::RegisterCalls()
 
     onVga("client_set_srcmode", [](VgaChannel& vga, const QJsonObject& in, QJsonObject*) {
         int mode = 0;
-        if (!wire::ReadInt(in, "mode", &mode))
+        if (!sdkwire::ReadInt(in, "mode", &mode))
             return static_cast<int>(CLIENT_BAD_MESSAGE);
         return static_cast<int>(vga.SetMode(mode) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT);
     });
@@ -526,7 +606,7 @@ void PlatformRole::RegisterCalls()
     OnWall("client_screens_power", [](Device&, Wall& wall, const QJsonObject& in, QJsonObject*) {
         int screen = 0;
         bool on = false;
-        if (!wire::ReadInt(in, "screen", &screen) || !wire::ReadBool(in, "on", &on))
+        if (!sdkwire::ReadInt(in, "screen", &screen) || !sdkwire::ReadBool(in, "on", &on))
             return CLIENT_BAD_MESSAGE;
         if (screen < 0 || screen > wall.power.size())
             return CLIENT_BAD_ARGUMENT;

@@ -53,7 +53,7 @@ bool ReadIntList(ScenarioReader& in, const char* key, QList<int>* out)
     return true;
 }
 
-bool ReadCamera(ScenarioReader& in, PlatformRole::Camera* c)
+bool ReadPlatformCamera(ScenarioReader& in, PlatformRole::Camera* c)
 {
     in.OnlyKeys({"id", "name", "url", "kind"});
     in.Text("id", &c->id, true);
@@ -78,7 +78,7 @@ bool ReadCameraGroup(ScenarioReader& in, PlatformRole::CameraGroup* g, int depth
         if (ReadCameraGroup(item, &child, depth + 1))
             g->groups.append(child);
     }
-    ReadItems(in, "cameras", &g->cameras, ReadCamera, [](const PlatformRole::Camera& c) { return c.id; }, "id");
+    ReadItems(in, "cameras", &g->cameras, ReadPlatformCamera, [](const PlatformRole::Camera& c) { return c.id; }, "id");
     return in.Ok();
 }
 
@@ -112,7 +112,7 @@ bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
 
 bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
 {
-    in.OnlyKeys({"wall", "mode", "resolution", "status", "power", "windows", "outputMap"});
+    in.OnlyKeys({"wall", "mode", "resolution", "status", "power", "windows", "outputMap", "background"});
     in.Int("wall", index, true);
     if (in.Ok() && (*index < 0 || *index > 3))
         return in.Fail(in.Path("wall"), QStringLiteral("expected 0..3"));
@@ -131,6 +131,20 @@ bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
     }
     wall->hasStatus = in.Has("status");
     in.Int("status", &wall->status);
+    wall->hasBackground = in.Has("background");
+    QJsonObject background;
+    if (in.Object("background", &background) && wall->hasBackground) {
+        ScenarioReader b = in.Nested("background", background);
+        b.OnlyKeys({"enable", "value", "extra", "startCol", "startRow", "width", "height"});
+        int* v = wall->background;
+        b.Int("enable", &v[0]);
+        b.Int("value", &v[1]);
+        b.Ints("extra", &v[2], 2);
+        b.Int("startCol", &v[4]);
+        b.Int("startRow", &v[5]);
+        b.Int("width", &v[6]);
+        b.Int("height", &v[7]);
+    }
     const int screens = wall->mode[0] > 0 && wall->mode[1] > 0 ? wall->mode[0] * wall->mode[1] : 0;
     if (in.Has("power")) {
         if (ReadIntList(in, "power", &wall->power) && wall->hasMode && wall->power.size() != screens)
@@ -157,9 +171,31 @@ bool ReadWall(ScenarioReader& in, PlatformRole::Wall* wall, int* index)
     return in.Ok();
 }
 
+// A scheme tour as the state shows it: {"scene", "tour", "wall", "name", "loop", "schemes"}.
+bool ReadTour(ScenarioReader& in, PlatformRole::Device* d)
+{
+    in.OnlyKeys({"scene", "tour", "wall", "name", "loop", "schemes"});
+    int scene = 0, id = 0;
+    PlatformRole::Tour tour;
+    in.Int("scene", &scene, true);
+    in.Int("tour", &id, true);
+    in.Int("wall", &tour.wall);
+    in.Text("name", &tour.name);
+    in.Int("loop", &tour.loop);
+    ReadIntList(in, "schemes", &tour.schemes);
+    if (in.Ok() && (tour.wall < 0 || tour.wall > 3))
+        return in.Fail(in.Path("wall"), QStringLiteral("expected 0..3"));
+    for (const auto& [key, other] : d->tours)
+        if (in.Ok() && key.second == id)
+            return in.Fail(in.Path("tour"), QStringLiteral("tour %1 is listed twice").arg(id));
+    if (in.Ok())
+        d->tours[{scene, id}] = tour;
+    return in.Ok();
+}
+
 bool ReadDevice(ScenarioReader& in, PlatformRole::Device* d)
 {
-    in.OnlyKeys({"id", "name", "cards", "walls", "polling"});
+    in.OnlyKeys({"id", "name", "cards", "walls", "polling", "tours"});
     in.Text("id", &d->id, true);
     in.Text("name", &d->name);
     ReadItems(in, "cards", &d->cards, ReadCard, [](const PlatformRole::Card& c) { return QString::number(c.id); }, "id");
@@ -176,6 +212,13 @@ bool ReadDevice(ScenarioReader& in, PlatformRole::Device* d)
         d->walls[index] = wall;
     }
     ReadIntList(in, "polling", &d->polling);
+    QJsonArray tours;
+    in.Array("tours", &tours);
+    for (qsizetype i = 0; i < tours.size() && in.Ok(); ++i) {
+        ScenarioReader item = in.Item(tours, "tours", i);
+        if (!ReadTour(item, d))
+            break;
+    }
     return in.Ok();
 }
 
@@ -250,6 +293,15 @@ QJsonArray PlatformWindowsJson(const PlatformRole::Wall& wall)
     for (const PlatformRole::Window& w : wall.windows)
         a.append(PlatformWindowJson(w));
     return a;
+}
+
+QJsonObject PlatformBackgroundJson(const PlatformRole::Wall& wall)
+{
+    const int* v = wall.background;
+    return QJsonObject{{QStringLiteral("enable"), v[0]},   {QStringLiteral("value"), v[1]},
+                       {QStringLiteral("extra"), IntArray(v + 2, 2)},
+                       {QStringLiteral("startCol"), v[4]}, {QStringLiteral("startRow"), v[5]},
+                       {QStringLiteral("width"), v[6]},    {QStringLiteral("height"), v[7]}};
 }
 
 QJsonObject PlatformCardJson(const PlatformRole::Card& c)
@@ -346,6 +398,8 @@ QJsonObject PlatformRole::State() const
                                                                    {QStringLiteral("refresh"), w.resolution[3]}});
             if (w.hasStatus)
                 o.insert(QStringLiteral("status"), w.status);
+            if (w.hasBackground)
+                o.insert(QStringLiteral("background"), PlatformBackgroundJson(w));
             if (!w.outputMap.empty())
                 o.insert(QStringLiteral("outputMap"), OutputMapJson(w.outputMap));
             if (!w.testOutputs.isEmpty())
@@ -382,6 +436,17 @@ QJsonObject PlatformRole::State() const
                                            {QStringLiteral("windows"), windows}});
             }
             device.insert(QStringLiteral("schemes"), schemes);
+        }
+        if (!d.tours.empty()) {
+            QJsonArray tours;
+            for (const auto& [key, tour] : d.tours)
+                tours.append(QJsonObject{{QStringLiteral("scene"), key.first},
+                                         {QStringLiteral("tour"), key.second},
+                                         {QStringLiteral("wall"), tour.wall},
+                                         {QStringLiteral("name"), tour.name},
+                                         {QStringLiteral("loop"), tour.loop},
+                                         {QStringLiteral("schemes"), IntList(tour.schemes)}});
+            device.insert(QStringLiteral("tours"), tours);
         }
         devices.append(device);
     }

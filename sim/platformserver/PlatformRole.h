@@ -68,6 +68,10 @@ public:
         QList<Window> windows;  // bottom first
         std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
         QJsonArray testOutputs;  // the test patterns taken, in order: mode, sub-mode, R, G, B
+        // The background as client_query_backgroud answers it: enable, the platform's value, its
+        // two further ints, start column, start row, width, height.
+        bool hasBackground = false;
+        int background[8] = {};
         struct Scene {
             QString name;
             QList<Window> windows;
@@ -81,12 +85,21 @@ public:
         QList<Window> windows;
     };
     using SchemeKey = std::pair<int, int>;  // scene, scheme
+    // A scheme tour of a scene: the schemes to cycle through and the time on each.
+    struct Tour {
+        int wall = 0;
+        QString name;
+        int loop = 0;
+        QList<int> schemes;
+    };
+    using TourKey = std::pair<int, int>;  // scene, tour
     struct Device {
         QString id, name;
         QList<Card> cards;
         std::array<Wall, 4> walls;
-        QList<int> polling;
+        QList<int> polling;  // the ids of the tours running
         std::map<SchemeKey, Scheme> schemes;
+        std::map<TourKey, Tour> tours;
     };
     struct World {
         AccountBook accounts;

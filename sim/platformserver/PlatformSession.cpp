@@ -6,7 +6,7 @@
 
 #include <QJsonDocument>
 
-namespace wire = clientsdk::wire;
+namespace sdkwire = clientsdk::wire;
 using namespace ClientSDK;
 
 namespace {
@@ -22,7 +22,7 @@ QByteArray Answer(quint32 seq, int result, QJsonObject fields = {})
         fields = {};
     fields.insert(QStringLiteral("seq"), static_cast<qint64>(seq));
     fields.insert(QStringLiteral("result"), result);
-    return Bytes(wire::FrameJson(fields));
+    return Bytes(sdkwire::FrameJson(fields));
 }
 
 }  // namespace
@@ -38,22 +38,22 @@ Session::CutResult PlatformSession::Cut(const QByteArray& bytes)
     std::string payload;
     size_t consumed = 0;
     CutResult result;
-    switch (wire::CutFrame(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &payload, &consumed)) {
-    case wire::Cut::Incomplete:
+    switch (sdkwire::CutFrame(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &payload, &consumed)) {
+    case sdkwire::Cut::Incomplete:
         return result;
-    case wire::Cut::Garbage:
+    case sdkwire::Cut::Garbage:
         result.kind = CutKind::Garbage;
         return result;
-    case wire::Cut::Ok:
+    case sdkwire::Cut::Ok:
         break;
     }
     result.consumed = static_cast<qsizetype>(consumed);
     QJsonObject request;
     int seq = 0;
     QString call;
-    const bool readable = wire::ParseObject(payload, &request);
-    wire::ReadInt(request, "seq", &seq);
-    if (!readable || !wire::ReadText(request, "call", &call) || !m_role.CallNames().contains(call)) {
+    const bool readable = sdkwire::ParseObject(payload, &request);
+    sdkwire::ReadInt(request, "seq", &seq);
+    if (!readable || !sdkwire::ReadText(request, "call", &call) || !m_role.CallNames().contains(call)) {
         // The message was whole, so the stream is still in step: answer at once.
         result.kind = CutKind::Reject;
         result.reply = ::Answer(static_cast<quint32>(seq), CLIENT_BAD_MESSAGE);
@@ -71,16 +71,16 @@ QByteArray PlatformSession::Answer(const SimRequest& request, AnswerMode mode)
     if (mode == AnswerMode::Refuse)
         return ::Answer(request.tag, CLIENT_FAILED);
     QJsonObject in;
-    wire::ParseObject(std::string_view(request.body.constData(), static_cast<size_t>(request.body.size())), &in);
+    sdkwire::ParseObject(std::string_view(request.body.constData(), static_cast<size_t>(request.body.size())), &in);
     QJsonObject fields;
     int result = CLIENT_SUCCESS;
-    if (request.call == QLatin1String(wire::kLogin)) {
+    if (request.call == QLatin1String(sdkwire::kLogin)) {
         result = BeginLogin(in, &fields);
-    } else if (request.call == QLatin1String(wire::kLoginProof)) {
+    } else if (request.call == QLatin1String(sdkwire::kLoginProof)) {
         result = FinishLogin(in, &fields);
     } else if (m_user.isEmpty()) {
         result = CLIENT_NOT_LOGGED_IN;
-    } else if (request.call == QLatin1String(wire::kLogout)) {
+    } else if (request.call == QLatin1String(sdkwire::kLogout)) {
         m_user.clear();
     } else {
         result = m_role.Handle(m_user, request.call, in, &fields);
@@ -88,7 +88,7 @@ QByteArray PlatformSession::Answer(const SimRequest& request, AnswerMode mode)
     QByteArray reply = ::Answer(request.tag, result, fields);
     if (mode == AnswerMode::Short) {
         const QByteArray json = reply.mid(reply.indexOf(':') + 1).chopped(1);
-        reply = Bytes(wire::Frame(std::string_view(json.constData(), static_cast<size_t>(json.size() / 2))));
+        reply = Bytes(sdkwire::Frame(std::string_view(json.constData(), static_cast<size_t>(json.size() / 2))));
     }
     return reply;
 }
@@ -106,7 +106,7 @@ int PlatformSession::BeginLogin(const QJsonObject& request, QJsonObject* reply)
     m_scram = std::make_unique<clientsdk::scram::CScramServer>();
     QString first;
     QByteArray user;
-    if (!wire::ReadText(request, "scram", &first) || !m_scram->ReadFirst(first.toUtf8(), &user)) {
+    if (!sdkwire::ReadText(request, "scram", &first) || !m_scram->ReadFirst(first.toUtf8(), &user)) {
         m_scram.reset();
         return CLIENT_BAD_MESSAGE;
     }
@@ -124,13 +124,13 @@ int PlatformSession::FinishLogin(const QJsonObject& request, QJsonObject* reply)
     const std::unique_ptr<clientsdk::scram::CScramServer> scram = std::move(m_scram);
     QString final;
     QByteArray serverFinal;
-    if (!scram || !wire::ReadText(request, "scram", &final))
+    if (!scram || !sdkwire::ReadText(request, "scram", &final))
         return CLIENT_BAD_MESSAGE;
     const LoginAccount* account = m_role.Accounts().Find(m_loginUser);
     // Wrong password and unknown name answer alike.
     if (!account || !scram->CheckFinal(final.toUtf8(), &serverFinal))
         return CLIENT_FAILED;
-    if (!account->rights.contains(QStringLiteral("*")) && !account->rights.contains(QLatin1String(wire::kLogin)))
+    if (!account->rights.contains(QStringLiteral("*")) && !account->rights.contains(QLatin1String(sdkwire::kLogin)))
         return CLIENT_NO_RIGHT;
     m_user = m_loginUser;
     reply->insert(QStringLiteral("scram"), QString::fromUtf8(serverFinal));

@@ -58,6 +58,8 @@ QStringList ProcessorRole::CallNames() const
 
 bool ProcessorRole::Handle(quint16 call, Reader& request, Writer& reply)
 {
+    m_refusalCode = 0;
+    m_unanswered = false;
     const auto it = m_calls.find(call);
     return it != m_calls.end() && it->second(request, reply);
 }
@@ -75,6 +77,8 @@ void ProcessorRole::RegisterCalls()
     RegisterVgaCalls();
     RegisterOutputCardCalls();
     RegisterTestPatternCalls();
+    RegisterPictureCalls();
+    RegisterSplitOneCalls();
 
     On(Call::Connect, [](Reader& in, Writer&) {
         int32_t flag = 0;

@@ -174,3 +174,28 @@ void ProcessorRole::RegisterDeviceCalls()
         return true;
     });
 }
+
+void ProcessorRole::RegisterSplitOneCalls()
+{
+    On(Call::SplitOneGetScreenWallResolution, [this](Reader& in, Writer& out) {
+        if (!in.Done() || !m_world.splitOne.present)
+            return false;
+        tagSCREEN_RESOLUTIONEX timing;
+        timing.nDeLength = m_world.splitOne.width;
+        timing.nDeHeight = m_world.splitOne.height;
+        timing.nRefreshRate = m_world.splitOne.refresh;
+        out.Record(timing);
+        return true;
+    });
+
+    On(Call::SplitOneSetScreenWallResolution, [this](Reader& in, Writer&) {
+        int32_t width = 0, height = 0, refresh = 0;
+        if (!in.Int(width) || !in.Int(height) || !in.Int(refresh) || !in.Done() || !m_world.splitOne.present ||
+            width < 1 || height < 1 || refresh < 1)
+            return false;
+        m_world.splitOne.width = width;
+        m_world.splitOne.height = height;
+        m_world.splitOne.refresh = refresh;
+        return true;
+    });
+}

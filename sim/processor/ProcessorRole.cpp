@@ -116,7 +116,8 @@ bool ReadWindows(ScenarioReader& in, const char* key, const ProcessorRole::Group
 
 bool ReadGroup(ScenarioReader& in, ProcessorRole::Units units, ProcessorRole::Group* group, int* index)
 {
-    in.OnlyKeys({"group", "enabled", "cols", "rows", "gapH", "gapV", "resolution", "windows", "outputMap"});
+    in.OnlyKeys({"group", "enabled", "cols", "rows", "gapH", "gapV", "resolution", "windows", "outputMap",
+                 "background"});
     in.Int("group", index, true);
     if (in.Ok() && (*index < 0 || *index > 3))
         return in.Fail(in.Path("group"), QStringLiteral("expected 0..3"));
@@ -139,7 +140,8 @@ bool ReadGroup(ScenarioReader& in, ProcessorRole::Units units, ProcessorRole::Gr
         group->hasResolution = true;
     }
 
-    if (!ReadOutputMap(in, group->cols * group->rows, &group->outputMap))
+    if (!ReadOutputMap(in, group->cols * group->rows, &group->outputMap) ||
+        !ProcessorRole::ReadBackground(in, group))
         return false;
 
     return ReadWindows(in, "windows", *group, units, &group->windows);
@@ -225,7 +227,7 @@ void ReadCards(ScenarioReader& in, const char* key, bool (*read)(ScenarioReader&
     }
 }
 
-QJsonArray IntArray(const int* values, int count)
+QJsonArray ProcessorIntArray(const int* values, int count)
 {
     QJsonArray a;
     for (int i = 0; i < count; ++i)
@@ -238,8 +240,8 @@ QJsonObject WindowJson(const ProcessorRole::Window& w)
     return QJsonObject{{QStringLiteral("id"), w.id},
                        {QStringLiteral("card"), w.card},
                        {QStringLiteral("channel"), w.channel},
-                       {QStringLiteral("cut"), IntArray(w.cut, 4)},
-                       {QStringLiteral("rect"), IntArray(w.rect, 4)}};
+                       {QStringLiteral("cut"), ProcessorIntArray(w.cut, 4)},
+                       {QStringLiteral("rect"), ProcessorIntArray(w.rect, 4)}};
 }
 
 QJsonArray WindowsJson(const QList<ProcessorRole::Window>& windows)
@@ -287,7 +289,7 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     ScenarioReader in(section, m_name, &problem);
     in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups",
                  "scenes", "outputSources", "korvath", "sdiMatrix", "jpegEncoders", "network", "hdmiOutputs",
-                 "audioCards", "syncModes", "rawAnswer"});
+                 "audioCards", "syncModes", "rawAnswer", "pictureMemory", "splitOne"});
     World world;
 
     in.Text("machine", &world.machine);
@@ -345,6 +347,12 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     ReadScenes(in, &world);
     ReadOutputSources(in, &world.outputSources);
     ReadSections(in, &world);
+    ReadPictures(in, &world);
+    for (int g = 0; g < 4 && in.Ok(); ++g) {
+        const int picture = world.groups[g].background.picture;
+        if (picture < -1 || picture >= world.pictureMemory.pictures.size())
+            in.Fail(in.Path("groups"), QStringLiteral("group %1's background names no stored picture").arg(g));
+    }
 
     if (!problem.isEmpty()) {
         *error = problem;
@@ -370,11 +378,11 @@ QJsonObject ProcessorRole::State() const
     for (const InputCard& c : m_world.inputs) {
         QJsonObject o{{QStringLiteral("slot"), c.slot},         {QStringLiteral("name"), c.name},
                       {QStringLiteral("type"), c.type},         {QStringLiteral("valid"), c.valid},
-                      {QStringLiteral("mask"), c.mask},         {QStringLiteral("picture"), IntArray(c.picture, 2)},
+                      {QStringLiteral("mask"), c.mask},         {QStringLiteral("picture"), ProcessorIntArray(c.picture, 2)},
                       {QStringLiteral("version"), c.version}};
         c.net.Write(&o);
         if (c.type == 14)
-            o.insert(QStringLiteral("modes"), IntArray(c.modes, 2));
+            o.insert(QStringLiteral("modes"), ProcessorIntArray(c.modes, 2));
         if (!c.edid.isEmpty())
             o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
         c.vga.Write(&o);
@@ -414,9 +422,10 @@ QJsonObject ProcessorRole::State() const
         if (!group.testPatterns.isEmpty()) {
             QJsonArray patterns;
             for (const std::array<int, 5>& p : group.testPatterns)
-                patterns.append(IntArray(p.data(), 5));
+                patterns.append(ProcessorIntArray(p.data(), 5));
             o.insert(QStringLiteral("testPatterns"), patterns);
         }
+        o.insert(QStringLiteral("background"), BackgroundJson(group.background));
         if (group.hasResolution) {
             QJsonObject r{{QStringLiteral("mode"), group.mode}};
             for (const auto& k : kTiming)
@@ -438,11 +447,12 @@ QJsonObject ProcessorRole::State() const
     for (const auto& [output, source] : m_world.outputSources)
         sources.append(QJsonObject{{QStringLiteral("output"), output},
                                    {QStringLiteral("card"), source.card},
-                                   {QStringLiteral("cut"), IntArray(source.cut, 4)}});
+                                   {QStringLiteral("cut"), ProcessorIntArray(source.cut, 4)}});
     state.insert(QStringLiteral("outputSources"), sources);
     WriteSections(&state);
     WriteOverlays(&state);
     WriteEncoderStreams(&state);
+    WritePictures(&state);
     return state;
 }
 
@@ -498,7 +508,8 @@ bool ProcessorRole::Control(const QStringList& words, QJsonObject* reply)
             reply->insert(QStringLiteral("url"), card->urls.at(args[1]));
         return true;
     }
-    if (ControlCards(words, reply) || ControlDecoderCards(words, reply) || ControlEncoders(words, reply))
+    if (ControlCards(words, reply) || ControlDecoderCards(words, reply) || ControlEncoders(words, reply) ||
+        ControlPictures(words, reply))
         return true;
     return ControlSinks(words, reply);
 }

@@ -54,6 +54,10 @@ public:
     // Answers one call, changing the world as the call asks: false sends a failure. Unknown
     // calls are false too.
     bool Handle(quint16 call, contrl::wire::Reader& request, contrl::wire::Writer& reply);
+    // After Handle: the code the refusal carries (0: none), and whether the call is to go
+    // unanswered (a transfer cut off); both are forgotten by the next Handle.
+    quint32 RefusalCode() const { return m_refusalCode; }
+    bool Unanswered() const { return m_unanswered; }
     bool Knows(quint16 call) const { return m_calls.count(call) != 0; }
 
     struct InputCard {
@@ -118,6 +122,38 @@ public:
         std::map<int, int> outputMap;  // screen (0-based) -> the output channel driving it
         // The test patterns taken, in order: mode, sub-mode, R, G, B.
         QList<std::array<int, 5>> testPatterns;
+        // The background: a stored picture (0-based, -1 none) over a rectangle of screens.
+        struct Background {
+            int picture = -1;
+            int enable = 0;
+            int startCol = 0, startRow = 0, width = 0, height = 0;
+            int extra[2] = {0, 0};
+        } background;
+    };
+    // One bitmap of the picture memory; its number is its place in the memory, from 1.
+    struct Picture {
+        QString name;
+        int width = 0, height = 0;  // from the bitmap's header
+        int bitCount = 24;
+        qint64 bytes = 0;  // what it takes of the memory
+    };
+    struct PictureMemory {
+        qint64 size = 128 * 1024 * 1024;
+        QList<Picture> pictures;
+        qint64 Used() const;
+    };
+    // The files HT_SetBackgroundContext announced, taken piece by piece in order.
+    struct Transfer {
+        bool active = false;
+        QList<Picture> files;
+        int file = 0;           // the file whose bytes come next
+        qint64 offset = 0;      // within it
+        qint64 received = 0;    // bytes of the whole transfer so far
+    };
+    // The single splicing processor's output resolution.
+    struct SplitOne {
+        bool present = false;
+        int width = 0, height = 0, refresh = 0;
     };
     // One output of a Korvath 500: its timing. The input feeding it is its OutputSource.
     struct KorvathOutput {
@@ -197,6 +233,12 @@ public:
         bool hasRawAnswer = false;
         QByteArray rawAnswer;
         std::map<int, tagOVERLAPCONTEXT> textOverlays;  // the last overlay record by channel
+        PictureMemory pictureMemory;
+        Transfer transfer;
+        // "picturecut BYTES": the transfer goes unanswered from the piece that brings it to
+        // that many bytes (-1: never).
+        qint64 cutAfter = -1;
+        SplitOne splitOne;
     };
 
     // True when the rectangle is whole screens (first and last column, first and last row)
@@ -204,6 +246,11 @@ public:
     static bool CoversScreens(const Group& group, const int (&rect)[4]);
     // A panel's synchronisation value: base 0 or 4 plus mode 0..2.
     static bool IsSyncModeValue(int value);
+    // The scenario's picture memory and single splicer, and a group's background
+    // (ProcessorPictureCalls.cpp).
+    static void ReadPictures(ScenarioReader& in, World* world);
+    static bool ReadBackground(ScenarioReader& in, Group* group);
+    static QJsonObject BackgroundJson(const Group::Background& background);
 
 private:
     using Handler = std::function<bool(contrl::wire::Reader&, contrl::wire::Writer&)>;
@@ -228,6 +275,19 @@ private:
     void RegisterOutputCardCalls();
     // The test-pattern generator of the groups (ProcessorCardCalls.cpp).
     void RegisterTestPatternCalls();
+    // The picture memory, the groups' backgrounds and the upload (ProcessorPictureCalls.cpp).
+    void RegisterPictureCalls();
+    void WritePictures(QJsonObject* state) const;
+    // "picturecut BYTES".
+    bool ControlPictures(const QStringList& words, QJsonObject* reply);
+    // Refuses the call with a code the library hands to HT_GetLastError.
+    bool RefuseWith(quint32 code)
+    {
+        m_refusalCode = code;
+        return false;
+    }
+    // The single splicing processor's resolution (ProcessorDeviceCalls.cpp).
+    void RegisterSplitOneCalls();
     void WriteOverlays(QJsonObject* state) const;
     // The group's output timing, for a listed group and a timing a processor can drive.
     bool SetGroupTiming(const tagSCREEN_RESOLUTIONEX& timing);
@@ -293,4 +353,6 @@ private:
     World m_world;
     std::map<quint16, Handler> m_calls;
     std::map<int, CardFault> m_cardFaults;  // by slot
+    quint32 m_refusalCode = 0;
+    bool m_unanswered = false;
 };

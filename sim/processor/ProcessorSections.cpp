@@ -341,6 +341,17 @@ void ProcessorRole::ReadSections(ScenarioReader& in, World* world)
             in.Fail(in.Path("hdmiOutputs"), QStringLiteral("expected a list of 0 and 1"));
         world->hdmiOutputs.append(state);
     }
+    if (Section(in, "splitOne", &section)) {
+        ScenarioReader split = in.Nested("splitOne", section);
+        split.OnlyKeys({"width", "height", "refresh"});
+        SplitOne& one = world->splitOne;
+        split.Int("width", &one.width, true);
+        split.Int("height", &one.height, true);
+        split.Int("refresh", &one.refresh, true);
+        if (split.Ok() && (one.width < 1 || one.height < 1 || one.refresh < 1))
+            split.Fail(split.Path("width"), QStringLiteral("expected a width, height and refresh rate of 1 or more"));
+        one.present = true;
+    }
     ReadAudioCards(in, world);
     QJsonArray sync;
     in.Array("syncModes", &sync);
@@ -382,6 +393,10 @@ void ProcessorRole::WriteSections(QJsonObject* state) const
     for (int s : m_world.hdmiOutputs)
         hdmi.append(s);
     state->insert(QStringLiteral("hdmiOutputs"), hdmi);
+    if (m_world.splitOne.present)
+        state->insert(QStringLiteral("splitOne"), QJsonObject{{QStringLiteral("width"), m_world.splitOne.width},
+                                                              {QStringLiteral("height"), m_world.splitOne.height},
+                                                              {QStringLiteral("refresh"), m_world.splitOne.refresh}});
     if (m_world.hasAudioCards) {
         QJsonArray cards;
         for (const AudioCard& card : m_world.audioCards)

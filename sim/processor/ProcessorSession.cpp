@@ -2,19 +2,19 @@
 
 #include "processor/ProcessorRole.h"
 
-namespace wire = contrl::wire;
+namespace contrlwire = contrl::wire;
 
 namespace {
 
 QByteArray Reply(quint16 call, quint32 seq, bool success, const std::string& payload = {})
 {
-    wire::Frame frame;
-    frame.kind = wire::Kind::Reply;
+    contrlwire::Frame frame;
+    frame.kind = contrlwire::Kind::Reply;
     frame.call = call;
     frame.seq = seq;
     frame.result = success ? 1 : 0;
     frame.payload = payload;
-    const std::string bytes = wire::EncodeFrame(frame);
+    const std::string bytes = contrlwire::EncodeFrame(frame);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -28,31 +28,31 @@ ProcessorSession::ProcessorSession(ProcessorRole& role, Link* link, FaultBoard& 
 Session::CutResult ProcessorSession::Cut(const QByteArray& bytes)
 {
     const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
-    wire::Frame frame;
+    contrlwire::Frame frame;
     size_t consumed = 0;
     CutResult result;
-    switch (wire::DecodeFrame(view, &frame, &consumed)) {
-    case wire::Cut::Incomplete:
+    switch (contrlwire::DecodeFrame(view, &frame, &consumed)) {
+    case contrlwire::Cut::Incomplete:
         return result;
-    case wire::Cut::Garbage:
+    case contrlwire::Cut::Garbage:
         result.kind = CutKind::Garbage;
-        result.consumed = static_cast<qsizetype>(wire::FindFrameStart(view, 1));
+        result.consumed = static_cast<qsizetype>(contrlwire::FindFrameStart(view, 1));
         return result;
-    case wire::Cut::BadCheck:
+    case contrlwire::Cut::BadCheck:
         // The frame is whole, so the stream is still in step: refuse it at once rather than
         // leave the caller waiting for its time-out.
         result.kind = CutKind::Reject;
         result.consumed = static_cast<qsizetype>(consumed);
         result.reply = Reply(frame.call, frame.seq, false);
         return result;
-    case wire::Cut::Ok:
+    case contrlwire::Cut::Ok:
         break;
     }
     result.consumed = static_cast<qsizetype>(consumed);
-    const char* name = wire::CallName(frame.call);
-    if (frame.kind != wire::Kind::Request || !name || !m_role.Knows(frame.call)) {
+    const char* name = contrlwire::CallName(frame.call);
+    if (frame.kind != contrlwire::Kind::Request || !name || !m_role.Knows(frame.call)) {
         result.kind = CutKind::Reject;
-        if (frame.kind == wire::Kind::Request)
+        if (frame.kind == contrlwire::Kind::Request)
             result.reply = Reply(frame.call, frame.seq, false);
         return result;
     }
@@ -68,10 +68,16 @@ QByteArray ProcessorSession::Answer(const SimRequest& request, AnswerMode mode)
 {
     if (mode == AnswerMode::Refuse)
         return Reply(request.id, request.tag, false);
-    wire::Reader in(std::string_view(request.body.constData(), static_cast<size_t>(request.body.size())));
-    wire::Writer out;
-    if (!m_role.Handle(request.id, in, out))
-        return Reply(request.id, request.tag, false);
+    contrlwire::Reader in(std::string_view(request.body.constData(), static_cast<size_t>(request.body.size())));
+    contrlwire::Writer out;
+    const bool done = m_role.Handle(request.id, in, out);
+    if (m_role.Unanswered())
+        return {};
+    if (!done) {
+        // A refusal may say why (docs/processor-protocol.md, "Frames").
+        const quint32 code = m_role.RefusalCode();
+        return Reply(request.id, request.tag, false, code ? contrlwire::Writer().Int(static_cast<int32_t>(code)).Bytes() : "");
+    }
     std::string payload = out.Bytes();
     if (mode == AnswerMode::Short)
         payload.resize(payload.size() / 2);
@@ -81,5 +87,5 @@ QByteArray ProcessorSession::Answer(const SimRequest& request, AnswerMode mode)
 QByteArray ProcessorSession::AnnounceHeader(const SimRequest& request, qsizetype payloadBytes)
 {
     const QByteArray whole = Reply(request.id, request.tag, true, std::string(static_cast<size_t>(payloadBytes), '\0'));
-    return whole.left(static_cast<qsizetype>(wire::kHeaderSize));
+    return whole.left(static_cast<qsizetype>(contrlwire::kHeaderSize));
 }

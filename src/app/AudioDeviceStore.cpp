@@ -46,7 +46,7 @@ QString CutLongName(QString name)
     return name.size() <= CAudioDeviceStore::kLongName ? name : CAudioDeviceStore::CutName(std::move(name));
 }
 
-bool HasId(const TiXmlElement* e, int id)
+bool AudioHasId(const TiXmlElement* e, int id)
 {
     int value = 0;
     return QueryDecimalAttribute(e, "id", &value) && value == id;
@@ -56,7 +56,7 @@ bool HasId(const TiXmlElement* e, int id)
 TiXmlElement* FindById(TiXmlElement* parent, const char* name, int id)
 {
     for (TiXmlElement* e = parent->FirstChildElement(name); e; e = e->NextSiblingElement(name)) {
-        if (HasId(e, id))
+        if (AudioHasId(e, id))
             return e;
     }
     return nullptr;

@@ -118,20 +118,21 @@ int CBCGPTessalyApp::GetClientDeviceIndex()
     return position;
 }
 
-int CBCGPTessalyApp::QueryPollStatus(int* pScene, int* pScheme)
+int CBCGPTessalyApp::QueryPollStatus(int* pScene, int* pTour)
 {
-    std::list<int> polled;
-    if (client_query_poll_status(g_nClientSdkHandle, m_CurClientDevice.strId, polled) != CLIENT_SUCCESS)
+    std::list<int> running;
+    if (client_query_poll_status(g_nClientSdkHandle, g_strControlIID, running) != CLIENT_SUCCESS)
         return 0;
+    // Both stay 0 unless a tour of the current wall's table is running.
     *pScene = 0;
-    *pScheme = 0;
-    if (g_nPanel < 0 || g_nPanel > 3)
+    *pTour = 0;
+    if (g_nPanel < 0 || g_nPanel >= CSchemeListTable::kWalls)
         return 0;
-    for (const auto& [scene, schemes] : GetSchemeListTable()->m_mapSceneSchemes[g_nPanel]) {
-        *pScene = scene;
-        for (int scheme : schemes) {
-            if (std::find(polled.begin(), polled.end(), scheme) != polled.end()) {
-                *pScheme = scheme;
+    for (const auto& [scene, tours] : GetSchemeListTable()->m_mapTours[g_nPanel]) {
+        for (const tagSchemeTour& tour : tours) {
+            if (std::find(running.begin(), running.end(), tour.nId) != running.end()) {
+                *pScene = scene;
+                *pTour = tour.nId;
                 return 1;
             }
         }

@@ -61,6 +61,7 @@ enum class ShutdownStep {
     FrameCache,         // both banks of the preview frame cache released
     ExitLogEntry,       // the operator's exit in the daily log
     KeyboardBridge,     // the control-keyboard bridge and the peer keyboard link closed and stopped
+    CameraPolling,      // the camera polling worker stopped and joined
     PlatformLogout,     // the platform login ended (only when there is one)
     LockTable,          // LockWinStatus.ini
     WorkspaceValues,    // the workspace values written
@@ -311,8 +312,10 @@ public:
     void ClearClientSdkSnapshot();
     // Position of the current processor in the platform's list; the list's length when absent.
     int GetClientDeviceIndex();
-    // The scene and scheme of the current wall that the platform is polling; 1 when found.
-    int QueryPollStatus(int* pScene, int* pScheme);
+    // The scheme tour the platform runs among the current wall's tours of the scheme table, found
+    // in scene order: its scene and tour id, and 1. 0 when the platform cannot be asked (the outs
+    // untouched) or runs none of them (both outs 0).
+    int QueryPollStatus(int* pScene, int* pTour);
     // Shows the operator an SDK failure (403 or negative); 0 then, else 1.
     int CheckClientSdkResult(int nResult);
 };

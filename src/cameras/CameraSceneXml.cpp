@@ -1,14 +1,301 @@
 #include "cameras/CameraSceneXml.h"
 
+#include "app/Log.h"
+#include "app/XmlMarkup.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kCameraSceneListRoot[] = "CAMERA_SCENE_LIST";
+constexpr char kCameraLoopListRoot[] = "CAMERA_SCENE_LOOP_LIST";
+constexpr char kCameraSceneElement[] = "SCENE";
+// The name list's first line: the files of old were written in the GB2312 code page.
+constexpr char kCameraSceneListDeclaration[] = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
+
+void LogCameraSceneFile(const QString& path, const char* problem)
+{
+    WriteLog(GetLogDir(), 0, "Camera-scene file %s: %s", platform::NativePath(path).toUtf8().constData(), problem);
+}
+
+// An attribute as the files of old were read: leading blanks, a sign and digits, the rest
+// ignored; no digits read 0, a number beyond int the nearest int.
+int CameraSceneAttributeInt(const char* text)
+{
+    if (!text)
+        return 0;
+    errno = 0;
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// One id of a polling entry's camera text: blanks, a sign, digits. False for a piece without
+// digits or a number beyond int: such a piece names no camera.
+bool CameraSceneIdPiece(const std::string& piece, int* id)
+{
+    const char* begin = piece.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value > INT_MAX || value < INT_MIN)
+        return false;
+    *id = static_cast<int>(value);
+    return true;
+}
+
+// The ids of a camera text, "3,7,12," or "3,7,12", each once.
+void ReadLoopCameraIds(const char* text, tagCameraLoopEntry* entry)
+{
+    std::string rest(text);
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t comma = rest.find(',', start);
+        if (comma == std::string::npos)
+            comma = rest.size();
+        int id = 0;
+        if (CameraSceneIdPiece(rest.substr(start, comma - start), &id))
+            entry->AddCamera(id);
+        start = comma + 1;
+    }
+}
+
+// Parses the file's bytes as TinyXML's own loader would read them. False when they hold no
+// document; a NUL byte counts as damage, since the parser would stop there and a save lose the
+// rest.
+bool ParseCameraSceneDocument(QByteArray bytes, TiXmlDocument* doc)
+{
+    if (bytes.contains('\0'))
+        return false;
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    doc->Parse(bytes.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !doc->Error();
+}
+
+// A file holding nothing but blanks (and perhaps a byte-order mark) has no list to lose.
+bool IsBlankCameraSceneFile(const QByteArray& bytes)
+{
+    QByteArray rest = bytes;
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest.remove(0, 3);
+    return rest.trimmed().isEmpty();
+}
+
+// The key of a polling-list element as the reader takes it: Signal, else ID, else 0.
+int CameraLoopElementKey(const TiXmlElement* scene)
+{
+    int key = 0;
+    if (const char* id = scene->Attribute("ID"))
+        key = CameraSceneAttributeInt(id);
+    if (const char* signal = scene->Attribute("Signal"))
+        key = CameraSceneAttributeInt(signal);
+    return key;
+}
+
+std::string LoopCameraText(const std::vector<int>& ids)
+{
+    std::string text;
+    for (int id : ids)
+        text += std::to_string(id) + ',';
+    return text;
+}
+
+void SetCameraLoopElement(TiXmlElement* scene, int key, const tagCameraLoopEntry& entry)
+{
+    scene->SetAttribute("ID", key);
+    scene->SetAttribute("Signal", key);
+    scene->SetAttribute("LoopTime", entry.loopTime);
+    // The camera text takes the place of every text the element had: a text left after a comment
+    // or a child element would join the new one when the file is read again.
+    for (TiXmlNode* child = scene->FirstChild(); child;) {
+        TiXmlNode* next = child->NextSibling();
+        if (child->ToText())
+            scene->RemoveChild(child);
+        child = next;
+    }
+    const std::string text = LoopCameraText(entry.cameraIds);
+    if (text.empty())
+        return;
+    TiXmlText node(text.c_str());
+    if (TiXmlNode* next = scene->FirstChild())
+        scene->InsertBeforeChild(next, node);
+    else
+        scene->InsertEndChild(node);
+}
+
+}  // namespace
+
 CCameraSceneXml* CCameraSceneXml::GetInstance()
 {
     static CCameraSceneXml store;
     return &store;
 }
 
+QString CCameraSceneXml::LoopListPath(const QString& appDir)
+{
+    return appDir + QStringLiteral("camera_scene\\camera_scene_loop_list.xml");
+}
+
+QString CCameraSceneXml::SceneListPath(const QString& appDir)
+{
+    return appDir + QStringLiteral("camera_scene\\camera_scene_list.xml");
+}
+
+bool CCameraSceneXml::ParseSceneList(const QByteArray& bytes, std::map<int, tagCameraSceneName>* out)
+{
+    TiXmlDocument doc;
+    if (!ParseCameraSceneDocument(bytes, &doc))
+        return false;
+    const TiXmlElement* root = doc.FirstChildElement(kCameraSceneListRoot);
+    if (!root)
+        return false;
+    // The key carries over: an element without ID takes the one before it (the first one 1),
+    // and the first element of a key is the one kept.
+    int key = 1;
+    for (const TiXmlElement* scene = root->FirstChildElement(kCameraSceneElement); scene;
+         scene = scene->NextSiblingElement()) {
+        tagCameraSceneName entry;
+        if (const char* id = scene->Attribute("ID")) {
+            key = CameraSceneAttributeInt(id);
+            entry.id = id;
+        }
+        if (const char* name = scene->Attribute("NAME"))
+            entry.name = name;
+        out->emplace(key, std::move(entry));
+    }
+    return true;
+}
+
+void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, const QString& path)
+{
+    if (!QFileInfo::exists(platform::NativePath(path)))
+        return;
+    bool ok = false;
+    const QByteArray bytes = platform::ReadFileBytes(path, &ok);
+    if (!ok) {
+        LogCameraSceneFile(path, "cannot be read; the camera scenes read as none");
+        return;
+    }
+    if (!IsBlankCameraSceneFile(bytes) && !ParseSceneList(bytes, out))
+        LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LIST; the camera scenes read as none");
+}
+
+int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
+{
+    CXmlMarkup xml;
+    xml.ParseText(kCameraSceneListDeclaration);
+    xml.InsertElement(kCameraSceneListRoot);
+    for (const auto& [key, entry] : list) {
+        xml.InsertElement(kCameraSceneElement, nullptr, CXmlMarkup::kInsertChild);
+        const int pos = xml.GetChildPosition();
+        xml.SetAttributeInt(pos, "ID", key);
+        xml.SetAttributeText(pos, "NAME", entry.name.c_str());
+    }
+    if (!xml.SaveFile(path)) {
+        LogCameraSceneFile(path, ("cannot be written: " + xml.GetResult()).c_str());
+        return -1;
+    }
+    return 0;
+}
+
+bool CCameraSceneXml::ParseLoopList(const QByteArray& bytes, std::map<int, tagCameraLoopEntry>* out)
+{
+    TiXmlDocument doc;
+    if (!ParseCameraSceneDocument(bytes, &doc))
+        return false;
+    const TiXmlElement* root = doc.FirstChildElement(kCameraLoopListRoot);
+    if (!root)
+        return false;
+    for (const TiXmlElement* scene = root->FirstChildElement(kCameraSceneElement); scene;
+         scene = scene->NextSiblingElement()) {
+        // Cursor and polling flag are not stored: every entry starts at its first camera, off.
+        tagCameraLoopEntry entry;
+        entry.loopTime = CameraSceneAttributeInt(scene->Attribute("LoopTime"));
+        const char* text = scene->GetText();
+        if (!text)
+            continue;
+        ReadLoopCameraIds(text, &entry);
+        out->emplace(CameraLoopElementKey(scene), std::move(entry));
+    }
+    return true;
+}
+
 int CCameraSceneXml::LoadLoopList(const QString& path)
 {
-    // No camera scene is polled yet, so the map stays empty.
     m_strLoopListPath = path;
+    std::map<int, tagCameraLoopEntry> entries;
+    if (QFileInfo::exists(platform::NativePath(path))) {
+        bool ok = false;
+        const QByteArray bytes = platform::ReadFileBytes(path, &ok);
+        if (!ok)
+            LogCameraSceneFile(path, "cannot be read; no camera is polled");
+        else if (!IsBlankCameraSceneFile(bytes) && !ParseLoopList(bytes, &entries))
+            LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; no camera is polled and the file "
+                                     "is kept as it is");
+    }
+    CCameraLoopMap::GetInstance().Assign(std::move(entries));
     return 0;
+}
+
+int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
+{
+    TiXmlDocument doc;
+    QByteArray bytes;
+    if (QFileInfo::exists(platform::NativePath(path))) {
+        bool ok = false;
+        bytes = platform::ReadFileBytes(path, &ok);
+        if (!ok) {
+            LogCameraSceneFile(path, "cannot be read; the polling list is not saved");
+            return 0;
+        }
+    }
+    TiXmlElement* root = nullptr;
+    if (IsBlankCameraSceneFile(bytes)) {
+        // Nothing to keep: the list starts anew rather than losing the operator's entries.
+        doc.InsertEndChild(TiXmlDeclaration("1.0", "GB2312", ""));
+        root = doc.InsertEndChild(TiXmlElement(kCameraLoopListRoot))->ToElement();
+    } else {
+        if (ParseCameraSceneDocument(bytes, &doc))
+            root = doc.FirstChildElement(kCameraLoopListRoot);
+        if (!root) {
+            LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; the polling list is not saved and "
+                                     "the file is kept as it is");
+            return 0;
+        }
+    }
+    for (const auto& [key, entry] : map) {
+        // The element the reader takes for this key is the one updated, so what is saved is
+        // what reads back.
+        TiXmlElement* found = nullptr;
+        for (TiXmlElement* scene = root->FirstChildElement(kCameraSceneElement); scene && !found;
+             scene = scene->NextSiblingElement()) {
+            if (CameraLoopElementKey(scene) == key)
+                found = scene;
+        }
+        if (!found)
+            found = root->InsertEndChild(TiXmlElement(kCameraSceneElement))->ToElement();
+        SetCameraLoopElement(found, key, entry);
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\r\n");
+    doc.Accept(&printer);
+    if (!platform::WriteFileAtomic(path, QByteArray(printer.CStr(), static_cast<qsizetype>(printer.Size())))) {
+        LogCameraSceneFile(path, ("cannot be written: " + platform::LastFileError().toStdString()).c_str());
+        return 0;
+    }
+    return 1;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("SoftWare");
+const QString kMebellSection = QStringLiteral("SoftWare");
 
 QString Cut(const QString& text)
 {
@@ -105,7 +105,7 @@ bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWeb
     {
         platform::ProfileBatch batch(settingFile);
         const auto put = [&](const char* key, const QString& value) {
-            platform::WritePrivateProfileString(kSection, QString::fromLatin1(key), value, settingFile);
+            platform::WritePrivateProfileString(kMebellSection, QString::fromLatin1(key), value, settingFile);
         };
         put("MEBellEnable", QString::number(config.bMEBellEnable));
         put("WebServiceAddrUrl", config.strAddrUrl);

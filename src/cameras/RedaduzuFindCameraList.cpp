@@ -1,5 +1,7 @@
 #include "cameras/RedaduzuFindCameraList.h"
 
+#include "controls/TreeHeaderSort.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -69,10 +71,5 @@ int CRedaduzuFindCameraList::OnCompareItems(int item1, int item2, int column) co
 
 void CRedaduzuFindCameraList::OnHeaderClicked(int column)
 {
-    const bool bSameColumn = header()->isSortIndicatorShown() && header()->sortIndicatorSection() == column;
-    const Qt::SortOrder order =
-        bSameColumn && header()->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(column, order);
-    sortItems(column, order);
+    SortTreeByHeaderClick(this, column);
 }

@@ -177,8 +177,9 @@ bool CMainFrame::SaveScreenColors()
 
 void CMainFrame::LoadCameraSceneLoopList()
 {
-    CCameraSceneXml::GetInstance()->LoadLoopList(theApp.g_strAppDir
-                                                 + QStringLiteral("camera_scene\\camera_scene_loop_list.xml"));
+    CCameraSceneXml* files = CCameraSceneXml::GetInstance();
+    files->LoadLoopList(CCameraSceneXml::LoopListPath(theApp.g_strAppDir));
+    files->IsReady();
 }
 
 int CMainFrame::LoadOutputChannelsAndNames(int N)

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kNameColumnWidth = 150;
-constexpr int kIdColumnWidth = 50;
+constexpr int kMatrixNameWidth = 150;
+constexpr int kMatrixIdWidth = 50;
 constexpr unsigned kNameHeaderString = 1069;
 constexpr int kMaxIpChars = 59;
 constexpr int kMaxNameChars = 119;
@@ -48,8 +48,8 @@ CMatrixSetting2::CMatrixSetting2(CMatrixManager& manager, std::vector<tagComPort
 {
     ui->setupUi(this);
     ui->id2074->setHeaderLabels({QStringLiteral("ID"), LoadResourceString(kNameHeaderString)});
-    ui->id2074->setColumnWidth(0, kIdColumnWidth);
-    ui->id2074->setColumnWidth(1, kNameColumnWidth);
+    ui->id2074->setColumnWidth(0, kMatrixIdWidth);
+    ui->id2074->setColumnWidth(1, kMatrixNameWidth);
     FillCombos();
 
     connect(ui->id2074, &QTreeWidget::itemSelectionChanged, this, &CMatrixSetting2::OnListSelChanged);

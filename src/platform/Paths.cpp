@@ -14,8 +14,8 @@
 namespace platform {
 namespace {
 
-std::mutex g_lock;
-QString g_appDir;  // guarded by g_lock; chosen on first use when nobody set it
+std::mutex g_pathsLock;
+QString g_appDir;  // guarded by g_pathsLock; chosen on first use when nobody set it
 
 QString WithSlash(QString dir)
 {
@@ -75,7 +75,7 @@ QString FindCaseVariant(const QString& dir, const QString& name)
 
 QString AppDir()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_pathsLock);
     if (g_appDir.isEmpty())
         g_appDir = DefaultAppDir();
     return g_appDir;
@@ -83,7 +83,7 @@ QString AppDir()
 
 void SetAppDir(const QString& dir)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_pathsLock);
     g_appDir = WithSlash(QDir(dir).absolutePath());
 }
 
@@ -113,7 +113,7 @@ bool InitAppDir(const QStringList& arguments, QString* error)
         }
         home.clear();
     }
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_pathsLock);
     g_appDir = home.isEmpty() ? DefaultAppDir() : WithSlash(QDir(home).absolutePath());
     return ok;
 }

@@ -30,7 +30,7 @@ constexpr quint32 kXF86Sleep = 0x1008FF2F;
 constexpr quint32 kXF86Favorites = 0x1008FF30;
 
 // Letters, digits, the keypad's digits and the function keys follow by range (see Find).
-constexpr VirtualKey kKeys[] = {
+constexpr VirtualKey kVirtualKeys[] = {
     {0x03, Qt::Key_Cancel, XK_Cancel},
     {0x08, Qt::Key_Backspace, XK_BackSpace},
     {0x09, Qt::Key_Tab, XK_Tab},
@@ -120,7 +120,7 @@ bool Find(int vk, VirtualKey* out)
         *out = {vk, Qt::Key_F1 + (vk - 0x70), static_cast<quint32>(XK_F1 + (vk - 0x70))};
         return true;
     }
-    for (const VirtualKey& key : kKeys) {
+    for (const VirtualKey& key : kVirtualKeys) {
         if (key.vk == vk) {
             *out = key;
             return true;

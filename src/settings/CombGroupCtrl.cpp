@@ -19,7 +19,7 @@ namespace {
 constexpr int kAdvancedUser = 2;
 constexpr int kColumns = 7;
 constexpr uint kColumnStrings[kColumns] = {1072, 1073, 1074, 1075, 1076, 1077, 1078};
-constexpr int kColumnWidths[kColumns] = {100, 60, 60, 60, 60, 80, 80};
+constexpr int kGroupColumnWidths[kColumns] = {100, 60, 60, 60, 60, 80, 80};
 enum Column { kNumber, kRowFrom, kRowTo, kColFrom, kColTo, kOperator, kColour };
 
 QString NameOf(const tagUserInfo& user)
@@ -90,7 +90,7 @@ void CCombGroupCtrl::OnInitDialog()
     QStringList headers;
     for (int c = 0; c < kColumns; ++c) {
         headers << LoadResourceString(kColumnStrings[c]);
-        list->setColumnWidth(c, kColumnWidths[c]);
+        list->setColumnWidth(c, kGroupColumnWidths[c]);
     }
     list->setHorizontalHeaderLabels(headers);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -15,6 +15,7 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "settings/ControlSettingOutput.h"
+#include "settings/SplicingKeys.h"
 #include "settings/WallOutputValues.h"
 
 #include "ui_PingJieSettings.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr int kWalls = 4;
 constexpr uint kTooManyWindows = 1011;
 constexpr uint kSceneDisplayWrong = 1013;
-constexpr uint kNotSupported = 1214;
-constexpr uint kWrongCombination = 1215;
 constexpr uint kSplicingTab = 1220;
 
 void ShowAlarm(const QString& text)
@@ -67,17 +66,6 @@ void TakeWallKind(tagPanelConfig& to, const tagPanelConfig& from)
     to.nLogSub = from.nLogSub;
     to.nLogHNum = from.nLogHNum;
     to.nLogVNum = from.nLogVNum;
-}
-
-tagSCREEN_COMB_MODE CombMode(int wall, const tagPanelConfig& record)
-{
-    tagSCREEN_COMB_MODE mode;
-    mode.nGroup = wall;
-    mode.nCols = record.nCols;
-    mode.nRows = record.nRows;
-    mode.nGapH = record.nGapH;
-    mode.nGapV = record.nGapV;
-    return mode;
 }
 
 // The wall's timing by its output type (0 DVI, 1 SDI, 2 interlaced, 3 high resolution); wall -1
@@ -375,7 +363,7 @@ int CPingJieSettings::ApplyWallToDevice(int wall, const tagPanelConfig& record, 
     if (wall >= 0) {
         if (record.nCols < 1 || record.nRows < 1)
             return kCombinationRefused;
-        const tagSCREEN_COMB_MODE mode = CombMode(wall, record);
+        const tagSCREEN_COMB_MODE mode = SplicingCombMode(wall, record);
         const long windows = CSceneStore::GetInstance()->IsGroupSceneSupported() ? count : -1;
         if (!HT_SetCombMode(g_lDeviceHandle, &mode, windows))
             return kCombinationRefused;
@@ -388,35 +376,14 @@ int CPingJieSettings::ApplyWallToDevice(int wall, const tagPanelConfig& record, 
     return 0;
 }
 
-void CPingJieSettings::WriteWallKeys(int wall, const tagPanelConfig& r)
+void CPingJieSettings::WriteWallKeys(int wall, const tagPanelConfig& record)
 {
-    const QString file = m_context.SettingFile();
-    const int controller = m_context.ControllerIndex();
-    const QString resolution = QStringLiteral("Dev_%1_OutResolution").arg(controller);
-    const QString comb = QStringLiteral("Dev_%1_OutComb").arg(controller);
-    auto key = [wall](const char* name) { return QStringLiteral("panel_%1_%2").arg(wall).arg(QLatin1String(name)); };
-    auto write = [&file](const QString& section, const QString& name, const QString& value) {
-        platform::WritePrivateProfileString(section, name, value, file);
-    };
-    write(resolution, key("selected"), QString::number(r.nResolutionId));
-    write(resolution, key("DevOutputType"), QString::number(r.nOutputType));
-    write(resolution, key("DevScreenWallType"), QString::number(r.nWallType));
-    write(resolution, key("DevScreenWall_W_H"), QStringLiteral("%1x%2").arg(r.nWallWidth).arg(r.nWallHeight));
-    write(comb, key("comb_internal"), QStringLiteral("%1,%2,%3,%4").arg(r.nRows).arg(r.nCols).arg(r.nGapV).arg(r.nGapH));
-    write(comb, key("monitorGroup"),
-          QStringLiteral("%1,%2,%3,%4").arg(r.nBank[1]).arg(r.nBank[0]).arg(r.nBank[3]).arg(r.nBank[2]));
-    write(comb, key("logSub"), QString::number(r.nLogSub));
-    write(comb, key("logVNum"), QString::number(r.nLogVNum));
-    write(comb, key("logHNum"), QString::number(r.nLogHNum));
+    WriteSplicingKeys(m_context.SettingFile(), m_context.ControllerIndex(), wall, record);
 }
 
 void CPingJieSettings::ShowRefusal(int result, const tagPanelConfig& record)
 {
-    QString text = LoadResourceString(kNotSupported) + QLatin1Char('\n');
-    if (result == kCombinationRefused)
-        text += LoadResourceString(kWrongCombination);
-    text += QStringLiteral("%1X%2").arg(record.nRows).arg(record.nCols);
-    ShowAlarm(text);
+    ShowAlarm(SplicingRefusalText(result == kCombinationRefused, record.nRows, record.nCols));
 }
 
 void CPingJieSettings::reject()
@@ -431,7 +398,7 @@ void CPingJieSettings::reject()
             const int enable = r.bEnabled != 0 ? 1 : 0;
             if (!HT_SetScreenWallEnableStatus(g_lDeviceHandle, wall, enable) || !enable)
                 continue;
-            const tagSCREEN_COMB_MODE mode = CombMode(wall, r);
+            const tagSCREEN_COMB_MODE mode = SplicingCombMode(wall, r);
             HT_SetCombMode(g_lDeviceHandle, &mode, scenes->IsGroupSceneSupported() ? scenes->GetWallOutputParam(wall) : -1);
         }
     }

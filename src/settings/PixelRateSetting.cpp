@@ -17,7 +17,7 @@ Q_LOGGING_CATEGORY(lcOutputTiming, "tessaly.settings.timing", QtInfoMsg)
 namespace {
 
 constexpr int kBoxRange = 10000;
-constexpr int kMaxRefresh = 300;
+constexpr int kMaxPixelRefresh = 300;
 
 using Field = int tagRESOLUTION_TIMING::*;
 
@@ -75,7 +75,7 @@ void CPixelRateSetting::OnInitDialog()
     for (CSpinButtonCtrl* spin : {ui->spinHFrontPorch, ui->spinHActive, ui->spinHTotal, ui->spinHSync,
                                   ui->spinVFrontPorch, ui->spinVActive, ui->spinVTotal, ui->spinVSync})
         spin->SetRange32(0, kBoxRange);
-    ui->spinRefresh->SetRange32(1, kMaxRefresh);
+    ui->spinRefresh->SetRange32(1, kMaxPixelRefresh);
     for (QComboBox* combo : {ui->comboHPolarity, ui->comboVPolarity}) {
         combo->addItem(QStringLiteral("+"), 0);
         combo->addItem(QStringLiteral("-"), 1);

@@ -135,15 +135,6 @@ void CSignalSourceMixMatrixTree::AddModeItems(QTreeWidgetItem* input, const tagS
 
 // ---- Gestures --------------------------------------------------------------------------------
 
-namespace {
-
-bool IsSplicingProcessor(int type)
-{
-    return type == 2 || type == 4;
-}
-
-}  // namespace
-
 void CSignalSourceMixMatrixTree::SetDefaultContext(std::unique_ptr<ISourceTreeContext> context)
 {
     m_ownContext = std::move(context);
@@ -200,7 +191,7 @@ void CSignalSourceMixMatrixTree::OnLButtonDown(QMouseEvent* event)
     if (!item)
         return;
     setCurrentItem(item);
-    if (!IsSplicingProcessor(Context().ProcessorType()))
+    if (!IsSplicingProcessorType(Context().ProcessorType()))
         return;
     int group = 0, value = 0;
     GetLastRadioSelection(&group, &value);
@@ -255,7 +246,7 @@ void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
     if (!bDragged || !item || !Context().Wall() || !Context().Wall()->IsOnViewport(global))
         return;
     // The processor type 5 drop only finds the screen under the point, and changes nothing.
-    if (!IsSplicingProcessor(Context().ProcessorType()))
+    if (!IsSplicingProcessorType(Context().ProcessorType()))
         return;
     const quint32 data = GetItemData(item);
     if (const QTreeWidgetItem* parent = item->parent()) {
@@ -272,7 +263,7 @@ int CSignalSourceMixMatrixTree::DropInputOnWall(int channel, int mode, const QPo
 {
     const int type = Context().ProcessorType();
     ISourceWall* wall = Context().Wall();
-    if (!wall || (!IsSplicingProcessor(type) && type != 5))
+    if (!wall || (!IsSplicingProcessorType(type) && type != 5))
         return 0;
     if (mode >= 0 && mode <= 254)
         SetModeIfListed(channel, mode);
@@ -296,7 +287,7 @@ void CSignalSourceMixMatrixTree::OnLButtonDblClk(const QPoint&)
     const int type = Context().ProcessorType();
     ISourceWall* wall = Context().Wall();
     QTreeWidgetItem* item = currentItem();
-    if (!wall || !item || (!IsSplicingProcessor(type) && type != 0))
+    if (!wall || !item || (!IsSplicingProcessorType(type) && type != 0))
         return;
     // The operator's right is asked where the change lands: at the window selected on the wall.
     const int panel = wall->CurrentPanel();

@@ -18,17 +18,12 @@ uint32_t g_nLastSourceId = 0;
 namespace {
 
 constexpr int kQuadCardType = 9;
-constexpr int kMixMatrixType = 5;
 constexpr int kMixType8Image = 3;
 constexpr int kNeverPlacedImage = 60;
 constexpr int kLanguages = 6;
 // A root caption shorter than this is a placeholder, not the controller's name.
 constexpr int kMinNameLength = 2;
 
-bool IsSplicingProcessor(int type)
-{
-    return type == 2 || type == 4;
-}
 
 uint32_t MixSourceId(int mixId, int type, int channel)
 {
@@ -93,7 +88,7 @@ void CSignalSourceTree::SeedDefaultInputs()
     std::vector<tagSourceRecord>* list = m_context->SourceList(0);
     if (!list)
         return;
-    const bool bMix = m_context->ProcessorType() == kMixMatrixType;
+    const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
     for (int channel = 1; channel <= kDefaultInputs; ++channel) {
         tagSourceRecord record;
         record.nSlotId = channel;
@@ -128,7 +123,7 @@ void CSignalSourceTree::RefreshFont()
 
 void CSignalSourceTree::Refill()
 {
-    if (m_context->ProcessorType() == kMixMatrixType)
+    if (m_context->ProcessorType() == kMixMatrixProcessorType)
         FillTreeMixMatrix();
     else
         FillTreeInputs();
@@ -250,7 +245,7 @@ void CSignalSourceTree::AddInputWithModes(QTreeWidgetItem* parent, const tagSour
 void CSignalSourceTree::AddModeItems(QTreeWidgetItem* input, const tagSourceRecord& record, int group, int firstMode)
 {
     // Only splicing processors cut their inputs into modes.
-    if (!IsSplicingProcessor(m_context->ProcessorType()))
+    if (!IsSplicingProcessorType(m_context->ProcessorType()))
         return;
     const tagSourceRegions* regions = RegionsOf(0, record.nSlotId);
     if (!regions)
@@ -277,7 +272,7 @@ void CSignalSourceTree::AddModeItems(QTreeWidgetItem* input, const tagSourceReco
 int CSignalSourceTree::FillTreeMixMatrix()
 {
     BeginFill();
-    if (m_context->ProcessorType() != kMixMatrixType) {
+    if (m_context->ProcessorType() != kMixMatrixProcessorType) {
         EndFill();
         return 0;
     }
@@ -380,7 +375,7 @@ int CSignalSourceTree::RelabelForLanguage(int nLanguage)
     if (nLanguage < 0 || nLanguage >= kLanguages)
         return 0;
     QTreeWidgetItem* root = RootItem();
-    if (!root || m_context->ProcessorType() == kMixMatrixType)
+    if (!root || m_context->ProcessorType() == kMixMatrixProcessorType)
         return 1;
     root->setText(0, RootCaption(nLanguage));
     const int controller = m_context->ControllerIndex();
@@ -541,7 +536,7 @@ void CSignalSourceTree::OnLButtonDown(QMouseEvent* event)
     QTreeWidgetItem* pressed = itemAt(m_ptPress);
     m_pressed = pressed ? QPersistentModelIndex(indexFromItem(pressed)) : QPersistentModelIndex();
     CTreeOptionsCtrl::OnLButtonDown(event);
-    if (!IsSplicingProcessor(m_context->ProcessorType()))
+    if (!IsSplicingProcessorType(m_context->ProcessorType()))
         return;
     unsigned flags = 0;
     QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);

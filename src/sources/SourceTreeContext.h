@@ -22,6 +22,14 @@
 class IIPCardPropContext;
 class ISourceWall;
 
+// Processor types the source trees tell apart: the mixed matrix, and the splicing processors
+// (types 2 and 4), whose inputs carry cut modes.
+inline constexpr int kMixMatrixProcessorType = 5;
+inline bool IsSplicingProcessorType(int type)
+{
+    return type == 2 || type == 4;
+}
+
 class ISourceTreeContext {
 public:
     virtual ~ISourceTreeContext() = default;
@@ -93,6 +101,9 @@ public:
     virtual void RepaintWall() = 0;
     // The quadrant modes of an IP decoder card input follow its picture size.
     virtual void SetQuadrantRects(int channel, int height, int width) = 0;
+    // After an input's picture became width x height: the wall view sends the processor the cut
+    // of every window showing the input again; nothing without a wall view.
+    virtual void ResendInputCuts(int input, int height, int width) = 0;
     virtual void StopScenePolling() = 0;
     virtual void StartScenePolling(int arm) = 0;
     // The cut modes of an input in the list the operator works on and in Config/SignalMode.ini:
@@ -193,7 +204,8 @@ public:
 
     // The menu: a group store the test owns (Groups then reads it), the controller's line and
     // screen protocol; what the commands ask is recorded in calls, in order ("SwitchGroup 3",
-    // "Repaint", "Quadrants 3 1080 1920", "StopPolling", "StartPolling 1"); names set go into the
+    // "Repaint", "Quadrants 3 1080 1920", "ResendCuts 3 1080 1920", "StopPolling", "StartPolling 1");
+    // names set go into the
     // name maps above.
     CSourceGroupStore* pGroupStore = nullptr;
     bool bSerialController = false;
@@ -211,6 +223,10 @@ public:
     void SetQuadrantRects(int channel, int height, int width) override
     {
         calls.push_back(QStringLiteral("Quadrants %1 %2 %3").arg(channel).arg(height).arg(width));
+    }
+    void ResendInputCuts(int input, int height, int width) override
+    {
+        calls.push_back(QStringLiteral("ResendCuts %1 %2 %3").arg(input).arg(height).arg(width));
     }
     void StopScenePolling() override { calls.push_back(QStringLiteral("StopPolling")); }
     void StartScenePolling(int arm) override { calls.push_back(QStringLiteral("StartPolling %1").arg(arm)); }

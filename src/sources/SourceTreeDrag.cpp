@@ -16,15 +16,10 @@
 
 namespace {
 
-constexpr int kMixMatrixType = 5;
 constexpr int kUsersType = 1;  // operators who may look but not change the wall
 // Where the cursor holds the drag image.
 const QPoint kDragHotSpot(4, 4);
 
-bool IsSplicingProcessor(int type)
-{
-    return type == 2 || type == 4;
-}
 
 int MixIdOf(uint32_t data)
 {
@@ -117,13 +112,13 @@ bool CSignalSourceTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
         return false;
     const uint32_t data = ItemData(item);
     const int type = m_context->ProcessorType();
-    if (IsSplicingProcessor(type)) {
+    if (IsSplicingProcessorType(type)) {
         if (IsRootData(data) || IsGroupData(data))
             return false;
         const tagSourceRecord* record = FindSource(0, static_cast<int>((data >> 8) & 0xFF));
         if (record && record->nCardType == kNeverPlacedCardType)
             return false;
-    } else if (type == kMixMatrixType) {
+    } else if (type == kMixMatrixProcessorType) {
         if (IsRootData(data) || IsGroupData(data) || MixTypeOf(data) == kNeverPlacedCardType)
             return false;
     } else {
@@ -210,9 +205,9 @@ void CSignalSourceTree::OnLButtonUp(const QPoint& global)
     if (!wall || !wall->IsOnViewport(global))
         return;
     const int type = m_context->ProcessorType();
-    if (IsSplicingProcessor(type))
+    if (IsSplicingProcessorType(type))
         DropSelectedInput(*wall, global);
-    else if (type == kMixMatrixType)
+    else if (type == kMixMatrixProcessorType)
         DropSelectedMixSource(*wall, global);
 }
 
@@ -291,7 +286,7 @@ bool CSignalSourceTree::HasMixRecord(int mixId) const
 
 int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int screen, int flag, int x, int y)
 {
-    if (m_context->ProcessorType() != kMixMatrixType)
+    if (m_context->ProcessorType() != kMixMatrixProcessorType)
         return 0;
     if (!HasMixRecord(mixId))
         return 0;
@@ -349,9 +344,9 @@ void CSignalSourceTree::OnLButtonDblClk(const QPoint& point)
     if (HitTestLabel(point) == 1 && item) {
         g_nLastSourceId = ItemData(item);
         const int type = m_context->ProcessorType();
-        if (IsSplicingProcessor(type))
+        if (IsSplicingProcessorType(type))
             ChangeSelectedWindowSource(*wall, item);
-        else if (type == kMixMatrixType)
+        else if (type == kMixMatrixProcessorType)
             SwitchMixSourceToSelectedWindow(*wall, item);
     }
     wall->InvalidateView();

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kMixMatrixType = 5;
 constexpr int kUserType = 1;  // Users may not change the sources
 constexpr int kVgaType = 1;
 constexpr int kAudioCardType = 13;
@@ -78,10 +77,6 @@ constexpr tagMenuRow kSourceMenu[] = {
     {CSignalSourceTree::ID_DELETE_MODE, "删除模式", "Delete Mode"},
 };
 
-bool IsSplicingProcessor(int type)
-{
-    return type == 2 || type == 4;
-}
 
 bool OneOf(int value, std::initializer_list<int> values)
 {
@@ -129,13 +124,13 @@ std::set<int> CSignalSourceTree::MenuEntriesFor(uint32_t data) const
     }
     const int processor = m_context->ProcessorType();
     std::set<int> keep;
-    if (processor != kMixMatrixType && !IsSplicingProcessor(processor)) {
+    if (processor != kMixMatrixProcessorType && !IsSplicingProcessorType(processor)) {
         keep = all;
     } else if (IsRootData(data)) {
         keep = {ID_ADD_GROUP, ID_RENAME};
     } else if (IsGroupData(data)) {
         keep = {ID_DELETE_GROUP, ID_RENAME_GROUP};
-    } else if (processor == kMixMatrixType) {
+    } else if (processor == kMixMatrixProcessorType) {
         const int type = MixType(data);
         if (type == kAudioCardType) {
             keep = {ID_AUDIO_CARD_PROPERTIES, ID_RENAME};
@@ -259,7 +254,7 @@ void CSignalSourceTree::OnCommand(int id)
     case ID_DELETE_GROUP: OnDeleteGroup(); return;
     case ID_RENAME_GROUP: OnRenameGroup(); return;
     case ID_BATCH_SWITCH:
-        if (int channel = 0, type = 0; IsSplicingProcessor(m_context->ProcessorType()) &&
+        if (int channel = 0, type = 0; IsSplicingProcessorType(m_context->ProcessorType()) &&
                                         SelectedInput(&channel, &type, nullptr))
             m_context->SwitchGroupWindowsToInput(channel);
         return;
@@ -293,7 +288,7 @@ bool CSignalSourceTree::SelectedInput(int* channel, int* type, uint32_t* data) c
     const uint32_t value = ItemData(item);
     if (IsRootData(value) || IsGroupData(value))
         return false;
-    if (m_context->ProcessorType() == kMixMatrixType) {
+    if (m_context->ProcessorType() == kMixMatrixProcessorType) {
         *channel = MixInput(value);
         *type = MixType(value);
     } else {
@@ -360,7 +355,7 @@ void CSignalSourceTree::OnMoveToGroup(int id)
     if (!SelectedInput(&channel, &type, &data))
         return;
     // The mixed matrix groups its sources by mix id.
-    if (m_context->ProcessorType() == kMixMatrixType)
+    if (m_context->ProcessorType() == kMixMatrixProcessorType)
         channel = MixId(data);
     CSourceGroupStore& store = m_context->GroupStore();
     if (id == ID_UNGROUP) {
@@ -393,7 +388,7 @@ void CSignalSourceTree::OnVgaCommand(int id)
         return;
     }
     CVGAtoYpbpr dialog(this);
-    dialog.SetChannel(channel, m_context->ProcessorType() == kMixMatrixType ? MixId(data) : -1);
+    dialog.SetChannel(channel, m_context->ProcessorType() == kMixMatrixProcessorType ? MixId(data) : -1);
     dialog.exec();
 }
 
@@ -416,11 +411,14 @@ void CSignalSourceTree::OnVideoParameters()
     const int processor = m_context->ProcessorType();
     int channel = 0;
     int type = 0;
-    if ((processor != kMixMatrixType && !IsSplicingProcessor(processor)) ||
+    if ((processor != kMixMatrixProcessorType && !IsSplicingProcessorType(processor)) ||
         !SelectedInput(&channel, &type, nullptr) || !OneOf(type, {9, 10}))
         return;
     CNVPParaAdjust dialog(this);
     dialog.nChannel = channel;
+    dialog.ResendInputCuts = [this](int input, int height, int width) {
+        m_context->ResendInputCuts(input, height, width);
+    };
     if (dialog.exec() != IDOK)
         return;
     // Quadrants of no size would leave the card's modes without a picture.
@@ -452,7 +450,7 @@ void CSignalSourceTree::OnCharacterOverlay()
     m_context->StopScenePolling();
     {
         CFontOverlap dialog(this);
-        const bool bMix = m_context->ProcessorType() == kMixMatrixType;
+        const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
         dialog.SetOverlayTarget(channel, type, bMix ? 1 : static_cast<int>(data & 0xFF));
         dialog.exec();
     }
@@ -466,7 +464,7 @@ void CSignalSourceTree::OnEdidUpdate()
     if (!SelectedInput(&channel, &type, nullptr))
         return;
     // The mixed matrix writes only to an input the processor lists.
-    const bool bKnown = m_context->ProcessorType() != kMixMatrixType ||
+    const bool bKnown = m_context->ProcessorType() != kMixMatrixProcessorType ||
                         FindSource(m_context->SourceListIndex(), channel) != nullptr;
     const QString path = ChooseEdidFile(this);
     if (path.isEmpty())
@@ -491,7 +489,7 @@ void CSignalSourceTree::OnChangeType()
     if (!SelectedInput(&channel, &type, &data))
         return;
     CHDMIImageConfig dialog(this);
-    dialog.SetChannel(m_context->ProcessorType() == kMixMatrixType ? MixId(data) : channel);
+    dialog.SetChannel(m_context->ProcessorType() == kMixMatrixProcessorType ? MixId(data) : channel);
     // The input's picture follows its new signal type.
     if (dialog.exec() == IDOK)
         Refill();
@@ -517,7 +515,7 @@ void CSignalSourceTree::OnRename()
     }
     if (IsGroupData(data))
         return;
-    const bool bMix = m_context->ProcessorType() == kMixMatrixType;
+    const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
     const int channel = bMix ? MixInput(data) : static_cast<int>((data >> 8) & 0xFF);
     if (!bMix && (data & 0xFF) != 0) {
         RenameMode(item);
@@ -562,7 +560,7 @@ QString ModeName(const QString& typed)
 void CSignalSourceTree::OnAddMode()
 {
     QTreeWidgetItem* input = SelectedItem();
-    if (!IsSplicingProcessor(m_context->ProcessorType()) || !input || !IsInputData(ItemData(input)))
+    if (!IsSplicingProcessorType(m_context->ProcessorType()) || !input || !IsInputData(ItemData(input)))
         return;
     const int channel = static_cast<int>((ItemData(input) >> 8) & 0xFF);
     // The input's modes are its children in number order; the quarters are always there.
@@ -589,7 +587,7 @@ void CSignalSourceTree::OnAddMode()
 void CSignalSourceTree::OnEditMode()
 {
     QTreeWidgetItem* item = SelectedItem();
-    if (!IsSplicingProcessor(m_context->ProcessorType()) || !item || !IsModeData(ItemData(item)))
+    if (!IsSplicingProcessorType(m_context->ProcessorType()) || !item || !IsModeData(ItemData(item)))
         return;
     const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
     const int number = static_cast<int>(ItemData(item) & 0xFF);
@@ -637,7 +635,7 @@ void CSignalSourceTree::OnDeleteMode()
 {
     QTreeWidgetItem* item = SelectedItem();
     QTreeWidgetItem* input = item ? item->parent() : nullptr;
-    if (!IsSplicingProcessor(m_context->ProcessorType()) || !input || !IsModeData(ItemData(item)))
+    if (!IsSplicingProcessorType(m_context->ProcessorType()) || !input || !IsModeData(ItemData(item)))
         return;
     const int language = m_context->LanguageIndex();
     const QString question = language == 0   ? QStringLiteral("删除模式 ?")
@@ -665,7 +663,7 @@ void CSignalSourceTree::OnDeleteMode()
 
 void CSignalSourceTree::OnOneToOne()
 {
-    if (m_context->ProcessorType() != kMixMatrixType)
+    if (m_context->ProcessorType() != kMixMatrixProcessorType)
         return;
     for (const tagMixOutput& mix : m_context->MixRecords())
         SwitchMixInputToOutput(mix.nLogical, mix.nLogical);
@@ -676,7 +674,7 @@ void CSignalSourceTree::OnOneToAll()
     int channel = 0;
     int type = 0;
     uint32_t data = 0;
-    if (m_context->ProcessorType() != kMixMatrixType || !SelectedInput(&channel, &type, &data))
+    if (m_context->ProcessorType() != kMixMatrixProcessorType || !SelectedInput(&channel, &type, &data))
         return;
     SwitchMixInputToOutput(MixId(data), 0);
     m_context->ReloadGroupWindows();
@@ -685,7 +683,7 @@ void CSignalSourceTree::OnOneToAll()
 
 int CSignalSourceTree::SwitchMixInputToOutput(int n, int o)
 {
-    if (m_context->ProcessorType() != kMixMatrixType || !HasMixRecord(n))
+    if (m_context->ProcessorType() != kMixMatrixProcessorType || !HasMixRecord(n))
         return 0;
     tagMixOutput logical;
     tagSWITCH_CHANNEL channel;

@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "app/Threads.h"
+#include "cameras/CameraPolling.h"
 #include "cameras/JpegFrameCache.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
@@ -63,6 +64,9 @@ int CBCGPTessalyApp::ExitInstance()
 
         Step(ShutdownStep::KeyboardBridge);
         StopKeyboardBridge();
+
+        Step(ShutdownStep::CameraPolling);
+        StopCameraPolling();
 
         if (g_nClientSdkHandle != -1) {
             Step(ShutdownStep::PlatformLogout);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kTopPlant = QStringLiteral("TOPPLANT");
+const QString kStartupLoginSection = QStringLiteral("TOPPLANT");
 // Texts are kept in fields of 128 characters.
 constexpr int kTextChars = 128;
 constexpr int kStreamPlatforms = 15;
@@ -37,19 +37,19 @@ void CBCGPTessalyApp::LoadPlatformLogin()
     };
     const QString third = QStringLiteral("3PartyPlantformEnable");
     tagPlatformLogin& login = g_PlatformLogin;
-    SetFixedText(login.szIP, text(kTopPlant, QStringLiteral("IP"), QStringLiteral("127.0.0.1")));
-    login.nPort = number(kTopPlant, QStringLiteral("Port"), 20);
-    login.nEnable = number(kTopPlant, QStringLiteral("Enable"), 0);
-    login.nRedaduzuControlIID = number(kTopPlant, QStringLiteral("RedaduzuControlIID"), 1);
+    SetFixedText(login.szIP, text(kStartupLoginSection, QStringLiteral("IP"), QStringLiteral("127.0.0.1")));
+    login.nPort = number(kStartupLoginSection, QStringLiteral("Port"), 20);
+    login.nEnable = number(kStartupLoginSection, QStringLiteral("Enable"), 0);
+    login.nRedaduzuControlIID = number(kStartupLoginSection, QStringLiteral("RedaduzuControlIID"), 1);
     login.n3PartyPlatformEnable = number(third, QStringLiteral("Enable"), 0);
     login.n3PartyPlatformKind = number(third, QStringLiteral("selected"), 0);
-    SetFixedText(login.szUserName, text(kTopPlant, QStringLiteral("UserName"), QString()));
-    const QString password = text(kTopPlant, QStringLiteral("Password"), QString());
+    SetFixedText(login.szUserName, text(kStartupLoginSection, QStringLiteral("UserName"), QString()));
+    const QString password = text(kStartupLoginSection, QStringLiteral("Password"), QString());
     SetFixedText(login.szPassword, password);
-    SetFixedText(login.szLocalMac, text(kTopPlant, QStringLiteral("LOCAL_MAC"), QString()));
+    SetFixedText(login.szLocalMac, text(kStartupLoginSection, QStringLiteral("LOCAL_MAC"), QString()));
     login.nMingSoftEnable = number(QStringLiteral("MingSoft"), QStringLiteral("Enable"), 0);
     // A negative time is no more usable than a short one.
-    g_nPlatformRefreshTime = number(kTopPlant, QStringLiteral("RefreshTime"), kDefaultRefreshTime);
+    g_nPlatformRefreshTime = number(kStartupLoginSection, QStringLiteral("RefreshTime"), kDefaultRefreshTime);
     if (g_nPlatformRefreshTime < kMinRefreshTime)
         g_nPlatformRefreshTime = kDefaultRefreshTime;
 

@@ -9,8 +9,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int kMargin = 4;
-constexpr int kGap = 4;
+constexpr int kBarMargin = 4;
+constexpr int kItemGap = 4;
 }  // namespace
 
 CRibbonStatusBar::CRibbonStatusBar(QWidget* parent) : QWidget(parent)
@@ -127,14 +127,14 @@ void CRibbonStatusBar::RecalcLayout()
         element->setGeometry(x, (height() - h) / 2, size.width(), h);
         return size.width();
     };
-    int x = kMargin;
+    int x = kBarMargin;
     for (const Item& item : std::as_const(m_main)) {
         if (item.element->isHidden())
             continue;
-        x += place(item.element, x) + kGap;
+        x += place(item.element, x) + kItemGap;
     }
     m_separatorsX.clear();
-    int right = width() - kMargin - 12;  // room for the size grip corner
+    int right = width() - kBarMargin - 12;  // room for the size grip corner
     for (int i = static_cast<int>(m_extended.size()) - 1; i >= 0; --i) {
         CRibbonElement* element = m_extended[i].element;
         if (element->isHidden())
@@ -142,9 +142,9 @@ void CRibbonStatusBar::RecalcLayout()
         const int w = element->GetLayoutSize(true).width();
         right -= w;
         place(element, right);
-        right -= kGap + 1;
-        m_separatorsX.append(right + kGap / 2);
-        right -= kGap;
+        right -= kItemGap + 1;
+        m_separatorsX.append(right + kItemGap / 2);
+        right -= kItemGap;
     }
     update();
 }

@@ -25,8 +25,7 @@ void ResetPlatformState()
     theApp.m_CurClientDevice = tagClientDevice();
     theApp.g_PlatformLogin = tagPlatformLogin();
     theApp.g_PlatformLogin.nRedaduzuControlIID = 1;
-    for (auto& wall : GetSchemeListTable()->m_mapSceneSchemes)
-        wall.clear();
+    GetSchemeListTable()->Clear();
     g_nClientSdkHandle = -1;
     g_nPanel = 0;
 }
@@ -241,36 +240,48 @@ TEST_F(platformSnapshot, ClearKeepsModesResolutionsStatusesAndTheCurrentProcesso
     EXPECT_EQ(theApp.GetClientDeviceIndex(), 0) << "the list is gone, so its length";
 }
 
-TEST_F(platformSnapshot, PollStatusFindsTheFirstPolledSchemeInSceneOrder)
+// The running tour among the current wall's tours of the scheme table.
+class tourPollStatus : public platformSnapshot {};
+
+TEST_F(tourPollStatus, TheRunningTourIsFoundInSceneOrderAndNoMatchLeavesBothZero)
 {
     ASSERT_GE(Login(), 0);
-    ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);  // P-001, which polls schemes 11 and 12
-    auto& walls = GetSchemeListTable()->m_mapSceneSchemes;
+    ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);  // P-001, which runs tours 11 and 12
+    CSchemeListTable* table = GetSchemeListTable();
+    const auto tour = [](int id) {
+        tagSchemeTour t;
+        t.nId = id;
+        return t;
+    };
     struct Case {
         int panel;
-        std::map<int, std::vector<int>> scenes;
-        int result, scene, scheme;
+        SchemeTourMap tours;
+        int result, scene, tourId;
     } const cases[] = {
-        {0, {{5, {1, 12}}, {2, {7, 11}}}, 1, 2, 11},  // scene 2 comes first in key order
-        {0, {{5, {12, 11}}}, 1, 5, 12},               // the scene's order, not the platform's
-        {0, {{3, {1}}, {8, {2}}}, 0, 8, 0},           // none polled: the last scene visited
+        {0, {{5, {tour(1), tour(12)}}, {2, {tour(7), tour(11)}}}, 1, 2, 11},  // scene 2 comes first in key order
+        {0, {{5, {tour(12), tour(11)}}}, 1, 5, 12},                           // the scene's order, not the platform's
+        {0, {{3, {tour(1)}}, {8, {tour(2)}}}, 0, 0, 0},                       // none runs: both 0
         {0, {}, 0, 0, 0},
-        {1, {{4, {11}}}, 1, 4, 11},                   // the current wall's table
+        {1, {{4, {tour(11)}}}, 1, 4, 11},                                     // the current wall's tours
+        {4, {}, 0, 0, 0},                                                     // no such wall
     };
     for (const Case& c : cases) {
-        for (auto& wall : walls)
-            wall.clear();
-        walls[c.panel] = c.scenes;
+        table->Clear();
+        if (c.panel < 4)
+            ASSERT_EQ(table->SetTourMap(c.panel, c.tours), 1);
+        // Another wall's running tour does not count.
+        table->SetTourMap(c.panel == 3 ? 2 : 3, {{1, {tour(11)}}});
         g_nPanel = c.panel;
-        int scene = 99, scheme = 99;
-        EXPECT_EQ(theApp.QueryPollStatus(&scene, &scheme), c.result);
-        EXPECT_EQ(scene, c.scene);
-        EXPECT_EQ(scheme, c.scheme);
+        int scene = 99, tourId = 99;
+        EXPECT_EQ(theApp.QueryPollStatus(&scene, &tourId), c.result) << c.panel;
+        EXPECT_EQ(scene, c.scene) << c.panel;
+        EXPECT_EQ(tourId, c.tourId) << c.panel;
     }
     // A failed query leaves the out-values alone.
+    g_nPanel = 0;
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("client_query_poll_status")));
-    int scene = 99, scheme = 99;
-    EXPECT_EQ(theApp.QueryPollStatus(&scene, &scheme), 0);
+    int scene = 99, tourId = 99;
+    EXPECT_EQ(theApp.QueryPollStatus(&scene, &tourId), 0);
     EXPECT_EQ(scene, 99);
-    EXPECT_EQ(scheme, 99);
+    EXPECT_EQ(tourId, 99);
 }

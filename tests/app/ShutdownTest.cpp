@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
+#include "cameras/CameraPolling.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
@@ -68,17 +69,19 @@ private:
 SHUTDOWN_TEST(TheStepsRunInOrderAndEndThePlatformLoginOnlyWhenThereIsOne, ShutdownTest)
 {
     using S = ShutdownStep;
-    const std::vector<ShutdownStep> all = {S::FrameCache,      S::ExitLogEntry,       S::KeyboardBridge,
-                                           S::PlatformLogout,  S::LockTable,          S::WorkspaceValues,
-                                           S::WorkspaceSettings, S::WindowPlacement,  S::WorkspaceKey,
-                                           S::Libraries};
+    const std::vector<ShutdownStep> all = {S::FrameCache,        S::ExitLogEntry,    S::KeyboardBridge,
+                                           S::CameraPolling,     S::PlatformLogout,  S::LockTable,
+                                           S::WorkspaceValues,   S::WorkspaceSettings, S::WindowPlacement,
+                                           S::WorkspaceKey,      S::Libraries};
     std::vector<ShutdownStep> withoutLogin = all;
-    withoutLogin.erase(withoutLogin.begin() + 3);
+    withoutLogin.erase(withoutLogin.begin() + 4);
 
-    // Not logged in: no logout asked of the network SDK.
+    // Not logged in: no logout asked of the network SDK. A polling worker ends with the program.
     g_nClientSdkHandle = -1;
+    ASSERT_TRUE(StartCameraPolling());
     EXPECT_EQ(Exit(), withoutLogin);
     EXPECT_EQ(g_nClientSdkHandle, -1);
+    EXPECT_FALSE(IsCameraPollingRunning());
 
     // Logged in to the platform: the session ends with the program.
     ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(QStringLiteral("platform-basic.json"))));

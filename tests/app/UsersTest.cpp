@@ -76,7 +76,7 @@ QByteArray StoredPassword(const QString& name)
     return data;
 }
 
-QStringList UserKeys()
+QStringList StoredUserKeys()
 {
     RegKey list;
     QStringList names;
@@ -322,13 +322,13 @@ TEST_F(users, RemovedUsersLoseTheirKeysOnlyWhenApplied)
     // Removed, dialog cancelled: the key stays, the list no longer holds the user.
     theApp.m_arrDeletedUsers.push_back(theApp.m_arrUsers[1]);
     theApp.m_arrUsers.erase(theApp.m_arrUsers.begin() + 1);
-    EXPECT_EQ(UserKeys(), (QStringList{"ann", "ben", "cid"}));
+    EXPECT_EQ(StoredUserKeys(), (QStringList{"ann", "ben", "cid"}));
 
     // A later apply deletes it; a user added under the same name in other letters is written anew.
     theApp.m_arrAddedUsers = {MakeUser("BEN", 2, 4, hash)};
     ASSERT_TRUE(theApp.ApplyUserChanges());
     EXPECT_TRUE(theApp.m_arrDeletedUsers.empty());
-    EXPECT_EQ(UserKeys(), (QStringList{"ann", "BEN", "cid"}));
+    EXPECT_EQ(StoredUserKeys(), (QStringList{"ann", "BEN", "cid"}));
     const std::vector<tagUserInfo> loaded = Reload();
     ASSERT_EQ(loaded.size(), 3u);
     EXPECT_EQ(loaded[1].nType, 2);
@@ -361,7 +361,7 @@ TEST_F(users, InvalidNamesNeverReachTheRegistry)
     theApp.m_arrDeletedUsers = {MakeUser("", 0, 0, hash), MakeUser("keep\\", 0, 0, hash)};
     theApp.m_arrAddedUsers = {MakeUser("", 0, 0, hash), MakeUser("x\\y", 0, 0, hash)};
     theApp.ApplyUserChanges();
-    EXPECT_EQ(UserKeys(), QStringList{"keep"});
+    EXPECT_EQ(StoredUserKeys(), QStringList{"keep"});
     RegKey list;
     ASSERT_EQ(list.Open(kUserListKey), kRegOk);
     quint32 type = 0;

@@ -27,7 +27,7 @@
 
 namespace {
 
-mode_t ModeOf(const QString& path)
+mode_t FileModeOf(const QString& path)
 {
     struct stat st {};
     return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
@@ -137,7 +137,7 @@ TEST_F(mingsoft_platform, TheVersionComesFromTheLoginFile)
 TEST_F(mingsoft_platform, SetVersionWritesTwoNineOnlyForTwoAndKeepsTheFileOwnerOnly)
 {
     m_platform.SetVersion(1);
-    EXPECT_EQ(ModeOf(m_platform.m_strConfigFile), 0600u) << "a new login file is the owner's alone";
+    EXPECT_EQ(FileModeOf(m_platform.m_strConfigFile), 0600u) << "a new login file is the owner's alone";
 
     ASSERT_TRUE(m_folder.Write(QStringLiteral("Config/TopPlant.ini"), "[TOPPLANT]\r\nPassword=secret\r\n"));
     ASSERT_EQ(::chmod(m_platform.m_strConfigFile.toLocal8Bit().constData(), 0600), 0);
@@ -152,7 +152,7 @@ TEST_F(mingsoft_platform, SetVersionWritesTwoNineOnlyForTwoAndKeepsTheFileOwnerO
         EXPECT_EQ(platform::GetPrivateProfileString("MingSoft", "VERSION", "", m_platform.m_strConfigFile, 128),
                   QLatin1String(c.text))
             << c.version;
-        EXPECT_EQ(ModeOf(m_platform.m_strConfigFile), 0600u) << c.version;
+        EXPECT_EQ(FileModeOf(m_platform.m_strConfigFile), 0600u) << c.version;
     }
     EXPECT_EQ(platform::GetPrivateProfileString("TOPPLANT", "Password", "", m_platform.m_strConfigFile, 128),
               QStringLiteral("secret"));

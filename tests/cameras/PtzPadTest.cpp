@@ -204,7 +204,7 @@ TEST_F(ptz_pad, ThePadKeepsItsLayoutSliderAndPlaceOnEnterAndEscape)
 
 namespace {
 
-QString BuiltLibraries()
+QString PadLibraryFolder()
 {
     return QStringLiteral(TESSALY_BINARY_DIR "/src");
 }
@@ -222,7 +222,7 @@ protected:
     {
         m_savedLogDir = *GetLogDir();
         ASSERT_TRUE(SetLogDir(m_folder.Path() + QStringLiteral("Log")));
-        platform::SetLibraryFolder(BuiltLibraries());
+        platform::SetLibraryFolder(PadLibraryFolder());
         platform::CRuntimeLibrary devnet;
         ASSERT_TRUE(devnet.Load(QString::fromLatin1(devnet::kLibraryFile)));
         devnet.Resolve<PFN_dev_net_settimeouts>("dev_net_settimeouts")(1000, 500);

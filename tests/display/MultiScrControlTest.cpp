@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr int kController = 1;
+constexpr int kMultiController = 1;
 
 // Protocols 2 and 5; the groups start on 2.
-const char kTable[] =
+const char kMultiScreenTable[] =
     "[ScreenFactory]\r\n2=present\r\n5=present\r\n"
     "[2]\r\nAddressMode=2\r\nPowerOnOffPerScrID=0\r\nDVI=1,1\r\n"
     "[5]\r\nAddressMode=4\r\nPowerOnOffPerScrID=0\r\nHDMI=1,0\r\n";
@@ -63,12 +63,12 @@ protected:
         std::copy(std::begin(g_nScreenDelayTimer), std::end(g_nScreenDelayTimer), m_savedIntervals);
         std::copy(std::begin(g_bShowScreenName), std::end(g_bShowScreenName), m_savedNames);
         platform::DropProfileCache();
-        ASSERT_TRUE(m_folder.Write("Controllers/Config/UserCustom.ini", kTable));
-        UseControllers({{.nId = kController, .nPort = 5000}});
-        DeviceExSetDevPath(kController);
+        ASSERT_TRUE(m_folder.Write("Controllers/Config/UserCustom.ini", kMultiScreenTable));
+        UseControllers({{.nId = kMultiController, .nPort = 5000}});
+        DeviceExSetDevPath(kMultiController);
         Settings().LoadProtocolTable(m_folder.Path(), m_folder.Path() + "Controllers\\Config\\UserCustom.ini");
         // No power-link sections: every group opens enabled.
-        Settings().LoadScreenCtrlParam(kController);
+        Settings().LoadScreenCtrlParam(kMultiController);
         for (int g = 0; g < 4; ++g)
             Settings().SetGroupProtocol(g, 2);
         const int intervals[] = {10, 20, 30, 40};
@@ -245,7 +245,7 @@ TEST_F(multiScrControl, TheLoopOutTakesTheControllersAddressAndTheProcessorsLine
 {
     testsupport::SimProcess sim;
     ASSERT_TRUE(sim.Start(testsupport::SimScenario("plugin-devices.json")));
-    CDeviceList::GetInstance().GetDevice(kController).nPort = sim.TcpPort("processor");
+    CDeviceList::GetInstance().GetDevice(kMultiController).nPort = sim.TcpPort("processor");
     tagIPPort address;
     std::strcpy(address.szIP, "127.0.0.1");
     address.nPort = sim.TcpPort("processor");

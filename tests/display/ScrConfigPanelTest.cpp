@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr int kController = 3;
-constexpr int kGroup = 1;
+constexpr int kPanelController = 3;
+constexpr int kPanelGroup = 1;
 
 // Protocols 2 and 5 offered, 7 not. Protocol 2 numbers column by column and merges inputs; its
 // inputs in reading order: AV1 (composite), DVI (digital), VGA, PC (no kind).
-const char kTable[] =
+const char kPanelTable[] =
     "[ScreenFactory]\r\n2=present\r\n5=present\r\n7=present\r\n"
     "[2]\r\nAddressMode=2\r\nPowerOnOffPerScrID=0\r\nInterMerge=1\r\nDVI=1,1\r\nVGA=0,0\r\nPC=0,1\r\nAV1=1,1\r\n"
     "[5]\r\nAddressMode=4\r\nPowerOnOffPerScrID=1\r\nHDMI=1,0\r\n"
@@ -85,28 +85,28 @@ protected:
     {
         SetLogDir(folder.Path() + "Log");
         platform::DropProfileCache();
-        ASSERT_TRUE(folder.Write("Controllers/Config/UserCustom.ini", kTable));
+        ASSERT_TRUE(folder.Write("Controllers/Config/UserCustom.ini", kPanelTable));
         ASSERT_TRUE(folder.Write("Controllers/3/Config/UserCustom.ini", "[OPT]\r\nENABLE_7=0\r\n"));
         settings.LoadProtocolTable(folder.Path(), folder.Path() + "Controllers\\Config\\UserCustom.ini");
-        settings.SetGroupProtocol(kGroup, 2);
-        m_savedInterval = g_nScreenDelayTimer[kGroup];
-        g_nScreenDelayTimer[kGroup] = 40;
-        context.nController = kController;
-        context.panels[kGroup].nCols = 3;
-        context.panels[kGroup].nRows = 2;
+        settings.SetGroupProtocol(kPanelGroup, 2);
+        m_savedInterval = g_nScreenDelayTimer[kPanelGroup];
+        g_nScreenDelayTimer[kPanelGroup] = 40;
+        context.nController = kPanelController;
+        context.panels[kPanelGroup].nCols = 3;
+        context.panels[kPanelGroup].nRows = 2;
         for (int screen = 1; screen <= 8; ++screen)
-            context.links[kGroup].push_back(Link(screen));
-        context.links[kGroup][0] = Link(1, 4, 11);
-        context.links[kGroup][1] = Link(2, -1, 12);
-        context.links[kGroup][6] = Link(7, -1, 17);
+            context.links[kPanelGroup].push_back(Link(screen));
+        context.links[kPanelGroup][0] = Link(1, 4, 11);
+        context.links[kPanelGroup][1] = Link(2, -1, 12);
+        context.links[kPanelGroup][6] = Link(7, -1, 17);
         context.strScreenColorFile = folder.Path() + "Controllers\\3\\Config\\ScreenColor.ini";
     }
-    void TearDown() override { g_nScreenDelayTimer[kGroup] = m_savedInterval; }
+    void TearDown() override { g_nScreenDelayTimer[kPanelGroup] = m_savedInterval; }
 
     std::unique_ptr<TestPanel> OpenPanel()
     {
         auto panel = std::make_unique<TestPanel>(context);
-        panel->SetGroup(kGroup);
+        panel->SetGroup(kPanelGroup);
         panel->show();
         return panel;
     }
@@ -251,11 +251,11 @@ TEST_F(scrConfigPanel, OkStoresTheProtocolsSettingsAndTheInputColumns)
 
     Click(*panel, 1);
     EXPECT_EQ(panel->result(), QDialog::Accepted);
-    EXPECT_EQ(settings.GetGroupProtocol(kGroup), 2);
+    EXPECT_EQ(settings.GetGroupProtocol(kPanelGroup), 2);
     EXPECT_EQ(Entry(2).AddressMode, 3);
     EXPECT_EQ(Entry(2).PowerOnOffPerScrID, 1);
     EXPECT_EQ(Entry(2).InterMerge, 1);
-    EXPECT_EQ(g_nScreenDelayTimer[kGroup], 250);
+    EXPECT_EQ(g_nScreenDelayTimer[kPanelGroup], 250);
     EXPECT_EQ(std::make_pair(Input(2, 2).bSwitchable, Input(2, 2).bMatrixLinked), std::make_pair(0, 1));
     EXPECT_EQ(std::make_pair(Input(2, 7).bSwitchable, Input(2, 7).bMatrixLinked), std::make_pair(0, 1));
     EXPECT_EQ(std::make_pair(Input(2, 8).bSwitchable, Input(2, 8).bMatrixLinked), std::make_pair(1, 1));
@@ -266,15 +266,15 @@ TEST_F(scrConfigPanel, OkStoresTheProtocolsSettingsAndTheInputColumns)
 TEST_F(scrConfigPanel, WithoutAChoiceOkKeepsTheGroupsProtocol)
 {
     for (const int id : {7, 9}) {
-        settings.SetGroupProtocol(kGroup, id);
+        settings.SetGroupProtocol(kPanelGroup, id);
         const auto panel = OpenPanel();
         EXPECT_EQ(panel->ProtocolList()->currentIndex(), -1) << id;
         EXPECT_EQ(panel->ProtocolList()->count(), 2);
         panel->SetInterval(99);
         Click(*panel, 1);
-        EXPECT_EQ(settings.GetGroupProtocol(kGroup), id);
-        EXPECT_EQ(g_nScreenDelayTimer[kGroup], id == 7 ? 99 : 40) << id;
-        g_nScreenDelayTimer[kGroup] = 40;
+        EXPECT_EQ(settings.GetGroupProtocol(kPanelGroup), id);
+        EXPECT_EQ(g_nScreenDelayTimer[kPanelGroup], id == 7 ? 99 : 40) << id;
+        g_nScreenDelayTimer[kPanelGroup] = 40;
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(scrConfigPanel, WithoutAChoiceOkKeepsTheGroupsProtocol)
 // OK; Cancel leaves them.
 TEST_F(scrConfigPanel, UnlinkingTheMatrixClearsThePortsOfItsKindAtOkOnly)
 {
-    const std::vector<tagScreenColorEntry> before = context.links[kGroup];
+    const std::vector<tagScreenColorEntry> before = context.links[kPanelGroup];
     for (const bool ok : {false, true}) {
         const auto panel = OpenPanel();
         ClickRow(*panel, 2);
@@ -290,11 +290,11 @@ TEST_F(scrConfigPanel, UnlinkingTheMatrixClearsThePortsOfItsKindAtOkOnly)
         Click(*panel, 1694);
         EXPECT_FALSE(Item(*panel, 1695)->isEnabled());
         EXPECT_EQ(Rows(*panel)[1], (QStringList{"DVI1", "Y", "Y", "N", "", "2"}));
-        EXPECT_EQ(context.links[kGroup][0].nValues[2], 11) << "not before OK";
+        EXPECT_EQ(context.links[kPanelGroup][0].nValues[2], 11) << "not before OK";
         Click(*panel, ok ? 1 : 2);
         std::vector<int> digital;
         std::vector<int> composite;
-        for (const tagScreenColorEntry& e : context.links[kGroup]) {
+        for (const tagScreenColorEntry& e : context.links[kPanelGroup]) {
             digital.push_back(e.nValues[2]);
             composite.push_back(e.nValues[1]);
         }
@@ -329,7 +329,7 @@ TEST_F(scrConfigPanel, ThePortLinkWritesThePanelsScreensAtOnce)
     Click(*panel, 1695);
     ASSERT_EQ(panel->nPortLinks, 1);
     EXPECT_EQ(Rows(*panel)[1][4], QStringLiteral("2=12;3=33;"));
-    EXPECT_EQ(context.links[kGroup][2].nValues[2], 33);
+    EXPECT_EQ(context.links[kPanelGroup][2].nValues[2], 33);
 
     platform::DropProfileCache();
     const QString file = folder.Path() + "Controllers/3/Config/ScreenColor.ini";
@@ -347,7 +347,7 @@ TEST_F(scrConfigPanel, ThePortLinkWritesThePanelsScreensAtOnce)
         link.reject();
     };
     Click(*panel, 1695);
-    EXPECT_EQ(context.links[kGroup][1].nValues[2], 12);
+    EXPECT_EQ(context.links[kPanelGroup][1].nValues[2], 12);
 }
 
 // "选择": a protocol taken out of the offered ones leaves the panel's list with "ENABLE_%d" 0;
@@ -382,7 +382,7 @@ TEST_F(scrConfigPanel, TheProtocolChoiceWritesTheOptionsAndRefillsThePanel)
 
     std::map<int, tagScreenProtocol> table;
     CScreenProtocolOpt next;
-    next.SetTable(settings.LoadScreenOptions(table, kController));
+    next.SetTable(settings.LoadScreenOptions(table, kPanelController));
     ASSERT_EQ(next.OfferedList()->count(), 1);
     EXPECT_EQ(next.OfferedList()->item(0)->data(Qt::UserRole).toUInt(), 0x80000002u);
     EXPECT_EQ(next.WithheldList()->count(), 2);

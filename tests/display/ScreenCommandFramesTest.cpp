@@ -26,7 +26,7 @@ display::ScreenCellList Grid(int rows, int cols, std::initializer_list<std::arra
     return cells;
 }
 
-QString Hex(const ScreenFrame& frame)
+QString CommandHex(const ScreenFrame& frame)
 {
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size()))
                                    .toHex(' ')
@@ -40,7 +40,7 @@ QStringList Frames(int protocol, int a, int b, int value, const display::ScreenC
     EXPECT_EQ(expected, display::BuildCommandFrames(protocol, a, b, value, cells, &frames, nullptr));
     QStringList hex;
     for (const ScreenFrame& f : frames)
-        hex << Hex(f);
+        hex << CommandHex(f);
     return hex;
 }
 
@@ -102,7 +102,7 @@ TEST(screenCommandFrames, AScreenWithoutAOneByteNumberGetsNoFrame)
     std::vector<int> skipped;
     EXPECT_EQ(ScreenFramesResult::Built, display::BuildCommandFrames(1, 1, 1, 0, cells, &frames, &skipped));
     ASSERT_EQ(1u, frames.size());
-    EXPECT_EQ(QStringLiteral("D5 EE FF 01 01 A8"), Hex(frames[0]));
+    EXPECT_EQ(QStringLiteral("D5 EE FF 01 01 A8"), CommandHex(frames[0]));
     EXPECT_EQ(std::vector<int>{256}, skipped);
 }
 
@@ -113,7 +113,7 @@ TEST(screenCommandFrames, TheSenderPausesAfterEachPerScreenFrameInPostingOrder)
     CScreenFrameSender sender;
     sender.SetTransport([&](int wall, int protocol, const std::uint8_t* data, int count) {
         std::lock_guard<std::mutex> g(lock);
-        events << QStringLiteral("wall %1 protocol %2: %3").arg(wall).arg(protocol).arg(Hex(ScreenFrame(data, data + count)));
+        events << QStringLiteral("wall %1 protocol %2: %3").arg(wall).arg(protocol).arg(CommandHex(ScreenFrame(data, data + count)));
         return 1;
     });
     sender.SetSleeper([&](std::stop_token, unsigned ms) {

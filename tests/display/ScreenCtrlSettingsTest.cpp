@@ -22,7 +22,7 @@ using testsupport::TempFolder;
 namespace {
 
 const char* const kTableFile = "Controllers/Config/UserCustom.ini";
-constexpr int kController = 3;
+constexpr int kSettingsController = 3;
 
 // A program folder of its own, with its own log.
 class ScreenSettingsTest : public ::testing::Test {
@@ -46,11 +46,11 @@ protected:
     }
     QString ControllerFile(const char* name) const
     {
-        return folder.File(QString("Controllers/%1/Config/").arg(kController) + name);
+        return folder.File(QString("Controllers/%1/Config/").arg(kSettingsController) + name);
     }
     QByteArray ReadControllerFile(const char* name) const
     {
-        return folder.Read(QString("Controllers/%1/Config/").arg(kController) + name);
+        return folder.Read(QString("Controllers/%1/Config/").arg(kSettingsController) + name);
     }
     std::vector<int> Ids() const
     {
@@ -259,8 +259,8 @@ TEST_F(screenCtrlParam, WithoutAFileEveryLinkIsEnabledAndNoGroupHasAProtocol)
         settings.SetGroupProtocol(group, 9);
         settings.GetPowerLink(group) = tagScreenPowerLink{false, 7, 1};
     }
-    settings.LoadScreenCtrlParam(kController);
-    EXPECT_EQ(kController, settings.GetController());
+    settings.LoadScreenCtrlParam(kSettingsController);
+    EXPECT_EQ(kSettingsController, settings.GetController());
     for (int group = 0; group < kScreenGroups; ++group) {
         SCOPED_TRACE(group);
         EXPECT_EQ(0, settings.GetGroupProtocol(group));
@@ -273,11 +273,11 @@ TEST_F(screenCtrlParam, WithoutAFileEveryLinkIsEnabledAndNoGroupHasAProtocol)
 
 TEST_F(screenCtrlParam, TheFileGivesEachGroupItsProtocolAndLink)
 {
-    ASSERT_TRUE(folder.Write(QString("Controllers/%1/Config/ScreenCtrlParam.ini").arg(kController),
+    ASSERT_TRUE(folder.Write(QString("Controllers/%1/Config/ScreenCtrlParam.ini").arg(kSettingsController),
                              "[ScreenFactory]\r\nScr_group_1_select=12\r\nScr_group_3_select=7\r\n"
                              "[PowerOn/Off1]\r\nValid=0\r\nNetSelect=2\r\nLink_control_send=1\r\n"
                              "[PowerOn/Off2]\r\nValid=-1\r\n[PowerOn/Off4]\r\nValid=2\r\nNetSelect=0\r\n"));
-    settings.LoadScreenCtrlParam(kController);
+    settings.LoadScreenCtrlParam(kSettingsController);
     EXPECT_EQ((std::array<int, 4>{12, 0, 7, 0}), (std::array<int, 4>{settings.GetGroupProtocol(0), settings.GetGroupProtocol(1),
                                                                       settings.GetGroupProtocol(2), settings.GetGroupProtocol(3)}));
     struct Expected {
@@ -295,13 +295,13 @@ TEST_F(screenCtrlParam, TheFileGivesEachGroupItsProtocolAndLink)
 
 TEST_F(screenCtrlParam, SavingWritesTheLinksThenTheGroupsAndReadsBackEqual)
 {
-    settings.LoadScreenCtrlParam(kController);
+    settings.LoadScreenCtrlParam(kSettingsController);
     const tagScreenPowerLink links[kScreenGroups] = {{true, 1, 0}, {false, 4, 1}, {true, 0, 1}, {false, 1, 0}};
     for (int group = 0; group < kScreenGroups; ++group) {
         settings.GetPowerLink(group) = links[group];
         settings.SetGroupProtocol(group, 20 + group);
     }
-    ASSERT_TRUE(settings.SaveScreenCtrlParam(kController));
+    ASSERT_TRUE(settings.SaveScreenCtrlParam(kSettingsController));
 
     const QByteArray text = ReadControllerFile("ScreenCtrlParam.ini");
     qsizetype at = 0;
@@ -324,7 +324,7 @@ TEST_F(screenCtrlParam, SavingWritesTheLinksThenTheGroupsAndReadsBackEqual)
         settings.GetPowerLink(group) = tagScreenPowerLink{};
         settings.SetGroupProtocol(group, 0);
     }
-    settings.LoadScreenCtrlParam(kController);
+    settings.LoadScreenCtrlParam(kSettingsController);
     for (int group = 0; group < kScreenGroups; ++group) {
         SCOPED_TRACE(group);
         EXPECT_EQ(20 + group, settings.GetGroupProtocol(group));
@@ -338,15 +338,15 @@ TEST_F(screenCtrlParam, AFileThatCannotBeReadIsNotRewritten)
 {
     // A folder where the file should be: it exists and cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(ControllerFile("ScreenCtrlParam.ini")));
-    ASSERT_TRUE(folder.Write(QString("Controllers/%1/Config/ScreenCtrlParam.ini/kept").arg(kController), "x"));
-    EXPECT_FALSE(settings.SaveScreenCtrlParam(kController));
-    EXPECT_EQ("x", folder.Read(QString("Controllers/%1/Config/ScreenCtrlParam.ini/kept").arg(kController)));
+    ASSERT_TRUE(folder.Write(QString("Controllers/%1/Config/ScreenCtrlParam.ini/kept").arg(kSettingsController), "x"));
+    EXPECT_FALSE(settings.SaveScreenCtrlParam(kSettingsController));
+    EXPECT_EQ("x", folder.Read(QString("Controllers/%1/Config/ScreenCtrlParam.ini/kept").arg(kSettingsController)));
     EXPECT_TRUE(LogText().contains("ScreenCtrlParam.ini could not be written")) << LogText().toStdString();
 }
 
 TEST_F(screenCtrlParam, AGroupOutsideTheFourHasNoProtocolAndADisabledLink)
 {
-    settings.LoadScreenCtrlParam(kController);
+    settings.LoadScreenCtrlParam(kSettingsController);
     for (const int group : {-1, 4, 1000}) {
         SCOPED_TRACE(group);
         settings.SetGroupProtocol(group, 9);
@@ -365,10 +365,10 @@ TEST_F(screenOptions, OptionsApplyToTheTableAndOnlyOwnNamesAreWrittenBack)
 {
     WriteTable("[ScreenFactory]\r\n2=present\r\n3=present\r\n4=present\r\n");
     LoadTable();
-    ASSERT_TRUE(folder.Write(QString("Controllers/%1/Config/UserCustom.ini").arg(kController),
+    ASSERT_TRUE(folder.Write(QString("Controllers/%1/Config/UserCustom.ini").arg(kSettingsController),
                              "[OPT]\r\nENABLE_2=0\r\nSCREEN_NAME_2=AB\r\nSCREEN_NAME_3=Lobby wall\r\n"));
     std::map<int, tagScreenProtocol> copy;
-    settings.LoadScreenOptions(copy, kController);
+    settings.LoadScreenOptions(copy, kSettingsController);
     ASSERT_EQ(3u, copy.size());
     for (int slot = 0; slot < kScreenNameSlots; ++slot) {
         EXPECT_EQ("AB", copy.at(2).Name(slot)) << "a name of 2 characters is applied";
@@ -381,7 +381,7 @@ TEST_F(screenOptions, OptionsApplyToTheTableAndOnlyOwnNamesAreWrittenBack)
 
     copy.at(3).bEnable = 0;  // a caller's copy does not reach the store
     ASSERT_TRUE(QFile::remove(ControllerFile("UserCustom.ini")));
-    ASSERT_TRUE(settings.SaveScreenOptions(kController));
+    ASSERT_TRUE(settings.SaveScreenOptions(kSettingsController));
     const QString path = ControllerFile("UserCustom.ini");
     EXPECT_EQ(QStringList({"ENABLE_2", "ENABLE_3", "SCREEN_NAME_3", "ENABLE_4"}), platform::GetPrivateProfileKeyNames("OPT", path));
     EXPECT_EQ("0", platform::GetPrivateProfileString("OPT", "ENABLE_2", "", path));
@@ -394,13 +394,13 @@ TEST_F(screenOptions, AnOperatorNameReachesTheFileOnOneLineCutAtACharacterBounda
     WriteTable("[ScreenFactory]\r\n2=present\r\n3=present\r\n");
     LoadTable();
     std::map<int, tagScreenProtocol> copy;
-    settings.LoadScreenOptions(copy, kController);
+    settings.LoadScreenOptions(copy, kSettingsController);
     settings.FindProtocol(2)->SetName("North\r\n[3]\r\nSelect=9");
     // 62 characters, then a character of two UTF-16 units across the end of the 63-character slot.
     const QString longName = QString(62, QChar('w')) + QString::fromUtf8("😀") + "tail";
     settings.FindProtocol(3)->SetName(longName);
     EXPECT_EQ(longName, settings.FindProtocol(3)->ScreenName());
-    ASSERT_TRUE(settings.SaveScreenOptions(kController));
+    ASSERT_TRUE(settings.SaveScreenOptions(kSettingsController));
 
     const QString path = ControllerFile("UserCustom.ini");
     EXPECT_EQ(QStringList({"OPT"}), platform::GetPrivateProfileSectionNames(path));

@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-using display::tagScreenCell;
-
 namespace {
 
 struct Sent {
@@ -62,9 +60,9 @@ protected:
         const QMargins frame = wall->contentsMargins();
         wall->resize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
     }
-    const tagScreenCell& Cell(int row, int col) const
+    const display::tagScreenCell& Cell(int row, int col) const
     {
-        for (const tagScreenCell& cell : wall->GetScreens()) {
+        for (const display::tagScreenCell& cell : wall->GetScreens()) {
             if (cell.nRow == row && cell.nCol == col)
                 return cell;
         }
@@ -124,7 +122,7 @@ TEST_F(virtualWall, TheFittedGridDividesTheClientArea)
         ASSERT_EQ(c.width, client.Width());
         ASSERT_EQ(static_cast<size_t>(c.rows * c.columns), wall->GetScreens().size());
         int expectedId = 1;
-        for (const tagScreenCell& cell : wall->GetScreens()) {
+        for (const display::tagScreenCell& cell : wall->GetScreens()) {
             SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " cell " << cell.nRow << "," << cell.nCol);
             EXPECT_EQ(expectedId++, cell.nScreenId);
             EXPECT_EQ(client.left + c.colEdges[cell.nCol - 1], cell.rcScreen.left);
@@ -163,7 +161,7 @@ TEST_F(virtualWall, APressChoosesOneScreenAndADragChoosesTheBlock)
     QTest::mouseRelease(wall, Qt::LeftButton, {}, Centre(2, 3));
     EXPECT_EQ((std::array<int, 4>{1, 1, 2, 3}), Block());
     int chosen = 0;
-    for (const tagScreenCell& cell : wall->GetScreens())
+    for (const display::tagScreenCell& cell : wall->GetScreens())
         chosen += cell.IsChosen() ? 1 : 0;
     EXPECT_EQ(6, chosen);
     EXPECT_EQ(2, Cell(1, 1).nEndRow);

@@ -17,7 +17,7 @@ using namespace frametest;
 namespace {
 
 // A wall view that answers scene calls as the processor would.
-class RecordingView : public CFrameWallView {
+class CaptionRecordingView : public CFrameWallView {
 public:
     struct Call {
         int sceneId, bMessages, bRebuild, panel;
@@ -86,7 +86,7 @@ protected:
     }
 
     ScopedLayoutInputs inputs;
-    RecordingView view;
+    CaptionRecordingView view;
     RecordingScenes scenes;
     std::unique_ptr<CMainFrame> frame;
     int savedPanel = 0;
@@ -120,7 +120,7 @@ TEST_F(captionbar, ButtonsOfOneBankAreShownAndEachCallsItsScene)
             if (i >= c.buttons)
                 continue;
             ASSERT_EQ(size_t(i + 1), view.calls.size()) << c.deviceScenes << " button " << i;
-            const RecordingView::Call& call = view.calls.back();
+            const CaptionRecordingView::Call& call = view.calls.back();
             EXPECT_EQ(i + 1, call.sceneId);
             EXPECT_EQ(1, call.bMessages);
             EXPECT_EQ(1, call.bRebuild);

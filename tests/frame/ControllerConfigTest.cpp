@@ -266,7 +266,7 @@ TEST_F(controllerconfig, ThePreviewCardsGoBackToTheirDefaults)
 }
 
 // Records the scene operations the frame asks of the wall view.
-class RecordingView : public CFrameWallView {
+class ConfigRecordingView : public CFrameWallView {
 public:
     int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame) override
     {
@@ -299,7 +299,7 @@ TEST_F(controllerconfig, ScenePollingCallsTheSceneTheWayTheProcessorTypeTakesIt)
         {5, 11, "call 17 0 1 3 none"},
         {6, 0, QString()},
     };
-    RecordingView view;
+    ConfigRecordingView view;
     frame.SetActiveView(&view);
     for (const Case& c : cases) {
         g_nProcessorType = c.type;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kSettingFile[] = "Controllers/Config/setting.ini";
+const char kFrameSettingFile[] = "Controllers/Config/setting.ini";
 const char kTimingFile[] = "Controllers/Config/res/resolution.ini";
 const char kListFile[] = "Controllers/Config/MultiDevice.xml";
 
@@ -70,7 +70,7 @@ protected:
               const QByteArray& controllers = ControllerList(2, 4))
     {
         if (!setting.isNull()) {
-            ASSERT_TRUE(folder.Write(kSettingFile, setting));
+            ASSERT_TRUE(folder.Write(kFrameSettingFile, setting));
         }
         if (!timings.isNull()) {
             ASSERT_TRUE(folder.Write(kTimingFile, timings));

@@ -11,7 +11,6 @@
 #include "sources/SignalSourceTree.h"
 #include "support/FrameDialogFakes.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -71,12 +70,7 @@ protected:
     {
         UseSimController(4);
         m_frame->m_strControllerDir = CMainFrame::ControllerDir(1);
-        m_view->resize(1280, 800);
-        m_view->show();
-        QCoreApplication::processEvents();
-        m_view->OnInitialUpdate();
-        m_frame->InitialUpdateFrame();
-        ASSERT_EQ(Connect(), 1);
+        ASSERT_EQ(ShowWallAndConnect(), 1);
         ASSERT_NE(Tree().RootItem(), nullptr);
     }
 

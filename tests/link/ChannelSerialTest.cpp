@@ -21,7 +21,7 @@ namespace {
 using namespace channeltest;
 using std::chrono::milliseconds;
 
-constexpr int kCom = 5;
+constexpr int kSerialCom = 5;
 
 // Writes bytes to the line after a pause, from a thread of its own, one byte every gapMs
 // when gapMs is given.
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.ok());
-        pty.Map({kCom});
+        pty.Map({kSerialCom});
     }
     struct termios Line() const
     {
@@ -129,15 +129,15 @@ TEST_F(channel_serial, LineFollowsEachCallsArgumentOrder)
         InspectablePort port;
         const std::string call = c.call;
         if (call == "channel") {
-            ASSERT_EQ(1, ch.OpenSerialEx(kCom, c.baud, c.parity, c.dataBits, c.stopBits));
+            ASSERT_EQ(1, ch.OpenSerialEx(kSerialCom, c.baud, c.parity, c.dataBits, c.stopBits));
         } else if (call == "framing") {
             tagCOMFraming framing;
             framing.nDataBits = c.dataBits;
             framing.nStopBits = c.stopBits;
             framing.nParity = c.parity;
-            ASSERT_EQ(1, ch.OpenSerialEx(kCom, c.baud, framing.nParity, framing.nDataBits, framing.nStopBits));
+            ASSERT_EQ(1, ch.OpenSerialEx(kSerialCom, c.baud, framing.nParity, framing.nDataBits, framing.nStopBits));
         } else {
-            ASSERT_TRUE(port.OpenEx(kCom, c.baud, c.dataBits, c.parity, c.stopBits));
+            ASSERT_TRUE(port.OpenEx(kSerialCom, c.baud, c.dataBits, c.parity, c.stopBits));
             EXPECT_EQ(c.size, port.lineSettings().c_cflag & CSIZE);
             EXPECT_EQ(c.parityOn, (port.lineSettings().c_cflag & PARENB) != 0);
         }
@@ -160,13 +160,13 @@ TEST_F(channel_serial, FramingRecordDefaultsToEightNoneOne)
     EXPECT_EQ(0, framing.nParity);
     CNetCommucate ch;
     ch.SetMode(1);
-    EXPECT_EQ(1, ch.OpenSerialEx(kCom, 9600, framing.nParity, framing.nDataBits, framing.nStopBits));
+    EXPECT_EQ(1, ch.OpenSerialEx(kSerialCom, 9600, framing.nParity, framing.nDataBits, framing.nStopBits));
 }
 
 TEST_F(channel_serial, LineSettingsOutsideTheTables)
 {
     CnComm port;
-    ASSERT_TRUE(port.OpenEx(kCom, 9600, 8, 1, 1));
+    ASSERT_TRUE(port.OpenEx(kSerialCom, 9600, 8, 1, 1));
     EXPECT_TRUE(port.SetLineState(9600, 8, 3, 1));  // parity 3 keeps odd parity
     EXPECT_TRUE(Line().c_cflag & PARODD);
     EXPECT_FALSE(port.SetLineState(9600, 9, 0, 1));
@@ -177,19 +177,19 @@ TEST_F(channel_serial, LineSettingsOutsideTheTables)
     port.Close();
     CNetCommucate ch;
     ch.SetMode(1);
-    EXPECT_EQ(0, ch.OpenSerialEx(kCom, 9600, 0, 9, 1));
+    EXPECT_EQ(0, ch.OpenSerialEx(kSerialCom, 9600, 0, 9, 1));
     CNetCommucate other;
     other.SetMode(1);
-    EXPECT_EQ(0, other.OpenSerial(kCom, 9600, 3));
+    EXPECT_EQ(0, other.OpenSerial(kSerialCom, 9600, 3));
     EXPECT_EQ(1, ch.Close());
-    EXPECT_EQ(1, other.OpenSerial(kCom, 9600, 3));
+    EXPECT_EQ(1, other.OpenSerial(kSerialCom, 9600, 3));
 }
 
 TEST_F(channel_serial, ExchangeBothWays)
 {
     CNetCommucate ch;
     ch.SetMode(1);
-    ASSERT_EQ(1, ch.OpenSerial(kCom, 115200, 3));
+    ASSERT_EQ(1, ch.OpenSerial(kSerialCom, 115200, 3));
     EXPECT_EQ(6, ch.SendData("hello\n", 6, 3));
     EXPECT_EQ(QByteArray("hello\n"), ReadFor(pty.master(), 6, 1000));  // no translation on the way
     ASSERT_TRUE(WriteAll(pty.master(), QByteArray("world\r\n\x03", 8)));
@@ -200,7 +200,7 @@ TEST_F(channel_serial, ReadEndsOnAFullBufferOnAGapOrOnSilence)
 {
     CNetCommucate ch;
     ch.SetMode(1);
-    ASSERT_EQ(1, ch.OpenSerial(kCom, 9600, 3));
+    ASSERT_EQ(1, ch.OpenSerial(kSerialCom, 9600, 3));
 
     ASSERT_TRUE(WriteAll(pty.master(), "0123456789"));
     EXPECT_EQ("0123", Read(ch, 4));
@@ -246,11 +246,11 @@ TEST_F(channel_serial, ChannelTimeoutsReachOnlyAnOpenPort)
         ch.SetMode(1);
         if (c.before)
             ch.SetTimeouts(3000, 900, 3000);
-        ASSERT_EQ(1, ch.OpenSerial(kCom, 9600, 3));
+        ASSERT_EQ(1, ch.OpenSerial(kSerialCom, 9600, 3));
         if (c.after)
             ch.SetTimeouts(3000, 900, 3000);
         if (c.reopen) {
-            ASSERT_EQ(1, ch.OpenSerial(kCom, 9600, 3));  // closes first
+            ASSERT_EQ(1, ch.OpenSerial(kSerialCom, 9600, 3));  // closes first
         }
         ASSERT_TRUE(WriteAll(pty.master(), "abc"));
         std::string got;
@@ -270,13 +270,13 @@ TEST_F(channel_serial, PortInUseCannotBeOpenedAgain)
     CNetCommucate first, second;
     first.SetMode(1);
     second.SetMode(1);
-    ASSERT_EQ(1, first.OpenSerial(kCom, 9600, 3));
-    EXPECT_EQ(0, second.OpenSerial(kCom, 9600, 3));
+    ASSERT_EQ(1, first.OpenSerial(kSerialCom, 9600, 3));
+    EXPECT_EQ(0, second.OpenSerial(kSerialCom, 9600, 3));
     char buf[4];
     EXPECT_EQ(-1, second.ReadData(buf, sizeof buf, 3));
     EXPECT_EQ(0, second.SendData("x", 1, 3));
     EXPECT_EQ(1, first.Close());
-    EXPECT_EQ(1, second.OpenSerial(kCom, 9600, 3));
+    EXPECT_EQ(1, second.OpenSerial(kSerialCom, 9600, 3));
 }
 
 TEST_F(channel_serial, MissingDeviceFails)
@@ -305,7 +305,7 @@ TEST_F(channel_serial, ClosedPortRefusesEverything)
 TEST_F(channel_serial, WriteGivesUpAfterItsTotalTime)
 {
     CnComm port;
-    ASSERT_TRUE(port.Open(kCom, 9600));
+    ASSERT_TRUE(port.Open(kSerialCom, 9600));
     COMMTIMEOUTS t;
     t.WriteTotalTimeoutConstant = 100;
     ASSERT_TRUE(port.SetTimeouts(t));
@@ -320,7 +320,7 @@ TEST_F(channel_serial, ACommandWrittenJustBeforeTheCloseStillArrives)
 {
     // A matrix command sender closes its port right after the write; the other side reads later.
     CnComm port;
-    ASSERT_TRUE(port.Open(kCom, 9600));
+    ASSERT_TRUE(port.Open(kSerialCom, 9600));
     ASSERT_EQ(port.Write("02,90,07", 8), 8);
     ASSERT_TRUE(port.Close());
     EXPECT_EQ(ReadFor(pty.master(), 8, 2000), QByteArray("02,90,07"));
@@ -330,7 +330,7 @@ TEST_F(channel_serial, ReadAfterTheOtherSideHungUpFails)
 {
     CNetCommucate ch;
     ch.SetMode(1);
-    ASSERT_EQ(1, ch.OpenSerial(kCom, 9600, 3));
+    ASSERT_EQ(1, ch.OpenSerial(kSerialCom, 9600, 3));
     ASSERT_TRUE(WriteAll(pty.master(), "abc"));
     pty.CloseMaster();
     char buf[16];
@@ -352,7 +352,7 @@ protected:
 TEST_F(channel_serial, LineErrorDropsWhatCameInAndTheWriteStillGoesOut)
 {
     ScriptedErrorPort port;
-    ASSERT_TRUE(port.Open(kCom, 9600));
+    ASSERT_TRUE(port.Open(kSerialCom, 9600));
     ASSERT_TRUE(WriteAll(pty.master(), "garbled"));
     std::this_thread::sleep_for(milliseconds(50));  // let it reach the port's input
 

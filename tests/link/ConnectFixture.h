@@ -19,6 +19,7 @@
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -251,6 +252,19 @@ protected:
         theApp.m_LockWinTable.Clear();
         g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
         ConnectTest::TearDown();
+    }
+
+    // As in the program, the wall view is shown (1280 x 800) and has had its first update before
+    // the operator connects: the connect lays the wall out for the screens the processor reports.
+    // The connect's result.
+    int ShowWallAndConnect()
+    {
+        m_view->resize(1280, 800);
+        m_view->show();
+        QCoreApplication::processEvents();
+        m_view->OnInitialUpdate();
+        m_frame->InitialUpdateFrame();
+        return Connect();
     }
 
     std::unique_ptr<CExampleView> m_view;

@@ -27,8 +27,6 @@ using Call = testsupport::MatrixDriverFake::Call;
 
 namespace {
 
-const char kRouteFile[] = "Controllers/1/Config/Matrix-Route.xml";
-
 // Matrices 1 to 6 of one factory: 1 plug-in, 2 plug-in on the loop-out, 3 templates, 4 the SDI
 // matrix processor, 5 the MIX one, 6 not in use. Each has 16 outputs and protocol 7.
 class MatrixSwitchingFixture : public ::testing::Test {

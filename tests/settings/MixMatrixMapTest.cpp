@@ -35,9 +35,9 @@ tagSourceRecord Source(int channel, int type, uint8_t mask = 0)
 
 // Inputs 1 (HDMI), 3 (a quad input with its quarters and a mode 5) and 4 (audio) belong to the
 // controller; the list also shows input 7, which the controller does not have.
-class TestContext : public IMixMatrixChanMapContext {
+class MixMapContext : public IMixMatrixChanMapContext {
 public:
-    TestContext()
+    MixMapContext()
     {
         sources = {Source(1, 2), Source(3, 9, 0x1), Source(4, 13)};
         map = {{1, 1, 0}, {2, 3, 2}};
@@ -128,7 +128,7 @@ protected:
     testsupport::SimProcess m_sim;
     std::unique_ptr<settingstest::ProcessorLink> m_link;
     testsupport::PromptRecorder m_prompts;
-    TestContext m_context;
+    MixMapContext m_context;
 };
 
 TEST_F(mix_matrix_map, RowsAreAddedAndReplacedOnlyForInputsOfTheController)

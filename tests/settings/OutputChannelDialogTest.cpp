@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace outputchanneldialogtest {
 
 enum Id {
     kTrackbar = 1185,
@@ -242,4 +243,4 @@ TEST_F(output_channel_dialog, NothingIsSentWithoutTheSdiEntryOrForATimingNoOutpu
     EXPECT_EQ(1024, SimOutput(3).value("width").toInt());
 }
 
-}  // namespace
+}  // namespace outputchanneldialogtest

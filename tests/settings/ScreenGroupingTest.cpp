@@ -19,7 +19,7 @@ tagUserInfo User(const char16_t* name, int type)
     return user;
 }
 
-class TestContext : public ICombGroupContext {
+class GroupingContext : public ICombGroupContext {
 public:
     tagPanelConfig FirstPanel() const override { return panel; }
     std::vector<tagUserInfo> Users() const override { return users; }
@@ -59,7 +59,7 @@ protected:
         return rows;
     }
 
-    TestContext m_context;
+    GroupingContext m_context;
     testsupport::PromptRecorder m_prompts;
 };
 

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace testwindowstest {
 
 using Windows = std::vector<std::vector<int>>;
 
@@ -275,4 +276,4 @@ TEST_F(test_windows_dialog, WithoutInputsThereIsNoRun)
     EXPECT_FALSE(dialog->OnRun());
 }
 
-}  // namespace
+}  // namespace testwindowstest

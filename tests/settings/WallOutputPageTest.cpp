@@ -13,10 +13,10 @@ using settingstest::kGroupScenesDate;
 using settingstest::kVersion160;
 
 constexpr int kDvi = 1805;
-constexpr int kSdi = 1806;
+constexpr int kWallSdi = 1806;
 constexpr int kInterlace = 1807;
 constexpr int kHigh = 1808;
-constexpr int kTrackbar = 1185;
+constexpr int kWallTrackbar = 1185;
 constexpr int kAdvanced = 1196;
 constexpr int kRows = 1187;
 constexpr int kCols = 1189;
@@ -49,7 +49,7 @@ protected:
             *timing = t;
         return result;
     }
-    static int Position(const CControlSettingOutput& page) { return Item<QSlider>(page, kTrackbar)->value(); }
+    static int Position(const CControlSettingOutput& page) { return Item<QSlider>(page, kWallTrackbar)->value(); }
 };
 
 TEST_F(wall_output_page, TheGridMustFitTwentyRowsFiftyColumnsAndAHundredFortyFourScreens)
@@ -182,13 +182,13 @@ TEST_F(wall_output_page, TypingAnLedSizeSetsTheGridFromTheEntrysUnitSize)
     EXPECT_EQ("3", Text(*page, kRows));
 
     // Moving the trackbar recomputes the grid with the new entry (1280 x 720).
-    Item<QSlider>(*page, kTrackbar)->setValue(1);
+    Item<QSlider>(*page, kWallTrackbar)->setValue(1);
     EXPECT_EQ("40", Text(*page, kCols));
     EXPECT_EQ("4", Text(*page, kRows));
 
     // An entry of width 0 (SDI id 1) leaves the grid as it is.
-    Item<QAbstractButton>(*page, kSdi)->click();
-    Item<QSlider>(*page, kTrackbar)->setValue(1);
+    Item<QAbstractButton>(*page, kWallSdi)->click();
+    Item<QSlider>(*page, kWallTrackbar)->setValue(1);
     ASSERT_EQ("0*0P@25", page->ResolutionText());
     Type(*page, kLedWidth, "7000");
     EXPECT_EQ("40", Text(*page, kCols));
@@ -219,14 +219,14 @@ TEST_F(wall_output_page, ChangingTheOutputTypeStartsItsTableAtIdZero)
 {
     auto page = OpenPage(0, SplicedRecord());
     ASSERT_EQ(3, Position(*page));
-    Item<QAbstractButton>(*page, kSdi)->click();
+    Item<QAbstractButton>(*page, kWallSdi)->click();
     EXPECT_EQ(1, page->m_nOutputType);
     EXPECT_EQ(0, Position(*page));
     EXPECT_FALSE(Item(*page, kAdvanced)->isEnabled());
     EXPECT_EQ("1920*1080I@30", page->ResolutionText()) << "SDI follows the entry's interlace flag";
 
-    Item<QSlider>(*page, kTrackbar)->setValue(1);
-    Item<QAbstractButton>(*page, kSdi)->click();
+    Item<QSlider>(*page, kWallTrackbar)->setValue(1);
+    Item<QAbstractButton>(*page, kWallSdi)->click();
     EXPECT_EQ(1, Position(*page)) << "the current type's radio changes nothing";
 
     // The interlaced output shows every entry as interlaced; DVI and high never.
@@ -235,7 +235,7 @@ TEST_F(wall_output_page, ChangingTheOutputTypeStartsItsTableAtIdZero)
     EXPECT_TRUE(Item(*page, kAdvanced)->isEnabled());
     Item<QAbstractButton>(*page, kHigh)->click();
     EXPECT_EQ("1920*2160P@60", page->ResolutionText());
-    EXPECT_EQ(2, Item<QSlider>(*page, kTrackbar)->maximum());
+    EXPECT_EQ(2, Item<QSlider>(*page, kWallTrackbar)->maximum());
     tagPanelConfig r;
     ASSERT_EQ(1, Read(*page, &r));
     EXPECT_EQ(3, r.nOutputType);
@@ -315,7 +315,7 @@ TEST_F(wall_output_page, WithoutIndependentMonitorsTheBankControlsAreHidden)
 TEST_F(wall_output_page, ATableWithASkippedIdIsReachableToItsLastIdAndTheGapGivesNoTiming)
 {
     auto page = OpenPage(0, SplicedRecord());
-    QSlider* trackbar = Item<QSlider>(*page, kTrackbar);
+    QSlider* trackbar = Item<QSlider>(*page, kWallTrackbar);
     EXPECT_EQ(4, trackbar->maximum()) << "the custom normal table ends with id 4";
     trackbar->setValue(4);
     EXPECT_EQ("1920*1080P@50", page->ResolutionText());

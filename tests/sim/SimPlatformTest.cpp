@@ -10,9 +10,10 @@
 
 using testsupport::SimProcess;
 using testsupport::SimScenario;
-namespace wire = clientsdk::wire;
+namespace sdkwire = clientsdk::wire;
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace simplatformtest {
 
 // Sends one message and reads the answer: {"seq", "result", ...}, or an empty object.
 QJsonObject Exchange(QTcpSocket& socket, const std::string& bytes)
@@ -23,9 +24,9 @@ QJsonObject Exchange(QTcpSocket& socket, const std::string& bytes)
     for (int i = 0; i < 50; ++i) {
         std::string payload;
         size_t consumed = 0;
-        if (wire::CutFrame(got, &payload, &consumed) == wire::Cut::Ok) {
+        if (sdkwire::CutFrame(got, &payload, &consumed) == sdkwire::Cut::Ok) {
             QJsonObject answer;
-            wire::ParseObject(payload, &answer);
+            sdkwire::ParseObject(payload, &answer);
             return answer;
         }
         if (socket.waitForReadyRead(100) || socket.bytesAvailable() > 0)
@@ -33,8 +34,6 @@ QJsonObject Exchange(QTcpSocket& socket, const std::string& bytes)
     }
     return {};
 }
-
-}  // namespace
 
 class platform : public ::testing::Test {
 protected:
@@ -52,12 +51,12 @@ TEST_F(platform, RequestsItCannotUseAreAnsweredWithTheirSequence)
         std::string message;
         int seq, result;
     } const cases[] = {
-        {"no JSON", wire::Frame("not json"), 0, -4},
-        {"unknown call", wire::Frame(R"({"seq":5,"call":"client_nothing"})"), 5, -4},
-        {"no call", wire::Frame(R"({"seq":6})"), 6, -4},
-        {"call before the login", wire::Frame(R"({"seq":7,"call":"client_get_cardlist","device":"P-001"})"), 7, -2},
-        {"proof without a login", wire::Frame(R"({"seq":8,"call":"client_login_proof","scram":"c=biws,r=x,p=eA=="})"), 8, -4},
-        {"login that is no exchange", wire::Frame(R"({"seq":9,"call":"client_login","scram":"hello"})"), 9, -4},
+        {"no JSON", sdkwire::Frame("not json"), 0, -4},
+        {"unknown call", sdkwire::Frame(R"({"seq":5,"call":"client_nothing"})"), 5, -4},
+        {"no call", sdkwire::Frame(R"({"seq":6})"), 6, -4},
+        {"call before the login", sdkwire::Frame(R"({"seq":7,"call":"client_get_cardlist","device":"P-001"})"), 7, -2},
+        {"proof without a login", sdkwire::Frame(R"({"seq":8,"call":"client_login_proof","scram":"c=biws,r=x,p=eA=="})"), 8, -4},
+        {"login that is no exchange", sdkwire::Frame(R"({"seq":9,"call":"client_login","scram":"hello"})"), 9, -4},
     };
     for (const Case& c : cases) {
         const QJsonObject answer = Exchange(socket, c.message);
@@ -126,3 +125,5 @@ TEST_F(platform, StateShowsAccountsWithoutTheirPasswords)
     EXPECT_FALSE(windows.value(QStringLiteral("ok")).toBool());
     EXPECT_FALSE(m_sim.Control(QStringLiteral("platform windows P-001 4")).value(QStringLiteral("ok")).toBool());
 }
+
+}  // namespace simplatformtest

@@ -20,7 +20,7 @@ using testsupport::WaitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kPlugInWaitMs = 5000;
 
 class PlugInRoles : public ::testing::Test {
 protected:
@@ -51,11 +51,11 @@ protected:
     {
         if (m_matrix.state() != QAbstractSocket::ConnectedState) {
             m_matrix.connectToHost(QStringLiteral("127.0.0.1"), m_sim.TcpPort(QStringLiteral("matrixSwitcher")));
-            if (!m_matrix.waitForConnected(kWaitMs))
+            if (!m_matrix.waitForConnected(kPlugInWaitMs))
                 return {};
         }
         m_matrix.write(line + "\r\n");
-        QDeadlineTimer deadline(kWaitMs);
+        QDeadlineTimer deadline(kPlugInWaitMs);
         while (!m_matrix.canReadLine() && m_matrix.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
         }
         return m_matrix.readLine().trimmed();
@@ -110,7 +110,7 @@ TEST_F(matrixSwitcher, UdpAnswersTheSenderAndFaultsRefuse)
     ASSERT_TRUE(udp.bind(QHostAddress::LocalHost, 0));
     udp.writeDatagram("P7 A3 SW 2 7\r\n", QHostAddress::LocalHost,
                       static_cast<quint16>(m_sim.UdpPort(QStringLiteral("matrixSwitcher"))));
-    ASSERT_TRUE(udp.waitForReadyRead(kWaitMs));
+    ASSERT_TRUE(udp.waitForReadyRead(kPlugInWaitMs));
     EXPECT_EQ(udp.receiveDatagram().data(), QByteArray("OK\r\n"));
     EXPECT_EQ(m_sim.Crosspoint(3, 7), 2);
 
@@ -134,7 +134,7 @@ TEST_F(screenWall, EachGroupKeepsItsFramesAndTellsThePlugInsCallsApart)
     const std::string call = deviceex::wire::ScreenCall("POWER 37 ON");
     QTcpSocket group2;
     group2.connectToHost(QStringLiteral("127.0.0.1"), m_sim.TcpPort(QStringLiteral("screenWall/2")));
-    ASSERT_TRUE(group2.waitForConnected(kWaitMs));
+    ASSERT_TRUE(group2.waitForConnected(kPlugInWaitMs));
     group2.write(raw + QByteArray::fromStdString(call));
     group2.flush();
     ASSERT_TRUE(WaitUntil([&] { return !m_sim.ScreenCalls(2).isEmpty(); }));
@@ -167,10 +167,10 @@ protected:
     {
         QTcpSocket link;
         link.connectToHost(QStringLiteral("127.0.0.1"), m_sim.TcpPort(QStringLiteral("matrixSwitcher")));
-        ASSERT_TRUE(link.waitForConnected(kWaitMs));
+        ASSERT_TRUE(link.waitForConnected(kPlugInWaitMs));
         for (const QByteArray& piece : pieces) {
             link.write(piece);
-            link.waitForBytesWritten(kWaitMs);
+            link.waitForBytesWritten(kPlugInWaitMs);
         }
         link.disconnectFromHost();
     }

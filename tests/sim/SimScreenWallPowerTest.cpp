@@ -14,7 +14,7 @@ using testsupport::SimScenario;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kPowerWaitMs = 5000;
 
 class screenWallPower : public ::testing::Test {
 protected:
@@ -25,11 +25,11 @@ protected:
     {
         if (m_group.state() != QAbstractSocket::ConnectedState) {
             m_group.connectToHost(QStringLiteral("127.0.0.1"), m_sim.TcpPort(QStringLiteral("screenWall/1")));
-            if (!m_group.waitForConnected(kWaitMs))
+            if (!m_group.waitForConnected(kPowerWaitMs))
                 return {};
         }
         m_group.write(QByteArray::fromStdString(call));
-        QDeadlineTimer deadline(kWaitMs);
+        QDeadlineTimer deadline(kPowerWaitMs);
         while (!m_group.canReadLine() && m_group.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
         }
         return m_group.readLine().trimmed();

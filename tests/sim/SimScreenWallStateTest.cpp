@@ -16,7 +16,7 @@ using testsupport::SimScenario;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kStateWaitMs = 5000;
 
 class screenWallState : public ::testing::Test {
 protected:
@@ -27,11 +27,11 @@ protected:
     {
         if (m_group.state() != QAbstractSocket::ConnectedState) {
             m_group.connectToHost(QStringLiteral("127.0.0.1"), m_sim.TcpPort(QStringLiteral("screenWall/1")));
-            if (!m_group.waitForConnected(kWaitMs))
+            if (!m_group.waitForConnected(kStateWaitMs))
                 return {};
         }
         m_group.write(QByteArray::fromStdString(deviceex::wire::ScreenCall(text)));
-        QDeadlineTimer deadline(kWaitMs);
+        QDeadlineTimer deadline(kStateWaitMs);
         while (!m_group.canReadLine() && m_group.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
         }
         return m_group.readLine().trimmed();

@@ -29,7 +29,7 @@
 
 namespace {
 
-tagSourceRecord Input(int id, int type)
+tagSourceRecord CardInput(int id, int type)
 {
     tagSourceRecord record;
     record.nSlotId = id;
@@ -174,12 +174,12 @@ TEST_F(cardPanelPorts, EachCardTypeGetsItsConnectorsInItsSlot)
     };
     const Case inputs[] = {
         {"one port per channel, row by channel",
-         {Input(1, 2), Input(6, 2), Input(8, 4)},
+         {CardInput(1, 2), CardInput(6, 2), CardInput(8, 4)},
          {{1, 6, 120, 2}, {6, 56, 200, 2}, {8, 56, 360, 4}}},
-        {"second face", {Input(73, 2), Input(144, 1)}, {{73, 6, 120, 2}, {144, 856, 360, 1}}},
-        {"two connectors per four channels", {Input(1, 9), Input(2, 9), Input(3, 9), Input(4, 9)},
+        {"second face", {CardInput(73, 2), CardInput(144, 1)}, {{73, 6, 120, 2}, {144, 856, 360, 1}}},
+        {"two connectors per four channels", {CardInput(1, 9), CardInput(2, 9), CardInput(3, 9), CardInput(4, 9)},
          {{1, 6, 120, 9}, {3, 6, 280, 9}}},
-        {"audio card from three channels back", {Input(9, 13), Input(10, 13)}, {{9, 56, 120, 13}, {9, 56, 280, 13}}},
+        {"audio card from three channels back", {CardInput(9, 13), CardInput(10, 13)}, {{9, 56, 120, 13}, {9, 56, 280, 13}}},
         {"none", {}, {}},
     };
     for (const Case& c : inputs)
@@ -227,9 +227,9 @@ TEST_F(cardPanelPorts, ClicksHitTheConnectorOfTheShownFaceOnly)
 
 TEST_F(cardPanelClicks, FacesSidesAndThePopupsBesideTheConnector)
 {
-    auto panel = OpenPanel({Input(1, 2), Input(2, 2), Input(5, 1), Input(9, 4), Input(10, 4), Input(13, 9),
-                            Input(15, 9), Input(17, 3), Input(21, 14), Input(23, 14), Input(25, 15), Input(29, 12),
-                            Input(33, 10), Input(37, 16), Input(41, 6), Input(73, 2)},
+    auto panel = OpenPanel({CardInput(1, 2), CardInput(2, 2), CardInput(5, 1), CardInput(9, 4), CardInput(10, 4), CardInput(13, 9),
+                            CardInput(15, 9), CardInput(17, 3), CardInput(21, 14), CardInput(23, 14), CardInput(25, 15), CardInput(29, 12),
+                            CardInput(33, 10), CardInput(37, 16), CardInput(41, 6), CardInput(73, 2)},
                            Outputs({{2, 7}, {3, 7}, {4, 18}}), 4, 0);
     CCardPanel& drawing = *panel->Drawing();
     EXPECT_EQ(drawing.SlotNumbers().front(), 1);
@@ -272,10 +272,10 @@ TEST_F(cardPanelClicks, FacesSidesAndThePopupsBesideTheConnector)
 TEST_F(cardPanelClicks, TheUpperPlatformShowsInputsOnly)
 {
     theApp.g_PlatformLogin.nEnable = 1;
-    auto platform = OpenPanel({Input(1, 2)}, Outputs({{3, 7}}), 4, 0);
+    auto platform = OpenPanel({CardInput(1, 2)}, Outputs({{3, 7}}), 4, 0);
     EXPECT_FALSE(Item<QPushButton>(*platform, 1766)->isEnabled());
     theApp.g_PlatformLogin.nEnable = 0;
-    auto direct = OpenPanel({Input(1, 2)}, Outputs({{3, 7}}), 4, 0);
+    auto direct = OpenPanel({CardInput(1, 2)}, Outputs({{3, 7}}), 4, 0);
     EXPECT_TRUE(Item<QPushButton>(*direct, 1766)->isEnabled());
 }
 

@@ -34,7 +34,8 @@
 #include <cwchar>
 #include <memory>
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace cardtypedialogstest {
 
 template <class T = QLineEdit>
 T* Item(const QWidget& d, int id)
@@ -260,8 +261,6 @@ protected:
 };
 
 class ipCardDialog : public IpCardFixture {};
-
-}  // namespace
 
 TEST_F(ipCardDialog, OpensCompactAndAdvancedTogglesTheAddressPart)
 {
@@ -537,3 +536,5 @@ TEST_F(ipCardDialog, TheUrlListShowsTheCardTableAndARowDroppedOnAnEditFillsIt)
     EXPECT_EQ(Urls(4), (QStringList{"rtsp://10.0.0.50/main", "rtsp://t/4-0", "", "rtsp://10.0.0.53/sub"}));
     EXPECT_TRUE(Url(7)->text().isEmpty());
 }
+
+}  // namespace cardtypedialogstest

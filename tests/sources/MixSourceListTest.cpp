@@ -12,7 +12,7 @@
 
 namespace {
 
-tagSourceRecord Record(int channel, int type, int valid)
+tagSourceRecord MixListRecord(int channel, int type, int valid)
 {
     tagSourceRecord r;
     r.nSlotId = channel;
@@ -38,7 +38,7 @@ TEST(mix_source_list, TheCurrentControllersInputsUnderItsOwnNames)
         // A processor type is set: the list asked for gives way to the current controller's.
         g_nProcessorType = 5;
         // Input 4 (type 5, even) is the second half of input 3's pair; input 6 (type 8) has no signal.
-        frame.m_vecSources[0] = {Record(3, 2, 1), Record(4, 5, 1), Record(6, 8, 0), Record(7, 1, 0), Record(8, 30, 1)};
+        frame.m_vecSources[0] = {MixListRecord(3, 2, 1), MixListRecord(4, 5, 1), MixListRecord(6, 8, 0), MixListRecord(7, 1, 0), MixListRecord(8, 30, 1)};
         CSignalSourceMixMatrixTree tree;
         tree.SetDefaultContext(MakeFrameSourceTreeContext(&frame));
         tree.FillTree(2);

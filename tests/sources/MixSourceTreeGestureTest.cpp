@@ -15,13 +15,14 @@
 
 #include <tuple>
 
-using namespace sourcetest;
+using sourcetest::Mode;
+using sourcetest::Record;
 
 namespace {
 
 using Request = std::tuple<int, int, QString, int, QString, int>;
 
-class RecordingWall : public CFrameWallView {
+class GestureRecordingWall : public CFrameWallView {
 public:
     using CFrameWallView::CFrameWallView;
     std::vector<Request> drops;
@@ -92,7 +93,7 @@ protected:
     CSourceTreeContext ctx;
     CWallViewContext wallContext;
     CWallPaintContext paint;
-    RecordingWall wall{nullptr, &wallContext};
+    GestureRecordingWall wall{nullptr, &wallContext};
     CViewSourceWall sourceWall{&wall};
     QWidget host;
     CSignalSourceMixMatrixTree tree;

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+// A named namespace, not an anonymous one: the fixture names it brings in stay out of the other
+// test files compiled in one unity group with this one.
+namespace monitortreetest {
 
 using namespace monitortest;
 using testsupport::ModalScript;
@@ -298,4 +300,4 @@ TEST_F(monitorTreeDrag, ADoubleClickFillsTheHighlightedMonitorElseTheSelectedWin
               (std::vector<QString>{"OnHighlightedMonitor 2 4 9", "DropMatrixInput 1 2 11 4 1", "Repaint"}));
 }
 
-}  // namespace
+}  // namespace monitortreetest

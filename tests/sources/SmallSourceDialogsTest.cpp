@@ -25,16 +25,16 @@
 namespace {
 
 template <class T = QLineEdit>
-T* Item(const QWidget& d, int id)
+T* DialogItem(const QWidget& d, int id)
 {
     T* w = qobject_cast<T*>(d.findChild<QWidget*>(QStringLiteral("id%1").arg(id)));
     EXPECT_NE(nullptr, w) << "control " << id;
     return w;
 }
 
-void Click(const QWidget& d, int id)
+void ClickItem(const QWidget& d, int id)
 {
-    Item<QPushButton>(d, id)->click();
+    DialogItem<QPushButton>(d, id)->click();
 }
 
 class windowConfigDialog : public ::testing::Test {
@@ -93,14 +93,14 @@ protected:
     }
     static std::vector<QString> Shown(const QDialog& d)
     {
-        return {Item(d, 1200)->text(), Item(d, 1201)->text(), Item(d, 1203)->text(), Item(d, 1202)->text()};
+        return {DialogItem(d, 1200)->text(), DialogItem(d, 1201)->text(), DialogItem(d, 1203)->text(), DialogItem(d, 1202)->text()};
     }
     static void Enter(const QDialog& d, int hStart, int hWidth, int vStart, int vHeight)
     {
-        Item(d, 1200)->setText(QString::number(hStart));
-        Item(d, 1201)->setText(QString::number(hWidth));
-        Item(d, 1203)->setText(QString::number(vStart));
-        Item(d, 1202)->setText(QString::number(vHeight));
+        DialogItem(d, 1200)->setText(QString::number(hStart));
+        DialogItem(d, 1201)->setText(QString::number(hWidth));
+        DialogItem(d, 1203)->setText(QString::number(vStart));
+        DialogItem(d, 1202)->setText(QString::number(vHeight));
     }
 
     testsupport::SimProcess m_sim;
@@ -117,27 +117,27 @@ TEST_F(windowConfigDialog, OkStoresAndWritesTheFileCancelWritesNothing)
 {
     {
         CWindowConfig dialog;
-        EXPECT_EQ("16", Item(dialog, 2097)->text());
-        EXPECT_EQ("30", Item(dialog, 2098)->text());
-        Item(dialog, 2097)->setText("22");
-        Item<QCheckBox>(dialog, 2116)->setChecked(true);
+        EXPECT_EQ("16", DialogItem(dialog, 2097)->text());
+        EXPECT_EQ("30", DialogItem(dialog, 2098)->text());
+        DialogItem(dialog, 2097)->setText("22");
+        DialogItem<QCheckBox>(dialog, 2116)->setChecked(true);
         // The chosen colour takes effect at once, before OK.
         testsupport::ModalScript script;
         script.Then<CMYColorDialog>([](CMYColorDialog* d) {
             d->setCurrentColor(QColor(1, 2, 3));
             d->accept();
         });
-        Click(dialog, 2099);
+        ClickItem(dialog, 2099);
         EXPECT_EQ(1, script.Done());
         EXPECT_EQ(0x030201u, Settings().crScreenColor);
-        Click(dialog, 2);
+        ClickItem(dialog, 2);
         EXPECT_FALSE(QFile::exists(File()));
         EXPECT_EQ(16, Settings().nWindowFontHeight);
     }
     CWindowConfig dialog;
-    Item(dialog, 2098)->setText("40");
-    Item<QCheckBox>(dialog, 2101)->setChecked(true);
-    Click(dialog, 1);
+    DialogItem(dialog, 2098)->setText("40");
+    DialogItem<QCheckBox>(dialog, 2101)->setChecked(true);
+    ClickItem(dialog, 1);
     EXPECT_EQ(QDialog::Accepted, dialog.result());
     EXPECT_EQ("40", Stored("screen_height"));
     EXPECT_EQ("16", Stored("window_height"));
@@ -158,13 +158,13 @@ TEST_F(cutModeDialog, FixedModesKeepTheirRectangleAndAFullInputSavesNothing)
         COpenWinMode dialog;
         dialog.SetMode(mode, "右上");
         dialog.show();
-        EXPECT_EQ("960", Item(dialog, 1282)->text());
-        EXPECT_EQ("540", Item(dialog, 1285)->text());
+        EXPECT_EQ("960", DialogItem(dialog, 1282)->text());
+        EXPECT_EQ("540", DialogItem(dialog, 1285)->text());
         for (int id : {1282, 1283, 1284, 1285})
-            EXPECT_FALSE(Item(dialog, id)->isEnabled()) << id;
-        EXPECT_TRUE(Item(dialog, 1287)->isEnabled());
-        Item(dialog, 1287)->setText("右上角");
-        Click(dialog, 1);
+            EXPECT_FALSE(DialogItem(dialog, id)->isEnabled()) << id;
+        EXPECT_TRUE(DialogItem(dialog, 1287)->isEnabled());
+        DialogItem(dialog, 1287)->setText("右上角");
+        ClickItem(dialog, 1);
         EXPECT_EQ("右上角", dialog.GetName());
         EXPECT_EQ(960, dialog.GetMode().nWidth);
     }
@@ -173,9 +173,9 @@ TEST_F(cutModeDialog, FixedModesKeepTheirRectangleAndAFullInputSavesNothing)
         COpenWinMode dialog;
         dialog.SetMode(mode, "右上");
         dialog.show();
-        EXPECT_TRUE(Item(dialog, 1283)->isEnabled());
-        Item(dialog, 1283)->setText("abc");
-        Click(dialog, 1);
+        EXPECT_TRUE(DialogItem(dialog, 1283)->isEnabled());
+        DialogItem(dialog, 1283)->setText("abc");
+        ClickItem(dialog, 1);
         EXPECT_EQ(0, dialog.GetMode().nWidth);  // no number reads 0
     }
     const std::pair<int, const char*> captions[] = {
@@ -187,9 +187,9 @@ TEST_F(cutModeDialog, FixedModesKeepTheirRectangleAndAFullInputSavesNothing)
         dialog.DisallowSave();
         dialog.show();
         EXPECT_EQ(QString::fromUtf8(caption), dialog.windowTitle());
-        EXPECT_FALSE(Item<QPushButton>(dialog, 1)->isEnabled());
-        EXPECT_FALSE(Item(dialog, 1287)->isEnabled());
-        EXPECT_FALSE(Item(dialog, 1283)->isEnabled());
+        EXPECT_FALSE(DialogItem<QPushButton>(dialog, 1)->isEnabled());
+        EXPECT_FALSE(DialogItem(dialog, 1287)->isEnabled());
+        EXPECT_FALSE(DialogItem(dialog, 1283)->isEnabled());
     }
 }
 
@@ -200,27 +200,27 @@ TEST_F(blackEdgeDialog, CropsInsideTheChannelAreSentOthersRefusedByName)
 
     m_sim.ResetCalls();
     Enter(*dialog, 100, 1900, 0, 1080);
-    Click(*dialog, 3);
+    ClickItem(*dialog, 3);
     EXPECT_EQ(QStringList{"非法参数"}, m_prompts.Texts());
     EXPECT_EQ(0, m_sim.CallCount("KORVATHS_500_CVBS_CutBlackEdge"));
     // OK closes only when the crop went through.
-    Click(*dialog, 1);
+    ClickItem(*dialog, 1);
     EXPECT_NE(QDialog::Accepted, dialog->result());
 
     Enter(*dialog, 100, 1800, 20, 1000);
-    Click(*dialog, 1);
+    ClickItem(*dialog, 1);
     EXPECT_EQ(QDialog::Accepted, dialog->result());
     EXPECT_EQ((std::vector<int>{100, 1800, 20, 1000}), SimCut(1));
 
     dialog = Open(1);
     EXPECT_EQ((Texts{"100", "1800", "20", "1000"}), Shown(*dialog));
-    Click(*dialog, 4);
+    ClickItem(*dialog, 4);
     EXPECT_EQ((Texts{"0", "1920", "0", "1080"}), Shown(*dialog));
     EXPECT_EQ((std::vector<int>{0, 1920, 0, 1080}), SimCut(1));
 
     SetLanguageIndex(2);
     m_prompts.Forget();
     Enter(*dialog, 0, 1921, 0, 1080);
-    Click(*dialog, 3);
+    ClickItem(*dialog, 3);
     EXPECT_EQ(QStringList{"Invalid parameter"}, m_prompts.Texts());
 }

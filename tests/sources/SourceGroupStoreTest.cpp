@@ -14,7 +14,7 @@ using testsupport::TempFolder;
 
 namespace {
 
-using Members = std::vector<std::pair<int, int>>;
+using StoreMembers = std::vector<std::pair<int, int>>;
 
 // A store loaded from a group file with the given text.
 struct GroupFile {
@@ -51,10 +51,10 @@ std::vector<int> Numbers(const std::map<int, tagSourceGroup>& groups)
     return numbers;
 }
 
-Members MembersOf(const CSourceGroupStore& store, int id)
+StoreMembers MembersOf(const CSourceGroupStore& store, int id)
 {
     tagIndependGroup group;
-    return store.GetIndependGroupById(id, &group) ? group.Members : Members{{-1, -1}};
+    return store.GetIndependGroupById(id, &group) ? group.Members : StoreMembers{{-1, -1}};
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ TEST(sourceGroups, IndependentGroupsLoadMembersAndTheRootName)
                 "[IndependGroup_4]\nId=5\nName=Late\nStatus=1\n");
     EXPECT_EQ(f.store.GetIndependGroupName(), "Monitors");
     EXPECT_EQ(f.store.GetIndependGroupCount(), 2);
-    EXPECT_EQ(MembersOf(f.store, 2), (Members{{1, 1}, {2, 3}}));
+    EXPECT_EQ(MembersOf(f.store, 2), (StoreMembers{{1, 1}, {2, 3}}));
     tagIndependGroup group;
     ASSERT_EQ(f.store.GetIndependGroupById(5, &group), 1);
     EXPECT_EQ(group.Name, "Late");
@@ -242,10 +242,10 @@ TEST(sourceGroups, IndependentGroupsLoadMembersAndTheRootName)
 TEST(sourceGroups, AddingAnIndependentMemberSortsAndWritesAtOnce)
 {
     GroupFile f("[Global]\nIndependGroupCount=1\n[IndependGroup_1]\nId=4\nName=G\nChannels=131075,65541\n");
-    ASSERT_EQ(MembersOf(f.store, 4), (Members{{2, 3}, {1, 5}}));
+    ASSERT_EQ(MembersOf(f.store, 4), (StoreMembers{{2, 3}, {1, 5}}));
     EXPECT_EQ(f.store.AddIndependMember(4, 2, 1), 1);
-    EXPECT_EQ(MembersOf(f.store, 4), (Members{{1, 5}, {2, 1}, {2, 3}}));
-    EXPECT_EQ(MembersOf(f.Reloaded(), 4), (Members{{1, 5}, {2, 1}, {2, 3}}));
+    EXPECT_EQ(MembersOf(f.store, 4), (StoreMembers{{1, 5}, {2, 1}, {2, 3}}));
+    EXPECT_EQ(MembersOf(f.Reloaded(), 4), (StoreMembers{{1, 5}, {2, 1}, {2, 3}}));
 
     struct Case {
         const char* what;
@@ -261,14 +261,14 @@ TEST(sourceGroups, AddingAnIndependentMemberSortsAndWritesAtOnce)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(f.store.AddIndependMember(c.id, c.matrix, c.input), 0);
     }
-    EXPECT_EQ(MembersOf(f.store, 4), (Members{{1, 5}, {2, 1}, {2, 3}}));
+    EXPECT_EQ(MembersOf(f.store, 4), (StoreMembers{{1, 5}, {2, 1}, {2, 3}}));
 
     // Removing writes nothing until the caller saves.
     EXPECT_EQ(f.store.RemoveIndependMember(4, 2, 1), 1);
     EXPECT_EQ(f.store.RemoveIndependMember(4, 2, 1), 0);
-    EXPECT_EQ(MembersOf(f.Reloaded(), 4), (Members{{1, 5}, {2, 1}, {2, 3}}));
+    EXPECT_EQ(MembersOf(f.Reloaded(), 4), (StoreMembers{{1, 5}, {2, 1}, {2, 3}}));
     ASSERT_TRUE(f.store.SaveIndependent());
-    EXPECT_EQ(MembersOf(f.Reloaded(), 4), (Members{{1, 5}, {2, 3}}));
+    EXPECT_EQ(MembersOf(f.Reloaded(), 4), (StoreMembers{{1, 5}, {2, 3}}));
 }
 
 TEST(sourceGroups, IndependentGroupIdsAndMoveTargets)

@@ -34,7 +34,7 @@ Request Of(const tagDropRequest& r)
 }
 
 // A wall view that records the drops and source changes handed to it.
-class RecordingWall : public CFrameWallView {
+class DropRecordingWall : public CFrameWallView {
 public:
     using CFrameWallView::CFrameWallView;
     std::vector<Request> drops;
@@ -191,7 +191,7 @@ protected:
     CWallPaintContext paint;
     walltest::RecordingDevice device;
     CWallCommandContext commands{&device};
-    RecordingWall wall{nullptr, &wallContext};
+    DropRecordingWall wall{nullptr, &wallContext};
     CViewSourceWall sourceWall{&wall};
     testsupport::SimProcess m_sim;
     std::unique_ptr<testsupport::ProcessorLink> m_link;

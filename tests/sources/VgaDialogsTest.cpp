@@ -23,7 +23,8 @@
 
 #include <memory>
 
-namespace {
+// A namespace of the file's own keeps its names out of the files compiled with it in one unit.
+namespace vgadialogstest {
 
 enum Control {
     kContrast = 1286,
@@ -121,8 +122,6 @@ using Texts = std::vector<QString>;
 
 class vgaDialog : public VgaFixture {};
 class ypbprDialog : public VgaFixture {};
-
-}  // namespace
 
 TEST_F(vgaDialog, LoadShowsTheCardAndApplySendsEvenSizesAndPhaseInEighths)
 {
@@ -249,3 +248,5 @@ TEST_F(ypbprDialog, ARefusedWriteKeepsTheDialogOpen)
     EXPECT_EQ("VGA<->YPBPR", dialog.windowTitle());
     EXPECT_EQ(2, Card(6).value("vgaMode").toInt());
 }
+
+}  // namespace vgadialogstest

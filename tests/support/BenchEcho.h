@@ -16,17 +16,25 @@
 
 namespace testsupport {
 
+// A TCP socket listening on a free loopback port, and that port's address in *addr.
+inline int ListenOnLoopback(sockaddr_in* addr)
+{
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    *addr = sockaddr_in{};
+    addr->sin_family = AF_INET;
+    addr->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(*addr);
+    ::bind(server, reinterpret_cast<sockaddr*>(addr), sizeof(*addr));
+    ::listen(server, 1);
+    ::getsockname(server, reinterpret_cast<sockaddr*>(addr), &len);
+    return server;
+}
+
 // One echo per benchmark iteration; each round trip in microseconds is appended to *micros.
 inline void MeasureLoopbackEcho1Byte(benchmark::State& state, std::vector<double>* micros)
 {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::listen(server, 1);
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int server = ListenOnLoopback(&addr);
     std::thread echo([server] {
         const int peer = ::accept(server, nullptr, nullptr);
         const int one = 1;

@@ -42,10 +42,10 @@ void ContrlFake::AnswerInts(const std::string& call, std::initializer_list<int> 
     Answer(call, writer.Bytes());
 }
 
-void ContrlFake::Fail(const std::string& call, int count)
+void ContrlFake::Fail(const std::string& call, int count, uint32_t code)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_failures[call] = count;
+    m_failures[call] = {count, code};
 }
 
 void ContrlFake::Clear(const std::string& call)
@@ -94,10 +94,12 @@ void ContrlFake::ResetCalls()
 bool ContrlFake::Take(const std::string& name, long handle, const std::string& request)
 {
     m_calls.push_back({name, handle, request});
+    m_refusalCode = 0;
     const auto it = m_failures.find(name);
     if (it == m_failures.end())
         return true;
-    if (it->second > 0 && --it->second == 0)
+    m_refusalCode = it->second.code;
+    if (it->second.left > 0 && --it->second.left == 0)
         m_failures.erase(it);
     return false;
 }
@@ -123,7 +125,12 @@ bool ContrlFake::Call(long lHandle, const char* call, const std::string& request
     const std::string name = call ? call : "";
     std::lock_guard<std::mutex> guard(m_lock);
     // A closed handle stays known, as the library's do, and fails every call.
-    if (!Take(name, lHandle, request) || m_closed.count(lHandle))
+    if (!Take(name, lHandle, request)) {
+        if (m_refusalCode != 0)
+            *reply = contrl::wire::Writer().Int(static_cast<int32_t>(m_refusalCode)).Bytes();
+        return false;
+    }
+    if (m_closed.count(lHandle))
         return false;
     const auto it = m_answers.find(name);
     *reply = it == m_answers.end() ? std::string() : it->second;

@@ -57,8 +57,9 @@ public:
         Answer(call, contrl::wire::Writer().List(items.data(), static_cast<int>(items.size())).Bytes());
     }
     // The next count calls of that name fail (0: every one until Clear); "HT_Connect" and
-    // "HT_Connect2" fail connects.
-    void Fail(const std::string& call, int count = 0);
+    // "HT_Connect2" fail connects. A refusal code other than 0 travels with each refusal, for
+    // HT_GetLastError.
+    void Fail(const std::string& call, int count = 0, uint32_t code = 0);
     // Forgets the answers and failures of that name.
     void Clear(const std::string& call);
 
@@ -83,7 +84,12 @@ private:
     mutable std::mutex m_lock;
     std::vector<CallRecord> m_calls;
     std::map<std::string, std::string> m_answers;
-    std::map<std::string, int> m_failures;  // count left, 0 for every call
+    struct Failure {
+        int left = 0;  // count left, 0 for every call
+        uint32_t code = 0;
+    };
+    std::map<std::string, Failure> m_failures;
+    uint32_t m_refusalCode = 0;  // of the call Take refused last
     std::set<long> m_open;
     std::set<long> m_closed;
     long m_nextHandle = 0x40000001;  // far from the library's own numbers

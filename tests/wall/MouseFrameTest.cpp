@@ -5,7 +5,6 @@
 #include "link/ConnectFixture.h"
 #include "sources/SignalSourceTree.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -84,14 +83,7 @@ TEST_F(mouse_frame, ABandOpensTheInputPickedInTheFramesSourceTree)
     // Input 2 can show its left half.
     ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/1/Config/SignalMode.ini"),
                                "[2]\r\n5=LeftHalf ,0,960,0,1080\r\n"));
-    // The wall view is shown and has had its first update before the operator connects, as in
-    // the program: the connect lays the wall out for the screens the processor reports.
-    m_view->resize(1280, 800);
-    m_view->show();
-    QCoreApplication::processEvents();
-    m_view->OnInitialUpdate();
-    m_frame->InitialUpdateFrame();
-    ASSERT_EQ(Connect(), 1);
+    ASSERT_EQ(ShowWallAndConnect(), 1);
 
     // The tree lists the processor's named inputs under the controller's name.
     const QTreeWidgetItem* root = Tree().RootItem();

@@ -35,7 +35,8 @@ TEST_F(paint, BackgroundAroundTheScreenArea)
     Start();
     Paint();
     const CRect cell = Cell(1);
-    EXPECT_EQ(At(cell.left - 1, cell.top + 30), kBackgroundGrey);
+    // Beyond the shadow's five lines left of the screens.
+    EXPECT_EQ(At(cell.left - 6, cell.top + 30), kBackgroundGrey);
     EXPECT_EQ(At(cell.left + 30, cell.top + 30), kScreenGrey);
 }
 

@@ -1,6 +1,7 @@
 // Cost of a full repaint of the wall view, offscreen: a panel of 8 x 8 screens (two placement
 // cells each way) with 256 windows, captions and caption buttons, some selected and some locked,
-// in a 1600 x 900 view; at the level that fits the window and at the top zoom-in level. Target:
+// in a 1600 x 900 view; at the level that fits the window and at the top zoom-in level; with a
+// bank of 16 monitors on each side of the wall, one of them showing its information box. Target:
 // under 8 ms (half a 60 Hz frame).
 #include "../BusyWall.h"
 #include "frame/wall/FrameWallView.h"
@@ -16,18 +17,23 @@ namespace {
 
 void FullRepaint(benchmark::State& state)
 {
-    BusyWall wall(true, state.range(0) != 0);
-    const QRegion all(wall.view.viewport()->rect());
+    BusyWall wall(true, state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) {
         wall.view.viewport()->repaint();
         benchmark::DoNotOptimize(wall.view.BackBuffer().constBits());
     }
-    const tagZoomSteps& zoom = wall.view.m_layout.zoomPlain[0];
+    const tagZoomSteps& zoom = wall.view.m_layout.ZoomSteps(0, CWallLayout::LayoutKind(wall.context.panelConfig[0]));
     state.counters["level"] = zoom.nCurrent;
     state.counters["base"] = zoom.nBase;
     state.counters["wall_width"] = wall.view.m_wall.geometry[0].rcWall.Width();
 }
-BENCHMARK(FullRepaint)->Arg(0)->Arg(1)->ArgNames({"top_level"})->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaint)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->ArgNames({"top_level", "banks"})
+    ->Unit(benchmark::kMillisecond);
 
 // The pass alone, without the copy to the window.
 void PaintPassOnly(benchmark::State& state)

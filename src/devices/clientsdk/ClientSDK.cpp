@@ -136,6 +136,43 @@ bool ReadList(const QJsonObject& o, const char* key, std::list<Item>* out, ReadI
     return true;
 }
 
+// Reads the id the platform gave (a new scene, scheme or tour) into out, only when there is one.
+auto GivenId(const char* key, int& out)
+{
+    return [key, &out](const QJsonObject& r) {
+        int given = 0;
+        if (!wire::ReadInt(r, key, &given))
+            return false;
+        out = given;
+        return true;
+    };
+}
+
+// An array of ints; false when the key is not one or an item is no int.
+bool ReadTourIdList(const QJsonObject& o, const char* key, std::list<int>* out)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isArray())
+        return false;
+    std::list<int> ids;
+    for (const QJsonValue& item : v.toArray()) {
+        int value = 0;
+        if (!wire::ToInt(item, &value))
+            return false;
+        ids.push_back(value);
+    }
+    *out = std::move(ids);
+    return true;
+}
+
+QJsonArray SchemeIdsJson(const std::list<int>& values)
+{
+    QJsonArray a;
+    for (int v : values)
+        a.append(v);
+    return a;
+}
+
 bool ReadCamera(const QJsonObject& o, _camera_* camera)
 {
     return ReadAnsi(o, "id", &camera->strNodeName) && ReadAnsi(o, "name", &camera->strDisplayName) &&
@@ -334,20 +371,13 @@ int client_set_outputmap(int handle, std::string id, int wall, _output_map_ map)
     return Invoke(handle, "client_set_outputmap", request);
 }
 
-int client_query_poll_status(int handle, std::string id, std::list<int>& schemes)
+int client_query_poll_status(int handle, std::string id, std::list<int>& tours)
 {
     return Invoke(handle, "client_query_poll_status", OnDevice(id), [&](const QJsonObject& r) {
-        const QJsonValue v = r.value(QStringLiteral("schemes"));
         std::list<int> ids;
-        for (const QJsonValue& item : v.toArray()) {
-            int scheme = 0;
-            if (!wire::ToInt(item, &scheme))
-                return false;
-            ids.push_back(scheme);
-        }
-        if (!v.isArray())
+        if (!ReadTourIdList(r, "tours", &ids))
             return false;
-        schemes = std::move(ids);
+        tours = std::move(ids);
         return true;
     });
 }
@@ -471,13 +501,7 @@ int client_save_scene(int handle, std::string id, int wall, int& scene, const ch
     if (!name)
         return CLIENT_BAD_ARGUMENT;
     return Invoke(handle, "client_save_scene", OnScene(id, wall, scene, name),
-                  [&](const QJsonObject& r) {
-                      int given = 0;
-                      if (!wire::ReadInt(r, "scene", &given))
-                          return false;
-                      scene = given;
-                      return true;
-                  });
+                  GivenId("scene", scene));
 }
 
 int client_update_scene(int handle, std::string id, int wall, int scene, const char* name)
@@ -510,13 +534,7 @@ int client_save_scheme(int handle, std::string id, int wall, int scene, const ch
     if (!name)
         return CLIENT_BAD_ARGUMENT;
     return Invoke(handle, "client_save_scheme", OnScheme(OnWall(id, wall), scene, scheme, name),
-                  [&](const QJsonObject& r) {
-                      int given = 0;
-                      if (!wire::ReadInt(r, "scheme", &given))
-                          return false;
-                      scheme = given;
-                      return true;
-                  });
+                  GivenId("scheme", scheme));
 }
 
 int client_update_scheme(int handle, std::string id, int scene, int scheme, const char* name)
@@ -529,6 +547,55 @@ int client_update_scheme(int handle, std::string id, int scene, int scheme, cons
 int client_call_scheme(int handle, std::string id, int wall, int scene, int scheme)
 {
     return Invoke(handle, "client_call_scheme", OnScheme(OnWall(id, wall), scene, scheme, nullptr));
+}
+
+namespace {
+
+// A tour of a scene: its id, and for a save or an update its name, time and schemes.
+QJsonObject OnTour(const std::string& id, int scene, int tour)
+{
+    QJsonObject o = OnDevice(id);
+    o.insert(QStringLiteral("scene"), scene);
+    o.insert(QStringLiteral("tour"), tour);
+    return o;
+}
+
+void AddSchemeTourFields(QJsonObject* o, const std::string& name, int loopSeconds, const std::list<int>& schemes)
+{
+    o->insert(QStringLiteral("name"), FromAnsi(name));
+    o->insert(QStringLiteral("loop"), loopSeconds);
+    o->insert(QStringLiteral("schemes"), SchemeIdsJson(schemes));
+}
+
+}  // namespace
+
+int client_save_scheme_poll(int handle, std::string id, int wall, int scene, std::string name, int loopSeconds,
+                            std::list<int> schemes, int& tour)
+{
+    QJsonObject request = OnWall(id, wall);
+    request.insert(QStringLiteral("scene"), scene);
+    AddSchemeTourFields(&request, name, loopSeconds, schemes);
+    return Invoke(handle, "client_save_scheme_poll", request, GivenId("tour", tour));
+}
+
+int client_update_scheme_poll(int handle, std::string id, int scene, int tour, std::string name, int loopSeconds,
+                              std::list<int> schemes)
+{
+    QJsonObject request = OnTour(id, scene, tour);
+    AddSchemeTourFields(&request, name, loopSeconds, schemes);
+    return Invoke(handle, "client_update_scheme_poll", request);
+}
+
+int client_delete_scheme_poll(int handle, std::string id, int scene, int tour)
+{
+    return Invoke(handle, "client_delete_scheme_poll", OnTour(id, scene, tour));
+}
+
+int client_enable_scheme_poll(int handle, std::string id, int scene, int tour, bool on)
+{
+    QJsonObject request = OnTour(id, scene, tour);
+    request.insert(QStringLiteral("on"), on);
+    return Invoke(handle, "client_enable_scheme_poll", request);
 }
 
 static QJsonObject OnChannel(const std::string& id, int channel)
@@ -587,6 +654,21 @@ int client_test_output(int handle, std::string id, int wall, _output_test_ test)
     request.insert(QStringLiteral("g"), test.nG);
     request.insert(QStringLiteral("b"), test.nB);
     return Invoke(handle, "client_test_output", request);
+}
+
+int client_query_backgroud(int handle, std::string id, int wall, _backgroud_info_& info)
+{
+    return Invoke(handle, "client_query_backgroud", OnWall(id, wall), [&](const QJsonObject& r) {
+        const QJsonObject b = r.value(QStringLiteral("background")).toObject();
+        _backgroud_info_ read;
+        if (!wire::ReadInt(b, "enable", &read.nEnable) || !wire::ReadInt(b, "value", &read.nValue) ||
+            !wire::ReadInts(b, "extra", read.nExtra, 2) || !wire::ReadInt(b, "startCol", &read.nStartCol) ||
+            !wire::ReadInt(b, "startRow", &read.nStartRow) || !wire::ReadInt(b, "width", &read.nWidth) ||
+            !wire::ReadInt(b, "height", &read.nHeight))
+            return false;
+        info = read;
+        return true;
+    });
 }
 
 int client_ptz(int handle, std::string resourceId, int command, int speed, int stop)

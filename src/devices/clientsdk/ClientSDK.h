@@ -168,8 +168,8 @@ int client_enable_screen(int handle, std::string id, int wall, int enable);
 // Which output channel drives each screen of the wall, and one screen's channel set.
 int client_get_outputmap(int handle, std::string id, int wall, std::list<_output_map_>& maps);
 int client_set_outputmap(int handle, std::string id, int wall, _output_map_ map);
-// The schemes the platform is polling on the processor.
-int client_query_poll_status(int handle, std::string id, std::list<int>& schemes);
+// The ids of the scheme tours the platform runs on the processor (ClientSdkSchemes.h).
+int client_query_poll_status(int handle, std::string id, std::list<int>& tours);
 // Stream text of one picture (0..15) of a decoder card; empty when none is set.
 int client_get_cardurl(int handle, std::string id, int card, int picture, std::string& url);
 int client_set_cardurl(int handle, std::string id, int card, int picture, std::string resource);
@@ -221,6 +221,20 @@ struct _output_test_ {
 };
 static_assert(sizeof(_output_test_) == 5 * sizeof(int), "five 32-bit ints");
 int client_test_output(int handle, std::string id, int wall, _output_test_ test);
+
+// ---- Background pictures -------------------------------------------------------------------------
+// The background a wall shows: a stored picture stretched over a rectangle of its screens.
+struct _backgroud_info_ {
+    int nEnable = 0;     // 1 shows the background
+    int nValue = 0;      // the platform's own
+    int nExtra[2] = {};  // the platform's own, kept as they come
+    int nStartCol = 0;   // first screen column covered, 0-based
+    int nStartRow = 0;   // first screen row covered, 0-based
+    int nWidth = 0;      // screens covered across
+    int nHeight = 0;     // screens covered down
+};
+static_assert(sizeof(_backgroud_info_) == 8 * sizeof(int), "eight 32-bit ints");
+int client_query_backgroud(int handle, std::string id, int wall, _backgroud_info_& info);
 
 // ---- Cameras -------------------------------------------------------------------------------------
 // Steers the camera of that resource id (pan, tilt, zoom, focus, iris: command 0..13) at speed

@@ -47,13 +47,18 @@ QStringList CallNames()
             QStringLiteral("client_save_scheme"),
             QStringLiteral("client_update_scheme"),
             QStringLiteral("client_call_scheme"),
+            QStringLiteral("client_save_scheme_poll"),
+            QStringLiteral("client_update_scheme_poll"),
+            QStringLiteral("client_delete_scheme_poll"),
+            QStringLiteral("client_enable_scheme_poll"),
             QStringLiteral("client_query_vga_channel"),
             QStringLiteral("client_set_vga_channel"),
             QStringLiteral("client_reset_vga_channel"),
             QStringLiteral("client_get_srcmode"),
             QStringLiteral("client_set_srcmode"),
             QStringLiteral("client_ptz"),
-            QStringLiteral("client_test_output")};
+            QStringLiteral("client_test_output"),
+            QStringLiteral("client_query_backgroud")};
 }
 
 std::string Frame(std::string_view payload)

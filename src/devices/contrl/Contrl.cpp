@@ -2,7 +2,12 @@
 
 #include "devices/contrl/ContrlConnection.h"
 #include "devices/contrl/ContrlPreviewEncoders.h"
+#include "devices/contrl/ContrlUpload.h"
 #include "devices/contrl/ContrlWire.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -19,12 +24,37 @@ using contrl::wire::Call;
 using contrl::wire::Reader;
 using contrl::wire::Writer;
 
+// A handle's transfer progress callback. Reports are made under the lock, so a change of the
+// callback waits for a report in progress, and a report never reaches a callback replaced before
+// it; a callback may itself change the callback (the lock is recursive).
+struct TransferSink {
+    std::recursive_mutex lock;
+    HT_TRANSFER_CALLBACK pfn = nullptr;
+    void* pUser = nullptr;
+
+    void Report(int finished, unsigned long current, unsigned long total, float seconds)
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        if (pfn)
+            pfn(finished, current, total, seconds, pUser);
+    }
+};
+
+// What the library keeps per handle beside its link.
+struct HandleState {
+    uint32_t dwLastError = 0;  // code of the last failed call
+    std::shared_ptr<TransferSink> sink = std::make_shared<TransferSink>();
+    std::unique_ptr<CContrlUpload> upload;
+    bool bStartingUpload = false;  // an upload is being announced
+};
+
 // Library-wide state: the handles, the progress callback and the lists handed out.
 struct Library {
     std::mutex lock;
     bool bInitialised = false;
     long lNextHandle = 1;
     std::map<long, std::shared_ptr<CContrlConnection>> handles;
+    std::map<long, HandleState> states;  // of library and fake handles alike
     void* pProgressUser = nullptr;
     HT_PROCESS_CALLBACK pfnProgress = nullptr;
     std::unordered_set<const void*> lists;
@@ -105,24 +135,63 @@ int Connect(CContrlConnection::Endpoint endpoint, long* plHandle)
     return 1;
 }
 
+// A handle the library can put a call on: its own, or the fake processor's.
+bool KnownHandle(long lHandle)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    return lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle));
+}
+
+void SetLastError(long lHandle, uint32_t code)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle)))
+        lib.states[lHandle].dwLastError = code;
+}
+
+// The code a refusal carries: four bytes, or nothing (0).
+uint32_t RefusalCode(const std::string& payload)
+{
+    Reader r(payload);
+    int32_t code = 0;
+    return r.Int(code) && r.Done() ? static_cast<uint32_t>(code) : 0;
+}
+
+// One request and its raw reply, on the wire or through the fake processor. A failure keeps
+// its code for HT_GetLastError.
+bool Transact(long lHandle, Call call, const std::string& request, std::string* reply, std::stop_token stop = {})
+{
+    reply->clear();
+    bool ok = false;
+    if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
+        ok = fake->Call(lHandle, contrl::wire::CallName(static_cast<uint16_t>(call)), request, reply);
+    } else if (const std::shared_ptr<CContrlConnection> connection = Find(lHandle)) {
+        ok = connection->Call(static_cast<uint16_t>(call), request, reply, stop);
+    }
+    if (!ok)
+        SetLastError(lHandle, RefusalCode(*reply));
+    return ok;
+}
+
 // Sends a call and hands a successful reply to decode, which must read it whole.
 template <class Decode>
 int Invoke(long lHandle, Call call, const Writer& request, Decode decode)
 {
     // A request the processor could not take as a frame would cost the link; refuse it here.
-    if (request.Bytes().size() > contrl::wire::kMaxPayload)
+    if (request.Bytes().size() > contrl::wire::kMaxPayload) {
+        SetLastError(lHandle, 0);
         return 0;
-    std::string reply;
-    if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
-        if (!fake->Call(lHandle, contrl::wire::CallName(static_cast<uint16_t>(call)), request.Bytes(), &reply))
-            return 0;
-    } else {
-        const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
-        if (!connection || !connection->Call(static_cast<uint16_t>(call), request.Bytes(), &reply))
-            return 0;
     }
+    std::string reply;
+    if (!Transact(lHandle, call, request.Bytes(), &reply))
+        return 0;
     Reader reader(reply);
-    return decode(reader) ? 1 : 0;
+    if (decode(reader))
+        return 1;
+    SetLastError(lHandle, 0);
+    return 0;
 }
 
 // Copies a text reply into a caller buffer of size bytes, cut and always zero-terminated.
@@ -201,6 +270,21 @@ int ExchangeRecord(long lHandle, Call call, T* pRecord)
     Writer request;
     request.Record(*pRecord);
     return Invoke(lHandle, call, request, [&](Reader& r) {
+        T filled;
+        if (!r.Record(filled) || !r.Done())
+            return false;
+        *pRecord = filled;
+        return true;
+    });
+}
+
+// A call that sends nothing and receives a record.
+template <class T>
+int QueryRecord(long lHandle, Call call, T* pRecord)
+{
+    if (!pRecord)
+        return 0;
+    return Invoke(lHandle, call, Writer(), [&](Reader& r) {
         T filled;
         if (!r.Record(filled) || !r.Done())
             return false;
@@ -350,14 +434,19 @@ int HT_Uninitialize()
 {
     Library& lib = Lib();
     std::map<long, std::shared_ptr<CContrlConnection>> handles;
+    std::map<long, HandleState> states;
     {
         std::lock_guard<std::mutex> guard(lib.lock);
         lib.bInitialised = false;
         handles.swap(lib.handles);
+        states.swap(lib.states);
         lib.pfnProgress = nullptr;
         lib.pProgressUser = nullptr;
     }
-    // Outside the lock: closing waits for a call in progress and for each worker to end.
+    // Outside the lock: a transfer ends at its next step and reports its failure; closing waits
+    // for a call in progress and for each worker to end.
+    for (auto& [handle, state] : states)
+        state.upload.reset();
     for (auto& [handle, connection] : handles)
         connection->Close();
     return 1;
@@ -400,8 +489,23 @@ int HT_Connect2(tagCOMPort* pPort, long* plHandle)
     return Connect(std::move(endpoint), plHandle);
 }
 
+// Ends the handle's transfer, if one runs (it reports its failure), before the link goes.
+void StopUpload(long lHandle)
+{
+    std::unique_ptr<CContrlUpload> upload;
+    {
+        Library& lib = Lib();
+        std::lock_guard<std::mutex> guard(lib.lock);
+        const auto it = lib.states.find(lHandle);
+        if (it != lib.states.end())
+            upload = std::move(it->second.upload);
+    }
+    upload.reset();
+}
+
 int HT_CloseConnection(long lHandle)
 {
+    StopUpload(lHandle);
     if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
         fake->Close(lHandle);
         return 1;
@@ -794,6 +898,199 @@ int SplitOne_HDMIStatus(long lHandle, int nOutput, int nState)
     return SendInts(lHandle, Call::SplitOneHDMIStatus, {nOutput, nState});
 }
 
+int SplitOne_GetScreenWallResolution(long lHandle, tagSCREEN_RESOLUTIONEX* pResolution)
+{
+    return QueryRecord(lHandle, Call::SplitOneGetScreenWallResolution, pResolution);
+}
+
+int SplitOne_SetScreenWallResolution(long lHandle, int nWidth, int nHeight, int nRefreshRate)
+{
+    return SendInts(lHandle, Call::SplitOneSetScreenWallResolution, {nWidth, nHeight, nRefreshRate});
+}
+
+// ---- Background pictures ---------------------------------------------------------------------------------
+
+namespace {
+
+// A name the processor listed, as the caller's 260-byte field takes it: cut to 259 bytes (not
+// inside a character) and terminated.
+void CopyName(const std::string& name, char (&field)[tagTRANS_BACK_GROUND_PIC::kPathSize])
+{
+    const std::string_view cut = platform::CutAnsi(name, sizeof(field) - 1);
+    std::memcpy(field, cut.data(), cut.size());
+    field[cut.size()] = '\0';
+}
+
+// What the processor is told of one file: its name, size and the first bytes (the bitmap's
+// headers); false for a file that cannot be read or is too large for the protocol.
+bool DescribeFile(const char* path, CContrlUpload::File* file, Writer* announce)
+{
+    QFile f(QFile::decodeName(path));
+    if (!f.open(QIODevice::ReadOnly) || f.isSequential() || f.size() > std::numeric_limits<int32_t>::max())
+        return false;
+    constexpr qint64 kHeaders = 54;  // file header and information header of a bitmap
+    const QByteArray headers = f.read(std::min(kHeaders, f.size()));
+    if (headers.size() != std::min(kHeaders, f.size()))
+        return false;
+    // The processor keeps the last part of the path, as all its texts, in the ANSI code page.
+    const std::string name = platform::ToAnsi(QFileInfo(f.fileName()).fileName());
+    announce->Text(platform::CutAnsi(name, tagTRANS_BACK_GROUND_PIC::kPathSize - 1));
+    announce->Int(static_cast<int32_t>(f.size()));
+    announce->Text(std::string_view(headers.constData(), static_cast<size_t>(headers.size())));
+    file->path = path;
+    file->size = static_cast<uint32_t>(f.size());
+    return true;
+}
+
+}  // namespace
+
+int HT_SetProcessCallBack(long lHandle, void* pUser, HT_TRANSFER_CALLBACK pfnCallback)
+{
+    std::shared_ptr<TransferSink> sink;
+    {
+        Library& lib = Lib();
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (lib.handles.count(lHandle) == 0 && !(lib.pFake && lib.pFake->Owns(lHandle)))
+            return 0;
+        sink = lib.states[lHandle].sink;
+    }
+    // Waits for a report in progress on another thread; none reaches the old callback after this.
+    std::lock_guard<std::recursive_mutex> guard(sink->lock);
+    sink->pfn = pfnCallback;
+    sink->pUser = pUser;
+    return 1;
+}
+
+uint32_t HT_GetLastError(long lHandle)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    const auto it = lib.states.find(lHandle);
+    return it == lib.states.end() ? 0 : it->second.dwLastError;
+}
+
+int HT_GetBackgroundFileList(long lHandle, tagTRANS_BACK_GROUND_PIC* pList)
+{
+    if (!pList)
+        return 0;
+    return Invoke(lHandle, Call::GetBackgroundFileList, Writer(), [&](Reader& r) {
+        int32_t count = 0;
+        if (!r.Int(count) || count < 0)
+            return false;
+        // Built aside (the record is large) and copied only when the whole reply read right.
+        auto filled = std::make_unique<tagTRANS_BACK_GROUND_PIC>();
+        std::string name;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!r.Text(name))
+                return false;
+            if (i < tagTRANS_BACK_GROUND_PIC::kMaxFiles)
+                CopyName(name, filled->szPath[i]);
+        }
+        if (!r.Done())
+            return false;
+        filled->nCount = std::min<int32_t>(count, tagTRANS_BACK_GROUND_PIC::kMaxFiles);
+        *pList = *filled;
+        return true;
+    });
+}
+
+int HT_GetBackgroundPicture(long lHandle, tagENABLE_BACKGROUND_PIC_OPT* pOption)
+{
+    return ExchangeRecord(lHandle, Call::GetBackgroundPicture, pOption);
+}
+
+int HT_SetBackgroundPicture(long lHandle, const tagENABLE_BACKGROUND_PIC_OPT* pOption)
+{
+    return SendRecord(lHandle, Call::SetBackgroundPicture, pOption);
+}
+
+int HT_GetBackgroundPictureList(long lHandle, std::vector<_tgaFileInfo>& pictures)
+{
+    return Invoke(lHandle, Call::GetBackgroundPictureList, Writer(), [&](Reader& r) {
+        int32_t count = 0;
+        if (!r.ListCount(sizeof(_tgaFileInfo), count))
+            return false;
+        std::vector<_tgaFileInfo> read(static_cast<size_t>(count));
+        for (_tgaFileInfo& item : read) {
+            r.Record(item);
+            item.szName[sizeof(item.szName) - 1] = '\0';
+        }
+        if (!r.Done())
+            return false;
+        pictures = std::move(read);
+        return true;
+    });
+}
+
+int HT_GetBackgroundPictureEx(long lHandle, tagBACK_GROUND_FLASH* pPicture)
+{
+    return ExchangeRecord(lHandle, Call::GetBackgroundPictureEx, pPicture);
+}
+
+int HT_SetBackgroundContext(long lHandle, const tagTRANS_BACK_GROUND_PIC* pFiles)
+{
+    // A record the caller filled wrongly is refused before the processor hears of it.
+    const auto refuse = [lHandle] {
+        SetLastError(lHandle, 0);
+        return 0;
+    };
+    if (!pFiles || pFiles->nCount < 1 || pFiles->nCount > tagTRANS_BACK_GROUND_PIC::kMaxFiles)
+        return refuse();
+    for (int i = 0; i < pFiles->nCount; ++i)
+        if (!std::memchr(pFiles->szPath[i], '\0', sizeof(pFiles->szPath[i])) || pFiles->szPath[i][0] == '\0')
+            return refuse();
+    if (!KnownHandle(lHandle))
+        return 0;
+    std::vector<CContrlUpload::File> files(static_cast<size_t>(pFiles->nCount));
+    Writer announce;
+    announce.Int(pFiles->nCount);
+    for (int i = 0; i < pFiles->nCount; ++i)
+        if (!DescribeFile(pFiles->szPath[i], &files[static_cast<size_t>(i)], &announce))
+            return refuse();
+
+    Library& lib = Lib();
+    std::unique_ptr<CContrlUpload> finished;
+    std::shared_ptr<TransferSink> sink;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        HandleState& state = lib.states[lHandle];
+        if (state.bStartingUpload || (state.upload && !state.upload->Done())) {
+            state.dwLastError = 0;
+            return 0;  // one transfer per handle at a time
+        }
+        state.bStartingUpload = true;
+        finished = std::move(state.upload);
+        sink = state.sink;
+    }
+    finished.reset();
+
+    const int announced = Invoke(lHandle, Call::SetBackgroundContext, announce, [](Reader& r) { return r.Done(); });
+    std::lock_guard<std::mutex> guard(lib.lock);
+    const auto it = lib.states.find(lHandle);
+    if (it == lib.states.end())
+        return 0;  // the library was ended meanwhile
+    it->second.bStartingUpload = false;
+    if (!announced)
+        return 0;
+    // The thread waits for the library's lock before its first piece, so it starts once this
+    // call lets go of it.
+    it->second.upload = std::make_unique<CContrlUpload>(
+        std::move(files),
+        [lHandle](const std::string& request, std::stop_token stop) {
+            std::string reply;
+            return Transact(lHandle, Call::BackgroundData, request, &reply, stop) && reply.empty();
+        },
+        [sink](int finished, unsigned long current, unsigned long total, float seconds) {
+            sink->Report(finished, current, total, seconds);
+        });
+    return 1;
+}
+
+int HT_ResetMemorySlot(long lHandle)
+{
+    return Command(lHandle, Call::ResetMemorySlot, Writer());
+}
+
 // ---- Preview encoders ----------------------------------------------------------------------------------
 
 int HT_GetJPGEncoderList(long lHandle, tagJPEGDecoderList* pList)
@@ -931,15 +1228,7 @@ int HT_SendRawDataCallback(long lHandle, const char* pData, int nLength, char* p
 
 int HT_GetIPConfig(long lHandle, tagIPMACConfig* pConfig)
 {
-    if (!pConfig)
-        return 0;
-    return Invoke(lHandle, Call::GetIPConfig, Writer(), [&](Reader& r) {
-        tagIPMACConfig filled;
-        if (!r.Record(filled) || !r.Done())
-            return false;
-        *pConfig = filled;
-        return true;
-    });
+    return QueryRecord(lHandle, Call::GetIPConfig, pConfig);
 }
 
 int HT_SetIPConfig(long lHandle, const tagIPMACConfig* pConfig)

@@ -9,14 +9,17 @@
 //   destroy call; a list the library does not know (already destroyed, foreign) is refused.
 // - Texts are narrow ANSI text in angle brackets, written into the caller's buffer and always
 //   zero-terminated; a longer text is cut.
-// - Any thread may call; calls on one handle are serialised inside the library.
-// - The library never calls client code from its own threads: the progress callback runs on
-//   the thread that called HT_Connect or HT_Connect2.
+// - Any thread may call; calls on one handle are serialised inside the library, taking turns in
+//   the order they came (a picture upload takes one turn per piece).
+// - The library calls client code from its own threads in one case only: the transfer callback
+//   of HT_SetProcessCallBack runs on the thread that sends a picture upload. The connect
+//   progress callback runs on the thread that called HT_Connect or HT_Connect2.
 //
 // The wire protocol to the processor is described in docs/processor-protocol.md.
 
 #include "devices/contrl/ContrlTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,51 @@ int SDI_MATRIX_One2One(long lHandle);
 // ---- Single splicing processor ----------------------------------------------------------------------
 // Switches the HDMI output on (1) or off (0).
 int SplitOne_HDMIStatus(long lHandle, int nOutput, int nState);
+// The output resolution: active width (nDeLength), height (nDeHeight) and refresh rate come back;
+// the other fields are the processor's.
+int SplitOne_GetScreenWallResolution(long lHandle, tagSCREEN_RESOLUTIONEX* pResolution);
+int SplitOne_SetScreenWallResolution(long lHandle, int nWidth, int nHeight, int nRefreshRate);
+
+// ---- Background pictures ------------------------------------------------------------------------
+// The processor keeps uploaded bitmaps in its picture memory, numbered from 1 in upload order,
+// and shows one as the background of a screen group.
+//
+// The code of the handle's last failed call: a refusal's own code
+// (HT_ERROR_NOT_24BIT_BITMAP, HT_ERROR_MEMORY_FULL), or 0 when the refusal carried none, the
+// processor did not answer or the library refused the call itself.
+uint32_t HT_GetLastError(long lHandle);
+// The names of the stored pictures in upload order: at most 128, each cut to 259 bytes and
+// terminated. The record is written only on success.
+int HT_GetBackgroundFileList(long lHandle, tagTRANS_BACK_GROUND_PIC* pList);
+// The group in nWall; its background comes back.
+int HT_GetBackgroundPicture(long lHandle, tagENABLE_BACKGROUND_PIC_OPT* pOption);
+int HT_SetBackgroundPicture(long lHandle, const tagENABLE_BACKGROUND_PIC_OPT* pOption);
+// Every stored picture with its size in pixels (names terminated); replaces pictures on success.
+int HT_GetBackgroundPictureList(long lHandle, std::vector<_tgaFileInfo>& pictures);
+// The group in nWall; the size of the picture its background shows comes back.
+int HT_GetBackgroundPictureEx(long lHandle, tagBACK_GROUND_FLASH* pPicture);
+// Empties the picture memory; no group then shows a picture.
+int HT_ResetMemorySlot(long lHandle);
+
+// Progress of a picture upload: bytes sent so far and in all, and the seconds since it began.
+// finished is 1 in the last report of an upload that succeeded; a failed upload ends with one
+// report of current = total = (unsigned long)-1 and finished 0. Runs on the library's upload
+// thread: hand the values to your own thread, and do not wait there for a thread that may be
+// inside a library call on this handle; do not close, uninitialise or start an upload from
+// inside it.
+typedef void (*HT_TRANSFER_CALLBACK)(int nFinished, unsigned long ulCurrent, unsigned long ulTotal, float fSeconds,
+                                     void* pUser);
+// The handle's transfer callback (null: none). Once this returns, the callback it replaced is
+// not called again; it waits for a report in progress on another thread.
+int HT_SetProcessCallBack(long lHandle, void* pUser, HT_TRANSFER_CALLBACK pfnCallback);
+// Uploads the files named in pFiles (1 to 128 paths in the file system's encoding, each ending
+// within its 260 bytes): the processor first takes or refuses them all by their names, sizes and
+// bitmap headers (HT_GetLastError: 8 or 9), then this returns 1 and a library thread sends their
+// bytes, reporting to the transfer callback. Refused unsent: a bad record, a file that cannot be
+// read, and a second upload on a handle whose first has not ended. HT_CloseConnection and
+// HT_Uninitialize end an upload, which reports its failure; a file that vanishes or changes size
+// meanwhile fails it too.
+int HT_SetBackgroundContext(long lHandle, const tagTRANS_BACK_GROUND_PIC* pFiles);
 
 // ---- Preview encoders -------------------------------------------------------------------------------
 int HT_GetJPGEncoderList(long lHandle, tagJPEGDecoderList* pList);

@@ -30,6 +30,22 @@ using std::chrono::milliseconds;
 
 }  // namespace
 
+void CContrlTurn::lock()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    const uint64_t ticket = m_next++;
+    m_turn.wait(guard, [&] { return m_serving == ticket; });
+}
+
+void CContrlTurn::unlock()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_serving;
+    }
+    m_turn.notify_all();
+}
+
 CContrlConnection::CContrlConnection(Endpoint endpoint) : m_endpoint(std::move(endpoint))
 {
 }
@@ -61,7 +77,7 @@ bool CContrlConnection::Open(const Progress& progress)
     std::unique_ptr<CContrlTransport> link = OpenTransport(progress, {});
     if (!link)
         return false;
-    std::lock_guard<std::mutex> guard(m_callLock);
+    std::lock_guard<CContrlTurn> guard(m_callLock);
     m_link = std::move(link);
     m_up = true;
     return true;
@@ -150,8 +166,12 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
         } else {
             rx.erase(0, consumed);
             if (in.kind == wire::Kind::Reply && in.seq == seq) {
-                if (cut == wire::Cut::BadCheck || in.call != call || in.result == 0)
+                if (cut == wire::Cut::BadCheck || in.call != call)
                     return false;
+                if (in.result == 0) {
+                    *reply = std::move(in.payload);  // what the refusal carries
+                    return false;
+                }
                 *reply = std::move(in.payload);
                 return true;
             }
@@ -165,13 +185,14 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
     }
 }
 
-bool CContrlConnection::Call(uint16_t call, const std::string& request, std::string* reply)
+bool CContrlConnection::Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop)
 {
-    std::lock_guard<std::mutex> guard(m_callLock);
+    reply->clear();
+    std::lock_guard<CContrlTurn> guard(m_callLock);
     if (!m_link)
         return false;  // closed or known dead: fail at once instead of waiting a time-out
     bool failed = false;
-    if (Exchange(*m_link, call, request, reply, {}, &failed))
+    if (Exchange(*m_link, call, request, reply, stop, &failed))
         return true;
     if (failed) {
         m_link.reset();
@@ -184,7 +205,7 @@ bool CContrlConnection::Call(uint16_t call, const std::string& request, std::str
 void CContrlConnection::Close()
 {
     StopWorker();
-    std::lock_guard<std::mutex> guard(m_callLock);
+    std::lock_guard<CContrlTurn> guard(m_callLock);
     m_link.reset();
     m_up = false;
 }
@@ -220,7 +241,7 @@ void CContrlConnection::WorkerLoop(std::stop_token stop)
         if (!m_up) {
             std::unique_ptr<CContrlTransport> link = OpenTransport(nullptr, stop);
             if (link) {
-                std::lock_guard<std::mutex> guard(m_callLock);
+                std::lock_guard<CContrlTurn> guard(m_callLock);
                 if (!stop.stop_requested() && !m_link) {
                     m_link = std::move(link);
                     m_up = true;

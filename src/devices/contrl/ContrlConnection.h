@@ -15,6 +15,20 @@
 #include <thread>
 #include <vector>
 
+// A lock that hands itself over in the order it was asked for: a long upload takes the link one
+// request at a time, and a call that waits behind a request goes before the upload's next one.
+class CContrlTurn {
+public:
+    void lock();
+    void unlock();
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_turn;
+    uint64_t m_next = 0;     // the ticket the next caller draws
+    uint64_t m_serving = 0;  // the ticket whose turn it is
+};
+
 class CContrlConnection {
 public:
     // Where the link goes; kept so that the reconnect worker can open it again.
@@ -36,8 +50,10 @@ public:
     // Opens the link and greets the processor, reporting progress on the calling thread.
     bool Open(const Progress& progress);
     // One request and its reply. True when the processor answered with success; *reply then
-    // holds the reply's payload. A link that failed fails every later call at once.
-    bool Call(uint16_t call, const std::string& request, std::string* reply);
+    // holds the reply's payload. False otherwise: *reply then holds what a refusal carried (empty
+    // for any other failure). A link that failed fails every later call at once. A stop request
+    // ends the wait for the reply, which costs the link as a time-out would.
+    bool Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop = {});
     // Stops the reconnect worker and ends the link.
     void Close();
     void EnableReconnect(bool enable);
@@ -59,7 +75,7 @@ private:
     void WorkerLoop(std::stop_token stop);
 
     const Endpoint m_endpoint;
-    std::mutex m_callLock;  // one call at a time; guards m_link
+    CContrlTurn m_callLock;  // one call at a time, in turn; guards m_link
     std::unique_ptr<CContrlTransport> m_link;
     std::atomic<bool> m_up{false};
     std::atomic<uint32_t> m_seq{0};

@@ -379,3 +379,55 @@ struct tagAudioChannelMapST {
     int bOddOn = 0;
 };
 static_assert(sizeof(tagAudioChannelMapST) == 20);
+
+// ---- Background pictures ----------------------------------------------------------------------
+
+// Why the processor refused an upload, as HT_GetLastError gives it.
+constexpr uint32_t HT_ERROR_NOT_24BIT_BITMAP = 8;  // a file is not a 24-bit bitmap
+constexpr uint32_t HT_ERROR_MEMORY_FULL = 9;       // the files would not fit the picture memory
+
+// The background of a screen group: which stored picture it shows, stretched over a rectangle of
+// its screens. The caller sets the group; the read fills the rest.
+struct tagENABLE_BACKGROUND_PIC_OPT {
+    int nWall = 0;       // screen group 0..3
+    int nPicture = 0;    // stored picture, 0-based; -1: none
+    int bEnable = 0;     // 1 shows the background
+    int nStartCol = 0;   // first screen column covered, 0-based
+    int nStartRow = 0;   // first screen row covered, 0-based
+    int nWidth = 0;      // screens covered across
+    int nHeight = 0;     // screens covered down
+    int nExtra[2] = {};  // the processor's own; sent as 0
+};
+static_assert(sizeof(tagENABLE_BACKGROUND_PIC_OPT) == 9 * 4);
+
+// Paths of bitmaps to upload, or the names of the pictures the processor holds. Narrow text,
+// each ending within its 260 bytes.
+struct tagTRANS_BACK_GROUND_PIC {
+    static constexpr int kMaxFiles = 128;
+    static constexpr int kPathSize = 260;
+    int nCount = 0;
+    char szPath[kMaxFiles][kPathSize] = {};
+};
+static_assert(sizeof(tagTRANS_BACK_GROUND_PIC) == 4 + 128 * 260);
+
+// One picture of the processor's memory, as HT_GetBackgroundPictureList gives it.
+struct _tgaFileInfo {
+    int nNumber = 0;       // 1-based, in upload order
+    int nBytes = 0;        // size of the stored file
+    int nBitCount = 0;     // bits per pixel
+    int nWidth = 0;        // pixels
+    int nHeight = 0;
+    char szName[260] = {};  // narrow text, zero-terminated
+    int nReserved[4] = {};
+};
+static_assert(sizeof(_tgaFileInfo) == 296);
+
+// The size of the picture a screen group's background shows: the group in, the size out.
+struct tagBACK_GROUND_FLASH {
+    int nWall = 0;
+    int nPicture = 0;  // the picture's number, 1-based
+    int nReserved = 0;
+    int nWidth = 0;    // pixels
+    int nHeight = 0;
+};
+static_assert(sizeof(tagBACK_GROUND_FLASH) == 5 * 4);

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace contrl::wire {
 namespace {
 
@@ -86,6 +90,16 @@ constexpr CallNameEntry kCallNames[] = {
     {Call::Korvath500CvbsCutBlackEdge, "KORVATHS_500_CVBS_CutBlackEdge"},
     {Call::SetOutputCardType, "HT_SetOutputCardType"},
     {Call::TModeFun, "HT_TModeFun"},
+    {Call::GetBackgroundFileList, "HT_GetBackgroundFileList"},
+    {Call::GetBackgroundPicture, "HT_GetBackgroundPicture"},
+    {Call::SetBackgroundPicture, "HT_SetBackgroundPicture"},
+    {Call::GetBackgroundPictureList, "HT_GetBackgroundPictureList"},
+    {Call::GetBackgroundPictureEx, "HT_GetBackgroundPictureEx"},
+    {Call::SetBackgroundContext, "HT_SetBackgroundContext"},
+    {Call::BackgroundData, "HT_BackgroundData"},
+    {Call::ResetMemorySlot, "HT_ResetMemorySlot"},
+    {Call::SplitOneGetScreenWallResolution, "SplitOne_GetScreenWallResolution"},
+    {Call::SplitOneSetScreenWallResolution, "SplitOne_SetScreenWallResolution"},
 };
 
 void PutU16(std::string& out, uint16_t v)
@@ -113,16 +127,23 @@ uint32_t GetU32(std::string_view b, size_t at)
     return v;
 }
 
-std::array<uint32_t, 256> MakeCrcTable()
+// Eight tables, so that the check sum takes eight bytes a step: a picture upload puts megabytes
+// through it on both ends of the link.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+CrcTables MakeCrcTables()
 {
-    std::array<uint32_t, 256> table{};
+    CrcTables t{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        t[0][n] = c;
     }
-    return table;
+    for (uint32_t n = 0; n < 256; ++n)
+        for (size_t k = 1; k < t.size(); ++k)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+    return t;
 }
 
 }  // namespace
@@ -143,13 +164,97 @@ uint16_t CallByName(std::string_view name)
     return 0;
 }
 
+namespace {
+
+// The check sum of the inverted register over bytes, eight bytes a step.
+uint32_t Crc32Tables(const uint8_t* p, size_t n, uint32_t crc)
+{
+    static const CrcTables t = MakeCrcTables();
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t lo = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                   static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+// a folded over 128 bits by the constants k and added to b.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i a, __m128i k, __m128i b)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x11), _mm_clmulepi64_si128(a, k, 0x00)), b);
+}
+
+// The same by carry-less multiplication, folding 64 bytes a step (Intel's "Fast CRC computation
+// for generic polynomials using PCLMULQDQ"): a picture upload puts megabytes through the check
+// sum on both ends of the link. n is at least 64 and a multiple of 16.
+__attribute__((target("pclmul,sse4.1"))) uint32_t Crc32Folded(const uint8_t* p, size_t n, uint32_t crc)
+{
+    alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static const uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    const auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+
+    __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
+    p += 64;
+    n -= 64;
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    for (; n >= 64; p += 64, n -= 64) {
+        x1 = Fold(x1, k, load(p));
+        x2 = Fold(x2, k, load(p + 16));
+        x3 = Fold(x3, k, load(p + 32));
+        x4 = Fold(x4, k, load(p + 48));
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    x1 = Fold(x1, k, x2);
+    x1 = Fold(x1, k, x3);
+    x1 = Fold(x1, k, x4);
+    for (; n >= 16; p += 16, n -= 16)
+        x1 = Fold(x1, k, load(p));
+
+    // 128 bits to 64, then Barrett's reduction to 32.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x2 = _mm_clmulepi64_si128(x1, k, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    x2 = _mm_srli_si128(x1, 4);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x00), x2);
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x10);
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, low32), k, 0x00);
+    return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, x2), 1));
+}
+
+bool CanFold()
+{
+    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return can;
+}
+
+#endif
+
+}  // namespace
+
 uint32_t Crc32(std::string_view bytes, uint32_t crc)
 {
-    static const std::array<uint32_t, 256> table = MakeCrcTable();
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t n = bytes.size();
     crc = ~crc;
-    for (char ch : bytes)
-        crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (n >= 64 && CanFold()) {
+        const size_t folded = n & ~size_t{15};
+        crc = Crc32Folded(p, folded, crc);
+        p += folded;
+        n -= folded;
+    }
+#endif
+    return ~Crc32Tables(p, n, crc);
 }
 
 std::string EncodeFrame(const Frame& frame)

@@ -113,6 +113,20 @@ enum class Call : uint16_t {
     SetJPGEncoderIP = 261,
     GetJPGEncoderMode = 262,
     SetJPGEncoderMode = 263,
+    // The background pictures: the picture memory, the backgrounds of the screen groups and the
+    // upload, in a block of their own. BackgroundData is no library function: it carries the
+    // pieces of the files HT_SetBackgroundContext announced.
+    GetBackgroundFileList = 301,
+    GetBackgroundPicture = 302,
+    SetBackgroundPicture = 303,
+    GetBackgroundPictureList = 304,
+    GetBackgroundPictureEx = 305,
+    SetBackgroundContext = 306,
+    BackgroundData = 307,
+    ResetMemorySlot = 308,
+    // The single splicing processor's output resolution.
+    SplitOneGetScreenWallResolution = 311,
+    SplitOneSetScreenWallResolution = 312,
 };
 
 // The library function's name of a call ("HT_GetCombMode"); null for an unknown number.
@@ -123,7 +137,7 @@ uint16_t CallByName(std::string_view name);
 struct Frame {
     Kind kind = Kind::Request;
     uint16_t call = 0;
-    uint16_t result = 0;  // replies: 1 success, 0 failure
+    uint16_t result = 0;  // replies: 1 success, 0 failure (the payload then empty or a refusal code)
     uint32_t seq = 0;     // a reply carries the sequence number of its request
     std::string payload;
 };

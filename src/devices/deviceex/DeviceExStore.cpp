@@ -11,7 +11,7 @@
 namespace deviceex {
 namespace {
 
-constexpr int kMatrixIds = 6;
+constexpr int kStoredMatrixIds = 6;
 
 std::mutex& StoreLock()
 {
@@ -29,7 +29,7 @@ QString RecordsPath(int controller)
 Records FreshRecords()
 {
     Records fresh;
-    for (int id = 1; id <= kMatrixIds; ++id) {
+    for (int id = 1; id <= kStoredMatrixIds; ++id) {
         tagMatrixInfo m;
         m.nMatrixId = id;
         fresh.matrices.push_back(m);

@@ -16,7 +16,7 @@ public:
     bool UpperPlatformMode() const override { return theApp.g_PlatformLogin.nEnable == 1; }
     int PlatformSceneCount(int wall) const override
     {
-        return wall >= 0 && wall < 4 ? static_cast<int>(GetSchemeListTable()->m_mapSceneSchemes[wall].size()) : 0;
+        return wall >= 0 && wall < 4 ? static_cast<int>(GetSchemeListTable()->m_Scenes[wall].size()) : 0;
     }
     int SaveWallScene(int group, int sceneId, const QString& name, int processorType) override
     {

@@ -166,6 +166,11 @@ public:
         if (CMainFrame* frame = Frame())
             frame->SetQuadrantRects(channel, height, width);
     }
+    void ResendInputCuts(int input, int height, int width) override
+    {
+        if (CExampleView* wall = View())
+            wall->ResendInputCuts(input, height, width);
+    }
     void StopScenePolling() override
     {
         if (CMainFrame* frame = Frame())

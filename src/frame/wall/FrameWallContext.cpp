@@ -125,3 +125,9 @@ int CFrameWallContext::CanControl(int panel, int screen, int type) const
 {
     return CUserRights::GetInstance().CanControl(panel, screen, WideToAnsi(FixedText(theApp.g_szLoginUserName)), type);
 }
+
+QString CFrameWallContext::MatrixPreviewPath() const
+{
+    return CMainFrame::ControllerDir(CDeviceList::GetInstance().GetCurrentIndex()) +
+           QStringLiteral("Config\\Matrix.ini");
+}

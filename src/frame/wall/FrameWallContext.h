@@ -23,4 +23,6 @@ public:
     int LoginUserType() const override;
     int LoginUserWall() const override;
     int CanControl(int panel, int screen, int type) const override;
+    // CMainFrame::ControllerDir of the current controller + "Config\Matrix.ini".
+    QString MatrixPreviewPath() const override;
 };

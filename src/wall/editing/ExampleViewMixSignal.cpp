@@ -11,7 +11,7 @@ namespace {
 
 // The mixed matrix has one panel.
 constexpr int kMixPanel = 0;
-constexpr int kMixMatrixType = 5;
+constexpr int kMixMatrixProcessor = 5;
 // GetMixOutputCard's answer for a decoder card with a camera in picture 0.
 constexpr int kCardWithCamera = 3;
 // The pictures of a window a camera can be recorded for.
@@ -27,7 +27,7 @@ bool IsDecoderCardKind(int kind)
 int CExampleView::GetMixOutputCard(int signal, tagSourceRecord* record, tagCameraInfo* camera)
 {
     tagMixOutput output;
-    if (m_context->ProcessorType() != kMixMatrixType || !m_paint->FindOutputRecord2(signal, output))
+    if (m_context->ProcessorType() != kMixMatrixProcessor || !m_paint->FindOutputRecord2(signal, output))
         return 0;
     IWallCommandContext& commands = CommandContext();
     return CIPDecoderCards::MixSignalCard(output.nPhysical, commands.SourceList(0), commands.LocalPlatform(), record,

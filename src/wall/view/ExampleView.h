@@ -743,9 +743,16 @@ public:
     // with callOnDevice); nonzero on success.
     virtual int LoadSceneFile(const QString& path, int callOnDevice, int showErrors);
 
-    // ---- Matrix preview ----
+    // ---- Matrix preview (ExampleViewMatrixPreview.cpp) ----
 
+    // One record per screen of the first panel, row by row: its five sub-window polygons on the
+    // panel's wall and the sub-windows the controller's "Matrix.ini" (the context's path, only
+    // read) marks as in use. Nothing draws or hit-tests them.
+    std::vector<tagScreenSubWin> m_vecPreviewScreens;
+    // The records read afresh, for the first panel's columns and rows as the frame holds them.
     void ReadMatrixPreview();
+    // The polygons of every record laid out again on the first panel's present wall; the flags
+    // stay. A panel left without columns or rows keeps them where they were (logged once).
     void LayoutMatrixPreview();
 
     // ---- Scenes ----
@@ -903,10 +910,24 @@ public:
     void DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width);
     void DrawScreenNames(QPainter& dc, int panel);
 
-    // Layers of other parts of the wall, drawn in this order after the windows; empty here.
+    // The panel's screen area: the extent of its screen grid, its wall rectangle without one.
+    CRect ScreenArea(int panel) const;
+
+    // The layers drawn in this order after the windows (ExampleViewPaintSurroundings.cpp).
+    // A soft grey shadow around the panel's screen area: lines of grey along the edges of the
+    // rectangle (l, t, r, b) and corners darkened pixel by pixel over what lies beneath.
     virtual void DrawWallShadow(QPainter& dc, int panel);
+    void DrawShadowFrame(QPainter& dc, int l, int t, int r, int b);
+    // The monitors of the panel's banks whose flags the configuration sets: bank 1, then bank 2.
     virtual void DrawMonitorBanks(QPainter& dc, int panel);
+    void DrawMonitor(QPainter& dc, const tagMonitorProp& monitor);
+    // The information box of each hovered monitor of those banks, below the cursor.
     virtual void DrawMonitorTips(QPainter& dc, int panel);
+    void DrawMonitorTip(QPainter& dc, const tagMonitorProp& monitor);
+    // Darkens the right and bottom edges of the box (left, top, right, bottom) outside it.
+    void DrawTipShadow(QPainter& dc, int left, int top, int right, int bottom);
+    // The simulated matrix (type 2): a hollow square of a quarter screen cell around the cursor
+    // while a window is carried (the move cursor shown and the panel holding a window).
     virtual void DrawDropMarker(QPainter& dc, int panel);
     // The rubber band of a new window while it is drawn.
     void DrawRubberBand(QPainter& dc);
@@ -1095,6 +1116,8 @@ private:
     // refused, 1 the monitor updated.
     int PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, int input, int matrix, int* output);
     std::vector<tagWallWindow> m_vecSavedWindows[4];
+    // The matrix preview's layout found the first panel without a grid and said so.
+    int m_bPreviewGridLogged = 0;
     IWindowListContext* m_windowLists = nullptr;  // null: the default
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.

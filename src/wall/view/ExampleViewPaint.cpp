@@ -125,13 +125,6 @@ void CExampleView::PaintWall(const QRegion& exposed)
     }
 }
 
-// ---- Layers and texts of other parts of the wall -------------------------------------------
-
-void CExampleView::DrawWallShadow(QPainter&, int) {}
-void CExampleView::DrawMonitorBanks(QPainter&, int) {}
-void CExampleView::DrawMonitorTips(QPainter&, int) {}
-void CExampleView::DrawDropMarker(QPainter&, int) {}
-
 void CExampleView::DrawRubberBand(QPainter& dc)
 {
     if (!bRubberBand)

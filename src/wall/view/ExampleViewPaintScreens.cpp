@@ -63,9 +63,7 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
     const int mode = m_context->PanelMode(panel);
 
     // 1. The screen area.
-    CRect area = geo.rcWall;
-    if (!vert.empty())
-        area = {vert.front().x1, vert.front().y1, vert.back().x2, vert.back().y2};
+    const CRect area = ScreenArea(panel);
     dc.fillRect(ToQRect(area), kScreenArea);
 
     // 2. The sub-cell lines inside the screens, where windows are placed on them.

@@ -11,8 +11,8 @@
 
 namespace {
 
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
+const QColor kWindowBlack(0, 0, 0);
+const QColor kWindowWhite(255, 255, 255);
 const QColor kCaptionIdle(130, 130, 150);
 const QColor kLockedBody(0, 0, 200, 100);
 const QColor kDivider(64, 64, 64);
@@ -50,7 +50,7 @@ void CExampleView::DrawWindowBody(QPainter& dc, const tagWallWindow& window)
     const tagPassLook look = PassLook();
     const COLORREF fill = look.bWindowBackColor ? look.crWindowBackColor : window.clrFill;
     const CRect& rc = window.rcWindow;
-    GdiRectangle(dc, {rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1}, kBlack, ColorrefToQColor(fill));
+    GdiRectangle(dc, {rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1}, kWindowBlack, ColorrefToQColor(fill));
 }
 
 void CExampleView::DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window)
@@ -61,10 +61,10 @@ void CExampleView::DrawLockedWindowBody(QPainter& dc, const tagWallWindow& windo
     // Half-transparent, so the grid under the window shows through; the outline covers one
     // pixel more than the fill on the right and at the bottom.
     dc.fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), kLockedBody);
-    dc.fillRect(QRect(rc.left, rc.top, rc.Width() + 1, 1), kBlack);
-    dc.fillRect(QRect(rc.left, rc.bottom, rc.Width() + 1, 1), kBlack);
-    dc.fillRect(QRect(rc.left, rc.top, 1, rc.Height() + 1), kBlack);
-    dc.fillRect(QRect(rc.right, rc.top, 1, rc.Height() + 1), kBlack);
+    dc.fillRect(QRect(rc.left, rc.top, rc.Width() + 1, 1), kWindowBlack);
+    dc.fillRect(QRect(rc.left, rc.bottom, rc.Width() + 1, 1), kWindowBlack);
+    dc.fillRect(QRect(rc.left, rc.top, 1, rc.Height() + 1), kWindowBlack);
+    dc.fillRect(QRect(rc.right, rc.top, 1, rc.Height() + 1), kWindowBlack);
     if (!m_bitmaps.imgLock.isNull())
         dc.drawImage(rc.left + 2, rc.top + 15, m_bitmaps.imgLock);
 }
@@ -203,15 +203,15 @@ namespace {
 void DrawCaptionStrip(QPainter& dc, const tagWallWindow& window)
 {
     const QColor fill = window.bSelected ? ColorrefToQColor(window.clrCaption) : kCaptionIdle;
-    GdiRectangle(dc, window.rcCaption, kBlack, fill);
+    GdiRectangle(dc, window.rcCaption, kWindowBlack, fill);
 }
 
 // White text at the window's top-left, clipped to the window; the pen goes back to black.
 void DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& text)
 {
-    dc.setPen(kWhite);
+    dc.setPen(kWindowWhite);
     GdiTextOut(dc, window.rcWindow.left + 3, window.rcWindow.top, text, &window.rcWindow);
-    dc.setPen(kBlack);
+    dc.setPen(kWindowBlack);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void CExampleView::DrawProcessorWindows(QPainter& dc, int panel)
     const bool echo = m_paint->WindowEcho() != 0;
     dc.save();
     dc.setFont(WindowFont(*m_paint));
-    dc.setPen(kBlack);
+    dc.setPen(kWindowBlack);
     // A pass over part of the viewport (a drag step) draws only the windows reaching into it;
     // every window's kind is still taken from its input.
     const QRectF clip = dc.hasClipping() ? dc.clipBoundingRect() : QRectF();
@@ -309,7 +309,7 @@ void CExampleView::DrawMixMatrixWindows(QPainter& dc, int panel)
         return;
     dc.save();
     dc.setFont(WindowFont(*m_paint));
-    dc.setPen(kBlack);
+    dc.setPen(kWindowBlack);
     for (tagWallWindow& window : m_wall.windows[panel]) {
         int kind = window.nKind;
         DrawWindowBody(dc, window);
@@ -348,7 +348,7 @@ void CExampleView::DrawOutputModeWindows(QPainter& dc, int panel)
     const int type = m_context->ProcessorType();
     dc.save();
     dc.setFont(WindowFont(*m_paint));
-    dc.setPen(kBlack);
+    dc.setPen(kWindowBlack);
     for (tagWallWindow& window : m_wall.windows[panel]) {
         if (window.nKind == 6 || window.nKind == 15) {
             DrawQuarterWindow(dc, window);

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
+#include <QPaintDevice>
 #include <QStaticText>
 #include <QPainter>
 
@@ -111,4 +113,26 @@ QFont GdiFont(const QString& face, int height)
         font.setFamily(face);
     font.setPixelSize(std::max(1, height));
     return font;
+}
+
+CPixelDarkener::CPixelDarkener(QPainter& dc)
+{
+    QPaintDevice* device = dc.device();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    m_image = static_cast<QImage*>(device);
+    m_toDevice = dc.deviceTransform();
+    const QRegion all(m_image->rect());
+    m_clip = dc.hasClipping() ? m_toDevice.map(dc.clipRegion()).intersected(all) : all;
+}
+
+void CPixelDarkener::Darken(int x, int y, int f)
+{
+    if (!m_image)
+        return;
+    const QPoint p = m_toDevice.map(QPoint(x, y));
+    if (!m_clip.contains(p))
+        return;
+    const QRgb pixel = m_image->pixel(p);
+    m_image->setPixel(p, qRgba(qRed(pixel) * f / 255, qGreen(pixel) * f / 255, qBlue(pixel) * f / 255, qAlpha(pixel)));
 }

@@ -13,8 +13,11 @@
 #include <QFont>
 #include <QPen>
 #include <QRect>
+#include <QRegion>
 #include <QString>
+#include <QTransform>
 
+class QImage;
 class QPainter;
 
 // The pixels of a rectangle whose right and bottom edges lie outside it; an empty or inverted
@@ -38,3 +41,19 @@ int GdiTextWidth(const QFont& font, const QString& text);
 CSize GdiTextExtent(const QPainter& dc, const QString& text);
 // A font of the face (the system's when empty) whose cells are `height` pixels high.
 QFont GdiFont(const QString& face, int height);
+
+// Darkens single pixels of the image a painter draws on, as the wall's soft shadows are made:
+// each colour channel of the pixel is read back, multiplied by f and divided by 255 (integer
+// division). Points are in the painter's coordinates; a pixel outside the image or outside the
+// painter's clip keeps its colour, and a painter on anything but an image changes nothing. The
+// painter must stay on the image, with the same transform and clip, while this is used.
+class CPixelDarkener {
+public:
+    explicit CPixelDarkener(QPainter& dc);
+    void Darken(int x, int y, int f);
+
+private:
+    QImage* m_image = nullptr;
+    QTransform m_toDevice;
+    QRegion m_clip;  // device pixels
+};

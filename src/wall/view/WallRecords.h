@@ -123,3 +123,12 @@ struct tagSubWinQuad {
     int nValue0 = 0;
     int nValue1 = 0;
 };
+
+// The matrix preview record of one screen of the first panel: which of its five sub-windows are
+// in use and their polygons in view coordinates, indexed by sub-window.
+struct tagScreenSubWin {
+    int nScreen = 0;      // from 1, row by row
+    int bSubWin[5] = {};  // sub-window k in use
+    int nValue[5] = {};   // carried with the record
+    std::vector<tagSubWinQuad> vecQuads;
+};

@@ -1,8 +1,9 @@
 #pragma once
 // What the wall view needs of the rest of the program beyond the wall model's context: making a
 // panel current, the main frame's operator areas, screen states and input list, and the
-// logged-in operator's screens. The application answers from the frame and the globals
-// (CFrameWallContext); tests fill a CWallViewContext.
+// logged-in operator's screens, and where the controller's matrix preview file lies. The
+// application answers from the frame and the globals (CFrameWallContext); tests fill a
+// CWallViewContext.
 
 #include "app/SettingRecords.h"
 #include "app/UserRights.h"
@@ -43,6 +44,8 @@ public:
     // The rights store's answer for the logged-in operator on a screen (number from 1) of a
     // panel, asked as user type `type`: 1 allowed, 0 denied.
     virtual int CanControl(int panel, int screen, int type) const = 0;
+    // The current controller's matrix preview file, "Matrix.ini" in its Config folder.
+    virtual QString MatrixPreviewPath() const = 0;
 };
 
 // The plain form: values set directly.
@@ -65,6 +68,7 @@ public:
     int panelMode[4] = {};
     int nLoginUserType = 0;
     int nLoginUserWall = 0;
+    QString strMatrixPreviewPath;
 
     int ProcessorType() const override { return nProcessorType; }
     int CurrentPanel() const override { return nPanel; }
@@ -122,4 +126,5 @@ public:
     {
         return CUserRights::CanControlEntry(bUserFound ? &user : nullptr, panel, screen, type);
     }
+    QString MatrixPreviewPath() const override { return strMatrixPreviewPath; }
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace wire = contrl::wire;
 
@@ -68,6 +70,36 @@ TEST(wire, WorkedExampleReplyDecodesToTheDocumentedRecord)
 TEST(wire, CheckSumIsTheCommonCrc32)
 {
     EXPECT_EQ(wire::Crc32("123456789"), 0xCBF43926u);
+
+    // Every length and alignment, short and long, against the check sum a bit at a time, also
+    // taken in two parts.
+    const auto bitwise = [](std::string_view bytes) {
+        uint32_t crc = ~0u;
+        for (char ch : bytes) {
+            crc ^= static_cast<uint8_t>(ch);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return ~crc;
+    };
+    std::string bytes((1 << 20) + 40, '\0');
+    uint32_t seed = 12345;
+    for (char& ch : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        ch = static_cast<char>(seed >> 16);
+    }
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 200; ++n)
+        lengths.push_back(n);
+    lengths.insert(lengths.end(), {1023, 4096, (1u << 20) + 33});
+    for (size_t n : lengths) {
+        for (size_t offset : {0, 1, 7}) {
+            const std::string_view part = std::string_view(bytes).substr(offset, n);
+            const uint32_t expected = bitwise(part);
+            EXPECT_EQ(expected, wire::Crc32(part)) << n << " bytes from " << offset;
+            EXPECT_EQ(expected, wire::Crc32(part.substr(n / 3), wire::Crc32(part.substr(0, n / 3)))) << n;
+        }
+    }
 }
 
 TEST(wire, EveryPrefixOfAFrameIsIncompleteNotGarbage)

@@ -11,12 +11,12 @@ using testsupport::SimScenario;
 
 namespace {
 
-constexpr int kScreenCom = 7;
+constexpr int kPowerScreenCom = 7;
 
-QByteArray g_delivered;
-void Keep(int, int, int nLength, const unsigned char* pData)
+QByteArray g_powerDelivered;
+void KeepPowerBytes(int, int, int nLength, const unsigned char* pData)
 {
-    g_delivered.append(reinterpret_cast<const char*>(pData), nLength);
+    g_powerDelivered.append(reinterpret_cast<const char*>(pData), nLength);
 }
 
 class screenWallPower : public DeviceExTest {
@@ -24,15 +24,15 @@ protected:
     void SetUp() override
     {
         DeviceExTest::SetUp();
-        g_delivered.clear();
+        g_powerDelivered.clear();
         ASSERT_TRUE(m_sim.Start(SimScenario(QStringLiteral("screen-power.json")), {.pty = true}));
     }
 
     // Group 1's record: the simulator's group 1 over TCP, or over a serial line.
     void LinkGroup1(bool serial)
     {
-        ASSERT_TRUE(m_sim.MapComPort(kScreenCom, QStringLiteral("screenWall/1")));
-        ASSERT_EQ(SCREENWALL_Modify(1, ScreenLink(serial, kScreenCom, m_sim.TcpPort(QStringLiteral("screenWall/1")))), 1);
+        ASSERT_TRUE(m_sim.MapComPort(kPowerScreenCom, QStringLiteral("screenWall/1")));
+        ASSERT_EQ(SCREENWALL_Modify(1, ScreenLink(serial, kPowerScreenCom, m_sim.TcpPort(QStringLiteral("screenWall/1")))), 1);
     }
 
     SimProcess m_sim;
@@ -62,9 +62,9 @@ TEST_F(screenWallPower, WithTheLoopFlagTheCallGoesToTheCallback)
     tagScreenDeviceConfig s;
     s.bLoopThrough = 1;
     ASSERT_EQ(SCREENWALL_Modify(2, s), 1);
-    SCREENWALL_SetScreenCallBack(this, Keep);
+    SCREENWALL_SetScreenCallBack(this, KeepPowerBytes);
     ASSERT_EQ(SCREENWALL_SelectInput(2, 7, 2), 1);
-    EXPECT_EQ(g_delivered, QByteArray("\x1BTX INPUT 7 2\n"));
+    EXPECT_EQ(g_powerDelivered, QByteArray("\x1BTX INPUT 7 2\n"));
     SCREENWALL_SetScreenCallBack(nullptr, nullptr);
     EXPECT_EQ(SCREENWALL_SelectInput(2, 7, 2), 0) << "nobody relays it";
 }
