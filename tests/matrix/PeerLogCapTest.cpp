@@ -9,11 +9,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
-using namespace keyboardtest;
-
 namespace {
 
-class peerLogCap : public keyboardBridge {
+class peerLogCap : public keyboardtest::keyboardBridge {
 protected:
     qint64 LogBytes() const
     {
@@ -37,7 +35,7 @@ TEST_F(peerLogCap, AFloodOfAListedStationLeavesFewCappedLinesAndTheCountOfTheRes
 
     // A datagram of 1000 bytes: its line shows 512 characters of it and marks the cut.
     send(QByteArray(1000, '\x11'));
-    ASSERT_TRUE(WaitUntil([&] { return m_peers.ReceivedCount() == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return m_peers.ReceivedCount() == 1; }));
     const QRegularExpression bigLine(QStringLiteral("数据长度= 1000 :((?:11 )+)\\[\\.\\.\\.\\]"));
     const QRegularExpressionMatch big = bigLine.match(Log());
     ASSERT_TRUE(big.hasMatch()) << Log().toStdString();
@@ -45,7 +43,7 @@ TEST_F(peerLogCap, AFloodOfAListedStationLeavesFewCappedLinesAndTheCountOfTheRes
 
     // 5,000 short frames (dropped quietly once logged), a little paced so that the link's socket
     // keeps up.
-    const QByteArray shortFrame = Bytes({0x02, 0x01, 0x05});
+    const QByteArray shortFrame = keyboardtest::Bytes({0x02, 0x01, 0x05});
     for (int i = 0; i < 5000; ++i) {
         send(shortFrame);
         if (i % 20 == 19)
