@@ -14,7 +14,7 @@
 
 namespace {
 
-void Check(bool condition, const char* what)
+void CheckAlarmWindowList(bool condition, const char* what)
 {
     if (!condition) {
         std::fprintf(stderr, "alarm window list: %s\n", what);
@@ -42,18 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (const int type : alarmwindows::kListTypes) {
         const std::vector<tagAlarmWindowRecord> records = alarmwindows::ReadList(read, type);
-        Check(records.size() <= static_cast<size_t>(alarmwindows::kMaxRecords), "more records than keys are read");
+        CheckAlarmWindowList(records.size() <= static_cast<size_t>(alarmwindows::kMaxRecords), "more records than keys are read");
         for (const tagAlarmWindowRecord& r : records) {
-            Check(r[9] >= 0 && r[9] <= 3, "a panel outside 0..3");
-            Check(r[10] >= 1, "an input below 1");
-            Check(r[7] >= r[5] && r[8] >= r[6], "an inverted window");
-            Check(r[11] == 0, "a twelfth number");
+            CheckAlarmWindowList(r[9] >= 0 && r[9] <= 3, "a panel outside 0..3");
+            CheckAlarmWindowList(r[10] >= 1, "an input below 1");
+            CheckAlarmWindowList(r[7] >= r[5] && r[8] >= r[6], "an inverted window");
+            CheckAlarmWindowList(r[11] == 0, "a twelfth number");
             QStringList numbers;
             for (int i = 0; i < 11; ++i)
                 numbers << QString::number(r[static_cast<size_t>(i)]);
             tagAlarmWindowRecord again{};
             QString why;
-            Check(alarmwindows::ParseRecord(numbers.join(QLatin1Char(',')), &again, &why) && again == r,
+            CheckAlarmWindowList(alarmwindows::ParseRecord(numbers.join(QLatin1Char(',')), &again, &why) && again == r,
                   "a record does not read back from its own text");
         }
     }

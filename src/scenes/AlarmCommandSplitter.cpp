@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kSplitLimit = alarmcmd::kReceiveBytes;
 
-bool IsCommandEnd(char c)
+bool IsAlarmCommandEnd(char c)
 {
     return c == '\r' || c == '\n' || c == '\0';
 }
@@ -23,7 +23,7 @@ bool IsSplitDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsNumberSign(char c)
+bool IsAlarmNumberSign(char c)
 {
     return c == '+' || c == '-';
 }
@@ -35,7 +35,7 @@ enum class SplitMatch { Yes, No, Undecided };
 SplitMatch ChannelStartAt(const std::string& s, std::size_t p, std::size_t* pAfter)
 {
     std::size_t i = p;
-    if (i < s.size() && IsNumberSign(s[i]))
+    if (i < s.size() && IsAlarmNumberSign(s[i]))
         ++i;
     if (i == s.size())
         return *pAfter = i, SplitMatch::Undecided;
@@ -85,7 +85,7 @@ void CAlarmCommandSplitter::Skip(std::size_t count)
 {
     const std::size_t end = std::min(m_buffer.size(), m_nStart + count);
     for (std::size_t i = m_nStart; i < end; ++i) {
-        if (!IsCommandEnd(m_buffer[i]) && !IsSplitBlank(m_buffer[i]))
+        if (!IsAlarmCommandEnd(m_buffer[i]) && !IsSplitBlank(m_buffer[i]))
             ++m_nSkipped;
     }
     m_nStart = end;
@@ -148,11 +148,11 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanLine()
     Scan scan;
     const std::string& s = m_buffer;
     std::size_t b = m_nStart;
-    while (b < s.size() && IsCommandEnd(s[b]))
+    while (b < s.size() && IsAlarmCommandEnd(s[b]))
         ++b;
     Skip(b - m_nStart);
     std::size_t e = b;
-    while (e < s.size() && !IsCommandEnd(s[e]))
+    while (e < s.size() && !IsAlarmCommandEnd(s[e]))
         ++e;
     if (e == s.size()) {
         scan.begin = b;
@@ -175,7 +175,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
     std::size_t p = m_nStart;
     std::size_t at = 0;
     for (;;) {
-        while (p < s.size() && !IsNumberSign(s[p]) && !IsSplitDigit(s[p]))
+        while (p < s.size() && !IsAlarmNumberSign(s[p]) && !IsSplitDigit(s[p]))
             ++p;
         if (p == s.size()) {
             Skip(p - m_nStart);
@@ -195,14 +195,14 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
     }
     Skip(p - m_nStart);
     for (std::size_t q = at + 1; q < s.size(); ++q) {
-        if (IsCommandEnd(s[q])) {
+        if (IsAlarmCommandEnd(s[q])) {
             scan.result = Result::Command;
             scan.begin = p;
             scan.end = q;
             scan.resume = q + 1;
             return scan;
         }
-        const bool numberStart = IsNumberSign(s[q]) || (IsSplitDigit(s[q]) && !IsSplitDigit(s[q - 1]) && !IsNumberSign(s[q - 1]));
+        const bool numberStart = IsAlarmNumberSign(s[q]) || (IsSplitDigit(s[q]) && !IsSplitDigit(s[q - 1]) && !IsAlarmNumberSign(s[q - 1]));
         if (!numberStart)
             continue;
         std::size_t after = 0;
@@ -229,7 +229,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanCmd()
     const std::string& s = m_buffer;
     std::size_t b = m_nStart;
     for (std::size_t i = b; i < s.size(); ++i) {
-        if (IsCommandEnd(s[i])) {
+        if (IsAlarmCommandEnd(s[i])) {
             // A line without a command.
             Skip(i + 1 - m_nStart);
             b = m_nStart;
@@ -243,7 +243,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanCmd()
         std::size_t j = i + 3;
         while (j < s.size() && IsSplitBlank(s[j]))
             ++j;
-        if (j < s.size() && IsNumberSign(s[j]))
+        if (j < s.size() && IsAlarmNumberSign(s[j]))
             ++j;
         if (j == s.size())
             break;
@@ -284,7 +284,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanBracket()
         }
         Skip(lt - m_nStart);
         std::size_t j = lt + 1;
-        while (j < s.size() && s[j] != '>' && s[j] != '<' && !IsCommandEnd(s[j]))
+        while (j < s.size() && s[j] != '>' && s[j] != '<' && !IsAlarmCommandEnd(s[j]))
             ++j;
         if (j == s.size()) {
             scan.begin = lt;

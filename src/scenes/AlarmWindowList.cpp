@@ -10,10 +10,10 @@ namespace alarmwindows {
 
 namespace {
 
-constexpr int kRecordNumbers = 11;
-constexpr int kMaxPanel = 3;
+constexpr int kAlarmWindowNumbers = 11;
+constexpr int kAlarmWindowMaxPanel = 3;
 // Skipped keys of one section logged one by one; the rest are counted.
-constexpr int kLoggedSkips = 16;
+constexpr int kAlarmWindowLoggedSkips = 16;
 
 }  // namespace
 
@@ -25,12 +25,12 @@ QString SectionName(int processorType)
 bool ParseRecord(const QString& text, tagAlarmWindowRecord* out, QString* why)
 {
     const QStringList fields = text.split(QLatin1Char(','));
-    if (fields.size() != kRecordNumbers) {
-        *why = QStringLiteral("%1 numbers instead of %2").arg(fields.size()).arg(kRecordNumbers);
+    if (fields.size() != kAlarmWindowNumbers) {
+        *why = QStringLiteral("%1 numbers instead of %2").arg(fields.size()).arg(kAlarmWindowNumbers);
         return false;
     }
     tagAlarmWindowRecord record{};
-    for (int i = 0; i < kRecordNumbers; ++i) {
+    for (int i = 0; i < kAlarmWindowNumbers; ++i) {
         bool ok = false;
         record[static_cast<size_t>(i)] = fields[i].trimmed().toInt(&ok, 10);
         if (!ok) {
@@ -38,7 +38,7 @@ bool ParseRecord(const QString& text, tagAlarmWindowRecord* out, QString* why)
             return false;
         }
     }
-    if (record[9] < 0 || record[9] > kMaxPanel) {
+    if (record[9] < 0 || record[9] > kAlarmWindowMaxPanel) {
         *why = QStringLiteral("panel %1 is not 0..3").arg(record[9]);
         return false;
     }
@@ -76,13 +76,13 @@ std::vector<tagAlarmWindowRecord> ReadList(const ProfileRead& read, int processo
             records.push_back(record);
             continue;
         }
-        if (++skipped <= kLoggedSkips)
+        if (++skipped <= kAlarmWindowLoggedSkips)
             WriteLog(GetLogDir(), 0, "alarmwindowlist.ini: [%s] %d=%s skipped: %s", qPrintable(section), key,
                      text.left(128).toUtf8().constData(), why.toUtf8().constData());
     }
-    if (skipped > kLoggedSkips)
+    if (skipped > kAlarmWindowLoggedSkips)
         WriteLog(GetLogDir(), 0, "alarmwindowlist.ini: [%s] %d more records skipped", qPrintable(section),
-                 skipped - kLoggedSkips);
+                 skipped - kAlarmWindowLoggedSkips);
     return records;
 }
 

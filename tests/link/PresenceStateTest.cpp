@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kPresenceWaitMs = 20000;
 
-int FreeUdpPort()
+int FreePresenceUdpPort()
 {
     QUdpSocket probe;
     return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(m_folder.Write("peers.json", R"({"presence": {"peers": [{"address": "127.0.0.2", "mode": "free"}]}})"));
         ASSERT_TRUE(m_peers.Start(m_folder.File("peers.json")));
         const int peerPort = m_peers.RoleState("presence").value("peers").toArray().at(0).toObject().value("port").toInt();
-        m_nServerPort = FreeUdpPort();
+        m_nServerPort = FreePresenceUdpPort();
         ASSERT_TRUE(m_folder.Write("Controllers/Config/ClientsIPList.ini",
                                    QStringLiteral("[IPLIST]\r\n1=127.0.0.2,%1,%2\r\n").arg(peerPort).arg(m_nServerPort).toUtf8()));
         m_frame->LoadClientsIPList();
@@ -98,7 +98,7 @@ TEST_F(presenceState, AMixedMatrixAnswersZeroDuringItsQueryAndOneOnceItsTimerEnd
     QSignalSpy finished(m_frame.get(), &CMainFrame::connectFinished);
     m_frame->OnConnectRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) > 0; },
-                                kWaitMs));
+                                kPresenceWaitMs));
     EXPECT_EQ(Query(), QStringLiteral("answer 0"));
     ASSERT_TRUE(WaitForEnd(finished));
     ASSERT_EQ(finished.at(0).at(0).toInt(), 1);
@@ -112,10 +112,10 @@ TEST_F(presenceState, TheWatchersFailedPollGivesZeroAndItsNextGoodPollOne)
     m_frame->m_nPollTime = 12;
     ASSERT_EQ(Connect(), 1);
     m_sim.Kill();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->m_bOnline == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->m_bOnline == 0; }, kPresenceWaitMs));
     EXPECT_EQ(Query(), QStringLiteral("answer 0"));
     ASSERT_TRUE(m_sim.Restart());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->m_bOnline == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->m_bOnline == 1; }, kPresenceWaitMs));
     EXPECT_EQ(Query(), QStringLiteral("answer 1"));
 }
 
@@ -123,8 +123,8 @@ TEST_F(presenceState, AListedPeersKillDisconnectsOnTheFramesOwnState)
 {
     ASSERT_EQ(Connect(), 1);
     ASSERT_TRUE(m_peers.Command(QStringLiteral("presence kill 127.0.0.2 127.0.0.1:%1").arg(m_nServerPort)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->m_bOnline == 0; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Answers().contains(QStringLiteral("answer 4")); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->m_bOnline == 0; }, kPresenceWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Answers().contains(QStringLiteral("answer 4")); }, kPresenceWaitMs));
     EXPECT_EQ(Query(), QStringLiteral("answer 0"));
 }
 

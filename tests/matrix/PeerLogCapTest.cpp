@@ -9,11 +9,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
-using namespace keyboardtest;
-
 namespace {
 
-class peerLogCap : public keyboardBridge {
+class peerLogCap : public keyboardtest::keyboardBridge {
 protected:
     qint64 LogBytes() const
     {
@@ -37,7 +35,7 @@ TEST_F(peerLogCap, AFloodOfAListedStationLeavesFewCappedLinesAndTheCountOfTheRes
 
     // A datagram of 1000 bytes: its line shows 512 characters of it and marks the cut.
     send(QByteArray(1000, '\x11'));
-    ASSERT_TRUE(WaitUntil([&] { return m_peers.ReceivedCount() == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return m_peers.ReceivedCount() == 1; }));
     const QRegularExpression bigLine(QStringLiteral("数据长度= 1000 :((?:11 )+)\\[\\.\\.\\.\\]"));
     const QRegularExpressionMatch big = bigLine.match(Log());
     ASSERT_TRUE(big.hasMatch()) << Log().toStdString();

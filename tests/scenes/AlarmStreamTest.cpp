@@ -62,7 +62,7 @@ protected:
 };
 
 // Cuts a stream in reads of `read` bytes (0: whole), the quiet tail taken at its end.
-std::vector<std::string> Split(int protocol, const std::string& stream, size_t read)
+std::vector<std::string> SplitAlarmStream(int protocol, const std::string& stream, size_t read)
 {
     CAlarmCommandSplitter splitter(protocol);
     std::vector<std::string> commands;
@@ -111,7 +111,7 @@ TEST_F(alarmStream, EachProtocolCutsItsCommandsWhateverTheReads)
     for (const auto& c : cases) {
         for (const size_t read : {size_t(0), size_t(1), size_t(3)}) {
             SCOPED_TRACE(testing::Message() << "protocol " << c.protocol << ", reads of " << read << ": " << c.stream);
-            EXPECT_EQ(Split(c.protocol, c.stream, read), c.commands);
+            EXPECT_EQ(SplitAlarmStream(c.protocol, c.stream, read), c.commands);
         }
     }
 
@@ -121,13 +121,13 @@ TEST_F(alarmStream, EachProtocolCutsItsCommandsWhateverTheReads)
         const std::string start = protocol == 1 ? "5@" : protocol == 3 ? "<" : "x";
         const std::string ok = protocol == 1 ? "5@a\n" : protocol == 2 ? "cmd1\n" : protocol == 3 ? "<CALL,1,1>" : "x\n";
         const std::string longOne = start + std::string(alarmcmd::kReceiveBytes - start.size(), 'A');
-        const Commands got = Split(protocol, ok + longOne + ">\n", 4000);
+        const Commands got = SplitAlarmStream(protocol, ok + longOne + ">\n", 4000);
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got.back(), "TOO LONG");
         // One byte shorter, with its end, is a command.
         if (protocol != 2) {
             const std::string fits = longOne.substr(0, alarmcmd::kReceiveBytes - 2) + (protocol == 3 ? ">" : "\n");
-            EXPECT_EQ(Split(protocol, fits, 4000).size(), 1u);
+            EXPECT_EQ(SplitAlarmStream(protocol, fits, 4000).size(), 1u);
         }
     }
 }

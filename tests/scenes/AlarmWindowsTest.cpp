@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kListFile[] = "Controllers/1/Config/alarmwindowlist.ini";
+const char kAlarmWindowListFile[] = "Controllers/1/Config/alarmwindowlist.ini";
 
 class alarmWindows : public ConnectViewTest {
 protected:
@@ -38,7 +38,7 @@ protected:
     // The lists as the frame loads them with controller 1's configuration.
     void Load(const QByteArray& text)
     {
-        ASSERT_TRUE(m_folder.Write(QString::fromLatin1(kListFile), text));
+        ASSERT_TRUE(m_folder.Write(QString::fromLatin1(kAlarmWindowListFile), text));
         ASSERT_EQ(m_frame->LoadAlarmAndProjectorFiles(1), 1);
     }
     static std::vector<int> Keys(const std::vector<tagAlarmWindowRecord>& records)

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr unsigned kAlt = platform::kModAlt;
-constexpr unsigned kControl = platform::kModControl;
-constexpr unsigned kShift = platform::kModShift;
+constexpr unsigned kHotkeyAlt = platform::kModAlt;
+constexpr unsigned kHotkeyControl = platform::kModControl;
+constexpr unsigned kHotkeyShift = platform::kModShift;
 
 // The list made over a hot-key file of the test's own and a recording registrar.
 class scenesBarHotkeys : public ScenesBarTest {
@@ -70,7 +70,7 @@ private:
 TEST_F(scenesBarHotkeys, CreatingTheListRegistersItsKeysOnItAndReportsAHeldKeyOnce)
 {
     m_keys.UnregisterHotkeys();
-    m_registrar.held.insert({kAlt, 0x71});
+    m_registrar.held.insert({kHotkeyAlt, 0x71});
     CScenesBar second;
     second.SetContext(&context);
     ASSERT_EQ(second.Create(&page, CScenesBar::kControlId), 1);
@@ -92,14 +92,14 @@ TEST_F(scenesBarHotkeys, EachKeyRunsTheFirstEntryOfItsCombination)
         unsigned modifiers, vk;
         QStringList calls;
     } cases[] = {
-        {kControl, 0x74, {"wall 5 0", "caption 5"}},
-        {kAlt | kShift, 0x75, {"wall 7 0", "caption 7"}},
-        {kControl, 0x76, {"wall 9 0", "caption 9"}},  // of 9 and 12, the lower id
-        {kControl, 0x77, {"documents"}},
-        {kControl, 0x78, {"scene 4k"}},
-        {kControl, 0x79, {"scene 30"}},
-        {kShift, 0x74, {}},  // no entry has it
-        {kControl | kAlt, 0x74, {}},
+        {kHotkeyControl, 0x74, {"wall 5 0", "caption 5"}},
+        {kHotkeyAlt | kHotkeyShift, 0x75, {"wall 7 0", "caption 7"}},
+        {kHotkeyControl, 0x76, {"wall 9 0", "caption 9"}},  // of 9 and 12, the lower id
+        {kHotkeyControl, 0x77, {"documents"}},
+        {kHotkeyControl, 0x78, {"scene 4k"}},
+        {kHotkeyControl, 0x79, {"scene 30"}},
+        {kHotkeyShift, 0x74, {}},  // no entry has it
+        {kHotkeyControl | kHotkeyAlt, 0x74, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.modifiers << " " << c.vk);
@@ -112,14 +112,14 @@ TEST_F(scenesBarHotkeys, EachKeyRunsTheFirstEntryOfItsCombination)
     // Without a caption bar nothing is marked.
     context.bCaptionBar = false;
     context.calls.clear();
-    Press(kControl, 0x74);
+    Press(kHotkeyControl, 0x74);
     EXPECT_EQ(context.calls, QStringList{QStringLiteral("wall 5 0")});
 }
 
 TEST_F(scenesBarHotkeys, AFailedCallMarksNothingAndAKeyDuringACallIsDropped)
 {
     context.nCallResult = 0;
-    Press(kControl, 0x74);
+    Press(kHotkeyControl, 0x74);
     EXPECT_EQ(context.calls, QStringList{QStringLiteral("wall 5 0")});
     EXPECT_TRUE(Logs().contains(QStringLiteral("场景5 未能调用")));
 
@@ -130,7 +130,7 @@ TEST_F(scenesBarHotkeys, AFailedCallMarksNothingAndAKeyDuringACallIsDropped)
         {
             CScenesBarContext::CallWallScene(sceneId, group);
             if (bar) {
-                platform::CHotkeyEvent second(0, kAlt | kShift, 0x75);
+                platform::CHotkeyEvent second(0, kHotkeyAlt | kHotkeyShift, 0x75);
                 QCoreApplication::sendEvent(bar, &second);
             }
             return 1;
@@ -139,10 +139,10 @@ TEST_F(scenesBarHotkeys, AFailedCallMarksNothingAndAKeyDuringACallIsDropped)
     } pumping;
     pumping.bar = &bar;
     bar.SetContext(&pumping);
-    Press(kControl, 0x74);
+    Press(kHotkeyControl, 0x74);
     EXPECT_EQ(pumping.calls, (QStringList{QStringLiteral("wall 5 0"), QStringLiteral("caption 5")}));
     pumping.calls.clear();
-    Press(kAlt | kShift, 0x75);
+    Press(kHotkeyAlt | kHotkeyShift, 0x75);
     EXPECT_EQ(pumping.calls.first(), QStringLiteral("wall 7 0")) << "keys act again afterwards";
     bar.SetContext(&context);
 }

@@ -13,7 +13,7 @@ using testsupport::WaitUntil;
 
 namespace {
 
-const QByteArray kMagic = "TESSALY-PRESENCE ";
+const QByteArray kPresenceQueryMagic = "TESSALY-PRESENCE ";
 
 class presenceQuery : public ::testing::Test {
 protected:
@@ -57,11 +57,11 @@ protected:
 TEST_F(presenceQuery, ThePeersQuestionsAreAskedAndTheClientsAnswersKept)
 {
     ASSERT_TRUE(m_sim.Command(Query()));
-    EXPECT_EQ(AnswerNext({kMagic + "answer 0"}), kMagic + "query");
+    EXPECT_EQ(AnswerNext({kPresenceQueryMagic + "answer 0"}), kPresenceQueryMagic + "query");
     ASSERT_TRUE(WaitUntil([&] { return Answers().size() == 1; }));
     ASSERT_TRUE(m_sim.Command(Query()));
     // Garbage first: it is no answer.
-    EXPECT_EQ(AnswerNext({"garbage", kMagic + "answer 1"}), kMagic + "query");
+    EXPECT_EQ(AnswerNext({"garbage", kPresenceQueryMagic + "answer 1"}), kPresenceQueryMagic + "query");
     ASSERT_TRUE(WaitUntil([&] { return Answers().size() == 2; }));
     EXPECT_EQ(Answers(), (QJsonArray{"answer 0", "answer 1"}));
 }

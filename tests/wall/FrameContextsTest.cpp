@@ -14,14 +14,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
 // Inputs: 2 a plain card, 4 a quad card, 5 an IP decoder card; a 4 x 2 wall of 1920 x 1080.
-const QByteArray kScenario =
+const QByteArray kFrameContextsScenario =
     R"({"processor": {"machine": "dual_mode", "models": {"ostrel": 1},
         "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1},
                        {"slot": 4, "name": "QUAD-4", "type": 9, "valid": 1, "mask": 15},
@@ -33,7 +31,7 @@ const QByteArray kScenario =
           "windows": []}]}})";
 
 // Controller 1 and platform device 2 name input 2 each their own way.
-const QByteArray kNames = R"(<?xml version="1.0" encoding="UTF-8" ?>
+const QByteArray kFrameContextsNames = R"(<?xml version="1.0" encoding="UTF-8" ?>
 <ROOT>
     <Controller id="1" name="Hall A"><SignalSourceListName><channel id="2"><main>Lobby camera</main></channel></SignalSourceListName></Controller>
     <Controller id="2" name="Hall B"><SignalSourceListName><channel id="2"><main>Platform lobby</main></channel></SignalSourceListName></Controller>
@@ -46,9 +44,9 @@ protected:
     {
         ConnectViewTest::SetUp();
         SetMainWindow(m_frame.get());
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), kNames));
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), kFrameContextsNames));
         ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
-        LoadScenario(kScenario);
+        LoadScenario(kFrameContextsScenario);
         UseSimController(4);
         m_view->resize(1280, 800);
         m_view->show();
@@ -134,8 +132,8 @@ TEST_F(frameContextDrops, TheWallContextAnswersTheInputsTypeAndTheDevicesNameInU
 
 namespace {
 
-constexpr int kDecoderInput = 5;
-constexpr int kCamera = 77;
+constexpr int kRemoteFrameDecoderInput = 5;
+constexpr int kRemoteFrameCamera = 77;
 
 class remoteFrame : public FrameContextsFixture {
 protected:
@@ -143,11 +141,11 @@ protected:
     {
         FrameContextsFixture::SetUp();
         tgaViewCamera camera;
-        camera.nId = kCamera;
+        camera.nId = kRemoteFrameCamera;
         std::strcpy(camera.szCode, "C77");
         CWindowRegistry::GetInstance()->vecMebellCameras = {camera};
         CAlarmDeviceManager::GetInstance()->SetAlarmWindows(
-            4, {tagAlarmWindowRecord{kDecoderInput, 0, 0, 960, 540, 0, 0, 0, 0, 0, 1, 0}});
+            4, {tagAlarmWindowRecord{kRemoteFrameDecoderInput, 0, 0, 960, 540, 0, 0, 0, 0, 0, 1, 0}});
     }
     void TearDown() override
     {
@@ -166,14 +164,14 @@ protected:
 TEST_F(remoteFrame, ACameraOpensInItsQuarterOnAWorkerAndTheRegisteredWindowsCloseOnce)
 {
     CMainFrame* frame = m_frame.get();
-    EXPECT_EQ(OnWorker([&] { return m_view->OpenCameraOnScreen(0, 0, kDecoderInput, 1, frame, QStringLiteral("C77")); }), 0);
+    EXPECT_EQ(OnWorker([&] { return m_view->OpenCameraOnScreen(0, 0, kRemoteFrameDecoderInput, 1, frame, QStringLiteral("C77")); }), 0);
     const QJsonArray windows = SimWindows();
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(windows[0].toObject().value(QStringLiteral("card")).toInt(), kDecoderInput);
+    EXPECT_EQ(windows[0].toObject().value(QStringLiteral("card")).toInt(), kRemoteFrameDecoderInput);
     EXPECT_EQ(windows[0].toObject().value(QStringLiteral("rect")).toArray(), (QJsonArray{480, 270, 1439, 809}))
         << "the centred quarter of the first screen";
     ASSERT_EQ(m_view->m_wall.windows[0].size(), 1u);
-    EXPECT_EQ(m_view->m_wall.windows[0][0].nCellCamera[0], kCamera);
+    EXPECT_EQ(m_view->m_wall.windows[0][0].nCellCamera[0], kRemoteFrameCamera);
 
     EXPECT_EQ(OnWorker([&] { return m_view->CloseRegisteredWindows(frame); }), 0);
     EXPECT_TRUE(SimWindows().isEmpty());
