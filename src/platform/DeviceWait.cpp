@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <utility>
@@ -21,8 +22,9 @@ struct tagDeferredDeviceWork {
     std::function<void()> work;
 };
 
+// Set on the user-interface thread, looked at by every wait.
+std::atomic<platform::IDeviceWaitHook*> g_pDeviceWaitHook{nullptr};
 // User-interface thread only.
-platform::IDeviceWaitHook* g_pDeviceWaitHook = nullptr;
 int g_nDeviceWaitDepth = 0;
 std::chrono::steady_clock::time_point g_deviceWaitStart;
 std::vector<tagDeferredDeviceWork> g_deferredDeviceWork;
@@ -62,7 +64,7 @@ void SetDeviceWaitHook(IDeviceWaitHook* hook)
 
 int PollDevice(pollfd* fds, nfds_t count, int timeoutMs, const char* device)
 {
-    IDeviceWaitHook* hook = g_pDeviceWaitHook;
+    IDeviceWaitHook* hook = g_pDeviceWaitHook.load();
     if (!hook || timeoutMs == 0 || !OnDeviceWaitUiThread())
         return ::poll(fds, count, timeoutMs);
 
@@ -101,7 +103,8 @@ int PollDevice(pollfd* fds, nfds_t count, int timeoutMs, const char* device)
 
 bool DeviceCallWaiting()
 {
-    return g_nDeviceWaitDepth > 0 && OnDeviceWaitUiThread();
+    // The thread first: workers never read the count.
+    return OnDeviceWaitUiThread() && g_nDeviceWaitDepth > 0;
 }
 
 void RunWhenNoDeviceWaits(QObject* context, std::function<void()> work)

@@ -200,6 +200,27 @@ TEST_F(waitingCalls, ADeadOrClosedAddressFailsToConnectAndLeavesNothingShown)
     EXPECT_TRUE(m_statusTexts.isEmpty());
 }
 
+TEST_F(waitingCalls, ACallMadeInsideAnotherCallsWaitFailsAtOnceInsteadOfHanging)
+{
+    const long handle = Open("127.0.0.1", m_sim.Port());
+    ASSERT_NE(handle, 0);
+    ASSERT_TRUE(m_sim.Silence());
+    int nested = -1;
+    bool nestedCallWaited = true;
+    QTimer::singleShot(300, &m_widget, [&] {
+        tagWINCONTEXT read;
+        read.nWindowId = 0;
+        nested = HT_ReadWindow(handle, &read);
+        nestedCallWaited = platform::DeviceCallWaiting();
+    });
+    EXPECT_EQ(HT_ShutDownWindow(handle, 7), 0);
+    EXPECT_EQ(nested, 0);
+    EXPECT_TRUE(nestedCallWaited) << "the inner call did not run inside the outer one's wait";
+    // The inner call never reached the processor.
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ReadWindow")), 0);
+    HT_CloseConnection(handle);
+}
+
 TEST_F(waitingCalls, AScenePollDueDuringAWaitStepsOnceAfterTheCall)
 {
     CSceneStore* store = CSceneStore::GetInstance();

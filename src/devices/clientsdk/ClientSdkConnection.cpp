@@ -4,6 +4,7 @@
 #include "devices/clientsdk/ClientSdkWire.h"
 #include "devices/clientsdk/Scram.h"
 #include "platform/CodePage.h"
+#include "platform/DeviceWait.h"
 
 namespace wire = clientsdk::wire;
 using namespace ClientSDK;
@@ -53,6 +54,10 @@ int CClientSdkConnection::Open(const std::string& host, int port, const std::str
 
 int CClientSdkConnection::Call(const char* call, QJsonObject request, QJsonObject* reply)
 {
+    // Made from a turn of the wait hook, inside another call that waits on this thread: that call
+    // may hold this lock below us on the stack.
+    if (platform::DeviceCallWaiting())
+        return CLIENT_NETWORK_ERROR;
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_dead)
         return CLIENT_NETWORK_ERROR;

@@ -2,6 +2,7 @@
 
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlWire.h"
+#include "platform/DeviceWait.h"
 #include "platform/SerialPorts.h"
 
 #include <QFile>
@@ -188,6 +189,10 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
 bool CContrlConnection::Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop)
 {
     reply->clear();
+    // Made from a turn of the wait hook, inside another call that waits on this thread: that call
+    // holds its turn below us on the stack, so waiting for ours would never end.
+    if (platform::DeviceCallWaiting())
+        return false;
     std::lock_guard<CContrlTurn> guard(m_callLock);
     if (!m_link)
         return false;  // closed or known dead: fail at once instead of waiting a time-out

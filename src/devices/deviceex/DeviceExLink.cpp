@@ -2,6 +2,7 @@
 
 #include "devices/contrl/ContrlTransport.h"
 #include "devices/deviceex/DeviceExBackend.h"
+#include "platform/DeviceWait.h"
 #include "platform/SerialPorts.h"
 
 #include <arpa/inet.h>
@@ -88,6 +89,10 @@ bool ReadAddressField(const char* field, int size, std::string* address)
 
 bool Exchange(const LinkAddress& link, std::string_view bytes, const AnswerCheck& answered, std::string* answer)
 {
+    // Made from a turn of the wait hook, inside another call that waits on this thread: that call
+    // may hold this link's lock below us on the stack.
+    if (platform::DeviceCallWaiting())
+        return false;
     const Timeouts t = GetTimeouts();
     std::lock_guard<std::mutex> guard(LinkLock(LinkKey(link)));
     std::unique_ptr<CContrlTransport> transport = Open(link, t);

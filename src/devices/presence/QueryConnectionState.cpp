@@ -236,6 +236,10 @@ MessageCtrData* SendToSever(const char* pszIp, unsigned short nPort, const char*
     if (::inet_pton(AF_INET, pszIp, &to.sin_addr) != 1)
         return nullptr;
     Library& lib = Lib();
+    // Made from a turn of the wait hook, inside a question that waits on this thread: that one
+    // holds the question lock below us on the stack.
+    if (platform::DeviceCallWaiting())
+        return nullptr;
     // One question at a time on the client socket: its answer is the next datagram of that server.
     std::lock_guard<std::mutex> asking(lib.question);
     int fd = -1;
