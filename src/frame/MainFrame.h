@@ -4,6 +4,7 @@
 
 #include "app/ConfigFileRecords.h"
 #include "app/DeviceRecords.h"
+#include "app/OperatorNotice.h"
 #include "app/PanelConfig.h"
 #include "app/SettingRecords.h"
 #include "app/Threads.h"
@@ -56,6 +57,7 @@ class CScenesBar;
 class CRibbonBar;
 class CRibbonCategory;
 class CRibbonProgressBar;
+class CRibbonStatusPane;
 class QLocalServer;
 class QTimer;
 struct tagKorvathsOutputs;
@@ -284,8 +286,17 @@ public:
     void SetScenesBar(CScenesBar* scenes);
     CScenesBar* GetScenesBar() const;
 
+    // A device action the operator asked for that failed, told in the status bar's notice pane
+    // (made with the status bar); the notice stays until the next one.
+    void ShowOperatorNotice(const QString& text);
+    QString GetOperatorNotice() const { return m_strOperatorNotice; }
+
     CQuorlinMainToolsBar m_wndRibbonBar;
     CMyRibbonStatusBar m_wndStatusBar;
+    QPointer<CRibbonStatusPane> m_pNoticePane;
+    QString m_strOperatorNotice;
+    // Where notices went before this frame took them; given back when the frame ends.
+    OperatorNoticeHandler m_noticeHandlerBefore;
     // Not created for a processor of type 5 (it then has no parent widget).
     CMyBCGPCaptionBar m_wndSceneCaptionBar;
 
