@@ -703,6 +703,9 @@ public:
     // The workspace pane went docked or floating: m_bWorkspaceDocked follows, and the wall view
     // lays the current panel out again for the client area's new size.
     void OnWorkspaceDockChanged(bool bDocked);
+    // The docked pane shown or closed (its own close button included) changes the wall's client
+    // area: the wall is laid out again once the frame has given the view its new size.
+    void OnWorkspaceVisibilityChanged(bool bVisible);
     // The frame never becomes smaller than this, nor smaller than its bars and panes need.
     static constexpr QSize kMinimumSize{300, 200};
     void ApplyMinimumSize();

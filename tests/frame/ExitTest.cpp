@@ -383,6 +383,27 @@ TEST_F(workspace, DockingOrFloatingThePaneSetsTheFlagAndRefreshesThePanelOnce)
     EXPECT_EQ(view.repaints, 2);
 }
 
+// The pane closed by its own close button: the wall is laid out again at once, as a resize of
+// the whole window would lay it out, and not again while it stays closed.
+TEST_F(workspace, ClosingTheDockedPaneLaysTheWallOutAgain)
+{
+    CountingView view;
+    m_frame->SetActiveView(&view);
+    m_frame->show();
+    m_frame->InitialUpdateFrame();
+    Pane().ShowControlBar(true);
+    QCoreApplication::processEvents();
+    view.repaints = 0;
+
+    ASSERT_TRUE(Pane().close());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Pane().isHidden());
+    EXPECT_EQ(view.repaints, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.repaints, 1);
+    m_frame->SetActiveView(nullptr);
+}
+
 TEST_F(workspace, TheFrameDoesNotShrinkBelow300By200)
 {
     struct Case {
