@@ -301,6 +301,17 @@ protected:
     }
 
     CWorkspaceBar& Pane() { return m_frame->m_wndWorkspace; }
+    // The frame shown with the view as its wall and the pane docked under it; the view's count
+    // starts from there.
+    void ShowPaneUnder(CountingView& view)
+    {
+        m_frame->SetActiveView(&view);
+        m_frame->show();
+        m_frame->InitialUpdateFrame();
+        Pane().ShowControlBar(true);
+        QCoreApplication::processEvents();
+        view.repaints = 0;
+    }
 };
 
 }  // namespace
@@ -360,12 +371,7 @@ TEST_F(workspace, DockingOrFloatingThePaneSetsTheFlagAndRefreshesThePanelOnce)
 {
     EXPECT_EQ(m_frame->m_bWorkspaceDocked, 1) << "placed at its side";
     CountingView view;
-    m_frame->SetActiveView(&view);
-    m_frame->show();
-    m_frame->InitialUpdateFrame();
-    Pane().ShowControlBar(true);
-    QCoreApplication::processEvents();
-    view.repaints = 0;
+    ShowPaneUnder(view);
 
     ASSERT_TRUE(Pane().FloatPane(QRect(100, 100, 500, 160)));
     QCoreApplication::processEvents();
@@ -388,12 +394,7 @@ TEST_F(workspace, DockingOrFloatingThePaneSetsTheFlagAndRefreshesThePanelOnce)
 TEST_F(workspace, ClosingTheDockedPaneLaysTheWallOutAgain)
 {
     CountingView view;
-    m_frame->SetActiveView(&view);
-    m_frame->show();
-    m_frame->InitialUpdateFrame();
-    Pane().ShowControlBar(true);
-    QCoreApplication::processEvents();
-    view.repaints = 0;
+    ShowPaneUnder(view);
 
     ASSERT_TRUE(Pane().close());
     QCoreApplication::processEvents();
