@@ -223,7 +223,7 @@ bool CFrameCommandTable::GetRule(uint id, const tagCommandState& s, tagCommandRu
             rule = Enabled(s.nUserType != 1 && s.nUserType != 2);
             break;
         case 33338:
-            rule = Checked(s.bSdiMatrixView);
+            rule = Checked(s.bSdiChannelMap);
             break;
         case 33343:
             rule = Checked(Mode(s) == 2);

@@ -27,7 +27,7 @@ struct tagCommandState {
     bool bPowerOffLock = false;
     int b4KMode = 1;
     bool bHdmiOn = false;      // the single splicing processor's HDMI output
-    bool bSdiMatrixView = false;
+    bool bSdiChannelMap = false;  // the SDI view shows the inputs' numbers on the ports
     int nLoginUserWall = 0;    // the wall an operator of user type 1 or 2 may work on (1..4)
     bool bPanelEnabled[4] = {};
     bool bPanelHasBanks[4] = {};  // some monitor bank of the panel has screens

@@ -51,6 +51,7 @@ struct tagCameraInfo;
 class CBaseTabWnd;
 class CExampleView;
 class CBCGPTessalyDoc;
+class CSDIMatrixFormView;
 class CScenesBar;
 class CRibbonBar;
 class CRibbonCategory;
@@ -144,6 +145,19 @@ public:
     // The view in the frame's client area (the wall view or the SDI matrix view).
     void SetActiveView(QWidget* view);
     QWidget* GetActiveView() const;
+    // The SDI matrix view: the second view of the active document; without a document the
+    // frame's active view when it is the SDI view. Null otherwise.
+    CSDIMatrixFormView* GetSdiView() const;
+    // Whether the SDI view is the one in the client area.
+    bool IsSdiViewShown() const;
+    // The document shows the view of the processor line: the SDI view for the SDI matrix
+    // (type 6), the wall view for every other type.
+    void ShowViewOfProcessorType();
+    // After the processor type was set: the ribbon is built again when it was built for the
+    // other side of the SDI matrix line, and the view of the type is shown.
+    void FollowProcessorType();
+    // The ribbon's layout carries the SDI matrix line's commands (it was built for type 6).
+    bool m_bRibbonForSdiLine = false;
 
     // ---- The controller's smaller configuration files ----
 
@@ -787,8 +801,9 @@ public:
     // After the sync map changed: the audio of every window of group 0 bound in the map switched
     // again, each switch logged.
     void ResyncFollowAudio();
-    // Commands 33334, 33335 and 33338 of the SDI matrix line: the selected input on every output,
-    // the one-to-one routing, and the panels' display option.
+    // Commands 33334, 33335 and 33338 of the SDI matrix line: the first selected input on every
+    // output, the one-to-one routing, and the inputs' numbers on the ports shown or hidden. The
+    // first and the last act only while the SDI view is shown.
     void OnSdiSwitchToAll();
     void OnSdiOneToOne();
     void OnSdiDisplayOption();
@@ -796,8 +811,6 @@ public:
     int RunWithPollingPaused(const QString& className, tagFrameDialogIo* pIo = nullptr);
     // The six ints of the test-module settings.
     int m_nProcessModule[6] = {};
-    // The SDI panels' display option (the checked state of 33338).
-    int m_bSdiPanelsOption = 0;
 
     // The online or offline notice when the state differs from the one shown last; the disconnect
     // button's idle update calls it once a connect was asked for.

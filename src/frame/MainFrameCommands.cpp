@@ -15,6 +15,7 @@
 #include "frame/FrameDialogs.h"
 #include "frame/TessalyDoc.h"
 #include "frame/scenes/SceneDialogCommands.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
@@ -234,7 +235,7 @@ tagCommandState CMainFrame::GetCommandState() const
     s.bSceneBarVisible = m_wndSceneCaptionBar.parentWidget() && !m_wndSceneCaptionBar.isHidden();
     s.bPowerOffLock = g_nPowerOffState == 1;
     s.bHdmiOn = g_nHdmiOutputState != 0;
-    s.bSdiMatrixView = m_bSdiPanelsOption != 0;
+    s.bSdiChannelMap = g_bShowSdiChannelMap != 0;
     s.b4KMode = g_b4KMode;
     s.bQuickTop = g_bQuickTop != 0;
     if (const CExampleView* view = GetWallView())
@@ -313,6 +314,8 @@ void CMainFrame::OpenCommunicationSettings()
     if (RunFrameDialog(QStringLiteral("CCommunicateSetting"), this) == IDOK) {
         LoadSettings(CDeviceList::GetInstance().GetCurrentIndex());
         m_wndNavigationBar.RefreshMatrixPanels();
+        // The settings may have made the controller an SDI matrix, or made it something else.
+        FollowProcessorType();
         if (m_CommSettings.bLocalListenPort == 1)
             StartAlarmServer();
         else

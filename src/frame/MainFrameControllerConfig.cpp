@@ -62,6 +62,8 @@ void CMainFrame::LoadControllerConfig(int N)
     CSceneStore::GetInstance()->LoadAll();
     // The monitor tree lists this controller's matrices.
     m_wndNavigationBar.RefreshMatrixPanels();
+    // The SDI matrix line has a view and ribbon commands of its own.
+    FollowProcessorType();
 }
 
 int CMainFrame::LoadSceneStore(int N)

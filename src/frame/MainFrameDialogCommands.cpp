@@ -1,7 +1,7 @@
 // The frame's commands of the scene, matrix, audio and settings areas that do more than open a
 // dialog: scene polling, a scene called from its file, the alarm configuration, the audio that
-// follows the windows after the sync map changed, and the SDI matrix line's switches. Dialogs that
-// may talk to the processor run with scene polling paused.
+// follows the windows after the sync map changed. Dialogs that may talk to the processor run with
+// scene polling paused.
 #include "frame/MainFrame.h"
 
 #include "app/DeviceList.h"
@@ -11,13 +11,10 @@
 #include "app/Log.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
-#include "matrix/SDIMatrixFormView.h"
-#include "matrix/SDIMatrixRouting.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
-#include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"
 
 #include <QFileDialog>
@@ -61,20 +58,6 @@ int ParseSceneFilePath(const QString& path, int* controller, int* sceneId)
     *sceneId = named.captured(1).toInt();
     return 2;
 }
-
-// The status bar's progress element as the SDI routing model moves it.
-class CFrameSdiProgress : public ISdiProgressElement {
-public:
-    explicit CFrameSdiProgress(CRibbonProgressBar* bar) : m_bar(bar) {}
-    void SetProgressPos(int nPos) override
-    {
-        if (m_bar)
-            m_bar->SetPos(nPos);
-    }
-
-private:
-    QPointer<CRibbonProgressBar> m_bar;
-};
 
 }  // namespace
 
@@ -189,32 +172,4 @@ void CMainFrame::ResyncFollowAudio()
             SwitchFollowAudio(window.nSource, sub, window.nPos);
         }
     }
-}
-
-void CMainFrame::OnSdiSwitchToAll()
-{
-    auto* view = qobject_cast<CSDIMatrixFormView*>(GetActiveView());
-    int input = 0, last = 0, banks = 0;
-    if (!view || !GetFirstSelectedSdiInput(*view, &input, &last, &banks))
-        return;
-    if (CSDIMatrixRouting::GetInstance().OneToAll(input))
-        view->RefreshOutputs();
-}
-
-void CMainFrame::OnSdiOneToOne()
-{
-    CFrameSdiProgress progress(m_pProgressBar);
-    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
-    routing.SetProgressElement(&progress);
-    const int done = routing.OneToOne();
-    routing.SetProgressElement(nullptr);
-    if (done)
-        ReadSdiMatrixMap();
-}
-
-void CMainFrame::OnSdiDisplayOption()
-{
-    m_bSdiPanelsOption = m_bSdiPanelsOption ? 0 : 1;
-    if (auto* view = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
-        view->SetPanelsOption(m_bSdiPanelsOption);
 }

@@ -23,6 +23,8 @@ constexpr uint kControllerCombo = 33337;
 constexpr uint kLanguageCombo = 33118;
 constexpr uint kFirstWallButton = 33321;
 constexpr int kComboWidth = 120;
+constexpr int kRibbonSdiMatrixType = 6;
+constexpr uint kRibbonSdiPanelLabel = 1188;  // "SDI 矩阵切换"
 
 // The categories' image strips: 73 images of 16 x 16 and 74 of 32 x 32.
 const QImage& SmallImages()
@@ -166,6 +168,15 @@ CRibbonCategory* CMainFrame::AddBasicCategory()
             if (type == 2 || type == 4)
                 AddButton(panel, 33219, Label(1115), 22);
         }
+    }
+
+    m_bRibbonForSdiLine = type == kRibbonSdiMatrixType;
+    if (m_bRibbonForSdiLine) {
+        // The SDI matrix line's commands, which act on its view.
+        CRibbonPanel* panel = category->AddPanel(Label(kRibbonSdiPanelLabel));
+        AddButton(panel, 33335, Label(33335), 24);
+        AddButton(panel, 33334, Label(33334), 25);
+        AddButton(panel, 33338, Label(33338), 26);
     }
 
     if (type == 2 || type == 4) {

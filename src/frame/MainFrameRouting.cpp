@@ -205,8 +205,7 @@ void CMainFrame::SelectCategoryPage(CRibbonCategory* category)
         else if (category == m_pCategories[2] || category == m_pCategories[3])
             m_nRibbonPage = 2;
     }
-    if (CBCGPTessalyDoc* doc = GetActiveDocument())
-        doc->SwitchView(0);
+    ShowViewOfProcessorType();
 }
 
 void CMainFrame::ActivateCategory(int index)

@@ -1,14 +1,16 @@
 #include "frame/TessalyDoc.h"
 
 #include "app/ControlId.h"
+#include "app/Globals.h"
 #include "frame/MainFrame.h"
 #include "frame/wall/FrameWallView.h"
-#include "matrix/SDIMatrixFormView.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 
 namespace {
 
 // The framework's close-file command: the document is never closed.
 constexpr uint ID_FILE_CLOSE = 57602;
+constexpr int kDocSdiMatrixType = 6;
 
 }  // namespace
 
@@ -35,8 +37,13 @@ bool CBCGPTessalyDoc::CreateViews(CMainFrame* pFrame)
 bool CBCGPTessalyDoc::OnNewDocument()
 {
     if (m_nCurView == -1)
-        SwitchView(0);
+        SwitchView(ViewIndexOfProcessorType(g_nProcessorType));
     return true;
+}
+
+int CBCGPTessalyDoc::ViewIndexOfProcessorType(int nProcessorType)
+{
+    return nProcessorType == kDocSdiMatrixType ? 1 : 0;
 }
 
 QWidget* CBCGPTessalyDoc::GetView(int index) const
@@ -64,6 +71,12 @@ void CBCGPTessalyDoc::SwitchView(int index)
         SetDlgCtrlID(view, shownId);
         if (active)
             active->hide();
+        // The other view too: the document shows its first view while the frame is made, and
+        // the first switch may be to the second.
+        for (const QPointer<QWidget>& other : m_pViews) {
+            if (other && other != view)
+                other->hide();
+        }
         if (view)
             view->show();
         frame->SetActiveView(view);

@@ -23,8 +23,11 @@ public:
     // view 0 (the wall view) and view 1 (the SDI matrix view) in the client area, hidden, with
     // ids 59649 and 59650, then shows view 0. False when the frame has no client area yet.
     bool CreateViews(CMainFrame* pFrame);
-    // A new document: the first one shows view 0. Always true.
+    // A new document: the first one shows the view of the processor type. Always true.
     bool OnNewDocument();
+    // The view that shows a processor line: 1 (the SDI matrix view) for the SDI matrix, type 6;
+    // 0 (the wall view) for every other type.
+    static int ViewIndexOfProcessorType(int nProcessorType);
 
     // Makes view index (0 or 1; -1 none) the one in the client area: it takes the first-pane id
     // from the view shown so far, which is hidden, and becomes the frame's active view. The view

@@ -46,23 +46,25 @@ void CSDIMatrixRouting::Link(int input, int output)
     m_mapRoutes[input].push_back(output);
 }
 
-void CSDIMatrixRouting::SwitchOne(int input, int output)
+int CSDIMatrixRouting::SwitchOne(int input, int output)
 {
     if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, 1, 1))
-        return;
+        return 0;
     Link(input, output);
+    return 1;
 }
 
-void CSDIMatrixRouting::SwitchBlock(int input, int output, int columns, int rows)
+int CSDIMatrixRouting::SwitchBlock(int input, int output, int columns, int rows)
 {
     if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, columns, rows))
-        return;
+        return 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const int offset = kRowLength * r + c;
             Link(input + offset, output + offset);
         }
     }
+    return 1;
 }
 
 int CSDIMatrixRouting::OneToAll(int input)

@@ -38,11 +38,12 @@ public:
     // leave the model as it was and give 0; else 1.
     int Rebuild(int inputs, int outputs, const std::vector<_SDI_MATRIX_ITEM>& list);
 
-    // The processor switches; the map follows only when it accepted.
-    void SwitchOne(int input, int output);
+    // The processor switches; the map follows only when it accepted. 1 when it did, else 0.
+    int SwitchOne(int input, int output);
     // The block of columns x rows inputs from input onto the block of the same shape from output;
-    // a block with columns or rows below 1 is still sent but links nothing.
-    void SwitchBlock(int input, int output, int columns, int rows);
+    // a block with columns or rows below 1 is still sent but links nothing. 1 when the processor
+    // accepted, else 0.
+    int SwitchBlock(int input, int output, int columns, int rows);
     // The input on every output: the map then holds that input alone, with outputs 1..count.
     int OneToAll(int input);
     // The processor's one-to-one switch. The map is left alone (the caller reads the processor's

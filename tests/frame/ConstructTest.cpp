@@ -11,7 +11,7 @@
 #include "devices/presence/QueryConnectionState.h"
 #include "frame/MainFrame.h"
 #include "frame/TessalyDoc.h"
-#include "matrix/SDIMatrixFormView.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 #include "support/TestSupport.h"
 #include "ui/RibbonProgressBar.h"
 #include "wall/view/ExampleView.h"

@@ -1,7 +1,7 @@
 // The frame's scene, matrix, audio, camera and settings-dialog commands: scene polling from its
 // dialog, a scene called from its file, the alarm configuration, the audio that follows the windows
-// after the sync map changed, the camera search on each platform, the scene manager's hot keys,
-// and the SDI matrix line's switches against the simulator.
+// after the sync map changed, the camera search on each platform and the scene manager's hot
+// keys.
 #include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
@@ -15,14 +15,11 @@
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
 #include "frame/FrameDialogs.h"
-#include "matrix/SDIMatrixFormView.h"
-#include "matrix/SDIMatrixRouting.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "platform/Profile.h"
 #include "scenes/ScenePollDlgSetting.h"
 #include "scenes/SceneStore.h"
 #include "support/FrameDialogFakes.h"
-#include "ui/RibbonProgressBar.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,7 +30,6 @@
 #include <QThread>
 
 #include <cstring>
-#include <numeric>
 
 namespace {
 
@@ -43,9 +39,6 @@ constexpr uint kAlarmConfig = 33402;
 constexpr uint kCommunicationSettings = 33200;
 constexpr uint kFindCamera = 33126;
 constexpr uint kSceneManager = 33242;
-constexpr uint kSdiToAll = 33334;
-constexpr uint kSdiOneToOne = 33335;
-constexpr uint kSdiOption = 33338;
 
 // A wall view that keeps the scene calls it is asked for.
 class DialogRecordingView : public CFrameWallView {
@@ -353,65 +346,6 @@ TEST_F(dialogcmds, TheSceneManagerInstallsTheHotKeysAgainEvenWhenCancelled)
     keys.SetIniPath(savedPath);
     keys.SetOwnerWindow(nullptr);
     CHotkeyManager::SetRegistrar(saved);
-}
-
-// Connected to the simulator's SDI matrix (16 inputs, 24 outputs) with its view in front.
-class sdicmds : public DialogCommandsTest {
-protected:
-    void SetUp() override
-    {
-        DialogCommandsTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-sdi.json")));
-        UseSimController(6);
-        m_frame->SetActiveView(&m_view);
-        m_progress = std::make_unique<CRibbonProgressBar>(1);
-        m_frame->m_pProgressBar = m_progress.get();
-        ASSERT_EQ(Connect(), 1);
-    }
-    void TearDown() override
-    {
-        m_frame->SetActiveView(nullptr);
-        DialogCommandsTest::TearDown();
-    }
-
-    CSDIMatrixFormView m_view;
-    std::unique_ptr<CRibbonProgressBar> m_progress;
-};
-
-TEST_F(sdicmds, TheSelectedInputGoesOnEveryOutputOfTheMatrix)
-{
-    ASSERT_TRUE(Send(kSdiToAll));
-    EXPECT_EQ(m_sim.CallCount(QStringLiteral("SDI_MATRIX_Switch")), 0) << "no input selected";
-
-    m_view.SelectInput(5);
-    ASSERT_TRUE(Send(kSdiToAll));
-    std::vector<int> all(24);
-    std::iota(all.begin(), all.end(), 1);
-    EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), (CSDIMatrixRouting::RouteMap{{5, all}}));
-    // What the processor holds now, read back.
-    m_frame->ReadSdiMatrixMap();
-    EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), (CSDIMatrixRouting::RouteMap{{5, all}}));
-}
-
-TEST_F(sdicmds, OneToOneReadsTheRoutesBackOrPutsTheProgressBackToZero)
-{
-    m_progress->SetRange(0, 100);
-    m_progress->SetPos(40);
-    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("SDI_MATRIX_One2One")));
-    ASSERT_TRUE(Send(kSdiOneToOne));
-    EXPECT_EQ(m_progress->GetPos(), 0);
-
-    ASSERT_TRUE(Send(kSdiOneToOne));
-    CSDIMatrixRouting::RouteMap expected;
-    for (int n = 1; n <= 16; ++n)
-        expected[n] = {n};
-    EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), expected);
-
-    // The display option goes to both panels and back.
-    Send(kSdiOption);
-    EXPECT_EQ(m_view.GetPanelsOption(), 1);
-    Send(kSdiOption);
-    EXPECT_EQ(m_view.GetPanelsOption(), 0);
 }
 
 }  // namespace

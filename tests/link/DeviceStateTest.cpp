@@ -7,7 +7,9 @@
 #include "app/CameraTreeIndex.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "frame/wall/FrameWallView.h"
-#include "matrix/SDIMatrixFormView.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/DeviceWindowRect.h"
@@ -242,8 +244,8 @@ TEST_F(devicestate, TheSdiMatrixsRoutesReachTheRoutingAndTheFormView)
     EXPECT_EQ(inputs, 16);
     EXPECT_EQ(outputs, 24);
     EXPECT_EQ(routing.GetRoutes(), (CSDIMatrixRouting::RouteMap{{1, {1, 2}}, {2, {3}}, {9, {10}}, {16, {24}}}));
-    EXPECT_EQ(form.GetInputCount(), 16);
-    EXPECT_EQ(form.GetOutputCount(), 24);
+    EXPECT_EQ(form.GetInputPanel()->GetPortCount(), 16);
+    EXPECT_EQ(form.GetOutputPanel()->GetPortCount(), 24);
     m_frame->SetActiveView(nullptr);
 }
 

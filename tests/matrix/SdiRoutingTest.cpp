@@ -6,8 +6,10 @@
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
-#include "matrix/SDIMatrixFormView.h"
 #include "matrix/SDIMatrixRouting.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 #include "support/ContrlFake.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
@@ -255,24 +257,24 @@ TEST_F(sdiRouting, SwitchesMadeThroughTheModelAreTheRoutesTheProcessorReadsBack)
     Frame().SetActiveView(&form);
     Frame().ReadSdiMatrixMap();
     ASSERT_EQ(routing.GetRoutes(), kScenarioRoutes);
-    EXPECT_EQ(form.GetOutputCount(), 24);
+    EXPECT_EQ(form.GetOutputPanel()->GetPortCount(), 24);
 
-    routing.SwitchOne(3, 2);
-    routing.SwitchOne(1, 20);
-    routing.SwitchOne(1, 4);
-    routing.SwitchBlock(1, 10, 2, 2);
+    EXPECT_EQ(routing.SwitchOne(3, 2), 1);
+    EXPECT_EQ(routing.SwitchOne(1, 20), 1);
+    EXPECT_EQ(routing.SwitchOne(1, 4), 1);
+    EXPECT_EQ(routing.SwitchBlock(1, 10, 2, 2), 1);
     ASSERT_EQ(routing.DisconnectBlock(18, 2, 1), 1);
     routing.ResetOutput(18);
     routing.ResetOutput(19);
     // Refused by the processor (beyond its 24 outputs, a 3-column block over a row's end): the
     // model stays.
     const RouteMap made = routing.GetRoutes();
-    routing.SwitchOne(2, 25);
-    routing.SwitchBlock(1, 7, 3, 1);
+    EXPECT_EQ(routing.SwitchOne(2, 25), 0);
+    EXPECT_EQ(routing.SwitchBlock(1, 7, 3, 1), 0);
     EXPECT_EQ(routing.OneToAll(17), 0);
     ASSERT_EQ(routing.GetRoutes(), made);
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("SDI_MATRIX_Switch")));
-    routing.SwitchOne(2, 1);
+    EXPECT_EQ(routing.SwitchOne(2, 1), 0);
     ASSERT_EQ(routing.GetRoutes(), made);
 
     Frame().ReadSdiMatrixMap();
@@ -281,13 +283,13 @@ TEST_F(sdiRouting, SwitchesMadeThroughTheModelAreTheRoutesTheProcessorReadsBack)
               (RouteMap{{1, {1, 4, 10, 20}}, {2, {3, 11}}, {3, {2}}, {16, {24}}}));
 
     // A read that fails leaves the model and the view as they were.
-    form.SetCounts(1, 1);
+    form.SetPortCounts(8, 8);
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("SDI_MATRIX_GetInputOutputMap")));
     routing.SwitchOne(5, 5);
     const RouteMap before = routing.GetRoutes();
     Frame().ReadSdiMatrixMap();
     EXPECT_EQ(routing.GetRoutes(), before);
-    EXPECT_EQ(form.GetOutputCount(), 1);
+    EXPECT_EQ(form.GetOutputPanel()->GetPortCount(), 8);
     Frame().SetActiveView(nullptr);
 }
 
@@ -298,7 +300,7 @@ TEST_F(sdiRouting, APolledSceneCallRebuildsWithTheCountsTheModelHas)
     routing = CSDIMatrixRouting();
     ASSERT_EQ(routing.Rebuild(16, 24, kScenarioList), 1);
     CSDIMatrixFormView form;
-    form.SetCounts(16, 1);
+    form.SetPortCounts(16, 8);
     Frame().SetActiveView(&form);
     m_fake->AnswerList("SDI_MATRIX_GetInputOutputMap", std::vector<_SDI_MATRIX_ITEM>{{4, 1}, {4, 30}, {20, 2}});
     m_fake->ResetCalls();
@@ -316,8 +318,11 @@ TEST_F(sdiRouting, APolledSceneCallRebuildsWithTheCountsTheModelHas)
     EXPECT_EQ(m_fake->Calls().front().Ints(), std::vector<int>{5});
     EXPECT_EQ(m_fake->Count("SDI_MATRIX_GetInputOutputCount"), 0);
     EXPECT_EQ(routing.GetRoutes(), (RouteMap{{4, {1}}})) << "outside the 16 x 24 the model has";
-    EXPECT_EQ(form.GetInputCount(), 16);
-    EXPECT_EQ(form.GetOutputCount(), 24);
+    // The output panel is laid out again with the model's count, the outputs nothing feeds closed.
+    EXPECT_EQ(form.GetInputPanel()->GetPortCount(), 16);
+    EXPECT_EQ(form.GetOutputPanel()->GetPortCount(), 24);
+    EXPECT_EQ(form.GetOutputPanel()->GetPortState(1), kPortNormal);
+    EXPECT_EQ(form.GetOutputPanel()->GetPortState(2), kPortClosed);
 
     m_fake->Fail("HT_CallScene");
     EXPECT_EQ(Frame().CallSdiMatrixScene(6), 0);

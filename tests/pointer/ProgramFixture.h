@@ -1,8 +1,8 @@
 #pragma once
 // The program as an operator meets it in the demo, on the pointer tests' private X display: its
 // program folder made as scripts/demo makes it (the home template, the demo's controller and
-// layouts), tessaly-sim playing the demo wall with an IP decoder card added and a MingSoft server
-// (fixtures/wall.json), the start-up sequence run with the demo operator
+// layouts), tessaly-sim playing the demo wall with an IP decoder card added, the demo's SDI matrix
+// and a MingSoft server (fixtures/wall.json), the start-up sequence run with the demo operator
 // logged in, the main window shown and made the active one (the display has no window manager
 // to do it), and the Connect button clicked. The test's hand is an XTest pointer.
 
@@ -38,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace pointertest {
 
@@ -140,17 +142,19 @@ protected:
         // The demo's wall, without what binds fixed ports (the keyboard bridge, the preview
         // encoder's 8000): tests and demos run side by side.
         ASSERT_TRUE(m_sim.Start(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json"))));
-        Fill(QStringLiteral("Controllers/Config/MultiDevice.xml"), "@SIM_PORT@",
-             m_sim.TcpPort(QStringLiteral("processor")));
+        Fill(QStringLiteral("Controllers/Config/MultiDevice.xml"),
+             {{"@SIM_PORT@", m_sim.TcpPort(QStringLiteral("processor"))},
+              {"@SDI_PORT@", m_sim.TcpPort(QStringLiteral("processor:sdi"))}});
         QFile::remove(m_home.File(QStringLiteral("Controllers/Config/Keyboard.ini.in")));
         // The decoder card listens on the simulator's port for cards.
         CDecoderCardLink::SetTestPort(m_sim.TcpPort(QStringLiteral("processor/card/%1").arg(kDecoderCard)));
     }
-    void Fill(const QString& file, const char* name, int port)
+    void Fill(const QString& file, const std::vector<std::pair<const char*, int>>& ports)
     {
         QByteArray text = m_home.Read(file + QStringLiteral(".in"));
         ASSERT_FALSE(text.isEmpty()) << file.toStdString();
-        text.replace(name, QByteArray::number(port));
+        for (const auto& [name, port] : ports)
+            text.replace(name, QByteArray::number(port));
         ASSERT_TRUE(m_home.Write(file, text));
         QFile::remove(m_home.File(file + QStringLiteral(".in")));
     }

@@ -30,4 +30,5 @@ void CMainFrame::ApplyHardwareType(const char* pszText)
     g_nModeScreenCount = kind.nModeScreenCount;
     g_nOstrelCount = counts[3];
     theApp.SetCurrentDeviceType(kind.nType);
+    FollowProcessorType();
 }

@@ -1,6 +1,6 @@
 // The device state of the screen groups read after a connect and after a scene call: enable
-// state, splicing grid, output resolution and timing, the windows open on each group; the SDI
-// matrix's routes; the window records relinked to card channels and the input preview strips.
+// state, splicing grid, output resolution and timing, the windows open on each group; the window
+// records relinked to card channels and the input preview strips.
 #include "frame/MainFrame.h"
 
 #include "app/DeviceList.h"
@@ -12,8 +12,6 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "matrix/MatrixManager.h"
-#include "matrix/SDIMatrixFormView.h"
-#include "matrix/SDIMatrixRouting.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
@@ -270,42 +268,6 @@ int CMainFrame::CountEnabledGroups() const
 {
     return static_cast<int>(std::count_if(std::begin(m_PanelConfig), std::end(m_PanelConfig),
                                           [](const tagPanelConfig& r) { return r.bEnabled != 0; }));
-}
-
-// ---- SDI matrix -----------------------------------------------------------------------------------------
-
-void CMainFrame::ReadSdiMatrixMap()
-{
-    int inputs = 0, outputs = 0;
-    std::vector<_SDI_MATRIX_ITEM> pairs;
-    if (!SDI_MATRIX_GetInputOutputCount(g_lDeviceHandle, &inputs, &outputs)
-        || !SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
-        return;
-    RunOnUi([&] {
-        // Counts no processor reports leave the model, and so the view, as they were.
-        if (!CSDIMatrixRouting::GetInstance().Rebuild(inputs, outputs, pairs))
-            return;
-        if (auto* form = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
-            form->SetCounts(inputs, outputs);
-    });
-}
-
-int CMainFrame::CallSdiMatrixScene(int sceneId)
-{
-    if (!HT_CallScene(g_lDeviceHandle, sceneId - 1))
-        return 0;
-    std::vector<_SDI_MATRIX_ITEM> pairs;
-    if (!SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
-        return 1;
-    RunOnUi([&] {
-        CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
-        int inputs = 0, outputs = 0;
-        routing.GetCounts(inputs, outputs);
-        routing.Rebuild(inputs, outputs, pairs);
-        if (auto* form = qobject_cast<CSDIMatrixFormView*>(GetActiveView()))
-            form->SetOutputCount(outputs);
-    });
-    return 1;
 }
 
 // ---- Card channels and preview strips -------------------------------------------------------------------

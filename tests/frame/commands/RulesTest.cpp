@@ -157,7 +157,7 @@ TEST(rules, EachRuleFollowsTheStateItReads)
         {"power-off lock", [](tagCommandState& s) { s.bPowerOffLock = true; }, 33332, "E-"},
         {"reload held back", [](tagCommandState& s) { s.bReloadAllowed = false; }, 33215, "D-"},
         {"HDMI on", [](tagCommandState& s) { s.bHdmiOn = true; }, 33244, "-C"},
-        {"SDI view", [](tagCommandState& s) { s.bSdiMatrixView = true; }, 33338, "-C"},
+        {"SDI channel map", [](tagCommandState& s) { s.bSdiChannelMap = true; }, 33338, "-C"},
         // Category commands against the view in front.
         {"view 2 in front", [](tagCommandState& s) { s.nViewIndex = 2; }, 33102, "D-"},
         {"view 2 in front", [](tagCommandState& s) { s.nViewIndex = 2; }, 33101, "E-"},

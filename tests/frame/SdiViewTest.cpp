@@ -1,0 +1,186 @@
+// The SDI matrix line in the frame: its view in the client area and its commands on the ribbon
+// while the controller is an SDI matrix, the routing read laying the view out whether shown or
+// not, and the commands 33334, 33335 and 33338 on the view's panels, against the
+// simulator's SDI line (16 inputs, 24 outputs).
+#include "link/ConnectFixture.h"
+
+#include "frame/TessalyDoc.h"
+#include "matrix/SDIMatrixRouting.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
+#include "support/SdiPanelHand.h"
+#include "ui/RibbonCategory.h"
+#include "ui/RibbonProgressBar.h"
+
+#include <QTest>
+
+#include <numeric>
+
+namespace {
+
+constexpr uint kSdiToAll = 33334;
+constexpr uint kSdiOneToOne = 33335;
+constexpr uint kSdiChannelMap = 33338;
+constexpr int kSdiController = 1;
+constexpr int kWallController = 2;
+
+using testsupport::SdiClick;
+using testsupport::SdiPortCentre;
+using testsupport::SdiPortsIn;
+
+// The frame as the program makes it, as far as the SDI line needs it: the document with its two
+// views in the client area, the ribbon, shown; controller 1 an SDI matrix on the simulator,
+// controller 2 a wall processor, the first one loaded and connected.
+class SdiFrameTest : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        SetMainWindow(m_frame.get());
+        m_savedRouting = CSDIMatrixRouting::GetInstance();
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-sdi.json")));
+        UseControllers({{.nId = kSdiController, .nType = 6, .nPort = m_sim.Port()}, {.nId = kWallController, .nType = 4}});
+        m_doc = new CBCGPTessalyDoc(m_frame.get());
+        m_frame->SetActiveDocument(m_doc);
+        m_frame->OnCreateClient(m_doc);
+        m_frame->CreateRibbonBar();
+        m_doc->OnNewDocument();
+        m_frame->LoadControllerConfig(kSdiController);
+        m_progress = std::make_unique<CRibbonProgressBar>(1);
+        m_frame->m_pProgressBar = m_progress.get();
+        m_frame->resize(1600, 900);
+        m_frame->show();
+        ASSERT_EQ(Connect(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return View().IsLaidOut(); }));
+    }
+    void TearDown() override
+    {
+        m_frame->m_pProgressBar = nullptr;
+        SetMainWindow(nullptr);
+        CSDIMatrixRouting::GetInstance() = m_savedRouting;
+        g_bShowSdiChannelMap = 0;
+        ConnectTest::TearDown();
+    }
+
+    bool Send(uint id) { return m_frame->GetCommandRouter()->SendCommand(id); }
+    bool OnRibbon(uint id) const { return m_frame->m_wndRibbonBar.FindByID(id) != nullptr; }
+    CSDIMatrixFormView& View() const { return *m_frame->GetSdiView(); }
+    CInputPanel& Inputs() const { return *View().GetInputPanel(); }
+    COutputPanel& Outputs() const { return *View().GetOutputPanel(); }
+    int Switches() { return m_sim.CallCount(QStringLiteral("SDI_MATRIX_Switch")); }
+
+    CBCGPTessalyDoc* m_doc = nullptr;
+    std::unique_ptr<CRibbonProgressBar> m_progress;
+    CSDIMatrixRouting m_savedRouting;
+};
+
+class sdiLineView : public SdiFrameTest {};
+
+TEST_F(sdiLineView, AnSdiControllerShowsItsViewAndCommandsAWallControllerTheWall)
+{
+    EXPECT_EQ(m_doc->GetViewIndex(), 1);
+    EXPECT_EQ(m_frame->GetActiveView(), m_doc->GetView(1));
+    EXPECT_TRUE(m_doc->GetView(1)->isVisible());
+    EXPECT_TRUE(m_doc->GetView(0)->isHidden());
+    for (const uint id : {kSdiOneToOne, kSdiToAll, kSdiChannelMap})
+        EXPECT_TRUE(OnRibbon(id)) << id;
+    // The connect's routing read laid the view out.
+    EXPECT_EQ(Inputs().GetPorts().size(), 16u);
+    EXPECT_EQ(SdiPortsIn(Outputs(), kPortNormal), (std::vector<int>{1, 2, 3, 10, 24}));
+
+    // Another category keeps the SDI view in front.
+    m_frame->m_wndRibbonBar.SetActiveCategory(m_frame->m_pCategories[2], false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_doc->GetViewIndex(), 1);
+    m_frame->m_wndRibbonBar.SetActiveCategory(m_frame->m_pCategories[0], false);
+    EXPECT_EQ(m_doc->GetViewIndex(), 1);
+
+    // A wall controller: the wall view, without the SDI commands.
+    SelectController(kWallController);
+    m_frame->LoadControllerConfig(kWallController);
+    EXPECT_EQ(m_doc->GetViewIndex(), 0);
+    EXPECT_TRUE(m_doc->GetView(0)->isVisible());
+    EXPECT_TRUE(m_doc->GetView(1)->isHidden());
+    for (const uint id : {kSdiOneToOne, kSdiToAll, kSdiChannelMap})
+        EXPECT_FALSE(OnRibbon(id)) << id;
+    m_frame->m_wndRibbonBar.SetActiveCategory(m_frame->m_pCategories[1], false);
+    EXPECT_EQ(m_doc->GetViewIndex(), 0);
+
+    // And back.
+    SelectController(kSdiController);
+    m_frame->LoadControllerConfig(kSdiController);
+    EXPECT_EQ(m_doc->GetViewIndex(), 1);
+    EXPECT_TRUE(OnRibbon(kSdiToAll));
+}
+
+TEST_F(sdiLineView, TheHiddenViewFollowsTheRoutesAndItsCommandsWaitUntilItShows)
+{
+    SdiClick(Inputs(), SdiPortCentre(Inputs(), 5));
+    ASSERT_EQ(SdiPortsIn(Inputs(), kPortSelected), std::vector<int>{5});
+    SelectController(kWallController);
+    m_frame->LoadControllerConfig(kWallController);
+    ASSERT_EQ(m_doc->GetViewIndex(), 0);
+
+    // With the wall in front the SDI commands do nothing.
+    ASSERT_TRUE(Send(kSdiToAll));
+    EXPECT_EQ(Switches(), 0);
+    ASSERT_TRUE(Send(kSdiChannelMap));
+    EXPECT_EQ(g_bShowSdiChannelMap, 0);
+
+    // A routing read (the link to the SDI line is still up) lays out the hidden view.
+    View().SetPortCounts(8, 8);
+    m_frame->ReadSdiMatrixMap();
+    EXPECT_EQ(Inputs().GetPorts().size(), 16u);
+    EXPECT_EQ(Outputs().GetPorts().size(), 24u);
+    EXPECT_EQ(Outputs().GetPortState(4), kPortClosed);
+}
+
+class sdiViewCommands : public SdiFrameTest {};
+
+TEST_F(sdiViewCommands, OneToAllPutsTheSelectedInputOnEveryOutput)
+{
+    ASSERT_TRUE(Send(kSdiToAll));
+    EXPECT_EQ(Switches(), 0) << "no input selected";
+
+    SdiClick(Inputs(), SdiPortCentre(Inputs(), 5));
+    ASSERT_TRUE(Send(kSdiToAll));
+    EXPECT_EQ(Switches(), 1);
+    std::vector<int> all(24);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), (CSDIMatrixRouting::RouteMap{{5, all}}));
+    EXPECT_EQ(SdiPortsIn(Outputs(), kPortSelected), all);
+    // What the processor holds now, read back.
+    m_frame->ReadSdiMatrixMap();
+    EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), (CSDIMatrixRouting::RouteMap{{5, all}}));
+}
+
+TEST_F(sdiViewCommands, OneToOneReadsTheRoutesBackOrPutsTheProgressBackToZero)
+{
+    m_progress->SetRange(0, 100);
+    m_progress->SetPos(40);
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("SDI_MATRIX_One2One")));
+    ASSERT_TRUE(Send(kSdiOneToOne));
+    EXPECT_EQ(m_progress->GetPos(), 0);
+
+    ASSERT_TRUE(Send(kSdiOneToOne));
+    CSDIMatrixRouting::RouteMap expected;
+    for (int n = 1; n <= 16; ++n)
+        expected[n] = {n};
+    EXPECT_EQ(CSDIMatrixRouting::GetInstance().GetRoutes(), expected);
+    EXPECT_EQ(SdiPortsIn(Outputs(), kPortClosed).size(), 8u);
+}
+
+TEST_F(sdiViewCommands, TheChannelMapIsShownAndHiddenWithItsCheckMark)
+{
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(Send(kSdiChannelMap));
+        EXPECT_EQ(g_bShowSdiChannelMap, shown);
+        EXPECT_EQ(Outputs().GetShowMapping(), shown != 0);
+        EXPECT_EQ(Inputs().GetShowNumber(), shown != 0);
+        EXPECT_EQ(m_frame->GetCommandState().bSdiChannelMap, shown != 0);
+    }
+}
+
+}  // namespace

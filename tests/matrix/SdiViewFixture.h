@@ -1,0 +1,112 @@
+#pragma once
+// The SDI matrix view as the operator meets it, offscreen: a program folder with the port
+// pictures the build draws and a name file, controller 1 the current one, the routing model of the
+// simulator's SDI line (16 inputs, 24 outputs; 1 -> 1 and 2, 2 -> 3, 9 -> 10, 16 -> 24) taken in
+// as a routing read takes it, and a view of 1200 x 700 laid out. With UseSim the processor
+// library talks to that line on tessaly-sim.
+
+#include "app/DeviceList.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/SignalSourceStore.h"
+#include "devices/contrl/Contrl.h"
+#include "matrix/SDIMatrixRouting.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
+#include "support/ProcessorLink.h"
+#include "support/SdiPanelHand.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace sditest {
+
+using namespace testsupport;
+
+inline const std::vector<_SDI_MATRIX_ITEM> kSimRoutes = {{1, 1}, {1, 2}, {2, 3}, {9, 10}, {16, 24}};
+
+class SdiViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
+        const QDir pictures(QStringLiteral(TESSALY_BINARY_DIR "/home-template/pictures"));
+        for (const QString& file : pictures.entryList(QDir::Files)) {
+            QDir().mkpath(m_folder.File(QStringLiteral("pictures")));
+            ASSERT_TRUE(QFile::copy(pictures.filePath(file), m_folder.File(QStringLiteral("pictures/") + file)));
+        }
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
+                                   "<device_list selected=\"1\">\n<device id=\"1\" enable=\"1\" name=\"SDI\" type=\"6\" "
+                                   "NetModeType=\"1\" ip=\"127.0.0.1\" port=\"1\" com=\"COM1\" baudrate=\"9600\" />\n"
+                                   "</device_list>\n"));
+        CDeviceList::GetInstance().Load(m_folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
+        CDeviceList::GetInstance().SetCurrentIndex(1);
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"),
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOT></ROOT>\n"));
+        ASSERT_EQ(Names().LoadSourceNames(m_folder.File(QStringLiteral("Controllers/Config/SpM_Name.xml"))), 1);
+        m_nLanguage = GetLanguageIndex();
+        SetLanguageIndex(0);
+
+        m_savedRouting = Routing();
+        Routing() = CSDIMatrixRouting();
+        ASSERT_EQ(Routing().Rebuild(16, 24, kSimRoutes), 1);
+        view = std::make_unique<CSDIMatrixFormView>();
+        view->resize(1200, 700);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->IsLaidOut(); }));
+        view->SetPortCounts(16, 24);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        link.reset();
+        Routing() = m_savedRouting;
+        g_bShowSdiChannelMap = 0;
+        SetLanguageIndex(m_nLanguage);
+    }
+
+    // The processor library on the simulator's SDI line.
+    void UseSim()
+    {
+        ASSERT_TRUE(sim.Start(SimScenario("processor-sdi.json")));
+        link.emplace(sim.Port());
+        ASSERT_TRUE(link->Connected());
+    }
+    // The routes the processor holds, read back as (input, output) pairs.
+    std::vector<std::pair<int, int>> SimRoutes() const
+    {
+        std::vector<_SDI_MATRIX_ITEM> items;
+        std::vector<std::pair<int, int>> routes;
+        if (SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, items)) {
+            for (const _SDI_MATRIX_ITEM& item : items)
+                routes.emplace_back(item.nInput, item.nOutput);
+        }
+        return routes;
+    }
+
+    static CSDIMatrixRouting& Routing() { return CSDIMatrixRouting::GetInstance(); }
+    static CSignalSourceStore& Names() { return CSignalSourceStore::GetInstance(); }
+    CInputPanel& Inputs() const { return *view->GetInputPanel(); }
+    COutputPanel& Outputs() const { return *view->GetOutputPanel(); }
+    QString NamesFile() const { return m_folder.File(QStringLiteral("Controllers/Config/SpM_Name.xml")); }
+
+    TempFolder m_folder;
+    ScopedAppDir m_appDir{m_folder.Path()};
+    SimProcess sim;
+    std::optional<ProcessorLink> link;
+    std::unique_ptr<CSDIMatrixFormView> view;
+    CSDIMatrixRouting m_savedRouting;
+    int m_nLanguage = 0;
+};
+
+}  // namespace sditest
