@@ -22,12 +22,6 @@ constexpr int kNvpCropMax = 128;
 constexpr int kNvpSizeMax = 65535;
 constexpr int kNvpHeldValue = 128;
 
-// A key whose release checks the edits: the digits (the keypad's too) and the up and down arrows.
-bool IsNvpCheckedKey(int key)
-{
-    return (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
 int SpinValueHeld(const CNumSpinCtrl* spin)
 {
     double min = 0;
@@ -131,32 +125,32 @@ void CNVPParaAdjust::LoadParams(int channel)
         ClientSDK::_nvp_channel_param_ p;
         if (m_device.QueryPlatform(channel, p) != 0)
             return;
-        ui->id1807->SetValue(p.nWidth);
-        ui->id1207->SetValue(p.nHeight);
-        ui->id1810->SetValue(p.nContrast);
-        ui->id1209->SetValue(p.nBrightness);
-        ui->id1809->SetValue(p.nSaturation);
-        ui->id1808->SetValue(p.nGrey);
+        ShowSize(p.nWidth, p.nHeight);
+        tagNVPParamConfig pictures;
+        pictures.nContrast = p.nContrast;
+        pictures.nBrightness = p.nBrightness;
+        pictures.nSaturation = p.nSaturation;
+        pictures.nGrey = p.nGrey;
+        ShowNvpValues(pictures, false, ValueSpins());
         return;
     }
     tagNVPParamConfig record;
-    record.nChannel = channel;
-    const bool extended = m_device.ExtendedParams();
-    if ((extended ? m_device.GetParam51(&record) : m_device.GetParam(&record)) == 0)
+    if (!ReadProcessorNvp(m_device, channel, &record))
         return;
-    ui->id1807->SetValue(record.nWidth);
-    ui->id1207->SetValue(record.nHeight);
-    ui->id1810->SetValue(record.nContrast);
-    ui->id1209->SetValue(record.nBrightness);
-    ui->id1809->SetValue(record.nSaturation);
-    ui->id1808->SetValue(record.nGrey);
+    ShowSize(record.nWidth, record.nHeight);
     // The plain record carries no crops.
-    if (extended) {
-        ui->id1811->SetValue(record.nCropLeft);
-        ui->id1821->SetValue(record.nCropRight);
-        ui->id1822->SetValue(record.nCropTop);
-        ui->id1823->SetValue(record.nCropBottom);
-    }
+    ShowNvpValues(record, m_device.ExtendedParams(), ValueSpins());
+}
+
+void CNVPParaAdjust::ShowSize(int width, int height)
+{
+    ui->id1807->SetValue(width);
+    ui->id1207->SetValue(height);
+}
+
+std::array<CNumSpinCtrl*, 8> CNVPParaAdjust::ValueSpins() const
+{
+    return {ui->id1810, ui->id1209, ui->id1809, ui->id1808, ui->id1811, ui->id1821, ui->id1822, ui->id1823};
 }
 
 tagNVPParamConfig CNVPParaAdjust::RecordFromControls() const
@@ -198,17 +192,11 @@ int CNVPParaAdjust::ApplyParams(int wait, std::function<void()> done)
         return 1;
     }
     const bool extended = m_device.ExtendedParams();
-    if (extended)
-        m_device.SetParam51(record);
-    else
-        m_device.SetParam(record);
+    SendProcessorNvp(m_device, record);
     SetApplying(true);
     m_waiter(wait, [this, record, extended, done = std::move(done)]() mutable {
-        tagNVPParamConfig read;
-        read.nChannel = record.nChannel;
         // A refused read leaves what was sent.
-        if ((extended ? m_device.GetParam51(&read) : m_device.GetParam(&read)) != 0)
-            record = read;
+        ReadProcessorNvp(m_device, record.nChannel, &record);
         if (extended && ResendInputCuts)
             ResendInputCuts(record.nChannel, record.nHeight, record.nWidth);
         LastParams = record;

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -72,6 +73,9 @@ private:
     // Every edit of the group above limit reads "128".
     static void HoldEdits(std::initializer_list<QLineEdit*> edits, int limit);
     tagNVPParamConfig RecordFromControls() const;
+    void ShowSize(int width, int height);
+    // Contrast, brightness, saturation, grey, then the crops left, right, top, bottom.
+    std::array<CNumSpinCtrl*, 8> ValueSpins() const;
 
     std::unique_ptr<Ui::CNVPParaAdjust> ui;
     INvpParamDevice& m_device;

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
+#include "controls/NumSpinCtrl.h"
 #include "devices/contrl/Contrl.h"
 #include "scenes/SceneStore.h"
 
@@ -59,4 +60,35 @@ CNvpParamDevice& CNvpParamDevice::Program()
 {
     static CNvpParamDevice device;
     return device;
+}
+
+bool ReadProcessorNvp(INvpParamDevice& device, int channel, tagNVPParamConfig* record)
+{
+    tagNVPParamConfig read;
+    read.nChannel = channel;
+    if ((device.ExtendedParams() ? device.GetParam51(&read) : device.GetParam(&read)) == 0)
+        return false;
+    *record = read;
+    return true;
+}
+
+void SendProcessorNvp(INvpParamDevice& device, const tagNVPParamConfig& record)
+{
+    if (device.ExtendedParams())
+        device.SetParam51(record);
+    else
+        device.SetParam(record);
+}
+
+void ShowNvpValues(const tagNVPParamConfig& record, bool crops, const std::array<CNumSpinCtrl*, 8>& spins)
+{
+    const int values[8] = {record.nContrast, record.nBrightness, record.nSaturation, record.nGrey,
+                           record.nCropLeft, record.nCropRight,  record.nCropTop,    record.nCropBottom};
+    for (size_t i = 0; i < (crops ? 8u : 4u); ++i)
+        spins[i]->SetValue(values[i]);
+}
+
+bool IsNvpCheckedKey(int key)
+{
+    return (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Up || key == Qt::Key_Down;
 }

@@ -7,6 +7,10 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/ContrlTypes.h"
 
+#include <array>
+
+class CNumSpinCtrl;
+
 class INvpParamDevice {
 public:
     virtual ~INvpParamDevice() = default;
@@ -44,3 +48,15 @@ public:
     // The one the dialogs use when they are given none.
     static CNvpParamDevice& Program();
 };
+
+// The processor library's read by the path the firmware answers, from a record with only the
+// channel set; false (record untouched) when refused. The plain read's crops are 0.
+bool ReadProcessorNvp(INvpParamDevice& device, int channel, tagNVPParamConfig* record);
+// The processor library's set by the path the firmware answers; the result is not examined.
+void SendProcessorNvp(INvpParamDevice& device, const tagNVPParamConfig& record);
+// The spins of contrast, brightness, saturation and grey take the record's values, and with crops
+// the spins of the left, right, top and bottom crops too.
+void ShowNvpValues(const tagNVPParamConfig& record, bool crops, const std::array<CNumSpinCtrl*, 8>& spins);
+// A key whose release has the dialogs check their edits: the digits (the keypad's too) and the up
+// and down arrows.
+bool IsNvpCheckedKey(int key);

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kVideo16SpinMax = 255;
 
-bool IsVideo16CheckedKey(int key)
-{
-    return (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
 int Video16SpinValue(const CNumSpinCtrl* spin)
 {
     return std::clamp(static_cast<int>(spin->GetValue()), 0, kVideo16SpinMax);
@@ -92,20 +87,11 @@ void CContrlPanelData_Video16::LoadValues(int channel, int type)
     if (channel <= 0)
         return;
     tagNVPParamConfig record;
-    record.nChannel = channel;
-    const bool extended = m_device.ExtendedParams();
-    if ((extended ? m_device.GetParam51(&record) : m_device.GetParam(&record)) == 0)
+    if (!ReadProcessorNvp(m_device, channel, &record))
         return;
-    ui->id1810->SetValue(record.nContrast);
-    ui->id1811->SetValue(record.nBrightness);
-    ui->id1812->SetValue(record.nSaturation);
-    ui->id1808->SetValue(record.nGrey);
-    if (extended) {
-        ui->id1809->SetValue(record.nCropLeft);
-        ui->id1813->SetValue(record.nCropRight);
-        ui->id1814->SetValue(record.nCropTop);
-        ui->id1815->SetValue(record.nCropBottom);
-    }
+    // The plain record carries no crops.
+    ShowNvpValues(record, m_device.ExtendedParams(),
+                  {ui->id1810, ui->id1811, ui->id1812, ui->id1808, ui->id1809, ui->id1813, ui->id1814, ui->id1815});
 }
 
 int CContrlPanelData_Video16::ApplyValues()
@@ -122,10 +108,7 @@ int CContrlPanelData_Video16::ApplyValues()
     record.nCropRight = Video16SpinValue(ui->id1813);
     record.nCropTop = Video16SpinValue(ui->id1814);
     record.nCropBottom = Video16SpinValue(ui->id1815);
-    if (m_device.ExtendedParams())
-        m_device.SetParam51(record);
-    else
-        m_device.SetParam(record);
+    SendProcessorNvp(m_device, record);
     return 1;
 }
 
@@ -145,7 +128,7 @@ void CContrlPanelData_Video16::OnReset()
 
 bool CContrlPanelData_Video16::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyRelease || !IsVideo16CheckedKey(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() != QEvent::KeyRelease || !IsNvpCheckedKey(static_cast<QKeyEvent*>(event)->key()))
         return CCardPopup::eventFilter(watched, event);
     for (QLineEdit* picture : {ui->id1817, ui->id1818, ui->id1819, ui->id1820})
         if (watched == picture) {
