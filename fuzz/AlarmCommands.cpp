@@ -3,13 +3,20 @@
 // command text stops at the first zero byte, a scene call is valid only inside groups 0..3 and
 // scenes 1..320, the log line is one line without control bytes and of bounded length, and the
 // notice is 260 bytes holding its text and zeros.
+//
+// The same bytes as a stream: cut into commands whole and a byte at a time, and in the reads
+// the second byte's bits choose, they give the same commands (the reads never matter), each
+// shorter than the limit, holding no line end or zero byte, and of its protocol's form.
 
 #include "scenes/AlarmCommand.h"
+#include "scenes/AlarmCommandSplitter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +28,59 @@ void Check(bool condition, const char* what)
     }
 }
 
+// The stream's commands when it comes in reads of the given sizes (cycled), with the quiet tail
+// once it ends; a refused command ends the list with "!".
+std::vector<std::string> SplitStream(int protocol, std::string_view stream, const std::vector<size_t>& reads)
+{
+    CAlarmCommandSplitter splitter(protocol);
+    std::vector<std::string> commands;
+    std::string command;
+    size_t pos = 0, turn = 0;
+    for (;;) {
+        const CAlarmCommandSplitter::Result r = splitter.Next(&command);
+        if (r == CAlarmCommandSplitter::Result::Command) {
+            commands.push_back(command);
+            continue;
+        }
+        if (r == CAlarmCommandSplitter::Result::TooLong) {
+            commands.push_back("!");
+            return commands;
+        }
+        Check(splitter.Pending() < alarmcmd::kReceiveBytes, "a held command at the limit was not refused");
+        if (pos == stream.size())
+            break;
+        const size_t n = std::min({reads[turn++ % reads.size()], stream.size() - pos, splitter.Room()});
+        Check(n > 0, "no room left while no command was refused");
+        splitter.Append(stream.substr(pos, n));
+        pos += n;
+    }
+    if (splitter.TakeQuietTail(&command))
+        commands.push_back(command);
+    return commands;
+}
+
+void CheckSplit(int protocol, std::string_view stream, unsigned char readBits)
+{
+    const std::vector<std::string> whole = SplitStream(protocol, stream, {stream.size() + 1});
+    Check(SplitStream(protocol, stream, {1}) == whole, "a byte at a time cuts other commands");
+    const std::vector<size_t> reads = {size_t(readBits % 7) + 1, size_t(readBits) * 41 + 1, 3};
+    Check(SplitStream(protocol, stream, reads) == whole, "other reads cut other commands");
+    for (const std::string& c : whole) {
+        if (c == "!")
+            continue;
+        Check(!c.empty() && c.size() < alarmcmd::kReceiveBytes, "an empty or oversized command");
+        Check(c.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos, "a line end inside a command");
+        if (protocol == 1)
+            Check(c.find('@') != std::string::npos && (c[0] == '+' || c[0] == '-' || (c[0] >= '0' && c[0] <= '9')),
+                  "a protocol-1 command that does not begin with its channel");
+        if (protocol == 2)
+            Check(c.find("cmd") != std::string::npos, "a protocol-2 command without cmd");
+        if (protocol == 3)
+            Check(c.front() == '<' && c.back() == '>' && c.find('<', 1) == std::string::npos,
+                  "a protocol-3 command that is not one bracketed text");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -29,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int protocol = data[0] % 4;
     const std::string_view block(reinterpret_cast<const char*>(data + 1), size - 1);
+    CheckSplit(protocol, block, size > 1 ? data[1] : 0);
 
     const std::string_view text = alarmcmd::CommandText(block);
     Check(text.data() == block.data() && text.size() <= block.size(), "the text is not the block's start");

@@ -2,6 +2,7 @@
 #include "Role.h"
 
 #include "alarmbox/AlarmBoxRole.h"
+#include "alarmclient/AlarmClientRole.h"
 #include "forwarding/ForwardingServerRole.h"
 #include "keyboard/MonitoringMatrixRole.h"
 #include "keyboard/SenderRoles.h"
@@ -39,6 +40,7 @@ const RoleEntry kRoles[] = {
     {"networkCameras", [] { return std::make_unique<NetworkCamerasRole>(); }},
     {"presence", [] { return std::make_unique<PresenceRole>(); }},
     {"alarmbox", [] { return std::make_unique<AlarmBoxRole>(); }},
+    {"alarmClient", [] { return std::make_unique<AlarmClientRole>(); }},
     {"forwardingServer", [] { return std::make_unique<ForwardingServerRole>(); }},
     {"outsideWall", [] { return std::make_unique<OutsideWallRole>(); }},
 };

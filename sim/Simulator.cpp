@@ -103,6 +103,12 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         }
         m_roles.push_back(std::move(role));
     }
+    for (auto it = options.rolePorts.begin(); it != options.rolePorts.end(); ++it) {
+        if (!FindRole(it.key())) {
+            *error = QStringLiteral("--port %1=%2: %3 names no role \"%1\"").arg(it.key()).arg(it.value()).arg(options.scenario);
+            return false;
+        }
+    }
 
     const auto loopOut = [this](const QByteArray& bytes) {
         for (const auto& role : m_roles)
@@ -112,8 +118,9 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         role->Connect(&m_faults, loopOut);
     for (size_t i = 0; i < m_roles.size(); ++i) {
         Role& role = *m_roles[i];
-        // --port goes to the first role's first socket: TCP, or UDP for a role without TCP.
-        quint16 port = i == 0 ? static_cast<quint16>(options.port) : 0;
+        // --port goes to the role's first socket: TCP, or UDP for a role without TCP. A bare
+        // --port is the first role's.
+        quint16 port = static_cast<quint16>(options.rolePorts.value(role.Name(), i == 0 ? options.port : 0));
         const QStringList lines = role.LineNames();
         if (lines.isEmpty())
             port = OpenLines(role, QString(), port, options, addresses, error);

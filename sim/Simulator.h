@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 
@@ -24,6 +25,7 @@ public:
         QString scenario;
         QHostAddress address = QHostAddress::LocalHost;
         int port = 0;         // the first role's port; 0 picks a free one
+        QMap<QString, int> rolePorts;  // the port of a role named by --port ROLE=PORT
         bool pty = false;     // also a pty line for each role that speaks serial
         int controlPort = 0;
         int cardPort = 0;     // where the roles' devices at addresses of their own listen; 0 picks one

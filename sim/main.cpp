@@ -20,8 +20,10 @@ int main(int argc, char** argv)
                                       QStringLiteral("file"));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on (127.0.0.1)."),
                                     QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port of the first role; 0 picks one."),
-                                  QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("ROLE=PORT: the port of that role (repeatable); a bare PORT goes to the first role. 0 picks one."),
+        QStringLiteral("[role=]port"));
     const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Also offer a pty line to serial roles."));
     const QCommandLineOption control(QStringLiteral("control-port"),
                                      QStringLiteral("Port of the control interface on 127.0.0.1; 0 picks one."),
@@ -44,9 +46,17 @@ int main(int argc, char** argv)
     if (!options.address.setAddress(parser.value(listen)))
         return fail(QStringLiteral("--listen: \"%1\" is not an address").arg(parser.value(listen)), 2);
     bool ok = false;
-    options.port = parser.value(port).toInt(&ok);
-    if (!ok || options.port < 0 || options.port > 65535)
-        return fail(QStringLiteral("--port: expected 0..65535"), 2);
+    for (const QString& value : parser.values(port)) {
+        const qsizetype equals = value.lastIndexOf(QLatin1Char('='));
+        const QString role = equals < 0 ? QString() : value.left(equals);
+        const int number = value.mid(equals + 1).toInt(&ok);
+        if (!ok || number < 0 || number > 65535 || (equals >= 0 && role.isEmpty()))
+            return fail(QStringLiteral("--port: expected PORT or ROLE=PORT, PORT 0..65535 (got \"%1\")").arg(value), 2);
+        if (role.isEmpty())
+            options.port = number;
+        else
+            options.rolePorts[role] = number;
+    }
     options.controlPort = parser.value(control).toInt(&ok);
     if (!ok || options.controlPort < 0 || options.controlPort > 65535)
         return fail(QStringLiteral("--control-port: expected 0..65535"), 2);

@@ -138,15 +138,17 @@ bool PresenceRole::Control(const QStringList& words, QJsonObject* reply)
     QHostAddress address;
     bool portOk = false;
     const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&portOk) : 0;
-    if (words.size() != 4 || words[1] != QLatin1String("kill") || colon <= 0 ||
+    const QString verb = words.value(1);
+    if (words.size() != 4 || (verb != QLatin1String("kill") && verb != QLatin1String("query")) || colon <= 0 ||
         !address.setAddress(target.left(colon)) || !portOk || port < 1 || port > 65535) {
-        *reply = Refusal(QStringLiteral("usage: presence kill PEER-ADDRESS HOST:PORT"));
+        *reply = Refusal(QStringLiteral("usage: presence kill|query PEER-ADDRESS HOST:PORT"));
         return true;
     }
     for (const auto& peer : m_peers) {
         if (peer->address.toString() != words[2])
             continue;
-        peer->socket->writeDatagram(kMagic + "kill", address, static_cast<quint16>(port));
+        // The client's answer comes back to the peer's socket and is kept in its answers.
+        peer->socket->writeDatagram(kMagic + verb.toLatin1(), address, static_cast<quint16>(port));
         *reply = QJsonObject{{QStringLiteral("ok"), true}};
         return true;
     }

@@ -71,8 +71,16 @@ void CCameraTreeIndex::BuildLocked(const tagClientDevList& node)
 {
     for (const tagClientDevList& child : node.children)
         BuildLocked(child);
-    for (const tagCameraNodeInfo& camera : node.cameras)
-        m_mapNumberName.emplace(m_nLeafCounter++, NameOf(camera.strNodeName));
+    for (const tagCameraNodeInfo& camera : node.cameras) {
+        const int number = m_nLeafCounter++;
+        const auto [entry, added] = m_mapNumberName.emplace(number, NameOf(camera.strNodeName));
+        if (!added)
+            continue;
+        // The smallest number of a name answers FindByName.
+        const auto [named, first] = m_mapNameNumber.emplace(entry->second, number);
+        if (!first && number < named->second)
+            named->second = number;
+    }
 }
 
 void CCameraTreeIndex::Clear()
@@ -84,6 +92,7 @@ void CCameraTreeIndex::Clear()
     m_DevList.strId.clear();
     m_DevList.strName.clear();
     m_mapNumberName.clear();
+    m_mapNameNumber.clear();
 }
 
 void CCameraTreeIndex::SetDeviceTree(const tagClientDevList& tree)
@@ -107,10 +116,8 @@ int CCameraTreeIndex::FindByName(std::string text) const
 {
     const std::string name = NameOf(text);
     ReadLock guard(m_lock);
-    for (const auto& [number, entry] : m_mapNumberName)
-        if (entry == name)
-            return number;
-    return 0;
+    const auto it = m_mapNameNumber.find(name);
+    return it == m_mapNameNumber.end() ? 0 : it->second;
 }
 
 int CCameraTreeIndex::FindLeafByName(std::string text, tagCameraNodeInfo* out) const

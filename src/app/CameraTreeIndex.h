@@ -14,6 +14,7 @@
 #include <map>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 // The client's names for the network SDK's tree records.
 using tagClientDevList = ClientSDK::Group;
@@ -68,6 +69,10 @@ public:
 
 private:
     void BuildLocked(const tagClientDevList& node);
+
+    // Name -> its smallest number, kept beside m_mapNumberName by Build and Clear so a tree of
+    // thousands of cameras finds each number without walking the numbers.
+    std::unordered_map<std::string, int> m_mapNameNumber;
 
     mutable std::shared_mutex m_lock;
 };

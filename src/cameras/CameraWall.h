@@ -1,9 +1,10 @@
 #pragma once
 // What the camera trees ask of the wall they drop cameras on and double-click cameras into: where
-// a point of the screen lies, and the camera put on a window, of the local platform, MEbell or
-// MingSoft. The program's wall view answers (frame/cameras/ViewCameraWall.h).
+// a point of the screen lies, and the camera put on a window, of the local platform, MEbell,
+// MingSoft, the upper platform or the frame's outside-platform groups. The program's wall view answers (frame/cameras/ViewCameraWall.h).
 
 #include "app/Rect.h"
+#include "cameras/OutsideCameraGroups.h"
 
 #include <QPoint>
 
@@ -25,4 +26,14 @@ public:
     // the point; 1 when it was taken.
     virtual int PutMingSoftCameraOnSelectedWindow(int group, int camera) = 0;
     virtual int DropMingSoftCameraAt(int group, int camera, const QPoint& global) = 0;
+    // The upper platform: a numbered camera onto the first selected window, or onto the window
+    // under the point; 1 when a window was switched to it.
+    virtual int PutUpperCameraOnSelectedWindow(int number) = 0;
+    virtual int DropUpperCameraAt(int number, const QPoint& global) = 0;
+    // The frame's outside-platform groups (ids): the camera onto picture 0 of the selected
+    // decoder window (kind 11 or 14), or onto the window under the point; 1 when the camera was
+    // found and handed on.
+    virtual int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera) = 0;
+    virtual int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+                                  const QPoint& global) = 0;
 };

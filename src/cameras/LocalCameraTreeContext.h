@@ -7,10 +7,14 @@
 //
 // User-interface thread only.
 
+#include "cameras/OutsideCameraGroups.h"
+
 #include <QString>
 
+#include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 class ICameraWall;
 class CLocalPlatform;
@@ -40,6 +44,14 @@ public:
     // The first controller's cut modes of the input `key`: when it has any, the chosen mode
     // becomes `mode`.
     virtual void SetChosenCutMode(int key, int mode) = 0;
+
+    // The upper platform is on: its camera index is the camera list.
+    virtual bool UpperPlatform() const = 0;
+    // The frame's list of the outside platform's camera groups.
+    virtual std::list<tagOutsideCameraGroup> OutsideGroups() const = 0;
+    // The frame's audio channel window takes a camera number at the pointer while it is shown;
+    // false when it is hidden.
+    virtual bool DropCameraOnAudioDialog(int camera) = 0;
 };
 
 // The plain form: values set directly, what the tree asks for recorded.
@@ -82,6 +94,19 @@ public:
     {
         if (const auto it = cutModes.find(key); it != cutModes.end())
             it->second = mode;
+    }
+    bool bUpperPlatform = false;
+    std::list<tagOutsideCameraGroup> outsideGroups;
+    bool bAudioDialogShown = false;
+    std::vector<int> audioCameras;  // cameras the audio window took
+    bool UpperPlatform() const override { return bUpperPlatform; }
+    std::list<tagOutsideCameraGroup> OutsideGroups() const override { return outsideGroups; }
+    bool DropCameraOnAudioDialog(int camera) override
+    {
+        if (!bAudioDialogShown)
+            return false;
+        audioCameras.push_back(camera);
+        return true;
     }
 
 private:

@@ -17,3 +17,10 @@ struct tagOutsideCameraGroup {
     int nId = 0;
     std::list<tagOutsideCamera> listCameras;
 };
+
+struct tagMingSoftResGroup;
+
+// The groups below the root of a MingSoft resource tree, at any depth, parents before their
+// sub-groups, each with its own cameras: id and the third text as resource. MingSoft cameras
+// reach a card through the platform's descriptor, so none carries a stream address.
+std::list<tagOutsideCameraGroup> MingSoftCameraGroups(const tagMingSoftResGroup& root);

@@ -84,7 +84,7 @@ public:
     // A drag of the item begins: refused (false) for a group or no item; the item becomes the
     // selected one and the tree's viewport holds the mouse until the button is released
     // anywhere, Escape or the program losing the pointer.
-    bool OnBeginDrag(QTreeWidgetItem* item);
+    virtual bool OnBeginDrag(QTreeWidgetItem* item);
     // The button is released at a screen point: the drag ends, and a camera that was dragged is
     // dropped there.
     void OnLButtonUp(const QPoint& global);

@@ -59,18 +59,25 @@ QString LensText(int id)
     }
 }
 
+// The picture button draws a bitmap 4 pixels left of where it centres it; the pictures carry a
+// margin of their transparent colour on the left, so that their face covers the button.
+constexpr int kPadPictureMargin = 8;
+
 QPixmap DrawButton(const CPTZDialog::tagPadButton& b, bool bActive)
 {
-    QPixmap pixmap(b.rect.size());
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap(b.rect.width() + kPadPictureMargin, b.rect.height());
+    pixmap.fill(ColorrefToQColor(CPTZDialog::PadKeyColour(b.nId)));
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(kPadPictureMargin, 0);
     const QColor face = bActive ? QColor(58, 110, 165) : QColor(150, 150, 150);
     const QColor ink = bActive ? QColor(255, 255, 255) : QColor(215, 215, 215);
-    const QRectF box = QRectF(pixmap.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(QRect(QPoint(0, 0), b.rect.size())).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Edges without blending, so no pixel mixes the face with the transparent colour.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(face.darker(130));
     p.setBrush(face);
     p.drawRoundedRect(box, 4, 4);
+    p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = box.center();
     const double r = std::min(box.width(), box.height()) / 2;
     p.setPen(Qt::NoPen);
@@ -163,6 +170,11 @@ QRect CPTZDialog::SliderRect()
     return Rect(52, 128, 232, 148);
 }
 
+COLORREF CPTZDialog::PadKeyColour(int id)
+{
+    return id == 1759 ? 0x000000 : 0x00FF00;
+}
+
 QPixmap CPTZDialog::PadBitmap(int bitmap)
 {
     if (bitmap == kBackgroundBitmap)
@@ -179,9 +191,10 @@ CPTZDialog::CPTZDialog(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < kButtons; ++i) {
         auto* button = new CPTZButton(this);
         SetDlgCtrlID(button, table[i].nId);
-        button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIconSize(table[i].rect.size());
+        // The pad's design asks for a fourth placement the picture button does not know; the
+        // button keeps its picture left of the caption.
+        button->SetImageTextAlign(3);
         button->setGeometry(table[i].rect);
         connect(button, &QPushButton::pressed, this, [this, i] { OnButtonPressed(i); });
         connect(button, &QPushButton::released, this, [this, i] { OnButtonReleased(i); });
@@ -232,7 +245,16 @@ void CPTZDialog::EnablePtz(int bEnable)
     for (int i = 0; i < kButtons; ++i) {
         const tagPadButton& b = PadButtons()[i];
         m_buttons[i]->SetActive(bEnable ? 1 : 0);
-        m_buttons[i]->setIcon(PadBitmap(bEnable ? b.nActiveBitmap : b.nInactiveBitmap));
+        // The up-left and down-right buttons show their picture in both states.
+        const int bitmap = bEnable ? b.nActiveBitmap : b.nInactiveBitmap;
+        const bool bBoth = b.nId == 1756 || b.nId == 1759;
+        const COLORREF key = PadKeyColour(b.nId);
+        CPTZButton* button = m_buttons[i];
+        if (button->SetBitmapsById(bitmap, key, bBoth ? bitmap : 0, key) != CButtonST::BTNST_OK ||
+            !button->HasBitmap()) {
+            const QImage picture = PadBitmap(bitmap).toImage();
+            button->SetBitmapImages(picture, key, bBoth ? picture : QImage(), key);
+        }
     }
 }
 
@@ -262,9 +284,13 @@ void CPTZDialog::SendPtz(int command, int stop)
     const quint32 data = item && item->isSelected() ? CTreeOptionsCtrl::GetItemData(item) : 0;
     int camera = 0;
     if (platforms.nUpperPlatform) {
-        if (!tree)
+        // The upper platform's tree, when the page shows it, names the camera by its number.
+        if (m_pOutsideTree)
+            camera = m_pOutsideTree->GetSelectedCameraId();
+        else if (tree)
+            camera = static_cast<int>(data);
+        else
             return;
-        camera = static_cast<int>(data);
         // A start without a camera still goes and finds none; a stop for none is pointless.
         if (stop && camera == 0)
             return;

@@ -11,9 +11,9 @@
 // User-interface thread only.
 
 #include "cameras/PtzWorker.h"
+#include "controls/ButtonST.h"
 
 #include <QPixmap>
-#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -25,12 +25,12 @@ class CLocalCameraPlatformTree;
 class COutsideCameraTree;
 class QSlider;
 
-// A pad button. While inactive it takes no mouse input at all, so it can be neither pressed nor
-// clicked.
-class CPTZButton : public QPushButton {
+// A pad button: a flat picture button. While inactive it takes no mouse input at all, so it can
+// be neither pressed nor clicked.
+class CPTZButton : public CButtonST {
     Q_OBJECT
 public:
-    explicit CPTZButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+    explicit CPTZButton(QWidget* parent = nullptr) : CButtonST(parent) {}
 
     int IsActive() const { return m_bActive; }
     void SetActive(int bActive) { m_bActive = bActive; }
@@ -81,8 +81,9 @@ public:
     void EnablePtz(int bEnable);
     // The tree whose selection names the camera of a request.
     void SetCameraTree(CLocalCameraPlatformTree* tree) { m_pCameraTree = tree; }
-    // The outside platform's tree shown in the local tree's place (null: none); while one is set
-    // the outside platform's requests name its selected camera.
+    // The upper or outside platform's tree shown in the local tree's place (null: none); while
+    // one is set the platform's requests name its selected camera (the upper platform's by its
+    // number).
     void SetOutsideCameraTree(COutsideCameraTree* tree) { m_pOutsideTree = tree; }
 
     // Appends {group, 0, camera, command, stop, speed, 0} to the PTZ queue.
@@ -99,8 +100,10 @@ public:
     CCommandQueue& Queue() const;
 
     // The pad's pictures, by bitmap id (the buttons' active and inactive looks and the
-    // background).
+    // background). A button's picture is drawn on its transparent colour (PadKeyColour).
     static QPixmap PadBitmap(int bitmap);
+    // The transparent colour of a button's pictures: black for down-right, else green.
+    static COLORREF PadKeyColour(int id);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -204,6 +204,12 @@ bool CWindowRegistry::EraseWindowNumber(int number)
     return true;
 }
 
+void CWindowRegistry::AddWindowNumber(int number)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    vecOpenWindows.push_back(number);
+}
+
 std::vector<int> CWindowRegistry::WindowNumbers() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -90,6 +90,8 @@ public:
     // ---- Windows opened on the processors ----
 
     std::vector<int> WindowNumbers() const;
+    // A window a remote request opened on the processor, for the remote close to find.
+    void AddWindowNumber(int number);
     // Erases the first entry of that number; false when there is none.
     bool EraseWindowNumber(int number);
     void ClearWindowNumbers();

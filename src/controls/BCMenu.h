@@ -134,8 +134,8 @@ public:
     void PaintClassicCheck(QPainter* dc, const QRect& box, bool selected, bool radio);
     void PaintXPCheck(QPainter* dc, const QRect& box, bool radio, COLORREF highlight);
     // Disabled images: the bitmap (a picture on the 3D face) is drawn embossed at (x, y) over bg.
-    void EmbossDib(QPainter* dc, int x, int y, int width, int height, const QImage& bitmap, COLORREF bg);
-    void EmbossRop(QPainter* dc, int x, int y, int width, int height, const QImage& bitmap, COLORREF bg);
+    static void EmbossDib(QPainter* dc, int x, int y, int width, int height, const QImage& bitmap, COLORREF bg);
+    static void EmbossRop(QPainter* dc, int x, int y, int width, int height, const QImage& bitmap, COLORREF bg);
 
     // Which image an item shows.
     struct ItemImage {

@@ -1,27 +1,14 @@
 #include "controls/BitmapStrip.h"
 
-#include "controls/BackgroundUtil.h"
+#include "controls/ControlResources.h"
 
 #include <QPainter>
 
-#include <string>
-
-namespace {
-
-QImage LoadStripBitmap(uint id)
-{
-    CBackgroundUtil loader;
-    const std::wstring name = std::to_wstring(id);
-    if (!loader.SetBitmap(name.c_str()))
-        return QImage();
-    return loader.Bitmap();
-}
-
-}  // namespace
+#include <algorithm>
 
 CBitmapStrip::CBitmapStrip(uint id, int cellWidth, int cellHeight, bool bSecondCopy)
 {
-    Init(LoadStripBitmap(id), cellWidth, cellHeight, bSecondCopy);
+    Init(LoadBitmapResource(id), cellWidth, cellHeight, bSecondCopy);
 }
 
 CBitmapStrip::CBitmapStrip(const QImage& picture, int cellWidth, int cellHeight, bool bSecondCopy)

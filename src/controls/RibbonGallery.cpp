@@ -1,23 +1,19 @@
 #include "controls/RibbonGallery.h"
 
-#include "controls/BackgroundUtil.h"
+#include "controls/ControlResources.h"
 #include "ui/ImageStrip.h"
 #include "ui/RibbonBar.h"
 #include "ui/RibbonPaletteButton.h"
 
 #include <QPainter>
 
-#include <string>
-
 namespace ribbongallery {
 
 bool LoadPictures(CImageStrip& images, CRibbonPaletteButton& gallery, uint bitmapId, int pictureWidth)
 {
-    CBackgroundUtil loader;
-    const std::wstring name = std::to_wstring(bitmapId);
-    if (!loader.SetBitmap(name.c_str()) || loader.Bitmap().isNull())
+    const QImage bitmap = LoadBitmapResource(bitmapId);
+    if (bitmap.isNull())
         return false;
-    const QImage& bitmap = loader.Bitmap();
     if (images.GetCount() > 0) {
         images.AddStrip(bitmap);
         return true;

@@ -22,6 +22,7 @@
 #include "frame/display/FrameMultiScrControlContext.h"
 #include "frame/scenes/FrameSceneSaveContext.h"
 #include "frame/scenes/FrameScenesBarContext.h"
+#include "frame/settings/FrameBackgroundContext.h"
 #include "frame/settings/FrameCombGroupContext.h"
 #include "frame/settings/FrameSimpleScrGroupContext.h"
 #include "frame/settings/FrameSplicingContext.h"
@@ -50,6 +51,7 @@
 #include "settings/AllVersion.h"
 #include "settings/ColorTest.h"
 #include "settings/CombGroupCtrl.h"
+#include "settings/CustomedTimeCtl.h"
 #include "settings/PingJieSettings.h"
 #include "settings/ProcessModule.h"
 #include "settings/SimpleScrGroup.h"
@@ -342,6 +344,16 @@ int RunColorTest(CMainFrame* pFrame)
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
+// The background pictures of the walls, kept in the controller's Bkmap.ini and the frame.
+int RunCustomedTimeCtl(CMainFrame* pFrame)
+{
+    if (!pFrame)
+        return IDCANCEL;
+    CFrameBackgroundContext context(*pFrame);
+    CCustomedTimeCtl dialog(context, pFrame);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
 // The test-window module (input and output: tagProcessModuleIo); the six values come back
 // whatever the dialog ended with.
 int RunProcessModule(CMainFrame* pFrame)
@@ -484,6 +496,7 @@ void RegisterFrameDialogs()
         {"CImportToDevice", &RunImportToDevice},
         {"CExPlatformToolBox", &RunExPlatformToolBox},
         {"CColorTest", &RunColorTest},
+        {"CCustomedTimeCtl", &RunCustomedTimeCtl},
         {"CAllVersion", &RunAllVersion},
         {"CCombGroupCtrl", &RunCombGroupCtrl},
     };

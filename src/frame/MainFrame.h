@@ -13,6 +13,7 @@
 #include "cameras/PlatformNodeList.h"
 #include "controls/OffOnlineMessage.h"
 #include "display/TicketTimerDlg.h"
+#include "settings/BkmapFile.h"
 #include "frame/FrameCommandTable.h"
 #include "frame/FrameDialogs.h"
 #include "frame/FrameMessageMap.h"
@@ -136,6 +137,9 @@ public:
     void RemoveSignalMode(int channel, int modeId);
     // The controller's SignalMode.ini, which LoadSignalModes reads.
     QString SignalModePath() const;
+
+    // Each wall's background as the processor last took it from the background dialog.
+    tagWallBackground m_WallBackground[4];
 
     // Program folder + "Controllers\<N>\".
     static QString ControllerDir(int N);
@@ -407,6 +411,15 @@ public:
     // local port of the last entry read becomes m_nUdpServerPort. Entries that do not read as
     // "a.b.c.d,port,port" are left out (logged).
     void LoadClientsIPList();
+    // The presence channel as the frame's creation starts it: the library told this frame's
+    // online state, its UDP server on m_nUdpServerPort and its client socket opened. From then on
+    // this frame is the library's window: every connect's end, the watcher's state and the
+    // disconnect tell it the online state (ReportPresenceState).
+    void StartPresenceChannel();
+    void ReportPresenceState();
+    // The presence channel's sockets closed and the library's window taken back, when this frame
+    // started the channel (the frame's end).
+    void EndPresenceChannel();
     // What a device plug-in hands to the processor's serial loop-out, on the user-interface
     // thread: logged, sent with HT_Passthough and handed on as screenWallDataReceived.
     void OnScreenWallPassthrough(int nType, int nId, const QByteArray& data);
@@ -778,6 +791,9 @@ public:
     // A dialog that edits hot keys: every hot key released while it runs, onOk and the save of the
     // table after OK, then the keys registered again in every case and the conflicts shown.
     void RunHotkeyDialog(const QString& className, const std::function<void()>& onOk);
+    // The hot keys that could not be registered, in the conflict panel: at once when the frame
+    // shows, else once it is shown. Nothing for an empty text.
+    void ShowHotkeyConflicts(const QString& text);
     // Command 33354: the module switches, then the ribbon built again.
     void OnModuleConfig();
     // ---- Scene, matrix, audio and settings dialogs (src/frame/MainFrameDialogCommands.cpp) ----
@@ -949,7 +965,8 @@ public:
     void OnHotKeyScene4K();
     // An outside program asks for the window: maximised. Returns 1.
     LRESULT OnCopyData();
-    // The local camera platform's tree built again; nothing while the frame hosts none.
+    // The local camera platform's tree built again from the platform's groups (the camera page's
+    // refresh does it too); nothing while the frame hosts none.
     void RebuildCameraPlatformTree();
     // The local socket outside programs reach the frame on (one per user account, owner only):
     // "maximize" and "screens on" / "screens off" lines. False when it cannot listen.
@@ -1022,7 +1039,6 @@ private:
     void LoadOperatorTables(int N);
     // The constructor's loads and settings, in their order.
     void ConstructFrame();
-    void StartPresenceChannel();
     // What the destructor ends: the connect workers, the plug-in callback and, for a frame whose
     // window was created, the processor library and the presence sockets.
     void EndFrame();
@@ -1106,6 +1122,7 @@ private:
     QPointer<QWidget> m_pClientArea;
     bool m_bInitialUpdateDone = false;
     bool m_bWindowCreated = false;  // LoadFrame ran: this is the program's frame
+    bool m_bPresenceStarted = false;  // this frame started the presence channel
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

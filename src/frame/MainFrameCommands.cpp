@@ -22,12 +22,45 @@
 #include "ui/RibbonComboBox.h"
 #include "wall/view/ExampleView.h"
 
+#include <QEvent>
 #include <QMenu>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
+
+// Runs an action once, after the window it watches has been shown.
+class HotkeyConflictsOnShow : public QObject {
+public:
+    HotkeyConflictsOnShow(QWidget* window, std::function<void()> action) : QObject(window), m_action(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Show && m_action) {
+            // After the show is done: the panel comes over the main window.
+            QMetaObject::invokeMethod(parent(), std::exchange(m_action, {}), Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// The hot keys that could not be registered, in the conflict panel; nothing for an empty text.
+void ShowConflictPanel(QWidget* parent, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    CErrorPanel panel(parent);
+    panel.SetMessageText(text);
+    panel.DoModal();
+}
 
 constexpr uint kLanguageCombo = 33118;
 constexpr uint kControllerCombo = 33337;
@@ -372,12 +405,20 @@ void CMainFrame::RunHotkeyDialog(const QString& className, const std::function<v
             WriteLog(GetLogDir(), 0, "快捷键保存失败: %s", WideToUtf8(keys.GetIniPath()).c_str());
     }
     keys.InstallHotkeys();
-    const QString conflicts = keys.GetErrorText();
-    if (conflicts.isEmpty())
+    ShowConflictPanel(this, keys.GetErrorText());
+}
+
+void CMainFrame::ShowHotkeyConflicts(const QString& text)
+{
+    if (text.isEmpty())
         return;
-    CErrorPanel panel(this);
-    panel.SetMessageText(conflicts);
-    panel.DoModal();
+    if (isVisible()) {
+        ShowConflictPanel(this, text);
+        return;
+    }
+    // The scene list registers the keys while the frame is made: the panel waits for the main
+    // window, once.
+    new HotkeyConflictsOnShow(this, [this, text] { ShowConflictPanel(this, text); });
 }
 
 void CMainFrame::OnModuleConfig()

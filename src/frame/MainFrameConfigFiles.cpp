@@ -282,6 +282,7 @@ int CMainFrame::LoadAlarmAndProjectorFiles(int N)
     const QString config = ControllerDir(N) + QStringLiteral("Config\\");
     CAlarmDeviceManager::GetInstance()->LoadConfig(config + QStringLiteral("alarmscenelist.ini"),
                                                    config + QStringLiteral("alarm_config.ini"));
+    CAlarmDeviceManager::GetInstance()->LoadAlarmWindows(config + QStringLiteral("alarmwindowlist.ini"));
     return 1;
 }
 

@@ -107,16 +107,35 @@ void CMainFrame::EndFrame()
     // A plug-in thread must not find this frame as the owner of its callback any more.
     if (SCREENWALL_GetScreenCallBackOwner() == this)
         SCREENWALL_SetScreenCallBack(nullptr, nullptr);
-    // Only the program's frame, whose window was created, ends the libraries it started.
-    if (!m_bWindowCreated)
+    // Only the program's frame, whose window was created, ends the libraries it started; the
+    // frame that started the presence channel ends it.
+    if (!m_bWindowCreated) {
+        EndPresenceChannel();
         return;
+    }
     StopOutsideRequests();
     // A layout worker still switching ends after its current switch, before the links close.
     CMatrixManager::GetInstance().StopLayoutThread();
     HT_Uninitialize();
+    EndPresenceChannel();
+}
+
+void CMainFrame::EndPresenceChannel()
+{
+    if (!m_bPresenceStarted)
+        return;
+    m_bPresenceStarted = false;
     UnInitializeUDPClient();
     UnInitializeUDPServer();
     Remote_MessageCallback(nullptr, 0, nullptr);
+}
+
+void CMainFrame::ReportPresenceState()
+{
+    // Only the frame that started the channel is the library's window: another frame (a dialog's
+    // or a test's) must not take it over.
+    if (m_bPresenceStarted)
+        Remote_MessageCallback(this, m_bOnline ? 1 : 0, RemoteMessageCallback);
 }
 
 bool CMainFrame::LoadFrame(CBCGPTessalyDoc* pDoc)
@@ -318,7 +337,8 @@ void CMainFrame::SaveShowNameFlags()
 
 void CMainFrame::StartPresenceChannel()
 {
-    Remote_MessageCallback(this, m_bOnline ? 1 : 0, RemoteMessageCallback);
+    m_bPresenceStarted = true;
+    ReportPresenceState();
     // Another client on this machine may hold the port: this one then only answers nobody.
     if (const int error = InitializeUDPServer(static_cast<unsigned short>(m_nUdpServerPort)))
         WriteLog(GetLogDir(), 0, "Presence channel: UDP port %d cannot be taken (%s)", m_nUdpServerPort,

@@ -16,16 +16,27 @@ CPTZDialog* CMainFrame::GetPtzPad()
 void CMainFrame::RefreshCameraPlatform()
 {
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    // Showing the upper platform's tree reads it again from the camera index.
     m_wndNavigationBar.ShowCameraTreeOfPlatform();
+    if (login.nEnable == 1)
+        return;
     if (login.n3PartyPlatformEnable) {
+        if (login.n3PartyPlatformKind == 2) {
+            // A refused login keeps the groups of the tree the last login brought.
+            CMingSoftPlatform* mingSoft = CMingSoftPlatform::GetInstance();
+            if (mingSoft->LoginWith(login)) {
+                m_listOutsideGroups = MingSoftCameraGroups(mingSoft->Resources.RootGroup);
+                m_wndNavigationBar.m_wndMingSoftTree.BuildTree();
+            }
+            return;
+        }
+        // MEbell cameras carry no stream address and there is no platform of kind 1: no groups.
+        m_listOutsideGroups.clear();
         if (login.n3PartyPlatformKind == 3)
             FetchMebellLists();
-        else if (login.n3PartyPlatformKind == 2 && CMingSoftPlatform::GetInstance()->LoginWith(login))
-            m_wndNavigationBar.m_wndMingSoftTree.BuildTree();
         return;
     }
-    if (m_pCameraTree)
-        m_pCameraTree->RebuildGroupTree(0);
+    RebuildCameraPlatformTree();
 }
 
 void CMainFrame::OnFindCamera()
@@ -36,8 +47,13 @@ void CMainFrame::OnFindCamera()
     const auto* pick = std::any_cast<tagFindCameraPick>(&io.output);
     if (!pick)
         return;
-    // The camera is picked in the tree of the platform in use.
+    // The camera is picked in the tree of the platform in use; the upper platform's pick names
+    // the camera by its resource id (the list's GUID column).
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    if (login.nEnable == 1) {
+        m_wndNavigationBar.m_wndUpperTree.LocateCamera(WideToAnsi(pick->strCode));
+        return;
+    }
     if (login.n3PartyPlatformEnable) {
         if (login.n3PartyPlatformKind == 3)
             m_wndNavigationBar.m_wndMebellTree.LocateCamera(WideToAnsi(pick->strCode));

@@ -125,7 +125,7 @@ int CMainFrame::RefreshWindowsFromDevice()
     RelinkWindowsToCardChannels();
     RebuildWallWindows();
     if (CExampleView* view = GetWallView())
-        view->RefreshWindowCameras();
+        view->RestoreDecoderCameras();
     return 1;
 }
 

@@ -57,6 +57,7 @@ COutlookBar::COutlookBar()
     m_wndCameraTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
     m_wndMebellTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
     m_wndMingSoftTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
+    m_wndUpperTree.SetDefaultContext(MakeFrameLocalCameraTreeContext());
     tagFindCameraActions find;
     find.findCamera = [] {
         if (CMainFrame* frame = GetMainFrame())
@@ -126,6 +127,8 @@ bool COutlookBar::CreatePageWindow(PageWindow which)
         return m_wndMebellTree.Create(&m_wndCameraSplitter, CMebellSourceTree::kTreeId) != 0;
     case kMingSoftTreeWnd:
         return m_wndMingSoftTree.Create(&m_wndCameraSplitter, CMingSoftSourceTree::kTreeId) != 0;
+    case kUpperTreeWnd:
+        return m_wndUpperTree.Create(&m_wndCameraSplitter, CRedaduzuCameraSourceTree::kTreeId) != 0;
     }
     return false;
 }
@@ -143,6 +146,7 @@ bool COutlookBar::IsPageWindowCreated(PageWindow which) const
     case kCameraTreeWnd: return m_wndCameraTree.IsCreated();
     case kMebellTreeWnd: return m_wndMebellTree.IsCreated();
     case kMingSoftTreeWnd: return m_wndMingSoftTree.IsCreated();
+    case kUpperTreeWnd: return m_wndUpperTree.IsCreated();
     }
     return false;
 }
@@ -184,7 +188,8 @@ bool COutlookBar::BuildCameraPage()
     if (m_wndCameraSplitter.GetRowCount() != 0)
         return true;
     for (const PageWindow which :
-         {kCameraSplitterWnd, kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd, kMebellTreeWnd, kMingSoftTreeWnd}) {
+         {kCameraSplitterWnd, kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd, kMebellTreeWnd, kMingSoftTreeWnd,
+          kUpperTreeWnd}) {
         if (IsPageWindowCreated(which))
             continue;
         if (!CreatePageWindow(which)) {
@@ -216,6 +221,8 @@ bool COutlookBar::BuildCameraPage()
 QWidget* COutlookBar::ShownCameraTree()
 {
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    if (login.nEnable == 1)
+        return &m_wndUpperTree;
     if (login.n3PartyPlatformEnable && login.n3PartyPlatformKind == 3)
         return &m_wndMebellTree;
     if (login.n3PartyPlatformEnable && login.n3PartyPlatformKind == 2)
@@ -229,8 +236,12 @@ void COutlookBar::ShowCameraTreeOfPlatform()
         return;
     QWidget* shown = ShownCameraTree();
     for (QWidget* tree : {static_cast<QWidget*>(&m_wndCameraTree), static_cast<QWidget*>(&m_wndMebellTree),
-                          static_cast<QWidget*>(&m_wndMingSoftTree)})
+                          static_cast<QWidget*>(&m_wndMingSoftTree), static_cast<QWidget*>(&m_wndUpperTree)})
         tree->setVisible(tree == shown);
+    // The platform's tree is read again each time it is put in front: after a login or a
+    // processor choice the index holds another tree.
+    if (shown == &m_wndUpperTree)
+        m_wndUpperTree.Refresh();
     m_wndCameraSplitter.SetWindow(2, 0, shown);
     m_wndCameraSplitter.Update();
     m_wndPtzPad.SetOutsideCameraTree(shown == &m_wndCameraTree ? nullptr : static_cast<COutsideCameraTree*>(shown));
@@ -250,7 +261,7 @@ void COutlookBar::InsertPages()
     }
     for (QWidget* pad : {static_cast<QWidget*>(&m_wndPtzPad), static_cast<QWidget*>(&m_wndFindCamera),
                          static_cast<QWidget*>(&m_wndCameraTree), static_cast<QWidget*>(&m_wndMebellTree),
-                         static_cast<QWidget*>(&m_wndMingSoftTree)})
+                         static_cast<QWidget*>(&m_wndMingSoftTree), static_cast<QWidget*>(&m_wndUpperTree)})
         pad->installEventFilter(this);
     ShowPage(kMatrixPage, true);
     ShowPage(kMonitorPage, true);
@@ -349,7 +360,8 @@ void COutlookBar::UpdatePageKind(const QWidget* page)
         g_nNavPageKind = 0;
     else if (!m_wndCameraTree.IsCreated())
         g_nNavPageKind = 0;
-    else if (IsPage(&m_wndCameraTree, page) || IsPage(&m_wndMebellTree, page) || IsPage(&m_wndMingSoftTree, page))
+    else if (IsPage(&m_wndCameraTree, page) || IsPage(&m_wndMebellTree, page) || IsPage(&m_wndMingSoftTree, page) ||
+             IsPage(&m_wndUpperTree, page))
         g_nNavPageKind = kCameraPageKind;
 }
 

@@ -12,6 +12,7 @@
 #include "cameras/MebellSourceTree.h"
 #include "cameras/MingSoftSourceTree.h"
 #include "cameras/PTZDialog.h"
+#include "cameras/RedaduzuCameraSourceTree.h"
 #include "frame/SplitterCtrl.h"
 #include "matrix/MatrixSwitch.h"
 #include "scenes/ModeDialog.h"
@@ -35,7 +36,7 @@ public:
     enum Page { kSourcesPage, kScenesPage, kMatrixPage, kMonitorPage, kCameraPage, kPageCount };
     // The windows the bar creates, in the order it creates them.
     enum PageWindow { kSourceTreeWnd, kScenesBarWnd, kMatrixSwitchWnd, kMonitorTreeWnd, kCameraSplitterWnd,
-                      kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd, kMebellTreeWnd, kMingSoftTreeWnd };
+                      kPtzPadWnd, kFindCameraWnd, kCameraTreeWnd, kMebellTreeWnd, kMingSoftTreeWnd, kUpperTreeWnd };
 
     static constexpr uint kCameraSplitterId = 150;
     static constexpr int kPtzPadHeight = 150;
@@ -64,8 +65,9 @@ public:
     // The source tree rebuilt from the frame's input records (the mixed matrix's tree for
     // processor type 5): after a connect and whenever the records change.
     void RefillSourceTree();
-    // The camera page shows the tree of the platform in use: MEbell's or MingSoft's while that
-    // outside platform is switched on, else the local camera tree.
+    // The camera page shows the tree of the platform in use: the upper platform's while it is on,
+    // MEbell's or MingSoft's while that outside platform is switched on, else the local camera
+    // tree.
     void ShowCameraTreeOfPlatform();
     // The camera tree the page shows now.
     QWidget* ShownCameraTree();
@@ -80,6 +82,8 @@ public:
     // place while their platform is in use.
     CMebellSourceTree m_wndMebellTree;
     CMingSoftSourceTree m_wndMingSoftTree;
+    // The upper platform's camera tree, shown while the upper platform is on.
+    CRedaduzuCameraSourceTree m_wndUpperTree;
     CPTZDialog m_wndPtzPad;
     CFindCameraDlg m_wndFindCamera;
     // Held for the scene list, which asks whether it has a window; the bar never creates it.

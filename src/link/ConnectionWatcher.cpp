@@ -1,13 +1,16 @@
 #include "link/ConnectionWatcher.h"
 
 #include "app/Globals.h"
+#include "app/Log.h"
 #include "app/Threads.h"
 #include "devices/contrl/Contrl.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -52,12 +55,25 @@ bool CConnectionWatcher::Wait(std::stop_token stop, unsigned ms) const
     return timer ? timer(stop, ms) : SleepFor(stop, ms);
 }
 
+std::string CConnectionWatcher::OutageText(std::chrono::milliseconds outage)
+{
+    const long long ms = std::max<long long>(outage.count(), 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld.%03lld 秒", ms / 1000, ms % 1000);
+    return text;
+}
+
 unsigned CConnectionWatcher::Run(std::stop_token stop)
 {
     const auto going = [&] { return !stop.stop_requested() && g_bStopConnectThread == 0; };
     const unsigned periodMs = static_cast<unsigned>(std::max(m_nPollSeconds, 0)) * g_nSecondMs.load();
     Wait(stop, periodMs);
     bool bLinkDown = false;
+    // When the outage began: the first failed poll. Its lines let an outage be read afterwards.
+    std::chrono::steady_clock::time_point lostAt;
+    const auto outage = [&] {
+        return OutageText(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lostAt));
+    };
     while (going()) {
         try {
             tagINPUTSOURCE_LIST* raw = nullptr;
@@ -67,6 +83,8 @@ unsigned CConnectionWatcher::Run(std::stop_token stop)
                 std::vector<tagSourceRecord> records;
                 for (int i = 0; i < list->nCount; ++i)
                     records.push_back(tagSourceRecord::FromSlotCard(list->pItems[i]));
+                if (bLinkDown)
+                    WriteLog(GetLogDir(), 0, "处理器连接恢复, 中断了 %s", outage().c_str());
                 m_context.PollSucceeded(std::move(records), bLinkDown);
                 HT_EnableReconnectThread(m_lHandle, 0);
                 bLinkDown = false;
@@ -75,6 +93,10 @@ unsigned CConnectionWatcher::Run(std::stop_token stop)
                 // Closed here, the link is reopened by the library's worker behind the same handle.
                 HT_CloseConnection(m_lHandle);
                 HT_EnableReconnectThread(m_lHandle, 1);
+                if (!bLinkDown) {
+                    lostAt = std::chrono::steady_clock::now();
+                    WriteLog(GetLogDir(), 0, "处理器连接中断, 等待重新连接");
+                }
                 bLinkDown = true;
                 m_context.PollFailed();
                 Wait(stop, kPauseAfterFailureMs);
@@ -84,6 +106,8 @@ unsigned CConnectionWatcher::Run(std::stop_token stop)
             Wait(stop, kPauseAfterFailureMs);
         }
     }
+    if (bLinkDown)
+        WriteLog(GetLogDir(), 0, "处理器连接监视停止, 连接已中断 %s", outage().c_str());
     return kLeftLoop;
 }
 

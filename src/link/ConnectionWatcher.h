@@ -9,8 +9,10 @@
 
 #include "app/DeviceRecords.h"
 
+#include <chrono>
 #include <functional>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 class IConnectionWatcherContext {
@@ -36,7 +38,13 @@ public:
     // The watcher's thread: waits one interval, then polls until a stop is requested or
     // g_bStopConnectThread is set. After a successful poll it waits the interval, after a failed
     // one 1000 ms. An exception of a pass is swallowed and the loop goes on after 1000 ms.
+    // The daily log gets one line when the link is lost (the first failed poll) and one when it
+    // is back (the next successful poll), with the outage's length; a watcher stopped during an
+    // outage says how long it had lasted.
     unsigned Run(std::stop_token stop);
+
+    // "12.345 秒": an outage's length as the log gives it.
+    static std::string OutageText(std::chrono::milliseconds outage);
 
     // Tests: the milliseconds of one of the interval's seconds (0: 1000), and the timer that
     // waits the interval and the pauses (null: a sleep that wakes on a stop).

@@ -359,6 +359,17 @@ int CAlarmDeviceManager::ListIndex(int processorType)
     }
 }
 
+void CAlarmDeviceManager::LoadAlarmWindows(const QString& path)
+{
+    const platform::ProfileReader file(path);
+    const alarmwindows::ProfileRead read = [&file](const QString& section, const QString& key,
+                                                    const QString& defaultValue) {
+        return file.GetString(section, key, defaultValue);
+    };
+    for (const int type : alarmwindows::kListTypes)
+        SetAlarmWindows(type, alarmwindows::ReadList(read, type));
+}
+
 void CAlarmDeviceManager::SetAlarmWindows(int processorType, std::vector<tagAlarmWindowRecord> records)
 {
     const int index = ListIndex(processorType);

@@ -12,6 +12,7 @@
 
 #include "scenes/AlarmBoxWire.h"
 #include "scenes/AlarmSound.h"
+#include "scenes/AlarmWindowList.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,12 +24,6 @@
 #include <mutex>
 #include <stop_token>
 #include <vector>
-
-// A window an alarm opens, as the alarm-window lists keep it: [0] the alarm channel (the key),
-// [1]..[4] the cut of the input as horizontal start, vertical start, width, height, [5]..[8] the
-// window (processor type 4: left, top, right, bottom in wall pixels; types 2 and 5: first column,
-// first row, last column, last row), [9] the panel, [10] the input.
-using tagAlarmWindowRecord = std::array<int, 12>;
 
 // One alarm box.
 struct tagAlarmDevice {
@@ -113,6 +108,9 @@ public:
     QString GetScenesPath() const;
     QString GetConfigPath() const;
 
+    // Replaces the three alarm-window lists with those of the file (scenes/AlarmWindowList.h);
+    // a missing or damaged file leaves them empty.
+    void LoadAlarmWindows(const QString& path);
     // The alarm-window list used with processor type 4, 2 or 5 (other types have none). The
     // alarm and remote threads read the lists while the configuration may replace them: both
     // go under one lock and hand out copies.

@@ -1,14 +1,16 @@
 #pragma once
 // The alarm and remote-control service's sockets: one listening TCP socket and every client,
 // all owned by the one thread that runs AlarmServerThreadProc and served on its event loop, so
-// no list is shared and a peer that sends half a command and waits holds up nobody. Each
-// receive of at most 10,240 bytes is one command, handled by CAlarmService on this thread; its
-// reply goes back on the same connection.
+// no list is shared and a peer that sends half a command and waits holds up nobody. Each peer's
+// bytes are cut into commands by their form (CAlarmCommandSplitter), whatever the receives;
+// the commands are handled by CAlarmService on this thread, the peers taking turns, and each
+// reply goes back on its connection. The notices to the alarm client wait in a queue of their
+// own (CAlarmNoticeQueue), so a silent client holds no command.
 //
 // Guards of a service any host may reach: an optional bind address, an optional list of
-// the peers let in, at most 16 clients at once, and a receive that fills the whole buffer
-// refused (logged, no action, the connection closed). Stopping closes the listening socket and
-// every client.
+// the peers let in, at most 16 clients at once, and a command that reaches 10,240 bytes
+// without its end refused (logged, no action, the connection closed). Stopping closes the
+// listening socket and every client.
 
 #include "scenes/AlarmService.h"
 

@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "platform/Paths.h"
 #include "scenes/AlarmCommand.h"
+#include "scenes/AlarmNoticeQueue.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,12 +18,6 @@
 // The channel trace of every command, off unless asked for
 // (QT_LOGGING_RULES="tessaly.scenes.alarmservice.debug=true").
 Q_LOGGING_CATEGORY(lcAlarmService, "tessaly.scenes.alarmservice", QtInfoMsg)
-
-namespace {
-
-constexpr int kNoticeReplyMs = 100;
-
-}  // namespace
 
 const QByteArray CAlarmService::kOkReply = QByteArrayLiteral("<OK>\r\n");
 const QByteArray CAlarmService::kRelayDownReply = QByteArrayLiteral("<Err ,controller is down status >\r\n");
@@ -54,30 +49,15 @@ void CAlarmService::AppendCommandLog(std::string_view text) const
 
 void CAlarmService::SendNotice(int channel) const
 {
-    const QHostAddress client(m_settings.strClientIP.trimmed());
-    if (client.isNull() || client.protocol() != QAbstractSocket::IPv4Protocol || m_settings.nRemotePort < 1
-        || m_settings.nRemotePort > 65535) {
-        WriteLog(GetLogDir(), 0, "报警服务: 报警客户端地址 %s:%d 无效, 未发通知", qPrintable(m_settings.strClientIP),
-                 m_settings.nRemotePort);
+    QHostAddress client;
+    quint16 port = 0;
+    if (!CAlarmNoticeQueue::NoticeTarget(m_settings, &client, &port))
         return;
-    }
     QUdpSocket socket;
-    // The notices come from their own port when it is free; from any port otherwise, as a busy
-    // port must not keep the alarm client uninformed.
-    const bool bound = m_settings.nLocalPort > 0 && m_settings.nLocalPort <= 65535
-        && socket.bind(QHostAddress::AnyIPv4, static_cast<quint16>(m_settings.nLocalPort),
-                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
-    if (!bound && !socket.bind(QHostAddress::AnyIPv4, 0))
+    if (!CAlarmNoticeQueue::BindNoticeSocket(socket, m_settings.nLocalPort))
         return;
     const auto notice = alarmcmd::NoticeDatagram(channel);
-    if (socket.writeDatagram(notice.data(), static_cast<qint64>(notice.size()), client,
-                             static_cast<quint16>(m_settings.nRemotePort))
-        != static_cast<qint64>(notice.size()))
-        return;
-    if (socket.waitForReadyRead(kNoticeReplyMs)) {
-        char ignored[alarmcmd::kNoticeBytes];
-        socket.readDatagram(ignored, sizeof(ignored));
-    }
+    socket.writeDatagram(notice.data(), static_cast<qint64>(notice.size()), client, port);
 }
 
 int CAlarmService::ParseAlarmCommand(std::string_view text, int* scene, int* channel, int* group, int* kind)
@@ -94,7 +74,10 @@ int CAlarmService::ParseAlarmCommand(std::string_view text, int* scene, int* cha
     }
     qCDebug(lcAlarmService).noquote() << QStringLiteral("\n武警报警通道 +++[%1]").arg(parsed.channel);
     *channel = parsed.channel;
-    SendNotice(parsed.channel);
+    if (m_noticeSink)
+        m_noticeSink(parsed.channel);
+    else
+        SendNotice(parsed.channel);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 // The service's settings, as the frame reads them from setting.ini.
@@ -58,21 +59,25 @@ public:
 
     CAlarmService(const tagAlarmServiceSettings& settings, IAlarmServiceContext& context);
 
+    // Where the notices go instead of straight to the alarm client (the server's queue, which
+    // paces them by the client's answers). Unset: each is sent at once, nothing awaited.
+    using NoticeSink = std::function<void(int channel)>;
+    void SetNoticeSink(NoticeSink sink) { m_noticeSink = std::move(sink); }
+
     // The command's text logged, read by the link protocol and announced: sets the four outs
     // (0 beforehand). A protocol-3 scene call on a processor that keeps group scenes returns at
     // once whether the store holds it (not announced); any other command is announced with its
     // channel and returns 0.
     int ParseAlarmCommand(std::string_view text, int* scene, int* channel, int* group, int* kind);
 
-    // One received block (at most kReceiveBytes - 1 bytes; the server refuses a fuller one): its
-    // text up to the first zero byte parsed, then the action of its protocol. The reply to send,
-    // empty for none. Never throws.
+    // One command (shorter than kReceiveBytes; the server refuses a longer one): its text up to
+    // the first zero byte parsed, then the action of its protocol. The reply to send, empty for
+    // none. Never throws.
     QByteArray HandleBlock(const QByteArray& block);
 
     // One line appended to the command log (already escaped and stamped); errors are ignored.
     void AppendCommandLog(std::string_view text) const;
-    // The 260-byte notice of the channel to the alarm client, then at most 100 ms for one
-    // datagram back, which is ignored.
+    // The 260-byte notice of the channel to the alarm client, sent without waiting for its answer.
     void SendNotice(int channel) const;
 
 private:
@@ -80,4 +85,5 @@ private:
 
     tagAlarmServiceSettings m_settings;
     IAlarmServiceContext& m_context;
+    NoticeSink m_noticeSink;
 };

@@ -4,6 +4,7 @@
 #include "app/ControlId.h"
 #include "app/DialogResult.h"
 #include "app/Language.h"
+#include "app/HotkeyManager.h"
 #include "app/Log.h"
 #include "platform/HotkeyRegistrar.h"
 #include "platform/KeyHook.h"
@@ -123,6 +124,12 @@ CScenesBar::CScenesBar(QWidget* parent) : QTreeWidget(parent)
 CScenesBar::~CScenesBar()
 {
     ReleaseKeyboardHook();
+    // A desktop grab outlives the object that asked for it: the keys go with their owner.
+    CHotkeyManager& keys = CHotkeyManager::GetInstance();
+    if (keys.GetOwnerWindow() == this) {
+        keys.UnregisterHotkeys();
+        keys.SetOwnerWindow(nullptr);
+    }
 }
 
 void CScenesBar::SetDefaultContext(std::unique_ptr<IScenesBarContext> context)
@@ -161,6 +168,7 @@ int CScenesBar::Create(QWidget* parent, uint id)
     m_bCreated = true;
     RelabelColumns();
     InstallKeyboardHook();
+    InstallHotkeys();
     return 1;
 }
 
@@ -492,10 +500,81 @@ void CScenesBar::OnRButtonDown(const QPoint& point)
         OnCommand(command);
 }
 
+// ---- The hot keys ---------------------------------------------------------------------------------
+
+void CScenesBar::InstallHotkeys()
+{
+    CHotkeyManager& keys = CHotkeyManager::GetInstance();
+    keys.SetOwnerWindow(this);
+    keys.InstallHotkeys();
+    const QString conflicts = keys.GetErrorText();
+    if (!conflicts.isEmpty())
+        m_context->ShowHotkeyConflicts(conflicts);
+}
+
+bool CScenesBar::event(QEvent* event)
+{
+    if (event->type() != platform::CHotkeyEvent::EventType())
+        return QTreeWidget::event(event);
+    const auto* hotkey = static_cast<const platform::CHotkeyEvent*>(event);
+    const qintptr lParam = static_cast<qintptr>(((hotkey->VirtualKey() & 0xFFu) << 16) | (hotkey->Modifiers() & 0xFFu));
+    OnHotKey(static_cast<quintptr>(hotkey->Id()), lParam);
+    return true;
+}
+
 int CScenesBar::OnHotKey(quintptr wParam, qintptr lParam)
 {
-    qDebug("\nOnHotKeyMsg: wp= %llX , lp= %llX", static_cast<unsigned long long>(wParam),
-           static_cast<unsigned long long>(lParam));
+    qCDebug(lcScenesBar, "\nOnHotKeyMsg: wp= %llX , lp= %llX", static_cast<unsigned long long>(wParam),
+            static_cast<unsigned long long>(lParam));
+    if (m_bHotkeyBusy) {
+        qCDebug(lcScenesBar, "OnHotKey: a key while the one before is handled, dropped");
+        return 1;
+    }
+    const int vk = static_cast<int>((lParam >> 16) & 0xFF);
+    const unsigned mods = static_cast<unsigned>(lParam & 0xFF);
+    // The registration flags back in the key-entry control's form.
+    const int flags = ((mods & platform::kModAlt) ? CHotkeyManager::kAlt : 0)
+        | ((mods & platform::kModControl) ? CHotkeyManager::kControl : 0)
+        | ((mods & platform::kModShift) ? CHotkeyManager::kShift : 0);
+    int id = 0;
+    for (const auto& [entryId, key] : CHotkeyManager::GetInstance().m_mapHotkeys) {
+        if (key.vk == vk && key.modifiers == flags) {
+            id = entryId;
+            break;
+        }
+    }
+    if (id == 0) {
+        qCDebug(lcScenesBar, "OnHotKey: no hot key is %X with the flags %X", static_cast<unsigned>(vk),
+                static_cast<unsigned>(flags));
+        return 1;
+    }
+    m_bHotkeyBusy = true;
+    switch (id) {
+    case CHotkeyManager::kHelp:
+        m_context->OpenDocFolderFiles();
+        break;
+    case CHotkeyManager::kMaximiseAndCall:
+        m_context->HotKeyScene4K();
+        break;
+    case CHotkeyManager::kRestoreBeforeScene:
+        m_context->HotKeyScene30();
+        break;
+    default:
+        CallSceneByHotkey(id);
+        break;
+    }
+    m_bHotkeyBusy = false;
+    return 1;
+}
+
+int CScenesBar::CallSceneByHotkey(int sceneId)
+{
+    if (!m_context->CallWallScene(sceneId, 0)) {
+        WriteLog(GetLogDir(), 0, "快捷键: 场景%d 未能调用", sceneId);
+        return 0;
+    }
+    if (m_context->HasCaptionBar())
+        m_context->MarkCaptionButton(sceneId);
     return 1;
 }
 

@@ -11,6 +11,9 @@
 //
 // The list also loads the key plug-in (platform/KeyHook.h) from the program folder when it is
 // created: its scene keys call and step scenes, its minimise key minimises the main window.
+// And it owns the operator's hot keys (CHotkeyManager): it registers them when it is created,
+// takes each pressed one (a platform::CHotkeyEvent) and calls its scene or program function,
+// and releases them when it goes.
 // User-interface thread only.
 
 #include "controls/DragCapture.h"
@@ -91,9 +94,20 @@ public:
     void OnRButtonDown(const QPoint& point);
     // The scene menu of a row, trimmed for the operator and the scene's validity in the group.
     std::unique_ptr<QMenu> BuildContextMenu(int sceneId) const;
-    // A hot-key message: no scene is called from it (the hot-key table names no owner window),
-    // it is only traced. Returns 1.
+    // ---- The hot keys ----
+    // The list becomes the hot keys' owner and registers them; the keys that could not be
+    // registered are reported through the context. Called by Create.
+    void InstallHotkeys();
+    // A pressed hot key: wParam its id, lParam the virtual key in bits 16..23 and the MOD_
+    // flags in the low byte. The first entry of the table, in ascending id, with that key and
+    // those flags is run: 110, 111 and 112 the program functions, any other id its scene
+    // (CallSceneByHotkey). A key that matches nothing, or that comes while the one before is
+    // still being handled, runs nothing and is traced. Returns 1.
     int OnHotKey(quintptr wParam, qintptr lParam);
+    // The scene of a hot key called on the wall's group 0; on success its quick-call button is
+    // marked when the caption bar has a window. The selection stays as it is. 0 when the call
+    // failed (logged).
+    int CallSceneByHotkey(int sceneId);
 
     // ---- The key plug-in ----
     // Loads the plug-in and installs its keys, taking them as application-wide shortcuts where
@@ -130,6 +144,8 @@ public:
     int SelectedRow() const;
 
 protected:
+    // A pressed hot key (platform::CHotkeyEvent) becomes a call of OnHotKey.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -163,6 +179,9 @@ private:
     int m_nSortColumn = -1;
 
     std::unique_ptr<platform::CRuntimeLibrary> m_keyHook;
+    // Set while a hot key is handled: a scene call may run the event loop, and a key arriving
+    // meanwhile is dropped.
+    bool m_bHotkeyBusy = false;
     // The row drag: the row pressed on and where, the row dragged, its picture following the
     // cursor and where the cursor holds it.
     int m_nPressRow = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // What the scene list of the navigation bar reads and asks outside itself: the processor type,
 // the screen group and the operator, the scene stores, the wall's scene calls and saves, the
-// caption bar's quick-call buttons and the matrix layouts kept with the scenes. The program
+// caption bar's quick-call buttons, the matrix layouts kept with the scenes and the program
+// functions of the hot keys. The program
 // answers from the main frame (frame/scenes/FrameScenesBarContext.h); tests fill a CScenesBarContext.
 //
 // User-interface thread only.
@@ -43,8 +44,21 @@ public:
     virtual void ReadSdiMatrixMap() = 0;
     // The caption bar's quick-call button of the id shows the current scene.
     virtual void MarkCaptionButton(int sceneId) = 0;
+    // The caption bar with the quick-call buttons has a window.
+    virtual bool HasCaptionBar() const = 0;
     // The main window goes to the task bar.
     virtual void MinimizeMainFrame() = 0;
+
+    // ---- The program functions of the hot keys ----
+    // 110: the documents of the program's Doc folder opened.
+    virtual void OpenDocFolderFiles() = 0;
+    // 111: the main window maximised and the 4K mode's scene called on group 0.
+    virtual void HotKeyScene4K() = 0;
+    // 112: scene 30 called on the current group, the wall put back as it was before.
+    virtual void HotKeyScene30() = 0;
+    // The hot keys that could not be registered, shown to the operator once the main window
+    // shows.
+    virtual void ShowHotkeyConflicts(const QString& text) = 0;
 
     // ---- Saving a scene ----
     // The wall as the scene on the processor or the upper platform: 1 saved, 0 refused.
@@ -82,7 +96,13 @@ public:
     int CallScene(int group, int sceneId) override { return Record("call", sceneId, group, nCallResult); }
     void ReadSdiMatrixMap() override { calls << QStringLiteral("sdi map"); }
     void MarkCaptionButton(int sceneId) override { Record("caption", sceneId, -1, 1); }
+    bool HasCaptionBar() const override { return bCaptionBar; }
     void MinimizeMainFrame() override { calls << QStringLiteral("minimize"); }
+
+    void OpenDocFolderFiles() override { calls << QStringLiteral("documents"); }
+    void HotKeyScene4K() override { calls << QStringLiteral("scene 4k"); }
+    void HotKeyScene30() override { calls << QStringLiteral("scene 30"); }
+    void ShowHotkeyConflicts(const QString& text) override { calls << QStringLiteral("conflicts") + text; }
 
     int SaveSceneToDevice(int sceneId, const QString& name, int*, int) override
     {
@@ -118,6 +138,7 @@ public:
     bool bScenePolling = false;
     bool bCallMatrixScene = false;
     int nLanguage = 0;
+    bool bCaptionBar = true;
     CSceneStore store;
     std::map<int, QString> sdiScenes;
     int nCallResult = 1;

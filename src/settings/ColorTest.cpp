@@ -92,14 +92,14 @@ void CColorTest::OnInitDialog()
         const COLORREF key = b.id == 1224 ? 0 : kGreenKey;
         button->SetBitmapsById(b.bitmap, key, 0, 0);
         if (!button->HasBitmap())
-            button->SetBitmaps(Swatch(b.colourIndex, key), key, QPixmap(), 0);
+            button->SetBitmapImages(Swatch(b.colourIndex, key).toImage(), key);
     }
     ui->id2103->setChecked(false);
     ui->id2103->hide();
     if (!m_commands.m_bTesting)
         m_commands.Start();
     m_pTimer->start();
-    m_commands.m_clrBack = CColorTestCommands::ReadBackColour(m_strBkmapFile, m_nPanel);
+    m_commands.m_clrBack = CBkmapFile(m_strBkmapFile).ReadBackColour(m_nPanel);
 }
 
 void CColorTest::OnColourButton(int id)
@@ -127,7 +127,7 @@ void CColorTest::OnOK()
 {
     tagTestColour sent;
     if (m_commands.SetBackground(ui->id2103->isChecked(), &sent))
-        CColorTestCommands::WriteBackColour(m_strBkmapFile, m_nPanel, sent);
+        CBkmapFile(m_strBkmapFile).WriteBackColour(m_nPanel, sent);
     accept();
 }
 

@@ -3,7 +3,6 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
-#include "platform/Profile.h"
 
 #include <algorithm>
 
@@ -17,8 +16,6 @@ constexpr int kModeColour = 2;
 constexpr int kBackgroundSubMode = 4;
 constexpr int kGridPatterns = 8;
 constexpr int kLevelFloor = 20;
-
-const QString kSection = QStringLiteral("setting");
 
 }  // namespace
 
@@ -142,28 +139,4 @@ bool CColorTestCommands::SetBackground(bool bKeepColour, tagTestColour* pSent)
 void CColorTestCommands::RestoreBackground()
 {
     Send(kModeBackground, kBackgroundSubMode, m_clrBack);
-}
-
-QString CColorTestCommands::BackColourKey(int nPanel)
-{
-    return QStringLiteral("scr_%1_back_clr").arg(nPanel);
-}
-
-tagTestColour CColorTestCommands::ReadBackColour(const QString& file, int nPanel)
-{
-    const QString text =
-        platform::GetPrivateProfileString(kSection, BackColourKey(nPanel), QStringLiteral("000000"), file).trimmed();
-    const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](QChar c) {
-                         return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
-                     });
-    if (!hex)
-        return {};
-    const uint value = text.toUInt(nullptr, 16);
-    return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
-}
-
-bool CColorTestCommands::WriteBackColour(const QString& file, int nPanel, const tagTestColour& colour)
-{
-    const QString text = QString::asprintf("%02x%02x%02x", colour.nR, colour.nG, colour.nB);
-    return platform::WritePrivateProfileString(kSection, BackColourKey(nPanel), text, file);
 }

@@ -6,6 +6,7 @@
 
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/ContrlTypes.h"
+#include "settings/BkmapFile.h"
 
 #include <QString>
 
@@ -29,13 +30,6 @@ class CTestPatternDevice : public ITestPatternDevice {
 public:
     int SendMode(const tagTGRID_RGB_MODE& mode) override;
     int SendPlatformTest(int nWall, const ClientSDK::_output_test_& test) override;
-};
-
-struct tagTestColour {
-    int nR = 0;
-    int nG = 0;
-    int nB = 0;
-    friend bool operator==(const tagTestColour&, const tagTestColour&) = default;
 };
 
 class CColorTestCommands {
@@ -67,12 +61,6 @@ public:
     bool SetBackground(bool bKeepColour, tagTestColour* pSent);
     // Cancel: the wall's background colour goes back to the stored one.
     void RestoreBackground();
-
-    // The key of the wall's background colour in Bkmap.ini, and the colour kept there
-    // ("rrggbb"; black when the key is missing or not six hexadecimal digits).
-    static QString BackColourKey(int nPanel);
-    static tagTestColour ReadBackColour(const QString& file, int nPanel);
-    static bool WriteBackColour(const QString& file, int nPanel, const tagTestColour& colour);
 
     bool Sends() const;
     // The wall the library's records name: 0 on the mixed matrix.

@@ -8,6 +8,7 @@
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
 #include "sources/SignalSourceMixMatrixTree.h"
+#include "sources/SourceTreeContext.h"
 
 #include "ui_MixMatrixChanMap.h"
 
@@ -23,9 +24,8 @@ CMixMatrixChanMap::CMixMatrixChanMap(IMixMatrixChanMapContext& context, QWidget*
 {
     ui->setupUi(this);
     m_pTree = new CSignalSourceMixMatrixTree(this);
-    SetDlgCtrlID(m_pTree, CSignalSourceMixMatrixTree::kControlId);
-    m_pTree->setGeometry(0, 0, width() * 40 / 100, height());
-    m_context.FillSourceTree(*m_pTree);
+    m_pTree->SetDefaultContext(m_context.MakeSourceTreeContext());
+    m_pTree->CreateTree(this, CSignalSourceMixMatrixTree::kControlId);
 
     ui->buttonDelete->hide();
     ui->buttonUp->hide();

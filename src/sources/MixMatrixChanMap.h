@@ -15,6 +15,7 @@
 #include <vector>
 
 class CSignalSourceMixMatrixTree;
+class ISourceTreeContext;
 class QTreeWidget;
 
 namespace Ui {
@@ -29,7 +30,8 @@ public:
     virtual std::vector<tagSourceRecord> Sources() const = 0;
     // The map the list starts from.
     virtual std::vector<tagMixOutput> LogPhyMap() const = 0;
-    virtual void FillSourceTree(CSignalSourceMixMatrixTree& tree) = 0;
+    // What the dialog's input list reads and changes (the list is filled from it when made).
+    virtual std::unique_ptr<ISourceTreeContext> MakeSourceTreeContext() = 0;
 };
 
 class CMixMatrixChanMap : public QDialog {

@@ -6,8 +6,10 @@
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
+#include "controls/TreeOptionsCtrl.h"
 #include "matrix/MatrixManager.h"
 #include "sources/SourceGroupStore.h"
+#include "sources/SourceTreeImages.h"
 #include "ui/BarFonts.h"
 
 #include <QLabel>
@@ -19,7 +21,22 @@
 namespace {
 
 constexpr QSize kCell{32, 16};
-constexpr int kBitmapImages = 51;
+
+// The mixed-matrix list's input pictures in bitmap 316, each drawn as bitmap 320 draws that
+// kind of input: index, bitmap 320's base of the kind, with picture.
+struct MixListPicture {
+    int index;
+    int base320;
+    bool bPicture;
+};
+
+constexpr MixListPicture kMixListPictures[] = {
+    {0, 0, true},    {1, 12, true},   {2, 16, true},   {3, 8, true},    {4, 48, true},   {5, 24, true},
+    {6, 28, true},   {7, 4, true},    {8, 32, true},   {9, 36, true},   {10, 0, false},  {11, 12, false},
+    {12, 16, false}, {13, 8, false},  {14, 48, false}, {15, 24, false}, {16, 28, false}, {17, 4, false},
+    {18, 32, false}, {19, 36, false}, {37, 40, true},  {38, 40, false}, {39, 44, true},  {40, 44, false},
+    {41, 60, true},  {59, 56, true},  {60, 56, false},
+};
 
 QString KindName(const tagMatrixKindInfo& kind)
 {
@@ -62,7 +79,7 @@ void DrawMonitor(QPainter& p, const QColor& screen)
 
 QImage DrawMonitorTreeBitmap()
 {
-    QImage strip(kBitmapImages * kCell.width(), kCell.height(), QImage::Format_ARGB32_Premultiplied);
+    QImage strip(kMonitorTreeBitmapImages * kCell.width(), kCell.height(), QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
     p.setRenderHint(QPainter::Antialiasing);
@@ -76,6 +93,14 @@ QImage DrawMonitorTreeBitmap()
     at(CMonitorTree::kImageMatrix, [&] { DrawMonitor(p, QColor(40, 90, 160)); });
     at(CMonitorTree::kImageInput, [&] { DrawMonitor(p, QColor(70, 170, 90)); });
     at(CMonitorTree::kImageRoot, [&] { DrawFolder(p, QColor(120, 150, 210)); });
+    for (const MixListPicture& picture : kMixListPictures)
+        at(picture.index, [&] { DrawSourceInputPicture(p, picture.base320, picture.bPicture); });
+    // The option tree's radio looks, centred in their cells.
+    const int side = kCell.height();
+    const QImage options = CTreeOptionsCtrl::DrawOptionImages(side);
+    for (int index = CTreeOptionsCtrl::kImageRadioFirstLook; index <= CTreeOptionsCtrl::kImageRadioSecondLook + 1;
+         ++index)
+        at(index, [&] { p.drawImage(QPointF((kCell.width() - side) / 2.0, 0), options, QRectF(index * side, 0, side, side)); });
     return strip;
 }
 
@@ -220,7 +245,7 @@ QTreeWidgetItem* CMonitorTree::InsertNode(QTreeWidgetItem* parent, const QString
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, text);
     item->setData(0, Qt::UserRole, data);
-    if (!m_bitmap.isNull() && image >= 0 && image < kBitmapImages)
+    if (!m_bitmap.isNull() && image >= 0 && image < kMonitorTreeBitmapImages)
         item->setIcon(0, QIcon(QPixmap::fromImage(m_bitmap.copy(image * kCell.width(), 0, kCell.width(), kCell.height()))));
     SetExpanded(item, bExpand != 0);
     return item;

@@ -33,7 +33,13 @@
 class QLabel;
 class QMenu;
 
-// Draws bitmap 316: 51 pictures of 32 x 16, those at 28, 31, 32 and 50 drawn, the others blank.
+// Bitmap 316, the pictures of the monitor tree and of the mixed-matrix input list: 32 x 16 each,
+// side by side.
+constexpr int kMonitorTreeBitmapId = 316;
+constexpr int kMonitorTreeBitmapImages = 97;
+// Draws bitmap 316: the monitor tree's folders and monitors (28, 31, 32, 50), the mixed-matrix
+// list's inputs by kind (0 to 19, 37 to 41, 59, 60, as bitmap 320 draws those kinds) and the
+// option tree's radio looks (93 to 96); the other pictures are blank.
 QImage DrawMonitorTreeBitmap();
 
 class CMonitorTree : public QTreeWidget {

@@ -3,18 +3,25 @@
 
 #include "app/ConfigFileRecords.h"
 #include "app/ControlId.h"
-#include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Language.h"
-#include "app/SignalSourceStore.h"
+#include "app/Log.h"
+#include "app/Prompt.h"
+#include "app/TessalyApp.h"
+#include "platform/Profile.h"
+#include "sources/MonitorTree.h"
+#include "sources/SourceInputCommands.h"
 #include "sources/SourceTreeContext.h"
 #include "sources/SourceWall.h"
+#include "ui/ImageStrip.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -32,6 +39,11 @@ constexpr SourceLook kLooks[] = {
     {7, 0, 10, 5},  {8, 3, 3, 0},   {9, 7, 7, 1},    {10, 0, 10, 5},  {11, 9, 19, 0},  {12, 4, 14, 5},
     {13, 41, 41, 0}, {14, 37, 38, 0}, {15, 39, 40, 0}, {16, 59, 60, 5},
 };
+
+// The source types whose EDID the source tree's menu offers to update.
+constexpr int kMixListEdidTypes[] = {1, 2, 4, 5, 6, 15, 17};
+constexpr int kMixListVideoParameterProcessor = 5;
+constexpr QSize kMixListPictureSize{32, 16};
 
 const SourceLook* LookOf(int type)
 {
@@ -64,31 +76,64 @@ int CSignalSourceMixMatrixTree::CreateTree(QWidget* parent, int id)
     SetDlgCtrlID(this, id);
     const QRect client = parent->contentsRect();
     setGeometry(client.left(), client.top(), qMin(client.width(), kMaxWidth), client.height());
+    if (GetImageList().IsEmpty())
+        SetImageList(CImageStrip(DrawMonitorTreeBitmap(), kMixListPictureSize));
+    show();
     FillTree(0);
     return 1;
 }
 
 void CSignalSourceMixMatrixTree::FillTree(int list)
 {
-    if (g_nProcessorType != 0)
+    ISourceTreeContext& context = Context();
+    if (context.ProcessorType() != 0)
         list = 0;
-    const ISourceTreeContext& context = Context();
-    const std::vector<tagSourceRecord>* sources = list >= 0 && list <= 3 ? Context().SourceList(list) : nullptr;
+    const std::vector<tagSourceRecord>* sources = list >= 0 && list <= 3 ? context.SourceList(list) : nullptr;
     if (!sources) {
         clear();
         return;
     }
     // The names are the current controller's: the input list is always that controller's.
-    const int controller = CDeviceList::GetInstance().GetCurrentIndex();
-    const int language = GetLanguageIndex();
+    const int controller = context.ControllerIndex();
+    const int language = context.LanguageIndex();
     tagSourceTreeContent content;
     content.sources = *sources;
     content.pModes = context.CutModes(0);
-    content.nProcessorType = g_nProcessorType;
-    content.nameOf = [controller, language](int channel, QString* name) {
-        return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
+    content.nProcessorType = context.ProcessorType();
+    content.nameOf = [&context, controller, language](int channel, QString* name) {
+        return context.SourceName(controller, language, channel, name);
     };
     FillInputs(content);
+}
+
+void CSignalSourceMixMatrixTree::FillFromCardCount()
+{
+    ClearState();
+    clear();
+    const QString file = theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini");
+    int count = platform::GetPrivateProfileInt(QStringLiteral("MEDIACARDS"), QStringLiteral("COUNT"),
+                                               kDefaultCardInputs, file);
+    // A damaged count must not keep the interface busy making items no channel can name.
+    if (count > kMaxCardInputs) {
+        WriteLog(GetLogDir(), 0, "[MEDIACARDS] COUNT %d is above %d inputs; %d are listed", count, kMaxCardInputs,
+                 kMaxCardInputs);
+        count = kMaxCardInputs;
+    }
+    const QString label = Context().ResourceString(kCardInputString);
+    for (int n = 1; n <= count; ++n)
+        AddGroupItem(QStringLiteral("%1 %2").arg(label).arg(n), static_cast<quint32>(n), 0);
+}
+
+void CSignalSourceMixMatrixTree::RelabelInputs(int language)
+{
+    ISourceTreeContext& context = Context();
+    const int controller = context.ControllerIndex();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* input = topLevelItem(i);
+        QString name;
+        if (context.SourceName(controller, language, static_cast<int>(GetItemData(input)), &name))
+            input->setText(0, name);
+    }
 }
 
 void CSignalSourceMixMatrixTree::FillInputs(const tagSourceTreeContent& content)
@@ -114,17 +159,28 @@ void CSignalSourceMixMatrixTree::FillInputs(const tagSourceTreeContent& content)
     }
 }
 
+void CSignalSourceMixMatrixTree::AddModeItemsLimited(QTreeWidgetItem* input, const tagSourceRecord& record,
+                                                     int startMode, const tagSourceTreeContent& content)
+{
+    if (content.nProcessorType == 2 || content.nProcessorType == 3)
+        AddModeItems(input, record, startMode, content, kLimitedModes);
+}
+
 void CSignalSourceMixMatrixTree::AddModeItems(QTreeWidgetItem* input, const tagSourceRecord& record, int startMode,
-                                              const tagSourceTreeContent& content)
+                                              const tagSourceTreeContent& content, int limit)
 {
     if (!content.pModes)
         return;
     const auto entry = content.pModes->find(record.nSlotId);
     if (entry == content.pModes->end())
         return;
+    int added = 0;
     for (const tagSignalMode& mode : entry->second.vecModes) {
+        if (limit >= 0 && added >= limit)
+            return;
         if (mode.id < startMode)
             continue;
+        ++added;
         // Quarter modes whose bit is set in the input's mask, and every mode above them, take
         // the second look.
         const bool firstLook = mode.id <= 4 && (record.bySubChannelMask & (1u << (mode.id - 1))) == 0;
@@ -219,19 +275,36 @@ void CSignalSourceMixMatrixTree::OnItemExpanded(QTreeWidgetItem* item, bool bExp
 
 bool CSignalSourceMixMatrixTree::OnBeginDrag(QTreeWidgetItem* item)
 {
+    return OnBeginDrag(item, QCursor::pos());
+}
+
+bool CSignalSourceMixMatrixTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
+{
     const int type = Context().ProcessorType();
     if (!item || (type != 0 && type != 2 && type != 4 && type != 5))
         return false;
     setCurrentItem(item);
-    m_bDragging = m_capture.Begin(viewport(), {{}, [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }},
+    m_bDragging = m_capture.Begin(viewport(),
+                                  {[this](const QPoint& at) { OnDragMove(at); },
+                                   [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }},
                                   QCursor(Qt::DragMoveCursor));
+    if (m_bDragging)
+        m_dragPicture.Begin(*this, item, global);
     return m_bDragging;
+}
+
+void CSignalSourceMixMatrixTree::OnDragMove(const QPoint& global)
+{
+    m_dragPicture.Move(*this, global,
+                       [this](const QModelIndex& dragged) { ShowAsDropTarget(*this, m_dropTarget, dragged); });
 }
 
 void CSignalSourceMixMatrixTree::EndDrag()
 {
     m_bDragging = false;
     m_capture.End();
+    if (m_dragPicture.End())
+        ShowAsDropTarget(*this, m_dropTarget, QModelIndex());
     // The view saw the press but not the release, which the drag took.
     setState(NoState);
 }
@@ -241,12 +314,21 @@ void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
     const bool bDragged = m_bDragging;
     EndDrag();
     QTreeWidgetItem* item = currentItem();
-    // Only a release over the wall view puts anything there: not one over this tree, the rest
-    // of the program or another program's window.
-    if (!bDragged || !item || !Context().Wall() || !Context().Wall()->IsOnViewport(global))
+    ISourceWall* wall = Context().Wall();
+    if (!bDragged || !item || !wall)
         return;
-    // The processor type 5 drop only finds the screen under the point, and changes nothing.
-    if (!IsSplicingProcessorType(Context().ProcessorType()))
+    // A release over the wall view or over this tree, which the dialog may hold over the view,
+    // puts the input there; one over the rest of the program or another program's window does not.
+    if (!rect().contains(mapFromGlobal(global)) && !wall->IsOnViewport(global))
+        return;
+    const int type = Context().ProcessorType();
+    // The mixed matrix's release only finds the screen under the point, and changes nothing.
+    if (type == kMixMatrixProcessorType) {
+        int screen = 0;
+        HitTestWallScreen(global, wall->CurrentPanel(), &screen, nullptr);
+        return;
+    }
+    if (!IsSplicingProcessorType(type))
         return;
     const quint32 data = GetItemData(item);
     if (const QTreeWidgetItem* parent = item->parent()) {
@@ -280,6 +362,57 @@ int CSignalSourceMixMatrixTree::DropInputOnWall(int channel, int mode, const QPo
     wall->DropSourceOnWall(request, wall->ViewPointFromGlobal(global));
     wall->InvalidateView();
     return 1;
+}
+
+int CSignalSourceMixMatrixTree::HitTestWallScreen(const QPoint& global, int panel, int* screen, int* second)
+{
+    const ISourceWall* wall = Context().Wall();
+    return wall ? HitTestSourceWallScreen(*wall, global, panel, screen, second) : 0;
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+bool CSignalSourceMixMatrixTree::SelectedInput(int* channel, int* mode, const tagSourceRecord** record)
+{
+    const QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return false;
+    const QTreeWidgetItem* parent = item->parent();
+    *channel = static_cast<int>(GetItemData(parent ? parent : item));
+    *mode = parent ? static_cast<int>(GetItemData(item) & 0xFF) : 0;
+    *record = FindSource(std::max(ListIndex(), 0), *channel);
+    return *record != nullptr;
+}
+
+void CSignalSourceMixMatrixTree::OnCommand(int id)
+{
+    int channel = 0;
+    int mode = 0;
+    const tagSourceRecord* record = nullptr;
+    if (id == ID_RENAME || !SelectedInput(&channel, &mode, &record))
+        return;
+    ISourceTreeContext& context = Context();
+    const int processor = context.ProcessorType();
+    const tagSourceInputTarget input{channel, record->nCardType, -1,
+                                     processor == kMixMatrixProcessorType ? 1 : mode};
+    switch (id) {
+    case ID_INPUT_PROPERTIES:
+    case ID_VGA_TO_YPBPR: RunVgaInputCommand(this, context, id == ID_VGA_TO_YPBPR, input); return;
+    case ID_CHARACTER_OVERLAY: RunCharacterOverlayCommand(this, context, input); return;
+    case ID_EDID_UPDATE:
+        if (std::find(std::begin(kMixListEdidTypes), std::end(kMixListEdidTypes), input.nSourceType) ==
+            std::end(kMixListEdidTypes)) {
+            ShowPrompt(context.ResourceString(kNotDviString));
+            return;
+        }
+        RunEdidUpdateCommand(this, context, input, true);
+        return;
+    case ID_VIDEO_PARAMETERS:
+        if (processor == kMixListVideoParameterProcessor)
+            RunVideoParameterCommand(this, context, input);
+        return;
+    default: return;
+    }
 }
 
 void CSignalSourceMixMatrixTree::OnLButtonDblClk(const QPoint&)
@@ -337,9 +470,13 @@ void CSignalSourceMixMatrixTree::mousePressEvent(QMouseEvent* event)
 
 void CSignalSourceMixMatrixTree::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_bDragging)
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_bDragging) {
+        OnDragMove(global);
         return;
-    if (QTreeWidgetItem* item = treedrag::DragStart(*this, event, m_pressed, m_ptPress); item && OnBeginDrag(item))
+    }
+    if (QTreeWidgetItem* item = treedrag::DragStart(*this, event, m_pressed, m_ptPress);
+        item && OnBeginDrag(item, global))
         return;
     CTreeOptionsCtrl::mouseMoveEvent(event);
 }

@@ -468,11 +468,7 @@ void CSignalSourceTree::HighlightTreeItemById(int channel)
 
 void CSignalSourceTree::MarkDropTarget(QTreeWidgetItem* item)
 {
-    if (QTreeWidgetItem* previous = DropTargetItem())
-        previous->setData(0, Qt::BackgroundRole, QVariant());
-    m_dropTarget = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
-    if (item)
-        item->setBackground(0, palette().color(QPalette::Highlight).lighter(160));
+    ShowAsDropTarget(*this, m_dropTarget, item ? indexFromItem(item) : QModelIndex());
 }
 
 QTreeWidgetItem* CSignalSourceTree::DropTargetItem() const

@@ -31,6 +31,7 @@
 #include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 #include "sources/SourceTreeContext.h"
+#include "sources/SourceTreeGestures.h"
 
 #include <QBasicTimer>
 #include <QFont>
@@ -157,7 +158,7 @@ public:
     bool IsDragging() const { return m_bDragCaptured || m_bDragStarted; }
     const tagDragInput& DraggedInput() const { return m_drag; }
     // The drag image while one is shown; null otherwise.
-    const QLabel* DragImage() const { return m_pDragImage.get(); }
+    const QLabel* DragImage() const { return m_dragPicture.Image(); }
 
     // Puts input `channel` with mode `mode` (0: the whole picture) on the wall at a point of the
     // screen: the window there takes it, or an empty screen opens one. The input's current mode
@@ -312,10 +313,9 @@ private:
     // The gesture: where the left button went down and on which node; the drag under way.
     QPoint m_ptPress;
     QPersistentModelIndex m_pressed;
-    QPersistentModelIndex m_dragged;
     bool m_bDragCaptured = false;  // a drag of splicing or mixing processors, mouse captured
     CDragCapture m_capture;
     bool m_bDragStarted = false;   // a drag of the other processors
     tagDragInput m_drag;
-    std::unique_ptr<QLabel> m_pDragImage;
+    CSourceTreeDragPicture m_dragPicture;
 };

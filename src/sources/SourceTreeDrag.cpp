@@ -5,7 +5,6 @@
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
 #include "sources/SourceWall.h"
-#include "ui/DragImage.h"
 #include "wall/editing/HitZones.h"
 
 #include <QApplication>
@@ -17,8 +16,6 @@
 namespace {
 
 constexpr int kUsersType = 1;  // operators who may look but not change the wall
-// Where the cursor holds the drag image.
-const QPoint kDragHotSpot(4, 4);
 
 
 int MixIdOf(uint32_t data)
@@ -155,36 +152,22 @@ void CSignalSourceTree::StartDragImage(QTreeWidgetItem* item, const QPoint& glob
 {
     m_bDragCaptured = m_capture.Begin(viewport(), {[this](const QPoint& at) { OnDragMove(at); },
                                                    [this](const QPoint& at) { OnLButtonUp(at); }, [this] { EndDrag(); }});
-    m_dragged = QPersistentModelIndex(indexFromItem(item));
-    // The picture of the node as the tree draws it: its icon and label.
-    const QRect cell = visualItemRect(item);
-    const QRect label = GetLabelRect(item);
-    const QPixmap picture = viewport()->grab(QRect(cell.left(), cell.top(), label.right() + 1 - cell.left(), cell.height()));
-    if (picture.isNull())
-        return;
-    m_pDragImage = ShowDragImage(picture, global - kDragHotSpot);
+    m_dragPicture.Begin(*this, item, global);
 }
 
 void CSignalSourceTree::OnDragMove(const QPoint& global)
 {
-    if (m_pDragImage)
-        m_pDragImage->move(global - kDragHotSpot);
-    if (QTreeWidgetItem* dragged = m_dragged.isValid() ? itemFromIndex(m_dragged) : nullptr) {
-        if (itemAt(viewport()->mapFromGlobal(global)))
-            MarkDropTarget(dragged);
-    }
+    m_dragPicture.Move(*this, global, [this](const QModelIndex& dragged) { MarkDropTarget(itemFromIndex(dragged)); });
     setCursor(Qt::ArrowCursor);
 }
 
 void CSignalSourceTree::EndDrag()
 {
-    m_pDragImage.reset();
     m_capture.End();
     // The view saw the press but not the release, which the drag took.
     setState(NoState);
-    if (m_dragged.isValid())
+    if (m_dragPicture.End())
         MarkDropTarget(nullptr);
-    m_dragged = QPersistentModelIndex();
     m_bDragCaptured = false;
     m_bDragStarted = false;
 }
@@ -260,22 +243,7 @@ int CSignalSourceTree::DropInputOnWall(int channel, int mode, const QPoint& glob
 int CSignalSourceTree::HitTestWallScreen(const QPoint& global, int panel, int* screen, int* second) const
 {
     const ISourceWall* wall = m_context->Wall();
-    if (!wall || !CWallPanels::IsPanel(panel))
-        return 0;
-    const CPoint pt = wall->ViewPointFromGlobal(global);
-    if (!wall->Panels().geometry[panel].rcWall.PtInRect(pt))
-        return 0;
-    int row = 0;
-    int col = 0;
-    int number = 0;
-    if (!ScreenAtPoint(wall->Panels().geometry[panel].gridScreens, wall->PanelConfig(panel).nCols, pt, row, col,
-                       number))
-        return 0;
-    if (screen)
-        *screen = number;
-    if (second)
-        *second = 0;
-    return 1;
+    return wall ? HitTestSourceWallScreen(*wall, global, panel, screen, second) : 0;
 }
 
 bool CSignalSourceTree::HasMixRecord(int mixId) const

@@ -126,3 +126,13 @@ QImage DrawSourceTreeBitmap()
     at(kImageRootAndGroups, [&] { DrawFolder(p); });
     return strip;
 }
+
+void DrawSourceInputPicture(QPainter& p, int base, bool bPicture)
+{
+    for (const InputLook& look : kInputLooks) {
+        if (look.base == base) {
+            DrawInput(p, look, bPicture, false);
+            return;
+        }
+    }
+}

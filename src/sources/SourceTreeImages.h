@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 
+class QPainter;
+
 constexpr int kSourceTreeBitmapId = 320;
 constexpr QSize kSourceTreeImageSize{32, 16};
 constexpr int kSourceTreeImageCount = 136;
@@ -22,3 +24,7 @@ inline int PictureOffset(bool bPicture, bool bAudio)
 
 // Draws bitmap 320 (kSourceTreeImageCount images); indexes no input uses show a neutral tile.
 QImage DrawSourceTreeBitmap();
+
+// Draws, into the 32 x 16 cell at the painter's origin, the picture bitmap 320 shows at base (an
+// input kind's first index) with or without picture and without audio; nothing for another base.
+void DrawSourceInputPicture(QPainter& p, int base, bool bPicture);

@@ -14,15 +14,11 @@
 #include "platform/Paths.h"
 #include "platform/Programs.h"
 #include "scenes/SignalModeFile.h"
-#include "settings/FontOverlap.h"
-#include "settings/NVPParaAdjust.h"
-#include "sources/EdidFile.h"
 #include "sources/HDMIImageConfig.h"
 #include "sources/IPNetworkCardProp.h"
 #include "sources/OpenWinMode.h"
+#include "sources/SourceInputCommands.h"
 #include "sources/SourceWall.h"
-#include "sources/VGAtoYpbpr.h"
-#include "sources/VgaChannelSetting.h"
 #include "ui/PopupMenu.h"
 
 #include <QMenu>
@@ -42,7 +38,6 @@ constexpr int kQuadCardType = 9;
 constexpr int kFirstOwnMode = 5;
 constexpr unsigned kNotNetworkCardString = 1030;
 constexpr unsigned kNotVgaString = 1031;
-constexpr unsigned kEdidWrittenString = 1034;
 
 struct tagMenuRow {
     int id;  // 0: a separator
@@ -377,19 +372,12 @@ void CSignalSourceTree::OnVgaCommand(int id)
     int channel = 0;
     int type = 0;
     uint32_t data = 0;
-    if (!SelectedInput(&channel, &type, &data) || type != kVgaType) {
+    if (!SelectedInput(&channel, &type, &data)) {
         ShowPrompt(m_context->ResourceString(kNotVgaString));
         return;
     }
-    if (id == ID_INPUT_PROPERTIES) {
-        CVgaChannelSetting dialog(this);
-        dialog.SetChannel(channel);
-        dialog.exec();
-        return;
-    }
-    CVGAtoYpbpr dialog(this);
-    dialog.SetChannel(channel, m_context->ProcessorType() == kMixMatrixProcessorType ? MixId(data) : -1);
-    dialog.exec();
+    const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
+    RunVgaInputCommand(this, *m_context, id == ID_VGA_TO_YPBPR, {channel, type, bMix ? MixId(data) : -1, 0});
 }
 
 void CSignalSourceTree::OnIPCardProperties()
@@ -412,19 +400,9 @@ void CSignalSourceTree::OnVideoParameters()
     int channel = 0;
     int type = 0;
     if ((processor != kMixMatrixProcessorType && !IsSplicingProcessorType(processor)) ||
-        !SelectedInput(&channel, &type, nullptr) || !OneOf(type, {9, 10}))
+        !SelectedInput(&channel, &type, nullptr))
         return;
-    CNVPParaAdjust dialog(this);
-    dialog.nChannel = channel;
-    dialog.ResendInputCuts = [this](int input, int height, int width) {
-        m_context->ResendInputCuts(input, height, width);
-    };
-    if (dialog.exec() != IDOK)
-        return;
-    // Quadrants of no size would leave the card's modes without a picture.
-    const tagNVPParamConfig& params = dialog.LastParams;
-    if (params.nWidth > 0 && params.nHeight > 0)
-        m_context->SetQuadrantRects(channel, params.nHeight, params.nWidth);
+    RunVideoParameterCommand(this, *m_context, {channel, type, -1, 0});
 }
 
 void CSignalSourceTree::OnAudioCardProperties()
@@ -446,15 +424,9 @@ void CSignalSourceTree::OnCharacterOverlay()
     uint32_t data = 0;
     if (!SelectedInput(&channel, &type, &data))
         return;
-    // Polling would change the wall under the operator while the overlay is set.
-    m_context->StopScenePolling();
-    {
-        CFontOverlap dialog(this);
-        const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
-        dialog.SetOverlayTarget(channel, type, bMix ? 1 : static_cast<int>(data & 0xFF));
-        dialog.exec();
-    }
-    m_context->StartScenePolling(1);
+    const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
+    RunCharacterOverlayCommand(this, *m_context,
+                               {channel, type, bMix ? MixId(data) : -1, bMix ? 1 : static_cast<int>(data & 0xFF)});
 }
 
 void CSignalSourceTree::OnEdidUpdate()
@@ -466,19 +438,7 @@ void CSignalSourceTree::OnEdidUpdate()
     // The mixed matrix writes only to an input the processor lists.
     const bool bKnown = m_context->ProcessorType() != kMixMatrixProcessorType ||
                         FindSource(m_context->SourceListIndex(), channel) != nullptr;
-    const QString path = ChooseEdidFile(this);
-    if (path.isEmpty())
-        return;
-    const int result = bKnown ? WriteChannelEdid(channel, path) : 0;
-    QString text;
-    if (result == 1)
-        text = m_context->ResourceString(kEdidWrittenString);
-    else if (result == 0)
-        text = InvalidEdidText();
-    else
-        text = m_context->LanguageIndex() > 1 ? QStringLiteral("Update channel #%1 EDIT, Fail!!").arg(channel)
-                                              : QStringLiteral("更新#%1通道的EDIT信息失败!!").arg(channel);
-    ShowPrompt(text);
+    RunEdidUpdateCommand(this, *m_context, {channel, type, -1, 0}, bKnown);
 }
 
 void CSignalSourceTree::OnChangeType()

@@ -321,6 +321,13 @@ bool DestroyMenu(HMENU menu)
     return true;
 }
 
+unsigned GetMenuActionID(const QAction* action)
+{
+    if (!action || !action->property(kMenuItemIdKey).isValid())
+        return kNoMenuItem;
+    return MenuItemId(action);
+}
+
 bool IsMenu(HMENU menu)
 {
     return menu && LiveMenuHandles().contains(menu);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QAction;
 class QMenu;
 class QPainter;
 
@@ -95,6 +96,9 @@ QString GetMenuString(HMENU menu, unsigned item, unsigned flags);
 HMENU GetSubMenu(HMENU menu, int position);
 // The item data given with the item; 0 when there is no item.
 quintptr GetMenuItemData(HMENU menu, unsigned item, unsigned flags);
+// The command id of the item an action of a native menu stands for (0 for a separator or a
+// popup item); kNoMenuItem for an action that belongs to no menu made here.
+unsigned GetMenuActionID(const QAction* action);
 // Whether the item is a radio item (CheckMenuRadioItem made it one).
 bool IsMenuRadioItem(HMENU menu, unsigned item, unsigned flags);
 

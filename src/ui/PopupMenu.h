@@ -1,7 +1,7 @@
 #pragma once
 // Context menus: the program opens each one through TrackPopupMenu, so that tests can choose an
 // entry (or none) without a window, as the prompt service lets them answer prompts. Entries carry
-// their command in the action's data.
+// their command in the action's data; the items of native menus (ui/Menu.h) carry it as their id.
 
 #include <QPoint>
 

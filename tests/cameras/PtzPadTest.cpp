@@ -134,7 +134,7 @@ TEST_F(ptz_pad, TheCentreButtonQueuesOnlyAStopOfDownRight)
 TEST_F(ptz_pad, AnInactivePadQueuesNothingUntilItIsActiveAgain)
 {
     EXPECT_EQ(pad.Button(1751)->IsActive(), 1) << "active from construction";
-    const QImage active = pad.Button(1751)->icon().pixmap(22, 22).toImage();
+    const QImage active = pad.Button(1751)->Bitmap(0);
     pad.EnablePtz(0);
     for (CPTZButton* button : pad.Buttons()) {
         EXPECT_EQ(button->IsActive(), 0);
@@ -142,12 +142,35 @@ TEST_F(ptz_pad, AnInactivePadQueuesNothingUntilItIsActiveAgain)
         QTest::mouseDClick(button, Qt::LeftButton);
     }
     EXPECT_TRUE(Queued().empty());
-    EXPECT_NE(pad.Button(1751)->icon().pixmap(22, 22).toImage(), active) << "the inactive look";
+    EXPECT_NE(pad.Button(1751)->Bitmap(0), active) << "the inactive look";
 
     pad.EnablePtz(1);
-    EXPECT_EQ(pad.Button(1751)->icon().pixmap(22, 22).toImage(), active);
+    EXPECT_EQ(pad.Button(1751)->Bitmap(0), active);
     QTest::mouseClick(pad.Button(1751), Qt::LeftButton);
     EXPECT_EQ(Queued().size(), 2u);
+}
+
+TEST_F(ptz_pad, TheButtonsArePictureButtonsWithTheKeyColoursAndStatesOfTheTable)
+{
+    struct Case {
+        int id;
+        bool bothStates;
+        COLORREF key;
+    } const cases[] = {{1751, false, 0x00FF00}, {1756, true, 0x00FF00}, {1759, true, 0x000000}, {1766, false, 0x00FF00}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CPTZButton* button = pad.Button(c.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetImageTextAlign(), 0) << "the fourth placement is refused";
+        ASSERT_TRUE(button->HasBitmap(0));
+        EXPECT_EQ(button->HasBitmap(1), c.bothStates);
+        EXPECT_EQ(CPTZDialog::PadKeyColour(c.id), c.key);
+        // The picture's margin is its transparent colour, so the pad's background shows there.
+        const QImage picture = button->Bitmap(0);
+        EXPECT_EQ(picture.pixelColor(0, picture.height() / 2), ColorrefToQColor(c.key));
+        const QImage shown = button->grab().toImage();
+        EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() / 2), ColorrefToQColor(c.key));
+    }
 }
 
 TEST_F(ptz_pad, TheCameraOfARequestFollowsThePlatformInUse)

@@ -246,17 +246,20 @@ TEST_F(outlookbar, TheCameraPageShowsTheTreeOfThePlatformInUse)
         int enable;
         int kind;
         QWidget* shown;
+        int upper = 0;
     };
     const Case cases[] = {{1, 3, &Bar().m_wndMebellTree},
                           {1, 2, &Bar().m_wndMingSoftTree},
-                          {0, 3, &Bar().m_wndCameraTree}};
+                          {0, 3, &Bar().m_wndCameraTree},
+                          {1, 2, &Bar().m_wndUpperTree, 1}};
     for (const Case& c : cases) {
+        theApp.g_PlatformLogin.nEnable = c.upper;
         theApp.g_PlatformLogin.n3PartyPlatformEnable = c.enable;
         theApp.g_PlatformLogin.n3PartyPlatformKind = c.kind;
         Bar().ShowCameraTreeOfPlatform();
         EXPECT_EQ(grid.GetCell(2, 0)->wnd, c.shown) << c.enable << c.kind;
         for (QWidget* tree : {static_cast<QWidget*>(&Bar().m_wndCameraTree), static_cast<QWidget*>(&Bar().m_wndMebellTree),
-                              static_cast<QWidget*>(&Bar().m_wndMingSoftTree)})
+                              static_cast<QWidget*>(&Bar().m_wndMingSoftTree), static_cast<QWidget*>(&Bar().m_wndUpperTree)})
             EXPECT_EQ(tree->isHidden(), tree != c.shown) << c.enable << c.kind;
     }
     EXPECT_TRUE(Bar().m_wndMebellTree.IsCreated());
@@ -281,7 +284,7 @@ TEST_F(outlookbar, APageWindowThatFailsStopsTheBuildingAndIsMadeByTheNextOne)
         bar.BuildPages(0);
         ASSERT_FALSE(bar.made.empty());
         EXPECT_EQ(bar.made.front(), failing) << "the windows made before are not made again";
-        EXPECT_EQ(bar.made.back(), P::kMingSoftTreeWnd);
+        EXPECT_EQ(bar.made.back(), P::kUpperTreeWnd);
         EXPECT_EQ(bar.m_wndCameraSplitter.GetRowCount(), 3);
     }
     EXPECT_TRUE(testsupport::DailyLogs(m_folder.Path() + "Log").contains(QStringLiteral("导航栏")));

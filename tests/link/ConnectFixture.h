@@ -22,11 +22,27 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Connects the socket to the frame's alarm service on that port. The service listens once its
+// worker is up, so a refused try is tried again; false when it never listens.
+inline bool ConnectToService(QTcpSocket& socket, int port)
+{
+    for (int tries = 0; tries < 50; ++tries) {
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        if (socket.waitForConnected(2000))
+            return true;
+        socket.abort();
+        QTest::qWait(100);
+    }
+    return false;
+}
 
 // One controller of the list.
 struct TestController {

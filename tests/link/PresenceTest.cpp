@@ -131,9 +131,10 @@ TEST_F(presence, AListedClientsKillDisconnectsAndAStrangersChangesNothing)
     ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
     const quint16 port = probe.localPort();
     probe.close();
-    ASSERT_EQ(InitializeUDPServer(port), 0);
+    // The channel as the frame's creation starts it; the connect tells it the state.
+    m_frame->m_nUdpServerPort = port;
+    m_frame->StartPresenceChannel();
     ASSERT_EQ(Connect(), 1);
-    Remote_MessageCallback(m_frame.get(), 1, RemoteMessageCallback);
 
     ASSERT_TRUE(m_peers.Command(QStringLiteral("presence kill 127.0.0.9 127.0.0.1:%1").arg(port)));
     QTest::qWait(400);

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -244,6 +245,49 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return m_frame->windowTitle().endsWith(QStringLiteral("[Disconnected]")); },
                                     kWaitMs))
             << "the click did not reach the Disconnect button: " << m_frame->windowTitle().toStdString();
+    }
+
+    // A row of a list pressed at `from` and moved a little, then let go where no row takes it:
+    // over another program's window lying on the row at `onto`, over the wall, or after Escape
+    // over `onto`. Each time the drag ends, the mouse is free and the rows (`ids`) stay as they
+    // were.
+    void ExpectReleasesOffTheListKeepTheRows(QPoint from, QPoint onto, const std::function<bool()>& dragging,
+                                             const std::function<std::vector<int>()>& ids)
+    {
+        const std::vector<int> before = ids();
+        struct Case {
+            const char* name;
+            std::function<void()> release;
+        };
+        const Case cases[] = {
+            {"over another program's window on a row",
+             [&] {
+                 m_pointer.OpenForeignWindow(QRect(onto - QPoint(30, 8), QSize(60, 16)));
+                 m_pointer.MoveTo(onto, 12);
+                 m_pointer.Release();
+             }},
+            {"over the wall", [&] {
+                 m_pointer.MoveTo(ScreenCentre(6), 20);
+                 m_pointer.Release();
+             }},
+            {"Escape over a row", [&] {
+                 m_pointer.MoveTo(onto, 12);
+                 m_pointer.Key("Escape");
+                 EXPECT_FALSE(dragging());
+                 m_pointer.Release();
+             }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_pointer.MoveTo(from, 4);
+            m_pointer.Press();
+            m_pointer.MoveTo(from + QPoint(0, 12), 6);
+            ASSERT_TRUE(dragging());
+            c.release();
+            EXPECT_FALSE(dragging());
+            EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+            EXPECT_EQ(ids(), before);
+        }
     }
 
     testsupport::TempFolder m_home;

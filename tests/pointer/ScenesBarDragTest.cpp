@@ -5,8 +5,6 @@
 
 #include "scenes/ScenesBar.h"
 
-#include <functional>
-
 namespace pointertest {
 namespace {
 
@@ -46,41 +44,7 @@ TEST_F(scenesBarDrag, ARowDroppedOnAnotherChangesPlacesWithIt)
 
 TEST_F(scenesBarDrag, ARowReleasedOffTheListStaysWhereItWas)
 {
-    const std::vector<int> before = Ids();
-    struct Case {
-        const char* name;
-        std::function<void()> release;
-    };
-    const Case cases[] = {
-        {"over another program's window on the next row",
-         [&] {
-             const QPoint at = Row(1);
-             m_pointer.OpenForeignWindow(QRect(at - QPoint(30, 8), QSize(60, 16)));
-             m_pointer.MoveTo(at, 12);
-             m_pointer.Release();
-         }},
-        {"over the wall", [&] {
-             m_pointer.MoveTo(ScreenCentre(6), 20);
-             m_pointer.Release();
-         }},
-        {"Escape over the next row", [&] {
-             m_pointer.MoveTo(Row(1), 12);
-             m_pointer.Key("Escape");
-             EXPECT_FALSE(Bar().IsDragging());
-             m_pointer.Release();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_pointer.MoveTo(Row(0), 4);
-        m_pointer.Press();
-        m_pointer.MoveTo(Row(0) + QPoint(0, 12), 6);
-        ASSERT_TRUE(Bar().IsDragging());
-        c.release();
-        EXPECT_FALSE(Bar().IsDragging());
-        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-        EXPECT_EQ(Ids(), before);
-    }
+    ExpectReleasesOffTheListKeepTheRows(Row(0), Row(1), [&] { return Bar().IsDragging(); }, [&] { return Ids(); });
     ExpectAClickReachesTheRibbon();
 }
 

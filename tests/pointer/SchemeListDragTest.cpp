@@ -6,8 +6,6 @@
 #include "cameras/CameraSchemeLoopDlg.h"
 #include "cameras/SchemeList.h"
 
-#include <functional>
-
 namespace pointertest {
 namespace {
 
@@ -66,41 +64,7 @@ TEST_F(schemeListDrag, ARowDroppedOnAnotherSwapsWithIt)
 
 TEST_F(schemeListDrag, ARowReleasedOffTheListStaysWhereItWas)
 {
-    const std::vector<int> before = Ids();
-    struct Case {
-        const char* name;
-        std::function<void()> release;
-    };
-    const Case cases[] = {
-        {"over another program's window on the last row",
-         [&] {
-             const QPoint at = Row(2);
-             m_pointer.OpenForeignWindow(QRect(at - QPoint(30, 8), QSize(60, 16)));
-             m_pointer.MoveTo(at, 12);
-             m_pointer.Release();
-         }},
-        {"over the wall", [&] {
-             m_pointer.MoveTo(ScreenCentre(6), 20);
-             m_pointer.Release();
-         }},
-        {"Escape over the last row", [&] {
-             m_pointer.MoveTo(Row(2), 12);
-             m_pointer.Key("Escape");
-             EXPECT_FALSE(List().IsDragging());
-             m_pointer.Release();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_pointer.MoveTo(Row(0), 4);
-        m_pointer.Press();
-        m_pointer.MoveTo(Row(0) + QPoint(0, 12), 6);
-        ASSERT_TRUE(List().IsDragging());
-        c.release();
-        EXPECT_FALSE(List().IsDragging());
-        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-        EXPECT_EQ(Ids(), before);
-    }
+    ExpectReleasesOffTheListKeepTheRows(Row(0), Row(2), [&] { return List().IsDragging(); }, [&] { return Ids(); });
 }
 
 }  // namespace

@@ -80,15 +80,15 @@ TEST_F(alarmService, OtherBytesAreRelayedAndTheAnswerComesBackUnchanged)
     LinkSimulator();
     StartServer(Settings(3));
     auto client = Connect();
-    const QByteArray bytes("\x01\xFF\x7F", 3);
-    EXPECT_EQ(Exchange(*client, bytes, 3), bytes);
-    EXPECT_EQ(m_sim.RawData(), QStringList{"01FF7F"});
+    const QByteArray bytes("<\x01\xFF\x7F>", 5);
+    EXPECT_EQ(Exchange(*client, bytes, 5), bytes);
+    EXPECT_EQ(m_sim.RawData(), QStringList{"3C01FF7F3E"});
     EXPECT_EQ(NextNotice(), Notice("<0,1,1>"));
 
     // The controller refusing the bytes is told to the peer.
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_SendRawDataCallback")));
     const QByteArray down = "<Err ,controller is down status >\r\n";
-    EXPECT_EQ(Exchange(*client, "abc", down.size()), down);
+    EXPECT_EQ(Exchange(*client, "<abc>", down.size()), down);
 }
 
 TEST_F(alarmService, AnAlarmChannelOpensItsWindowsAndIsAnnounced)
@@ -153,19 +153,19 @@ TEST_F(alarmServiceHostile, WhateverPeersSendTheServiceStaysWholeAndTheLogStaysC
     settings.strAllowedPeers = QStringLiteral("127.0.0.1");
     StartServer(settings);
 
-    // Bursts larger than a command's buffer, and one that fills it exactly: dropped, not acted on.
+    // Commands under way larger than the limit, and one that reaches it exactly: dropped, not
+    // acted on, the peer closed.
     for (const int size : {64 * 1024, 10240}) {
         auto burst = Connect();
-        burst->write(QByteArray(size, 'A'));
+        burst->write("<" + QByteArray(size - 1, 'A'));
         burst->waitForBytesWritten(5000);
-        burst->waitForDisconnected(3000);
+        EXPECT_TRUE(burst->state() == QAbstractSocket::UnconnectedState || burst->waitForDisconnected(5000)) << size;
     }
 
     auto client = Connect();
-    // A zero byte first: the text is empty, the block is relayed as it came.
-    const QByteArray zeroFirst("\0<CALL,4,1>", 11);
-    EXPECT_EQ(Exchange(*client, zeroFirst, zeroFirst.size()), zeroFirst);
-    const QByteArray injection = "x\r\n2026-01-01  00:00:00  :  forged";
+    // A zero byte ends nothing but what came before it: the call after it is a call.
+    EXPECT_EQ(Exchange(*client, QByteArray("\0<CALL,4,1>", 11), 6), "<OK>\r\n");
+    const QByteArray injection = "<x\x1b[2J  :  forged\\>";
     EXPECT_EQ(Exchange(*client, injection, injection.size()), injection);
     const int relayed = m_sim.CallCount(QStringLiteral("HT_SendRawDataCallback"));
     for (const char* call : {"<CALL,-1,9>", "<CALL,2147483648,0>"}) {
@@ -174,14 +174,19 @@ TEST_F(alarmServiceHostile, WhateverPeersSendTheServiceStaysWholeAndTheLogStaysC
     }
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_SendRawDataCallback")), relayed) << "nothing relayed";
 
-    // A thousand random blocks, each relayed and its echo sent back unchanged.
+    // A thousand random blocks, each skipped, and the bracketed text after each relayed and its
+    // echo sent back unchanged.
     std::mt19937 random(90);
     auto noise = Connect();
     for (int i = 0; i < 1000; ++i) {
         QByteArray block(static_cast<qsizetype>(1 + random() % 200), '\0');
-        for (char& c : block)
+        for (char& c : block) {
             c = static_cast<char>(random());
-        ASSERT_EQ(Exchange(*noise, block, block.size()), block) << "block " << i;
+            if (c == '<')
+                c = '(';
+        }
+        const QByteArray text = "<" + QByteArray::number(i) + ">";
+        ASSERT_EQ(Exchange(*noise, block + "\n" + text, text.size()), text) << "block " << i;
     }
 
     // Twenty at once beside the two open clients: sixteen in all are served, the others closed

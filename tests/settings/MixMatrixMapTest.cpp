@@ -7,6 +7,7 @@
 #include "settings/OutputChannelLogPhyMap.h"
 #include "sources/MixMatrixChanMap.h"
 #include "sources/SignalSourceMixMatrixTree.h"
+#include "sources/SourceTreeContext.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 
@@ -63,18 +64,16 @@ public:
         }
         return out;
     }
-    void FillSourceTree(CSignalSourceMixMatrixTree& tree) override
+    std::unique_ptr<ISourceTreeContext> MakeSourceTreeContext() override
     {
-        tagSourceTreeContent content;
-        content.sources = sources;
-        content.sources.push_back(Source(7, 2));
-        content.pModes = &modes;
-        content.nProcessorType = 5;
-        content.nameOf = [](int channel, QString* name) {
-            *name = QStringLiteral("input %1").arg(channel);
-            return true;
-        };
-        tree.FillInputs(content);
+        auto context = std::make_unique<CSourceTreeContext>();
+        context->nProcessorType = 5;
+        context->sources[0] = sources;
+        context->sources[0].push_back(Source(7, 2));
+        context->cutModes[0] = modes;
+        for (const tagSourceRecord& record : context->sources[0])
+            context->sourceNames[record.nSlotId] = QStringLiteral("input %1").arg(record.nSlotId);
+        return context;
     }
 
     std::vector<tagSourceRecord> sources;

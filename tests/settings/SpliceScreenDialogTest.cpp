@@ -24,7 +24,7 @@ using settingstest::Control;
 using settingstest::SpliceScreenFixture;
 
 // Group 0 of one screen at 1280 x 720, 60 Hz, holding two windows; the single splicer at the same.
-constexpr char kScenario[] = R"({"processor": {"machine": "dual_mode",
+constexpr char kSpliceScreenScenario[] = R"({"processor": {"machine": "dual_mode",
     "splitOne": {"width": 1280, "height": 720, "refresh": 60},
     "groups": [{"group": 0, "cols": 1, "rows": 1,
         "resolution": {"mode": 16, "lineRate": 750, "pixelRate": 1650, "refreshRate": 60, "hFrontPorch": 110,
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         SpliceScreenFixture::SetUp();
-        ASSERT_TRUE(m_folder.Write("world.json", kScenario));
+        ASSERT_TRUE(m_folder.Write("world.json", kSpliceScreenScenario));
         ASSERT_TRUE(m_sim.Start(m_folder.File("world.json")));
         m_link = std::make_unique<settingstest::ProcessorLink>(m_sim.Port());
         ASSERT_TRUE(m_link->Connected());

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,35 @@ TEST(cli, KnownPortIsTakenAgainAfterARestart)
     EXPECT_TRUE(sim.Command(QStringLiteral("ping")));
 }
 
+TEST(cli, ANamedRoleComesBackOnItsPortAfterAKill)
+{
+    // As in the demo, the processor is not the scenario's first role: a bare --port would go to
+    // the keyboard.
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write(QStringLiteral("demo-like.json"),
+                             R"({"processor": {"machine": "dual_mode", "groups": [{"group": 0, "cols": 2, "rows": 1}]},
+                                 "keyboard": {"udp": {"address": "127.0.0.2", "target": "127.0.0.1:1026"}}})"));
+    int port = 0;
+    {
+        QTcpServer probe;  // a port free just now
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("demo-like.json")), {.rolePorts = {{QStringLiteral("processor"), port}}}));
+    EXPECT_EQ(sim.TcpPort(QStringLiteral("processor")), port);
+    EXPECT_NE(sim.UdpPort(QStringLiteral("keyboard")), port);
+
+    // Killed, as an operator ends the demo's simulator, then started again the same way.
+    sim.Kill();
+    ASSERT_TRUE(sim.Restart());
+    EXPECT_EQ(sim.TcpPort(QStringLiteral("processor")), port);
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    EXPECT_TRUE(client.waitForConnected(5000));
+    EXPECT_TRUE(sim.Command(QStringLiteral("ping")));
+}
+
 TEST(cli, TakenPortIsReported)
 {
     SimProcess first;
@@ -93,6 +123,9 @@ TEST(cli, WrongArgumentsAreRefused)
         {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("abc")},
         {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("70000")},
         {QStringLiteral("--scenario"), scenario, QStringLiteral("--listen"), QStringLiteral("nowhere")},
+        {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("keyboard=4000")},
+        {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("=4000")},
+        {QStringLiteral("--scenario"), scenario, QStringLiteral("--port"), QStringLiteral("processor=abc")},
     };
     for (const QStringList& args : cases) {
         const SimRun run = RunToEnd(args);

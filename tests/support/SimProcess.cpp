@@ -64,6 +64,11 @@ bool SimProcess::Restart()
 {
     Stop();
     m_options.port = m_port;
+    // Each role on its own port, as the bare --port reaches the first role only.
+    for (const auto& [role, endpoints] : m_endpoints) {
+        if (!role.contains(QLatin1Char('/')) && (endpoints.tcp || endpoints.udp))
+            m_options.rolePorts[role] = endpoints.tcp ? endpoints.tcp : endpoints.udp;
+    }
     return Launch();
 }
 
@@ -78,6 +83,8 @@ bool SimProcess::Launch()
     // The simulator's complaints go straight to the test's output (its standard error is the test's).
     m_process = std::make_unique<ChildProcess>();
     QStringList args{QStringLiteral("--scenario"), m_scenario, QStringLiteral("--port"), QString::number(m_options.port)};
+    for (const auto& [role, port] : m_options.rolePorts)
+        args << QStringLiteral("--port") << QStringLiteral("%1=%2").arg(role).arg(port);
     if (m_options.pty)
         args << QStringLiteral("--pty");
     args << m_options.extraArgs;

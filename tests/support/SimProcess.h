@@ -27,6 +27,7 @@ class SimProcess {
 public:
     struct Options {
         int port = 0;      // TCP port of the first role; 0 lets the simulator pick one
+        std::map<QString, int> rolePorts;  // the port of a named role (--port ROLE=PORT)
         bool pty = false;  // also open a pty line for the serial roles
         QStringList extraArgs;
     };
@@ -44,7 +45,8 @@ public:
     void Stop();
     // Ends it at once, as a crash or a pulled plug would.
     void Kill();
-    // Starts it again with the same scenario on the same TCP port (a pty gets a new path).
+    // Starts it again with the same scenario, every role on the port it had (a pty gets a new
+    // path), as an operator brings a simulated device back after killing it.
     bool Restart();
     bool IsRunning() const;
 

@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "wall/commands/SceneCallContext.h"
 #include "wall/view/WallPaintContext.h"
+#include "wall/WorkerCall.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -136,21 +137,7 @@ protected:
         return {key, cut[0], cut[1], cut[2], cut[3], window[0], window[1], window[2], window[3], panel, input, 0};
     }
 
-    // Runs the operation on a worker thread while this thread runs the event loop; its code.
-    int OnWorker(const std::function<int()>& operation)
-    {
-        std::atomic<bool> done{false};
-        int code = -1;
-        std::thread worker([&] {
-            code = operation();
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worker.join();
-        QCoreApplication::processEvents();
-        return code;
-    }
+    static int OnWorker(const std::function<int()>& operation) { return RunOnWorkerThread(operation); }
 
     int CameraOpen(int panel, int screen, int input, int placement, const QString& text)
     {

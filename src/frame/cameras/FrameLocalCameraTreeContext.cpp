@@ -64,6 +64,17 @@ public:
         if (it != table.end() && !it->second.vecModes.empty())
             it->second.nCurMode = mode;
     }
+    bool UpperPlatform() const override { return theApp.g_PlatformLogin.nEnable == 1; }
+    std::list<tagOutsideCameraGroup> OutsideGroups() const override
+    {
+        const CMainFrame* frame = GetMainFrame();
+        return frame ? frame->m_listOutsideGroups : std::list<tagOutsideCameraGroup>{};
+    }
+    bool DropCameraOnAudioDialog(int camera) override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->DropCameraOnAudioDialog(camera) != 0;
+    }
 
 private:
     CExampleView* WallView() const

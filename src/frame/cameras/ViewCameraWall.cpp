@@ -38,3 +38,24 @@ int CViewCameraWall::DropMingSoftCameraAt(int group, int camera, const QPoint& g
 {
     return COutsideCameraDrop(*m_view).DropMingSoftCameraAt(group, camera, global);
 }
+
+int CViewCameraWall::PutUpperCameraOnSelectedWindow(int number)
+{
+    return COutsideCameraDrop(*m_view).PutUpperCameraOnSelectedWindow(number);
+}
+
+int CViewCameraWall::DropUpperCameraAt(int number, const QPoint& global)
+{
+    return COutsideCameraDrop(*m_view).DropUpperCameraAt(number, global);
+}
+
+int CViewCameraWall::PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera)
+{
+    return COutsideCameraDrop(*m_view).PutGroupCameraOnSelectedWindow(group, camera);
+}
+
+int CViewCameraWall::DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+                                       const QPoint& global)
+{
+    return COutsideCameraDrop(*m_view).DropGroupCameraAt(group, camera, global);
+}

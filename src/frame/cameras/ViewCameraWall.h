@@ -18,6 +18,11 @@ public:
     int DropMebellCameraAt(int cameraId, const QPoint& global) override;
     int PutMingSoftCameraOnSelectedWindow(int group, int camera) override;
     int DropMingSoftCameraAt(int group, int camera, const QPoint& global) override;
+    int PutUpperCameraOnSelectedWindow(int number) override;
+    int DropUpperCameraAt(int number, const QPoint& global) override;
+    int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera) override;
+    int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+                          const QPoint& global) override;
 
 private:
     CExampleView* m_view;

@@ -92,6 +92,9 @@ void CMainFrame::WhenConnectIdle(std::function<void()> action)
 void CMainFrame::EndConnectSequence()
 {
     m_bConnecting = false;
+    // Other clients ask the presence channel who holds the processor: every connect's end says,
+    // a failed one too.
+    ReportPresenceState();
     emit connectFinished(m_bOnline);
     std::vector<std::function<void()>> actions;
     actions.swap(m_vecAfterConnect);
@@ -275,6 +278,7 @@ void CMainFrame::ChoosePlatformProcessor()
     if (theApp.SyncClientSdkDevice()) {
         theApp.m_CurClientDevice = dlg.m_Device;
         g_bPlatformDeviceChosen = 1;
+        m_wndNavigationBar.ShowCameraTreeOfPlatform();
     } else {
         ShowPrompt(kNoActiveProcessor);
     }
@@ -292,13 +296,17 @@ void CMainFrame::Disconnect()
     if (bEndsQuery && g_hKorvathsQueryThread)
         g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();
-    // Alarm boxes call scenes on the wall: not on a wall the operator has let go.
+    // Alarm boxes and the alarm service's peers call scenes on the wall: not on a wall the
+    // operator has let go. Only the communication settings' OK starts the service again.
     StopAlarmThreads();
+    StopAlarmServer();
     // The watcher ends before the link is closed: a poll failing on the closing link would switch
     // the library's reconnect on, and the link would come back behind the operator's back.
     g_bStopConnectThread = 1;
     StopConnectThread();
     HT_CloseConnection(g_lDeviceHandle);
+    // The wall shows the processor's windows no longer.
+    ClearWallWindows(-1);
     m_bOnline = 0;
     m_bLinkUp = 0;
     g_bScenePolling = 0;
@@ -308,9 +316,7 @@ void CMainFrame::Disconnect()
     }
     WriteLog(GetLogDir(), 0, "%s", "断开处理器连接");
     SetCaptionByLanguage(GetLanguageIndex());
-    // Only the program's frame is the presence library's window; it takes it back when it ends.
-    if (m_bWindowCreated)
-        Remote_MessageCallback(this, m_bOnline ? 1 : 0, RemoteMessageCallback);
+    ReportPresenceState();
     // Last: ending the sequence runs what waited for it, a new connect among them.
     if (bEndsQuery)
         AbandonKorvathsQuery();

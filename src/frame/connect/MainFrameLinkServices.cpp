@@ -9,6 +9,7 @@
 #include "app/Log.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
+#include "cameras/LocalCameraPlatformTree.h"
 #include "devices/contrl/Contrl.h"
 #include "sources/EdidFile.h"
 #include "wall/view/ExampleView.h"
@@ -94,9 +95,8 @@ LRESULT CMainFrame::OnCopyData()
 
 void CMainFrame::RebuildCameraPlatformTree()
 {
-    // The local camera platform's tree is built by the navigation bar that hosts it.
     if (m_pCameraTree)
-        m_pCameraTree->update();
+        m_pCameraTree->RebuildGroupTree(0);
 }
 
 QString CMainFrame::OutsideRequestsName()

@@ -109,6 +109,8 @@ void CMainFrame::EndConnectThread()
 void CMainFrame::SetOnline(int bOnline)
 {
     m_bOnline = m_bLinkUp = bOnline;
+    // A peer's query is answered with the state the watcher last saw.
+    ReportPresenceState();
     SetTimer(kCaptionTimer, kCaptionDelayMs);
 }
 

@@ -62,10 +62,36 @@ public:
         if (CMainFrame* frame = Frame())
             frame->m_wndSceneCaptionBar.SetActiveButton(sceneId);
     }
+    bool HasCaptionBar() const override
+    {
+        const CMainFrame* frame = Frame();
+        return frame && frame->m_wndSceneCaptionBar.parentWidget();
+    }
     void MinimizeMainFrame() override
     {
         if (CMainFrame* frame = Frame())
             frame->showMinimized();
+    }
+
+    void OpenDocFolderFiles() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->OpenDocFolderFiles();
+    }
+    void HotKeyScene4K() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->OnHotKeyScene4K();
+    }
+    void HotKeyScene30() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->OnHotKeyScene30();
+    }
+    void ShowHotkeyConflicts(const QString& text) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->ShowHotkeyConflicts(text);
     }
 
     int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) override

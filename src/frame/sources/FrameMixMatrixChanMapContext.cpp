@@ -16,8 +16,7 @@ std::vector<tagMixOutput> CFrameMixMatrixChanMapContext::LogPhyMap() const
     return CMixMatrixStore::GetInstance().m_vecDeviceLogPhy;
 }
 
-void CFrameMixMatrixChanMapContext::FillSourceTree(CSignalSourceMixMatrixTree& tree)
+std::unique_ptr<ISourceTreeContext> CFrameMixMatrixChanMapContext::MakeSourceTreeContext()
 {
-    tree.SetDefaultContext(MakeFrameSourceTreeContext(&m_frame));
-    tree.FillTree(0);
+    return MakeFrameSourceTreeContext(&m_frame);
 }

@@ -9,7 +9,7 @@ public:
     explicit CFrameMixMatrixChanMapContext(CMainFrame& frame) : m_frame(frame) {}
     std::vector<tagSourceRecord> Sources() const override;
     std::vector<tagMixOutput> LogPhyMap() const override;
-    void FillSourceTree(CSignalSourceMixMatrixTree& tree) override;
+    std::unique_ptr<ISourceTreeContext> MakeSourceTreeContext() override;
 
 private:
     CMainFrame& m_frame;

@@ -2,11 +2,13 @@
 // source lists and the program's stores.
 #include "frame/wall/FrameCommandContext.h"
 
+#include "app/CameraTreeIndex.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
+#include "cameras/MingSoftPlatform.h"
 #include "frame/MainFrame.h"
 #include "frame/wall/FrameWallContexts.h"
 #include "matrix/MatrixManager.h"
@@ -17,8 +19,6 @@
 namespace {
 
 constexpr int kControllerSlots = 4;
-// A decoder card input shows at most nine pictures.
-constexpr int kMaxPictures = 9;
 
 class CFrameCommandContext : public IWallCommandContext {
 public:
@@ -85,21 +85,19 @@ public:
     }
     CardCameraPlatform CameraPlatform() const override
     {
-        return UpperPlatformMode() ? CardCameraPlatform::Upper : CardCameraPlatform::Local;
+        return CardCameraPlatformOf(UpperPlatformMode(), OutsidePlatformEnabled() != 0);
     }
     std::vector<tagCardCamera> CardCameras(int input) const override
     {
-        // Only the local platform records cameras per picture so far.
-        std::vector<tagCardCamera> out;
-        if (CameraPlatform() != CardCameraPlatform::Local)
-            return out;
-        const CLocalPlatform* platform = CLocalPlatform::GetInstance();
-        for (int picture = 0; platform && picture < kMaxPictures; ++picture) {
-            tagCameraInfo camera;
-            if (platform->GetChannelCamera(input, picture, camera))
-                out.push_back({input, picture, camera.nCameraId});
+        switch (CameraPlatform()) {
+        case CardCameraPlatform::Upper:
+            return UpperCardCameras(*CCameraTreeIndex::GetInstance(), ClientDeviceIndex(), input);
+        case CardCameraPlatform::Outside:
+            return OutsideCardCameras(*CMingSoftPlatform::GetInstance(), input);
+        case CardCameraPlatform::Local:
+            break;
         }
-        return out;
+        return LocalCardCameras(*CLocalPlatform::GetInstance(), input);
     }
     int NavPageKind() const override { return g_nNavPageKind; }
     bool SelectedMatrixInput(int& matrix, int& input) const override

@@ -1,11 +1,8 @@
 #include "frame/wall/FrameWallContext.h"
 
-#include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
-#include "app/Language.h"
-#include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 
@@ -96,9 +93,11 @@ bool CFrameWallContext::FindSourceType(int channel, int& sourceType) const
 
 QString CFrameWallContext::SourceName(int channel) const
 {
+    // The frame's own lookup: the platform device's list in upper-platform mode, else the
+    // controller's.
     QString name;
-    CSignalSourceStore::GetInstance().GetSourceName(CDeviceList::GetInstance().GetCurrentIndex(), GetLanguageIndex(),
-                                                    channel, &name);
+    if (const CMainFrame* frame = GetMainFrame())
+        frame->FillSourceName(channel, 0, &name, nullptr);
     return name;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 
 namespace {
@@ -24,16 +26,23 @@ constexpr unsigned kIdleMs = 10;
 constexpr int kPeerValueChars = 260;
 constexpr int kShortestPeerValue = 10;  // "1.2.3.4:56": a shorter value is no entry
 
-std::string Hex(const unsigned char* bytes, int count)
+// The frame's bytes as the log shows them, at most kPeerLogHexChars of text ("0A 1B ..."), a cut
+// marked " [...]": a peer's datagram of a kilobyte must not make a line of three.
+constexpr int kPeerLogHexChars = 512;
+
+std::string PeerLogHex(const unsigned char* bytes, int count)
 {
     static const char digits[] = "0123456789ABCDEF";
+    const int shown = std::min(count, kPeerLogHexChars / 3);
     std::string text;
-    text.reserve(size_t(count) * 3);
-    for (int i = 0; i < count; ++i) {
+    text.reserve(size_t(shown) * 3 + 6);
+    for (int i = 0; i < shown; ++i) {
         text += digits[bytes[i] >> 4];
         text += digits[bytes[i] & 0x0F];
         text += ' ';
     }
+    if (shown < count)
+        text += "[...]";
     return text;
 }
 
@@ -162,8 +171,16 @@ int CKeyboardP2PLink::Receive(char* pBuffer, int nSize)
                      ip, port, heldBack);
         return 0;
     }
-    WriteLog(GetLogDir(), 0, "%s%s", QStringLiteral("接收P2P[%1:%2]键盘消息，数据长度= %3 :").arg(QLatin1String(ip)).arg(port).arg(n).toUtf8().constData(),
-             Hex(reinterpret_cast<const unsigned char*>(pBuffer), n).c_str());
+    ++m_nReceived;
+    // A listed address is easy to forge on a LAN: a flood of its frames gets a few lines a second
+    // and a count of the rest, not a line each.
+    int dropped = 0;
+    const bool logged = m_frameLog.Allow(ip, &dropped);
+    if (dropped > 0)
+        WriteLog(GetLogDir(), 0, "Keyboard peers: %d frames of %s were not logged in a second", dropped, ip);
+    if (logged)
+        WriteLog(GetLogDir(), 0, "%s%s", QStringLiteral("接收P2P[%1:%2]键盘消息，数据长度= %3 :").arg(QLatin1String(ip)).arg(port).arg(n).toUtf8().constData(),
+                 PeerLogHex(reinterpret_cast<const unsigned char*>(pBuffer), n).c_str());
     return n;
 }
 
@@ -181,15 +198,22 @@ int CKeyboardP2PLink::Forward(int nPeerId, const unsigned char* pData, int nLeng
     int result = -1;
     if (channel.OpenUdp(peer.strIP.c_str(), peer.nPort, localPort))
         result = channel.SendTo(reinterpret_cast<const char*>(pData), nLength, 0);
-    WriteLog(GetLogDir(), 0, "%s%s",
-             QStringLiteral("发送P2P[矩阵ID=%1 ,%2 ,%3] 键盘数据长度= %4 :")
-                 .arg(nPeerId)
-                 .arg(QString::fromStdString(peer.strIP))
-                 .arg(peer.nPort)
-                 .arg(nLength)
-                 .toUtf8()
-                 .constData(),
-             Hex(pData, nLength).c_str());
+    // The frames forwarded are a keyboard's, outside input as well.
+    int dropped = 0;
+    const bool logged = m_forwardLog.Allow(peer.strIP, &dropped);
+    if (dropped > 0)
+        WriteLog(GetLogDir(), 0, "Keyboard peers: %d frames forwarded to %s were not logged in a second", dropped,
+                 peer.strIP.c_str());
+    if (logged)
+        WriteLog(GetLogDir(), 0, "%s%s",
+                 QStringLiteral("发送P2P[矩阵ID=%1 ,%2 ,%3] 键盘数据长度= %4 :")
+                     .arg(nPeerId)
+                     .arg(QString::fromStdString(peer.strIP))
+                     .arg(peer.nPort)
+                     .arg(nLength)
+                     .toUtf8()
+                     .constData(),
+                 PeerLogHex(pData, nLength).c_str());
     channel.Close();
     return result;
 }
@@ -210,6 +234,14 @@ void CKeyboardP2PLink::Stop()
     m_hThread->RequestStop();
     m_channel.CloseSocket();
     EndKeyboardThread(&m_hThread, kStopWaitMs);
+    FlushFrameLog();
+}
+
+void CKeyboardP2PLink::FlushFrameLog()
+{
+    // The counts of the last window, which no later frame reports.
+    for (const auto& [sender, dropped] : m_frameLog.TakeDropped())
+        WriteLog(GetLogDir(), 0, "Keyboard peers: %d frames of %s were not logged in a second", dropped, sender.c_str());
 }
 
 bool CKeyboardP2PLink::IsRunning() const

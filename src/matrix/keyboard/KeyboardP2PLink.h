@@ -50,17 +50,26 @@ public:
     // Binds the link's UDP socket to [P2PKeyboard] LocalPort; nonzero on success.
     int Open();
     void Close();
-    // One datagram of a listed peer (up to nSize bytes), logged with its bytes; 0 when a datagram
-    // of another host was dropped, negative when none came or the channel is closed.
+    // One datagram of a listed peer (up to nSize bytes), logged with its bytes (at most 512
+    // characters of them, and a few lines a second per sender: the rest are counted, and the count
+    // logged once a second); 0 when a datagram of another host was dropped, negative when none
+    // came or the channel is closed.
     int Receive(char* pBuffer, int nSize);
     // Sends the frame to peer station nPeerId from a channel of its own; -1 when no such station
     // is listed, else the send's result.
     int Forward(int nPeerId, const unsigned char* pData, int nLength);
 
     void Start();
-    // Ends the receive thread within 200 ms: the link's socket is shut down to wake it.
+    // Ends the receive thread within 200 ms: the link's socket is shut down to wake it. The
+    // counts of frames not logged are written out.
     void Stop();
     bool IsRunning() const;
+
+    // The datagrams of listed peers received so far.
+    int ReceivedCount() const { return m_nReceived.load(); }
+    // Writes the counts of received frames not logged that no later frame has reported yet (call
+    // it while the receive thread is not running). A forward's count goes with the next forward.
+    void FlushFrameLog();
 
     // The listed peers (tests, the log).
     std::map<int, tagPeerStation> Peers() const { return m_peers; }
@@ -87,4 +96,7 @@ private:
     // The receive thread's own.
     tagKeyboardDecodeState m_decodeState;
     CLogThrottle m_droppedLog;
+    CSenderLogThrottle m_frameLog;  // the receive thread's
+    std::atomic<int> m_nReceived {0};
+    CSenderLogThrottle m_forwardLog;  // the keyboard's receive thread's, which forwards
 };

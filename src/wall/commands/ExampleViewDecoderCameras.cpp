@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -309,6 +310,17 @@ int CExampleView::GetSelectedWindowContext(tagWINCONTEXT* out, int* kind)
 
 int CExampleView::RestoreDecoderCameras()
 {
+    const int panel = m_context->CurrentPanel();
+    if (CWallPanels::IsPanel(panel)) {
+        // Each input once: a camera goes into every decoder window of the input at a time.
+        std::set<int> inputs;
+        for (const tagWallWindow& w : m_wall.windows[panel]) {
+            if (w.nKind == kPlainDecoderKind || w.nKind == kDecoderCardType)
+                inputs.insert(w.nSource);
+        }
+        for (int input : inputs)
+            PutCardCameras(panel, input);
+    }
     InvalidateView();
     return 1;
 }

@@ -288,10 +288,14 @@ void CExampleView::ReapplyCardCameras(const tagWallWindow& window, int input, in
     bool acted = window.nKind == 11;
     if (window.nKind == 14)
         acted = platform == CardCameraPlatform::Local || (platform == CardCameraPlatform::Outside && afterDrop);
-    if (!acted)
-        return;
-    for (const tagCardCamera& camera : commands.CardCameras(input))
-        SetDecoderCellCamera(m_context->CurrentPanel(), input, camera.nPicture, 1, camera.nCameraId);
+    if (acted)
+        PutCardCameras(m_context->CurrentPanel(), input);
+}
+
+void CExampleView::PutCardCameras(int panel, int input)
+{
+    for (const tagCardCamera& camera : CommandContext().CardCameras(input))
+        SetDecoderCellCamera(panel, input, camera.nPicture, 1, camera.nCameraId);
 }
 
 void CExampleView::SetDecoderCellCamera(int panel, int input, int picture, int set, int cameraId)

@@ -129,6 +129,9 @@ int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int place
     const int result = SendRemoteOpen(open, *device);
     if (!RunOnWall(frame, [&] {
             const int opened = FinishRemoteOpen(open, result);
+            // The remote close closes what the remote opens placed: the registry lists it.
+            if (opened && open.nPos >= 0)
+                CWindowRegistry::GetInstance()->AddWindowNumber(open.nPos);
             const int decoder = FirstDecoderInput(CommandContext().SourceList(0));
             if (decoder == input)
                 CWindowRegistry::GetInstance()->ReleaseDecoderChannel(input, 0);
@@ -195,8 +198,12 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
     if (!RunOnWall(frame, [&] {
             const int type = m_context->ProcessorType();
             tagAlarmWindowRecord r;
-            if ((type != 2 && type != 4 && type != 5) || !CAlarmDeviceManager::GetInstance()->FindAlarmWindow(type, alarmChannel, &r))
+            if (type != 2 && type != 4 && type != 5)
                 return;
+            if (!CAlarmDeviceManager::GetInstance()->FindAlarmWindow(type, alarmChannel, &r)) {
+                WriteLog(GetLogDir(), 0, "报警开窗: 报警%d没有开窗记录 (alarmwindowlist.ini), 未开窗", alarmChannel);
+                return;
+            }
             const int panel = r[9];
             const int input = r[10];
             if (!CWallPanels::IsPanel(panel) || input < 1) {

@@ -106,3 +106,64 @@ int COutsideCameraDrop::DropMingSoftCameraAt(int group, int camera, const QPoint
     m_view.InvalidateView();
     return 1;
 }
+
+int COutsideCameraDrop::PutUpperCameraOnSelectedWindow(int number)
+{
+    const int panel = m_view.Context().CurrentPanel();
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !CWallPanels::IsPanel(panel))
+        return 0;
+    const auto& windows = m_view.m_wall.windows[panel];
+    const auto target = std::find_if(windows.begin(), windows.end(), [](const tagWallWindow& w) { return w.bSelected; });
+    if (target == windows.end())
+        return 0;
+    // The switch and the bind ask the operator's right at the window themselves.
+    int switched = 0;
+    if (IsDecoderKind(target->nKind)) {
+        switched = m_view.SwitchDecoderCardToCamera(number, 1);
+        m_view.BindCameraToDecoderWindow(0, number, 1);
+    } else {
+        switched = m_view.SwitchDecoderCardToCamera(number, 1);
+        if (switched == 0 || switched == 1)
+            m_view.BindCameraToDecoderWindow(0, number, 0);
+    }
+    m_view.InvalidateView();
+    return switched >= 0 ? 1 : 0;
+}
+
+int COutsideCameraDrop::DropUpperCameraAt(int number, const QPoint& global)
+{
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.IsOnViewport(global))
+        return 0;
+    m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
+    const int switched = m_view.SwitchDecoderCardToCamera(number, 0);
+    if (switched >= 0)
+        m_view.BindCameraToDecoderWindow(0, number, 0);
+    m_view.InvalidateView();
+    return switched >= 0 ? 1 : 0;
+}
+
+int COutsideCameraDrop::PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group,
+                                                       const tagOutsideCamera& camera)
+{
+    tagWINCONTEXT context;
+    int kind = 0;
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.GetSelectedWindowContext(&context, &kind) ||
+        !IsDecoderKind(kind))
+        return 0;
+    m_view.DropIpCameraOnDecoderCard(group, camera, 1);
+    m_view.BindCameraToDecoderWindow(group.nId, camera.nId, 1);
+    m_view.InvalidateView();
+    return 1;
+}
+
+int COutsideCameraDrop::DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+                                          const QPoint& global)
+{
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.IsOnViewport(global))
+        return 0;
+    m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
+    m_view.DropIpCameraOnDecoderCard(group, camera, 0);
+    m_view.BindCameraToDecoderWindow(group.nId, camera.nId, 0);
+    m_view.InvalidateView();
+    return 1;
+}

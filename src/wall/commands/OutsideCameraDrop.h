@@ -1,8 +1,10 @@
 #pragma once
-// Cameras of the outside video platforms (MEbell, MingSoft) put on the wall view from their
-// trees: double-clicked onto the selected IP decoder windows, or dropped on the window under a
+// Cameras of the outside video platforms (MEbell, MingSoft, the frame's outside groups) and of
+// the upper platform put on the wall view from their trees: double-clicked onto the selected IP decoder windows, or dropped on the window under a
 // screen point. The view's operations do the work; every branch asks the operator's right at its
 // target window before anything is sent to a card. User-interface thread only.
+
+#include "cameras/OutsideCameraGroups.h"
 
 #include <QPoint>
 
@@ -25,6 +27,19 @@ public:
     int PutMingSoftCameraOnSelectedWindow(int group, int camera);
     // MingSoft: the camera onto the window under the screen point. 1 when it was handed to it.
     int DropMingSoftCameraAt(int group, int camera, const QPoint& global);
+
+    // The upper platform, processor types 2 and 4: a numbered camera onto the first selected
+    // window of the current panel (a decoder window's picture 0; another window is moved to the
+    // decoder input showing the camera); 1 when it was switched.
+    int PutUpperCameraOnSelectedWindow(int number);
+    // The same onto the window under the screen point, the picture under it; 1 when switched.
+    int DropUpperCameraAt(int number, const QPoint& global);
+
+    // The frame's outside-platform groups, processor types 2 and 4: the camera onto picture 0 of
+    // the selected decoder window (nothing without one of kind 11 or 14), or onto the window
+    // under the screen point, then recorded there. 1 when it was handed on.
+    int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera);
+    int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera, const QPoint& global);
 
 private:
     CExampleView& m_view;

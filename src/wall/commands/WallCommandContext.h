@@ -8,6 +8,7 @@
 #include "cameras/DecoderSlotCamera.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/OutsideCameraGroups.h"
+#include "wall/commands/CardCameras.h"
 #include "wall/commands/SourceModes.h"
 #include "wall/commands/WindowDevice.h"
 
@@ -21,16 +22,6 @@
 
 class CMatrixManager;
 class CPTZDialog;
-
-// The camera platform whose decoder-card cameras a source change puts back.
-enum class CardCameraPlatform { Local, Outside, Upper };
-
-// A camera recorded for one picture of a decoder card's input.
-struct tagCardCamera {
-    int nInput = 0;
-    int nPicture = 0;
-    int nCameraId = 0;
-};
 
 class IWallCommandContext {
 public:

@@ -159,9 +159,3 @@ void CExampleView::SetUserAreaMode(int bEnabled)
     m_bUserAreaMode = bEnabled ? 1 : 0;
     InvalidateView();
 }
-
-int CExampleView::RefreshWindowCameras()
-{
-    InvalidateView();
-    return 1;
-}

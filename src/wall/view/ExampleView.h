@@ -244,7 +244,9 @@ public:
     // The context (rectangle: its span) and kind of the first selected window of the current
     // panel; 0 when none is selected.
     int GetSelectedWindowContext(tagWINCONTEXT* out, int* kind);
-    // After the wall was read back from the processor: repaints. Returns 1.
+    // After the wall was read back from the processor: every decoder window (kinds 11 and 14) of
+    // the current panel takes into its cells the cameras the active platform records for its
+    // input's pictures, then the view repaints. Returns 1.
     int RestoreDecoderCameras();
 
     // ---- Platform cameras dropped on the wall (src/wall/commands/ExampleViewPlatformCameras.cpp) ----
@@ -531,8 +533,6 @@ public:
     // Card -> slot from 1 for the decoder cards the panel's windows show, in list order; 1 when
     // there is at least one.
     int BuildCardAudioSlots(int panel, std::map<int, int>& numbers);
-    // The camera names of the decoder windows shown again. Returns 1.
-    int RefreshWindowCameras();
     // Group 0 of the view and of the frame's window list rebuilt from group 0 of the restore-point
     // scene (view only: the frame has called the processor's own copy), the windows' cameras
     // recorded in the window registry. Without that scene, or without group scenes, both lists
@@ -1068,6 +1068,9 @@ protected:
 
 private:
     bool ProcessorOpensWindows() const;
+    // The cameras the active platform records for the input's pictures into the cells of the
+    // panel's decoder windows showing it.
+    void PutCardCameras(int panel, int input);
     // Binds the mixed-matrix output menu's ids in the view's command map.
     void BindMixOutputCommands();
     void UpdateScrollRanges();

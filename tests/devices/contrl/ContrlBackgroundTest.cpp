@@ -3,6 +3,7 @@
 #include "ContrlFixture.h"
 
 #include "support/ContrlFake.h"
+#include "support/TestBitmap.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,30 +17,7 @@ namespace {
 
 constexpr auto kFailed = static_cast<unsigned long>(-1);
 
-// A bitmap of bitCount 24 or 8, its rows padded to four bytes; 8 bits bring a grey palette.
-QByteArray Bitmap(int width, int height, int bitCount = 24)
-{
-    const int row = ((width * bitCount / 8) + 3) & ~3;
-    const int palette = bitCount == 8 ? 1024 : 0;
-    const int offset = 54 + palette;
-    QByteArray bytes(offset + row * height, '\0');
-    const auto put = [&](int at, qint64 value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, bytes.size(), 4);
-    put(10, offset, 4);
-    put(14, 40, 4);
-    put(18, width, 4);
-    put(22, height, 4);
-    put(26, 1, 2);
-    put(28, bitCount, 2);
-    for (int i = offset; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7);
-    return bytes;
-}
+using testsupport::Bitmap;
 
 // What the transfer callback was told, and on which thread.
 class TransferLog {

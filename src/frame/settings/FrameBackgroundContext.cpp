@@ -1,0 +1,34 @@
+#include "frame/settings/FrameBackgroundContext.h"
+
+#include "app/DeviceList.h"
+#include "app/TessalyApp.h"
+#include "frame/MainFrame.h"
+
+const tagPanelConfig* CFrameBackgroundContext::PanelConfigs() const
+{
+    return m_frame.m_PanelConfig;
+}
+
+QString CFrameBackgroundContext::BkmapFile() const
+{
+    return m_frame.m_strControllerDir + QStringLiteral("Config\\Bkmap.ini");
+}
+
+bool CFrameBackgroundContext::PlatformMode() const
+{
+    return theApp.g_PlatformLogin.nEnable == 1;
+}
+
+bool CFrameBackgroundContext::NetworkController() const
+{
+    std::map<int, tagControllerInfo> devices;
+    CDeviceList::GetInstance().GetDeviceMap(devices);
+    const auto it = devices.find(CDeviceList::GetInstance().GetCurrentIndex());
+    return it != devices.end() && it->second.nNetMode != 0;
+}
+
+void CFrameBackgroundContext::StoreWallBackground(int nWall, const tagWallBackground& record)
+{
+    if (nWall >= 0 && nWall < 4)
+        m_frame.m_WallBackground[nWall] = record;
+}

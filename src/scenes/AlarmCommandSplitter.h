@@ -1,0 +1,64 @@
+#pragma once
+// Cuts the byte stream of one peer of the alarm and remote-control service into its commands,
+// whatever the reads that bring the bytes: a peer that sends twenty commands at once gets twenty
+// commands handled, and a command that comes in several reads is handled once, whole.
+//
+// Where a command ends, by link protocol (docs/alarm-protocol.md):
+//   - every protocol: a line end (CR or LF) or a zero byte ends a command;
+//   - 1: a command begins at a channel number followed by "@" ("12@door"); the next such
+//     number, or a line end, ends it;
+//   - 2: a command ends with the number after its "cmd" ("alarm cmd1234");
+//   - 3: a command is one bracketed text, "<" up to the first ">" ("<CALL,4,1>").
+// A command of protocol 1 or 2 that ends the stream has no visible end: the server takes it once
+// the peer has fallen quiet (TakeQuietTail). Bytes that begin no command are skipped. A command
+// must be shorter than kReceiveBytes; one that reaches it is refused whole.
+//
+// Outside input: nothing here trusts a length or a byte of the stream. One object per peer, used
+// by one thread.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class CAlarmCommandSplitter {
+public:
+    enum class Result {
+        Command,  // *command holds the next command
+        NeedMore, // no complete command in what is held
+        TooLong,  // the command under way reached the limit: refuse the peer
+    };
+
+    explicit CAlarmCommandSplitter(int nProtocol);
+
+    // How many more bytes may be appended now.
+    std::size_t Room() const;
+    // Appends at most Room() bytes (the rest is left out).
+    void Append(std::string_view bytes);
+    // The next complete command, bytes before it that begin none skipped.
+    Result Next(std::string* command);
+    // The peer has sent nothing for a while: a command of protocol 1 or 2 (or of a protocol
+    // without brackets) that ends what is held is complete. False when what is held is none.
+    bool TakeQuietTail(std::string* command);
+
+    // Bytes held that are not yet part of a command handed out.
+    std::size_t Pending() const { return m_buffer.size() - m_nStart; }
+    // Bytes skipped as beginning no command (line ends, zero bytes and blanks not counted) since
+    // the last call.
+    std::size_t TakeSkipped();
+
+private:
+    struct Scan;
+    Scan ScanNext();
+    Scan ScanLine();
+    Scan ScanChannel();
+    Scan ScanCmd();
+    Scan ScanBracket();
+    Result Hand(std::size_t begin, std::size_t end, std::size_t resume, std::string* command);
+    void Skip(std::size_t count);
+    void Compact();
+
+    int m_nProtocol;
+    std::string m_buffer;
+    std::size_t m_nStart = 0;  // the first byte not yet handed out or skipped
+    std::size_t m_nSkipped = 0;
+};
