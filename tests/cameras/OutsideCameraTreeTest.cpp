@@ -2,6 +2,7 @@
 // paths and the MingSoft tree from the platform's resource tree, their item data, the camera a
 // click, a locate, a double click and a drop name, and what reaches the wall view (rights, the
 // processor type, the card) for each.
+#include "cameras/TreeDump.h"
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
@@ -52,29 +53,8 @@ tgaViewCamera Camera(int id, const char* path, const char* code, const char* nam
 const QString kDome = QStringLiteral("球机");
 const QString kBullet = QStringLiteral("枪机");
 
-// The tree as indented lines "text data image".
-QString Dump(const QTreeWidget& tree)
-{
-    QString out;
-    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
-        out += QString(depth * 2, QLatin1Char(' ')) +
-               QStringLiteral("%1 %2 %3\n")
-                   .arg(item->text(0))
-                   .arg(CTreeOptionsCtrl::GetItemData(item), 0, 16)
-                   .arg(CTreeOptionsCtrl::GetItemImage(item));
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), depth + 1);
-    };
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        walk(tree.topLevelItem(i), 0);
-    return out;
-}
-
-QTreeWidgetItem* ItemOf(const QTreeWidget& tree, const QString& text)
-{
-    const QList<QTreeWidgetItem*> found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
+using cameratreetext::Dump;
+using cameratreetext::ItemOf;
 
 // The registry's MEbell lists, put back after each test.
 class RegistryLists {

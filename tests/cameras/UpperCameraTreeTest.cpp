@@ -2,6 +2,7 @@
 // frame's outside-platform groups), and what a drop, a double click, a click, the context menu
 // and a locate do with its cameras on the wall of a processor of the simulated platform. The
 // camera properties dialog beside it.
+#include "cameras/TreeDump.h"
 #include "app/CameraTreeIndex.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
@@ -34,29 +35,8 @@ namespace uppercameratree {
 
 constexpr int kCard = 5;  // the platform processor's decoder card of four pictures
 
-// The tree as indented lines "text data image".
-QString Dump(const QTreeWidget& tree)
-{
-    QString out;
-    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
-        out += QString(depth * 2, QLatin1Char(' ')) +
-               QStringLiteral("%1 %2 %3\n")
-                   .arg(item->text(0))
-                   .arg(CTreeOptionsCtrl::GetItemData(item), 0, 16)
-                   .arg(CTreeOptionsCtrl::GetItemImage(item));
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), depth + 1);
-    };
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        walk(tree.topLevelItem(i), 0);
-    return out;
-}
-
-QTreeWidgetItem* ItemOf(const QTreeWidget& tree, const QString& text)
-{
-    const QList<QTreeWidgetItem*> found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
+using cameratreetext::Dump;
+using cameratreetext::ItemOf;
 
 // The simulated platform (platform-basic.json) numbers its cameras Door 1, Lobby dome 2 (a dome),
 // Gate 3 (a dome) and Yard 4; processor P-001 has decoder card 5 and windows 0 (card 1) and 7

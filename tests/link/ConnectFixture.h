@@ -236,7 +236,7 @@ protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+        ASSERT_TRUE(m_sim.Start(Scenario()));
         SetMainWindow(m_frame.get());
         m_view = std::make_unique<CFrameWallView>();
         m_frame->SetActiveView(m_view.get());
@@ -253,6 +253,9 @@ protected:
         g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
         ConnectTest::TearDown();
     }
+
+    // The scenario the simulator starts with.
+    virtual QString Scenario() { return testsupport::SimScenario("processor-basic.json"); }
 
     // As in the program, the wall view is shown (1280 x 800) and has had its first update before
     // the operator connects: the connect lays the wall out for the screens the processor reports.

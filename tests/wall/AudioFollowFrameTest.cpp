@@ -9,11 +9,9 @@
 #include "matrix/SimMatrixRecord.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-const QByteArray kScenario =
+const QByteArray kAudioFollowScenario =
     R"({"processor": {"machine": "dual_mode",
         "inputCards": [{"slot": 1, "name": "DVI-1", "type": 2, "valid": 1, "mask": 1},
                        {"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1}],
@@ -25,36 +23,31 @@ const QByteArray kScenario =
         "matrixSwitcher": {"matrices": [{"address": 2, "inputs": 16, "outputs": 16}]}})";
 
 // Input 2 has the audio of matrix input 5; window 0 has output 7 of matrix 1.
-const QByteArray kMap = R"(<ROOT><Controller id="1" MapDevcieType="Matrix">
+const QByteArray kAudioFollowMap = R"(<ROOT><Controller id="1" MapDevcieType="Matrix">
     <inputPanel><channel id="2"><main device_id="1" device_input="5" enable="1"/></channel></inputPanel>
     <outputPanel><channel id="1" device_id="1" WindId="0" device_output="7"/></outputPanel>
 </Controller></ROOT>)";
 
-constexpr int kSimMatrixAddress = 2;
+constexpr int kAudioMatrixAddress = 2;
 
-class audioFollowFrame : public ConnectTest {
+class audioFollowFrame : public ConnectViewTest {
 protected:
+    QString Scenario() override
+    {
+        EXPECT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), kAudioFollowScenario));
+        return m_folder.File(QStringLiteral("scenario.json"));
+    }
+
     void SetUp() override
     {
-        ConnectTest::SetUp();
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), kScenario));
-        ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("scenario.json"))));
-        SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CFrameWallView>();
-        m_frame->SetActiveView(m_view.get());
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
+        ConnectViewTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         UseControllers({{.nId = 1, .nType = 4, .nPort = m_sim.TcpPort(QStringLiteral("processor"))}});
-        m_view->resize(1280, 800);
-        m_view->show();
-        QCoreApplication::processEvents();
-        m_view->OnInitialUpdate();
-        m_frame->InitialUpdateFrame();
-        ASSERT_EQ(Connect(), 1);
+        ASSERT_EQ(ShowWallAndConnect(), 1);
 
         // Matrix 1 of the plug-in library is the simulator's audio matrix.
         DeviceExSetDevPath(1);
-        ASSERT_EQ(MATRIX_Modify(matrixtest::SimMatrixRecord(1, kSimMatrixAddress, 2,
+        ASSERT_EQ(MATRIX_Modify(matrixtest::SimMatrixRecord(1, kAudioMatrixAddress, 2,
                                                             m_sim.TcpPort(QStringLiteral("matrixSwitcher")))),
                   1);
         CMatrixManager::GetInstance().SetControllerPaths(m_folder.Path(), 1);
@@ -62,7 +55,7 @@ protected:
 
         CModuleConfig::GetInstance().Load(m_folder.File(QStringLiteral("AppModule.ini")));
         CModuleConfig::GetInstance().SetAudioVideoSync(1);
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("ChannelMatrixMap.xml"), kMap));
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("ChannelMatrixMap.xml"), kAudioFollowMap));
         ASSERT_EQ(CAudioVideoSyncMap::GetInstance()->Load(1, m_folder.File(QStringLiteral("ChannelMatrixMap.xml"))),
                   1);
     }
@@ -71,12 +64,7 @@ protected:
     {
         CModuleConfig::GetInstance().SetAudioVideoSync(0);
         CAudioVideoSyncMap::GetInstance()->Load(1, m_folder.File(QStringLiteral("empty.xml")));
-        m_frame->SetActiveView(nullptr);
-        m_view.reset();
-        SetMainWindow(nullptr);
-        theApp.m_LockWinTable.Clear();
-        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
-        ConnectTest::TearDown();
+        ConnectViewTest::TearDown();
     }
 
     // Input 2 dropped on the wall's first screen: the number of the window the processor opened.
@@ -93,9 +81,8 @@ protected:
         return windows.size() == 1 ? windows[0].nPos : -1;
     }
 
-    int Crosspoint() { return m_sim.Crosspoint(kSimMatrixAddress, 7); }
+    int Crosspoint() { return m_sim.Crosspoint(kAudioMatrixAddress, 7); }
 
-    std::unique_ptr<CExampleView> m_view;
 };
 
 }  // namespace
