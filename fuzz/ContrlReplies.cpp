@@ -182,6 +182,10 @@ void CheckRecords(long h)
     Guarded<tagVGAChannelConfig> vga;
     HT_GetVgaChannelConfig(h, &vga.value);
     Check(vga.Intact(), "VGA channel sampling written past");
+    Guarded<tagNVPParamConfig> nvp;
+    HT_GetNVPParam51(h, &nvp.value);
+    HT_GetNVPParam(h, &nvp.value);
+    Check(nvp.Intact(), "input video parameters written past");
     HT_GetVgaMode(h, 5, &value);
     Guarded<KORVATHS_500_CVBS_CUT_IMAGE> cut;
     KORVATHS_500_CVBS_ReadCutBlackEdge(h, &cut.value);

@@ -586,9 +586,40 @@ void PlatformRole::RegisterCalls()
         return static_cast<int>(vga.Set(next) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT);
     });
 
-    onVga("client_reset_vga_channel", [](VgaChannel& vga, const QJsonObject&, QJsonObject*) {
-        vga.Reset();
+    // Every card keeps video parameters; the reset brings back its video parameters and, on a
+    // card with VGA sampling, its sampling too.
+    auto onCard = [this](const char* call, std::function<int(Card&, const QJsonObject&, QJsonObject*)> handler) {
+        OnDevice(call, [handler](Device& d, const QJsonObject& in, QJsonObject* out) {
+            int channel = 0;
+            if (!sdkwire::ReadInt(in, "channel", &channel))
+                return static_cast<int>(CLIENT_BAD_MESSAGE);
+            Card* c = FindCard(d, channel);
+            if (!c)
+                return static_cast<int>(CLIENT_BAD_ARGUMENT);
+            return handler(*c, in, out);
+        });
+    };
+
+    onCard("client_reset_vga_channel", [](Card& c, const QJsonObject&, QJsonObject*) {
+        if (c.vga.present)
+            c.vga.Reset();
+        c.nvp.Reset();
         return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onCard("client_query_nvp_channel", [](Card& c, const QJsonObject&, QJsonObject* out) {
+        const int* v = c.nvp.values;
+        const int param[8] = {0, v[NvpChannel::Width], v[NvpChannel::Height], v[NvpChannel::Contrast],
+                              v[NvpChannel::Brightness], v[NvpChannel::Saturation], v[NvpChannel::Grey], 0};
+        out->insert(QStringLiteral("param"), sdkwire::IntArray(param, 8));
+        return static_cast<int>(CLIENT_SUCCESS);
+    });
+
+    onCard("client_set_nvp_channel", [](Card& c, const QJsonObject& in, QJsonObject*) {
+        int p[8];
+        if (!sdkwire::ReadInts(in, "param", p, 8))
+            return static_cast<int>(CLIENT_BAD_MESSAGE);
+        return static_cast<int>(c.nvp.Set(p[3], p[4], p[5], p[6], nullptr) ? CLIENT_SUCCESS : CLIENT_BAD_ARGUMENT);
     });
 
     onVga("client_get_srcmode", [](VgaChannel& vga, const QJsonObject&, QJsonObject* out) {

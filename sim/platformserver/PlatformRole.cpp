@@ -84,7 +84,7 @@ bool ReadCameraGroup(ScenarioReader& in, PlatformRole::CameraGroup* g, int depth
 
 bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
 {
-    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls", "vga", "vgaSampling", "vgaMode", "ip",
+    in.OnlyKeys({"id", "name", "type", "valid", "mask", "pictures", "urls", "vga", "vgaSampling", "vgaMode", "nvp", "ip",
                  "netmask", "gateway", "mac", "decoderMode"});
     in.Int("id", &c->id, true);
     in.Text("ip", &c->ip);
@@ -98,6 +98,7 @@ bool ReadCard(ScenarioReader& in, PlatformRole::Card* c)
     in.Int("mask", &c->mask);
     in.Int("pictures", &c->pictures);
     c->vga.Read(in);
+    c->nvp.Read(in);
     QJsonArray urls;
     in.Array("urls", &urls);
     if (in.Ok() && urls.size() > kMaxPictures)
@@ -372,6 +373,7 @@ QJsonObject PlatformRole::State() const
             QJsonObject o = PlatformCardJson(c);
             o.insert(QStringLiteral("urls"), QJsonArray::fromStringList(c.urls));
             c.vga.Write(&o);
+            c.nvp.Write(&o);
             if (!c.ip.isEmpty()) {
                 o.insert(QStringLiteral("ip"), c.ip);
                 o.insert(QStringLiteral("netmask"), c.netmask);

@@ -4,6 +4,7 @@
 // section. Sessions change the world (windows, stream texts, screen power).
 
 #include "Role.h"
+#include "NvpChannel.h"
 #include "VgaChannel.h"
 #include "platformserver/LoginServer.h"
 
@@ -48,6 +49,7 @@ public:
         int type = 0, valid = 1, mask = 0, pictures = 1;
         QStringList urls;  // by picture
         VgaChannel vga;    // the sampling of a VGA input
+        NvpChannel nvp;    // the video parameters
         // A card with an address of its own (types 11 and 14): the texts as they were set, empty
         // ip for none; and how many pictures a decoder card splits its output into.
         QString ip, netmask, gateway, mac;

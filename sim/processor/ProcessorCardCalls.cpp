@@ -1,4 +1,5 @@
-// The sampling and signal form of the processor's VGA inputs, by the input's slot (inputs the
+// The video parameters of every input (contrast, brightness, saturation, grey level, crops), the
+// sampling and signal form of the processor's VGA inputs, by the input's slot (inputs the
 // scenario gives no "vga" refuse every one of these calls), and the black-edge crop of a Korvath
 // 500 output: the part of the frame it keeps, the whole frame until one is set. An output card's
 // signal form (0 CVBS or RGB, 1 YPbPr) is its "signal". The test patterns a group was given
@@ -53,6 +54,58 @@ void ProcessorRole::RegisterVgaCalls()
         if (!c || !c->vga.present)
             return false;
         c->vga.Reset();
+        return true;
+    });
+
+    // Every input keeps video parameters. The extended calls carry the crops; the plain read
+    // answers them 0 (the older firmware keeps a plain set's crops but never reports them).
+    auto getNvp = [this](bool extended) {
+        return [this, extended](Reader& in, Writer& out) {
+            tagNVPParamConfig asked;
+            if (!in.Record(asked) || !in.Done())
+                return false;
+            const InputCard* c = FindInput(asked.nChannel);
+            if (!c)
+                return false;
+            const int* v = c->nvp.values;
+            tagNVPParamConfig filled;
+            filled.nChannel = c->slot;
+            filled.nWidth = v[NvpChannel::Width];
+            filled.nHeight = v[NvpChannel::Height];
+            filled.nContrast = v[NvpChannel::Contrast];
+            filled.nBrightness = v[NvpChannel::Brightness];
+            filled.nSaturation = v[NvpChannel::Saturation];
+            filled.nGrey = v[NvpChannel::Grey];
+            if (extended) {
+                filled.nCropLeft = v[NvpChannel::CropLeft];
+                filled.nCropRight = v[NvpChannel::CropRight];
+                filled.nCropTop = v[NvpChannel::CropTop];
+                filled.nCropBottom = v[NvpChannel::CropBottom];
+            }
+            out.Record(filled);
+            return true;
+        };
+    };
+    auto setNvp = [this](Reader& in, Writer&) {
+        tagNVPParamConfig r;
+        if (!in.Record(r) || !in.Done() || r.nReserved != 0)
+            return false;
+        InputCard* c = FindInput(r.nChannel);
+        const int crops[4] = {r.nCropLeft, r.nCropRight, r.nCropTop, r.nCropBottom};
+        return c && c->nvp.Set(r.nContrast, r.nBrightness, r.nSaturation, r.nGrey, crops);
+    };
+    On(Call::GetNVPParam51, getNvp(true));
+    On(Call::GetNVPParam, getNvp(false));
+    On(Call::SetNVPParam51, setNvp);
+    On(Call::SetNVPParam, setNvp);
+    On(Call::ResetNVPParam, [this](Reader& in, Writer&) {
+        int32_t channel = 0;
+        if (!in.Int(channel) || !in.Done())
+            return false;
+        InputCard* c = FindInput(channel);
+        if (!c)
+            return false;
+        c->nvp.Reset();
         return true;
     });
 

@@ -50,7 +50,7 @@ bool ReadUrls(ScenarioReader& in, std::map<int, QString>* urls)
 bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
 {
     in.OnlyKeys({"slot", "name", "type", "valid", "mask", "picture", "ip", "netmask", "gateway", "mac", "version",
-                 "urls", "edid", "mode", "vga", "vgaSampling", "vgaMode"});
+                 "urls", "edid", "mode", "vga", "vgaSampling", "vgaMode", "nvp"});
     in.Int("slot", &card->slot, true);
     in.Text("name", &card->name);
     in.Int("type", &card->type);
@@ -58,6 +58,7 @@ bool ReadInputCard(ScenarioReader& in, ProcessorRole::InputCard* card)
     in.Int("mask", &card->mask);
     in.Ints("picture", card->picture, 2);
     card->vga.Read(in);
+    card->nvp.Read(in);
     card->net.Read(in);
     in.Text("version", &card->version);
     ReadUrls(in, &card->urls);
@@ -386,6 +387,7 @@ QJsonObject ProcessorRole::State() const
         if (!c.edid.isEmpty())
             o.insert(QStringLiteral("edid"), QString::fromLatin1(c.edid.toHex().toUpper()));
         c.vga.Write(&o);
+        c.nvp.Write(&o);
         if (!c.urls.empty()) {
             QJsonArray urls;
             for (const auto& [picture, url] : c.urls)

@@ -10,6 +10,7 @@
 
 #include "Role.h"
 #include "Session.h"
+#include "NvpChannel.h"
 #include "VgaChannel.h"
 #include "processor/NetAddresses.h"
 #include "devices/contrl/ContrlTypes.h"
@@ -83,6 +84,7 @@ public:
         QList<Connection> connections;
         QByteArray edid;              // the last EDID written to the input
         VgaChannel vga;               // the sampling of a VGA input
+        NvpChannel nvp;               // the video parameters
     };
     struct OutputCard {
         int slot = 0;

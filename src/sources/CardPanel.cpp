@@ -3,16 +3,19 @@
 #include "app/InputTable.h"
 #include "app/OutputTable.h"
 #include "sources/ContrlPanelData.h"
+#include "sources/ContrlPanelDataVideo16.h"
 #include "sources/OutputCardSetting.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 CCardPanel::CCardPanel(QWidget* parent)
-    : QWidget(parent), m_pCardData(new CContrlPanelData(this)), m_pOutputSetting(new COutputCardSetting(this))
+    : QWidget(parent), m_pCardData(new CContrlPanelData(this)), m_pOutputSetting(new COutputCardSetting(this)),
+      m_pPictureData(new CContrlPanelData_Video16(this))
 {
     m_pCardData->hide();
     m_pOutputSetting->hide();
+    m_pPictureData->hide();
 }
 
 CCardPanel::~CCardPanel() = default;
@@ -145,6 +148,7 @@ void CCardPanel::HidePopups()
 {
     m_pCardData->hide();
     m_pOutputSetting->hide();
+    m_pPictureData->hide();
 }
 
 QPoint CCardPanel::PopupPoint(const QRect& connector) const
@@ -159,6 +163,7 @@ void CCardPanel::OnLButtonDown(const QPoint& point)
         const tagCardPort* port = cardpanel::HitPort(m_vecInputs, m_nInputFace, false, point);
         if (!port) {
             m_pCardData->hide();
+            m_pPictureData->hide();
             return;
         }
         // The card's own panel, for the channel clicked.
@@ -170,9 +175,19 @@ void CCardPanel::OnLButtonDown(const QPoint& point)
         m_pCardData->LoadVgaConfig(port->nId);
         m_pCardData->move(PopupPoint(cardpanel::HitRect(*port, false)));
         m_pCardData->show();
+        // An analogue input's picture values, for the input clicked.
+        const int type = source ? source->nCardType : port->nType;
+        if ((type == 9 || type == 10) && m_pPictureData->ProcessorReached()) {
+            m_pPictureData->LoadValues(port->nId, type);
+            m_pPictureData->move(m_pCardData->frameGeometry().topRight() + QPoint(4, 0));
+            m_pPictureData->show();
+        } else {
+            m_pPictureData->hide();
+        }
         return;
     }
     m_pCardData->hide();
+    m_pPictureData->hide();
     // The buttons set both faces together: the input face stands for the output face too.
     const tagCardPort* port = cardpanel::HitPort(m_vecOutputs, m_nInputFace, true, point);
     if (port && (port->nType == 7 || port->nType == 10 || port->nType == 18)) {

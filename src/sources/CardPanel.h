@@ -17,6 +17,7 @@
 #include <vector>
 
 class CContrlPanelData;
+class CContrlPanelData_Video16;
 class COutputCardSetting;
 
 class CCardPanel : public QWidget {
@@ -52,6 +53,8 @@ public:
     std::vector<int> SlotNumbers() const;
     COutputCardSetting* OutputSetting() const { return m_pOutputSetting; }
     CContrlPanelData* CardData() const { return m_pCardData; }
+    // The picture values of an analogue input (types 9 and 10), beside the card's own panel.
+    CContrlPanelData_Video16* PictureData() const { return m_pPictureData; }
 
     // The left click of the drawing at a client point.
     void OnLButtonDown(const QPoint& point);
@@ -69,6 +72,7 @@ private:
 
     CContrlPanelData* m_pCardData;
     COutputCardSetting* m_pOutputSetting;
+    CContrlPanelData_Video16* m_pPictureData;
     int m_nInputFace = 0;
     int m_nOutputFace = 0;
     int m_nSide = 1;  // 1 inputs, 0 outputs

@@ -625,6 +625,24 @@ int client_set_vga_channel(int handle, std::string id, int channel, _channel_par
     return Invoke(handle, "client_set_vga_channel", request);
 }
 
+int client_query_nvp_channel(int handle, std::string id, int channel, _nvp_channel_param_& param)
+{
+    return Invoke(handle, "client_query_nvp_channel", OnChannel(id, channel), [&](const QJsonObject& r) {
+        _nvp_channel_param_ read;
+        if (!wire::ReadInts(r, "param", &read.nReserved, 8))
+            return false;
+        param = read;
+        return true;
+    });
+}
+
+int client_set_nvp_channel(int handle, std::string id, int channel, _nvp_channel_param_ param)
+{
+    QJsonObject request = OnChannel(id, channel);
+    request.insert(QStringLiteral("param"), wire::IntArray(&param.nReserved, 8));
+    return Invoke(handle, "client_set_nvp_channel", request);
+}
+
 int client_reset_vga_channel(int handle, std::string id, int channel)
 {
     return Invoke(handle, "client_reset_vga_channel", OnChannel(id, channel));

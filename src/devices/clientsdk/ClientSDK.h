@@ -115,6 +115,20 @@ struct _channel_param_ {
 };
 static_assert(sizeof(_channel_param_) == 9 * sizeof(int), "nine 32-bit ints");
 
+// The video parameters of an input: a value sent as 0, the picture size, contrast, brightness,
+// saturation and grey level, and a value sent as 0. It has no crops.
+struct _nvp_channel_param_ {
+    int nReserved = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    int nContrast = 0;
+    int nBrightness = 0;
+    int nSaturation = 0;
+    int nGrey = 0;
+    int nReserved2 = 0;
+};
+static_assert(sizeof(_nvp_channel_param_) == 8 * sizeof(int), "eight 32-bit ints");
+
 // The network address of a decoder card: four narrow texts as the operator types them
 // ("192.168.1.100", "255.255.255.0", "192.168.1.1", "00:0C:30:A8:01:32").
 struct _ip_info_ {
@@ -205,6 +219,9 @@ int client_call_scene(int handle, std::string id, int wall, int scene);
 int client_query_vga_channel(int handle, std::string id, int channel, _channel_param_* param);
 int client_set_vga_channel(int handle, std::string id, int channel, _channel_param_ param);
 int client_reset_vga_channel(int handle, std::string id, int channel);
+// The video parameters of an input channel; client_reset_vga_channel brings back its own.
+int client_query_nvp_channel(int handle, std::string id, int channel, _nvp_channel_param_& param);
+int client_set_nvp_channel(int handle, std::string id, int channel, _nvp_channel_param_ param);
 // The signal form of an analogue input: 0 VGA, 2 YPbPr.
 int client_get_srcmode(int handle, std::string id, int channel, int* mode);
 int client_set_srcmode(int handle, std::string id, int channel, int mode);

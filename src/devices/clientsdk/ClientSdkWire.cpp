@@ -54,6 +54,8 @@ QStringList CallNames()
             QStringLiteral("client_query_vga_channel"),
             QStringLiteral("client_set_vga_channel"),
             QStringLiteral("client_reset_vga_channel"),
+            QStringLiteral("client_query_nvp_channel"),
+            QStringLiteral("client_set_nvp_channel"),
             QStringLiteral("client_get_srcmode"),
             QStringLiteral("client_set_srcmode"),
             QStringLiteral("client_ptz"),

@@ -1171,6 +1171,31 @@ int HT_ResetVgaChannelConfig(long lHandle, int nChannel)
     return SendInts(lHandle, Call::ResetVgaChannelConfig, {nChannel});
 }
 
+int HT_GetNVPParam51(long lHandle, tagNVPParamConfig* pConfig)
+{
+    return ExchangeRecord(lHandle, Call::GetNVPParam51, pConfig);
+}
+
+int HT_SetNVPParam51(long lHandle, const tagNVPParamConfig* pConfig)
+{
+    return SendRecord(lHandle, Call::SetNVPParam51, pConfig);
+}
+
+int HT_GetNVPParam(long lHandle, tagNVPParamConfig* pConfig)
+{
+    return ExchangeRecord(lHandle, Call::GetNVPParam, pConfig);
+}
+
+int HT_SetNVPParam(long lHandle, const tagNVPParamConfig* pConfig)
+{
+    return SendRecord(lHandle, Call::SetNVPParam, pConfig);
+}
+
+int HT_ResetNVPParam(long lHandle, int nChannel)
+{
+    return SendInts(lHandle, Call::ResetNVPParam, {nChannel});
+}
+
 int HT_GetVgaMode(long lHandle, int nChannel, int* pnMode)
 {
     return QueryInt(lHandle, Call::GetVgaMode, {nChannel}, pnMode);

@@ -245,6 +245,14 @@ int HT_GetVgaChannelConfig(long lHandle, tagVGAChannelConfig* pConfig);
 int HT_SetVgaChannelConfig(long lHandle, const tagVGAChannelConfig* pConfig);
 // Back to the card's own sampling; the signal form stays.
 int HT_ResetVgaChannelConfig(long lHandle, int nChannel);
+// The video parameters of an input, the channel in nChannel. Firmware of 0x130501 or later
+// answers the extended calls (the crops read back); the plain read leaves the crops 0.
+int HT_GetNVPParam51(long lHandle, tagNVPParamConfig* pConfig);
+int HT_SetNVPParam51(long lHandle, const tagNVPParamConfig* pConfig);
+int HT_GetNVPParam(long lHandle, tagNVPParamConfig* pConfig);
+int HT_SetNVPParam(long lHandle, const tagNVPParamConfig* pConfig);
+// Back to the input's own video parameters.
+int HT_ResetNVPParam(long lHandle, int nChannel);
 // The signal form of an analogue input: 0 VGA, 2 YPbPr.
 enum tagVGA_CHANNEL_MODE { VGA_CHANNEL_MODE_VGA = 0, VGA_CHANNEL_MODE_YPBPR = 2 };
 int HT_GetVgaMode(long lHandle, int nChannel, int* pnMode);

@@ -158,6 +158,25 @@ struct tagVGAChannelConfig {
 };
 static_assert(sizeof(tagVGAChannelConfig) == 10 * 4);
 
+// The video parameters of one input: its picture size (the processor measures it; a set's size
+// is not taken), contrast, brightness, saturation and grey level, a value sent as 0, and the
+// pixels cut off each edge (even numbers).
+struct tagNVPParamConfig {
+    int nChannel = 0;
+    int nHeight = 0;
+    int nWidth = 0;
+    int nContrast = 0;
+    int nBrightness = 0;
+    int nSaturation = 0;
+    int nGrey = 0;
+    int nReserved = 0;
+    int nCropLeft = 0;
+    int nCropRight = 0;
+    int nCropTop = 0;
+    int nCropBottom = 0;
+};
+static_assert(sizeof(tagNVPParamConfig) == 12 * 4);
+
 // The part of a Korvath 500 channel's picture that is kept, cutting off black edges: the channel,
 // then horizontal start and width, vertical start and height.
 struct KORVATHS_500_CVBS_CUT_IMAGE {

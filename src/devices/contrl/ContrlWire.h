@@ -102,6 +102,12 @@ enum class Call : uint16_t {
     Korvath500CvbsReadCutBlackEdge = 227,
     Korvath500CvbsCutBlackEdge = 228,
     SetOutputCardType = 229,
+    // The video parameters of an input, in a block of their own.
+    GetNVPParam51 = 231,
+    SetNVPParam51 = 232,
+    GetNVPParam = 233,
+    SetNVPParam = 234,
+    ResetNVPParam = 235,
     // An IP decoder card's stream line read back, and its network address set, in a block of their
     // own.
     GetIPSlotCardURL = 251,
