@@ -133,13 +133,15 @@ void CMainFrame::LoadScreenColors(int N)
 {
     const QString path = ControllerDir(N) + QStringLiteral("Config\\ScreenColor.ini");
     const QString defaultText = QStringLiteral("0,-1,-1,-1,-1,0");
+    // One look-up of the file for its thousand keys.
+    const platform::ProfileReader file(path);
     for (int p = 0; p < kPanels; ++p) {
         std::vector<tagScreenColorEntry>& list = m_vecScreenColors[p];
         list.clear();
         list.reserve(kScreensPerPanel);
         const QString section = QStringLiteral("Panel%1").arg(p + 1);
         for (int j = 1; j <= kScreensPerPanel; ++j) {
-            const QString text = platform::GetPrivateProfileString(section, QString::number(j), defaultText, path, 32);
+            const QString text = file.GetString(section, QString::number(j), defaultText, 32);
             tagScreenColorEntry entry;
             entry.nScreen = j;
             if (ScanInts(text, "", ',', entry.nValues, 6) != 6)
@@ -229,8 +231,11 @@ void CMainFrame::LoadSignalModes(int N)
     //
     // Every connect reads the file again: only the sections and keys it holds are looked up (an
     // absent one gives its default all the same), so a file of a few inputs costs a few reads.
+    // The file is taken once for all of them: a look-up by path for each key would cost more
+    // than the key.
+    const platform::ProfileReader file(path);
     QSet<QString> sections;
-    for (const QString& name : platform::GetPrivateProfileSectionNames(path))
+    for (const QString& name : file.SectionNames())
         sections.insert(name.trimmed().toLower());
     // An input without a section reads the quadrants, each of which sets every field.
     tagModeFields quadrantFields[kFixedModes];
@@ -252,17 +257,17 @@ void CMainFrame::LoadSignalModes(int N)
             continue;
         }
         for (int k = 1; k <= kFixedModes; ++k) {
-            ScanModeFields(platform::GetPrivateProfileString(section, keys[k], quadrants[k - 1], path), &carried);
+            ScanModeFields(file.GetString(section, keys[k], quadrants[k - 1]), &carried);
             regions.vecModes.push_back(MakeSignalMode(k, carried));
         }
         // The operator's own modes count only whole.
         QSet<QString> own;
-        for (const QString& key : platform::GetPrivateProfileKeyNames(section, path))
+        for (const QString& key : file.KeyNames(section))
             own.insert(key.trimmed().toLower());
         for (int k = kFixedModes + 1; k <= kMaxModes; ++k) {
             if (!own.contains(keys[k]))
                 continue;
-            const QString text = platform::GetPrivateProfileString(section, keys[k], QString(), path);
+            const QString text = file.GetString(section, keys[k], QString());
             tagModeFields fields;
             if (text.size() > 7 && ScanModeFields(text, &fields) == 5)
                 regions.vecModes.push_back(MakeSignalMode(k, fields));

@@ -40,7 +40,7 @@ void CMainFrame::LoadControllerConfig(int N)
     LoadSceneStore(N);
     LoadScreenCtrlParams(N);
     DeviceExSetDevPath(N);
-    theApp.LoadInputTables(N);
+    // The input tables came with the output channels and names above; nothing since changes them.
     theApp.LoadWindowNames(N);
     CAudioVideoSyncMap::GetInstance()->Load(N, theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\ChannelMatrixMap.xml"));
     CMixMatrixStore::GetInstance().LoadLogPhyMap(m_strControllerDir + QStringLiteral("Config\\MixMatrixMap.map"));

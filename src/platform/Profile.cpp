@@ -298,6 +298,16 @@ int ProfileReader::GetInt(const QString& section, const QString& key, int defaul
     return ProfileTextToInt(GetString(section, key, QString()), defaultValue);
 }
 
+QStringList ProfileReader::SectionNames() const
+{
+    return m_file->SectionNames();
+}
+
+QStringList ProfileReader::KeyNames(const QString& section) const
+{
+    return m_file->KeyNames(section);
+}
+
 void WalkPrivateProfile(const QString& path, const std::function<bool(const QString& section)>& section,
                         const std::function<void(const QString& key, const QString& value)>& key)
 {

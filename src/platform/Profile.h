@@ -57,6 +57,9 @@ public:
     QString GetString(const QString& section, const QString& key, const QString& defaultValue,
                       int bufferChars = 0) const;
     int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    // As GetPrivateProfileSectionNames and GetPrivateProfileKeyNames.
+    QStringList SectionNames() const;
+    QStringList KeyNames(const QString& section) const;
 
 private:
     std::shared_ptr<const CProfileFile> m_file;

@@ -481,8 +481,15 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
     if (!g_bDecoderUseI2C)
         ReadIPCards();
     if (g_nProcessorType == 2 || g_nProcessorType == 4) {
+        // The groups are read one after the other and taken in together, in the same order: a
+        // hand-over to the user-interface thread for each group cost more than its reads.
+        std::vector<tagGroupState> groups;
         for (int group = 0; group < 4 && !m_stopWorkers.stop_requested(); ++group)
-            ReadGroupState(group);
+            groups.push_back(ReadGroupFromDevice(group));
+        RunOnUi([&] {
+            for (const tagGroupState& state : groups)
+                TakeGroupState(state);
+        });
     } else if (g_nProcessorType == 5) {
         ReadMixMatrixGroup(start.nController, true);
     }
