@@ -18,6 +18,7 @@
 
 #include "ui_Input64Image.h"
 
+#include <QLabel>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPreviewLink)
@@ -91,6 +92,33 @@ void CInput64Image::SetChannelList(const std::map<int, tagPreviewChannel>& chann
         return;
     mapChannels = channels;
     nChannelCount = static_cast<int>(mapChannels.size());
+    if (m_pNoPictures)
+        m_pNoPictures->hide();
+}
+
+void CInput64Image::SetNoPictures()
+{
+    mapChannels.clear();
+    nChannelCount = 0;
+    if (!m_pNoPictures) {
+        m_pNoPictures = new QLabel(this);
+        m_pNoPictures->setAlignment(Qt::AlignCenter);
+        m_pNoPictures->setWordWrap(true);
+        // Under the strip's buttons, and never in the way of their clicks.
+        m_pNoPictures->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_pNoPictures->lower();
+    }
+    const int language = GetLanguageIndex();
+    m_pNoPictures->setText(language == 0   ? QString::fromUtf8("此预览卡没有输入画面")
+                           : language == 1 ? QString::fromUtf8("此預覽卡沒有輸入畫面")
+                                           : QStringLiteral("This preview card shows no inputs"));
+    m_pNoPictures->setGeometry(rect());
+    m_pNoPictures->show();
+}
+
+QString CInput64Image::NoPicturesText() const
+{
+    return m_pNoPictures && !m_pNoPictures->isHidden() ? m_pNoPictures->text() : QString();
 }
 
 bool CInput64Image::HasChannel(int channel) const
@@ -104,6 +132,8 @@ bool CInput64Image::HasChannel(int channel) const
 void CInput64Image::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_pNoPictures)
+        m_pNoPictures->setGeometry(rect());
     RecalcLayout();
 }
 

@@ -29,6 +29,7 @@
 
 class CImageDisplayEx;
 class CInput64Image;
+class QLabel;
 namespace Ui {
 class CInput64Image;
 }
@@ -92,6 +93,11 @@ public:
     // A non-empty list replaces the strip's; an empty one changes nothing. The caller lays out.
     void SetChannelList(const std::map<int, tagPreviewChannel>& channels);
     const std::map<int, tagPreviewChannel>& GetChannelList() const { return mapChannels; }
+    // The card encodes no input: the strip empties its list and says so where the thumbnails
+    // would be, in the current language, until a list comes. The caller lays out.
+    void SetNoPictures();
+    // The text the strip shows in place of thumbnails; empty while it has a list.
+    QString NoPicturesText() const;
     void RecalcLayout();
     const tagStripLayout& Layout() const { return m_layout; }
 
@@ -198,6 +204,7 @@ private:
     tagStripLayout m_layout;
     IPreviewStripHost* m_pHost = nullptr;
     bool m_bCreated = false;
+    QPointer<QLabel> m_pNoPictures;
     bool m_bPlaying = false;
     QTimer m_blankTimer;
     std::atomic<int> m_nDecodeWidth{0};

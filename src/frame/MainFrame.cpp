@@ -14,6 +14,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitMessageMap();
     InitConnectMessages();
     ConstructFrame();
+    m_noticeHandlerBefore = SetOperatorNoticeHandler([this](const QString& text) { ShowOperatorNotice(text); });
     // The frame keeps its minimum itself: the layout's, raised to the frame's own.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ApplyMinimumSize();
@@ -21,6 +22,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    SetOperatorNoticeHandler(std::move(m_noticeHandlerBefore));
     EndFrame();
 }
 

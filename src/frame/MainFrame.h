@@ -4,6 +4,7 @@
 
 #include "app/ConfigFileRecords.h"
 #include "app/DeviceRecords.h"
+#include "app/OperatorNotice.h"
 #include "app/PanelConfig.h"
 #include "app/SettingRecords.h"
 #include "app/Threads.h"
@@ -57,6 +58,7 @@ class CScenesBar;
 class CRibbonBar;
 class CRibbonCategory;
 class CRibbonProgressBar;
+class CRibbonStatusPane;
 class QLocalServer;
 class QTimer;
 struct tagKorvathsOutputs;
@@ -288,8 +290,17 @@ public:
     void SetScenesBar(CScenesBar* scenes);
     CScenesBar* GetScenesBar() const;
 
+    // A device action the operator asked for that failed, told in the status bar's notice pane
+    // (made with the status bar); the notice stays until the next one.
+    void ShowOperatorNotice(const QString& text);
+    QString GetOperatorNotice() const { return m_strOperatorNotice; }
+
     CQuorlinMainToolsBar m_wndRibbonBar;
     CMyRibbonStatusBar m_wndStatusBar;
+    QPointer<CRibbonStatusPane> m_pNoticePane;
+    QString m_strOperatorNotice;
+    // Where notices went before this frame took them; given back when the frame ends.
+    OperatorNoticeHandler m_noticeHandlerBefore;
     // Not created for a processor of type 5 (it then has no parent widget).
     CMyBCGPCaptionBar m_wndSceneCaptionBar;
 
@@ -705,6 +716,9 @@ public:
     // The workspace pane went docked or floating: m_bWorkspaceDocked follows, and the wall view
     // lays the current panel out again for the client area's new size.
     void OnWorkspaceDockChanged(bool bDocked);
+    // The docked pane shown or closed (its own close button included) changes the wall's client
+    // area: the wall is laid out again once the frame has given the view its new size.
+    void OnWorkspaceVisibilityChanged(bool bVisible);
     // The frame never becomes smaller than this, nor smaller than its bars and panes need.
     static constexpr QSize kMinimumSize{300, 200};
     void ApplyMinimumSize();

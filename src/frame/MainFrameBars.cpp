@@ -3,12 +3,15 @@
 #include "frame/MainFrame.h"
 
 #include "scenes/ScenesBar.h"
+#include "ui/RibbonStatusPane.h"
 
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr uint kNoticePaneId = 59393;
 
 // The window's status bar place takes a QStatusBar only: this one is no more than a frame
 // around the program's own bar, which fills it.
@@ -105,7 +108,20 @@ bool CMainFrame::CreateStatusBar()
         return true;
     setStatusBar(new CStatusBarHost(this, &m_wndStatusBar));
     m_wndStatusBar.SetCommandRouter(&m_cmdRouter);
+    auto* notice = new CRibbonStatusPane(kNoticePaneId, m_strOperatorNotice);
+    m_pNoticePane = notice;
+    m_wndStatusBar.AddElement(notice, QStringLiteral("Notice"), true);
     return true;
+}
+
+void CMainFrame::ShowOperatorNotice(const QString& text)
+{
+    m_strOperatorNotice = text;
+    if (m_pNoticePane) {
+        m_pNoticePane->SetText(text);
+        m_wndStatusBar.RecalcLayout();
+        m_wndStatusBar.update();
+    }
 }
 
 bool CMainFrame::CreateSceneCaptionBar()

@@ -316,6 +316,8 @@ bool CMainFrame::CreateWorkspaceBar()
     m_bWorkspaceDocked = m_wndWorkspace.IsDocked();
     connect(&m_wndWorkspace, &CDockingPane::dockStateChanged, this, &CMainFrame::OnWorkspaceDockChanged,
             Qt::UniqueConnection);
+    connect(&m_wndWorkspace, &QDockWidget::visibilityChanged, this, &CMainFrame::OnWorkspaceVisibilityChanged,
+            Qt::UniqueConnection);
     return true;
 }
 

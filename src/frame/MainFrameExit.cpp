@@ -74,6 +74,25 @@ int CMainFrame::ConfirmExitAndSave()
     return 1;
 }
 
+void CMainFrame::OnWorkspaceVisibilityChanged(bool bVisible)
+{
+    if (bVisible || !m_bWorkspaceDocked)
+        return;
+    // Floating or docking hides the pane only for a moment (and lays the wall out itself); the
+    // preview command lays it out too. A pane still closed once the frame has moved on was
+    // closed on its own: the wall takes the space back now.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_wndWorkspace.isHidden() || !m_bWorkspaceDocked)
+                return;
+            if (QLayout* frameLayout = layout())
+                frameLayout->activate();
+            OnSize();
+        },
+        Qt::QueuedConnection);
+}
+
 void CMainFrame::OnWorkspaceDockChanged(bool bDocked)
 {
     if (m_bWorkspaceDocked == static_cast<int>(bDocked))

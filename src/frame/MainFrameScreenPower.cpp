@@ -5,7 +5,9 @@
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
+#include "app/Language.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
@@ -39,8 +41,14 @@ int GroupProtocol(int group)
     return CScreenCtrlSettings::GetInstance()->GetGroupProtocol(group);
 }
 
+void NotifyScreensFailed(int nGroup, int bOn)
+{
+    NotifyOperator(bOn ? DeviceFailure::ScreensOn : DeviceFailure::ScreensOff, GetLanguageIndex(),
+                   {QString::number(nGroup + 1)});
+}
+
 // The group's screens on or off through the platform or the display wall; the view follows only
-// when they took it, a refusal is reported (platform) and logged.
+// when they took it, a refusal is reported (platform) and logged, and the operator is told.
 void SwitchGroupScreens(CMainFrame& frame, int nGroup, int bOn)
 {
     if (theApp.g_PlatformLogin.nEnable == 1) {
@@ -48,10 +56,12 @@ void SwitchGroupScreens(CMainFrame& frame, int nGroup, int bOn)
             ClientSDK::client_screens_power(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, 0, bOn == 1);
         if (result != ClientSDK::CLIENT_SUCCESS) {
             WriteLog(GetLogDir(), 0, "屏组%d%s失败, 平台代码=%d", nGroup + 1, bOn ? "开屏" : "关屏", result);
+            NotifyScreensFailed(nGroup, bOn);
             theApp.CheckClientSdkResult(result);
             return;
         }
     } else if (!frame.PowerAllScreens(nGroup, GroupProtocol(nGroup), bOn)) {
+        NotifyScreensFailed(nGroup, bOn);
         return;
     }
     if (CExampleView* view = frame.GetWallView())
@@ -115,8 +125,10 @@ void CMainFrame::SelectScreenInput(int nInput)
 {
     const int g = CurrentGroup();
     const int protocol = GroupProtocol(g);
-    if (!SCREENWALL_SelectInput(g + 1, protocol, nInput))
+    if (!SCREENWALL_SelectInput(g + 1, protocol, nInput)) {
         WriteLog(GetLogDir(), 0, "屏组%d切换到INPUT-%d失败, 协议%d", g + 1, nInput, protocol);
+        NotifyOperator(DeviceFailure::ScreenInput, GetLanguageIndex(), {QString::number(g + 1), QString::number(nInput)});
+    }
 }
 
 void CMainFrame::OnMultiScrControl()

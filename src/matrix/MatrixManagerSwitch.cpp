@@ -7,6 +7,7 @@
 
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/Prompt.h"
 
 #include <algorithm>
@@ -28,6 +29,12 @@ int ProcessorInputOfKey(int key)
 bool IsMatrixProcessor(int type)
 {
     return type == kSdiMatrix || type == kMixMatrix;
+}
+
+void NotifyMatrixRefused(int matrixId, int input, int output)
+{
+    NotifyOperator(DeviceFailure::MatrixSwitch, GetLanguageIndex(),
+                   {QString::number(matrixId), QString::number(input), QString::number(output)});
 }
 
 }  // namespace
@@ -108,6 +115,7 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
         // that would claim otherwise.
         if (!driver.ProcessorConnect(m) || !driver.ProcessorSwitch(m, physical, output)) {
             WriteLog(GetLogDir(), 0, "矩阵处理器切换失败 MatrixId =%d [%d ==> %d]", matrixId, physical, output);
+            NotifyMatrixRefused(matrixId, input, output);
             return 0;
         }
     } else if (flags.bUsePlugin) {
@@ -116,7 +124,12 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
                      output);
         else
             WriteLog(GetLogDir(), 0, "矩阵通道切换 LibDivice:  MatrixId =%d [%d ==> %d]", matrixId, physical, output);
-        driver.PluginSwitch(m.nProtocol, matrixId, physical, output);
+        // A switch the matrix refused leaves no route that would claim otherwise.
+        if (!driver.PluginSwitch(m.nProtocol, matrixId, physical, output)) {
+            WriteLog(GetLogDir(), 0, "矩阵通道切换失败 MatrixId =%d [%d ==> %d]", matrixId, physical, output);
+            NotifyMatrixRefused(matrixId, input, output);
+            return 0;
+        }
     } else {
         WriteLog(GetLogDir(), 0, "矩阵通道切换 AsciiSwitchChannel ASCII 码 :  MatrixId =%d [%d ==> %d]", matrixId,
                  physical, output);

@@ -3,6 +3,7 @@
 // at 127.0.0.42 alternates inputs 0..3 as quadrants with input 4 whole).
 #include "app/FixedText.h"
 #include "app/Globals.h"
+#include "app/Language.h"
 #include "app/PreviewCardTable.h"
 #include "cameras/ImageDisplayEx.h"
 #include "cameras/Input64Image.h"
@@ -142,6 +143,36 @@ TEST(preview_strip_layout, ListsEmptyOrLongerThanTheThumbnails)
         strip.OnNextPage();
     EXPECT_EQ(strip.nCurPage, 3);
     EXPECT_FALSE(strip.Thumb(60)->isHidden());
+}
+
+// A card that encodes no input shows no blank thumbnails: the strip says so in the operator's
+// language, until a list comes.
+TEST(preview_strip_layout, ACardWithoutInputsSaysSoInsteadOfBlankThumbnails)
+{
+    const QString savedLanguage = g_strLanguageFile;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Chinese.ini", "此预览卡没有输入画面"},
+        {"ChineseT.ini", "此預覽卡沒有輸入畫面"},
+        {"English.ini", "This preview card shows no inputs"},
+    };
+    for (const auto& [file, text] : cases) {
+        g_strLanguageFile = QString::fromLatin1(file);
+        StripWindow w(1000, 150, 2);
+        CInput64Image& strip = w.strip;
+        w.parent.show();
+        strip.SetNoPictures();
+        strip.RecalcLayout();
+        EXPECT_EQ(strip.NoPicturesText(), QString::fromUtf8(text)) << file;
+        EXPECT_TRUE(strip.GetChannelList().empty());
+        for (int i = 0; i < CInput64Image::kThumbCount; ++i)
+            EXPECT_TRUE(strip.Thumb(i)->isHidden()) << file << " thumbnail " << i;
+
+        strip.SetChannelList({{1, {11, 1}}, {2, {12, 1}}});
+        strip.RecalcLayout();
+        EXPECT_TRUE(strip.NoPicturesText().isEmpty()) << file;
+        EXPECT_FALSE(strip.Thumb(1)->isHidden()) << file;
+    }
+    g_strLanguageFile = savedLanguage;
 }
 
 TEST(preview_strip_layout, ARowsChangeIsWrittenToTheProgramFoldersSettings)

@@ -301,6 +301,17 @@ protected:
     }
 
     CWorkspaceBar& Pane() { return m_frame->m_wndWorkspace; }
+    // The frame shown with the view as its wall and the pane docked under it; the view's count
+    // starts from there.
+    void ShowPaneUnder(CountingView& view)
+    {
+        m_frame->SetActiveView(&view);
+        m_frame->show();
+        m_frame->InitialUpdateFrame();
+        Pane().ShowControlBar(true);
+        QCoreApplication::processEvents();
+        view.repaints = 0;
+    }
 };
 
 }  // namespace
@@ -360,12 +371,7 @@ TEST_F(workspace, DockingOrFloatingThePaneSetsTheFlagAndRefreshesThePanelOnce)
 {
     EXPECT_EQ(m_frame->m_bWorkspaceDocked, 1) << "placed at its side";
     CountingView view;
-    m_frame->SetActiveView(&view);
-    m_frame->show();
-    m_frame->InitialUpdateFrame();
-    Pane().ShowControlBar(true);
-    QCoreApplication::processEvents();
-    view.repaints = 0;
+    ShowPaneUnder(view);
 
     ASSERT_TRUE(Pane().FloatPane(QRect(100, 100, 500, 160)));
     QCoreApplication::processEvents();
@@ -381,6 +387,22 @@ TEST_F(workspace, DockingOrFloatingThePaneSetsTheFlagAndRefreshesThePanelOnce)
     Pane().DockToFrameWindow(Qt::BottomDockWidgetArea);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.repaints, 2);
+}
+
+// The pane closed by its own close button: the wall is laid out again at once, as a resize of
+// the whole window would lay it out, and not again while it stays closed.
+TEST_F(workspace, ClosingTheDockedPaneLaysTheWallOutAgain)
+{
+    CountingView view;
+    ShowPaneUnder(view);
+
+    ASSERT_TRUE(Pane().close());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Pane().isHidden());
+    EXPECT_EQ(view.repaints, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.repaints, 1);
+    m_frame->SetActiveView(nullptr);
 }
 
 TEST_F(workspace, TheFrameDoesNotShrinkBelow300By200)

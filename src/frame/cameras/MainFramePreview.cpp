@@ -14,7 +14,10 @@ void CMainFrame::HandPreviewChannelsToStrips()
         for (const auto& [position, channel] : *lists[second])
             channels[position] = tagPreviewChannel{channel, 1};
         CInput64Image* strip = m_wndWorkspace.GetPage(second);
-        strip->SetChannelList(channels);
+        if (channels.empty())
+            strip->SetNoPictures();
+        else
+            strip->SetChannelList(channels);
         strip->RecalcLayout();
     }
 }

@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/MixOutput.h"
+#include "app/OperatorNotice.h"
 #include "app/Prompt.h"
 #include "cameras/MingSoftPlatform.h"
 #include "cameras/WindowRegistry.h"
@@ -28,6 +29,12 @@ constexpr int kCameraDecoderKind = 14;
 constexpr int kDecoderCardType = 14;
 constexpr int kCells = static_cast<int>(std::size(tagWallWindow{}.nCellCamera));
 constexpr uint kUnmappedCameraText = 1211;  // "该摄像机没有 映射到 解码卡"
+
+// The camera as the operator's notices name it: its name, else its number.
+QString LocalCameraNoticeName(const tagCameraInfo& camera)
+{
+    return camera.strName.empty() ? QString::number(camera.nCameraId) : QString::fromStdWString(camera.strName);
+}
 constexpr uint kNoCardAddressText = 1004;   // "没有读取有效的解码卡IP，稍后重连"
 
 bool IsDecoderKind(int kind)
@@ -186,8 +193,11 @@ int CExampleView::DropLocalCamera(int kind, const tagCameraInfo& camera, int use
         if (mix || !FindCameraCellOfRect(input, w.rcSourceCut[0], w.rcSourceCut[1], w.rcSourceCut[2],
                                          w.rcSourceCut[3], &picture))
             picture = useSelection ? 0 : GridPictureAt(w.rcWindow, n, m_ptDrop);
-        if (!ValidPicture(picture) || !commands.SetDecoderSlotCamera(input, kind, picture, camera))
+        if (!ValidPicture(picture) || !commands.SetDecoderSlotCamera(input, kind, picture, camera)) {
+            NotifyOperator(DeviceFailure::CameraNotTaken, commands.LanguageIndex(),
+                           {QString::number(input), LocalCameraNoticeName(camera)});
             return 0;
+        }
         // A card of several pictures decodes the smaller sub-stream when the camera has one.
         const std::wstring& url = !mix && n != 1 && camera.strSubUrl.size() >= 2 ? camera.strSubUrl : camera.strUrl;
         platform.SetChannelUrlText(input, picture, QString::fromStdWString(url));
@@ -285,8 +295,13 @@ int CExampleView::OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen)
             }
         }
     }
-    if (card <= 0 || !platform.GetCamera(0, cameraId, camera))
+    if (!platform.GetCamera(0, cameraId, camera))
         return 0;
+    if (card <= 0) {
+        WriteLog(GetLogDir(), 0, "摄像机 %d 无法开窗: 没有 IP 解码卡", cameraId);
+        NotifyOperator(DeviceFailure::CameraNoDecoder, commands.LanguageIndex(), {LocalCameraNoticeName(camera)});
+        return 0;
+    }
     int row = 0, col = 0, screen = 0;
     if (!HitTestScreen(pt.x, pt.y, row, col, screen) || !CanOperateAt(pt.x, pt.y))
         return 0;
