@@ -57,8 +57,13 @@ TEST_F(sourceTreeDrag, AnInputDroppedOnAnEmptyScreenOpensThere)
 TEST_F(sourceTreeDrag, AReleaseAnywhereButTheWallOpensNothing)
 {
     // Room beside the program's window where no window is.
-    m_frame->setGeometry(0, 0, kScreenWidth - 200, kScreenHeight);
-    QTest::qWait(50);
+    const QRect narrower(0, 0, kScreenWidth - 200, kScreenHeight);
+    m_frame->setGeometry(narrower);
+    // Once the X server has the window there, the program has its word of it to read; reading
+    // the pointer's next receipt it has read that too, and laid its window out anew.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pointer.WindowOnScreen(m_frame->winId()) == narrower; }, kWaitMs))
+        << "the window did not move";
+    m_pointer.Sync();
     const QPoint bare(kScreenWidth - 100, kScreenHeight / 2);
     const std::vector<int> cards = SimCards();
     const std::size_t windows = Wall().m_wall.windows[0].size();

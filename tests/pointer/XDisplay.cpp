@@ -1,15 +1,21 @@
 #include "XDisplay.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <csignal>
@@ -26,11 +32,68 @@ namespace {
 
 PrivateDisplay* s_current = nullptr;
 constexpr int kStartWaitMs = 15000;
-// How long the program's event loop runs after each event of the hand: long enough for it to
-// read the event and repaint, as it would between an operator's movements.
+// How long the program's event loop runs on after it has handled an event of the hand, as it
+// would between an operator's movements.
 constexpr int kSettleMs = 12;
+// How long a loaded machine may keep the program from reading the hand's events before the test
+// gives up on it.
+constexpr int kReceiptWaitMs = 30000;
 
 }  // namespace
+
+// The program's side of the hand's receipts: a window of its own that never shows, to which the
+// hand sends a numbered message after its events. The X server gives a client its events in the
+// order it made them, and the program reads them in that order, so once the program has read a
+// message it has read and handled every event the hand made before it.
+class Pointer::Receipts : public QAbstractNativeEventFilter {
+public:
+    explicit Receipts(::_XDisplay* display)
+        : m_display(display), m_atom(XInternAtom(display, "_TESSALY_TEST_POINTER_RECEIPT", False))
+    {
+        m_window.create();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Receipts() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    Receipts(const Receipts&) = delete;
+    Receipts& operator=(const Receipts&) = delete;
+
+    // Sends the next message; its number.
+    quint32 Send()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = m_window.winId();
+        event.xclient.message_type = m_atom;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(++m_sent);
+        XSendEvent(m_display, m_window.winId(), False, NoEventMask, &event);
+        XSync(m_display, False);
+        return m_sent;
+    }
+    // The highest number the program has read.
+    quint32 Seen() const { return m_seen; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* receipt = static_cast<const xcb_client_message_event_t*>(message);
+        if (receipt->type != m_atom || receipt->window != m_window.winId())
+            return false;
+        m_seen = std::max(m_seen, receipt->data.data32[0]);
+        return true;
+    }
+
+private:
+    ::_XDisplay* m_display;
+    xcb_atom_t m_atom;
+    QWindow m_window;
+    quint32 m_sent = 0;
+    quint32 m_seen = 0;
+};
 
 PrivateDisplay* PrivateDisplay::Current()
 {
@@ -110,6 +173,7 @@ PrivateDisplay::~PrivateDisplay()
 
 Pointer::~Pointer()
 {
+    m_receipts.reset();
     if (!m_display)
         return;
     for (unsigned long window : m_windows)
@@ -129,6 +193,11 @@ bool Pointer::Open(const QString& display, QString* problem)
         *problem = QStringLiteral("the display has no XTest");
         return false;
     }
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        *problem = QStringLiteral("the program is not on the X display");
+        return false;
+    }
+    m_receipts = std::make_unique<Receipts>(m_display);
     return true;
 }
 
@@ -141,9 +210,29 @@ QPoint Pointer::Position() const
     return {x, y};
 }
 
-void Pointer::Settle() const
+void Pointer::Sync()
 {
-    XSync(m_display, False);
+    const quint32 receipt = m_receipts->Send();
+    if (!QTest::qWaitFor([&] { return m_receipts->Seen() >= receipt; }, kReceiptWaitMs))
+        ADD_FAILURE() << "the program never read the pointer's events";
+    // What handling them queued (window system events, posted calls) runs too.
+    QCoreApplication::processEvents();
+}
+
+QRect Pointer::WindowOnScreen(unsigned long window) const
+{
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(m_display, window, &root, &x, &y, &width, &height, &border, &depth)
+        || !XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+void Pointer::Settle()
+{
+    Sync();
     QTest::qWait(kSettleMs);
 }
 

@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <vector>
 
 struct _XDisplay;
@@ -45,8 +46,9 @@ private:
     QString m_problem;
 };
 
-// The XTest hand. Every call waits until the X server has taken the event, then lets the
-// program's event loop run a moment, so the program sees the pointer as an operator's.
+// The XTest hand. Every call waits until the program has handled the event (however long a busy
+// machine makes it wait), then lets its event loop run a moment more, so the program sees the
+// pointer as an operator's.
 class Pointer {
 public:
     Pointer() = default;
@@ -75,10 +77,19 @@ public:
     // That window takes the keyboard focus, as a window manager gives it on a click.
     void FocusForeignWindow(unsigned long window);
 
+    // Waits until the program has handled every event the hand made so far, and every event the
+    // X server had made for the program before.
+    void Sync();
+    // Where the X server has that window now, on the screen.
+    QRect WindowOnScreen(unsigned long window) const;
+
 private:
-    void Settle() const;
+    class Receipts;
+
+    void Settle();
 
     ::_XDisplay* m_display = nullptr;
+    std::unique_ptr<Receipts> m_receipts;
     QElapsedTimer m_lastPress;
     std::vector<unsigned long> m_windows;
 };
