@@ -2,6 +2,7 @@
 // in the language they read, naming the device, while the daily log keeps its own line: a screen
 // group whose link is silent, a matrix switch the simulated matrix refuses, a camera dropped on
 // the wall when there is no decoder card to show it.
+#include "support/QuickDeviceEx.h"
 #include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 #include "matrix/SimMatrixRecord.h"
@@ -39,12 +40,7 @@ protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        deviceex::Timeouts t;
-        t.nConnectMs = 500;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        deviceex::SetTimeouts(t);
-        DeviceExSetDevPath(1);
+        testsupport::UseQuickDeviceEx();
         g_nPanel = 0;
         g_nPowerOffUsed = 0;
     }

@@ -1,6 +1,7 @@
 // The frame's screen power commands against the simulator's display wall and processor: every
 // screen of the current group on or off with the group's protocol and grid, the power-off lock
 // in its two countdowns, the input of the screens and the HDMI output.
+#include "support/QuickDeviceEx.h"
 #include "frame/wall/FrameWallView.h"
 #include "link/ConnectFixture.h"
 
@@ -25,12 +26,7 @@ protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        deviceex::Timeouts t;
-        t.nConnectMs = 500;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        deviceex::SetTimeouts(t);
-        DeviceExSetDevPath(1);
+        testsupport::UseQuickDeviceEx();
         SetMainWindow(m_frame.get());
         m_view = std::make_unique<CFrameWallView>();
         m_frame->SetActiveView(m_view.get());

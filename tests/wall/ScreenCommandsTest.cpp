@@ -1,6 +1,7 @@
 // The screen menu's commands on a display-panel wall: inputs, power, display memories,
 // adjustment dialogs and the matrix pass-through, against the simulator's display wall and
 // upper platform, with the operator's rights over the selection's bounding box.
+#include "support/QuickDeviceEx.h"
 #include "WallFixture.h"
 
 #include "app/ControlId.h"
@@ -57,12 +58,7 @@ protected:
     {
         ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
         platform::DropProfileCache();
-        deviceex::Timeouts t;
-        t.nConnectMs = 500;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        deviceex::SetTimeouts(t);
-        DeviceExSetDevPath(1);
+        testsupport::UseQuickDeviceEx();
         ASSERT_TRUE(m_sim.Start(SimScenario(QStringLiteral("screen-commands.json"))));
         tagScreenDeviceConfig link;
         link.nLinkKind = 2;

@@ -2,6 +2,7 @@
 // The device plug-in library bound to controller 1 of a program folder of the test's own, with
 // short time limits; the binding and the limits are put back afterwards.
 
+#include "support/QuickDeviceEx.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "devices/deviceex/DeviceExBackend.h"
 #include "support/TestSupport.h"
@@ -15,12 +16,7 @@ class DeviceExTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        deviceex::Timeouts t;
-        t.nConnectMs = 500;
-        t.nSendMs = 500;
-        t.nReceiveMs = 500;
-        deviceex::SetTimeouts(t);
-        DeviceExSetDevPath(1);
+        testsupport::UseQuickDeviceEx();
     }
     void TearDown() override
     {
