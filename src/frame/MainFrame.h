@@ -328,7 +328,7 @@ public:
     // The direct connect of every processor type but the mixed matrix, started on its worker.
     void SyncAfterConnect();
     // The mixed matrix's connect: its first half on the worker, the second (FinishMixMatrixConnect)
-    // once timer 2032 sees the output query done.
+    // once the output query has ended (its worker says so; timer 2032 shows its progress).
     void ConnectMixMatrix();
     void FinishMixMatrixConnect(int nController);
     // Reads the processor's hardware type into g_nProcessorType, g_nModeScreenCount and
@@ -1088,15 +1088,27 @@ private:
     // the link up (and with bOnline online), the caption, the tables emptied, the type taken in.
     // False when the frame is stopping.
     bool TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetect);
-    void ReadIPCards();
+    // The card steps of a connect over the input records *pSources, as the user-interface thread
+    // held them at the hand-over before: each step's own hand-over takes its reads in and, in the
+    // same turn, the records for the next step (a hand-over costs the sequence more than most of
+    // its reads).
+    void ReadQuadCardRegions(std::vector<tagSourceRecord>* pSources);
+    void ReadIPCards(std::vector<tagSourceRecord>* pSources);
+    void ReadIPCardAddresses(const std::vector<tagSourceRecord>& sources);
+    void ReadAllIPCardPictureRegions(const std::vector<tagSourceRecord>& sources);
+    // The output slot card table read from the device (calling thread); false, logged, when the
+    // processor gave no list.
+    bool ReadOutputCardTable(std::map<int, tagOUTPUTSOURCE>* pCards);
     // The wall view on the group, its scene list, and the watcher when it is switched on.
     void ShowConnectedWall(int nGroup, int nNetMode);
     // Device reads of the sequence: true with the values when the read succeeded.
     bool ReadDeviceVersion(unsigned* pVersion, unsigned* pDate);
     bool ReadInputSlotCards(std::vector<tagSourceRecord>* pRecords);
-    // The input slot cards into the source records, then the controller's signal modes; false
-    // when the frame is stopping.
-    bool StoreInputsAndModes(int nController);
+    // The input slot cards into the source records, then the controller's signal modes, in one
+    // hand-over with the output card table when one is given (*pOutputCards is taken); *pSources
+    // gets the records as they then are. False when the frame is stopping.
+    bool StoreInputsAndModes(int nController, std::map<int, tagOUTPUTSOURCE>* pOutputCards,
+                             std::vector<tagSourceRecord>* pSources);
     void OnMixMatrixTimer();
     // Stops the output query's worker and waits for it (its calls end within the library's time
     // limits).

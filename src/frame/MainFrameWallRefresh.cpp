@@ -40,12 +40,20 @@ void CMainFrame::ReadOutputCards()
         });
         return;
     }
+    std::map<int, tagOUTPUTSOURCE> cards;
+    if (ReadOutputCardTable(&cards))
+        RunOnUi([&] { m_mapOutputCards = std::move(cards); });
+}
+
+bool CMainFrame::ReadOutputCardTable(std::map<int, tagOUTPUTSOURCE>* pCards)
+{
     tagOUTPUTSOURCE_LIST* list = nullptr;
     if (!HT_QueryAllOutputSlotCardList(g_lDeviceHandle, &list) || !list) {
         WriteLog(GetLogDir(), 0, "输出卡: 处理器未给出输出卡列表");
-        return;
+        return false;
     }
-    std::map<int, tagOUTPUTSOURCE> cards;
+    std::map<int, tagOUTPUTSOURCE>& cards = *pCards;
+    cards.clear();
     for (int n = 0; n < list->nCount; ++n) {
         tagOUTPUTSOURCE card = list->pItems[n];
         card.szName[sizeof(card.szName) - 1] = '\0';
@@ -57,7 +65,7 @@ void CMainFrame::ReadOutputCards()
         cards[card.nSlotId] = card;
     }
     HT_DestroyOutputSlotCardList(&list);
-    RunOnUi([&] { m_mapOutputCards = std::move(cards); });
+    return true;
 }
 
 int CMainFrame::GetOutputCardType(int slot) const

@@ -1,7 +1,8 @@
 #pragma once
 // The mixed matrix's output query after a connect. Its worker only calls the device and gathers
 // what it read in a run of its own; the frame takes the run in on the user-interface thread once
-// timer 2032 sees the done flag, and drops it unread when the connect is given up.
+// the done flag is set (the worker tells the frame then; timer 2032 shows the progress meanwhile),
+// and drops it unread when the connect is given up.
 
 #include "app/MixMatrixStore.h"
 #include "app/Threads.h"

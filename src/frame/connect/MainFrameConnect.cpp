@@ -195,6 +195,8 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
         EndConnectSequence();
         break;
     case ConnectWorkerEnd::ContinuesOnTimer:
+        // The output query may have ended while this half still ran.
+        OnMixMatrixTimer();
         break;
     }
 }
@@ -383,15 +385,19 @@ bool CMainFrame::ReadInputSlotCards(std::vector<tagSourceRecord>* pRecords)
     return true;
 }
 
-bool CMainFrame::StoreInputsAndModes(int nController)
+bool CMainFrame::StoreInputsAndModes(int nController, std::map<int, tagOUTPUTSOURCE>* pOutputCards,
+                                     std::vector<tagSourceRecord>* pSources)
 {
     // A failed read keeps the records (emptied earlier in the sequence).
     std::vector<tagSourceRecord> records;
     const bool bRead = ReadInputSlotCards(&records);
     return RunOnUi([&] {
+        if (pOutputCards)
+            m_mapOutputCards = std::move(*pOutputCards);
         if (bRead)
             m_vecSources[0] = std::move(records);
         LoadSignalModes(nController);
+        *pSources = m_vecSources[0];
     });
 }
 
@@ -444,14 +450,6 @@ void CMainFrame::ShowConnectedWall(int nGroup, int nNetMode)
     g_bStopConnectThread = 0;
 }
 
-void CMainFrame::ReadIPCards()
-{
-    ReadIPCardAddresses();
-    RefreshIPCardUrls();
-    MapIPCardUrlsToCameras();
-    ReadAllIPCardPictureRegions();
-}
-
 CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStart& start)
 {
     if (!OpenLink())
@@ -474,29 +472,39 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
         return ConnectWorkerEnd::Done;
     }
 
-    ReadOutputCards();
-    if (!StoreInputsAndModes(start.nController))
+    // The link came up online above: the output cards are read without asking, and taken in
+    // with the inputs.
+    std::map<int, tagOUTPUTSOURCE> outputCards;
+    const bool bOutputCards = ReadOutputCardTable(&outputCards);
+    std::vector<tagSourceRecord> sources;
+    if (!StoreInputsAndModes(start.nController, bOutputCards ? &outputCards : nullptr, &sources))
         return ConnectWorkerEnd::Done;
-    ReadQuadCardRegions();
+    ReadQuadCardRegions(&sources);
     if (!g_bDecoderUseI2C)
-        ReadIPCards();
+        ReadIPCards(&sources);
+    // The groups are read one after the other and taken in together, in the same order, with the
+    // sequence's last step: a hand-over to the user-interface thread costs more than a group's
+    // reads.
+    std::vector<tagGroupState> groups;
     if (g_nProcessorType == 2 || g_nProcessorType == 4) {
-        // The groups are read one after the other and taken in together, in the same order: a
-        // hand-over to the user-interface thread for each group cost more than its reads.
-        std::vector<tagGroupState> groups;
         for (int group = 0; group < 4 && !m_stopWorkers.stop_requested(); ++group)
             groups.push_back(ReadGroupFromDevice(group));
-        RunOnUi([&] {
-            for (const tagGroupState& state : groups)
-                TakeGroupState(state);
-        });
     } else if (g_nProcessorType == 5) {
         ReadMixMatrixGroup(start.nController, true);
     }
-    if (m_bFontOverlay)
+    const auto takeGroups = [&] {
+        for (const tagGroupState& state : groups)
+            TakeGroupState(state);
+        groups.clear();
+    };
+    if (m_bFontOverlay) {
+        // The overlay history follows the groups as they were taken in.
+        RunOnUi(takeGroups);
         ReadFontOverlayHistory();
+    }
 
     RunOnUi([&] {
+        takeGroups();
         RelinkWindowsToCardChannels();
         ScrollWallToGroup(-1);
         RebuildWallWindows();
@@ -523,10 +531,11 @@ CMainFrame::ConnectWorkerEnd CMainFrame::ConnectMixMatrixSteps(const ConnectStar
     if (!OpenLink())
         return ConnectWorkerEnd::Failed;
     // Online only once the output query has ended.
-    if (!TakeLinkUp(start, false, true) || !StoreInputsAndModes(start.nController))
+    std::vector<tagSourceRecord> sources;
+    if (!TakeLinkUp(start, false, true) || !StoreInputsAndModes(start.nController, nullptr, &sources))
         return ConnectWorkerEnd::Done;
-    ReadQuadCardRegions();
-    ReadIPCards();
+    ReadQuadCardRegions(&sources);
+    ReadIPCards(&sources);
     if (!RunOnUi([&] { StartKorvaths500Query(start.nController); }))
         return ConnectWorkerEnd::Done;
     return ConnectWorkerEnd::ContinuesOnTimer;

@@ -21,10 +21,14 @@ constexpr int kQuadCardType = 9;
 void CMainFrame::ReadQuadCardRegions()
 {
     std::vector<tagSourceRecord> sources;
-    if (!RunOnUi([&] { sources = m_vecSources[0]; }))
-        return;
+    if (RunOnUi([&] { sources = m_vecSources[0]; }))
+        ReadQuadCardRegions(&sources);
+}
+
+void CMainFrame::ReadQuadCardRegions(std::vector<tagSourceRecord>* pSources)
+{
     std::vector<std::tuple<int, int, int>> sizes;
-    for (const tagSourceRecord& source : sources) {
+    for (const tagSourceRecord& source : *pSources) {
         int w = 0, h = 0;
         if (source.nCardType == kQuadCardType && CIPDecoderCards::ReadPictureSize(source.nSlotId, &w, &h))
             sizes.emplace_back(source.nSlotId, w, h);
@@ -32,6 +36,7 @@ void CMainFrame::ReadQuadCardRegions()
     RunOnUi([&] {
         for (const auto& [card, w, h] : sizes)
             SetQuadrantRects(card, h, w);
+        *pSources = m_vecSources[0];
     });
 }
 
@@ -39,8 +44,12 @@ void CMainFrame::ReadQuadCardRegions()
 void CMainFrame::ReadIPCardAddresses()
 {
     std::vector<tagSourceRecord> sources;
-    if (!RunOnUi([&] { sources = m_vecSources[0]; }))
-        return;
+    if (RunOnUi([&] { sources = m_vecSources[0]; }))
+        ReadIPCardAddresses(sources);
+}
+
+void CMainFrame::ReadIPCardAddresses(const std::vector<tagSourceRecord>& sources)
+{
     const int count = static_cast<int>(std::count_if(sources.begin(), sources.end(), [](const tagSourceRecord& s) {
         return s.nCardType == CIPDecoderCards::kDecoderCardType;
     }));
@@ -78,12 +87,33 @@ void CMainFrame::MapIPCardUrlsToCameras()
     RunOnUi([&] { CIPDecoderCards::MapUrlsToCameras(*CLocalPlatform::GetInstance(), m_vecSources[0]); });
 }
 
+// The connect's card steps after the quad cards: addresses, stream URLs, the cameras they show,
+// picture regions.
+void CMainFrame::ReadIPCards(std::vector<tagSourceRecord>* pSources)
+{
+    ReadIPCardAddresses(*pSources);
+    CLocalPlatform* platform = CLocalPlatform::GetInstance();
+    const auto answers = CIPCardRound::Run(CIPDecoderCards::MakeUrlJobs(*pSources, *platform));
+    if (!RunOnUi([&] {
+            CIPDecoderCards::TakeUrlAnswers(answers, m_vecSources[0], *platform);
+            CCameraTreeIndex::GetInstance()->ClearChannelMap(theApp.GetClientDeviceIndex());
+            CIPDecoderCards::MapUrlsToCameras(*platform, m_vecSources[0]);
+            *pSources = m_vecSources[0];
+        }))
+        return;
+    ReadAllIPCardPictureRegions(*pSources);
+}
+
 // The picture regions of every decoder card, the region map emptied first.
 void CMainFrame::ReadAllIPCardPictureRegions()
 {
     std::vector<tagSourceRecord> sources;
-    if (!RunOnUi([&] { sources = m_vecSources[0]; }))
-        return;
+    if (RunOnUi([&] { sources = m_vecSources[0]; }))
+        ReadAllIPCardPictureRegions(sources);
+}
+
+void CMainFrame::ReadAllIPCardPictureRegions(const std::vector<tagSourceRecord>& sources)
+{
     std::vector<std::pair<int, std::vector<tagPictureRegion>>> cards;
     for (const tagSourceRecord& source : sources) {
         std::vector<tagPictureRegion> regions;

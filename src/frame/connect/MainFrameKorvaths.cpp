@@ -57,8 +57,13 @@ void CMainFrame::StartKorvaths500Query(int nController)
         g_bKorvathsQueryDone = 1;
         return;
     }
-    g_hKorvathsQueryThread = CWorkerThread::Start(
-        "korvaths-query", [run](std::stop_token stop) { Korvaths500QueryThreadProc(stop, run); });
+    g_hKorvathsQueryThread = CWorkerThread::Start("korvaths-query", [this, run](std::stop_token stop) {
+        Korvaths500QueryThreadProc(stop, run);
+        // The connect goes on as soon as the query has ended, not at the timer's next beat; the
+        // timer stays for the progress bar.
+        if (!stop.stop_requested() && !m_stopWorkers.stop_requested())
+            QMetaObject::invokeMethod(this, [this] { OnMixMatrixTimer(); }, Qt::QueuedConnection);
+    });
 }
 
 void CMainFrame::StopKorvaths500Query()
