@@ -48,14 +48,18 @@ static void BM_GetSourceName(benchmark::State& state)
 }
 BENCHMARK(BM_GetSourceName)->Unit(benchmark::kMicrosecond);
 
-// The whole load: parse, rebuild every default, apply the file.
+// The whole load: parse, rebuild every default, apply the file. Two copies of the file are
+// loaded in turn: the same file unchanged since its last load would not be parsed again.
 static void BM_LoadSourceNames(benchmark::State& state)
 {
     testsupport::TempFolder folder;
-    folder.Write("SpM_Name.xml", FourNamedControllers());
+    folder.Write("a/SpM_Name.xml", FourNamedControllers());
+    folder.Write("b/SpM_Name.xml", FourNamedControllers());
+    const QString paths[2] = {folder.File("a/SpM_Name.xml"), folder.File("b/SpM_Name.xml")};
     CSignalSourceStore store;
+    int n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.LoadSourceNames(folder.File("SpM_Name.xml")));
+        benchmark::DoNotOptimize(store.LoadSourceNames(paths[n++ % 2]));
 }
 BENCHMARK(BM_LoadSourceNames)->Unit(benchmark::kMillisecond);
 
