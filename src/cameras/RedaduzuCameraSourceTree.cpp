@@ -169,22 +169,27 @@ void CRedaduzuCameraSourceTree::DropSelected(const QPoint& global)
     if (static_cast<qint32>(data) > 0 && context.DropCameraOnAudioDialog(static_cast<int>(data)))
         return;
     ICameraWall* wall = context.Wall();
-    // A release over the tree's own rows drops nothing.
-    if (!wall || HitTestRow(viewport()->mapFromGlobal(global)) == 1)
+    if (!wall)
         return;
-    if (context.UpperPlatform()) {
-        tagCameraNodeInfo camera;
-        const int number = CameraIdOf(item);
-        if (!ResolveNumber(number, &camera))
-            return;
+    // The camera as it stands now: a new login or a new group list may have taken it away.
+    tagCameraNodeInfo platformCamera;
+    tagOutsideCameraGroup group;
+    tagOutsideCamera groupCamera;
+    const int number = CameraIdOf(item);
+    if (context.UpperPlatform() ? !ResolveNumber(number, &platformCamera)
+                                : !FindGroupCamera(item, &group, &groupCamera))
+        return;
+    // The wall's polling list, when shown, takes it wherever the release was; an outside group's
+    // camera only while a window of the wall is selected.
+    if (wall->AddCameraToPollingList(static_cast<int>(data), item->text(0), !context.UpperPlatform()))
+        return;
+    // A release over the tree's own rows drops nothing.
+    if (HitTestRow(viewport()->mapFromGlobal(global)) == 1)
+        return;
+    if (context.UpperPlatform())
         wall->DropUpperCameraAt(number, global);
-    } else {
-        tagOutsideCameraGroup group;
-        tagOutsideCamera camera;
-        if (!FindGroupCamera(item, &group, &camera))
-            return;
-        wall->DropGroupCameraAt(group, camera, global);
-    }
+    else
+        wall->DropGroupCameraAt(group, groupCamera, global);
     context.RepaintWallView();
 }
 
