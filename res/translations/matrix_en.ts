@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>设备序号:</source>
-        <translation>Device number:</translation>
+        <translation>Device No.:</translation>
     </message>
     <message>
         <source>关联矩阵:</source>
@@ -98,15 +98,15 @@
     </message>
     <message>
         <source>网络(UDP):</source>
-        <translation>Network (UDP):</translation>
+        <translation>UDP:</translation>
     </message>
     <message>
         <source>本地端口:</source>
-        <translation>Local port:</translation>
+        <translation>Local:</translation>
     </message>
     <message>
         <source>远程端口:</source>
-        <translation>Remote port:</translation>
+        <translation>Remote:</translation>
     </message>
     <message>
         <source>串口</source>
@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>串口ID:</source>
-        <translation>Serial port ID:</translation>
+        <translation>Port:</translation>
     </message>
     <message>
         <source>串口波特率:</source>
@@ -126,7 +126,7 @@
     </message>
     <message>
         <source>转码使能</source>
-        <translation>Transcoding on</translation>
+        <translation>Enable</translation>
     </message>
     <message>
         <source>矩阵IP:</source>
@@ -138,7 +138,7 @@
     </message>
     <message>
         <source>本地键盘逻辑地址:</source>
-        <translation>Local keyboard address:</translation>
+        <translation>Keyboard address:</translation>
     </message>
     <message>
         <source>确定</source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>场景名称</source>
-        <translation>Layout name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>保存</source>
@@ -214,23 +214,23 @@
     </message>
     <message>
         <source>矩阵名称</source>
-        <translation>Matrix name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>矩阵类型:</source>
-        <translation>Matrix type:</translation>
+        <translation>Type:</translation>
     </message>
     <message>
         <source>矩阵已连接</source>
-        <translation>Matrix connected</translation>
+        <translation>Linked</translation>
     </message>
     <message>
         <source>HEX 协议</source>
-        <translation>HEX protocol</translation>
+        <translation>HEX</translation>
     </message>
     <message>
         <source>处理器串口环出</source>
-        <translation>Processor serial loop-out</translation>
+        <translation>Serial loop-out</translation>
     </message>
     <message>
         <source>地址:</source>
@@ -254,11 +254,11 @@
     </message>
     <message>
         <source>串口:</source>
-        <translation>Serial port:</translation>
+        <translation>COM:</translation>
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>数据位</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>停止位</source>
-        <translation>Stop bits</translation>
+        <translation>Stop bit</translation>
     </message>
     <message>
         <source>IP:</source>
@@ -282,11 +282,11 @@
     </message>
     <message>
         <source>本地端口:</source>
-        <translation>Local port:</translation>
+        <translation>Local:</translation>
     </message>
     <message>
         <source>远程端口:</source>
-        <translation>Remote port:</translation>
+        <translation>Remote:</translation>
     </message>
     <message>
         <source>输入:</source>
@@ -388,7 +388,7 @@
     </message>
     <message>
         <source>矩阵的输出通道ID:</source>
-        <translation>Matrix output channel ID:</translation>
+        <translation>Matrix output ID:</translation>
     </message>
     <message>
         <source>应用</source>
@@ -415,7 +415,7 @@
     </message>
     <message>
         <source>物理通道ID</source>
-        <translation>Physical channel ID</translation>
+        <translation>Physical ID</translation>
     </message>
     <message>
         <source>名称</source>
@@ -527,23 +527,23 @@
     </message>
     <message>
         <source>常规/高清输出卡</source>
-        <translation>Standard/HD output card</translation>
+        <translation>HD card</translation>
     </message>
     <message>
         <source>4K/超高清输出卡</source>
-        <translation>4K/UHD output card</translation>
+        <translation>4K card</translation>
     </message>
     <message>
         <source>同步模式</source>
-        <translation>Synchronous</translation>
+        <translation>Sync</translation>
     </message>
     <message>
         <source>非同步模式</source>
-        <translation>Non-synchronous</translation>
+        <translation>Async</translation>
     </message>
     <message>
         <source>同步延时模式</source>
-        <translation>Synchronous with delay</translation>
+        <translation>Delayed</translation>
     </message>
     <message>
         <source>应用</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>关联矩阵</source>
-        <translation>Linked matrix</translation>
+        <translation>Matrix</translation>
     </message>
     <message>
         <source>输出端口</source>
@@ -52,11 +52,11 @@
     </message>
     <message>
         <source>输入卡</source>
-        <translation>Input cards</translation>
+        <translation>Inputs</translation>
     </message>
     <message>
         <source>输出卡</source>
-        <translation>Output cards</translation>
+        <translation>Outputs</translation>
     </message>
     <message>
         <source>&lt;&lt;</source>
@@ -79,11 +79,11 @@
     </message>
     <message>
         <source>亮度:</source>
-        <translation>Brightness:</translation>
+        <translation>Bright:</translation>
     </message>
     <message>
         <source>频率:</source>
-        <translation>Frequency:</translation>
+        <translation>Freq.:</translation>
     </message>
     <message>
         <source>相位:</source>
@@ -99,11 +99,11 @@
     </message>
     <message>
         <source>采样宽度:</source>
-        <translation>Sample width:</translation>
+        <translation>Width:</translation>
     </message>
     <message>
         <source>采样高度:</source>
-        <translation>Sample height:</translation>
+        <translation>Height:</translation>
     </message>
     <message>
         <source>重置</source>
@@ -268,11 +268,11 @@
     </message>
     <message>
         <source>更改地址</source>
-        <translation>Change Address</translation>
+        <translation>Set Address</translation>
     </message>
     <message>
         <source>解码卡模式:</source>
-        <translation>Decoder mode:</translation>
+        <translation>Mode:</translation>
     </message>
     <message>
         <source>更改</source>
@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>输出通道ID</source>
-        <translation>Output channel ID</translation>
+        <translation>Output ID</translation>
     </message>
     <message>
         <source>输出模式</source>
@@ -470,11 +470,11 @@
     </message>
     <message>
         <source>窗口名称字体高度:</source>
-        <translation>Window name font height:</translation>
+        <translation>Window font height:</translation>
     </message>
     <message>
         <source>屏幕名称字体高度:</source>
-        <translation>Screen name font height:</translation>
+        <translation>Screen font height:</translation>
     </message>
     <message>
         <source>选择</source>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>窗口背景使用相同背景色</source>
-        <translation>Windows use the same background colour</translation>
+        <translation>Same background for windows</translation>
     </message>
     <message>
         <source>字体缩放</source>
