@@ -261,9 +261,20 @@ void MatrixInEnglish::SwitchPage()
     ASSERT_TRUE(page.Create(&host));
     page.resize(400, 800);
     EXPECT_PRED_FORMAT1(NoCjkText, Shown(host));
-    // The page stays open when the language changes: the language command relabels it.
-    page.ApplyLanguage(GetLanguageIndex());
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(host));
+
+    // The page stays open while the operator switches to Chinese and back: the language command
+    // relabels it each time.
+    QWidget openedHost;
+    openedHost.resize(400, 800);
+    std::unique_ptr<CMatrixSwitch> opened;
+    {
+        testsupport::ScopedInterfaceLanguage chinese(0);
+        opened = std::make_unique<CMatrixSwitch>(nullptr, &m_manager, &audio);
+        ASSERT_TRUE(opened->Create(&openedHost));
+        EXPECT_FALSE(Shown(openedHost).isEmpty()) << "the page starts in Chinese";
+    }
+    opened->ApplyLanguage(GetLanguageIndex());
+    EXPECT_PRED_FORMAT1(NoCjkText, Shown(openedHost));
 }
 
 void MatrixInEnglish::Menus()
