@@ -553,6 +553,11 @@
         <source>退出</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>同步模式</source>
+        <comment>box title</comment>
+        <translation>Sync mode</translation>
+    </message>
 </context>
 <context>
     <name>CSelControlPanel</name>
