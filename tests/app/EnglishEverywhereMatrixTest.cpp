@@ -34,6 +34,7 @@
 #include "matrix/sdi/InputPanel.h"
 #include "matrix/sdi/OutputPanel.h"
 #include "matrix/sdi/SDIMatrixFormView.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
@@ -60,23 +61,8 @@ namespace englishmatrix {
 // page lists the layout with its number).
 const QStringList kMatrixData = {QStringLiteral("大厅矩阵"), QStringLiteral("早班"), QStringLiteral("[1] 早班")};
 
-// What the operator would read in Chinese, one text a line.
-::testing::AssertionResult NoCjkText(const char* expression, const QStringList& texts)
-{
-    if (texts.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << expression << " shows Chinese:\n  "
-                                         << texts.join(QStringLiteral("\n  ")).toStdString();
-}
-
-tagSourceRecord Source(int slot, int type)
-{
-    tagSourceRecord source;
-    source.nSlotId = slot;
-    source.nCardType = type;
-    source.nValid = 1;
-    return source;
-}
+using englishcheck::InputRecord;
+using englishcheck::NoCjkText;
 
 // English for the length of each test, a scratch program folder, and a matrix manager whose
 // matrix 1 (a DVI matrix named "大厅矩阵", 8 inputs, 16 outputs) is in use with its layout 1
@@ -113,12 +99,7 @@ public:
     }
 
     // The window shown as the operator sees it: its texts in English but for the listed data.
-    static QStringList Shown(QWidget& window)
-    {
-        window.show();
-        QApplication::processEvents();
-        return testsupport::CjkTexts(&window, kMatrixData);
-    }
+    static QStringList Shown(QWidget& window) { return englishcheck::ShownCjkTexts(window, kMatrixData); }
     void ExpectEnglishPrompts()
     {
         for (const QString& prompt : m_prompts.Texts())
@@ -236,7 +217,7 @@ void MatrixInEnglish::AudioDialogs()
     context.pMatrices = &m_manager;
     context.nProcessorType = 4;
     context.nController = 1;
-    context.vecSources = {Source(1, 1), Source(2, 9), Source(3, 13)};
+    context.vecSources = {InputRecord(1, 1), InputRecord(2, 9), InputRecord(3, 13)};
     context.cardOutputCount = [](int card) { return card == 3 ? 2 : 0; };
     context.runOutputDialog = [](CChannelMatrixOutputSynMap2&) { return 0; };
     {

@@ -24,6 +24,7 @@
 #include "sources/VGAtoYpbpr.h"
 #include "sources/VgaChannelSetting.h"
 #include "sources/WindowConfig.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
@@ -47,23 +48,8 @@ namespace englishsources {
 // Names the operator gave: inputs, groups and cut modes keep them in every language.
 const QStringList kSourcesData = {QStringLiteral("北厅摄像机"), QStringLiteral("会议室"), QStringLiteral("左上")};
 
-// What the operator would read in Chinese, one text a line.
-::testing::AssertionResult NoCjkText(const char* expression, const QStringList& texts)
-{
-    if (texts.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << expression << " shows Chinese:\n  "
-                                         << texts.join(QStringLiteral("\n  ")).toStdString();
-}
-
-tagSourceRecord Source(int channel, int type)
-{
-    tagSourceRecord r;
-    r.nSlotId = channel;
-    r.nCardType = type;
-    r.nValid = 1;
-    return r;
-}
+using englishcheck::InputRecord;
+using englishcheck::NoCjkText;
 
 // The trees' plain context, reading the interface texts from the program's string tables as
 // the program's own context does.
@@ -107,7 +93,8 @@ public:
         m_store.Load(m_folder.File("Group_SIGNAL.txt"));
         m_context.pGroupStore = &m_store;
         m_context.nLanguage = GetLanguageIndex();
-        m_context.sources[0] = {Source(1, 2), Source(2, 1), Source(3, 13), Source(4, 9), Source(5, 11)};
+        m_context.sources[0] = {InputRecord(1, 2), InputRecord(2, 1), InputRecord(3, 13), InputRecord(4, 9),
+                                InputRecord(5, 11)};
         m_context.sourceNames = {{1, QStringLiteral("北厅摄像机")}, {2, QStringLiteral("Desk PC")},
                                  {3, QStringLiteral("Audio")}, {4, QStringLiteral("Quad")}, {5, QStringLiteral("Decoder")}};
         tagSignalMode mode;
@@ -147,12 +134,7 @@ public:
         return nodes;
     }
     // The window shown as the operator sees it: its texts in English but for the listed data.
-    static QStringList Shown(QWidget& window)
-    {
-        window.show();
-        QApplication::processEvents();
-        return testsupport::CjkTexts(&window, kSourcesData);
-    }
+    static QStringList Shown(QWidget& window) { return englishcheck::ShownCjkTexts(window, kSourcesData); }
 
     void Dialogs();
     void Trees();
@@ -181,7 +163,7 @@ void SourcesInEnglish::Dialogs()
         {"control panel",
          [] {
              auto panel = std::make_unique<CContrlPanel>();
-             panel->SetCards({Source(1, 2), Source(2, 1)}, {{1, tagOUTPUTSOURCE{1, "DVI", 2}}}, 0);
+             panel->SetCards({InputRecord(1, 2), InputRecord(2, 1)}, {{1, tagOUTPUTSOURCE{1, "DVI", 2}}}, 0);
              return panel;
          }},
         {"input card",
