@@ -95,8 +95,11 @@ public:
         m_context.nLanguage = GetLanguageIndex();
         m_context.sources[0] = {InputRecord(1, 2), InputRecord(2, 1), InputRecord(3, 13), InputRecord(4, 9),
                                 InputRecord(5, 11)};
-        m_context.sourceNames = {{1, QStringLiteral("北厅摄像机")}, {2, QStringLiteral("Desk PC")},
-                                 {3, QStringLiteral("Audio")}, {4, QStringLiteral("Quad")}, {5, QStringLiteral("Decoder")}};
+        m_context.sourceNames = {{1, QStringLiteral("北厅摄像机")},
+                                 {2, QStringLiteral("Desk PC")},
+                                 {3, QStringLiteral("Audio")},
+                                 {4, QStringLiteral("Quad")},
+                                 {5, QStringLiteral("Decoder")}};
         tagSignalMode mode;
         mode.id = 5;
         SetFixedText(mode.name, QStringLiteral("左上"));
