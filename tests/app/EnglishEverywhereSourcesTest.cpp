@@ -189,6 +189,14 @@ void SourcesInEnglish::Dialogs()
              dialog->SetCard(5, 11);
              return dialog;
          }},
+        {"network card, address part",
+         [] {
+             auto dialog = std::make_unique<CIPNetworkCardProp>(nullptr, std::make_unique<CIPCardPropContext>());
+             dialog->SetCard(5, 11);
+             dialog->show();
+             dialog->OnAdvanced();
+             return dialog;
+         }},
         {"channel map",
          [this] {
              m_mixContext = std::make_unique<EnglishMixMapContext>(m_context);
