@@ -34,7 +34,9 @@
 #include "wall/commands/SourceModes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
@@ -140,6 +142,7 @@ public:
     static QStringList Shown(QWidget& window) { return englishcheck::ShownCjkTexts(window, kSourcesData); }
 
     void Dialogs();
+    void Prompts();
     void Trees();
     void Menus();
 
@@ -230,6 +233,32 @@ void SourcesInEnglish::Dialogs()
         EXPECT_FALSE(testsupport::HasCjk(prompt)) << prompt.toStdString();
 }
 
+void SourcesInEnglish::Prompts()
+{
+    // The cascade dialog refuses a second input on a matrix output already bound, naming both.
+    CContrlMatrixMapSetDlg dialog(m_manager, &m_context);
+    dialog.show();
+    const std::pair<int, int> cases[] = {{0, 0}, {2, 0}, {0, 3}, {2, 3}};
+    const QString texts[] = {
+        QStringLiteral("[Desk PC] and [北厅摄像机] are bound to the same matrix output port"),
+        QStringLiteral("[Desk PC - mode 2] and [北厅摄像机] are bound to the same matrix output port"),
+        QStringLiteral("[Desk PC] and [北厅摄像机 - mode 3] are bound to the same matrix output port"),
+        QStringLiteral("[Desk PC - mode 2] and [北厅摄像机 - mode 3] are bound to the same matrix output port"),
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto [ownSub, otherSub] = cases[i];
+        m_manager.ClearWiring();
+        m_manager.SetWiring(1, otherSub, 1, 7);
+        m_prompts.Forget();
+        dialog.EnableBindingControls(1);
+        dialog.SelectControllerInput(2, ownSub, 0, 0);
+        dialog.MatrixCombo()->setCurrentIndex(dialog.MatrixCombo()->findData(1));
+        dialog.SetChosenOutput(7);
+        static_cast<QPushButton*>(dialog.GetDlgItem(1733))->click();
+        EXPECT_EQ(m_prompts.Texts(), QStringList{texts[i]});
+    }
+}
+
 void SourcesInEnglish::Trees()
 {
     QWidget host;
@@ -305,6 +334,13 @@ TEST(englishEverywhere, SourcesDialogs)
     SourcesInEnglish scene;
     ASSERT_NO_FATAL_FAILURE(scene.SetUp());
     scene.Dialogs();
+}
+
+TEST(englishEverywhere, SourcesPrompts)
+{
+    SourcesInEnglish scene;
+    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
+    scene.Prompts();
 }
 
 TEST(englishEverywhere, SourcesTrees)
