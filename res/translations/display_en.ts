@@ -97,11 +97,11 @@
     </message>
     <message>
         <source>显示单元编号</source>
-        <translation>Show Unit Numbers</translation>
+        <translation>Show Numbers</translation>
     </message>
     <message>
         <source>隐藏单元编号</source>
-        <translation>Hide Unit Numbers</translation>
+        <translation>Hide Numbers</translation>
     </message>
     <message>
         <source>拼接单元打开</source>
@@ -149,15 +149,15 @@
     </message>
     <message>
         <source>右边演示</source>
-        <translation>Right Demo</translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>中间演示</source>
-        <translation>Middle Demo</translation>
+        <translation>Middle</translation>
     </message>
     <message>
         <source>上边演示</source>
-        <translation>Top Demo</translation>
+        <translation>Top</translation>
     </message>
     <message>
         <source>运动补偿强度</source>
@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>中</source>
-        <translation>Medium</translation>
+        <translation>Mid</translation>
     </message>
     <message>
         <source>强</source>
@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>使能</source>
-        <translation>Enable</translation>
+        <translation>On</translation>
     </message>
     <message>
         <source>IP:</source>
@@ -385,15 +385,15 @@
     </message>
     <message>
         <source>高级</source>
-        <translation>Advanced</translation>
+        <translation>Setup</translation>
     </message>
     <message>
         <source>处理器串口环出</source>
-        <translation>Processor Loop-out</translation>
+        <translation>Loop-out</translation>
     </message>
     <message>
         <source>显示屏幕名称</source>
-        <translation>Show Screen Names</translation>
+        <translation>Show Names</translation>
     </message>
     <message>
         <source>屏组2</source>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>透雾强度</source>
-        <translation>Defog Level</translation>
+        <translation>Level</translation>
     </message>
     <message>
         <source>更改透雾强度</source>
@@ -507,7 +507,7 @@
     </message>
     <message>
         <source>VGA 自动调整</source>
-        <translation>VGA Auto Adjust</translation>
+        <translation>VGA Auto</translation>
     </message>
     <message>
         <source>拼接</source>
@@ -601,19 +601,19 @@
     </message>
     <message>
         <source>先行后列顺序</source>
-        <translation>Rows first, in order</translation>
+        <translation>Row order</translation>
     </message>
     <message>
         <source>先列后行顺序</source>
-        <translation>Columns first, in order</translation>
+        <translation>Column order</translation>
     </message>
     <message>
         <source>先行后列矩阵</source>
-        <translation>Rows first, matrix</translation>
+        <translation>Row matrix</translation>
     </message>
     <message>
         <source>先列后行矩阵</source>
-        <translation>Columns first, matrix</translation>
+        <translation>Column matrix</translation>
     </message>
     <message>
         <source>通讯间隔(ms):</source>

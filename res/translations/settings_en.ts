@@ -140,11 +140,11 @@
     </message>
     <message>
         <source>高分输出</source>
-        <translation>High Resolution</translation>
+        <translation>High Res</translation>
     </message>
     <message>
         <source>高级计时</source>
-        <translation>Advanced Timing</translation>
+        <translation>Adv. Timing</translation>
     </message>
     <message>
         <source>拼接屏幕墙</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>物理屏幕</source>
-        <translation>Physical screens</translation>
+        <translation>Screens</translation>
     </message>
     <message>
         <source>X</source>
@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>最大窗口数</source>
-        <translation>Max windows</translation>
+        <translation>Max. wins</translation>
     </message>
     <message>
         <source>独立监视器</source>
@@ -188,15 +188,15 @@
     </message>
     <message>
         <source>宽度</source>
-        <translation>Width</translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>高度</source>
-        <translation>Height</translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>逻辑屏幕</source>
-        <translation>Logical screens</translation>
+        <translation>Logical</translation>
     </message>
 </context>
 <context>
@@ -423,7 +423,7 @@
     </message>
     <message>
         <source>输出通道:</source>
-        <translation>Output channel:</translation>
+        <translation>Output:</translation>
     </message>
     <message>
         <source>名称:</source>
@@ -458,7 +458,7 @@
     </message>
     <message>
         <source>高分辨率</source>
-        <translation>High Resolution</translation>
+        <translation>High Res</translation>
     </message>
     <message>
         <source>刷新频率:</source>
@@ -674,7 +674,7 @@
     </message>
     <message>
         <source>当前分辨率：</source>
-        <translation>Current resolution:</translation>
+        <translation>Resolution:</translation>
     </message>
     <message>
         <source>子窗口数</source>
@@ -686,7 +686,7 @@
     </message>
     <message>
         <source>开始的输出通道</source>
-        <translation>First output channel</translation>
+        <translation>First output</translation>
     </message>
     <message>
         <source>执行</source>
@@ -694,7 +694,7 @@
     </message>
     <message>
         <source>关闭处理器所有窗口</source>
-        <translation>Close All Processor Windows</translation>
+        <translation>Close All Windows</translation>
     </message>
     <message>
         <source>退出</source>
