@@ -26,6 +26,7 @@
 #include "settings/VersionDlg.h"
 #include "support/InterfaceLanguage.h"
 #include "support/VisibleText.h"
+#include "settings/PageFixture.h"
 #include "settings/SpliceScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -129,60 +130,49 @@ std::unique_ptr<QWidget> AsWindow(std::unique_ptr<Dialog> dialog)
     return std::unique_ptr<QWidget>(std::move(dialog));
 }
 
-// The settings rooms' state for one test, the timing tables of the splice-screen dialogs' own
-// tests with four spliced walls, two of them enabled; everything comes back at the end.
-class EnglishSettingsScope : public settingstest::SpliceScreenFixture {
+// The settings rooms' state for one test: the fixture timing tables and four spliced walls of
+// 3 x 2 screens, two of them enabled; everything comes back at the end.
+class EnglishSettingsScope : public settingstest::PageFixture {
 public:
     EnglishSettingsScope() { SetUp(); }
     ~EnglishSettingsScope() override { TearDown(); }
     void TestBody() override {}
-    using SpliceScreenFixture::m_context;
-    using TablesFixture::m_folder;
 
     void SetUp() override
     {
-        SpliceScreenFixture::SetUp();
+        PageFixture::SetUp();
+        // The resolution question counts down in seconds that never pass here.
+        ApplyResolution::SetTickInterval(24 * 60 * 60 * 1000);
         const tagPanelConfig spliced = SplicedRecord();
         for (int wall = 0; wall < 4; ++wall) {
-            m_splicing.records[wall] = spliced;
-            m_splicing.records[wall].bEnabled = wall < 2 ? 1 : 0;
-            m_panels[wall] = spliced;
+            splicing.records[wall] = spliced;
+            splicing.records[wall].bEnabled = wall < 2 ? 1 : 0;
+            splice.records[wall] = spliced;
+            backgrounds.records[wall] = spliced;
         }
-        m_splicing.file = m_folder.File("Controllers/Config/setting.ini");
-        m_groups.panel = spliced;
-        m_groups.dir = m_folder.Path() + "Controllers\\1\\";
-        m_windows.panel = spliced;
-        for (int wall = 0; wall < 4; ++wall)
-            m_backgrounds.records[wall] = spliced;
-        m_backgrounds.file = m_folder.File("Controllers/1/Config/Bkmap.ini");
-        m_overlay.dir = m_folder.Path() + "Controllers/1/";
+        splicing.file = splice.file = m_folder.File("Controllers/Config/setting.ini");
+        groups.panel = spliced;
+        groups.dir = m_folder.Path() + "Controllers\\1\\";
+        windows.panel = spliced;
+        backgrounds.file = m_folder.File("Controllers/1/Config/Bkmap.ini");
+        overlay.dir = m_folder.Path() + "Controllers/1/";
     }
-
-    // A spliced 1920 x 1080 wall of 3 x 2 screens at 60 Hz.
-    static tagPanelConfig SplicedRecord()
+    void TearDown() override
     {
-        tagPanelConfig r;
-        r.bEnabled = 1;
-        r.nCols = 3;
-        r.nRows = 2;
-        r.nUnitWidth = 1920;
-        r.nUnitHeight = 1080;
-        r.nResolutionId = 3;
-        r.nWallWidth = 5760;
-        r.nWallHeight = 2160;
-        r.nLogVNum = 2;
-        r.nLogHNum = 3;
-        r.nResolutionMode = 16;
-        return r;
+        ApplyResolution::SetTickInterval(0);
+        PageFixture::TearDown();
     }
 
-    EnglishSplicing m_splicing;
-    EnglishScreenGroups m_groups;
-    EnglishBackgrounds m_backgrounds;
-    EnglishOverlay m_overlay;
-    EnglishTestWindows m_windows;
-    SilentNvpDevice m_nvp;
-    tagPanelConfig m_panels[4] = {};
+    std::unique_ptr<QWidget> Page(int wall) { return AsWindow(OpenPage(wall, SplicedRecord())); }
+    QString Folder() const { return m_folder.Path(); }
+
+    EnglishSplicing splicing;
+    settingstest::TestSpliceScreenContext splice;
+    EnglishScreenGroups groups;
+    EnglishBackgrounds backgrounds;
+    EnglishOverlay overlay;
+    EnglishTestWindows windows;
+    SilentNvpDevice nvp;
 };
 
 TEST(englishEverywhere, SettingsDialogs)
@@ -191,32 +181,32 @@ TEST(englishEverywhere, SettingsDialogs)
     EnglishSettingsScope scope;
     const QString versionTexts[3] = {QStringLiteral("Tessaly"), QString(), QString()};
     const SettingsDialog dialogs[] = {
-        {"CPingJieSettings", [&scope] { return AsWindow(std::make_unique<CPingJieSettings>(scope.m_splicing)); }},
+        {"CPingJieSettings", [&scope] { return AsWindow(std::make_unique<CPingJieSettings>(scope.splicing)); }},
         // The splicing dialog shows the first wall's page; the others and the first wall's own
         // processor rules are the same form.
-        {"CControlSettingOutput wall 1", [&scope] { return AsWindow(std::make_unique<CControlSettingOutput>(0, scope.m_panels)); }},
-        {"CControlSettingOutput wall 2", [&scope] { return AsWindow(std::make_unique<CControlSettingOutput>(1, scope.m_panels)); }},
-        {"CPinjieOne", [&scope] { return AsWindow(std::make_unique<CPinjieOne>(scope.m_context)); }},
-        {"CSplitOnePinjieSetting", [&scope] { return AsWindow(std::make_unique<CSplitOnePinjieSetting>(scope.m_context)); }},
+        {"CControlSettingOutput wall 1", [&scope] { return scope.Page(0); }},
+        {"CControlSettingOutput wall 2", [&scope] { return scope.Page(1); }},
+        {"CPinjieOne", [&scope] { return AsWindow(std::make_unique<CPinjieOne>(scope.splice)); }},
+        {"CSplitOnePinjieSetting", [&scope] { return AsWindow(std::make_unique<CSplitOnePinjieSetting>(scope.splice)); }},
         {"ApplyResolution", [] { return AsWindow(std::make_unique<ApplyResolution>()); }},
         {"CPixelRateSetting", [] { return AsWindow(std::make_unique<CPixelRateSetting>()); }},
         {"CScreenModeSetting",
-         [&scope] { return AsWindow(std::make_unique<CScreenModeSetting>(scope.m_folder.Path() + "Controllers\\3\\", 2, 5)); }},
+         [&scope] { return AsWindow(std::make_unique<CScreenModeSetting>(scope.Folder() + "Controllers\\3\\", 2, 5)); }},
         {"COutputChannelResoluteDlg", [] { return AsWindow(std::make_unique<COutputChannelResoluteDlg>()); }},
         {"COutputChannelLogPhyMap", [] { return AsWindow(std::make_unique<COutputChannelLogPhyMap>()); }},
-        {"CCombGroupCtrl", [&scope] { return AsWindow(std::make_unique<CCombGroupCtrl>(scope.m_groups)); }},
-        {"CSimpleScrGroup", [&scope] { return AsWindow(std::make_unique<CSimpleScrGroup>(scope.m_groups)); }},
-        {"CCustomedTimeCtl", [&scope] { return AsWindow(std::make_unique<CCustomedTimeCtl>(scope.m_backgrounds)); }},
+        {"CCombGroupCtrl", [&scope] { return AsWindow(std::make_unique<CCombGroupCtrl>(scope.groups)); }},
+        {"CSimpleScrGroup", [&scope] { return AsWindow(std::make_unique<CSimpleScrGroup>(scope.groups)); }},
+        {"CCustomedTimeCtl", [&scope] { return AsWindow(std::make_unique<CCustomedTimeCtl>(scope.backgrounds)); }},
         {"CBKPicProcess", [] { return AsWindow(std::make_unique<CBKPicProcess>()); }},
         {"CColorTest",
-         [&scope] { return AsWindow(std::make_unique<CColorTest>(scope.m_windows, 4, 0, false, scope.m_backgrounds.file)); }},
+         [&scope] { return AsWindow(std::make_unique<CColorTest>(scope.windows, 4, 0, false, scope.backgrounds.file)); }},
         {"CProcessModule",
          [&scope] {
              return AsWindow(std::make_unique<CProcessModule>(
-                 scope.m_windows, std::shared_ptr<ITestWindowDevice>(&scope.m_windows, [](ITestWindowDevice*) {})));
+                 scope.windows, std::shared_ptr<ITestWindowDevice>(&scope.windows, [](ITestWindowDevice*) {})));
          }},
-        {"CFontOverlap", [&scope] { return AsWindow(std::make_unique<CFontOverlap>(scope.m_overlay)); }},
-        {"CNVPParaAdjust", [&scope] { return AsWindow(std::make_unique<CNVPParaAdjust>(nullptr, &scope.m_nvp)); }},
+        {"CFontOverlap", [&scope] { return AsWindow(std::make_unique<CFontOverlap>(scope.overlay)); }},
+        {"CNVPParaAdjust", [&scope] { return AsWindow(std::make_unique<CNVPParaAdjust>(nullptr, &scope.nvp)); }},
         {"CCutImageBlackEdgeDlg",
          [] {
              auto d = std::make_unique<CCutImageBlackEdgeDlg>();
