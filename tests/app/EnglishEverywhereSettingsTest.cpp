@@ -182,8 +182,8 @@ TEST(englishEverywhere, SettingsDialogs)
     const QString versionTexts[3] = {QStringLiteral("Tessaly"), QString(), QString()};
     const SettingsDialog dialogs[] = {
         {"CPingJieSettings", [&scope] { return AsWindow(std::make_unique<CPingJieSettings>(scope.splicing)); }},
-        // The splicing dialog shows the first wall's page; the others and the first wall's own
-        // processor rules are the same form.
+        // The splicing dialog shows the page of its current tab only: each wall's page on its own
+        // (the first wall's follows the processor type's rules).
         {"CControlSettingOutput wall 1", [&scope] { return scope.Page(0); }},
         {"CControlSettingOutput wall 2", [&scope] { return scope.Page(1); }},
         {"CPinjieOne", [&scope] { return AsWindow(std::make_unique<CPinjieOne>(scope.splice)); }},
