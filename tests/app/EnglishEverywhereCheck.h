@@ -31,6 +31,15 @@ inline QStringList ShownCjkTexts(QWidget& window, const QStringList& data)
     return testsupport::CjkTexts(&window, data);
 }
 
+// One check of a scene: the scene set up (a fatal failure there ends the test), then the check.
+template <class Scene>
+void RunScene(void (Scene::*check)())
+{
+    Scene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
+    (scene.*check)();
+}
+
 // A valid input record of that slot and card type.
 inline tagSourceRecord InputRecord(int slot, int type)
 {

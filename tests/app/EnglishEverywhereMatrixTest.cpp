@@ -315,46 +315,11 @@ void MatrixInEnglish::SdiViewAndMenus()
     ExpectEnglishPrompts();
 }
 
-TEST(englishEverywhere, MatrixDialogs)
-{
-    MatrixInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.Dialogs();
-}
-
-TEST(englishEverywhere, MatrixKeyboardDialog)
-{
-    MatrixInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.KeyboardDialog();
-}
-
-TEST(englishEverywhere, MatrixAudioDialogs)
-{
-    MatrixInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.AudioDialogs();
-}
-
-TEST(englishEverywhere, MatrixSwitchPage)
-{
-    MatrixInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.SwitchPage();
-}
-
-TEST(englishEverywhere, MatrixMenus)
-{
-    MatrixInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.Menus();
-}
-
-TEST(englishEverywhere, MatrixSdiViewAndMenus)
-{
-    MatrixInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.SdiViewAndMenus();
-}
+TEST(englishEverywhere, MatrixDialogs) { englishcheck::RunScene(&MatrixInEnglish::Dialogs); }
+TEST(englishEverywhere, MatrixKeyboardDialog) { englishcheck::RunScene(&MatrixInEnglish::KeyboardDialog); }
+TEST(englishEverywhere, MatrixAudioDialogs) { englishcheck::RunScene(&MatrixInEnglish::AudioDialogs); }
+TEST(englishEverywhere, MatrixSwitchPage) { englishcheck::RunScene(&MatrixInEnglish::SwitchPage); }
+TEST(englishEverywhere, MatrixMenus) { englishcheck::RunScene(&MatrixInEnglish::Menus); }
+TEST(englishEverywhere, MatrixSdiViewAndMenus) { englishcheck::RunScene(&MatrixInEnglish::SdiViewAndMenus); }
 
 }  // namespace englishmatrix

@@ -329,32 +329,9 @@ void SourcesInEnglish::Menus()
     EXPECT_GE(menus, 4) << "the root, the matrix, a group and an input at least";
 }
 
-TEST(englishEverywhere, SourcesDialogs)
-{
-    SourcesInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.Dialogs();
-}
-
-TEST(englishEverywhere, SourcesPrompts)
-{
-    SourcesInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.Prompts();
-}
-
-TEST(englishEverywhere, SourcesTrees)
-{
-    SourcesInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.Trees();
-}
-
-TEST(englishEverywhere, SourcesMenus)
-{
-    SourcesInEnglish scene;
-    ASSERT_NO_FATAL_FAILURE(scene.SetUp());
-    scene.Menus();
-}
+TEST(englishEverywhere, SourcesDialogs) { englishcheck::RunScene(&SourcesInEnglish::Dialogs); }
+TEST(englishEverywhere, SourcesPrompts) { englishcheck::RunScene(&SourcesInEnglish::Prompts); }
+TEST(englishEverywhere, SourcesTrees) { englishcheck::RunScene(&SourcesInEnglish::Trees); }
+TEST(englishEverywhere, SourcesMenus) { englishcheck::RunScene(&SourcesInEnglish::Menus); }
 
 }  // namespace englishsources
