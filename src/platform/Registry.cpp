@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "platform/LogCategories.h"
 
 namespace platform {
 namespace {
@@ -418,7 +419,7 @@ void Report(Store& s, const char* text, const QString& first, const QString& sec
     if (s.sink)
         s.sink(message, QCoreApplication::translate("Registry", text).arg(first, second));
     else
-        qWarning("registry: %s", qUtf8Printable(message));
+        qCWarning(lcPlatform, "registry: %s", qUtf8Printable(message));
 }
 
 void Load(Store& s, const QString& path)
