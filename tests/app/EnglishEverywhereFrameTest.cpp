@@ -1,9 +1,11 @@
 // In English, the main frame's bars and menus (ribbon categories, panels, buttons, their tool tips
 // and drop-down menus, the application menu, the status bar, the scene caption bar and the
-// navigation bar) show no Chinese text, except the names of the operator's controllers.
+// navigation bar, the preview workspace) show no Chinese text, except the names of the operator's controllers.
 #include "frame/RibbonFrameSupport.h"
 #include "support/InterfaceLanguage.h"
 #include "support/VisibleText.h"
+#include "ui/BaseTabWnd.h"
+#include "ui/DockingPane.h"
 #include "ui/RibbonButton.h"
 #include "ui/RibbonComboBox.h"
 #include "ui/RibbonStatusBar.h"
@@ -68,6 +70,25 @@ QStringList StatusBarCjkTexts(const CRibbonStatusBar& bar)
     return found + testsupport::CjkTexts(&bar);
 }
 
+// The captions of the docking panes and the labels of the tab windows (page buttons, tabs), which
+// the bars draw themselves.
+QStringList PaneAndTabCjkTexts(const QWidget& frame, const QStringList& data)
+{
+    QStringList found;
+    for (const CDockingPane* pane : frame.findChildren<CDockingPane*>()) {
+        if (testsupport::HasCjk(pane->windowTitle()) && !data.contains(pane->windowTitle()))
+            found << pane->metaObject()->className() + QStringLiteral(" caption: ") + pane->windowTitle();
+    }
+    for (const CBaseTabWnd* tabs : frame.findChildren<CBaseTabWnd*>()) {
+        for (int i = 0; i < tabs->GetTabsNum(); ++i) {
+            const QString label = tabs->GetTabLabel(i);
+            if (testsupport::HasCjk(label) && !data.contains(label))
+                found << tabs->metaObject()->className() + QStringLiteral(" tab: ") + label;
+        }
+    }
+    return found;
+}
+
 }  // namespace englishframe
 
 TEST(englishEverywhere, FrameBarsAndMenus)
@@ -98,11 +119,17 @@ TEST(englishEverywhere, FrameBarsAndMenus)
         const auto frame = BuildFrame();
         frame->FillApplicationMenu();
         ASSERT_TRUE(frame->CreateNavigationBar()) << layout.what;
+        ASSERT_TRUE(frame->CreateCaptionBar()) << layout.what;
+        ASSERT_TRUE(frame->CreateWorkspaceBar()) << layout.what;
+        // The preview workspace starts hidden; the operator opens it from the ribbon.
+        frame->m_wndWorkspace.show();
 
         const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
         EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
         const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);
         EXPECT_TRUE(status.isEmpty()) << layout.what << ":\n" << status.join('\n').toStdString();
+        const QStringList panes = PaneAndTabCjkTexts(*frame, data);
+        EXPECT_TRUE(panes.isEmpty()) << layout.what << ":\n" << panes.join('\n').toStdString();
         const QStringList bars = testsupport::CjkTexts(frame.get(), data);
         EXPECT_TRUE(bars.isEmpty()) << layout.what << ":\n" << bars.join('\n').toStdString();
     }
