@@ -64,6 +64,15 @@ TEST(englishEverywhere, AppDialogs)
     const QString entered = QStringLiteral("大屏幕");  // a name the operator typed
     const DialogCase cases[] = {
         {"login", &Plain<LoadOnDialog>, {}},
+        {"login, platform server fields",
+         [] {
+             theApp.g_PlatformLogin.nEnable = 1;
+             auto dialog = std::make_unique<LoadOnDialog>();
+             theApp.g_PlatformLogin = tagPlatformLogin();
+             dialog->OnBnClickedConfig();
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         },
+         {}},
         {"first administrator", &Plain<CFirstAdminDialog>, {}},
         {"prompt box", &Plain<CInfoTip>, {}},
         {"modules", &Plain<CAppModulConfig>, {}},
