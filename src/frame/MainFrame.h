@@ -179,6 +179,8 @@ public:
     // SignalMode.ini into m_mapInputCards[0]: inputs 1..144, each with modes 1..4 (the quadrants
     // of 1248x992 by default) and the valid modes of keys 5..32.
     void LoadSignalModes(int N);
+    // The table LoadSignalModes takes in, read on the calling thread (any thread).
+    static std::map<int, tagSourceRegions> ReadSignalModes(int N);
     // The projector list and the controller's alarm files. Returns 1.
     int LoadAlarmAndProjectorFiles(int N);
     // ProjectorList.ini of the current controller's folder into m_vecProjectors.

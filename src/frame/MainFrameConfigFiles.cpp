@@ -214,9 +214,13 @@ int CMainFrame::LoadOutputChannelsAndNames(int N)
 
 void CMainFrame::LoadSignalModes(int N)
 {
+    m_mapInputCards[0] = ReadSignalModes(N);
+}
+
+std::map<int, tagSourceRegions> CMainFrame::ReadSignalModes(int N)
+{
     const QString path = ControllerDir(N) + QStringLiteral("Config\\SignalMode.ini");
-    std::map<int, tagSourceRegions>& inputs = m_mapInputCards[0];
-    inputs.clear();
+    std::map<int, tagSourceRegions> inputs;
 
     QString keys[kMaxModes + 1];
     for (int k = 1; k <= kMaxModes; ++k)
@@ -274,6 +278,7 @@ void CMainFrame::LoadSignalModes(int N)
         }
         inputs[i] = std::move(regions);
     }
+    return inputs;
 }
 
 int CMainFrame::LoadAlarmAndProjectorFiles(int N)

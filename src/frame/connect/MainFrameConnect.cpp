@@ -391,12 +391,14 @@ bool CMainFrame::StoreInputsAndModes(int nController, std::map<int, tagOUTPUTSOU
     // A failed read keeps the records (emptied earlier in the sequence).
     std::vector<tagSourceRecord> records;
     const bool bRead = ReadInputSlotCards(&records);
+    // The modes file is read here, not on the user-interface thread that waits for it.
+    std::map<int, tagSourceRegions> modes = ReadSignalModes(nController);
     return RunOnUi([&] {
         if (pOutputCards)
             m_mapOutputCards = std::move(*pOutputCards);
         if (bRead)
             m_vecSources[0] = std::move(records);
-        LoadSignalModes(nController);
+        m_mapInputCards[0] = std::move(modes);
         *pSources = m_vecSources[0];
     });
 }
