@@ -1,8 +1,9 @@
 // In English, the dialogs and prompts of the application's own room (login, first administrator,
-// prompt boxes, modules, users, screen rights, names, hot keys, advanced password, about) show no
+// both prompt boxes, modules, users, screen rights, names, hot keys, advanced password, about) show no
 // Chinese text, except what the operator entered.
 #include "app/AboutSoft.h"
 #include "app/AdvPassword.h"
+#include "app/AlarmInfo.h"
 #include "app/AppModulConfig.h"
 #include "app/ChangeSignalName.h"
 #include "app/FirstAdminDialog.h"
@@ -75,6 +76,7 @@ TEST(englishEverywhere, AppDialogs)
          {}},
         {"first administrator", &Plain<CFirstAdminDialog>, {}},
         {"prompt box", &Plain<CInfoTip>, {}},
+        {"centred prompt box", &Plain<CAlarmInfo>, {}},
         {"modules", &Plain<CAppModulConfig>, {}},
         {"users", &Plain<CUserManagement>, {}},
         {"screen rights", [] { return std::unique_ptr<QWidget>(std::make_unique<CPlantformUserManagement>(TwoByTwoWalls())); },
