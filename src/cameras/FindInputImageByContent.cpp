@@ -17,14 +17,14 @@ CFindInputImageByContent::CFindInputImageByContent(std::vector<std::pair<int, QS
     : QDialog(parent), m_inputs(std::move(inputs))
 {
     SetDlgCtrlID(this, IDD);
-    setWindowTitle(QStringLiteral("查找输入通道"));
+    setWindowTitle(tr("查找输入通道"));
     m_pName = new QLineEdit(this);
     SetDlgCtrlID(m_pName, kNameId);
     m_pList = new QListWidget(this);
     SetDlgCtrlID(m_pList, kListId);
-    m_pOk = new QPushButton(QStringLiteral("确定"), this);
+    m_pOk = new QPushButton(tr("确定"), this);
     SetDlgCtrlID(m_pOk, 1);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     SetDlgCtrlID(cancel, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

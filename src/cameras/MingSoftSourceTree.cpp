@@ -7,7 +7,7 @@
 
 QString CMingSoftSourceTree::RootText()
 {
-    return QStringLiteral("摄像机列表");
+    return tr("摄像机列表");
 }
 
 int CMingSoftSourceTree::CameraImage(const tagPlatformCamera& camera)

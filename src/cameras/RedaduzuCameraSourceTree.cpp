@@ -248,16 +248,24 @@ void CRedaduzuCameraSourceTree::mousePressEvent(QMouseEvent* event)
     }
     unsigned flags = 0;
     QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);
-    const std::vector<uint> commands = ContextMenuCommands(Context().LoginUserType(), item);
-    if (commands.empty())
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(item);
+    if (!menu)
         return;
     // The command acts on the selected item, so the item the menu is for becomes it.
     setCurrentItem(item);
-    QMenu menu(this);
-    for (uint command : commands)
-        menu.addAction(CommandText(command))->setData(command);
-    if (QAction* chosen = menu.exec(QCursor::pos()))
+    if (QAction* chosen = menu->exec(QCursor::pos()))
         OnCommand(chosen->data().toUInt());
+}
+
+std::unique_ptr<QMenu> CRedaduzuCameraSourceTree::BuildContextMenu(const QTreeWidgetItem* item)
+{
+    const std::vector<uint> commands = ContextMenuCommands(Context().LoginUserType(), item);
+    if (commands.empty())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    for (uint command : commands)
+        menu->addAction(CommandText(command))->setData(command);
+    return menu;
 }
 
 void CRedaduzuCameraSourceTree::OnCommand(uint command)

@@ -178,7 +178,7 @@ TEST_F(preview_thumbnail, TheEnlargedViewTakesTheFramesAndClearsWithoutThem)
 
     SetLanguageIndex(2);
     view.show();
-    EXPECT_EQ(view.windowTitle(), QStringLiteral("[Channel ID：7]"));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("[Channel ID: 7]"));
     view.accept();
     // A closed view draws nothing.
     view.DrawFrame(0, *frame);
