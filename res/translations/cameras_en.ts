@@ -203,23 +203,23 @@
     </message>
     <message>
         <source>play</source>
-        <translation>Play</translation>
+        <translation>play</translation>
     </message>
     <message>
         <source>stop</source>
-        <translation>Stop</translation>
+        <translation>stop</translation>
     </message>
     <message>
         <source>set</source>
-        <translation>Set</translation>
+        <translation>set</translation>
     </message>
     <message>
         <source>find</source>
-        <translation>Find</translation>
+        <translation>find</translation>
     </message>
     <message>
         <source>rset</source>
-        <translation>Reset</translation>
+        <translation>rset</translation>
     </message>
 </context>
 <context>
