@@ -2,6 +2,7 @@
 
 #include "app/DialogUnits.h"
 #include "app/TessalyApp.h"
+#include "app/Translations.h"
 #include "cameras/CameraDialogText.h"
 #include "cameras/CameraPolling.h"
 #include "cameras/CameraSceneXml.h"
@@ -38,6 +39,8 @@ CCameraSceneLoopDlg::CCameraSceneLoopDlg() : QDialog(nullptr), m_ui(std::make_un
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     SetTexts();
+    // The dialog stays open while the operator may change the language.
+    RetranslateOnLanguageChange(this, [this] { SetTexts(); });
     list->header()->resizeSection(kColumnId, kCameraLoopIdColumnWidth);
     list->header()->resizeSection(kColumnName, kCameraLoopNameColumnWidth);
 

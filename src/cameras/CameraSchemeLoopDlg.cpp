@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "app/Translations.h"
 #include "cameras/CameraDialogText.h"
 #include "cameras/SchemeList.h"
 #include "devices/clientsdk/ClientSdkSchemes.h"
@@ -72,6 +73,8 @@ CCameraSchemeLoopDlg::CCameraSchemeLoopDlg() : QDialog(nullptr), m_ui(std::make_
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
     SetTexts();
+    // The dialog stays open while the operator may change the language.
+    RetranslateOnLanguageChange(this, [this] { SetTexts(); });
     SetUpTourList(TourList(), true);
     SetUpTourList(SchemeList(), false);
 

@@ -21,6 +21,9 @@ public:
     static constexpr uint kTreeId = 33303;
     static constexpr quint32 kRootData = 0x80000000u;
 
+    // The tree's root takes the new language's text when the language changes.
+    CMingSoftSourceTree();
+
     // The root's text in the interface language.
     static QString RootText();
 

@@ -241,4 +241,38 @@ TEST(englishEverywhere, CamerasMenus)
     EXPECT_EQ(Lines(testsupport::CjkMenuTexts(menu.get())), "");
 }
 
+// The windows that stay open while the operator changes the language: built in Chinese, they
+// show English after the change and Chinese again after the change back.
+TEST(englishEverywhere, CamerasOpenWindowsFollowTheLanguage)
+{
+    testsupport::ScopedInterfaceLanguage language(0);
+    QWidget host;
+    CCameraSceneLoopDlg polling;
+    CCameraSchemeLoopDlg tours;
+    CFindInputImageByContent finder({{1, QStringLiteral("DVD")}});
+    CInput64Image strip;
+    strip.Create(&host);
+    strip.SetNoPictures();
+    CLocalPlatform platform;
+    CLocalCameraTreeContext ctx{platform};
+    CMingSoftSourceTree mingsoft;
+    mingsoft.SetContext(&ctx);
+    ASSERT_EQ(mingsoft.Create(&host, CMingSoftSourceTree::kTreeId), 1);
+    mingsoft.BuildTree();
+    const QWidget* windows[] = {&polling, &tours, &finder, &strip, &mingsoft};
+    const QString chineseCaption = polling.windowTitle();
+    for (const QWidget* window : windows)
+        EXPECT_NE(Lines(testsupport::CjkTexts(window)), "") << window->metaObject()->className();
+
+    language.Switch(2);
+    for (const QWidget* window : windows)
+        EXPECT_EQ(Lines(testsupport::CjkTexts(window)), "") << window->metaObject()->className();
+    EXPECT_EQ(strip.NoPicturesText(), QStringLiteral("This preview card shows no inputs"));
+
+    language.Switch(0);
+    EXPECT_EQ(polling.windowTitle(), chineseCaption);
+    EXPECT_EQ(mingsoft.topLevelItem(0)->text(0), QStringLiteral("摄像机列表"));
+    EXPECT_EQ(finder.windowTitle(), QStringLiteral("查找输入通道"));
+}
+
 }  // namespace englishcameras
