@@ -5,6 +5,7 @@
 #include "app/DialogResult.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "cameras/CameraTreeMenu.h"
 #include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/LocalPlatformConfig.h"
@@ -477,13 +478,7 @@ void CLocalCameraPlatformTree::OnRButtonDown(const QPoint& point)
 
 std::unique_ptr<QMenu> CLocalCameraPlatformTree::BuildContextMenu(quint32 data)
 {
-    const std::vector<uint> commands = ContextMenuCommands(m_context->LoginUserType(), data);
-    if (commands.empty())
-        return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    for (uint command : commands)
-        menu->addAction(CommandText(command))->setData(command);
-    return menu;
+    return BuildCommandMenu(this, ContextMenuCommands(m_context->LoginUserType(), data), &CommandText);
 }
 
 void CLocalCameraPlatformTree::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #include "cameras/RedaduzuCameraSourceTree.h"
 
 #include "app/DialogResult.h"
+#include "cameras/CameraTreeMenu.h"
 #include "cameras/CameraWall.h"
 #include "cameras/RedaduzuCameraUrl.h"
 #include "controls/NoUpdates.h"
@@ -259,13 +260,8 @@ void CRedaduzuCameraSourceTree::mousePressEvent(QMouseEvent* event)
 
 std::unique_ptr<QMenu> CRedaduzuCameraSourceTree::BuildContextMenu(const QTreeWidgetItem* item)
 {
-    const std::vector<uint> commands = ContextMenuCommands(Context().LoginUserType(), item);
-    if (commands.empty())
-        return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    for (uint command : commands)
-        menu->addAction(CommandText(command))->setData(command);
-    return menu;
+    return BuildCommandMenu(this, ContextMenuCommands(Context().LoginUserType(), item),
+                            [this](uint command) { return CommandText(command); });
 }
 
 void CRedaduzuCameraSourceTree::OnCommand(uint command)

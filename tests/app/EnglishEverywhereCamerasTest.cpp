@@ -58,6 +58,9 @@ struct CameraRoom {
         // The frame's camera trees follow the interface language.
         ctx.nLanguage = 2;
         ctx.pPtzPad = &pad;
+        local.SetContext(&ctx);
+        bLoaded = bLoaded && local.Create(&host, CLocalCameraPlatformTree::kTreeId);
+        local.RebuildGroupTree(1);
     }
 
     static constexpr char kListFile[] = "Controllers/camera_scene/local_camera_list.xml";
@@ -67,6 +70,8 @@ struct CameraRoom {
     CLocalCameraTreeContext ctx{platform};
     CPTZDialog pad;
     QWidget host;
+    // The local platform's camera tree showing the list.
+    CLocalCameraPlatformTree local;
     bool bLoaded = false;
 };
 
@@ -190,10 +195,7 @@ TEST(englishEverywhere, CamerasTrees)
     ASSERT_TRUE(room.bLoaded);
     CLocalCameraTreeContext& ctx = room.ctx;
     QWidget& host = room.host;
-    CLocalCameraPlatformTree local;
-    local.SetContext(&ctx);
-    ASSERT_TRUE(local.Create(&host, CLocalCameraPlatformTree::kTreeId));
-    local.RebuildGroupTree(1);
+    CLocalCameraPlatformTree& local = room.local;
     EXPECT_EQ(Lines(testsupport::CjkTexts(&local, kCameraListNames)), "");
     // Without a name of its own the list's root says what it is.
     room.platform.SetRootName(QString());
@@ -217,10 +219,7 @@ TEST(englishEverywhere, CamerasMenus)
     ASSERT_TRUE(room.bLoaded);
     CLocalCameraTreeContext& ctx = room.ctx;
     QWidget& host = room.host;
-    CLocalCameraPlatformTree local;
-    local.SetContext(&ctx);
-    ASSERT_TRUE(local.Create(&host, CLocalCameraPlatformTree::kTreeId));
-    local.RebuildGroupTree(1);
+    CLocalCameraPlatformTree& local = room.local;
     const quint32 items[] = {CLocalCameraPlatformTree::kRootData, 0x80000003u, 12};
     for (const quint32 data : items) {
         SCOPED_TRACE(data);
