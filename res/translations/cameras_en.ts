@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>导入平台数据</source>
-        <translation>Import Platform Data</translation>
+        <translation>Import Cameras</translation>
     </message>
     <message>
         <source>确定</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>转发设备IP</source>
-        <translation>Forwarding device IP</translation>
+        <translation>Forward IP</translation>
     </message>
     <message>
         <source>端口</source>
@@ -424,11 +424,11 @@
     </message>
     <message>
         <source>平台服务器IP(url)：</source>
-        <translation>Platform server IP (URL):</translation>
+        <translation>Server IP (URL):</translation>
     </message>
     <message>
         <source>平台服务器端口:</source>
-        <translation>Platform server port:</translation>
+        <translation>Server port:</translation>
     </message>
     <message>
         <source>用户名:</source>
@@ -475,7 +475,7 @@
     </message>
     <message>
         <source>输出分辨率:</source>
-        <translation>Output resolution:</translation>
+        <translation>Resolution:</translation>
     </message>
     <message>
         <source>MAC:</source>
