@@ -18,6 +18,7 @@
 #include "display/adjust/ScreenParamAdjust.h"
 #include "display/adjust/ScreenParamAdjust2.h"
 #include "display/walls/VirWall.h"
+#include "EnglishEverywhereCheck.h"
 #include "platform/Profile.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTreeWidget>
 #include <QStringList>
 
 #include <functional>
@@ -194,6 +196,17 @@ TEST(englishEverywhere, DisplayDialogs)
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
         EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
+    }
+
+    // The screen settings' input list shows its English column heads whole.
+    {
+        EnglishScreenScope::Settings().SetGroupProtocol(kEnglishScreenGroup, 2);
+        CScrConfigPanel panel(screens.panelContext);
+        panel.SetGroup(kEnglishScreenGroup);
+        panel.show();
+        const auto* inputs = panel.findChild<QTreeWidget*>(QStringLiteral("listInputs"));
+        ASSERT_NE(inputs, nullptr);
+        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeaderTexts(*inputs->header()));
     }
 
     // The power-off countdown paints its text itself.

@@ -26,6 +26,7 @@
 #include "settings/SplitOnePinjieSetting.h"
 #include "settings/TimingClock.h"
 #include "settings/VersionDlg.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/VisibleText.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTableWidget>
 
 #include <functional>
 #include <memory>
@@ -225,6 +227,18 @@ TEST(englishEverywhere, SettingsDialogs)
         const QStringList chinese = testsupport::CjkTexts(window.get());
         EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
     }
+}
+
+// The background pictures' list shows its English column heads whole.
+TEST(englishEverywhere, SettingsListHeads)
+{
+    testsupport::ScopedInterfaceLanguage language(2);
+    englishsettings::EnglishSettingsScope scope;
+    CCustomedTimeCtl dialog(scope.backgrounds);
+    dialog.show();
+    const auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeaderTexts(*list->horizontalHeader()));
 }
 
 // What the settings dialogs say when they refuse the operator's values.
