@@ -16,6 +16,7 @@
 #include "app/PlantformUserManagement.h"
 #include "app/TessalyApp.h"
 #include "app/UserManagement.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/TestSupport.h"
@@ -115,6 +116,7 @@ TEST(englishEverywhere, AppDialogs)
         EXPECT_FALSE(dialog->windowTitle().isEmpty()) << c.name;
         const QStringList chinese = testsupport::CjkTexts(dialog.get(), c.data);
         EXPECT_TRUE(chinese.isEmpty()) << c.name << ":\n" << chinese.join('\n').toStdString();
+        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
 }
 

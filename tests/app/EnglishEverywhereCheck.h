@@ -76,4 +76,18 @@ inline QStringList ClippedHeaderTexts(const QHeaderView& header)
     return clipped;
 }
 
+// The column heads cut short in every list the window shows, as "list column: text".
+inline QStringList ClippedHeads(const QWidget& window)
+{
+    QStringList clipped;
+    for (const QHeaderView* header : window.findChildren<QHeaderView*>()) {
+        if (!header->isVisible() || header->orientation() != Qt::Horizontal)
+            continue;
+        const QString list = header->parentWidget() ? header->parentWidget()->objectName() : QString();
+        for (const QString& text : ClippedHeaderTexts(*header))
+            clipped << list + QLatin1Char(' ') + text;
+    }
+    return clipped;
+}
+
 }  // namespace englishcheck

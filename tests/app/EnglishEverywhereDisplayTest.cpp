@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
-#include <QTreeWidget>
 #include <QStringList>
 
 #include <functional>
@@ -195,18 +194,7 @@ TEST(englishEverywhere, DisplayDialogs)
         std::unique_ptr<QWidget> window = dialog.open();
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
-        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
-    }
-
-    // The screen settings' input list shows its English column heads whole.
-    {
-        EnglishScreenScope::Settings().SetGroupProtocol(kEnglishScreenGroup, 2);
-        CScrConfigPanel panel(screens.panelContext);
-        panel.SetGroup(kEnglishScreenGroup);
-        panel.show();
-        const auto* inputs = panel.findChild<QTreeWidget*>(QStringLiteral("listInputs"));
-        ASSERT_NE(inputs, nullptr);
-        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeaderTexts(*inputs->header()));
+        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
     }
 
     // The power-off countdown paints its text itself.

@@ -36,7 +36,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTableWidget>
 
 #include <functional>
 #include <memory>
@@ -225,20 +224,8 @@ TEST(englishEverywhere, SettingsDialogs)
         std::unique_ptr<QWidget> window = dialog.open();
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
-        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
+        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
     }
-}
-
-// The background pictures' list shows its English column heads whole.
-TEST(englishEverywhere, SettingsListHeads)
-{
-    testsupport::ScopedInterfaceLanguage language(2);
-    englishsettings::EnglishSettingsScope scope;
-    CCustomedTimeCtl dialog(scope.backgrounds);
-    dialog.show();
-    const auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("list"));
-    ASSERT_NE(list, nullptr);
-    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeaderTexts(*list->horizontalHeader()));
 }
 
 // What the settings dialogs say when they refuse the operator's values.
