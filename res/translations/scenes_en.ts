@@ -141,7 +141,7 @@
     <name>CModifyScence</name>
     <message>
         <source>预案属性:</source>
-        <translation>Scene Properties:</translation>
+        <translation>Scene Properties</translation>
     </message>
     <message>
         <source>ID:</source>
