@@ -48,7 +48,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void AddPlatformGroup(QTreeWidgetItem* parent, const tagClientDevList& group);
+    // A platform group with its sub-groups and cameras beneath it, not yet in the tree; the
+    // groups to open once it is in are added to opened.
+    QTreeWidgetItem* NewPlatformGroup(const tagClientDevList& group, std::vector<QTreeWidgetItem*>* opened) const;
     // The camera a platform number names now: false when a new login has taken it away.
     static bool ResolveNumber(int number, tagCameraNodeInfo* camera);
     // The frame's group and camera of an outside camera item; false when the list lost them.

@@ -24,7 +24,7 @@ constexpr int kTabBottom = 600;
 CScreenOperate::CScreenOperate(const tagPanelConfig& panel, QWidget* parent) : QDialog(parent)
 {
     SetDlgCtrlID(this, IDD);
-    setWindowTitle(QStringLiteral("选择屏幕输入"));
+    setWindowTitle(tr("选择屏幕输入"));
     resize(kWidth, kHeight);
     BuildTabs();
 
