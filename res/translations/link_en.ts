@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
     <name>CCommunicateSetting</name>
@@ -37,7 +36,7 @@
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>服务器选项</source>
@@ -97,7 +96,7 @@
     </message>
     <message>
         <source>子网掩码:</source>
-        <translation>Subnet mask:</translation>
+        <translation>Mask:</translation>
     </message>
     <message>
         <source>网关IP:</source>
@@ -109,7 +108,7 @@
     </message>
     <message>
         <source>MAC地址:</source>
-        <translation>MAC address:</translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>更改设备IP</source>

@@ -1,5 +1,7 @@
 // The shared dialogs of the controls, built in English: no Chinese text left where the operator
 // looks, beyond the font names the system reports.
+#include "EnglishEverywhereCheck.h"
+
 #include "app/DeviceRecords.h"
 #include "controls/EncoderCard.h"
 #include "controls/ErrorPanel.h"
@@ -13,20 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 
 namespace englishcontrols {
-
-tagSourceRecord DecoderCard(int slot)
-{
-    tagSourceRecord r;
-    r.nSlotId = slot;
-    r.nCardType = 14;
-    std::strcpy(r.szName, "card");
-    return r;
-}
 
 // The font families and their styles as the system names them: a Chinese font may carry a
 // Chinese name, and the font dialog lists it as it is.
@@ -54,13 +46,14 @@ TEST(englishEverywhere, ControlsDialogs)
     } dialogs[] = {
         {"shortcut conflicts", [] { return std::make_unique<CErrorPanel>(); }},
         {"online notice", [] { return std::make_unique<COffOnlineMessage>(); }},
-        {"encoder card", [] { return std::make_unique<CEncoderCard>(std::vector<tagSourceRecord>{DecoderCard(3)}); }},
+        {"encoder card",
+         [] { return std::make_unique<CEncoderCard>(std::vector<tagSourceRecord>{englishcheck::InputRecord(3, 14)}); }},
         {"colour", [] { return std::make_unique<CMYColorDialog>(0x0000FF, CMYColorDialog::CC_FULLOPEN); }},
         {"font", [] { return std::make_unique<CMYFondDialog>(QFont(), CMYFondDialog::CF_EFFECTS); }},
     };
     for (const auto& dialog : dialogs) {
         const std::unique_ptr<QWidget> widget = dialog.build();
-        EXPECT_EQ(testsupport::CjkTexts(widget.get(), data).join(QLatin1Char('\n')).toStdString(), "") << dialog.name;
+        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*widget, data)) << dialog.name;
     }
 }
 

@@ -1,5 +1,6 @@
 // The communication settings and the list of controllers, built in English: no Chinese text left
 // where the operator looks.
+#include "EnglishEverywhereCheck.h"
 #include "link/CommSettingsFixture.h"
 
 #include "app/DeviceList.h"
@@ -22,18 +23,18 @@ TEST(englishEverywhere, LinkDialogs)
     EnglishLinkFolder folder;
     testsupport::ScopedInterfaceLanguage language(2);
     const std::unique_ptr<CCommunicateSetting> settings = folder.Open();
-    EXPECT_EQ(testsupport::CjkTexts(settings.get()).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*settings, {}));
     // With the address change shown, and on the serial and server links.
     settings->ShowAdvanced(1);
     for (const int kind : {CCommunicateSetting::kLinkSerial, CCommunicateSetting::kLinkServer}) {
         settings->SetLinkKind(kind);
-        EXPECT_EQ(testsupport::CjkTexts(settings.get()).join(QLatin1Char('\n')).toStdString(), "")
+        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*settings, {}))
             << "link kind " << kind;
     }
 
     CDeviceList devices;
     CKorvaths500Config controllers(devices, 2, nullptr);
-    EXPECT_EQ(testsupport::CjkTexts(&controllers).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(controllers, {}));
 }
 
 }  // namespace englishlink

@@ -1,5 +1,7 @@
 // The scene and alarm dialogs, the scene list and its menu, built in English: no Chinese text
 // left where the operator looks, beyond the names the operator gave.
+#include "EnglishEverywhereCheck.h"
+
 #include "app/HotkeyManager.h"
 #include "platform/Profile.h"
 #include "scenes/AlarmConfig.h"
@@ -115,7 +117,7 @@ TEST(englishEverywhere, ScenesDialogs)
     };
     for (const auto& dialog : dialogs) {
         const std::unique_ptr<QWidget> widget = dialog.build();
-        EXPECT_EQ(testsupport::CjkTexts(widget.get(), data).join(QLatin1Char('\n')).toStdString(), "") << dialog.name;
+        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*widget, data)) << dialog.name;
     }
 
     // The box nobody named is listed by its number, in English.
@@ -133,10 +135,10 @@ TEST(englishEverywhere, ScenesMenus)
     ASSERT_EQ(bar.Create(&page, CScenesBar::kControlId), 1);
     ASSERT_EQ(bar.ReloadScenes(0), 1);
     const QStringList names = {QString::fromUtf8(kOperatorSceneName)};
-    EXPECT_EQ(testsupport::CjkTexts(&bar, names).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(page, names));
     const std::unique_ptr<QMenu> menu = bar.BuildContextMenu(1);
     ASSERT_TRUE(menu);
-    EXPECT_EQ(testsupport::CjkMenuTexts(menu.get()).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(menu.get()));
 }
 
 TEST(englishEverywhere, ScenesQuickModePageFollowsTheLanguage)
@@ -146,7 +148,7 @@ TEST(englishEverywhere, ScenesQuickModePageFollowsTheLanguage)
     {
         testsupport::ScopedInterfaceLanguage language(2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        EXPECT_EQ(testsupport::CjkTexts(&page).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(page, {}));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(page.Button(2058)->text(), before);

@@ -1,5 +1,6 @@
 // The wall's context menus and its window-properties dialog, built in English from the program's
 // own string tables: no Chinese text left where the operator looks.
+#include "EnglishEverywhereCheck.h"
 #include "wall/HitTestFixture.h"
 
 #include "app/Language.h"
@@ -85,10 +86,10 @@ TEST(englishEverywhere, WallMenus)
     window.nKind = 14;
     window.nSource = 3;
     const std::unique_ptr<QMenu> windowMenu = builder.WindowMenu(window);
-    EXPECT_EQ(testsupport::CjkMenuTexts(windowMenu.get()).join(QLatin1Char('\n')).toStdString(), "") << "window menu";
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(windowMenu.get())) << "window menu";
 
     const std::unique_ptr<QMenu> panelMenu = builder.PanelMenu();
-    EXPECT_EQ(testsupport::CjkMenuTexts(panelMenu.get()).join(QLatin1Char('\n')).toStdString(), "") << "panel menu";
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(panelMenu.get())) << "panel menu";
 
     // A mixed matrix's output, with audio bound and a cropping card.
     context.nProcessorType = 5;
@@ -96,14 +97,14 @@ TEST(englishEverywhere, WallMenus)
     menus.outputCardTypes[1] = 7;
     const std::unique_ptr<QMenu> outputMenu = builder.MixOutputMenu(0, EnglishWall::Centre(1));
     ASSERT_TRUE(outputMenu);
-    EXPECT_EQ(testsupport::CjkMenuTexts(outputMenu.get()).join(QLatin1Char('\n')).toStdString(), "") << "output menu";
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(outputMenu.get())) << "output menu";
 
     context.nProcessorType = 4;
     view.m_wall.windows[0].clear();
     wall.UseDisplayPanelWall();
     const std::unique_ptr<QMenu> screenMenu = builder.ScreenMenu(0, EnglishWall::Centre(1));
     ASSERT_TRUE(screenMenu);
-    EXPECT_EQ(testsupport::CjkMenuTexts(screenMenu.get()).join(QLatin1Char('\n')).toStdString(), "") << "screen menu";
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(screenMenu.get())) << "screen menu";
 }
 
 TEST(englishEverywhere, WallDialogs)
@@ -111,7 +112,7 @@ TEST(englishEverywhere, WallDialogs)
     testsupport::ScopedInterfaceLanguage language(2);
     EnglishWall wall;
     CWindowProp properties(&wall.view);
-    EXPECT_EQ(testsupport::CjkTexts(&properties).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(properties, {}));
 }
 
 }  // namespace englishwall
