@@ -105,7 +105,7 @@
     <name>CChangeSignalName</name>
     <message>
         <source>更改信号源名称</source>
-        <translation>Rename source</translation>
+        <translation>Rename Input</translation>
     </message>
     <message>
         <source>ID:</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>信号源名:</source>
-        <translation>Source name:</translation>
+        <translation>Input name:</translation>
     </message>
     <message>
         <source>确定</source>

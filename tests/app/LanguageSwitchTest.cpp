@@ -39,7 +39,7 @@ TEST(languageSwitch, AnOpenDialogFollowsEachLanguageAndComesBack)
     EXPECT_EQ(QStringLiteral("更改信号源名称"), dialog.windowTitle());
 
     language.Switch(2);
-    EXPECT_EQ(QStringLiteral("Rename source"), dialog.windowTitle());
+    EXPECT_EQ(QStringLiteral("Rename Input"), dialog.windowTitle());
     EXPECT_TRUE(ShownTexts(dialog).contains(QStringLiteral("Cancel")));
     EXPECT_EQ(QStringList(), testsupport::CjkTexts(&dialog));
 
