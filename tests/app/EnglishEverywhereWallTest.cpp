@@ -48,19 +48,9 @@ public:
     void UseDisplayPanelWall()
     {
         context.panelMode[0] = 1;
-        for (int s = 1; s <= 8; ++s) {
-            tagDisplayScreen screen;
-            screen.nRow = (s - 1) / 4 + 1;
-            screen.nCol = (s - 1) % 4 + 1;
-            screen.nNumber = s;
-            screen.rcScreen = Cell(s);
-            view.m_layout.displayScreens[0].push_back(screen);
-            tagScreenStatus status;
-            status.nScreen = s;
-            status.nInput = 2;
+        FillDisplayScreens(2);
+        for (tagScreenStatus& status : context.screens[0])
             status.nRoute[1] = 4;
-            context.screens[0].push_back(status);
-        }
         menus.groupProtocols[0] = 5;
         tagScreenProtocol& protocol = menus.protocols[5];
         protocol.vecInputs = {{2, 1, 1}, {4, 1, 0}, {7, 1, 0}};
