@@ -1,6 +1,7 @@
 #include "cameras/RedaduzuCameraSourceTree.h"
 
 #include "app/DialogResult.h"
+#include "cameras/CameraTreeMenu.h"
 #include "cameras/CameraWall.h"
 #include "cameras/RedaduzuCameraUrl.h"
 #include "controls/NoUpdates.h"
@@ -273,16 +274,19 @@ void CRedaduzuCameraSourceTree::mousePressEvent(QMouseEvent* event)
     }
     unsigned flags = 0;
     QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);
-    const std::vector<uint> commands = ContextMenuCommands(Context().LoginUserType(), item);
-    if (commands.empty())
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(item);
+    if (!menu)
         return;
     // The command acts on the selected item, so the item the menu is for becomes it.
     setCurrentItem(item);
-    QMenu menu(this);
-    for (uint command : commands)
-        menu.addAction(CommandText(command))->setData(command);
-    if (QAction* chosen = menu.exec(QCursor::pos()))
+    if (QAction* chosen = menu->exec(QCursor::pos()))
         OnCommand(chosen->data().toUInt());
+}
+
+std::unique_ptr<QMenu> CRedaduzuCameraSourceTree::BuildContextMenu(const QTreeWidgetItem* item)
+{
+    return BuildCommandMenu(this, ContextMenuCommands(Context().LoginUserType(), item),
+                            [this](uint command) { return CommandText(command); });
 }
 
 void CRedaduzuCameraSourceTree::OnCommand(uint command)

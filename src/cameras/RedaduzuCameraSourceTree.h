@@ -12,8 +12,11 @@
 #include "app/CameraTreeIndex.h"
 #include "cameras/OutsideCameraTree.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QMenu;
 
 class CRedaduzuCameraSourceTree : public COutsideCameraTree {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     void OnCommand(uint command);
     // The command's text in the interface language.
     QString CommandText(uint command) const;
+    // The context menu of an item for the operator signed in, its actions carrying their
+    // commands; null when the operator gets none there.
+    std::unique_ptr<QMenu> BuildContextMenu(const QTreeWidgetItem* item);
 
 protected:
     void OnItemClicked(QTreeWidgetItem* item) override;

@@ -12,6 +12,7 @@
 #include "settings/CustomedTimeCtl.h"
 #include "settings/CutImageBlackEdgeDlg.h"
 #include "settings/FontOverlap.h"
+#include "settings/FontOverlapSettings.h"
 #include "settings/NVPParaAdjust.h"
 #include "settings/NvpParamDevice.h"
 #include "settings/OutputChannelLogPhyMap.h"
@@ -23,8 +24,11 @@
 #include "settings/ScreenModeSetting.h"
 #include "settings/SimpleScrGroup.h"
 #include "settings/SplitOnePinjieSetting.h"
+#include "settings/TimingClock.h"
 #include "settings/VersionDlg.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
+#include "support/PromptRecorder.h"
 #include "support/VisibleText.h"
 #include "settings/PageFixture.h"
 #include "settings/SpliceScreenFixture.h"
@@ -220,7 +224,34 @@ TEST(englishEverywhere, SettingsDialogs)
         std::unique_ptr<QWidget> window = dialog.open();
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
-        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
+        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
+    }
+}
+
+// What the settings dialogs say when they refuse the operator's values.
+TEST(englishEverywhere, SettingsPrompts)
+{
+    testsupport::ScopedInterfaceLanguage language(2);
+    QStringList said;
+    {
+        // A logical wall whose operator is no user: the screen grouping's OK refuses it.
+        testsupport::PromptRecorder prompts;
+        EnglishScreenGroups groups;
+        groups.panel.nCols = 3;
+        groups.panel.nRows = 2;
+        CCombGroupCtrl dialog(groups);
+        dialog.SetGroupRows({{1, 0, 2, 0, 2, 255, "nobody"}});
+        dialog.OnBnClickedOk();
+        said << prompts.Texts();
+    }
+    said << TimingRefusal(tagRESOLUTION_TIMING(), 0);
+    tagOverlaySettings overlay;
+    overlay.strText = QString(200, QLatin1Char('x'));
+    said << OverlayRefusal(overlay);
+    ASSERT_EQ(3, said.size()) << said.join('\n').toStdString();
+    for (const QString& text : said) {
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(testsupport::HasCjk(text)) << text.toStdString();
     }
 }
 

@@ -50,12 +50,11 @@ std::array<QString, CScreenOperate::kPageCount> CScreenOperate::TabLabels(int la
         return {QStringLiteral("VIDEO/S-VIDEO/YPBPR/HDMI   .."), QStringLiteral("VGA/DVI    ...."),
                 QStringLiteral("公共参数    .."),                 QStringLiteral("白平衡調整    .."),
                 QStringLiteral("遙控指令/系統    .."),           QStringLiteral("開關機/场景    .")};
-    case 2:
+    default:
+        // Languages without labels of their own show the English ones rather than empty tabs.
         return {QStringLiteral("VIDEO/S-VIDEO/YPBPR/HDMI   .."), QStringLiteral("VGA/DVI    ...."),
                 QStringLiteral("Command Param    .."),           QStringLiteral("White Balance    .."),
                 QStringLiteral("Remote Command/System    .."),   QStringLiteral("Power On/Off    .")};
-    default:
-        return {};
     }
 }
 
