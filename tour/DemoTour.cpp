@@ -59,7 +59,7 @@ constexpr int kDecoderCardSlot = 7;
 constexpr int kScreenGroup = 1;
 constexpr int kScreenProtocol = 7;
 constexpr int kStudioMatrix = 1;
-// The demo's local platform camera "楼道" (Controllers/camera_scene/local_camera_list.xml).
+// The demo's local platform camera "Corridor" (Controllers/camera_scene/local_camera_list.xml).
 constexpr int kTourCamera = 2;
 const char* const kTourCameraUrl = "rtsp://127.0.0.22:554/main";
 
