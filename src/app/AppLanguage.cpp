@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "app/PasswordHash.h"
 #include "app/TessalyApp.h"
+#include "app/Translations.h"
 #include "platform/Profile.h"
 #include "ui/BarFonts.h"
 
@@ -63,6 +64,8 @@ void CBCGPTessalyApp::ApplyLanguage(int index, int /*flag*/)
     }
     // A language without a table leaves the texts in the language shown so far.
     SetResourceModule(m_hLangModuleInUse);
+    if (index >= 0 && index < kLanguageCount)
+        InstallInterfaceTranslators(index);
 
     g_fontInterface.reset();
     SetBarsRegularFont(g_lfInterface.ToFont());

@@ -1,5 +1,6 @@
 #include "app/ChangeSignalName.h"
 
+#include "app/Translations.h"
 #include "ui_ChangeSignalName.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@ CChangeSignalName::CChangeSignalName(QWidget* parent)
 {
     m_ui->setupUi(this);
     SetUpForm(m_ui->id1292, m_ui->id1, m_ui->id2);
+    RetranslateOnLanguageChange(this, [this] { m_ui->retranslateUi(this); });
 }
 
 CChangeSignalName::~CChangeSignalName() = default;

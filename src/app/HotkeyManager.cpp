@@ -8,7 +8,7 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcHotkeys, "tessaly.app.hotkeys", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHotkeys, "tessaly.app.hotkeys", QtWarningMsg)
 
 namespace {
 

@@ -25,6 +25,8 @@ constexpr NameMark kNameMarks[] = {
     {"Chinese", "Simplified Chinese"}, {"Korean", "Korean"}, {"Russian", "Russian"},
 };
 
+constexpr int kEnglish = 2;
+
 const char* const kLanguageFiles[kLanguageCount] = {"Chinese.ini", "ChineseT.ini", "English.ini",
                                                     "Spanish.ini", "Korean.ini",   "Russian.ini"};
 const char* const kTableFiles[kLanguageCount] = {nullptr,       "ChineseTrad.txt", "English.txt",
@@ -44,11 +46,20 @@ QStringView LanguageFileName()
     return QStringView(g_strLanguageFile).mid(LastSeparator(g_strLanguageFile) + 1);
 }
 
+// A text the language's table lacks shows in English, then in the program's own language, so a
+// table that falls behind the program never leaves a label empty.
 const QString* Lookup(const std::shared_ptr<const CStringTable>& module, uint id)
 {
     if (module) {
         if (const QString* text = module->Find(id))
             return text;
+        if (CBCGPTessalyApp::Exists()) {
+            const auto& english = theApp.m_hLangModule[kEnglish];
+            if (english && english != module) {
+                if (const QString* text = english->Find(id))
+                    return text;
+            }
+        }
     }
     return CStringTable::Program()->Find(id);
 }

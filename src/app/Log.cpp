@@ -55,7 +55,9 @@ int WriteLog(QString* pDir, int /*nFlag*/, const char* fmt, ...)
     int needed = std::vsnprintf(text.data(), text.size(), fmt ? fmt : "", args);
     va_end(args);
     if (needed >= static_cast<int>(text.size())) {
-        text.resize(std::min<size_t>(static_cast<size_t>(needed), kMaxEntryBytes) + 1);
+        // One byte more than an entry may hold, so the cut below sees whether the last character
+        // is whole and never leaves half of one in the file.
+        text.resize(std::min<size_t>(static_cast<size_t>(needed), kMaxEntryBytes + 1) + 1);
         std::vsnprintf(text.data(), text.size(), fmt, copy);
     }
     va_end(copy);
@@ -65,7 +67,8 @@ int WriteLog(QString* pDir, int /*nFlag*/, const char* fmt, ...)
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "\n[%02d:%02d:%02d]:", local.tm_hour, local.tm_min, local.tm_sec);
     std::string entry = prefix;
-    entry += platform::Utf8ToAnsi(body);
+    // UTF-8, what the operator's Linux tools read; the Chinese texts stay as the program wrote them.
+    entry += body;
 
     const QString dir = pDir ? *pDir : g_strLogDir;
     char name[32];

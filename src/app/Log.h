@@ -10,7 +10,7 @@ QString* GetLogDir();
 int SetLogDir(const QString& path);
 
 // Appends "\n[HH:MM:SS]:" and the printf-formatted text (UTF-8, no newline added) to
-// <dir>/YYYY_MM_DD.log, written in the ANSI code page. nFlag changes nothing.
+// <dir>/YYYY_MM_DD.log, written in UTF-8. nFlag changes nothing.
 // Returns 0 when written, -1 when the file could not be opened.
 int WriteLog(QString* pDir, int nFlag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcDevNet, "tessaly.cameras.devnet", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDevNet, "tessaly.cameras.devnet", QtWarningMsg)
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <deque>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcIPCards, "tessaly.link.ipcards", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcIPCards, "tessaly.link.ipcards", QtWarningMsg)
 
 std::mutex g_csIPCardTable;
 

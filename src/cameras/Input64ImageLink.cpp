@@ -24,7 +24,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-Q_LOGGING_CATEGORY(lcPreviewLink, "tessaly.cameras.preview", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPreviewLink, "tessaly.cameras.preview", QtWarningMsg)
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcDecoderCards, "tessaly.cameras.decoder", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDecoderCards, "tessaly.cameras.decoder", QtWarningMsg)
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcLocalPlatform, "tessaly.cameras.localplatform", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLocalPlatform, "tessaly.cameras.localplatform", QtWarningMsg)
 
 using namespace LOCALPLATFORM_SDK;
 

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcRelabel, "tessaly.controls.relabel")
+Q_LOGGING_CATEGORY(lcRelabel, "tessaly.controls.relabel", QtWarningMsg)
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void CTicketTimerDlg::OnTimer(uint id)
 {
     if (id != kTimerId)
         return;
-    qDebug().noquote() << QStringLiteral("%1 秒").arg(m_nSecondsLeft);
+    qCDebug(lcDisplay).noquote() << QStringLiteral("%1 秒").arg(m_nSecondsLeft);
     --m_nSecondsLeft;
     if (m_nSecondsLeft < 1) {
         m_nSecondsLeft = 0;

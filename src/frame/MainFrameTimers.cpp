@@ -5,6 +5,7 @@
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameMessages.h"
 #include "scenes/SceneStore.h"
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool CMainFrame::IsTimeInWindow(const QTime& now, int targetHour, int targetMinu
 void CMainFrame::CheckTimedPower()
 {
     const QTime now = TimeOfDay();
-    qDebug("\nCHECK_TIMED_POWER_ONOFF_TIME ");
+    qCDebug(lcFrame, "timed power check");
     for (int g = 0; g < kGroups; ++g) {
         const tagTimedPower& entry = g_TimedPower[g];
         if (!entry.nEnable)
@@ -68,11 +69,11 @@ void CMainFrame::CheckTimedPower()
         const int protocol = CScreenCtrlSettings::GetInstance()->GetGroupProtocol(g);
         if (IsTimeInWindow(now, entry.stPowerOn.wHour, entry.stPowerOn.wMinute)) {
             PowerAllScreensOn(g, protocol);
-            qDebug("\n ScrStartUp ");
+            qCDebug(lcFrame, "timed power: screens on");
         }
         if (IsTimeInWindow(now, entry.stPowerOff.wHour, entry.stPowerOff.wMinute)) {
             PowerAllScreensOff(g, protocol);
-            qDebug("\n ScrShutdown ");
+            qCDebug(lcFrame, "timed power: screens off");
         }
     }
 }

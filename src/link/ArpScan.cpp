@@ -25,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include "platform/LogCategories.h"
 
 const char g_strProcessorMacPrefix[] = "00-0C-30-";
 
@@ -157,7 +158,7 @@ bool SendArpRequest(const RawLink& link, uint32_t local, uint32_t target)
 
 void LogProbeFailure(const tagArpProbe& probe, int error)
 {
-    qDebug().noquote() << QStringLiteral("ARP probe pass %1 failed (error %2), local %3 => %4")
+    qCDebug(lcLink).noquote() << QStringLiteral("ARP probe pass %1 failed (error %2), local %3 => %4")
                               .arg(probe.nPass)
                               .arg(error)
                               .arg(DottedText(probe.dwLocal), DottedText(probe.dwTarget));
@@ -292,7 +293,7 @@ void CArpProber::Run(const std::vector<tagArpProbe>& probes, std::chrono::steady
             return;
         const tagArpProbe probe = it->second;
         pending.erase(it);
-        qDebug().noquote() << QStringLiteral("ARP answer, local %1 => %2, MAC=%3")
+        qCDebug(lcLink).noquote() << QStringLiteral("ARP answer, local %1 => %2, MAC=%3")
                                   .arg(DottedText(probe.dwLocal), DottedText(target), MacText(mac));
         found(probe, mac);
     };

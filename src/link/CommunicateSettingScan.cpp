@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <arpa/inet.h>
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void CCommunicateSetting::OnSearch()
         EnumerateLocalAddresses(adapters, m_localAddresses, &m_dwShownMask);
         StartArpScan();
     } catch (...) {
-        qDebug() << "LAN scan: the adapters could not be read";
+        qCDebug(lcLink) << "LAN scan: the adapters could not be read";
         EnableScanControls(true);
     }
 }
@@ -284,7 +285,7 @@ void CCommunicateSetting::OnIpEditChange()
         if (field.isEmpty())
             continue;
         const int value = FieldValue(field);
-        qDebug().noquote() << "address field" << field;
+        qCDebug(lcLink).noquote() << "address field" << field;
         if (value >= 0 && value <= 255)
             values.push_back(value);
     }

@@ -6,6 +6,7 @@
 #include "devices/contrl/Contrl.h"
 
 #include <QDebug>
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int CMatrixPtzBase::SelectMonitorCamera(int, int)
 
 int CMatrixPtzBase::Send(const char* pData, int nLength)
 {
-    qDebug().noquote() << "matrix PTZ:" << QByteArray(pData, nLength);
+    qCDebug(lcMatrix).noquote() << "matrix PTZ:" << QByteArray(pData, nLength);
     if (m_link.bThroughProcessor)
         return HT_SendRawData(g_lDeviceHandle, pData, nLength);
     // A UDP link sends datagrams; the others write to their connection or port.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+#include "platform/LogCategories.h"
 
 namespace platform {
 namespace {
@@ -97,7 +98,7 @@ QByteArray AnsiCodePageName()
             g_name = wanted;
         else {
             if (!wanted.isEmpty())
-                qWarning("TESSALY_CODEPAGE=%s is not a known encoding; using GBK", wanted.constData());
+                qCWarning(lcPlatform, "TESSALY_CODEPAGE=%s is not a known encoding; using GBK", wanted.constData());
             g_name = "GBK";
         }
     }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include "platform/LogCategories.h"
 
 namespace platform {
 namespace {
@@ -127,7 +128,7 @@ void FlushFolder(const QByteArray& dir, const QByteArray& target)
             ::close(fd);
     }
     if (err)
-        qWarning("files: %s saved, but its folder could not be flushed: %s", target.constData(), std::strerror(err));
+        qCWarning(lcPlatform, "files: %s saved, but its folder could not be flushed: %s", target.constData(), std::strerror(err));
 }
 
 }  // namespace

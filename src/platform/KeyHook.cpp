@@ -7,7 +7,7 @@
 
 #include <array>
 
-Q_LOGGING_CATEGORY(lcKeyHook, "tessaly.platform.keyhook", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcKeyHook, "tessaly.platform.keyhook", QtWarningMsg)
 
 namespace platform {
 

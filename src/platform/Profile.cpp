@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <mutex>
+#include "platform/LogCategories.h"
 
 namespace platform {
 namespace {
@@ -168,7 +169,7 @@ bool Flush(Entry& e)
     const QByteArray bytes = e.file->Serialize();
     const qint64 before = NowNs();
     if (!WriteFileAtomic(e.native, bytes)) {
-        qWarning("profile: %s", qUtf8Printable(LastFileError()));
+        qCWarning(lcPlatform, "profile: %s", qUtf8Printable(LastFileError()));
         e.loaded = false;
         e.native.clear();
         e.trustUntilNs = 0;
@@ -428,7 +429,7 @@ ProfileBatch::ProfileBatch(const QString& path)
 ProfileBatch::~ProfileBatch()
 {
     if (m_open && !Commit())
-        qWarning("profile: changes held back for a file could not be written");
+        qCWarning(lcPlatform, "profile: changes held back for a file could not be written");
 }
 
 bool ProfileBatch::Commit()

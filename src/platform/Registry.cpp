@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "platform/LogCategories.h"
 
 namespace platform {
 namespace {
@@ -415,7 +416,7 @@ void Report(Store& s, const QString& message)
     if (s.sink)
         s.sink(message);
     else
-        qWarning("registry: %s", qUtf8Printable(message));
+        qCWarning(lcPlatform, "registry: %s", qUtf8Printable(message));
 }
 
 void Load(Store& s, const QString& path)

@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcRuntimeLibrary, "tessaly.platform.library", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcRuntimeLibrary, "tessaly.platform.library", QtWarningMsg)
 
 namespace platform {
 

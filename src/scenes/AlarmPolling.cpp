@@ -10,7 +10,7 @@
 #include <exception>
 
 // The traces of every cycle, off unless asked for (QT_LOGGING_RULES="tessaly.scenes.alarm.debug=true").
-Q_LOGGING_CATEGORY(lcAlarmPolling, "tessaly.scenes.alarm", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAlarmPolling, "tessaly.scenes.alarm", QtWarningMsg)
 
 namespace alarmpolling {
 

@@ -17,7 +17,7 @@
 
 // The channel trace of every command, off unless asked for
 // (QT_LOGGING_RULES="tessaly.scenes.alarmservice.debug=true").
-Q_LOGGING_CATEGORY(lcAlarmService, "tessaly.scenes.alarmservice", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAlarmService, "tessaly.scenes.alarmservice", QtWarningMsg)
 
 const QByteArray CAlarmService::kOkReply = QByteArrayLiteral("<OK>\r\n");
 const QByteArray CAlarmService::kRelayDownReply = QByteArrayLiteral("<Err ,controller is down status >\r\n");

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcIpScenes, "tessaly.scenes.ipcards", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcIpScenes, "tessaly.scenes.ipcards", QtWarningMsg)
 
 namespace {
 

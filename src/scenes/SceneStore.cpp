@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcScenes, "tessaly.scenes", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcScenes, "tessaly.scenes", QtWarningMsg)
 
 CSceneStore* CSceneStore::GetInstance()
 {

@@ -18,6 +18,9 @@
 
 #include <chrono>
 #include <set>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcScenes)
 
 namespace {
 
@@ -265,7 +268,7 @@ int CSceneTransfer::CallScene(int group, int sceneId)
         c.RefreshDecoderCards();
     }
     c.SyncAudioScene(0, sceneId);
-    qDebug().noquote() << QString::asprintf("\n*******************调场景需要的时间为:%02.2f", SecondsSince(start));
+    qCDebug(lcScenes, "calling the scene took %.2f s", SecondsSince(start));
     return result;
 }
 

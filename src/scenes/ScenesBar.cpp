@@ -28,7 +28,7 @@
 #include <iterator>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcScenesBar, "tessaly.scenes.bar")
+Q_LOGGING_CATEGORY(lcScenesBar, "tessaly.scenes.bar", QtWarningMsg)
 
 platform::CRuntimeLibrary* g_hKeyHookModule = nullptr;
 bool g_bHookCallBusy = false;

@@ -12,7 +12,7 @@
 
 #include "ui_PixelRateSetting.h"
 
-Q_LOGGING_CATEGORY(lcOutputTiming, "tessaly.settings.timing", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcOutputTiming, "tessaly.settings.timing", QtWarningMsg)
 
 namespace {
 

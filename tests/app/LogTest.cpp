@@ -1,10 +1,10 @@
 #include "app/Log.h"
-#include "platform/CodePage.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +61,30 @@ TEST_F(log, EntriesAcrossMidnightLandInTwoFiles)
     EXPECT_EQ(QByteArray("\n[00:00:01]:after"), ReadLog("2027_01_01.log"));
 }
 
-TEST_F(log, TextIsWrittenInTheAnsiCodePage)
+// The daily log is read with the operator's Linux tools: every entry is valid UTF-8 and the Chinese
+// operator texts come back as they were written, also where a long entry is cut.
+class logEncoding : public log {};
+
+TEST_F(logEncoding, EntriesAreValidUtf8WithTheChineseTextsIntact)
 {
     g_fakeNow = LocalTime(2026, 5, 6, 12, 0, 0);
-    WriteLog(GetLogDir(), 0, "%s", "处理器连接超时");
+    const QString longChinese = QString::fromUtf8("屏组1关屏失败").repeated(1000);
+    const QString texts[] = {QString::fromUtf8("处理器连接超时"), QString::fromUtf8("屏组1关屏失败, 协议0"),
+                             QString::fromUtf8("mixed 混合 text"), longChinese};
+    for (const QString& text : texts)
+        EXPECT_EQ(0, WriteLog(GetLogDir(), 0, "%s", text.toUtf8().constData()));
+
     const QByteArray file = ReadLog("2026_05_06.log");
-    const QByteArray expected = QByteArray("\n[12:00:00]:") + QByteArray::fromStdString(platform::ToAnsi(QString::fromUtf8("处理器连接超时")));
-    EXPECT_EQ(expected, file);
-    if (!platform::AnsiIsUtf8())
-        EXPECT_EQ(7 * 2 + 12, file.size());  // two bytes a character in GBK
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(file);
+    ASSERT_FALSE(decoder.hasError());
+    const QStringList entries = decoded.split(QStringLiteral("\n[12:00:00]:"), Qt::SkipEmptyParts);
+    ASSERT_EQ(4, entries.size());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(texts[i], entries[i]);
+    // The overlong entry is cut on a character boundary, never inside one.
+    EXPECT_TRUE(longChinese.startsWith(entries[3]));
+    EXPECT_GT(entries[3].size(), 1000);
 }
 
 TEST_F(log, OverlongTextIsCut)

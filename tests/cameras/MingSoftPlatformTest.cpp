@@ -245,9 +245,9 @@ TEST_F(mingsoft_platform, LoginReadsTheFormOfTheStoredVersion)
     EXPECT_EQ(m_platform.Resources.RootGroup.vecChildren[0].vecChildren[0].strName, "East inner");
 
     const QByteArray log = Log();
-    EXPECT_TRUE(log.contains(platform::ToAnsi(QStringLiteral("连接铭软服务器：IP=127.0.0.1,PORT=%1,user=ms-op,pass=*** ")
-                                                  .arg(m_server.Port()))
-                                 .c_str()));
+    EXPECT_TRUE(log.contains(QStringLiteral("连接铭软服务器：IP=127.0.0.1,PORT=%1,user=ms-op,pass=*** ")
+                                 .arg(m_server.Port())
+                                 .toUtf8()));
     EXPECT_FALSE(log.contains("ms-secret")) << "the password stays out of the log";
 }
 

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <QLoggingCategory>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -36,10 +38,16 @@ CMitsubishiWallControl& Wall()
 // The debug output, from whichever thread writes it.
 class OutsideWallTraces {
 public:
-    OutsideWallTraces() { m_previous = qInstallMessageHandler(&Record); }
+    OutsideWallTraces()
+    {
+        // The walls' traces are the display room's debug messages, off by default.
+        QLoggingCategory::setFilterRules(QStringLiteral("tessaly.display.debug=true"));
+        m_previous = qInstallMessageHandler(&Record);
+    }
     ~OutsideWallTraces()
     {
         qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
         std::lock_guard<std::mutex> guard(Lock());
         Texts().clear();
     }

@@ -8,6 +8,8 @@
 #include "display/TicketTimerDlg.h"
 #include "support/TestSupport.h"
 
+#include <QLoggingCategory>
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -40,9 +42,12 @@ protected:
         });
         SetLanguageIndex(0);
         m_window.SetOwner(&m_owner);
+        // The countdown traces its seconds to the display room's debug messages, off by default.
+        QLoggingCategory::setFilterRules(QStringLiteral("tessaly.display.debug=true"));
     }
     ~powerCountdown() override
     {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(m_previous);
         g_nPowerLockTime = m_lockTime;
         g_nPowerOffFontSize = m_fontSize;

@@ -212,7 +212,7 @@ protected:
         QString text;
         const QDir dir(m_folder.Path() + "Log");
         for (const QString& name : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name))
-            text += AnsiToWide(m_folder.Read("Log/" + name).constData());
+            text += QString::fromUtf8(m_folder.Read("Log/" + name));
         return text;
     }
 

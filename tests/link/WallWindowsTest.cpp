@@ -200,7 +200,7 @@ TEST_F(devicestateWall, AGroupTakesWhatTheProcessorAnsweredAndLeavesOutWhatItCan
                               records[1].nBottom),
               std::make_tuple(203, 0, 0, 3799, 2159));
     const QString logFile = QDir(m_folder.Path() + "Log").entryList(QDir::Files).value(0);
-    const QString log = AnsiToWide(m_folder.Read(QStringLiteral("Log/") + logFile).constData());
+    const QString log = QString::fromUtf8(m_folder.Read(QStringLiteral("Log/") + logFile));
     EXPECT_TRUE(log.contains(QStringLiteral("窗口号200重复")));
     EXPECT_TRUE(log.contains(QStringLiteral("屏组1的窗口201未读入")));
     EXPECT_TRUE(log.contains(QStringLiteral("屏组1的窗口202未读入")));

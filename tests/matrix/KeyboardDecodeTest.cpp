@@ -24,7 +24,7 @@ protected:
     {
         QString text;
         for (const QString& file : QDir(folder.File("Log")).entryList({"*.log"})) {
-            text += platform::FromAnsi(folder.Read("Log/" + file).toStdString());
+            text += QString::fromUtf8(folder.Read("Log/" + file));
             QFile::remove(folder.File("Log/" + file));
         }
         return text;

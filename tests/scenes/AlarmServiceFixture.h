@@ -205,7 +205,7 @@ protected:
         QString text;
         const QDir dir(m_folder.Path() + QStringLiteral("/Log"));
         for (const QString& name : dir.entryList({QStringLiteral("*.log")}, QDir::Files))
-            text += platform::FromAnsi(m_folder.Read(QStringLiteral("Log/") + name).toStdString());
+            text += QString::fromUtf8(m_folder.Read(QStringLiteral("Log/") + name));
         return text;
     }
 

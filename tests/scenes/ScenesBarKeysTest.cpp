@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -102,8 +103,17 @@ protected:
 // Collects the list's debugger traces.
 class TraceRecorder {
 public:
-    TraceRecorder() { m_previous = qInstallMessageHandler(&Record); }
-    ~TraceRecorder() { qInstallMessageHandler(m_previous); }
+    // The bar's traces are debug messages, off by default.
+    TraceRecorder()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("tessaly.scenes.bar.debug=true"));
+        m_previous = qInstallMessageHandler(&Record);
+    }
+    ~TraceRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
     static QStringList& Traces()
     {
         static QStringList traces;

@@ -34,7 +34,7 @@ QString DailyLogs(const QString& logDir)
         QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
-            text += platform::FromAnsi(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+            text += QString::fromUtf8(bytes);
         }
     }
     return text;

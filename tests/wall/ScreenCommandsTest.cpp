@@ -146,7 +146,7 @@ protected:
     {
         QString text;
         for (const QString& file : QDir(m_folder.Path() + "Log").entryList({"*.log"}))
-            text += platform::FromAnsi(m_folder.Read("Log/" + file).toStdString());
+            text += QString::fromUtf8(m_folder.Read("Log/" + file));
         return text;
     }
     testsupport::TempFolder m_folder;

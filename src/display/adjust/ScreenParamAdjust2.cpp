@@ -7,6 +7,7 @@
 #include "ui_ScreenParamAdjust2.h"
 
 #include <QDebug>
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CSCREEN_PARAM_ADJUST2::Send(const std::string& command)
     if (frame.empty())
         return;
     // The screens' text commands are read back from the debug output when a wall misbehaves.
-    qDebug().noquote() << "\n" + QString::fromLatin1(reinterpret_cast<const char*>(frame.data()),
+    qCDebug(lcDisplay).noquote() << "\n" + QString::fromLatin1(reinterpret_cast<const char*>(frame.data()),
                                                      static_cast<qsizetype>(frame.size()));
     display::SendRawScreenFrame(kProtocol, frame);
 }

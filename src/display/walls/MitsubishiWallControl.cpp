@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void CMitsubishiWallControl::StartWorkers(const std::vector<int>& screenIds,
             "outside wall " + std::to_string(screen),
             [address, exchange = std::move(exchange), channel, sleeper, text](std::stop_token stop) {
                 if (!text.isEmpty())
-                    qDebug().noquote() << text;
+                    qCDebug(lcDisplay).noquote() << text;
                 RunExchange(stop, address, exchange, channel, sleeper);
             });
         m_workers.push_back(std::move(worker));

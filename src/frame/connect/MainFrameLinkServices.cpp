@@ -22,6 +22,7 @@
 
 #include <cctype>
 #include <vector>
+#include "platform/LogCategories.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int CMainFrame::ResetChannelName(int slot, QString* name, QString* channelName) 
 
 LRESULT CMainFrame::OnScreenPowerKey(WPARAM wParam, LPARAM lParam)
 {
-    qDebug("\n1 Key Message :%d , %d", static_cast<int>(wParam), static_cast<int>(lParam));
+    qCDebug(lcFrame, "key message %d, %d", static_cast<int>(wParam), static_cast<int>(lParam));
     if (wParam == 1)
         OnScreensOn();
     else

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QMouseEvent>
+#include "platform/LogCategories.h"
 
 CPoint g_ptRButtonDown;
 
@@ -98,7 +99,7 @@ void CExampleView::OnLButtonDblClk(unsigned, const CPoint& point)
             const tagWallWindow& w = list[index];
             if (w.bLocked || !w.bSelected || !w.rcWindow.PtInRect(pt))
                 continue;
-            qDebug().noquote() << QString::asprintf("\n[i->bMaximumFlag = %d,i->bFillGridFlag =%d ,i->nPos =%d,g_nPanel =%d], ",
+            qCDebug(lcWall).noquote() << QString::asprintf("\n[i->bMaximumFlag = %d,i->bFillGridFlag =%d ,i->nPos =%d,g_nPanel =%d], ",
                                                     w.bMaximumFlag, w.bFillGridFlag, w.nPos, panel);
             if (w.bMaximumFlag)
                 return;
