@@ -54,10 +54,10 @@ void CAdvPassword::OnOK()
     if (m_enterTimer.isActive() || ui->okButton->isHidden())
         return;
     if (!theApp.CheckAdvPassword(ui->edit1828->text())) {
-        setWindowTitle(QString::fromUtf8("密码不正确"));
+        setWindowTitle(tr("密码不正确"));
         return;
     }
-    setWindowTitle(QString::fromUtf8("密码正确,进入配置预案"));
+    setWindowTitle(tr("密码正确,进入配置预案"));
     m_enterTimer.start();
 }
 

@@ -19,14 +19,14 @@ struct BoxText {
 
 // In the order the boxes stand in the dialog.
 const BoxText kBoxes[] = {
-    {CAppModulConfig::IDC_ALARM_LINKED, "报警联动"},
-    {CAppModulConfig::IDC_DEPEND_MONITOR, "独立监视器"},
-    {CAppModulConfig::IDC_AUDIO_VIDEO_SYNC, "音视频同步"},
-    {CAppModulConfig::IDC_MATRIX_CONTROL, "矩阵控制"},
-    {CAppModulConfig::IDC_SCREEN_CONTROL, "屏幕控制"},
-    {CAppModulConfig::IDC_SCENE_CONTROL, "预案导入导出"},
-    {CAppModulConfig::IDC_DECODER_URL_SYNC, "调预案时解码卡URL同步调取"},
-    {CAppModulConfig::IDC_CALL_MATRIX_SCENE, "矩阵预案同步调用"},
+    {CAppModulConfig::IDC_ALARM_LINKED, QT_TRANSLATE_NOOP("CAppModulConfig", "报警联动")},
+    {CAppModulConfig::IDC_DEPEND_MONITOR, QT_TRANSLATE_NOOP("CAppModulConfig", "独立监视器")},
+    {CAppModulConfig::IDC_AUDIO_VIDEO_SYNC, QT_TRANSLATE_NOOP("CAppModulConfig", "音视频同步")},
+    {CAppModulConfig::IDC_MATRIX_CONTROL, QT_TRANSLATE_NOOP("CAppModulConfig", "矩阵控制")},
+    {CAppModulConfig::IDC_SCREEN_CONTROL, QT_TRANSLATE_NOOP("CAppModulConfig", "屏幕控制")},
+    {CAppModulConfig::IDC_SCENE_CONTROL, QT_TRANSLATE_NOOP("CAppModulConfig", "预案导入导出")},
+    {CAppModulConfig::IDC_DECODER_URL_SYNC, QT_TRANSLATE_NOOP("CAppModulConfig", "调预案时解码卡URL同步调取")},
+    {CAppModulConfig::IDC_CALL_MATRIX_SCENE, QT_TRANSLATE_NOOP("CAppModulConfig", "矩阵预案同步调用")},
 };
 
 }  // namespace
@@ -71,17 +71,17 @@ void CAppModulConfig::ApplyChoices(const tagChoices& c)
 CAppModulConfig::CAppModulConfig(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD));
-    setWindowTitle(QString::fromUtf8("功能模块配置"));
+    setWindowTitle(tr("功能模块配置"));
     auto* layout = new QVBoxLayout(this);
     for (const BoxText& b : kBoxes) {
-        auto* box = new QCheckBox(QString::fromUtf8(b.text), this);
+        auto* box = new QCheckBox(tr(b.text), this);
         box->setObjectName(QStringLiteral("check%1").arg(b.id));
         layout->addWidget(box);
         m_boxes[b.id] = box;
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CAppModulConfig::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CAppModulConfig::reject);
     layout->addWidget(buttons);

@@ -46,23 +46,23 @@ QRect RectOf(const tagLayoutRect& rect)
 LoadOnDialog::LoadOnDialog(QWidget* parent)
     : QDialog(parent), m_self(std::make_shared<LoadOnDialog*>(this))
 {
-    setWindowTitle(QStringLiteral("用户登录"));
-    m_pUserLabel = new QLabel(QStringLiteral("用户名:"), this);
-    m_pPasswordLabel = new QLabel(QStringLiteral("口  令:"), this);
+    setWindowTitle(tr("用户登录"));
+    m_pUserLabel = new QLabel(tr("用户名:"), this);
+    m_pPasswordLabel = new QLabel(tr("口  令:"), this);
     m_pUser = new QComboBox(this);
     m_pUser->setEditable(true);
     m_pUser->setInsertPolicy(QComboBox::NoInsert);
     m_pPassword = new QLineEdit(this);
     m_pPassword->setEchoMode(QLineEdit::Password);
-    m_pIpLabel = new QLabel(QStringLiteral("服务器IP"), this);
-    m_pPortLabel = new QLabel(QStringLiteral("服务器端口"), this);
+    m_pIpLabel = new QLabel(tr("服务器IP"), this);
+    m_pPortLabel = new QLabel(tr("服务器端口"), this);
     m_pIp = new QLineEdit(this);
     m_pPort = new QLineEdit(this);
-    m_pConfig = new QPushButton(QStringLiteral("配置"), this);
+    m_pConfig = new QPushButton(tr("配置"), this);
     m_pConfig->setAutoDefault(false);
-    m_pOk = new QPushButton(QStringLiteral("确定"), this);
+    m_pOk = new QPushButton(tr("确定"), this);
     m_pOk->setDefault(true);
-    m_pCancel = new QPushButton(QStringLiteral("取消"), this);
+    m_pCancel = new QPushButton(tr("取消"), this);
     m_pCancel->setAutoDefault(false);
 
     connect(m_pOk, &QPushButton::clicked, this, &LoadOnDialog::OnBnClickedOk);
@@ -254,12 +254,12 @@ void LoadOnDialog::OnPlatformLoginDone(const tagPlatformOutcome& outcome)
     SetBusy(false);
     if (!outcome.bSession) {
         // No session, whatever the SDK answered: entering now takes a direct login.
-        if (ShowPrompt(QStringLiteral("用户登录失败 \n 是否进入软件主界面"), PromptKind::Confirm))
+        if (ShowPrompt(tr("用户登录失败 \n 是否进入软件主界面"), PromptKind::Confirm))
             EnterDirectMode();
         return;
     }
     if (!outcome.bSynced)
-        ShowPrompt(QStringLiteral("当前没有活动的处理器"));
+        ShowPrompt(tr("当前没有活动的处理器"));
     accept();
 }
 

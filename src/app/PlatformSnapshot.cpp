@@ -10,6 +10,8 @@
 #include "app/Prompt.h"
 #include "app/SchemeListTable.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace ClientSDK;
@@ -142,13 +144,12 @@ int CBCGPTessalyApp::QueryPollStatus(int* pScene, int* pTour)
 
 int CBCGPTessalyApp::CheckClientSdkResult(int nResult)
 {
-    // These texts are the platform's own and stay Chinese in every language.
     if (nResult == CLIENT_NO_RIGHT) {
-        ShowPrompt(QString::asprintf("用户没有该项权限操作 , 代码=%d", nResult));
+        ShowPrompt(QCoreApplication::translate("CBCGPTessalyApp", "用户没有该项权限操作 , 代码=%1").arg(nResult));
         return 0;
     }
     if (nResult < 0) {
-        ShowPrompt(QString::asprintf("用户操作失败 , 代码=%d", nResult));
+        ShowPrompt(QCoreApplication::translate("CBCGPTessalyApp", "用户操作失败 , 代码=%1").arg(nResult));
         return 0;
     }
     return 1;

@@ -16,7 +16,7 @@ constexpr int kIconPixels = 32;
 
 CPromptBox::CPromptBox(const tagPromptBoxLayout& layout, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("提示信息"));
+    setWindowTitle(tr("提示信息"));
     QFont font(QString::fromUtf8(layout.szFont));
     font.setPointSize(layout.nPointSize);
     setFont(font);
@@ -36,10 +36,10 @@ CPromptBox::CPromptBox(const tagPromptBoxLayout& layout, QWidget* parent) : QDia
     m_pText->setTextFormat(Qt::PlainText);
     m_pText->setGeometry(pixels(layout.rcText));
 
-    m_pOk = new QPushButton(QStringLiteral("确定"), this);
+    m_pOk = new QPushButton(tr("确定"), this);
     m_pOk->setGeometry(pixels(layout.rcOk));
     m_pOk->setDefault(true);
-    m_pCancel = new QPushButton(QStringLiteral("取消"), this);
+    m_pCancel = new QPushButton(tr("取消"), this);
     m_pCancel->setGeometry(pixels(layout.rcCancel));
     m_pCancel->setAutoDefault(false);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

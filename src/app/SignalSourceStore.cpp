@@ -196,6 +196,10 @@ const TiXmlElement* CSignalSourceStore::NamesRoot() const
 
 int CSignalSourceStore::LoadSourceNames(const QString& path)
 {
+    // Every change of controller loads this one file for all controllers: parsing it and
+    // rebuilding some three thousand names costs more than the rest of the change.
+    if (!m_bNamesSet && m_namesFile.IsUnchangedSinceLoad(path))
+        return 1;
     m_strNamesPath = path;
     if (!m_namesFile.Load(m_docNames, path))
         return 0;
@@ -216,6 +220,7 @@ int CSignalSourceStore::LoadSourceNames(const QString& path)
     for (auto& right : m_mapRightArrays)
         right = DefaultRightArray();
     ApplyArrayChannels(root);
+    m_bNamesSet = false;
     return 1;
 }
 
@@ -327,6 +332,7 @@ void CSignalSourceStore::SetSourceName(int list, int channel, int mode, const st
 {
     if (list < 1 || list > kSourceLists || mode < 0)
         return;
+    m_bNamesSet = true;
     // Memory holds what the next load would make of the file.
     std::map<int, tagLangNames>& names = m_mapSources[list - 1];
     const auto it = names.find(channel);
@@ -382,6 +388,7 @@ void CSignalSourceStore::SetControllerName(int id, const std::string& name)
 {
     if (id < 1 || id > kSourceLists)
         return;
+    m_bNamesSet = true;
     if (TiXmlElement* root = NamesRoot()) {
         if (TiXmlElement* c = FindFrom(root, "Controller", id)) {
             c->SetAttribute(std::string("name"), name);
@@ -480,6 +487,7 @@ void CSignalSourceStore::SetArrayChannel(bool left, int panel, int channel, cons
 {
     if (panel < 0 || panel >= kArrayPanels)
         return;
+    m_bNamesSet = true;
     (left ? m_mapLeftArrays : m_mapRightArrays)[panel][channel] = record;
     TiXmlElement* root = NamesRoot();
     if (!root)
@@ -501,6 +509,7 @@ void CSignalSourceStore::SetMixSourceName(int matrix, int channel, const QString
 {
     if (matrix < 1 || matrix > kMixMatrices)
         return;
+    m_bNamesSet = true;
     // Only an input the store holds is renamed in memory: the tree lists no other.
     std::map<int, tagLangNames>& inputs = m_mapMixInputs[matrix - 1];
     if (const auto it = inputs.find(channel); it != inputs.end())
@@ -512,6 +521,7 @@ void CSignalSourceStore::SetMixOutputName(int matrix, int channel, const QString
 {
     if (matrix < 1 || matrix > kMixMatrices)
         return;
+    m_bNamesSet = true;
     m_mapMixOutputs[matrix - 1][channel].SetAll(name);
     WriteMixName(matrix, "OutputChannelListName", channel, name);
 }

@@ -91,8 +91,10 @@ public:
     // ---- Signal-source and controller names (SpM_Name.xml) --------------------------------
 
     // Reads the name file (full path). 1: every source, mix and array name was rebuilt from
-    // its default and then from the file. 0: the file is missing, empty or damaged and nothing
-    // in memory changed (a store never loaded then answers every source name as absent).
+    // its default and then from the file (a file unchanged since the last load, with no name
+    // set since, is not parsed again: the names held are what it gives). 0: the file is
+    // missing, empty or damaged and nothing in memory changed (a store never loaded then
+    // answers every source name as absent).
     int LoadSourceNames(const QString& path);
 
     // The name of source channel `channel` of list 1..4 in language 0..5 into *out: 1. A list,
@@ -192,6 +194,8 @@ private:
     QString m_strNamesPath;
     TiXmlDocument m_docNames;
     CXmlStoreFile m_namesFile;
+    // A name was set since the last load: memory may differ from what the file gives.
+    bool m_bNamesSet = false;
     std::array<std::map<int, tagNameSet>, kMixMatrices> m_mapMixOutputs;
     std::array<std::map<int, tagLangNames>, kMixMatrices> m_mapMixInputs;
     std::array<std::map<int, tagLangNames>, kSourceLists> m_mapSources;

@@ -57,10 +57,10 @@ CBCGPTessalyApp::CBCGPTessalyApp()
 
     // A damaged or unreadable registry file is worth a line in the daily log, and the operator
     // hears of it when it cost the user list.
-    platform::SetRegistryMessageSink([](const QString& message) {
+    platform::SetRegistryMessageSink([](const QString& message, const QString& shown) {
         WriteLog(GetLogDir(), 0, "%s", WideToUtf8(message).c_str());
         std::lock_guard<std::mutex> guard(g_registryMessagesLock);
-        g_registryMessages << message;
+        g_registryMessages << shown;
     });
 }
 

@@ -119,7 +119,7 @@ void CUserManagement::OnInitDialog()
     EnableEditing(theApp.g_nLoginUserType == kUserTypeAdmin);
     SelectType(theApp.g_nLoginUserType);
     ui->button1291->hide();
-    setWindowTitle(QString::fromUtf8("用户管理") + QLatin1Char('-') + FixedText(theApp.g_szLoginUserName));
+    setWindowTitle(tr("用户管理") + QLatin1Char('-') + FixedText(theApp.g_szLoginUserName));
 }
 
 void CUserManagement::EnableEditing(bool enable)

@@ -34,6 +34,7 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
 {
     m_strPath = path;
     m_bRefusalLogged = false;
+    m_loadedBytes.clear();
     doc.Clear();
     doc.ClearError();
 
@@ -58,6 +59,7 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
         LogStoreProblem(path, QStringLiteral("holds binary data; it is kept and will not be written"));
         return false;
     }
+    const QByteArray read = bytes;
     // Line ends as TinyXML's own file loader turns them, so values read the same as from LoadFile.
     bytes.replace("\r\n", "\n");
     bytes.replace('\r', '\n');
@@ -74,7 +76,17 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
         return false;
     }
     m_state = State::Loaded;
+    m_loadedBytes = read;
     return true;
+}
+
+bool CXmlStoreFile::IsUnchangedSinceLoad(const QString& path) const
+{
+    if (m_state != State::Loaded || m_loadedBytes.isEmpty() || path != m_strPath)
+        return false;
+    bool ok = false;
+    const QByteArray bytes = platform::ReadFileBytes(path, &ok);
+    return ok && bytes == m_loadedBytes;
 }
 
 bool CXmlStoreFile::Save(const TiXmlDocument& doc)
@@ -94,6 +106,7 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
     printer.SetLineBreak("\r\n");
     doc.Accept(&printer);
     const QByteArray bytes(printer.CStr(), static_cast<qsizetype>(printer.Size()));
+    m_loadedBytes.clear();
     if (!platform::WriteFileAtomic(m_strPath, bytes)) {
         LogStoreProblem(m_strPath, QStringLiteral("cannot be written: %1").arg(platform::LastFileError()));
         return false;

@@ -8,6 +8,7 @@
 // refused until a later load succeeds. A missing file, or an empty one, holds nothing to lose:
 // the first save creates it.
 
+#include <QByteArray>
 #include <QString>
 
 class TiXmlDocument;
@@ -32,6 +33,10 @@ public:
     // or when the write failed (the old file then stays as it was).
     bool Save(const TiXmlDocument& doc);
 
+    // True when the last Load read this path successfully, nothing was saved since, and the file
+    // still holds the bytes that load read: parsing it again would give the same document.
+    bool IsUnchangedSinceLoad(const QString& path) const;
+
     State GetState() const { return m_state; }
     bool IsDamaged() const { return m_state == State::Damaged; }
     // The path given to the last Load.
@@ -41,6 +46,7 @@ private:
     QString m_strPath;
     State m_state = State::NotLoaded;
     bool m_bRefusalLogged = false;
+    QByteArray m_loadedBytes;  // as read by the last successful Load; empty after a save
 };
 
 // The attribute's value as a decimal number: leading blanks, an optional sign, then digits up to

@@ -2,6 +2,7 @@
 
 #include "app/DialogUnits.h"
 #include "app/TessalyApp.h"
+#include "app/Translations.h"
 #include "cameras/CameraDialogText.h"
 #include "cameras/CameraPolling.h"
 #include "cameras/CameraSceneXml.h"
@@ -32,22 +33,14 @@ CCameraSceneLoopDlg::CCameraSceneLoopDlg() : QDialog(nullptr), m_ui(std::make_un
 {
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
-    RelabelCameraDialog(this, kCameraLoopDlgCaption,
-                        {{"groupLoopTime", {"轮巡时间", "輪巡時間", "Polling Time"}},
-                         {"labelMinutes", {"分", "分", "min"}},
-                         {"labelSeconds", {"秒", "秒", "s"}},
-                         {"id1596", {"开始轮巡", "開始輪巡", "Start Polling"}},
-                         {"id3", {"向上", "向上", "Up"}},
-                         {"id4", {"向下", "向下", "Down"}},
-                         {"id5", {"删除", "刪除", "Delete"}},
-                         {"id1", {"确定", "確定", "OK"}},
-                         {"id2", {"取消", "取消", "Cancel"}}});
 
     QTreeWidget* list = List();
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({CameraDialogText(kCameraLoopIdHeading), CameraDialogText(kCameraLoopNameHeading)});
+    SetTexts();
+    // The dialog stays open while the operator may change the language.
+    RetranslateOnLanguageChange(this, [this] { SetTexts(); });
     list->header()->resizeSection(kColumnId, kCameraLoopIdColumnWidth);
     list->header()->resizeSection(kColumnName, kCameraLoopNameColumnWidth);
 
@@ -66,6 +59,21 @@ CCameraSceneLoopDlg::CCameraSceneLoopDlg() : QDialog(nullptr), m_ui(std::make_un
 }
 
 CCameraSceneLoopDlg::~CCameraSceneLoopDlg() = default;
+
+void CCameraSceneLoopDlg::SetTexts()
+{
+    RelabelCameraDialog(this, kCameraLoopDlgCaption,
+                        {{"groupLoopTime", {"轮巡时间", "輪巡時間", "Polling Time"}},
+                         {"labelMinutes", {"分", "分", "min"}},
+                         {"labelSeconds", {"秒", "秒", "s"}},
+                         {"id1596", {"开始轮巡", "開始輪巡", "Start Polling"}},
+                         {"id3", {"向上", "向上", "Up"}},
+                         {"id4", {"向下", "向下", "Down"}},
+                         {"id5", {"删除", "刪除", "Delete"}},
+                         {"id1", {"确定", "確定", "OK"}},
+                         {"id2", {"取消", "取消", "Cancel"}}});
+    List()->setHeaderLabels({CameraDialogText(kCameraLoopIdHeading), CameraDialogText(kCameraLoopNameHeading)});
+}
 
 bool CCameraSceneLoopDlg::Create(QWidget* parent)
 {

@@ -54,6 +54,8 @@ public:
     int GetSignal() const { return m_nSignal; }
 
 private:
+    // The caption, the controls' texts and the list's headings in the interface language.
+    void SetTexts();
     void SelectRow(int row);
     void MoveRow(int row, int to);
 

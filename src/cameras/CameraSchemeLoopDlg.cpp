@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "app/Translations.h"
 #include "cameras/CameraDialogText.h"
 #include "cameras/SchemeList.h"
 #include "devices/clientsdk/ClientSdkSchemes.h"
@@ -21,6 +22,7 @@ using namespace ClientSDK;
 
 namespace {
 
+const tagCameraDialogText kTourNameHeading = {"名称", "名稱", "Name"};
 const tagCameraDialogText kTourDlgCaption = {"预案轮巡设置", "預案輪巡設置", "Scheme Tour Settings"};
 const tagCameraDialogText kTourTimeTooShort = {"轮巡时间应该大于 30 秒", "輪巡時間應該大於 30 秒",
                                                "The tour time must be more than 30 seconds"};
@@ -59,7 +61,6 @@ bool TourCallDone(int result, const tagCameraDialogText& failure)
 
 void SetUpTourList(CSchemeList* list, bool checkBoxes)
 {
-    list->setHeaderLabels({QStringLiteral("ID"), CameraDialogText({"名称", "名稱", "Name"})});
     list->header()->resizeSection(CSchemeList::kColumnId, kTourIdColumnWidth);
     list->header()->resizeSection(CSchemeList::kColumnName, kTourNameColumnWidth);
     list->SetCheckBoxes(checkBoxes);
@@ -71,20 +72,9 @@ CCameraSchemeLoopDlg::CCameraSchemeLoopDlg() : QDialog(nullptr), m_ui(std::make_
 {
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
-    RelabelCameraDialog(this, kTourDlgCaption,
-                        {{"groupTours", {"预案轮巡", "預案輪巡", "Scheme Tours"}},
-                         {"groupSchemes", {"预案列表", "預案列表", "Schemes"}},
-                         {"groupStatus", {"轮巡状态", "輪巡狀態", "Tour State"}},
-                         {"labelName", {"名称:", "名稱:", "Name:"}},
-                         {"labelTime", {"时间(秒):", "時間(秒):", "Time (s):"}},
-                         {"id3", {"增加", "增加", "Add"}},
-                         {"id4", {"删除", "刪除", "Delete"}},
-                         {"id5", {"更新", "更新", "Update"}},
-                         {"id7", {"删除", "刪除", "Delete"}},
-                         {"id9", {"开始", "開始", "Start"}},
-                         {"id10", {"停止", "停止", "Stop"}},
-                         {"id1", {"确定", "確定", "OK"}},
-                         {"id2", {"取消", "取消", "Cancel"}}});
+    SetTexts();
+    // The dialog stays open while the operator may change the language.
+    RetranslateOnLanguageChange(this, [this] { SetTexts(); });
     SetUpTourList(TourList(), true);
     SetUpTourList(SchemeList(), false);
 
@@ -101,6 +91,26 @@ CCameraSchemeLoopDlg::CCameraSchemeLoopDlg() : QDialog(nullptr), m_ui(std::make_
 }
 
 CCameraSchemeLoopDlg::~CCameraSchemeLoopDlg() = default;
+
+void CCameraSchemeLoopDlg::SetTexts()
+{
+    RelabelCameraDialog(this, kTourDlgCaption,
+                        {{"groupTours", {"预案轮巡", "預案輪巡", "Scheme Tours"}},
+                         {"groupSchemes", {"预案列表", "預案列表", "Schemes"}},
+                         {"groupStatus", {"轮巡状态", "輪巡狀態", "Tour State"}},
+                         {"labelName", {"名称:", "名稱:", "Name:"}},
+                         {"labelTime", {"时间(秒):", "時間(秒):", "Time (s):"}},
+                         {"id3", {"增加", "增加", "Add"}},
+                         {"id4", {"删除", "刪除", "Delete"}},
+                         {"id5", {"更新", "更新", "Update"}},
+                         {"id7", {"删除", "刪除", "Delete"}},
+                         {"id9", {"开始", "開始", "Start"}},
+                         {"id10", {"停止", "停止", "Stop"}},
+                         {"id1", {"确定", "確定", "OK"}},
+                         {"id2", {"取消", "取消", "Cancel"}}});
+    for (CSchemeList* list : {TourList(), SchemeList()})
+        list->setHeaderLabels({QStringLiteral("ID"), CameraDialogText(kTourNameHeading)});
+}
 
 bool CCameraSchemeLoopDlg::Create(QWidget* parent)
 {

@@ -79,6 +79,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The caption, the controls' texts and the lists' headings in the interface language.
+    void SetTexts();
     // The time edit as a decimal number, when it is above the minimum; else the operator is
     // told and false comes back.
     bool ReadLoopTime(int* seconds) const;

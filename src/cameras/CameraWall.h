@@ -7,6 +7,7 @@
 #include "cameras/OutsideCameraGroups.h"
 
 #include <QPoint>
+#include <QString>
 
 class ICameraWall {
 public:
@@ -36,4 +37,8 @@ public:
     virtual int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera) = 0;
     virtual int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
                                   const QPoint& global) = 0;
+    // While the wall's camera polling-list window is shown, a dropped camera goes into its list
+    // instead of onto the wall; with bNeedsSelectedWindow only while a window of the current panel
+    // is selected. 1 when the list took it (a camera listed already stays listed once).
+    virtual int AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow) = 0;
 };

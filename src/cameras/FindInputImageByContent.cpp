@@ -4,6 +4,7 @@
 #include "app/DeviceList.h"
 #include "app/Language.h"
 #include "app/SignalSourceStore.h"
+#include "app/Translations.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,19 +18,21 @@ CFindInputImageByContent::CFindInputImageByContent(std::vector<std::pair<int, QS
     : QDialog(parent), m_inputs(std::move(inputs))
 {
     SetDlgCtrlID(this, IDD);
-    setWindowTitle(QStringLiteral("查找输入通道"));
     m_pName = new QLineEdit(this);
     SetDlgCtrlID(m_pName, kNameId);
     m_pList = new QListWidget(this);
     SetDlgCtrlID(m_pList, kListId);
-    m_pOk = new QPushButton(QStringLiteral("确定"), this);
+    m_pOk = new QPushButton(this);
     SetDlgCtrlID(m_pOk, 1);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    SetDlgCtrlID(cancel, 2);
+    m_pCancel = new QPushButton(this);
+    SetDlgCtrlID(m_pCancel, 2);
+    SetTexts();
+    // Shown modeless, the dialog may stay open while the operator changes the language.
+    RetranslateOnLanguageChange(this, [this] { SetTexts(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_pOk);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_pCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pName);
     layout->addWidget(m_pList);
@@ -39,8 +42,15 @@ CFindInputImageByContent::CFindInputImageByContent(std::vector<std::pair<int, QS
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) { m_pOk->setEnabled(row >= 0); });
     connect(m_pList, &QListWidget::itemDoubleClicked, this, &CFindInputImageByContent::accept);
     connect(m_pOk, &QPushButton::clicked, this, &CFindInputImageByContent::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
     Refill();
+}
+
+void CFindInputImageByContent::SetTexts()
+{
+    setWindowTitle(tr("查找输入通道"));
+    m_pOk->setText(tr("确定"));
+    m_pCancel->setText(tr("取消"));
 }
 
 std::vector<std::pair<int, QString>> CFindInputImageByContent::NamedInputs(const std::vector<int>& channels)

@@ -38,10 +38,13 @@ protected:
     void accept() override;
 
 private:
+    // The caption and the buttons' texts in the interface language.
+    void SetTexts();
     void Refill();
 
     std::vector<std::pair<int, QString>> m_inputs;
     QLineEdit* m_pName = nullptr;
     QListWidget* m_pList = nullptr;
     QPushButton* m_pOk = nullptr;
+    QPushButton* m_pCancel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "cameras/ImageDisplayEx.h"
 
+#include "app/Colorref.h"
 #include "app/ControlId.h"
 #include "cameras/Input64Image.h"
 #include "cameras/JpegFrameCache.h"
@@ -10,11 +11,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 
 namespace {
 
 const QColor kGround(0xF0, 0xF0, 0xF0);
+// The caption's number: black on the caption's light grey, and on a highlighted thumbnail amber
+// on dark brown. Both pairs keep a contrast above 4.5:1 (WCAG AA), so the number reads at a
+// glance; the strip's orange on brown did not.
+const QColor kCaptionDigits(0x00, 0x00, 0x00);
+constexpr COLORREF kHighlightDigits = 0x00C8FF;  // RGB 255, 200, 0
+constexpr COLORREF kHighlightGround = 0x001E67;  // RGB 103, 30, 0
 // The drag picture's frame (RGB 255, 255, 0).
 const QColor kDragFrame(0xFF, 0xFF, 0x00);
 constexpr int kDragFrameWidth = 2;
@@ -44,7 +52,11 @@ CImageDisplayEx::CImageDisplayEx(QWidget* parent) : QWidget(parent)
     m_pCaption->SetColumns(18);
     m_pCaption->SetLines(1);
     m_pCaption->SetSizeMode(1);
-    m_pCaption->SetColors(0x000000, 0x003CFF, 0x001E67);
+    m_pCaption->SetColors(0x000000, kHighlightDigits, kHighlightGround);
+    // The number does not take the desktop's text colour, which may be pale.
+    QPalette digits = m_pCaption->palette();
+    digits.setColor(QPalette::WindowText, kCaptionDigits);
+    m_pCaption->setPalette(digits);
     m_pCaption->SetText(QStringLiteral("Scroll Left .."));
     m_pCaption->SetPadding(true, 33);
     m_pCaption->StartScroll(150, 0);

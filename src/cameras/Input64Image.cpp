@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
+#include "app/Translations.h"
 #include "cameras/FindInputImageByContent.h"
 #include "cameras/ImageDisplayEx.h"
 #include "cameras/JpegFrameCache.h"
@@ -38,6 +39,11 @@ CInput64Image::CInput64Image() : ui(std::make_unique<Ui::CInput64Image>())
 {
     m_blankTimer.setSingleShot(true);
     connect(&m_blankTimer, &QTimer::timeout, this, [this] { OnTimer(kBlankTimer); });
+    // The strip stays on screen while the operator may change the language.
+    RetranslateOnLanguageChange(this, [this] {
+        if (m_pNoPictures)
+            m_pNoPictures->setText(NoPicturesLabel());
+    });
 }
 
 CInput64Image::~CInput64Image()
@@ -108,12 +114,17 @@ void CInput64Image::SetNoPictures()
         m_pNoPictures->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_pNoPictures->lower();
     }
-    const int language = GetLanguageIndex();
-    m_pNoPictures->setText(language == 0   ? QString::fromUtf8("此预览卡没有输入画面")
-                           : language == 1 ? QString::fromUtf8("此預覽卡沒有輸入畫面")
-                                           : QStringLiteral("This preview card shows no inputs"));
+    m_pNoPictures->setText(NoPicturesLabel());
     m_pNoPictures->setGeometry(rect());
     m_pNoPictures->show();
+}
+
+QString CInput64Image::NoPicturesLabel()
+{
+    const int language = GetLanguageIndex();
+    return language == 0   ? QString::fromUtf8("此预览卡没有输入画面")
+           : language == 1 ? QString::fromUtf8("此預覽卡沒有輸入畫面")
+                           : QStringLiteral("This preview card shows no inputs");
 }
 
 QString CInput64Image::NoPicturesText() const

@@ -178,6 +178,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // "This preview card shows no inputs" in the interface language.
+    static QString NoPicturesLabel();
     // Play and set enabled, stop disabled.
     void ShowStopped();
     // Shows the thumbnails of page nCurPage whose channel is in the list, hides the others.

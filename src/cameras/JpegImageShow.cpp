@@ -10,12 +10,12 @@
 
 CJpegImageShow::CJpegImageShow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("显示图像"));
+    setWindowTitle(tr("显示图像"));
     SetDlgCtrlID(this, IDD);
     resize(640, 400);
-    m_pOk = new QPushButton(QStringLiteral("确定"), this);
+    m_pOk = new QPushButton(tr("确定"), this);
     SetDlgCtrlID(m_pOk, 1);
-    m_pCancel = new QPushButton(QStringLiteral("取消"), this);
+    m_pCancel = new QPushButton(tr("取消"), this);
     SetDlgCtrlID(m_pCancel, 2);
     // The buttons exist for Enter and Escape; the frames cover the whole dialog.
     m_pOk->hide();
@@ -32,7 +32,7 @@ CJpegImageShow::CJpegImageShow(QWidget* parent) : QDialog(parent)
 void CJpegImageShow::showEvent(QShowEvent* event)
 {
     bShown = 1;
-    setWindowTitle(GetLanguageIndex() > 1 ? QStringLiteral("[Channel ID：%1]").arg(nChannel)
+    setWindowTitle(GetLanguageIndex() > 1 ? QStringLiteral("[Channel ID: %1]").arg(nChannel)
                                           : LoadResourceString(945) + QString::number(nChannel));
     QDialog::showEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "app/DialogResult.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "cameras/CameraTreeMenu.h"
 #include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/LocalPlatformConfig.h"
@@ -149,11 +150,10 @@ QTreeWidgetItem* CLocalCameraPlatformTree::InsertItem(QTreeWidgetItem* parent, c
     return item;
 }
 
-QString CLocalCameraPlatformTree::RootText(bool bChineseInEveryLanguage) const
+QString CLocalCameraPlatformTree::RootText() const
 {
     const int language = m_context->LanguageIndex();
-    QString text = bChineseInEveryLanguage || language == 0 || language == 1 ? QStringLiteral("摄像机列表")
-                                                                             : QStringLiteral("Camera List");
+    QString text = language == 0 || language == 1 ? QStringLiteral("摄像机列表") : QStringLiteral("Camera List");
     const QString name = m_context->Platform().GetRootName();
     if (name.size() > 1)
         text = name;
@@ -201,7 +201,7 @@ void CLocalCameraPlatformTree::RebuildGroupTree(int)
     const tagCameraGroup& rootGroup = platform.RootGroup;
     // The items are built apart from the view and join it in one step.
     auto* root = new QTreeWidgetItem;
-    root->setText(0, RootText(false));
+    root->setText(0, RootText());
     SetItemData(root, kRootData + static_cast<quint32>(platform.nListId));
     SetItemImage(root, kImageRoot);
     std::vector<QTreeWidgetItem*> expanded;
@@ -245,7 +245,7 @@ void CLocalCameraPlatformTree::RebuildDeviceTree()
         return;
     CNoUpdates held(this);
     clear();
-    QTreeWidgetItem* root = InsertItem(nullptr, RootText(true), kRootData, kImageRoot);
+    QTreeWidgetItem* root = InsertItem(nullptr, RootText(), kRootData, kImageRoot);
     AddDeviceGroups(platform.DeviceTree, root);
     root->setExpanded(true);
     QTreeWidgetItem* last = root;
@@ -448,15 +448,15 @@ std::vector<uint> CLocalCameraPlatformTree::ContextMenuCommands(int userType, qu
 QString CLocalCameraPlatformTree::CommandText(uint command)
 {
     switch (command) {
-    case kCmdAssociatedCamera: return QStringLiteral("关联摄像机属性");
-    case kCmdAddCamera: return QStringLiteral("增加摄像机");
-    case kCmdDeleteCamera: return QStringLiteral("删除摄像机");
-    case kCmdCameraProperties: return QStringLiteral("摄像机属性");
-    case kCmdPlatformConfig: return QStringLiteral("配置平台信息");
-    case kCmdRefreshDevices: return QStringLiteral("刷新设备列表");
-    case kCmdAddGroup: return QStringLiteral("增加机构");
-    case kCmdDeleteGroup: return QStringLiteral("删除机构");
-    case kCmdGroupProperties: return QStringLiteral("机构属性");
+    case kCmdAssociatedCamera: return tr("关联摄像机属性");
+    case kCmdAddCamera: return tr("增加摄像机");
+    case kCmdDeleteCamera: return tr("删除摄像机");
+    case kCmdCameraProperties: return tr("摄像机属性");
+    case kCmdPlatformConfig: return tr("配置平台信息");
+    case kCmdRefreshDevices: return tr("刷新设备列表");
+    case kCmdAddGroup: return tr("增加机构");
+    case kCmdDeleteGroup: return tr("删除机构");
+    case kCmdGroupProperties: return tr("机构属性");
     default: return {};
     }
 }
@@ -467,16 +467,18 @@ void CLocalCameraPlatformTree::OnRButtonDown(const QPoint& point)
     QTreeWidgetItem* item = HitTest(point, &flags);
     if (!item)
         return;
-    const std::vector<uint> commands = ContextMenuCommands(m_context->LoginUserType(), GetItemData(item));
-    if (commands.empty())
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(GetItemData(item));
+    if (!menu)
         return;
     // The commands act on the selected item, so the item the menu is for becomes it.
     setCurrentItem(item);
-    QMenu menu(this);
-    for (uint command : commands)
-        menu.addAction(CommandText(command))->setData(command);
-    if (QAction* chosen = menu.exec(QCursor::pos()))
+    if (QAction* chosen = menu->exec(QCursor::pos()))
         OnCommand(chosen->data().toUInt());
+}
+
+std::unique_ptr<QMenu> CLocalCameraPlatformTree::BuildContextMenu(quint32 data)
+{
+    return BuildCommandMenu(this, ContextMenuCommands(m_context->LoginUserType(), data), &CommandText);
 }
 
 void CLocalCameraPlatformTree::mousePressEvent(QMouseEvent* event)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
 struct tagCameraGroup;
 struct tagCameraInfo;
 
@@ -98,8 +99,11 @@ public:
     // The commands of the context menu for an operator type and the item data, in menu order;
     // empty for operators who may not edit the cameras.
     static std::vector<uint> ContextMenuCommands(int userType, quint32 data);
-    // The Chinese text of a menu command.
+    // The text of a menu command in the interface language.
     static QString CommandText(uint command);
+    // The context menu of the item with that data for the operator signed in, its actions
+    // carrying their commands; null when the operator gets none there.
+    std::unique_ptr<QMenu> BuildContextMenu(quint32 data);
     // Runs a command of the context menu on the selected item.
     void OnCommand(uint command);
     // A right click at a viewport point: the menu of the item there (nothing on empty space).
@@ -136,7 +140,9 @@ private:
     static bool IsGroupData(quint32 data) { return (data & kGroupBit) != 0; }
     // The group id of a group item's data.
     static int GroupIdOf(quint32 data) { return static_cast<int>(data & 0x7FFFFFFF); }
-    QString RootText(bool bAnyLanguageChinese) const;
+    // The root's text: the list's own name when it has one, else "Camera List" in the interface
+    // language (both Chinese languages show the Simplified text).
+    QString RootText() const;
     // Builds detached items for the groups below group under parent; `expanded` collects the
     // items to be shown open.
     void AddGroups(const tagCameraGroup& group, QTreeWidgetItem* parent, std::vector<QTreeWidgetItem*>& expanded);

@@ -1,13 +1,24 @@
 #include "cameras/MingSoftSourceTree.h"
 
 #include "app/Helpers.h"
+#include "app/Translations.h"
 #include "cameras/CameraWall.h"
 #include "cameras/MingSoftPlatform.h"
 #include "controls/NoUpdates.h"
 
+CMingSoftSourceTree::CMingSoftSourceTree()
+{
+    RetranslateOnLanguageChange(this, [this] {
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            if (GetItemData(topLevelItem(i)) == kRootData)
+                topLevelItem(i)->setText(0, RootText());
+        }
+    });
+}
+
 QString CMingSoftSourceTree::RootText()
 {
-    return QStringLiteral("摄像机列表");
+    return tr("摄像机列表");
 }
 
 int CMingSoftSourceTree::CameraImage(const tagPlatformCamera& camera)

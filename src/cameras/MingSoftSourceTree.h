@@ -21,7 +21,10 @@ public:
     static constexpr uint kTreeId = 33303;
     static constexpr quint32 kRootData = 0x80000000u;
 
-    // The root's text, in every language.
+    // The tree's root takes the new language's text when the language changes.
+    CMingSoftSourceTree();
+
+    // The root's text in the interface language.
     static QString RootText();
 
     // Rebuilds the tree from the platform's resource tree; nothing while the tree has no window.

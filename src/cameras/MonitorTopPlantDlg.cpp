@@ -43,8 +43,8 @@ void CMonitorTopPlantDlg::OnInitDialog()
     ui->edit1838->setText(FixedText(login.szUserName));
     ui->edit1842->setText(FixedText(login.szLocalMac));
     ui->check1840->setChecked(login.nMingSoftEnable != 0);
-    ui->combo1843->addItem(QString::fromUtf8("铭软监控平台 V2.9"), kEntryV29);
-    ui->combo1843->addItem(QString::fromUtf8("铭软监控平台 V2.8"), kEntryV28);
+    ui->combo1843->addItem(tr("铭软监控平台 V2.9"), kEntryV29);
+    ui->combo1843->addItem(tr("铭软监控平台 V2.8"), kEntryV28);
     ui->combo1843->setCurrentIndex(ui->combo1843->findData((kMingSoftKind << 16) + CMingSoftPlatform::GetInstance()->ReadVersion()));
 }
 

@@ -115,7 +115,18 @@ bool COutsideCameraTree::DeleteRootItem(const QString& text)
 QTreeWidgetItem* COutsideCameraTree::InsertCameraItem(QTreeWidgetItem* parent, const QString& text, quint32 data,
                                                       int image, int cameraId, int groupId)
 {
-    QTreeWidgetItem* item = AddGroupItem(text, data, image, parent);
+    QTreeWidgetItem* item = NewCameraItem(text, data, image, cameraId, groupId);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* COutsideCameraTree::NewCameraItem(const QString& text, quint32 data, int image, int cameraId,
+                                                   int groupId) const
+{
+    QTreeWidgetItem* item = NewItem(text, data, image);
     item->setData(0, kCameraIdRole, cameraId);
     item->setData(0, kGroupIdRole, groupId);
     return item;

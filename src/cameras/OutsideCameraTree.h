@@ -73,6 +73,8 @@ public:
     // A camera item: its text, item data, pictures and whole ids.
     QTreeWidgetItem* InsertCameraItem(QTreeWidgetItem* parent, const QString& text, quint32 data, int image,
                                       int cameraId, int groupId);
+    // The same camera item not yet in the tree (see NewItem).
+    QTreeWidgetItem* NewCameraItem(const QString& text, quint32 data, int image, int cameraId, int groupId) const;
     static int CameraIdOf(const QTreeWidgetItem* item);
     static int GroupIdOf(const QTreeWidgetItem* item);
     static bool IsGroupItem(const QTreeWidgetItem* item);

@@ -1,6 +1,7 @@
 #include "cameras/RedaduzuCameraSourceTree.h"
 
 #include "app/DialogResult.h"
+#include "cameras/CameraTreeMenu.h"
 #include "cameras/CameraWall.h"
 #include "cameras/RedaduzuCameraUrl.h"
 #include "controls/NoUpdates.h"
@@ -49,39 +50,59 @@ void CRedaduzuCameraSourceTree::Refresh()
 {
     CNoUpdates hold(this);
     clear();
+    // Each branch is built whole outside the tree and put in with one insertion: thousands of
+    // cameras come in at a platform sync. Groups open once they are in the tree.
+    std::vector<QTreeWidgetItem*> opened;
     if (Context().UpperPlatform()) {
         // The user-interface thread is the index's only writer, so its tree is read as it stands.
-        const CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();
-        const tagClientDevList root = index->m_DevList;
+        const tagClientDevList& root = CCameraTreeIndex::GetInstance()->m_DevList;
         if (root.children.empty() && root.cameras.empty())
             return;
-        AddPlatformGroup(nullptr, root);
-        return;
-    }
-    for (const tagOutsideCameraGroup& group : Context().OutsideGroups()) {
-        QTreeWidgetItem* item = AddGroupItem(UpperTreeText(group.strName),
-                                             static_cast<quint32>(group.nId) << 16, kImageGroup);
-        for (const tagOutsideCamera& camera : group.listCameras) {
-            const quint32 data = (static_cast<quint32>(group.nId) << 16) + static_cast<quint32>(camera.nId);
-            InsertCameraItem(item, UpperTreeText(camera.strResource), data, kImageBullet, camera.nId, group.nId);
+        addTopLevelItem(NewPlatformGroup(root, &opened));
+    } else {
+        QList<QTreeWidgetItem*> groups;
+        for (const tagOutsideCameraGroup& group : Context().OutsideGroups()) {
+            QTreeWidgetItem* item = NewItem(UpperTreeText(group.strName), static_cast<quint32>(group.nId) << 16,
+                                            kImageGroup);
+            QList<QTreeWidgetItem*> cameras;
+            cameras.reserve(static_cast<qsizetype>(group.listCameras.size()));
+            for (const tagOutsideCamera& camera : group.listCameras) {
+                const quint32 data = (static_cast<quint32>(group.nId) << 16) + static_cast<quint32>(camera.nId);
+                cameras.append(
+                    NewCameraItem(UpperTreeText(camera.strResource), data, kImageBullet, camera.nId, group.nId));
+            }
+            item->addChildren(cameras);
+            groups.append(item);
+            opened.push_back(item);
         }
-        item->setExpanded(true);
+        addTopLevelItems(groups);
     }
+    for (QTreeWidgetItem* item : opened)
+        item->setExpanded(true);
 }
 
-void CRedaduzuCameraSourceTree::AddPlatformGroup(QTreeWidgetItem* parent, const tagClientDevList& group)
+QTreeWidgetItem* CRedaduzuCameraSourceTree::NewPlatformGroup(const tagClientDevList& group,
+                                                             std::vector<QTreeWidgetItem*>* opened) const
 {
-    QTreeWidgetItem* item = AddGroupItem(UpperTreeText(group.strName), kPlatformGroupData, kImageGroup, parent);
+    QTreeWidgetItem* item = NewItem(UpperTreeText(group.strName), kPlatformGroupData, kImageGroup);
+    QList<QTreeWidgetItem*> children;
+    children.reserve(static_cast<qsizetype>(group.children.size() + group.cameras.size()));
     for (const tagClientDevList& child : group.children)
-        AddPlatformGroup(item, child);
+        children.append(NewPlatformGroup(child, opened));
     const CCameraTreeIndex* index = CCameraTreeIndex::GetInstance();
+    bool bOpen = false;
     for (const tagCameraNodeInfo& camera : group.cameras) {
         const int number = index->FindByName(camera.strNodeName);
-        InsertCameraItem(item, UpperTreeText(camera.strDisplayName), static_cast<quint32>(number),
-                         camera.nKind == kUpperDomeKind ? kImagePtzOnline : kImageFixedOnline, number, 0);
-        if (number != 0)
-            item->setExpanded(true);
+        children.append(NewCameraItem(UpperTreeText(camera.strDisplayName), static_cast<quint32>(number),
+                                      camera.nKind == kUpperDomeKind ? kImagePtzOnline : kImageFixedOnline, number,
+                                      0));
+        // A group opens once one of its cameras has a number.
+        bOpen = bOpen || number != 0;
     }
+    item->addChildren(children);
+    if (bOpen)
+        opened->push_back(item);
+    return item;
 }
 
 bool CRedaduzuCameraSourceTree::ResolveNumber(int number, tagCameraNodeInfo* camera)
@@ -149,22 +170,27 @@ void CRedaduzuCameraSourceTree::DropSelected(const QPoint& global)
     if (static_cast<qint32>(data) > 0 && context.DropCameraOnAudioDialog(static_cast<int>(data)))
         return;
     ICameraWall* wall = context.Wall();
-    // A release over the tree's own rows drops nothing.
-    if (!wall || HitTestRow(viewport()->mapFromGlobal(global)) == 1)
+    if (!wall)
         return;
-    if (context.UpperPlatform()) {
-        tagCameraNodeInfo camera;
-        const int number = CameraIdOf(item);
-        if (!ResolveNumber(number, &camera))
-            return;
+    // The camera as it stands now: a new login or a new group list may have taken it away.
+    tagCameraNodeInfo platformCamera;
+    tagOutsideCameraGroup group;
+    tagOutsideCamera groupCamera;
+    const int number = CameraIdOf(item);
+    if (context.UpperPlatform() ? !ResolveNumber(number, &platformCamera)
+                                : !FindGroupCamera(item, &group, &groupCamera))
+        return;
+    // The wall's polling list, when shown, takes it wherever the release was; an outside group's
+    // camera only while a window of the wall is selected.
+    if (wall->AddCameraToPollingList(static_cast<int>(data), item->text(0), !context.UpperPlatform()))
+        return;
+    // A release over the tree's own rows drops nothing.
+    if (HitTestRow(viewport()->mapFromGlobal(global)) == 1)
+        return;
+    if (context.UpperPlatform())
         wall->DropUpperCameraAt(number, global);
-    } else {
-        tagOutsideCameraGroup group;
-        tagOutsideCamera camera;
-        if (!FindGroupCamera(item, &group, &camera))
-            return;
-        wall->DropGroupCameraAt(group, camera, global);
-    }
+    else
+        wall->DropGroupCameraAt(group, groupCamera, global);
     context.RepaintWallView();
 }
 
@@ -248,16 +274,19 @@ void CRedaduzuCameraSourceTree::mousePressEvent(QMouseEvent* event)
     }
     unsigned flags = 0;
     QTreeWidgetItem* item = HitTest(event->position().toPoint(), &flags);
-    const std::vector<uint> commands = ContextMenuCommands(Context().LoginUserType(), item);
-    if (commands.empty())
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(item);
+    if (!menu)
         return;
     // The command acts on the selected item, so the item the menu is for becomes it.
     setCurrentItem(item);
-    QMenu menu(this);
-    for (uint command : commands)
-        menu.addAction(CommandText(command))->setData(command);
-    if (QAction* chosen = menu.exec(QCursor::pos()))
+    if (QAction* chosen = menu->exec(QCursor::pos()))
         OnCommand(chosen->data().toUInt());
+}
+
+std::unique_ptr<QMenu> CRedaduzuCameraSourceTree::BuildContextMenu(const QTreeWidgetItem* item)
+{
+    return BuildCommandMenu(this, ContextMenuCommands(Context().LoginUserType(), item),
+                            [this](uint command) { return CommandText(command); });
 }
 
 void CRedaduzuCameraSourceTree::OnCommand(uint command)

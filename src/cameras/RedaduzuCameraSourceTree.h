@@ -12,8 +12,11 @@
 #include "app/CameraTreeIndex.h"
 #include "cameras/OutsideCameraTree.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QMenu;
 
 class CRedaduzuCameraSourceTree : public COutsideCameraTree {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     void OnCommand(uint command);
     // The command's text in the interface language.
     QString CommandText(uint command) const;
+    // The context menu of an item for the operator signed in, its actions carrying their
+    // commands; null when the operator gets none there.
+    std::unique_ptr<QMenu> BuildContextMenu(const QTreeWidgetItem* item);
 
 protected:
     void OnItemClicked(QTreeWidgetItem* item) override;
@@ -48,7 +54,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void AddPlatformGroup(QTreeWidgetItem* parent, const tagClientDevList& group);
+    // A platform group with its sub-groups and cameras beneath it, not yet in the tree; the
+    // groups to open once it is in are added to opened.
+    QTreeWidgetItem* NewPlatformGroup(const tagClientDevList& group, std::vector<QTreeWidgetItem*>* opened) const;
     // The camera a platform number names now: false when a new login has taken it away.
     static bool ResolveNumber(int number, tagCameraNodeInfo* camera);
     // The frame's group and camera of an outside camera item; false when the list lost them.

@@ -82,6 +82,7 @@ CTreeOptionsCtrl::~CTreeOptionsCtrl()
 void CTreeOptionsCtrl::SetImageList(const CImageStrip& images)
 {
     m_images = images;
+    m_icons.clear();
     setIconSize(images.GetImageSize());
     QTreeWidgetItemIterator it(this);
     for (; *it; ++it)
@@ -151,10 +152,20 @@ void CTreeOptionsCtrl::SetItemImage(QTreeWidgetItem* item, int image)
     ApplyImages(item);
 }
 
-void CTreeOptionsCtrl::ApplyImages(QTreeWidgetItem* item)
+void CTreeOptionsCtrl::ApplyImages(QTreeWidgetItem* item) const
 {
-    const QPixmap picture = m_images.GetImage(GetItemImage(item));
-    item->setIcon(0, picture.isNull() ? QIcon() : QIcon(picture));
+    item->setIcon(0, IconOf(GetItemImage(item)));
+}
+
+QIcon CTreeOptionsCtrl::IconOf(int image) const
+{
+    const auto found = m_icons.constFind(image);
+    if (found != m_icons.constEnd())
+        return *found;
+    const QPixmap picture = m_images.GetImage(image);
+    const QIcon icon = picture.isNull() ? QIcon() : QIcon(picture);
+    m_icons.insert(image, icon);
+    return icon;
 }
 
 CTreeOptionsCtrl::EditorKind CTreeOptionsCtrl::GetItemEditor(const QTreeWidgetItem* item)
@@ -173,10 +184,21 @@ void CTreeOptionsCtrl::SetItemEditor(QTreeWidgetItem* item, EditorKind kind)
 
 QTreeWidgetItem* CTreeOptionsCtrl::AddGroupItem(const QString& text, quint32 data, int image, QTreeWidgetItem* parent)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    QTreeWidgetItem* item = NewItem(text, data, image);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* CTreeOptionsCtrl::NewItem(const QString& text, quint32 data, int image) const
+{
+    auto* item = new QTreeWidgetItem;
     item->setText(0, text);
-    SetItemData(item, data);
-    SetItemImage(item, image);
+    item->setData(0, kItemDataRole, data);
+    item->setData(0, kImageRole, image);
+    item->setIcon(0, IconOf(image));
     return item;
 }
 

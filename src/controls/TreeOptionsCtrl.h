@@ -14,6 +14,8 @@
 
 #include "ui/ImageStrip.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
@@ -75,6 +77,10 @@ public:
 
     // Inserts an item as the last child of parent (none: the top level) and returns it.
     QTreeWidgetItem* AddGroupItem(const QString& text, quint32 data, int image, QTreeWidgetItem* parent = nullptr);
+    // The same item not yet in any tree: the caller inserts it, with its siblings or a whole
+    // branch built beneath it at once. An item filled before it enters the tree costs the view
+    // one insertion instead of a change notice for every role set.
+    QTreeWidgetItem* NewItem(const QString& text, quint32 data, int image) const;
     // An unchosen radio item of the first look (93) or the second (95), item data 0. The third
     // argument has no effect.
     QTreeWidgetItem* AddRadioItem(const QString& text, QTreeWidgetItem* parent, bool bUnused, bool bFirstLook);
@@ -147,7 +153,9 @@ private:
     // Chooses a radio item by the mouse or the space key.
     void ChooseRadio(QTreeWidgetItem* item);
     void MarkChosen(QTreeWidgetItem* item);
-    void ApplyImages(QTreeWidgetItem* item);
+    void ApplyImages(QTreeWidgetItem* item) const;
+    // The icon of an image index, made from the strip once and shared by every item showing it.
+    QIcon IconOf(int image) const;
     QTreeWidgetItem* LastChosen() const;
     QRect GetIconRect(QTreeWidgetItem* item) const;
     // The style option the delegate paints the item with; false for an item not shown.
@@ -156,6 +164,7 @@ private:
     int m_nLastGroup = 0;
     int m_nLastValue = 0;
     CImageStrip m_images;
+    mutable QHash<int, QIcon> m_icons;
     CTreeOptionsCombo* m_pCombo = nullptr;
     CTreeOptionsEdit* m_pEdit = nullptr;
     QPersistentModelIndex m_editedItem;

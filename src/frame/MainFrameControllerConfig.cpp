@@ -37,6 +37,7 @@ void CMainFrame::LoadControllerConfig(int N)
     LoadSettings(N);
     LoadOutputChannelsAndNames(N);
     LoadAlarmAndProjectorFiles(N);
+    // The scenes are read once, here: nothing after this writes a scene file or moves the folder.
     LoadSceneStore(N);
     LoadScreenCtrlParams(N);
     DeviceExSetDevPath(N);
@@ -57,9 +58,6 @@ void CMainFrame::LoadControllerConfig(int N)
     for (tagPanelConfig& cfg : m_PanelConfig)
         cfg.bEnabled = 1;
     CMitsubishiWallControl::GetInstance()->Load(m_strControllerDir + QStringLiteral("Config\\MITSUIBISHI.txt"));
-    // Read once more at the end, after every other store has the new controller: this is the
-    // read that stays.
-    CSceneStore::GetInstance()->LoadAll();
     // The monitor tree lists this controller's matrices.
     m_wndNavigationBar.RefreshMatrixPanels();
     // The SDI matrix line has a view and ribbon commands of its own.

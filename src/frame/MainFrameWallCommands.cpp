@@ -287,7 +287,7 @@ void CMainFrame::OnApplyDesign()
     const int g = CurrentGroup();
     if (g_nPanelMode[g] != 4)
         return;
-    if (!ShowPrompt(QStringLiteral("是否应用当前的设计模式?"), PromptKind::Confirm))
+    if (!ShowPrompt(tr("是否应用当前的设计模式?"), PromptKind::Confirm))
         return;
     CExampleView* view = GetWallView();
     if (!view)
@@ -298,7 +298,7 @@ void CMainFrame::OnApplyDesign()
         g_bDesignApplied = 1;
         view->SaveRestorePoint();
     } else {
-        ShowPrompt(QStringLiteral("操作失败!"));
+        ShowPrompt(tr("操作失败!"));
     }
 }
 

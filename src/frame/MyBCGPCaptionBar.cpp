@@ -50,10 +50,26 @@ CMyBCGPCaptionBar::CMyBCGPCaptionBar(QWidget* parent) : CCaptionBar(parent)
         button.bottom = 32;
         button.nState = 0;
     }
-    // Light faces: the number on them is drawn in the bar's text colour.
+    // The faces stay light in every look, so their numbers get dark colours of their own: the
+    // bar's text colour is pale in the dark looks and would vanish on them.
     m_bmpNormal = DrawButtonImage(QColor(0xfb, 0xfc, 0xfe), QColor(0xd5, 0xdd, 0xea), QColor(0x7a, 0x8a, 0xa3), 1);
     m_bmpHover = DrawButtonImage(QColor(0xff, 0xf6, 0xd8), QColor(0xff, 0xd9, 0x7a), QColor(0xc2, 0x8a, 0x1c), 1);
     m_bmpCurrent = DrawButtonImage(QColor(0xe6, 0xf7, 0xdc), QColor(0x9f, 0xd9, 0x7f), QColor(0x2e, 0x7d, 0x32), 2);
+    m_clrNormalDigits = QColor(0x1f, 0x2d, 0x44);
+    m_clrHoverDigits = QColor(0x4a, 0x30, 0x00);
+    m_clrCurrentDigits = QColor(0x12, 0x40, 0x16);
+}
+
+QColor CMyBCGPCaptionBar::GetDigitColor(int nState) const
+{
+    switch (nState) {
+    case 1:
+        return m_clrCurrentDigits;
+    case 2:
+        return m_clrHoverDigits;
+    default:
+        return m_clrNormalDigits;
+    }
 }
 
 const QImage& CMyBCGPCaptionBar::GetButtonImage(int nState) const
@@ -122,6 +138,7 @@ void CMyBCGPCaptionBar::DrawSceneButtons(QPainter& painter)
         if (!IsButtonShown(i))
             continue;
         painter.drawImage(GetHotRect(i).topLeft(), GetButtonImage(m_buttons[i].nState));
+        painter.setPen(GetDigitColor(m_buttons[i].nState));
         painter.drawText(GetButtonRect(i), Qt::AlignCenter | Qt::TextSingleLine, QString::number(i + 1));
     }
 }

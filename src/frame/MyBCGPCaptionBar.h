@@ -5,6 +5,7 @@
 
 #include "ui/CaptionBar.h"
 
+#include <QColor>
 #include <QImage>
 
 struct tagSceneButton {
@@ -43,6 +44,8 @@ public:
 
     // The images of a normal button, of the button under the mouse and of the current scene's.
     const QImage& GetButtonImage(int nState) const;
+    // The colour of the number drawn on the button's face in that state.
+    QColor GetDigitColor(int nState) const;
 
 protected:
     void OnDrawAfter(QPainter& painter, const QRect& rectClient) override;
@@ -58,4 +61,7 @@ private:
     QImage m_bmpNormal;
     QImage m_bmpHover;
     QImage m_bmpCurrent;
+    QColor m_clrNormalDigits;
+    QColor m_clrHoverDigits;
+    QColor m_clrCurrentDigits;
 };

@@ -22,14 +22,14 @@ const QColor kPlainText(0, 0, 0);
 CKorvaths500Config::CKorvaths500Config(CDeviceList& devices, int nDeviceCount, QWidget* parent)
     : QDialog(parent), m_devices(devices), m_nDeviceCount(nDeviceCount)
 {
-    setWindowTitle(QString::fromUtf8("多设备设置"));
+    setWindowTitle(tr("多设备设置"));
     auto* layout = new QVBoxLayout(this);
     m_list = new CXListCtrl(this);
     m_list->setObjectName(QStringLiteral("id%1").arg(IDC_LIST));
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(this);
-    m_pOk = buttons->addButton(QString::fromUtf8("确定"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
+    m_pOk = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(m_pOk, &QPushButton::clicked, this, &CKorvaths500Config::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -39,7 +39,7 @@ void CMatrixGroup::SetGroups(std::vector<tagMatrixChannelGroup> groups)
 {
     m_groups = std::move(groups);
     for (int i = static_cast<int>(m_groups.size()); i < kGroupCount; ++i)
-        m_groups.push_back({QStringLiteral("群组%1").arg(i + 1), {}});
+        m_groups.push_back({tr("群组%1").arg(i + 1), {}});
     const QSignalBlocker block(ui->id1523);
     ui->id1523->clear();
     for (size_t i = 0; i < m_groups.size(); ++i)

@@ -111,6 +111,9 @@ void CMatrixSwitch::InitPanels()
 
 int CMatrixSwitch::ApplyLanguage(int nLanguage)
 {
+    // The page stays open across a change of language: the form's own texts first, then the
+    // matrices' names and entries over them.
+    m_ui->retranslateUi(m_pForm);
     BuildPanels(nLanguage);
     return 1;
 }

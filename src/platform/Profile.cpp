@@ -61,6 +61,8 @@ struct Entry {
     qint64 trustUntilNs = 0;  // no look at the disk needed before then ...
     quint64 generation = 0;   // ... unless a write happened since this
     QByteArray bytes;      // the content as last read or written
+    // The file's folder as it was when the file was last found missing there; empty otherwise.
+    Stamp folder;
     // A walk holds the parsed file while it runs; a change meanwhile goes to a copy.
     std::shared_ptr<CProfileFile> file = std::make_shared<CProfileFile>();
     int batches = 0;
@@ -106,8 +108,36 @@ void Refresh(Entry& e)
     e.trustUntilNs = 0;
     e.generation = generation;
     Look(e, now);
-    if (e.loaded && e.stamp != Stamp{} && now - e.stamp.mtimeNs >= kQuietNs && e.lookedAtNs - e.stamp.mtimeNs >= kRacyNs)
+    // A missing file is trusted to stay missing on the same terms, by its folder's time: no file
+    // appears in a folder without changing it.
+    const Stamp& watched = e.folder != Stamp{} ? e.folder : e.stamp;
+    if (e.loaded && watched != Stamp{} && now - watched.mtimeNs >= kQuietNs && e.lookedAtNs - watched.mtimeNs >= kRacyNs)
         e.trustUntilNs = now + kRecheckNs;
+}
+
+// The folder the file would be in when that folder exists as written; only then does a look at it
+// tell whether the file, under any spelling, can have appeared since.
+bool FolderOf(const Entry& e, Stamp* stamp)
+{
+    const qsizetype cut = e.native.lastIndexOf(QLatin1Char('/'));
+    if (cut <= 0 || e.normalised.lastIndexOf(QLatin1Char('/')) != cut
+        || QStringView(e.native).left(cut) != QStringView(e.normalised).left(cut))
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(e.native.left(cut)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    *stamp = StampOf(st);
+    return true;
+}
+
+// True when the file was missing at the last look and its folder has not changed since, as far
+// as a look long enough after the folder's last change can tell.
+bool StillMissing(const Entry& e)
+{
+    if (!e.loaded || e.folder == Stamp{} || e.lookedAtNs - e.folder.mtimeNs < kRacyNs)
+        return false;
+    Stamp now;
+    return FolderOf(e, &now) && now == e.folder;
 }
 
 void Look(Entry& e, qint64 now)
@@ -116,6 +146,8 @@ void Look(Entry& e, qint64 now)
         e.native = NativePath(e.normalised);
     struct stat st;
     bool found = ::stat(QFile::encodeName(e.native).constData(), &st) == 0;
+    if (!found && StillMissing(e))
+        return;
     if (!found) {
         // The file may have appeared since, under another letter case.
         const QString again = NativePath(e.normalised);
@@ -127,8 +159,12 @@ void Look(Entry& e, qint64 now)
     if (!found) {
         if (!e.loaded || !e.bytes.isEmpty() || e.stamp != Stamp{} || !e.readable)
             SetEmpty(e, true);
+        if (!FolderOf(e, &e.folder))
+            e.folder = Stamp{};
+        e.lookedAtNs = now;
         return;
     }
+    e.folder = Stamp{};
     if (!S_ISREG(st.st_mode)) {
         SetEmpty(e, false);
         return;
@@ -166,6 +202,7 @@ void Look(Entry& e, qint64 now)
 bool Flush(Entry& e)
 {
     e.dirty = false;
+    e.folder = Stamp{};
     const QByteArray bytes = e.file->Serialize();
     const qint64 before = NowNs();
     if (!WriteFileAtomic(e.native, bytes)) {

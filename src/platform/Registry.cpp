@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -411,10 +412,12 @@ Store& TheStore()
     return store;
 }
 
-void Report(Store& s, const QString& message)
+// The message goes to the log as written here and to the operator in the interface language.
+void Report(Store& s, const char* text, const QString& first, const QString& second)
 {
+    const QString message = QString::fromUtf8(text).arg(first, second);
     if (s.sink)
-        s.sink(message);
+        s.sink(message, QCoreApplication::translate("Registry", text).arg(first, second));
     else
         qCWarning(lcPlatform, "registry: %s", qUtf8Printable(message));
 }
@@ -435,7 +438,7 @@ void Load(Store& s, const QString& path)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             s.writable = false;
-            Report(s, QStringLiteral("注册表文件 %1 无法读取 (%2), 不会改写它").arg(path, file.errorString()));
+            Report(s, QT_TRANSLATE_NOOP("Registry", "注册表文件 %1 无法读取 (%2), 不会改写它"), path, file.errorString());
             return;
         }
         QString text;
@@ -448,10 +451,11 @@ void Load(Store& s, const QString& path)
     s.root = std::make_unique<Key>();
     QString aside;
     if (MoveFileAside(path, &aside)) {
-        Report(s, QStringLiteral("注册表文件 %1 已损坏, 已改名为 %2, 注册表按空的读取").arg(path, aside));
+        Report(s, QT_TRANSLATE_NOOP("Registry", "注册表文件 %1 已损坏, 已改名为 %2, 注册表按空的读取"), path, aside);
     } else {
         s.writable = false;
-        Report(s, QStringLiteral("注册表文件 %1 已损坏且无法改名 (%2), 不会改写它").arg(path, QString::fromLocal8Bit(std::strerror(LastFileErrorNumber()))));
+        Report(s, QT_TRANSLATE_NOOP("Registry", "注册表文件 %1 已损坏且无法改名 (%2), 不会改写它"), path,
+               QString::fromLocal8Bit(std::strerror(LastFileErrorNumber())));
     }
     s.identity = IdentityOf(path);
 }
@@ -482,7 +486,7 @@ bool WriteOut(Store& s)
         s.identity = IdentityOf(s.path);
         return true;
     }
-    Report(s, QStringLiteral("注册表文件 %1 写入失败: %2").arg(s.path, LastFileError()));
+    Report(s, QT_TRANSLATE_NOOP("Registry", "注册表文件 %1 写入失败: %2"), s.path, LastFileError());
     Load(s, s.path);  // the file is as it was: so is the registry
     return false;
 }

@@ -121,7 +121,8 @@ private:
 
 // Where the registry reports a damaged or unreadable file (one message each time it happens).
 // The default writes a warning to the standard error; the application sends them to its log.
-using RegistryMessageSink = std::function<void(const QString& message)>;
+// `message` is the text for the log, `shown` the same in the interface language.
+using RegistryMessageSink = std::function<void(const QString& message, const QString& shown)>;
 void SetRegistryMessageSink(RegistryMessageSink sink);
 
 // Forgets the loaded tree so that the next call reads the file again (tests).

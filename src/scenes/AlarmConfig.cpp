@@ -58,7 +58,7 @@ CAlarmConfig::CAlarmConfig(CAlarmDeviceManager* manager, const QStringList& port
 
     const tagAlarmSettings settings = m_pManager->GetSettings();
     for (const auto& [key, device] : settings.devices)
-        DeviceList()->addItem(device.DeviceName, key);
+        DeviceList()->addItem(DeviceListText(device.DeviceName, key), key);
     DeviceList()->setCurrentIndex(DeviceList()->count() > 0 ? 0 : -1);
 
     for (const int seconds : kIntervals)
@@ -91,6 +91,15 @@ CAlarmConfig::CAlarmConfig(CAlarmDeviceManager* manager, const QStringList& port
 }
 
 CAlarmConfig::~CAlarmConfig() = default;
+
+QString CAlarmConfig::DeviceListText(const QString& storedName, int key)
+{
+    // Boxes are named by hand in the configuration file; one never named reads back as the key's
+    // own placeholder, which says nothing to the operator.
+    if (storedName.trimmed().isEmpty() || storedName == QLatin1String(tagAlarmDevice::kUnnamed))
+        return tr("报警设备 %1").arg(key);
+    return storedName;
+}
 
 int CAlarmConfig::DoModal()
 {
@@ -189,7 +198,7 @@ void CAlarmConfig::OnApply()
             device.COM = com;
     }
     if (settings.AlarmSoundStatus && settings.AlarmSoundFile.size() < kMinSoundPath)
-        setWindowTitle(QString::fromUtf8(kNoSoundFileCaption));
+        setWindowTitle(tr(kNoSoundFileCaption));
 
     m_pManager->SetSettings(settings);
     // Without a box there is no section to write the shared keys beside.

@@ -37,7 +37,11 @@ public:
     using SoundFileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
 
     // The caption Apply shows when the sound is on without a file.
-    static constexpr const char* kNoSoundFileCaption = "选择一个声音文件 !!!";
+    // What the device list shows for a box: its stored name, or "报警设备 <key>" for a box the
+    // configuration file leaves unnamed.
+    static QString DeviceListText(const QString& storedName, int key);
+
+    static constexpr const char* kNoSoundFileCaption = QT_TR_NOOP("选择一个声音文件 !!!");
 
     // ports: the frame's serial ports ("COM3"); controllerFolder: where the sound file chooser
     // starts.

@@ -63,7 +63,8 @@ void CAlarmDeviceManager::LoadConfig(QString scenesPath, QString configPath)
         d.COM = ReadComNumber(platform::GetPrivateProfileString(section, QStringLiteral("COM"), QStringLiteral("COM1"), configPath));
         d.baudrate = platform::GetPrivateProfileInt(section, QStringLiteral("baudrate"), 9600, configPath);
         d.DevAlarmStatus = platform::GetPrivateProfileInt(section, QStringLiteral("DevAlarmStatus"), 0, configPath);
-        d.DeviceName = platform::GetPrivateProfileString(section, QStringLiteral("DeviceName"), QStringLiteral("DeviceName"), configPath);
+        d.DeviceName = platform::GetPrivateProfileString(section, QStringLiteral("DeviceName"),
+                                                         QString::fromLatin1(tagAlarmDevice::kUnnamed), configPath);
         settings.devices[i] = d;
     }
     // The link sections of every counted device are read, also beyond the eight polled.

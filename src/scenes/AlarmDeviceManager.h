@@ -27,6 +27,9 @@
 
 // One alarm box.
 struct tagAlarmDevice {
+    // The name a box whose section has no name key reads back.
+    static constexpr const char* kUnnamed = "DeviceName";
+
     int ID = 0;  // bus address; its low byte goes into every request
     QString DeviceName;
     int COM = 0;  // serial port number, 1 is COM1

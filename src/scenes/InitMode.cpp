@@ -172,7 +172,7 @@ void CInitMode::accept()
         done(QDialog::Rejected);
         return;
     }
-    setWindowTitle(QStringLiteral("是否初始化设备,成功!"));
+    setWindowTitle(tr("是否初始化设备,成功!"));
     QEventLoop pause;
     QTimer::singleShot(kDoneShownMs, &pause, &QEventLoop::quit);
     pause.exec();

@@ -1,5 +1,6 @@
 #include "scenes/SceneListTable.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -8,7 +9,7 @@ void SetUpSceneTable(QTableWidget* list, std::span<const char* const> titles, st
     const int count = static_cast<int>(titles.size());
     list->setColumnCount(count);
     for (int c = 0; c < count; ++c) {
-        list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(titles[c])));
+        list->setHorizontalHeaderItem(c, new QTableWidgetItem(QCoreApplication::translate("SceneListTable", titles[c])));
         if (c < static_cast<int>(widths.size()))
             list->setColumnWidth(c, widths[c]);
     }

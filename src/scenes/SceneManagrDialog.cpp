@@ -9,13 +9,16 @@
 
 #include "ui_SceneManagrDialog.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
 
 namespace {
 
 constexpr int kColumnWidths[] = {80, 80, 240, 180};
-const char* const kColumnTitles[] = {"序号", "预案ID", "预案名称", "热键"};
+const char* const kColumnTitles[] = {QT_TRANSLATE_NOOP("SceneListTable", "序号"), QT_TRANSLATE_NOOP("SceneListTable", "预案ID"),
+                                     QT_TRANSLATE_NOOP("SceneListTable", "预案名称"),
+                                     QT_TRANSLATE_NOOP("SceneListTable", "热键")};
 constexpr int kHotkeyRole = Qt::UserRole;
 
 quint16 KeyOf(quint32 value)

@@ -8,6 +8,7 @@
 
 #include "ui_ScenePollDlgSetting.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr int kColumnWidths[] = {60, 100, 300};
-const char* const kColumnTitles[] = {"序号", "预案ID", "预案名称"};
+const char* const kColumnTitles[] = {QT_TRANSLATE_NOOP("SceneListTable", "序号"), QT_TRANSLATE_NOOP("SceneListTable", "预案ID"),
+                                     QT_TRANSLATE_NOOP("SceneListTable", "预案名称")};
 constexpr int kSpinMax = 60;
 // A typed minute or second count above this is taken back to 0.
 constexpr int kMaxTypedValue = 59;

@@ -184,7 +184,7 @@ void CCombGroupCtrl::OnBnClickedOk()
         // An operator who is not (or no longer) a user would own an area nobody can log in to.
         const tagUserInfo* user = FindUser(list->GetItemText(i, kOperator));
         if (!user) {
-            ShowPrompt(QStringLiteral("无效的用户名"));
+            ShowPrompt(tr("无效的用户名"));
             return;
         }
         tagLogicalWall wall;

@@ -13,6 +13,7 @@
 
 #include "ui_FontOverlap.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -25,9 +26,9 @@ struct ModeEntry {
     int mode;
 };
 const ModeEntry kModes[] = {
-    {"取消叠加字符", 0},
-    {"背景透明叠加", 1},
-    {"背景不透明叠加", 3},
+    {QT_TRANSLATE_NOOP("CFontOverlap", "取消叠加字符"), 0},
+    {QT_TRANSLATE_NOOP("CFontOverlap", "背景透明叠加"), 1},
+    {QT_TRANSLATE_NOOP("CFontOverlap", "背景不透明叠加"), 3},
 };
 
 CAppFontOverlapContext& AppContext()
@@ -94,7 +95,7 @@ void CFontOverlap::OnInitDialog()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     for (const ModeEntry& m : kModes)
-        ui->comboMode->addItem(QString::fromUtf8(m.text), m.mode);
+        ui->comboMode->addItem(tr(m.text), m.mode);
     // The edge of the text is not offered: the processor draws none.
     ui->comboEdgeWidth->hide();
     ui->labelEdgeWidth->hide();

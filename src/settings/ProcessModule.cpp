@@ -77,8 +77,8 @@ void CProcessModule::GetParams(int params[6]) const
 
 void CProcessModule::OnInitDialog()
 {
-    const QString counts[] = {QStringLiteral("子窗口的数量1"), QStringLiteral("子窗口的数量2(水平)"),
-                              QStringLiteral("子窗口的数量2(垂直)"), QStringLiteral("子窗口的数量4")};
+    const QString counts[] = {tr("子窗口的数量1"), tr("子窗口的数量2(水平)"), tr("子窗口的数量2(垂直)"),
+                              tr("子窗口的数量4")};
     for (int i = 0; i < 4; ++i)
         ui->id1402->addItem(counts[i], i + 1);
     ui->id1402->setCurrentIndex(0);
@@ -87,8 +87,8 @@ void CProcessModule::OnInitDialog()
     for (const int channel : channels)
         ui->id1411->addItem(QString::number(channel), channel);
     ui->id1411->setCurrentIndex(channels.empty() ? -1 : 0);
-    ui->id1412->addItem(QStringLiteral("信号源ID不变"), 0);
-    ui->id1412->addItem(QStringLiteral("信号源ID递增"), 1);
+    ui->id1412->addItem(tr("信号源ID不变"), 0);
+    ui->id1412->addItem(tr("信号源ID递增"), 1);
     ui->id1412->setCurrentIndex(0);
     m_Panel = m_context.PanelConfig();
     for (int n = 1; n <= m_Panel.nCols * m_Panel.nRows; ++n)

@@ -172,10 +172,10 @@ QString CContrlMatrixMapSetDlg::DuplicateText(int otherInput, int otherSub) cons
     const QString ownSub = QString::number(m_nSubInput);
     const QString otherSubText = QString::number(otherSub);
     if (m_nSubInput == 0 && otherSub == 0)
-        return QStringLiteral("[%1]和[%2]邦定了相同的 矩阵输出端口 ").arg(own, other);
+        return tr("[%1]和[%2]邦定了相同的 矩阵输出端口 ").arg(own, other);
     if (m_nSubInput != 0 && otherSub != 0)
-        return QStringLiteral("[%1-模式%2]和[%3-模式%4]邦定了相同的矩阵输出端口 ").arg(own, ownSub, other, otherSubText);
+        return tr("[%1-模式%2]和[%3-模式%4]邦定了相同的矩阵输出端口 ").arg(own, ownSub, other, otherSubText);
     if (m_nSubInput == 0)
-        return QStringLiteral("[%1]和[%2-模式%3]邦定了相同的矩阵输出端口 ").arg(own, other, otherSubText);
-    return QStringLiteral("[%1-模式%2]和[%3]邦定了相同的矩阵输出端口 ").arg(own, ownSub, other);
+        return tr("[%1]和[%2-模式%3]邦定了相同的矩阵输出端口 ").arg(own, other, otherSubText);
+    return tr("[%1-模式%2]和[%3]邦定了相同的矩阵输出端口 ").arg(own, ownSub, other);
 }

@@ -75,7 +75,7 @@ QString CHotKeyCtrl::GetHotKeyName() const
 
 void CHotKeyCtrl::ShowKey()
 {
-    setText(m_vk ? GetHotKeyName() : QStringLiteral("无"));
+    setText(m_vk ? GetHotKeyName() : tr("无"));
 }
 
 void CHotKeyCtrl::keyPressEvent(QKeyEvent* event)

@@ -271,7 +271,7 @@ QList<CRibbonElement*> CRibbonBar::GetElementsByID(uint id) const
 
 int CRibbonBar::BodyHeight() const
 {
-    return CRibbonPanel::GetLayoutHeight() + 2 * kCategoryMargin + 1;
+    return CRibbonPanel::GetLayoutHeight(fontMetrics()) + 2 * kCategoryMargin + 1;
 }
 
 void CRibbonBar::RecalcLayout()

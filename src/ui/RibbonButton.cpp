@@ -151,7 +151,7 @@ QSize CRibbonButton::GetLayoutSize(bool bCompact) const
                 w += kArrowWidth;
             textWidth = qMax(textWidth, w);
         }
-        return QSize(qMax(kLargeIcon + 12, textWidth + 10), kLargeHeight);
+        return QSize(qMax(kLargeIcon + 12, textWidth + 10), LargeHeight(fm));
     }
     const bool hasImage = (m_nSmallImage >= 0 || m_nLargeImage >= 0);
     const QString text = DisplayText();
@@ -242,7 +242,7 @@ void CRibbonButton::paintEvent(QPaintEvent*)
             painter.drawPixmap((width() - kLargeIcon) / 2, 3, image);
         }
         const QStringList lines = LabelLines();
-        int y = kLargeIcon + 5;
+        int y = kLargeLabelTop;
         for (int i = 0; i < lines.size(); ++i) {
             const bool arrowHere = HasMenu() && lines.size() == 2 && i == 1;
             const int w = fm.horizontalAdvance(lines[i]) + (arrowHere ? kArrowWidth : 0);

@@ -44,6 +44,9 @@ public:
     // without a menu the whole button is the face.
     QRect GetFaceRect() const;
     QRect GetMenuRect() const;
+    // The large button's label in at most two lines, as it is drawn from kLargeLabelTop down,
+    // one font height each.
+    QStringList LabelLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,8 +59,6 @@ private:
     enum class Part { None, Face, Menu };
     Part HitTest(const QPoint& point) const;
     bool ShowsLarge() const { return IsLarge() && !IsCompact(); }
-    // The large button's label in at most two lines.
-    QStringList LabelLines() const;
 
     int m_nSmallImage;
     int m_nLargeImage;

@@ -10,6 +10,11 @@
 #include <QEvent>
 #include <QHelpEvent>
 
+int CRibbonElement::LargeHeight(const QFontMetrics& fm)
+{
+    return qMax(kLargeHeight, kLargeLabelTop + 2 * fm.height() + 2);
+}
+
 CRibbonElement::CRibbonElement(uint id, const QString& text) : QWidget(nullptr), m_nID(id), m_strText(text)
 {
     setAttribute(Qt::WA_Hover);

@@ -5,6 +5,7 @@
 
 #include "ui/CmdUI.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,12 @@ public:
     static constexpr int kRowHeight = 22;
     static constexpr int kRows = 3;
     static constexpr int kLargeHeight = kRowHeight * kRows;
+    // A large element's label starts below its 32-pixel image.
+    static constexpr int kLargeLabelTop = 37;
+    // The height of a large element at a font: its image and two lines of label, and never less
+    // than three rows. The bars' default fonts are taller than the rows were made for, and a
+    // label cut to its first line reads as a different command.
+    static int LargeHeight(const QFontMetrics& fm);
 
     explicit CRibbonElement(uint id = 0, const QString& text = QString());
 

@@ -215,7 +215,7 @@ QSize CRibbonPaletteButton::GetLayoutSize(bool bCompact) const
         return size;
     }
     const QSize cell = GetIconSize();
-    return QSize(std::max(1, InRibbonCount()) * cell.width() + 2 * kPopupMargin + kPaletteArrowWidth, kLargeHeight);
+    return QSize(std::max(1, InRibbonCount()) * cell.width() + 2 * kPopupMargin + kPaletteArrowWidth, LargeHeight(fontMetrics()));
 }
 
 void CRibbonPaletteButton::paintEvent(QPaintEvent* event)

@@ -109,9 +109,14 @@ QRect CRibbonPanel::GetRect() const
     return QRect(mapTo(bar, QPoint(0, 0)), size());
 }
 
-int CRibbonPanel::GetLayoutHeight()
+int CRibbonPanel::GetCaptionHeight(const QFontMetrics& fm)
 {
-    return kTopMargin + CRibbonElement::kLargeHeight + 2 + kCaptionHeight;
+    return qMax(kCaptionHeight, fm.height() + 2);
+}
+
+int CRibbonPanel::GetLayoutHeight(const QFontMetrics& fm)
+{
+    return kTopMargin + CRibbonElement::LargeHeight(fm) + 2 + GetCaptionHeight(fm);
 }
 
 QList<CRibbonPanel::Placement> CRibbonPanel::Plan(bool bCompact, int* width) const
@@ -134,7 +139,7 @@ QList<CRibbonPanel::Placement> CRibbonPanel::Plan(bool bCompact, int* width) con
         if (large) {
             closeColumn();
             const QSize size = element->GetLayoutSize(false);
-            plan.append({element, QRect(x, kTopMargin, size.width(), CRibbonElement::kLargeHeight), false});
+            plan.append({element, QRect(x, kTopMargin, size.width(), CRibbonElement::LargeHeight(fontMetrics())), false});
             x += size.width() + kGap;
             continue;
         }
@@ -181,7 +186,7 @@ void CRibbonPanel::Relayout(bool bCompact)
         p.element->SetCompact(p.compact);
         p.element->setGeometry(p.rect);
     }
-    resize(width, GetLayoutHeight());
+    resize(width, GetLayoutHeight(fontMetrics()));
 }
 
 void CRibbonPanel::MarkRemoved()
@@ -214,7 +219,8 @@ void CRibbonPanel::paintEvent(QPaintEvent*)
     painter.setBrush(colours.clrPanelFill);
     painter.drawRoundedRect(frame, 3, 3);
 
-    const QRectF caption(frame.left() + 1, frame.bottom() - kCaptionHeight, frame.width() - 2, kCaptionHeight);
+    const int captionHeight = GetCaptionHeight(fontMetrics());
+    const QRectF caption(frame.left() + 1, frame.bottom() - captionHeight, frame.width() - 2, captionHeight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.clrPanelCaption);
     painter.drawRoundedRect(caption, 2, 2);

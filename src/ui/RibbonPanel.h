@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QFontMetrics>
 #include <QWidget>
 
 class CRibbonCategory;
@@ -48,7 +49,9 @@ public:
     // Width the panel needs; compact lays large elements out as rows.
     int GetLayoutWidth(bool bCompact) const;
     void Relayout(bool bCompact);
-    static int GetLayoutHeight();
+    // Height of a panel, and of its caption, at the bar's font.
+    static int GetLayoutHeight(const QFontMetrics& fm);
+    static int GetCaptionHeight(const QFontMetrics& fm);
 
     void MarkRemoved();
 

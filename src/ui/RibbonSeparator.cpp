@@ -11,7 +11,7 @@ CRibbonSeparator::CRibbonSeparator() : CRibbonElement(0, QString())
 
 QSize CRibbonSeparator::GetLayoutSize(bool) const
 {
-    return QSize(7, kLargeHeight);
+    return QSize(7, LargeHeight(fontMetrics()));
 }
 
 QSize CRibbonSeparator::sizeHint() const

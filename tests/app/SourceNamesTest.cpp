@@ -1,3 +1,4 @@
+#include "app/FixedText.h"
 #include "app/Log.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
@@ -483,6 +484,32 @@ TEST_F(sourcenames, DocumentWithoutRootStillGivesEveryDefault)
     std::string out = "untouched";
     EXPECT_EQ(0, store.GetControllerName(1, &out));
     EXPECT_EQ("untouched", out);
+}
+
+// A change of controller loads the same file again: whatever changed since, on disk or in
+// memory, the names come out as the file gives them.
+TEST_F(sourcenames, ALoadAgainGivesTheFilesNamesWhateverChangedSince)
+{
+    ASSERT_EQ(1, LoadText(kInstalled));
+    EXPECT_EQ(1, store.LoadSourceNames(NamesPath()));
+    EXPECT_EQ(QStringLiteral("电脑 1"), Name(store, 1, 0, 1));
+    EXPECT_EQ(QStringLiteral("上半屏"), ModeName(store, 1, 3, 2, 0));
+
+    // Another program rewrote the file, to the same size.
+    QByteArray edited(kInstalled);
+    edited.replace("电脑 1", "电脑 2");
+    ASSERT_EQ(QByteArray(kInstalled).size(), edited.size());
+    ASSERT_EQ(1, LoadText(edited));
+    EXPECT_EQ(QStringLiteral("电脑 2"), Name(store, 1, 0, 1));
+
+    // A name set in memory that the file never got (the file has no root to take it).
+    ASSERT_EQ(1, LoadText("<?xml version=\"1.0\" ?><names />"));
+    tagMatrixArrayChannel record;
+    SetFixedText(record.Name, QStringLiteral("for now"));
+    store.SetLeftArrayChannel(0, 7, record);
+    ASSERT_EQ(QStringLiteral("for now"), FixedText(store.GetLeftArray(0).at(7).Name));
+    EXPECT_EQ(1, store.LoadSourceNames(NamesPath()));
+    EXPECT_EQ(QStringLiteral("Left 7"), FixedText(store.GetLeftArray(0).at(7).Name));
 }
 
 TEST_F(sourcenames, MissingFileLeavesEverythingAsItWas)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -81,6 +83,22 @@ void Mouse(QWidget* target, QEvent::Type type, const QPoint& global)
     QCoreApplication::sendEvent(target, &event);
 }
 
+// WCAG 2 relative luminance and contrast ratio.
+double RelativeLuminance(const QColor& colour)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 class preview_thumbnail : public ::testing::Test {
 protected:
     void SetUp() override
@@ -131,6 +149,40 @@ TEST_F(preview_thumbnail, AChannelWithoutAPictureShowsTheGroundAndItsCaption)
     EXPECT_NE(thumb.grab().toImage().pixel(2, 139 - 2), qRgb(0xDC, 0xDC, 0xDC));
 }
 
+// The caption's number as drawn, plain and highlighted: its ground is the caption's commonest
+// colour, the number's colour the pixel that stands out most from it (edges are blended, so the
+// strongest pixel is the number's own colour).
+TEST_F(preview_thumbnail, CaptionNumbersReadAgainstTheirGround)
+{
+    const QColor background = QColor(0x10, 0x10, 0x10), pale = QColor(0xE0, 0xE0, 0xE0);
+    // A desktop whose text colour is pale leaves the number as it is.
+    QPalette desktop = thumb.palette();
+    desktop.setColor(QPalette::WindowText, pale);
+    desktop.setColor(QPalette::Window, background);
+    thumb.setPalette(desktop);
+    thumb.SetChannel(48);
+    for (const bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted ? "highlighted" : "plain");
+        thumb.SetHighlight(highlighted);
+        const QImage shot = thumb.grab().toImage();
+        const int top = shot.height() - CImageDisplayEx::kCaptionHeight;
+        std::map<QRgb, int> counts;
+        for (int y = top; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ++counts[shot.pixel(x, y)];
+        const QColor ground(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first);
+        QColor digits = ground;
+        for (const auto& [pixel, count] : counts) {
+            if (ContrastRatio(QColor(pixel), ground) > ContrastRatio(digits, ground))
+                digits = QColor(pixel);
+        }
+        EXPECT_GE(ContrastRatio(digits, ground), 4.5)
+            << digits.name().toStdString() << " on " << ground.name().toStdString();
+    }
+}
+
 TEST_F(preview_thumbnail, EachInputOfAQuadPictureShowsItsQuarter)
 {
     const std::pair<int, QColor> cases[] = {{5, kUpperLeft}, {6, kUpperRight}, {7, kLowerLeft}, {8, kLowerRight}};
@@ -178,7 +230,7 @@ TEST_F(preview_thumbnail, TheEnlargedViewTakesTheFramesAndClearsWithoutThem)
 
     SetLanguageIndex(2);
     view.show();
-    EXPECT_EQ(view.windowTitle(), QStringLiteral("[Channel ID：7]"));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("[Channel ID: 7]"));
     view.accept();
     // A closed view draws nothing.
     view.DrawFrame(0, *frame);

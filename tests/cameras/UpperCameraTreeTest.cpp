@@ -7,6 +7,7 @@
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
+#include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/PTZDialog.h"
 #include "cameras/RedaduzuCameraSourceTree.h"
 #include "cameras/RedaduzuCameraUrl.h"
@@ -242,6 +243,52 @@ TEST_F(upper_camera_tree, WhatADropOrADoubleClickLeavesAlone)
     DoubleClick(QStringLiteral("Gate"));
     EXPECT_EQ(CardUrl(0), QStringLiteral("rtsp://10.0.0.1/main")) << "a double click takes picture 0";
     EXPECT_EQ(view.m_wall.windows[0][0].nCellCamera[0], 3);
+}
+
+// While the wall's camera polling list is shown, a released camera joins the list instead of
+// reaching the wall; an outside group's camera only while a window of the wall is selected.
+TEST_F(upper_camera_tree, AShownPollingListTakesTheDroppedCamera)
+{
+    JoinPlatform();
+    CCameraSceneLoopDlg& list = view.m_dlgCameraSceneLoop;
+    list.Create(&view);
+    list.show();
+    tagWallWindow& decoder = PutWindow(7, 2, kCard, 14);
+    const QPoint onPicture0 = Global({decoder.rcWindow.left + 5, decoder.rcWindow.top + 5});
+    const QString before = CardUrl(0);
+
+    DragTo(QStringLiteral("Gate"), onPicture0);
+    DragTo(QStringLiteral("Yard"), onPicture0);
+    DragTo(QStringLiteral("Gate"), onPicture0);
+    ASSERT_EQ(list.List()->topLevelItemCount(), 2) << "a listed camera is listed once";
+    EXPECT_EQ(list.RowCameraId(0), 3);
+    EXPECT_EQ(list.List()->topLevelItem(0)->text(CCameraSceneLoopDlg::kColumnName), QStringLiteral("Gate"));
+    EXPECT_EQ(list.RowCameraId(1), 4);
+    EXPECT_EQ(CardUrl(0), before) << "the list took the camera, not the card";
+
+    list.hide();
+    DragTo(QStringLiteral("Gate"), onPicture0);
+    EXPECT_EQ(CardUrl(0), QStringLiteral("rtsp://10.0.0.1/main"));
+    EXPECT_EQ(list.List()->topLevelItemCount(), 2);
+
+    // The outside groups: released over the tree's own rows, so that only the list can take it.
+    ctx.bUpperPlatform = false;
+    tagOutsideCameraGroup group;
+    group.strName = "GA";
+    group.nId = 3;
+    group.listCameras = {{17, "r17", ""}};
+    ctx.outsideGroups = {group};
+    tree.Refresh();
+    const QPoint onTree = tree.viewport()->mapToGlobal(tree.visualItemRect(ItemOf(tree, QStringLiteral("r17"))).center());
+    list.show();
+    DragTo(QStringLiteral("r17"), onTree);
+    EXPECT_EQ(list.List()->topLevelItemCount(), 2) << "no selected window";
+    decoder.bSelected = 1;
+    DragTo(QStringLiteral("r17"), onTree);
+    ASSERT_EQ(list.List()->topLevelItemCount(), 3);
+    EXPECT_EQ(list.RowCameraId(2), 0x30011);
+    EXPECT_EQ(list.List()->topLevelItem(2)->text(CCameraSceneLoopDlg::kColumnName), QStringLiteral("r17"));
+    list.hide();
 }
 
 TEST_F(upper_camera_tree, AClickTellsThePadTheCameraKindAndALocatedCameraBlinks)

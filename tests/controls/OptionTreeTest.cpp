@@ -365,3 +365,26 @@ TEST(optionTree, Picture)
     ASSERT_NE(t.tree.GetOpenEditor(), nullptr);
     testsupport::WriteWindowPicture(t.tree, "controls-optiontree.png");
 }
+
+// Items show the strip's picture of their image index, also when they were filled before joining
+// the tree, and follow a new index and a new strip.
+TEST(optionTree, ItemsShowThePictureOfTheirImageFromTheCurrentStrip)
+{
+    Tree t;
+    auto shown = [](QTreeWidgetItem* item) { return item->icon(0).pixmap(QSize(16, 16)).toImage(); };
+    auto picture = [&t](int image) { return t.tree.GetImageList().GetImage(image).toImage(); };
+    QTreeWidgetItem* loose = t.tree.NewItem("Built apart", 7, 11);
+    t.inputA->addChild(loose);
+    EXPECT_EQ(CTreeOptionsCtrl::GetItemData(loose), 7u);
+    EXPECT_EQ(shown(loose), picture(11));
+    EXPECT_EQ(shown(t.inputB), picture(11));
+    EXPECT_NE(shown(t.inputA), picture(11));
+    t.tree.SetCheck(t.check, true);
+    EXPECT_EQ(shown(t.check), picture(1));
+
+    t.tree.SetImageList(CImageStrip(CImageStrip::DrawStrip(CTreeOptionsCtrl::kImageCount, 16), QSize(16, 16)));
+    EXPECT_EQ(shown(loose), picture(11)) << "a new strip replaces the pictures shown";
+    EXPECT_EQ(shown(t.tree.AddGroupItem("Added after", 0, 12, t.inputB)), picture(12));
+    EXPECT_NE(picture(1), CImageStrip(CTreeOptionsCtrl::DrawOptionImages(16), QSize(16, 16)).GetImage(1).toImage());
+    EXPECT_EQ(shown(t.check), picture(1));
+}

@@ -72,8 +72,9 @@ TEST_F(screenOperateDlg, TheLabelsFollowTheLanguage)
     EXPECT_EQ((std::array<QString, 6>{"VIDEO/S-VIDEO/YPBPR/HDMI   ..", "VGA/DVI    ....", "Command Param    ..",
                                       "White Balance    ..", "Remote Command/System    ..", "Power On/Off    ."}),
               CScreenOperate::TabLabels(2));
+    // A language without labels of its own never shows empty tabs.
     for (const int language : {3, 4, 5})
-        EXPECT_EQ((std::array<QString, 6>{}), CScreenOperate::TabLabels(language)) << language;
+        EXPECT_EQ(CScreenOperate::TabLabels(2), CScreenOperate::TabLabels(language)) << language;
 
     languagetest::ScopedLanguageState language;
     SetLanguageIndex(2);
@@ -81,7 +82,9 @@ TEST_F(screenOperateDlg, TheLabelsFollowTheLanguage)
     EXPECT_EQ(QStringList{"Power On/Off    ."}, Tabs(*dialog));
     SetLanguageIndex(4);
     dialog = Open(3, ScreenPanel(3, 2));
-    EXPECT_EQ(QStringList(6, QString()), Tabs(*dialog));
+    EXPECT_EQ((QStringList{"VIDEO/S-VIDEO/YPBPR/HDMI   ..", "VGA/DVI    ....", "Command Param    ..",
+                           "White Balance    ..", "Remote Command/System    ..", "Power On/Off    ."}),
+              Tabs(*dialog));
 }
 
 TEST_F(screenOperateDlg, ScreenCommandsGoToTheChosenScreensOfTheGroup)

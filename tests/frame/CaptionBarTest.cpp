@@ -6,10 +6,14 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 
+#include "ui/UiPalette.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace frametest;
@@ -265,6 +269,73 @@ TEST_F(captionbar, HoverMarksTheButtonUnderTheMouse)
     QApplication::sendEvent(&Bar(), &leave);
     EXPECT_EQ(0, Bar().GetButton(8).nState);
     EXPECT_EQ(1, Bar().GetButton(1).nState);
+}
+
+// The relative luminance of a colour as the web's accessibility guidelines define it.
+double SceneDigitLuminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// Their contrast ratio, from 1 (the same) to 21 (black on white).
+double SceneDigitContrast(const QColor& a, const QColor& b)
+{
+    const double la = SceneDigitLuminance(a);
+    const double lb = SceneDigitLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The box the widest number ("40") takes on a button, in the coordinates of its image.
+QRect SceneDigitBox(CMyBCGPCaptionBar& bar, int index)
+{
+    const QRect text = bar.fontMetrics().boundingRect(bar.GetButtonRect(index), Qt::AlignCenter | Qt::TextSingleLine,
+                                                      QStringLiteral("40"));
+    const QRect hot = bar.GetHotRect(index);
+    return text.translated(-hot.topLeft()).intersected(QRect(QPoint(0, 0), hot.size()));
+}
+
+TEST_F(captionbar, NumbersReadOnEveryFaceInEveryLook)
+{
+    const UiLook saved = CUiPalette::CurrentLook();
+    for (const UiLook look : {UiLook::Blue, UiLook::Black, UiLook::Aqua, UiLook::Silver}) {
+        CUiPalette::ApplyLook(look);
+        for (const int state : {0, 1, 2}) {
+            const QImage& face = Bar().GetButtonImage(state);
+            const QColor digits = Bar().GetDigitColor(state);
+            const QRect box = SceneDigitBox(Bar(), 0);
+            ASSERT_FALSE(box.isEmpty());
+            double worst = 21;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QColor behind = face.pixelColor(x, y);
+                    if (behind.alpha() == 255)
+                        worst = std::min(worst, SceneDigitContrast(digits, behind));
+                }
+            }
+            EXPECT_GE(worst, 4.5) << "look " << int(look) << " state " << state;
+        }
+    }
+
+    // As painted, in the dark look whose text colour is pale: a normal button, the current
+    // scene's and the one under the mouse each show their number dark on their light face.
+    CUiPalette::ApplyLook(UiLook::Black);
+    Bar().SetActiveButton(5);
+    QTest::mouseMove(&Bar(), Bar().GetHotRect(8).center());
+    ASSERT_EQ(2, Bar().GetButton(8).nState);
+    const QImage picture = Bar().grab().toImage();
+    for (const int index : {1, 4, 8}) {
+        const QRect hot = Bar().GetHotRect(index);
+        const QRect box = SceneDigitBox(Bar(), index).translated(hot.topLeft());
+        QColor darkest = Qt::white;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (SceneDigitLuminance(picture.pixelColor(x, y)) < SceneDigitLuminance(darkest))
+                    darkest = picture.pixelColor(x, y);
+        const QColor face = Bar().GetButtonImage(Bar().GetButton(index).nState).pixelColor(4, 14);
+        EXPECT_GE(SceneDigitContrast(darkest, face), 4.5) << "button " << index;
+    }
+    CUiPalette::ApplyLook(saved);
 }
 
 }  // namespace

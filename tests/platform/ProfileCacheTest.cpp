@@ -78,6 +78,29 @@ TEST(profile_cache, ALongUntouchedFileIsStillWatched)
     EXPECT_EQ(3, platform::GetPrivateProfileInt("s", "k", -1, path));
 }
 
+// A file found missing in a folder nobody touched for long is not looked for again on every
+// read; it is seen as soon as it appears there, by any spelling or program.
+TEST(profile_cache, AFileAppearingInAQuietFolderIsSeen)
+{
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {{"as written", "quiet/late.ini"}, {"under another case", "quiet/LATE.INI"}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ASSERT_TRUE(QDir(folder.Path()).mkdir("quiet"));
+        utimbuf old{1000000000, 1000000000};
+        ASSERT_EQ(0, ::utime(QFile::encodeName(folder.File("quiet")).constData(), &old));
+        const QString path = folder.File("quiet/late.ini");
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(-1, platform::GetPrivateProfileInt("s", "k", -1, path)) << c.name;
+        ASSERT_TRUE(folder.Write(c.written, "[s]\nk=7\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(7, platform::GetPrivateProfileInt("s", "k", -1, path)) << c.name;
+    }
+}
+
 TEST(profile_cache, AFileAppearingUnderAnotherCaseIsFound)
 {
     TempFolder folder;

@@ -22,7 +22,7 @@ class RegistryTest : public ::testing::Test {
 protected:
     RegistryTest() : m_home(m_folder.Path())
     {
-        SetRegistryMessageSink([this](const QString& message) { m_messages << message; });
+        SetRegistryMessageSink([this](const QString& message, const QString&) { m_messages << message; });
         DropRegistryCache();
     }
     ~RegistryTest() override

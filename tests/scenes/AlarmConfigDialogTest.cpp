@@ -110,6 +110,19 @@ TEST_F(alarmConfigDialog, ShowsTheFirstBoxWithItsLinksAndTheChoices)
     EXPECT_EQ(Config(QStringLiteral("Device2"), QStringLiteral("ID")), QStringLiteral("300"));
 }
 
+TEST_F(alarmConfigDialog, ABoxNamedInNoFileShowsItsNumberNotThePlaceholder)
+{
+    // Box 1 has no name key, box 2 an empty one, box 3 its own name.
+    Load("[Devices]\nCount=3\n[Device1]\nID=1\n[Device2]\nID=2\nDeviceName=\n[Device3]\nID=3\nDeviceName=Gate\n", "");
+    const auto dialog = Open();
+    ASSERT_EQ(dialog->DeviceList()->count(), 3);
+    EXPECT_EQ(dialog->DeviceList()->itemText(0), QStringLiteral("报警设备 1"));
+    EXPECT_EQ(dialog->DeviceList()->itemText(1), QStringLiteral("报警设备 2"));
+    EXPECT_EQ(dialog->DeviceList()->itemText(2), QStringLiteral("Gate"));
+    // The stored record keeps what the file gave.
+    EXPECT_EQ(Manager().GetSettings().devices.at(1).DeviceName, QStringLiteral("DeviceName"));
+}
+
 TEST_F(alarmConfigDialog, TheIntervalIsAtLeastThreeSeconds)
 {
     Load("[Devices]\nCount=1\nchecktime=2\n", "");

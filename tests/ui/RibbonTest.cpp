@@ -1,5 +1,6 @@
 #include "RibbonTestSupport.h"
 
+#include "ui/BarFonts.h"
 #include "ui/RibbonSeparator.h"
 
 #include <QAbstractItemView>
@@ -142,7 +143,7 @@ TEST(ribbon, ElementsOfEachCategoryAreLaidOutInsideTheirPanelsWithoutOverlap)
                 EXPECT_TRUE(panel->rect().contains(a->geometry())) << a->GetID();
                 const auto* button = qobject_cast<const CRibbonButton*>(a);
                 if (button) {
-                    EXPECT_EQ(button->IsLarge() ? CRibbonElement::kLargeHeight : CRibbonElement::kRowHeight,
+                    EXPECT_EQ(button->IsLarge() ? CRibbonElement::LargeHeight(button->fontMetrics()) : CRibbonElement::kRowHeight,
                               a->height()) << a->GetID();
                 }
                 for (int j = i + 1; j < panel->GetCount(); ++j)
@@ -673,3 +674,82 @@ TEST(ribbon, ApplicationMenuItemsSendTheirIds)
 }
 
 }  // namespace
+
+namespace ribbonlabels {
+
+// Rows of the image that hold any ink.
+int InkRows(const QImage& image, int top, int bottom)
+{
+    int rows = 0;
+    for (int y = qMax(0, top); y < qMin(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The bars' fonts as the languages set them: the Chinese face at 16 pixels, the western one at 18.
+struct BarFont {
+    const char* face;
+    int pixels;
+};
+
+}  // namespace ribbonlabels
+
+TEST(ribbon, TwoLineLabelsShowBothLinesAtTheLanguagesDefaultFonts)
+{
+    using namespace ribbonlabels;
+    const QFont before = GetBarsRegularFont();
+    for (const BarFont& barFont : {BarFont{"宋体", 16}, BarFont{"Times New Roman", 18}}) {
+        QFont font(QString::fromUtf8(barFont.face));
+        font.setPixelSize(barFont.pixels);
+        SetBarsRegularFont(font);
+        Frame frame;
+        const std::vector<CategoryRow> table = {
+            {"Basic",
+             {{"Screen control",
+               {{Kind::Large, 33401, "Screen parameters", 33, {}},
+                {Kind::Large, 33347, "Apply the design", 34, {{33187, "INPUT-1"}}},
+                {Kind::Large, 33402, "应用设计模式", 35, {}},
+                {Kind::Small, 33331, "On", 36, {}}}}}},
+        };
+        BuildRibbon(*frame.ribbon, table);
+        frame.Show();
+        Settle();
+        for (const uint id : {33401u, 33347u, 33402u}) {
+            const auto* button = qobject_cast<const CRibbonButton*>(frame.ribbon->FindByID(id));
+            ASSERT_NE(nullptr, button);
+            const QFontMetrics fm = button->fontMetrics();
+            const QStringList lines = button->LabelLines();
+            ASSERT_EQ(2, lines.size()) << barFont.face << " " << id;
+            const CRibbonPanel* panel = button->GetParentPanel();
+            // The label's two lines lie inside the button, and the button above the panel's caption.
+            EXPECT_LE(CRibbonElement::kLargeLabelTop + 2 * fm.height(), button->height()) << barFont.face << " " << id;
+            EXPECT_LE(button->geometry().bottom(), panel->height() - CRibbonPanel::GetCaptionHeight(fm))
+                << barFont.face << " " << id;
+            EXPECT_TRUE(frame.ribbon->rect().contains(panel->GetRect())) << barFont.face;
+
+            // Drawn, the second line shows at least as many rows of ink as the line drawn on its own
+            // (a line cut by the button's edge shows fewer).
+            QImage drawn(button->size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            const_cast<CRibbonButton*>(button)->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+            QImage alone(button->width(), fm.height(), QImage::Format_ARGB32_Premultiplied);
+            alone.fill(Qt::transparent);
+            {
+                QPainter painter(&alone);
+                painter.setFont(button->font());
+                painter.setPen(Qt::black);
+                painter.drawText(QRect(0, 0, alone.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, lines[1]);
+            }
+            const int secondTop = CRibbonElement::kLargeLabelTop + fm.height();
+            EXPECT_LE(InkRows(alone, 0, fm.height()), InkRows(drawn, secondTop, secondTop + fm.height()))
+                << barFont.face << " " << id << " " << lines[1].toStdString();
+        }
+    }
+    SetBarsRegularFont(before);
+}

@@ -24,7 +24,7 @@ constexpr int kTabBottom = 600;
 CScreenOperate::CScreenOperate(const tagPanelConfig& panel, QWidget* parent) : QDialog(parent)
 {
     SetDlgCtrlID(this, IDD);
-    setWindowTitle(QStringLiteral("选择屏幕输入"));
+    setWindowTitle(tr("选择屏幕输入"));
     resize(kWidth, kHeight);
     BuildTabs();
 
@@ -50,12 +50,11 @@ std::array<QString, CScreenOperate::kPageCount> CScreenOperate::TabLabels(int la
         return {QStringLiteral("VIDEO/S-VIDEO/YPBPR/HDMI   .."), QStringLiteral("VGA/DVI    ...."),
                 QStringLiteral("公共参数    .."),                 QStringLiteral("白平衡調整    .."),
                 QStringLiteral("遙控指令/系統    .."),           QStringLiteral("開關機/场景    .")};
-    case 2:
+    default:
+        // Languages without labels of their own show the English ones rather than empty tabs.
         return {QStringLiteral("VIDEO/S-VIDEO/YPBPR/HDMI   .."), QStringLiteral("VGA/DVI    ...."),
                 QStringLiteral("Command Param    .."),           QStringLiteral("White Balance    .."),
                 QStringLiteral("Remote Command/System    .."),   QStringLiteral("Power On/Off    .")};
-    default:
-        return {};
     }
 }
 

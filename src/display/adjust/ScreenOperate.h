@@ -43,7 +43,7 @@ public:
     CLedAdjustPage* Page(int index) const { return m_pages[static_cast<size_t>(index)]; }
     CScreenFrameSender& Sender() { return m_sender; }
 
-    // The tab labels of a language, in the pages' order A to E, F; empty texts for 3 to 5.
+    // The tab labels of a language, in the pages' order A to E, F; English for 2 to 5.
     static std::array<QString, kPageCount> TabLabels(int language);
     // The pages (indexes into A to E, F) a protocol offers, in tab order.
     static std::vector<int> PagesOfProtocol(int protocol);

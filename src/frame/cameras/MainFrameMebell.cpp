@@ -43,5 +43,5 @@ void CMainFrame::BuildAebellList()
 void CMainFrame::ReloadPlatformCameraList()
 {
     ReloadOutsidePlatform(theApp.g_PlatformLogin, &m_OutsidePlatform, &m_listPlatformNodes);
-    ShowPrompt(QStringLiteral("读取摄像机列表失败"));
+    ShowPrompt(tr("读取摄像机列表失败"));
 }

@@ -59,3 +59,8 @@ int CViewCameraWall::DropGroupCameraAt(const tagOutsideCameraGroup& group, const
 {
     return COutsideCameraDrop(*m_view).DropGroupCameraAt(group, camera, global);
 }
+
+int CViewCameraWall::AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow)
+{
+    return COutsideCameraDrop(*m_view).AddCameraToPollingList(cameraId, name, bNeedsSelectedWindow);
+}

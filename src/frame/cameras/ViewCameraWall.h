@@ -23,6 +23,7 @@ public:
     int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera) override;
     int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
                           const QPoint& global) override;
+    int AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow) override;
 
 private:
     CExampleView* m_view;

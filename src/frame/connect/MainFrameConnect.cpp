@@ -34,7 +34,7 @@ constexpr uint kMixMatrixTimer = 2032;
 constexpr uint kEncoderListTimer = 2031;
 
 constexpr uint kConnectTimeoutString = 1008;  // "处理器连接超时"
-const QString kNoActiveProcessor = QStringLiteral("当前没有活动的处理器");
+const char* const kNoActiveProcessor = QT_TRANSLATE_NOOP("CMainFrame", "当前没有活动的处理器");
 
 // The current controller's record; an empty one when the list does not hold it.
 tagControllerInfo CurrentController()
@@ -280,7 +280,7 @@ void CMainFrame::ChoosePlatformProcessor()
         g_bPlatformDeviceChosen = 1;
         m_wndNavigationBar.ShowCameraTreeOfPlatform();
     } else {
-        ShowPrompt(kNoActiveProcessor);
+        ShowPrompt(tr(kNoActiveProcessor));
     }
 }
 

@@ -27,10 +27,10 @@ constexpr int kAudioCard = 13;
 CChannelAudioMatrixSynMap::CChannelAudioMatrixSynMap(tagAVSyncDialogContext context, QWidget* parent)
     : QDialog(parent), m_context(std::move(context))
 {
-    setWindowTitle(QString::fromUtf8("音视频通道-同步切换映射"));
+    setWindowTitle(tr("音视频通道-同步切换映射"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QString::fromUtf8("绑定设备"), this));
+    top->addWidget(new QLabel(tr("绑定设备"), this));
     m_comboDevice = new QComboBox(this);
     m_comboDevice->setObjectName(QStringLiteral("id%1").arg(IDC_DEVICE));
     top->addWidget(m_comboDevice);
@@ -43,9 +43,9 @@ CChannelAudioMatrixSynMap::CChannelAudioMatrixSynMap(tagAVSyncDialogContext cont
     m_list->setObjectName(QStringLiteral("id%1").arg(IDC_LIST));
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(this);
-    m_pOutputs = buttons->addButton(QString::fromUtf8("设置输出通道映射"), QDialogButtonBox::ActionRole);
-    QPushButton* ok = buttons->addButton(QString::fromUtf8("确定"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
+    m_pOutputs = buttons->addButton(tr("设置输出通道映射"), QDialogButtonBox::ActionRole);
+    QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     resize(720, 480);
     connect(ok, &QPushButton::clicked, this, &CChannelAudioMatrixSynMap::OnOK);

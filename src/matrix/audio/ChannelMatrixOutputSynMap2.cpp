@@ -23,15 +23,15 @@ constexpr int kCardShift = 65536;
 CChannelMatrixOutputSynMap2::CChannelMatrixOutputSynMap2(const tagAVSyncDialogContext& context, QWidget* parent)
     : QDialog(parent), m_context(context)
 {
-    setWindowTitle(QString::fromUtf8("音视频输出通道同步切换映射"));
+    setWindowTitle(tr("音视频输出通道同步切换映射"));
     auto* layout = new QVBoxLayout(this);
     m_list = new CXListCtrl(this);
     m_list->setObjectName(QStringLiteral("id%1").arg(IDC_LIST));
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* reset = buttons->addButton(QString::fromUtf8("重置"), QDialogButtonBox::ResetRole);
-    QPushButton* ok = buttons->addButton(QString::fromUtf8("确定"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
+    QPushButton* reset = buttons->addButton(tr("重置"), QDialogButtonBox::ResetRole);
+    QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     resize(460, 480);
     connect(reset, &QPushButton::clicked, this, &CChannelMatrixOutputSynMap2::OnReset);

@@ -28,7 +28,7 @@ constexpr int kPlainDecoderKind = 11;
 constexpr int kDecoderCardType = 14;
 constexpr int kCells = static_cast<int>(std::size(tagWallWindow{}.nCellCamera));
 
-const char kUnmappedCamera[] = "该摄像机没有 映射到 解码卡";
+const char kUnmappedCamera[] = QT_TRANSLATE_NOOP("CExampleView", "该摄像机没有 映射到 解码卡");
 
 // The input of the first channel the map shows the camera on (key order); 0 when none.
 int MappedInputOfCamera(const std::map<int, int>& map, int cameraId)
@@ -56,7 +56,7 @@ bool CameraResource(int cameraId, std::string* resource)
 void ShowSwitchFailure(const char* head, int picture, const std::string& resource, int result)
 {
     const QString text = QString::fromUtf8(head) +
-                         QStringLiteral("切换摄像头[url_id = %1]\n%2\n失败,\n错误代码 %3 ,")
+                         CExampleView::tr("切换摄像头[url_id = %1]\n%2\n失败,\n错误代码 %3 ,")
                              .arg(picture)
                              .arg(MaskUrlUserInfo(platform::FromAnsi(resource)))
                              .arg(result);
@@ -105,7 +105,7 @@ int CExampleView::DropIpCameraOnDecoderCard(const tagOutsideCameraGroup& group, 
         // The window shows no decoder card yet: it moves to the card the camera is mapped to.
         const int input = MappedInputOfCamera(CCameraTreeIndex::GetInstance()->CopyChannelMap(0), camera.nId);
         if (input < 1) {
-            ShowPrompt(QString::fromUtf8(kUnmappedCamera));
+            ShowPrompt(tr(kUnmappedCamera));
             return 0;
         }
         tagWINCONTEXT context;
@@ -191,7 +191,7 @@ int CExampleView::SwitchDecoderCardToCamera(int cameraId, int useSelection)
             const int result =
                 commands.Device().ModifyWindow(panel, wallcmd::SdkSource(w, input), wallcmd::SdkWindow(w, w.rcWall));
             if (result != 0) {
-                ShowPrompt(QStringLiteral("切换输入卡通道失败，错误代码 %1").arg(result));
+                ShowPrompt(tr("切换输入卡通道失败，错误代码 %1").arg(result));
                 return -1;
             }
             const int n = PaintContext().SourceSplitCount(input);

@@ -244,7 +244,7 @@ int CExampleView::DropMingSoftCamera(int groupId, const QString& cameraText, con
             const auto mapped =
                 std::find_if(map.begin(), map.end(), [&](const auto& entry) { return entry.second == key; });
             if (mapped == map.end()) {
-                ShowPrompt(QString::fromUtf8("该摄像机没有 映射到 解码卡, 重新连接处理器"));
+                ShowPrompt(tr("该摄像机没有 映射到 解码卡, 重新连接处理器"));
                 return -1;
             }
             return PaintContext().SourceSplitCount(mapped->first >> 16);
@@ -310,7 +310,7 @@ int CExampleView::OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen)
         if (!platform.FindUnusedChannel(0, inUse, &card, &channel)) {
             const QString question =
                 commands.LanguageIndex() == 0
-                    ? QString::fromUtf8("IP 解码卡输入通道已经全部开窗，该操作影响其他窗口的输入源。 是否继续 ??")
+                    ? tr("IP 解码卡输入通道已经全部开窗，该操作影响其他窗口的输入源。 是否继续 ??")
                     : QStringLiteral("The operation effect the signal of the other window, are you go on ?");
             if (card <= 0 || !ShowPrompt(question, PromptKind::Confirm))
                 return 0;

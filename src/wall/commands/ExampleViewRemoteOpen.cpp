@@ -205,7 +205,7 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult)
         case 2:
             if (IsNamedInput(commands, window->nGroup, window->nSource))
                 window->SetSourceText(window->nCutMode == 0 ? QString()
-                                                            : QStringLiteral("子通道 %1").arg(window->nCutMode));
+                                                            : tr("子通道 %1").arg(window->nCutMode));
             break;
         default:
             if (IsNamedInput(commands, window->nGroup, window->nSource))

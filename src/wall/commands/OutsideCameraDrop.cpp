@@ -167,3 +167,16 @@ int COutsideCameraDrop::DropGroupCameraAt(const tagOutsideCameraGroup& group, co
     m_view.InvalidateView();
     return 1;
 }
+
+int COutsideCameraDrop::AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow)
+{
+    CCameraSceneLoopDlg& list = m_view.m_dlgCameraSceneLoop;
+    if (!list.IsCreated() || !list.isVisible())
+        return 0;
+    tagWINCONTEXT context;
+    int kind = 0;
+    if (bNeedsSelectedWindow && !m_view.GetSelectedWindowContext(&context, &kind))
+        return 0;
+    list.AddCameraRow(cameraId, name);
+    return 1;
+}

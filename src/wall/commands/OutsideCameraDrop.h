@@ -1,12 +1,15 @@
 #pragma once
 // Cameras of the outside video platforms (MEbell, MingSoft, the frame's outside groups) and of
-// the upper platform put on the wall view from their trees: double-clicked onto the selected IP decoder windows, or dropped on the window under a
-// screen point. The view's operations do the work; every branch asks the operator's right at its
-// target window before anything is sent to a card. User-interface thread only.
+// the upper platform put on the wall view from their trees: double-clicked onto the selected IP
+// decoder windows, dropped on the window under a screen point, or dropped into the view's camera
+// polling list while it is shown. The view's operations do the work; every branch that reaches a
+// card asks the operator's right at its target window before anything is sent.
+// User-interface thread only.
 
 #include "cameras/OutsideCameraGroups.h"
 
 #include <QPoint>
+#include <QString>
 
 class CExampleView;
 
@@ -40,6 +43,11 @@ public:
     // under the screen point, then recorded there. 1 when it was handed on.
     int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera);
     int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera, const QPoint& global);
+
+    // A camera dropped while the view's camera polling-list window is shown joins its list
+    // instead; with bNeedsSelectedWindow (the outside groups' cameras) only while the current
+    // panel has a selected window. 1 when the list took it.
+    int AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow);
 
 private:
     CExampleView& m_view;

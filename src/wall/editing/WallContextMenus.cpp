@@ -5,6 +5,7 @@
 #include "wall/view/ExampleView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -34,24 +35,24 @@ struct MenuItem {
 
 // The window menu's items after the decoder-card submenu; 0 is a separator.
 constexpr MenuItem kWindowItems[] = {
-    {kStopIpCardStream, "停止IP卡视频流"},
-    {kWindowTop, "置顶"},
-    {kWindowBottom, "置底"},
+    {kStopIpCardStream, QT_TRANSLATE_NOOP("CWallContextMenus", "停止IP卡视频流")},
+    {kWindowTop, QT_TRANSLATE_NOOP("CWallContextMenus", "置顶")},
+    {kWindowBottom, QT_TRANSLATE_NOOP("CWallContextMenus", "置底")},
     {0, nullptr},
-    {kEchoOff, "停止窗口回显"},
-    {kEchoOn, "开始窗口回显"},
+    {kEchoOff, QT_TRANSLATE_NOOP("CWallContextMenus", "停止窗口回显")},
+    {kEchoOn, QT_TRANSLATE_NOOP("CWallContextMenus", "开始窗口回显")},
     {0, nullptr},
-    {kWindowProperties, "属性"},
-    {kWindowName, "设置窗口名称"},
-    {kFullScreen, "全屏"},
-    {kMaximizeInUnit, "单元内最大化"},
-    {kRestoreWindow, "还原"},
-    {kCloseWindow, "关闭"},
-    {kWindowLock, "锁定"},
+    {kWindowProperties, QT_TRANSLATE_NOOP("CWallContextMenus", "属性")},
+    {kWindowName, QT_TRANSLATE_NOOP("CWallContextMenus", "设置窗口名称")},
+    {kFullScreen, QT_TRANSLATE_NOOP("CWallContextMenus", "全屏")},
+    {kMaximizeInUnit, QT_TRANSLATE_NOOP("CWallContextMenus", "单元内最大化")},
+    {kRestoreWindow, QT_TRANSLATE_NOOP("CWallContextMenus", "还原")},
+    {kCloseWindow, QT_TRANSLATE_NOOP("CWallContextMenus", "关闭")},
+    {kWindowLock, QT_TRANSLATE_NOOP("CWallContextMenus", "锁定")},
     {0, nullptr},
-    {kCloseAllWindows, "关闭所有窗口"},
-    {kCloseCamera, "关闭摄像头"},
-    {kOpenAudioChannels, "打开声音通道"},
+    {kCloseAllWindows, QT_TRANSLATE_NOOP("CWallContextMenus", "关闭所有窗口")},
+    {kCloseCamera, QT_TRANSLATE_NOOP("CWallContextMenus", "关闭摄像头")},
+    {kOpenAudioChannels, QT_TRANSLATE_NOOP("CWallContextMenus", "打开声音通道")},
 };
 constexpr MenuItem kIpCardModes[] = {
     {kIpCardMode1, "1-Mode"},
@@ -60,13 +61,16 @@ constexpr MenuItem kIpCardModes[] = {
     {kIpCardMode9, "9-Mode"},
 };
 constexpr MenuItem kOutputItems[] = {
-    {kSetOutputResolution, "设置分辨率"}, {kSetPhysicalChannel, "设置物理通道"}, {kCropBlackEdge, "剪切黑边"},
-    {kOpenOutputAudio, "打开音频输出"}, {kCloseOutputAudio, "关闭音频输出"},
+    {kSetOutputResolution, QT_TRANSLATE_NOOP("CWallContextMenus", "设置分辨率")},
+    {kSetPhysicalChannel, QT_TRANSLATE_NOOP("CWallContextMenus", "设置物理通道")},
+    {kCropBlackEdge, QT_TRANSLATE_NOOP("CWallContextMenus", "剪切黑边")},
+    {kOpenOutputAudio, QT_TRANSLATE_NOOP("CWallContextMenus", "打开音频输出")},
+    {kCloseOutputAudio, QT_TRANSLATE_NOOP("CWallContextMenus", "关闭音频输出")},
 };
 constexpr MenuItem kPanelItems[] = {
-    {kSyncMode, "同步模式"},
-    {kSetScreenName, "设置名称"},
-    {kSetWallName, "设置屏幕墙名称"},
+    {kSyncMode, QT_TRANSLATE_NOOP("CWallContextMenus", "同步模式")},
+    {kSetScreenName, QT_TRANSLATE_NOOP("CWallContextMenus", "设置名称")},
+    {kSetWallName, QT_TRANSLATE_NOOP("CWallContextMenus", "设置屏幕墙名称")},
 };
 // A window that stays where it is offers none of these.
 constexpr unsigned kLockedRemovals[] = {kWindowProperties, kFullScreen,  kMaximizeInUnit, kRestoreWindow,
@@ -104,7 +108,7 @@ QAction* CWallContextMenus::FindAction(const QMenu& menu, unsigned command)
 QString CWallContextMenus::ItemText(unsigned id, const char* chinese) const
 {
     const QString text = m_context.ResourceString(id);
-    return text.isEmpty() ? QString::fromUtf8(chinese) : text;
+    return text.isEmpty() ? QCoreApplication::translate("CWallContextMenus", chinese) : text;
 }
 
 QString CWallContextMenus::ScreenText(const char* chinese, const char* english) const
@@ -159,7 +163,7 @@ std::unique_ptr<QMenu> CWallContextMenus::MenuAt(const CPoint& pt) const
 std::unique_ptr<QMenu> CWallContextMenus::WindowMenu(const tagWallWindow& window) const
 {
     auto menu = std::make_unique<QMenu>();
-    QMenu* modes = menu->addMenu(ItemText(kIpCardModeMenuText, "IP解码卡模式"));
+    QMenu* modes = menu->addMenu(ItemText(kIpCardModeMenuText, QT_TRANSLATE_NOOP("CWallContextMenus", "IP解码卡模式")));
     // The four modes keep the check marks they are made with.
     for (const MenuItem& item : kIpCardModes) {
         QAction* action = AddItem(*modes, item.id, ItemText(item.id, item.text));
@@ -331,7 +335,7 @@ std::unique_ptr<QMenu> CWallContextMenus::ScreenMenu(int panel, const CPoint& pt
         // menu's own text instead.
         QString label = m_context.LanguageText(QStringLiteral("IDS_BACKGROUND_MENU_PASSTHROUGH_MATRIX"));
         if (label.isEmpty())
-            label = ItemText(kPassThrough, "矩阵通道切换");
+            label = ItemText(kPassThrough, QT_TRANSLATE_NOOP("CWallContextMenus", "矩阵通道切换"));
         AddItem(*menu, kPassThrough, label);
     }
 

@@ -55,8 +55,9 @@ IWallLabelContext& CExampleView::LabelContext() const
 
 void CExampleView::DrawLabelLines(QPainter& dc, const std::vector<tagLabelLine>& lines)
 {
+    CGdiTextWriter writer(dc);
     for (const tagLabelLine& line : lines)
-        GdiTextOut(dc, line.pt.x, line.pt.y, line.text, &line.clip);
+        writer.TextOut(line.pt.x, line.pt.y, line.text, &line.clip);
 }
 
 QString CExampleView::GetSignalTypeText(const tagWallWindow& window) const

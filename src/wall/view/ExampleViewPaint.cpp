@@ -2,6 +2,8 @@
 // of the layers.
 #include "wall/view/ExampleView.h"
 
+#include "wall/view/GdiPaint.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -82,9 +84,14 @@ void CExampleView::PaintWall(const QRegion& exposed)
     QPainter dc(&m_backBuffer);
     const QRegion area = exposed.intersected(QRect(QPoint(0, 0), client));
     dc.setClipRegion(area);
-    for (const QRect& rect : area)
-        dc.fillRect(rect, kBackground);
     const CPoint scroll = GetScrollPosition();
+    const bool wall = (type == 0 || type == 2 || type == 4 || type == 5) && CWallPanels::IsPanel(panel);
+    // The screen area is filled by the screen layer: the background goes only around it.
+    QRegion background = area;
+    if (wall)
+        background -= ToQRect(ScreenArea(panel)).translated(-scroll.x, -scroll.y);
+    for (const QRect& rect : background)
+        dc.fillRect(rect, kBackground);
     dc.translate(-scroll.x, -scroll.y);
 
     switch (type) {
@@ -92,7 +99,7 @@ void CExampleView::PaintWall(const QRegion& exposed)
     case 2:
     case 4:
     case 5: {
-        if (!CWallPanels::IsPanel(panel))
+        if (!wall)
             break;
         const int mode = m_context->PanelMode(panel);
         DrawScreens(dc, panel);

@@ -40,31 +40,46 @@ namespace {
 // the painted texts are laid out once per font and kept, with the font's cell height. Painting
 // runs on the user-interface thread only; a font's texts are emptied when they grow past what a
 // busy wall shows.
+struct tagLaidOutText {
+    QStaticText text;
+    QRect ink;  // every pixel the text can touch, its cell's top-left corner at (0, 0)
+};
+
 struct tagFontTexts {
     int nCellHeight = 0;
-    QHash<QString, QStaticText> texts;
+    int nAscent = 0;
+    QHash<QString, tagLaidOutText> texts;
 };
 
 tagFontTexts& TextsOf(const QFont& font)
 {
     static QHash<QFont, tagFontTexts> cache;
     auto it = cache.find(font);
-    if (it == cache.end())
-        it = cache.insert(font, {std::max(1, QFontMetrics(font).height()), {}});
+    if (it == cache.end()) {
+        const QFontMetrics metrics(font);
+        it = cache.insert(font, {std::max(1, metrics.height()), metrics.ascent(), {}});
+    }
     return *it;
 }
 
-const QStaticText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QString& text)
+// Glyphs may reach a little past the bounds the font reports for them (rounding, smoothing): a
+// text is taken as fitting its clip only with this much room on every side.
+constexpr int kInkMargin = 2;
+
+const tagLaidOutText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QString& text)
 {
-    QHash<QString, QStaticText>& texts = fontTexts.texts;
+    QHash<QString, tagLaidOutText>& texts = fontTexts.texts;
     auto it = texts.find(text);
     if (it == texts.end()) {
         if (texts.size() >= 8192)
             texts.clear();
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-        laidOut.prepare(QTransform(), font);
+        tagLaidOutText laidOut{QStaticText(text), {}};
+        laidOut.text.setTextFormat(Qt::PlainText);
+        laidOut.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.text.prepare(QTransform(), font);
+        const QRect bounds = QFontMetrics(font).boundingRect(text).translated(0, fontTexts.nAscent);
+        const QRect cell(0, 0, std::max(1, qRound(laidOut.text.size().width())), fontTexts.nCellHeight);
+        laidOut.ink = bounds.united(cell).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
         it = texts.insert(text, laidOut);
     }
     return *it;
@@ -76,28 +91,50 @@ int GdiTextWidth(const QFont& font, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    return qRound(LaidOutText(TextsOf(font), font, text).size().width());
+    return qRound(LaidOutText(TextsOf(font), font, text).text.size().width());
+}
+
+CGdiTextWriter::CGdiTextWriter(QPainter& dc) : m_dc(dc)
+{
+}
+
+CGdiTextWriter::~CGdiTextWriter()
+{
+    if (m_bClipSet)
+        m_dc.restore();
+}
+
+void CGdiTextWriter::TextOut(int x, int y, const QString& text, const CRect* clip)
+{
+    if (text.isEmpty())
+        return;
+    const QFont font = m_dc.font();
+    tagFontTexts& fontTexts = TextsOf(font);
+    const tagLaidOutText& laidOut = LaidOutText(fontTexts, font, text);
+    const QRect cell(x, y, std::max(1, qRound(laidOut.text.size().width())), fontTexts.nCellHeight);
+    const QRect clipRect = clip ? ToQRect(*clip) : QRect();
+    if (clip && (!clipRect.isValid() || !clipRect.intersects(cell)))
+        return;
+    // A clip costs the painter far more than the text it clips: a text that stays inside its
+    // clip is drawn without one, and texts in a row with the same clip share one.
+    const bool inside = clip && clipRect.contains(laidOut.ink.translated(x, y));
+    const bool keep = m_bClipSet && clip && clipRect == m_clip;
+    if (m_bClipSet && !keep) {
+        m_dc.restore();
+        m_bClipSet = false;
+    }
+    if (clip && !inside && !m_bClipSet) {
+        m_dc.save();
+        m_dc.setClipRect(clipRect, Qt::IntersectClip);
+        m_clip = clipRect;
+        m_bClipSet = true;
+    }
+    m_dc.drawStaticText(cell.topLeft(), laidOut.text);
 }
 
 void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* clip)
 {
-    if (text.isEmpty())
-        return;
-    const QFont font = dc.font();
-    tagFontTexts& fontTexts = TextsOf(font);
-    const QStaticText& laidOut = LaidOutText(fontTexts, font, text);
-    const QRect cell(x, y, std::max(1, qRound(laidOut.size().width())), fontTexts.nCellHeight);
-    if (clip) {
-        const QRect clipRect = ToQRect(*clip);
-        if (!clipRect.isValid() || !clipRect.intersects(cell))
-            return;
-        dc.save();
-        dc.setClipRect(clipRect, Qt::IntersectClip);
-        dc.drawStaticText(cell.topLeft(), laidOut);
-        dc.restore();
-        return;
-    }
-    dc.drawStaticText(cell.topLeft(), laidOut);
+    CGdiTextWriter(dc).TextOut(x, y, text, clip);
 }
 
 CSize GdiTextExtent(const QPainter& dc, const QString& text)

@@ -35,6 +35,22 @@ void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to);
 // The text with its cell's top-left corner at (x, y), clipped to `clip` when one is given (an
 // empty clip shows nothing).
 void GdiTextOut(QPainter& dc, int x, int y, const QString& text, const CRect* clip = nullptr);
+// GdiTextOut for many texts in a row: texts with the same clip share one clip of the painter,
+// which is set back when the writer ends. Nothing else may change the painter's state while the
+// writer lives.
+class CGdiTextWriter {
+public:
+    explicit CGdiTextWriter(QPainter& dc);
+    ~CGdiTextWriter();
+    CGdiTextWriter(const CGdiTextWriter&) = delete;
+    CGdiTextWriter& operator=(const CGdiTextWriter&) = delete;
+    void TextOut(int x, int y, const QString& text, const CRect* clip = nullptr);
+
+private:
+    QPainter& m_dc;
+    QRect m_clip;
+    bool m_bClipSet = false;
+};
 // The width GdiTextOut gives the text in this font.
 int GdiTextWidth(const QFont& font, const QString& text);
 // Width and height of the text's cell in the painter's font.

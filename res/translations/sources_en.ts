@@ -1,0 +1,500 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CContrlMatrixMapSetDlg</name>
+    <message>
+        <source>处理器-矩阵级联设置</source>
+        <translation>Processor-Matrix Cascade</translation>
+    </message>
+    <message>
+        <source>关联矩阵</source>
+        <translation>Matrix</translation>
+    </message>
+    <message>
+        <source>输出端口</source>
+        <translation>Output port</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>复位(第一次设置时,点击该按钮)</source>
+        <translation>Reset (click before the first setting)</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>[%1]和[%2]邦定了相同的 矩阵输出端口 </source>
+        <translation>[%1] and [%2] are bound to the same matrix output port</translation>
+    </message>
+    <message>
+        <source>[%1-模式%2]和[%3-模式%4]邦定了相同的矩阵输出端口 </source>
+        <translation>[%1 - mode %2] and [%3 - mode %4] are bound to the same matrix output port</translation>
+    </message>
+    <message>
+        <source>[%1]和[%2-模式%3]邦定了相同的矩阵输出端口 </source>
+        <translation>[%1] and [%2 - mode %3] are bound to the same matrix output port</translation>
+    </message>
+    <message>
+        <source>[%1-模式%2]和[%3]邦定了相同的矩阵输出端口 </source>
+        <translation>[%1 - mode %2] and [%3] are bound to the same matrix output port</translation>
+    </message>
+</context>
+<context>
+    <name>CContrlPanel</name>
+    <message>
+        <source>输入输出控制面板</source>
+        <translation>Input/Output Control Panel</translation>
+    </message>
+    <message>
+        <source>输入卡</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>输出卡</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation>&gt;&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CContrlPanelData</name>
+    <message>
+        <source>输入卡</source>
+        <translation>Input cards</translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation>Bright:</translation>
+    </message>
+    <message>
+        <source>频率:</source>
+        <translation>Freq.:</translation>
+    </message>
+    <message>
+        <source>相位:</source>
+        <translation>Phase:</translation>
+    </message>
+    <message>
+        <source>水平起点:</source>
+        <translation>Left:</translation>
+    </message>
+    <message>
+        <source>垂直起点:</source>
+        <translation>Top:</translation>
+    </message>
+    <message>
+        <source>采样宽度:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>采样高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>EDID</source>
+        <translation>EDID</translation>
+    </message>
+    <message>
+        <source>网络卡:</source>
+        <translation>Network card:</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CContrlPanelData_Video16</name>
+    <message>
+        <source>图像参数</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>对比度</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>饱和度</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>灰度</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CHDMIImageConfig</name>
+    <message>
+        <source>通道类型配置</source>
+        <translation>Channel Type</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CIPNetworkCardProp</name>
+    <message>
+        <source>网络卡属性：</source>
+        <translation>Network Card Properties:</translation>
+    </message>
+    <message>
+        <source>URL0:</source>
+        <translation>URL0:</translation>
+    </message>
+    <message>
+        <source>URL1:</source>
+        <translation>URL1:</translation>
+    </message>
+    <message>
+        <source>URL2:</source>
+        <translation>URL2:</translation>
+    </message>
+    <message>
+        <source>URL3:</source>
+        <translation>URL3:</translation>
+    </message>
+    <message>
+        <source>URL4:</source>
+        <translation>URL4:</translation>
+    </message>
+    <message>
+        <source>URL5:</source>
+        <translation>URL5:</translation>
+    </message>
+    <message>
+        <source>URL6:</source>
+        <translation>URL6:</translation>
+    </message>
+    <message>
+        <source>URL7:</source>
+        <translation>URL7:</translation>
+    </message>
+    <message>
+        <source>URL8:</source>
+        <translation>URL8:</translation>
+    </message>
+    <message>
+        <source>高级&gt;&gt;</source>
+        <translation>Advanced&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>SubnetMask:</source>
+        <translation>SubnetMask:</translation>
+    </message>
+    <message>
+        <source>GateWay:</source>
+        <translation>GateWay:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>更改地址</source>
+        <translation>Set Address</translation>
+    </message>
+    <message>
+        <source>解码卡模式:</source>
+        <translation>Mode:</translation>
+    </message>
+    <message>
+        <source>更改</source>
+        <translation>Change</translation>
+    </message>
+</context>
+<context>
+    <name>CMixMatrixChanMap</name>
+    <message>
+        <source>通道映射</source>
+        <translation>Channel Map</translation>
+    </message>
+    <message>
+        <source>Log ID</source>
+        <translation>Log ID</translation>
+    </message>
+    <message>
+        <source>Phy ID</source>
+        <translation>Phy ID</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;&lt;&lt;</source>
+        <translation>&lt;&lt;&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>UP</source>
+        <translation>UP</translation>
+    </message>
+    <message>
+        <source>DWON</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>COpenWinMode</name>
+    <message>
+        <source>信号源图像切割模式</source>
+        <translation>Input Cut Mode</translation>
+    </message>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>水平起点:</source>
+        <translation>Left:</translation>
+    </message>
+    <message>
+        <source>垂直起点:</source>
+        <translation>Top:</translation>
+    </message>
+    <message>
+        <source>宽度:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>COutputCardSetting</name>
+    <message>
+        <source>输出卡设置</source>
+        <translation>Output Card Settings</translation>
+    </message>
+    <message>
+        <source>输出通道ID</source>
+        <translation>Output ID</translation>
+    </message>
+    <message>
+        <source>输出模式</source>
+        <translation>Output mode</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CVGAtoYpbpr</name>
+    <message>
+        <source>VGA&lt;-&gt;YPBPR</source>
+        <translation>VGA&lt;-&gt;YPBPR</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CVgaChannelSetting</name>
+    <message>
+        <source>VGA输入卡属性设置:</source>
+        <translation>VGA Input Card Settings:</translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation>Brightness:</translation>
+    </message>
+    <message>
+        <source>频率:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>相位:</source>
+        <translation>Phase:</translation>
+    </message>
+    <message>
+        <source>左起始位置:</source>
+        <translation>Left start:</translation>
+    </message>
+    <message>
+        <source>采样宽度:</source>
+        <translation>Sample width:</translation>
+    </message>
+    <message>
+        <source>上起始位置:</source>
+        <translation>Top start:</translation>
+    </message>
+    <message>
+        <source>采样高度:</source>
+        <translation>Sample height:</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CWindowConfig</name>
+    <message>
+        <source>Window 窗口配置</source>
+        <translation>Window Settings</translation>
+    </message>
+    <message>
+        <source>窗口名称字体高度:</source>
+        <translation>Window font height:</translation>
+    </message>
+    <message>
+        <source>屏幕名称字体高度:</source>
+        <translation>Screen font height:</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>窗口背景使用相同背景色</source>
+        <translation>Same background for windows</translation>
+    </message>
+    <message>
+        <source>字体缩放</source>
+        <translation>Scale fonts</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,136 @@
+// In English, the main frame's bars and menus (ribbon categories, panels, buttons, their tool tips
+// and drop-down menus, the application menu, the status bar, the scene caption bar and the
+// navigation bar, the preview workspace) show no Chinese text, except the names of the operator's controllers.
+#include "frame/RibbonFrameSupport.h"
+#include "support/InterfaceLanguage.h"
+#include "support/VisibleText.h"
+#include "ui/BaseTabWnd.h"
+#include "ui/DockingPane.h"
+#include "ui/RibbonButton.h"
+#include "ui/RibbonComboBox.h"
+#include "ui/RibbonStatusBar.h"
+
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace englishframe {
+
+// Every text the ribbon draws itself, as "where: text", that holds a CJK character.
+QStringList RibbonCjkTexts(const CRibbonBar& ribbon, const QStringList& data)
+{
+    QStringList found;
+    auto check = [&](const QString& where, const QString& text) {
+        if (testsupport::HasCjk(text) && !data.contains(text))
+            found << where + ": " + text;
+    };
+    auto checkElement = [&](const QString& where, const CRibbonElement* element) {
+        check(where, element->GetText());
+        check(where + " tip", element->GetToolTipText());
+        check(where + " description", element->GetDescription());
+        if (const auto* combo = qobject_cast<const CRibbonComboBox*>(element)) {
+            for (int i = 0; i < combo->GetCount(); ++i)
+                check(where + " item", combo->GetItem(i));
+        }
+        if (const auto* button = qobject_cast<const CRibbonButton*>(element); button && button->GetMenu()) {
+            for (const QString& text : testsupport::CjkMenuTexts(button->GetMenu(), data))
+                found << where + " menu: " + text;
+        }
+    };
+    for (int c = 0; c < ribbon.GetCategoryCount(); ++c) {
+        const CRibbonCategory* category = ribbon.GetCategory(c);
+        check(QStringLiteral("category %1").arg(c), category->GetName());
+        for (int p = 0; p < category->GetPanelCount(); ++p) {
+            const CRibbonPanel* panel = category->GetPanel(p);
+            check(QStringLiteral("panel %1").arg(panel->GetName()), panel->GetName());
+            for (int e = 0; e < panel->GetCount(); ++e) {
+                const CRibbonElement* element = panel->GetElement(e);
+                checkElement(QStringLiteral("element %1").arg(element->GetID()), element);
+            }
+        }
+    }
+    for (const QString& text : testsupport::CjkMenuTexts(ribbon.GetApplicationMenu(), data))
+        found << "application menu: " + text;
+    return found;
+}
+
+QStringList StatusBarCjkTexts(const CRibbonStatusBar& bar)
+{
+    QStringList found;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const CRibbonElement* element = bar.GetElement(i);
+        if (testsupport::HasCjk(element->GetText()))
+            found << QStringLiteral("pane %1: ").arg(element->GetID()) + element->GetText();
+    }
+    for (int i = 0; i < bar.GetExCount(); ++i) {
+        const CRibbonElement* element = bar.GetExElement(i);
+        if (testsupport::HasCjk(element->GetText()))
+            found << QStringLiteral("extended pane %1: ").arg(element->GetID()) + element->GetText();
+    }
+    return found + testsupport::CjkTexts(&bar);
+}
+
+// The captions of the docking panes and the labels of the tab windows (page buttons, tabs), which
+// the bars draw themselves.
+QStringList PaneAndTabCjkTexts(const QWidget& frame, const QStringList& data)
+{
+    QStringList found;
+    for (const CDockingPane* pane : frame.findChildren<CDockingPane*>()) {
+        if (testsupport::HasCjk(pane->windowTitle()) && !data.contains(pane->windowTitle()))
+            found << pane->metaObject()->className() + QStringLiteral(" caption: ") + pane->windowTitle();
+    }
+    for (const CBaseTabWnd* tabs : frame.findChildren<CBaseTabWnd*>()) {
+        for (int i = 0; i < tabs->GetTabsNum(); ++i) {
+            const QString label = tabs->GetTabLabel(i);
+            if (testsupport::HasCjk(label) && !data.contains(label))
+                found << tabs->metaObject()->className() + QStringLiteral(" tab: ") + label;
+        }
+    }
+    return found;
+}
+
+}  // namespace englishframe
+
+TEST(englishEverywhere, FrameBarsAndMenus)
+{
+    using namespace englishframe;
+    using namespace frametest;
+    testsupport::ScopedInterfaceLanguage language(2);
+    // The controllers are named by the operator.
+    const char* controller = "一号控制器";
+    ScopedDeviceList devices(DeviceXml(1, 1, controller, 4), 1);
+    const QStringList data = {QString::fromUtf8(controller)};
+
+    struct Layout {
+        const char* what;
+        LayoutInputs inputs;
+    };
+    // The administrator sees every category; the platform mode and the mixed matrix change panels.
+    const Layout layouts[] = {
+        {"administrator, every module", {0, 4, false, true, true, true, true, 2}},
+        {"user", {2, 4, false, true, true, true, true, 2}},
+        {"platform", {0, 4, true, true, true, true, true, 2}},
+        {"mixed matrix", {0, 5, false, true, true, true, true, 2}},
+        {"basic processor", {0, 0, false, false, false, true, true, 2}},
+    };
+    for (const Layout& layout : layouts) {
+        ScopedLayoutInputs inputs;
+        inputs.Set(layout.inputs);
+        const auto frame = BuildFrame();
+        frame->FillApplicationMenu();
+        ASSERT_TRUE(frame->CreateNavigationBar()) << layout.what;
+        ASSERT_TRUE(frame->CreateCaptionBar()) << layout.what;
+        ASSERT_TRUE(frame->CreateWorkspaceBar()) << layout.what;
+        // The preview workspace starts hidden; the operator opens it from the ribbon.
+        frame->m_wndWorkspace.show();
+
+        const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
+        EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
+        const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);
+        EXPECT_TRUE(status.isEmpty()) << layout.what << ":\n" << status.join('\n').toStdString();
+        const QStringList panes = PaneAndTabCjkTexts(*frame, data);
+        EXPECT_TRUE(panes.isEmpty()) << layout.what << ":\n" << panes.join('\n').toStdString();
+        const QStringList bars = testsupport::CjkTexts(frame.get(), data);
+        EXPECT_TRUE(bars.isEmpty()) << layout.what << ":\n" << bars.join('\n').toStdString();
+    }
+}

@@ -1,0 +1,325 @@
+// The matrix switchers' dialogs, pages and menus, the audio matrix and the audio-video sync maps,
+// as an operator who chose English meets them: every text they show is English, except the names
+// the operator gave matrices, channels and layouts, which the tests list as data.
+#include "app/AudioDeviceStore.h"
+#include "app/DeviceList.h"
+#include "app/FixedText.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/SignalSourceStore.h"
+#include "app/TessalyApp.h"
+#include "matrix/ChangeMonitorProp.h"
+#include "matrix/MatrixGroup.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/MatrixSceneCall.h"
+#include "matrix/MatrixSceneSave.h"
+#include "matrix/MatrixSetting2.h"
+#include "matrix/MatrixSwitch.h"
+#include "matrix/MatrixToContrl.h"
+#include "matrix/ModifyMatrixChannelProp.h"
+#include "matrix/PCAudioMngDlg.h"
+#include "matrix/SDIMatrixRouting.h"
+#include "matrix/ScrMatrixLink.h"
+#include "matrix/ScreenSynMode.h"
+#include "matrix/SelControlPanel.h"
+#include "matrix/audio/AudioCardLayout.h"
+#include "matrix/audio/AudioMatrixSwitchDlgEx.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
+#include "matrix/audio/ChannelAudioMatrixSynMap.h"
+#include "matrix/audio/ChannelMatrixOutputSynMap2.h"
+#include "matrix/audio/PCAudioMngModeDlg.h"
+#include "matrix/keyboard/KeyboardBridge.h"
+#include "matrix/keyboard/KeyboardP2PLink.h"
+#include "matrix/keyboard/KeyboardSettting.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
+#include "EnglishEverywhereCheck.h"
+#include "support/InterfaceLanguage.h"
+#include "support/MatrixDriverFake.h"
+#include "support/PromptRecorder.h"
+#include "support/SdiPanelHand.h"
+#include "support/TestSupport.h"
+#include "support/VisibleText.h"
+#include "ui/PopupMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace englishmatrix {
+
+// Names the operator gave: the matrix and its layout keep them in every language (the switch
+// page lists the layout with its number).
+const QStringList kMatrixData = {QStringLiteral("大厅矩阵"), QStringLiteral("早班"), QStringLiteral("[1] 早班")};
+
+using englishcheck::InputRecord;
+using englishcheck::NoCjkText;
+
+// English for the length of each test, a scratch program folder, and a matrix manager whose
+// matrix 1 (a DVI matrix named "大厅矩阵", 8 inputs, 16 outputs) is in use with its layout 1
+// named "早班".
+class MatrixInEnglish {
+public:
+    void SetUp()
+    {
+        ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
+        m_manager.SetControllerPaths(m_folder.Path(), 1);
+        m_manager.Reload();
+        m_manager.SetDriver(&m_driver);
+        tagMatrixInfo matrix;
+        matrix.nMatrixId = 1;
+        matrix.bEnable = 1;
+        matrix.nMatrixType = 1;
+        matrix.nProtocol = 7;
+        matrix.nInputCount = 8;
+        matrix.nOutputCount = 16;
+        m_manager.vecFactories.assign(1, tagMatrixFactoryRes());
+        m_manager.vecFactories[0].vecMatrix.push_back(matrix);
+        m_manager.mapLinkFlags[1] = {0, 1};
+        SetFixedText(m_manager.mapMatrixNames[1].szName, QStringLiteral("大厅矩阵"));
+        m_manager.SetLayoutName(1, 1, QStringLiteral("早班"));
+        m_previousMenu = SetPopupMenuHandler([this](QMenu& menu, const QPoint&) {
+            m_menus.push_back(testsupport::CjkMenuTexts(&menu, kMatrixData));
+            return 0;
+        });
+    }
+    ~MatrixInEnglish()
+    {
+        SetPopupMenuHandler(m_previousMenu);
+        theApp.g_nLoginUserType = m_nUserType;
+    }
+
+    // The window shown as the operator sees it: its texts in English but for the listed data.
+    static QStringList Shown(QWidget& window) { return englishcheck::ShownCjkTexts(window, kMatrixData); }
+    void ExpectEnglishPrompts()
+    {
+        for (const QString& prompt : m_prompts.Texts())
+            EXPECT_FALSE(testsupport::HasCjk(prompt)) << prompt.toStdString();
+    }
+
+    void Dialogs();
+    void KeyboardDialog();
+    void AudioDialogs();
+    void SwitchPage();
+    void Menus();
+    void SdiViewAndMenus();
+
+    testsupport::ScopedInterfaceLanguage m_language{2};
+    testsupport::TempFolder m_folder;
+    testsupport::ScopedAppDir m_appDir{m_folder.Path()};
+    testsupport::PromptRecorder m_prompts;
+    testsupport::MatrixDriverFake m_driver;
+    CMatrixManager m_manager;
+    PopupMenuHandler m_previousMenu;
+    std::vector<QStringList> m_menus;
+    int m_nUserType = theApp.g_nLoginUserType;
+};
+
+void MatrixInEnglish::Dialogs()
+{
+    struct DialogCase {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const std::vector<tagComPortEntry> ports{{1, "COM1"}, {2, "COM2"}};
+    const DialogCase dialogs[] = {
+        {"monitor properties",
+         [this] {
+             auto dialog = std::make_unique<CChangeMonitorProp>();
+             dialog->SetMatrixManager(&m_manager);
+             return dialog;
+         }},
+        {"matrix groups", [] { return std::make_unique<CMatrixGroup>(GetLanguageIndex()); }},
+        {"layout call", [this] { return std::make_unique<CMatrixSceneCall>(m_manager); }},
+        {"layout save",
+         [this] {
+             auto dialog = std::make_unique<CMatrixSceneSave>(nullptr, &m_manager);
+             dialog->SetMatrixId(1);
+             return dialog;
+         }},
+        {"matrix settings",
+         [this, &ports] { return std::make_unique<CMatrixSetting2>(m_manager, ports, GetLanguageIndex()); }},
+        {"matrix switch",
+         [this] {
+             auto dialog = std::make_unique<CMatrixToContrl>(m_manager);
+             dialog->SetParams(kMatrixKindDvi, 3);
+             return dialog;
+         }},
+        {"channel properties",
+         [] {
+             auto dialog = std::make_unique<CModifyMatrixChannelProp>();
+             dialog->SetChannel(3, 3, QStringLiteral("大厅矩阵"));
+             return dialog;
+         }},
+        {"audio management", [] { return std::make_unique<CPCAudioMngDlg>(); }},
+        {"audio mode", [] { return std::make_unique<CPCAudioMngModeDlg>(); }},
+        {"screen matrix outputs",
+         [] {
+             auto dialog = std::make_unique<CScrMatrixLink>();
+             tagPanelConfig panel;
+             panel.nCols = 2;
+             panel.nRows = 1;
+             tagScreenColorEntry link;
+             link.nScreen = 1;
+             dialog->SetParams(panel, {link}, kMatrixKindDvi, 7);
+             return dialog;
+         }},
+        {"screen sync", [] { return std::make_unique<CScreenSynMode>(); }},
+        {"processor choice", [] { return std::make_unique<CSelControlPanel>(); }},
+    };
+    for (const DialogCase& c : dialogs) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> dialog = c.make();
+        EXPECT_PRED_FORMAT1(NoCjkText, Shown(*dialog)) << c.name;
+    }
+    ExpectEnglishPrompts();
+}
+
+void MatrixInEnglish::KeyboardDialog()
+{
+    CKeyboardBridge bridge;
+    CKeyboardP2PLink peers;
+    bridge.SetPeerLink(&peers);
+    peers.SetBridge(&bridge);
+    bridge.LoadConfig(m_folder.File("Keyboard.ini"));
+    peers.LoadConfig(m_folder.File("Keyboard.ini"));
+    {
+        CKeyboardSettting dialog(bridge, peers, {{1, "COM1"}, {2, "COM2"}});
+        EXPECT_PRED_FORMAT1(NoCjkText, Shown(dialog));
+    }
+    bridge.CloseChannels();
+    ExpectEnglishPrompts();
+}
+
+void MatrixInEnglish::AudioDialogs()
+{
+    CAudioCardLayout cards;
+    CAudioDeviceStore names;
+    {
+        CAudioMatrixSwitchDlgEx crossbar(nullptr, &cards, &names);
+        crossbar.SetChannel(3);
+        EXPECT_PRED_FORMAT1(NoCjkText, Shown(crossbar));
+    }
+
+    CAudioVideoSyncMap map(m_manager, cards);
+    map.Load(1, m_folder.File("Controllers/Config/ChannelMatrixMap.xml"));
+    tagAVSyncDialogContext context;
+    context.pMap = &map;
+    context.pMatrices = &m_manager;
+    context.nProcessorType = 4;
+    context.nController = 1;
+    context.vecSources = {InputRecord(1, 1), InputRecord(2, 9), InputRecord(3, 13)};
+    context.cardOutputCount = [](int card) { return card == 3 ? 2 : 0; };
+    context.runOutputDialog = [](CChannelMatrixOutputSynMap2&) { return 0; };
+    {
+        CChannelAudioMatrixSynMap inputs(context);
+        EXPECT_PRED_FORMAT1(NoCjkText, Shown(inputs));
+    }
+    for (int mode : {0, 1}) {
+        CChannelMatrixOutputSynMap2 outputs(context);
+        outputs.nMode = mode;
+        EXPECT_PRED_FORMAT1(NoCjkText, Shown(outputs)) << "mode " << mode;
+    }
+    ExpectEnglishPrompts();
+}
+
+void MatrixInEnglish::SwitchPage()
+{
+    QWidget host;
+    host.resize(400, 800);
+    CAudioCardLayout cards;
+    CAudioVideoSyncMap audio(m_manager, cards);
+    CMatrixSwitch page(nullptr, &m_manager, &audio);
+    ASSERT_TRUE(page.Create(&host));
+    page.resize(400, 800);
+    EXPECT_PRED_FORMAT1(NoCjkText, Shown(host));
+
+    // The page stays open while the operator switches to Chinese and back: the language command
+    // relabels it each time.
+    QWidget openedHost;
+    openedHost.resize(400, 800);
+    std::unique_ptr<CMatrixSwitch> opened;
+    {
+        testsupport::ScopedInterfaceLanguage chinese(0);
+        opened = std::make_unique<CMatrixSwitch>(nullptr, &m_manager, &audio);
+        ASSERT_TRUE(opened->Create(&openedHost));
+        EXPECT_FALSE(Shown(openedHost).isEmpty()) << "the page starts in Chinese";
+    }
+    opened->ApplyLanguage(GetLanguageIndex());
+    EXPECT_PRED_FORMAT1(NoCjkText, Shown(openedHost));
+}
+
+void MatrixInEnglish::Menus()
+{
+    // The administrator's menu of the matrix switch dialog's input list.
+    theApp.g_nLoginUserType = 0;
+    CMatrixToContrl dialog(m_manager);
+    dialog.SetParams(kMatrixKindDvi, 3);
+    dialog.show();
+    dialog.OnListRightClick({5, 5});
+    ASSERT_EQ(m_menus.size(), 1u);
+    EXPECT_PRED_FORMAT1(NoCjkText, m_menus.back());
+}
+
+// The SDI matrix view with its port menus: a program folder with the port pictures and the
+// processor's names, 16 inputs and 24 outputs.
+void MatrixInEnglish::SdiViewAndMenus()
+{
+    const QDir pictures(QStringLiteral(TESSALY_BINARY_DIR "/home-template/pictures"));
+    QDir().mkpath(m_folder.File(QStringLiteral("pictures")));
+    for (const QString& file : pictures.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(pictures.filePath(file), m_folder.File(QStringLiteral("pictures/") + file)));
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
+                               "<device_list selected=\"1\">\n<device id=\"1\" enable=\"1\" name=\"SDI\" type=\"6\" "
+                               "NetModeType=\"1\" ip=\"127.0.0.1\" port=\"1\" com=\"COM1\" baudrate=\"9600\" />\n"
+                               "</device_list>\n"));
+    CDeviceList::GetInstance().Load(m_folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
+    CDeviceList::GetInstance().SetCurrentIndex(1);
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"),
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOT></ROOT>\n"));
+    ASSERT_EQ(CSignalSourceStore::GetInstance().LoadSourceNames(
+                  m_folder.File(QStringLiteral("Controllers/Config/SpM_Name.xml"))),
+              1);
+    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    const CSDIMatrixRouting saved = routing;
+    routing = CSDIMatrixRouting();
+    ASSERT_EQ(routing.Rebuild(16, 24, {{1, 1}, {2, 3}}), 1);
+    {
+        CSDIMatrixFormView view;
+        view.resize(1200, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&view] { return view.IsLaidOut(); }));
+        view.SetPortCounts(16, 24);
+        EXPECT_PRED_FORMAT1(NoCjkText, Shown(view));
+
+        theApp.g_nLoginUserType = 0;
+        CInputPanel& inputs = *view.GetInputPanel();
+        COutputPanel& outputs = *view.GetOutputPanel();
+        testsupport::SdiClick(inputs, testsupport::SdiPortCentre(inputs, 7));
+        testsupport::SdiContextMenu(inputs, testsupport::SdiPortCentre(inputs, 7));
+        testsupport::SdiContextMenu(outputs, testsupport::SdiPortCentre(outputs, 5));
+        EXPECT_GE(m_menus.size(), 2u);
+        for (const QStringList& menu : m_menus)
+            EXPECT_PRED_FORMAT1(NoCjkText, menu);
+    }
+    routing = saved;
+    ExpectEnglishPrompts();
+}
+
+TEST(englishEverywhere, MatrixDialogs) { englishcheck::RunScene(&MatrixInEnglish::Dialogs); }
+TEST(englishEverywhere, MatrixKeyboardDialog) { englishcheck::RunScene(&MatrixInEnglish::KeyboardDialog); }
+TEST(englishEverywhere, MatrixAudioDialogs) { englishcheck::RunScene(&MatrixInEnglish::AudioDialogs); }
+TEST(englishEverywhere, MatrixSwitchPage) { englishcheck::RunScene(&MatrixInEnglish::SwitchPage); }
+TEST(englishEverywhere, MatrixMenus) { englishcheck::RunScene(&MatrixInEnglish::Menus); }
+TEST(englishEverywhere, MatrixSdiViewAndMenus) { englishcheck::RunScene(&MatrixInEnglish::SdiViewAndMenus); }
+
+}  // namespace englishmatrix
