@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>波特率:</source>
-        <translation>Baud rate:</translation>
+        <translation>Baud:</translation>
     </message>
     <message>
         <source>服务器选项</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>子网掩码:</source>
-        <translation>Subnet mask:</translation>
+        <translation>Mask:</translation>
     </message>
     <message>
         <source>网关IP:</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>MAC地址:</source>
-        <translation>MAC address:</translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>更改设备IP</source>

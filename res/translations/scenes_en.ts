@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>报警设备:</source>
-        <translation>Alarm device:</translation>
+        <translation>Device:</translation>
     </message>
     <message>
         <source>通讯设置</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>报警主机地址</source>
-        <translation>Alarm host address</translation>
+        <translation>Address</translation>
     </message>
     <message>
         <source>报警检测</source>
@@ -49,15 +49,15 @@
     </message>
     <message>
         <source>不使用报警声音</source>
-        <translation>No alarm sound</translation>
+        <translation>No sound</translation>
     </message>
     <message>
         <source>使用报警声音</source>
-        <translation>Use alarm sound</translation>
+        <translation>Use sound</translation>
     </message>
     <message>
         <source>选择声音文件</source>
-        <translation>Choose Sound File</translation>
+        <translation>File...</translation>
     </message>
     <message>
         <source>应用</source>
@@ -141,7 +141,7 @@
     <name>CModifyScence</name>
     <message>
         <source>预案属性:</source>
-        <translation>Scene Properties:</translation>
+        <translation>Scene Properties</translation>
     </message>
     <message>
         <source>ID:</source>

@@ -1,6 +1,7 @@
 #include "scenes/ModeDialog.h"
 
 #include "app/DialogUnits.h"
+#include "app/Translations.h"
 #include "devices/contrl/Contrl.h"
 
 #include "ui_ModeDialog.h"
@@ -20,6 +21,8 @@ CModeDialog::CModeDialog(tagModeDialogContext context, QWidget* parent)
 {
     m_ui->setupUi(this);
     ApplyDialogTemplate(this);
+    // The page stays open in its pane while the operator changes the language.
+    RetranslateOnLanguageChange(this, [this] { m_ui->retranslateUi(this); });
     for (int i = 0; i < kButtons; ++i)
         connect(Button(kFirstButton + i), &QPushButton::clicked, this, [this, i] { CallMode(i); });
 }

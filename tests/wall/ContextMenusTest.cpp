@@ -92,23 +92,7 @@ protected:
     }
 
     // Screens 1..8, none selected, all showing DVI without routes.
-    void FillScreens()
-    {
-        view.m_layout.displayScreens[0].clear();
-        context.screens[0].clear();
-        for (int s = 1; s <= 8; ++s) {
-            tagDisplayScreen screen;
-            screen.nRow = (s - 1) / 4 + 1;
-            screen.nCol = (s - 1) % 4 + 1;
-            screen.nNumber = s;
-            screen.rcScreen = Cell(s);
-            view.m_layout.displayScreens[0].push_back(screen);
-            tagScreenStatus status;
-            status.nScreen = s;
-            status.nInput = 2;  // DVI
-            context.screens[0].push_back(status);
-        }
-    }
+    void FillScreens() { FillDisplayScreens(2); }
 
     tagScreenProtocol& Protocol(int id) { return menus.protocols[id]; }
     void Select(int s, bool byBand = false)

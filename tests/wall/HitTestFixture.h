@@ -66,6 +66,28 @@ protected:
         return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     }
 
+    // Screens 1..8 of panel 0 as the screens of a display-panel wall, one a cell; with an input
+    // code (0 or more) each also gets a status record showing that input.
+    void FillDisplayScreens(int input = -1)
+    {
+        view.m_layout.displayScreens[0].clear();
+        context.screens[0].clear();
+        for (int s = 1; s <= 8; ++s) {
+            tagDisplayScreen screen;
+            screen.nRow = (s - 1) / 4 + 1;
+            screen.nCol = (s - 1) % 4 + 1;
+            screen.nNumber = s;
+            screen.rcScreen = Cell(s);
+            view.m_layout.displayScreens[0].push_back(screen);
+            if (input >= 0) {
+                tagScreenStatus status;
+                status.nScreen = s;
+                status.nInput = input;
+                context.screens[0].push_back(status);
+            }
+        }
+    }
+
     // A window on `panel` with that view rectangle.
     tagWallWindow& AddWindow(const CRect& rc, int panel = 0, int selected = 1)
     {

@@ -13,14 +13,7 @@ protected:
     void SetUp() override
     {
         HitTestFixture::SetUp();
-        for (int s = 1; s <= 8; ++s) {
-            tagDisplayScreen screen;
-            screen.nRow = (s - 1) / 4 + 1;
-            screen.nCol = (s - 1) % 4 + 1;
-            screen.nNumber = s;
-            screen.rcScreen = Cell(s);
-            view.m_layout.displayScreens[0].push_back(screen);
-        }
+        FillDisplayScreens();
     }
 
     tagDisplayScreen& Screen(int s)

@@ -1,0 +1,108 @@
+// The wall's context menus and its window-properties dialog, built in English from the program's
+// own string tables: no Chinese text left where the operator looks.
+#include "EnglishEverywhereCheck.h"
+#include "wall/HitTestFixture.h"
+
+#include "app/Language.h"
+#include "support/InterfaceLanguage.h"
+#include "support/VisibleText.h"
+#include "wall/commands/WindowProp.h"
+#include "wall/editing/WallContextMenus.h"
+#include "wall/editing/WallMenuContext.h"
+
+#include <QMenu>
+
+namespace englishwall {
+
+// The menus' texts as the program's frame gives them: the string table and the language in use.
+class LanguageMenuContext : public CWallMenuContext {
+public:
+    int LanguageIndex() const override { return GetLanguageIndex(); }
+    QString LanguageText(const QString& key) const override { return GetLanguageText(key); }
+    QString ResourceString(unsigned id) const override { return LoadResourceString(id); }
+};
+
+// The wall view of the hit-test fixture with that context. The suite is shared by every room's
+// checks, so the fixture is an object of the test, not the suite's.
+class EnglishWall : public walltest::HitTestFixture {
+public:
+    using HitTestFixture::AddWindow;
+    using HitTestFixture::Cell;
+    using HitTestFixture::Centre;
+    using HitTestFixture::context;
+    using HitTestFixture::view;
+
+    EnglishWall()
+    {
+        HitTestFixture::SetUp();
+        view.SetMenuContext(&menus);
+        // Every item the menus can offer: the preview and echo on, the outside platform whose
+        // streams the window menu stops, screen control on.
+        menus.bPreviewRunning = 1;
+        menus.nOutsidePlatformKind = 2;
+        menus.bScreenControl = 1;
+    }
+
+    // Panel 0 as a display-panel wall of screens 1..8 on DVI with a matrix route, its protocol
+    // saving channel states and powering single screens.
+    void UseDisplayPanelWall()
+    {
+        context.panelMode[0] = 1;
+        FillDisplayScreens(2);
+        for (tagScreenStatus& status : context.screens[0])
+            status.nRoute[1] = 4;
+        menus.groupProtocols[0] = 5;
+        tagScreenProtocol& protocol = menus.protocols[5];
+        protocol.vecInputs = {{2, 1, 1}, {4, 1, 0}, {7, 1, 0}};
+        protocol.PowerOnOffPerScrID = 1;
+    }
+
+    void TestBody() override {}
+
+    LanguageMenuContext menus;
+};
+
+TEST(englishEverywhere, WallMenus)
+{
+    testsupport::ScopedInterfaceLanguage language(2);
+    EnglishWall wall;
+    CFrameWallView& view = wall.view;
+    CWallViewContext& context = wall.context;
+    LanguageMenuContext& menus = wall.menus;
+    const CWallContextMenus builder(view, menus);
+
+    // A decoder card's window: the window menu with its card modes.
+    tagWallWindow& window = wall.AddWindow(EnglishWall::Cell(1));
+    window.nKind = 14;
+    window.nSource = 3;
+    const std::unique_ptr<QMenu> windowMenu = builder.WindowMenu(window);
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(windowMenu.get())) << "window menu";
+
+    const std::unique_ptr<QMenu> panelMenu = builder.PanelMenu();
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(panelMenu.get())) << "panel menu";
+
+    // A mixed matrix's output, with audio bound and a cropping card.
+    context.nProcessorType = 5;
+    menus.audioOutputs[window.nPos] = 3;
+    menus.outputCardTypes[1] = 7;
+    const std::unique_ptr<QMenu> outputMenu = builder.MixOutputMenu(0, EnglishWall::Centre(1));
+    ASSERT_TRUE(outputMenu);
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(outputMenu.get())) << "output menu";
+
+    context.nProcessorType = 4;
+    view.m_wall.windows[0].clear();
+    wall.UseDisplayPanelWall();
+    const std::unique_ptr<QMenu> screenMenu = builder.ScreenMenu(0, EnglishWall::Centre(1));
+    ASSERT_TRUE(screenMenu);
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(screenMenu.get())) << "screen menu";
+}
+
+TEST(englishEverywhere, WallDialogs)
+{
+    testsupport::ScopedInterfaceLanguage language(2);
+    EnglishWall wall;
+    CWindowProp properties(&wall.view);
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(properties, {}));
+}
+
+}  // namespace englishwall
