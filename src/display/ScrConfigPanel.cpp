@@ -13,7 +13,10 @@
 
 #include "ui_ScrConfigPanel.h"
 
+#include <QHeaderView>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,8 +58,9 @@ CScrConfigPanel::CScrConfigPanel(IScrConfigPanelContext& context, QWidget* paren
     // The port text of a matrix-linked input has a column of its own.
     headers << QString();
     list->setHeaderLabels(headers);
+    // A head longer than its column (the English ones) widens the column rather than lose its end.
     for (int i = 0; i < 4; ++i)
-        list->setColumnWidth(i, kColumnWidths[i]);
+        list->setColumnWidth(i, std::max(kColumnWidths[i], list->header()->sectionSizeHint(i)));
 
     connect(ui->comboProtocol, &QComboBox::activated, this, &CScrConfigPanel::OnProtocolChanged);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { OnRowClicked(row); });

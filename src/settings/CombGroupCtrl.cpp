@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAdvancedUser = 2;
@@ -94,6 +96,9 @@ void CCombGroupCtrl::OnInitDialog()
     }
     list->setHorizontalHeaderLabels(headers);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A head longer than its column (the English ones) widens the column rather than lose its end.
+    for (int c = 0; c < kColumns; ++c)
+        list->setColumnWidth(c, std::max(kGroupColumnWidths[c], list->horizontalHeader()->sectionSizeHint(c)));
     list->verticalHeader()->hide();
     // The same choices on every row.
     list->SetComboCell(-1, kRowFrom, m_arrRows);

@@ -1,8 +1,9 @@
 // In English, the dialogs and prompts of the application's own room (login, first administrator,
-// prompt boxes, modules, users, screen rights, names, hot keys, advanced password, about) show no
+// both prompt boxes, modules, users, screen rights, names, hot keys, advanced password, about) show no
 // Chinese text, except what the operator entered.
 #include "app/AboutSoft.h"
 #include "app/AdvPassword.h"
+#include "app/AlarmInfo.h"
 #include "app/AppModulConfig.h"
 #include "app/ChangeSignalName.h"
 #include "app/FirstAdminDialog.h"
@@ -15,6 +16,7 @@
 #include "app/PlantformUserManagement.h"
 #include "app/TessalyApp.h"
 #include "app/UserManagement.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/TestSupport.h"
@@ -75,6 +77,7 @@ TEST(englishEverywhere, AppDialogs)
          {}},
         {"first administrator", &Plain<CFirstAdminDialog>, {}},
         {"prompt box", &Plain<CInfoTip>, {}},
+        {"centred prompt box", &Plain<CAlarmInfo>, {}},
         {"modules", &Plain<CAppModulConfig>, {}},
         {"users", &Plain<CUserManagement>, {}},
         {"screen rights", [] { return std::unique_ptr<QWidget>(std::make_unique<CPlantformUserManagement>(TwoByTwoWalls())); },
@@ -113,6 +116,7 @@ TEST(englishEverywhere, AppDialogs)
         EXPECT_FALSE(dialog->windowTitle().isEmpty()) << c.name;
         const QStringList chinese = testsupport::CjkTexts(dialog.get(), c.data);
         EXPECT_TRUE(chinese.isEmpty()) << c.name << ":\n" << chinese.join('\n').toStdString();
+        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
 }
 

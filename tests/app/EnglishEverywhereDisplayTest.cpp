@@ -18,6 +18,7 @@
 #include "display/adjust/ScreenParamAdjust.h"
 #include "display/adjust/ScreenParamAdjust2.h"
 #include "display/walls/VirWall.h"
+#include "EnglishEverywhereCheck.h"
 #include "platform/Profile.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
@@ -193,7 +194,7 @@ TEST(englishEverywhere, DisplayDialogs)
         std::unique_ptr<QWidget> window = dialog.open();
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
-        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
+        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
     }
 
     // The power-off countdown paints its text itself.

@@ -180,6 +180,7 @@ void MatrixInEnglish::Dialogs()
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> dialog = c.make();
         EXPECT_PRED_FORMAT1(NoCjkText, Shown(*dialog)) << c.name;
+        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
     ExpectEnglishPrompts();
 }

@@ -26,6 +26,7 @@
 #include "settings/SplitOnePinjieSetting.h"
 #include "settings/TimingClock.h"
 #include "settings/VersionDlg.h"
+#include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/VisibleText.h"
@@ -223,7 +224,7 @@ TEST(englishEverywhere, SettingsDialogs)
         std::unique_ptr<QWidget> window = dialog.open();
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
-        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();
+        EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
     }
 }
 

@@ -228,6 +228,7 @@ void SourcesInEnglish::Dialogs()
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> dialog = c.make();
         EXPECT_PRED_FORMAT1(NoCjkText, Shown(*dialog)) << c.name;
+        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
     for (const QString& prompt : m_prompts.Texts())
         EXPECT_FALSE(testsupport::HasCjk(prompt)) << prompt.toStdString();
