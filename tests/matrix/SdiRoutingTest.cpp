@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -306,14 +307,14 @@ TEST_F(sdiRouting, APolledSceneCallRebuildsWithTheCountsTheModelHas)
     m_fake->ResetCalls();
 
     // The poller's worker makes the call; the model and the view change on this thread.
-    int result = -1;
+    std::atomic<int> result{-1};
     std::thread worker([&] { result = Frame().CallSdiMatrixScene(6); });
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         QCoreApplication::processEvents();
         return result != -1;
     }));
     worker.join();
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result.load(), 1);
     EXPECT_EQ(m_fake->Calls().front().name, "HT_CallScene");
     EXPECT_EQ(m_fake->Calls().front().Ints(), std::vector<int>{5});
     EXPECT_EQ(m_fake->Count("SDI_MATRIX_GetInputOutputCount"), 0);

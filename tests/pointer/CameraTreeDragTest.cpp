@@ -57,7 +57,7 @@ TEST_F(cameraTreeDrag, ALocalCameraDroppedOnTheDecoderWindowGoesToThePictureTher
     ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kCameraPage));
     CLocalCameraPlatformTree& tree = m_frame->m_wndNavigationBar.m_wndCameraTree;
     ASSERT_TRUE(tree.isVisible());
-    const QPoint camera = Camera(tree, QStringLiteral("楼道"));
+    const QPoint camera = Camera(tree, QStringLiteral("Corridor"));
     const QString before = CardUrl(3);
 
     m_pointer.MoveTo(camera, 4);

@@ -101,24 +101,10 @@ bool SimProcess::Launch()
     QByteArray text;
     while (!ready && m_process->ReadLine(&text, deadline)) {
         const QString line = QString::fromUtf8(text).trimmed();
-        if (line == QLatin1String("READY")) {
+        if (line == QLatin1String("READY"))
             ready = true;
-            break;
-        }
-        m_announced << line;
-        const QStringList words = line.split(QLatin1Char(' '));
-        const int port = words.value(words.size() - 1).section(QLatin1Char(':'), -1).toInt();
-        Endpoints& role = m_endpoints[words.value(1)];
-        if (words.value(0) == QLatin1String("LISTEN"))
-            (words.value(2) == QLatin1String("udp") ? role.udp : role.tcp) = port;
-        else if (words.value(0) == QLatin1String("PTY"))
-            role.pty = words.value(2);
-        if (words.value(0) == QLatin1String("LISTEN") && m_port == 0)
-            m_port = port;
-        else if (words.value(0) == QLatin1String("CONTROL"))
-            m_controlPort = port;
-        else if (words.value(0) == QLatin1String("PTY") && m_ptyPath.isEmpty())
-            m_ptyPath = words.value(2);
+        else
+            TakeAnnouncement(line);
     }
     if (!ready) {
         ADD_FAILURE() << "tessaly-sim did not become ready with " << m_scenario.toStdString();
@@ -128,8 +114,45 @@ bool SimProcess::Launch()
     return true;
 }
 
+void SimProcess::TakeAnnouncement(const QString& line)
+{
+    m_announced << line;
+    const QStringList words = line.split(QLatin1Char(' '));
+    const int port = words.value(words.size() - 1).section(QLatin1Char(':'), -1).toInt();
+    Endpoints& role = m_endpoints[words.value(1)];
+    if (words.value(0) == QLatin1String("LISTEN"))
+        (words.value(2) == QLatin1String("udp") ? role.udp : role.tcp) = port;
+    else if (words.value(0) == QLatin1String("PTY"))
+        role.pty = words.value(2);
+    if (words.value(0) == QLatin1String("LISTEN") && m_port == 0)
+        m_port = port;
+    else if (words.value(0) == QLatin1String("CONTROL"))
+        m_controlPort = port;
+    else if (words.value(0) == QLatin1String("PTY") && m_ptyPath.isEmpty())
+        m_ptyPath = words.value(2);
+}
+
+bool SimProcess::Attach(const QStringList& printed)
+{
+    Stop();
+    m_announced.clear();
+    m_endpoints.clear();
+    m_ptyPath.clear();
+    m_port = 0;
+    m_controlPort = 0;
+    for (const QString& line : printed) {
+        if (line.trimmed() == QLatin1String("READY"))
+            break;
+        TakeAnnouncement(line.trimmed());
+    }
+    m_attached = m_controlPort != 0;
+    return m_attached;
+}
+
 void SimProcess::Stop()
 {
+    // A simulator someone else started is theirs to end.
+    m_attached = false;
     if (!m_process)
         return;
     if (m_process->IsRunning()) {
@@ -143,6 +166,7 @@ void SimProcess::Stop()
 
 void SimProcess::Kill()
 {
+    m_attached = false;
     m_control.reset();
     if (m_process)
         m_process->Kill();
@@ -151,7 +175,7 @@ void SimProcess::Kill()
 
 bool SimProcess::IsRunning() const
 {
-    return m_process && m_process->IsRunning();
+    return m_attached || (m_process && m_process->IsRunning());
 }
 
 QJsonObject SimProcess::Control(const QString& line)

@@ -49,6 +49,10 @@ public:
     // path), as an operator brings a simulated device back after killing it.
     bool Restart();
     bool IsRunning() const;
+    // Speaks to a simulator another program started, from the lines it printed (its standard
+    // output, up to READY). Stop and Kill leave that one running. False when the lines name no
+    // control address.
+    bool Attach(const QStringList& printed);
 
     QString Host() const { return QStringLiteral("127.0.0.1"); }
     int Port() const { return m_port; }
@@ -135,6 +139,8 @@ public:
 
 private:
     bool Launch();
+    // One address line the simulator printed before READY.
+    void TakeAnnouncement(const QString& line);
     // The "received" list of a sink command.
     QStringList Received(const QString& command);
     static bool MapPty(int com, const QString& path);
@@ -145,6 +151,7 @@ private:
     Options m_options;
     int m_port = 0;
     int m_controlPort = 0;
+    bool m_attached = false;
     QString m_ptyPath;
     QStringList m_announced;
     struct Endpoints {
