@@ -39,6 +39,7 @@
 #include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
 #include "support/SdiPanelHand.h"
+#include "support/SdiProgramFolder.h"
 #include "support/TestSupport.h"
 #include "support/VisibleText.h"
 #include "ui/PopupMenu.h"
@@ -275,21 +276,7 @@ void MatrixInEnglish::Menus()
 // processor's names, 16 inputs and 24 outputs.
 void MatrixInEnglish::SdiViewAndMenus()
 {
-    const QDir pictures(QStringLiteral(TESSALY_BINARY_DIR "/home-template/pictures"));
-    QDir().mkpath(m_folder.File(QStringLiteral("pictures")));
-    for (const QString& file : pictures.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(pictures.filePath(file), m_folder.File(QStringLiteral("pictures/") + file)));
-    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
-                               "<device_list selected=\"1\">\n<device id=\"1\" enable=\"1\" name=\"SDI\" type=\"6\" "
-                               "NetModeType=\"1\" ip=\"127.0.0.1\" port=\"1\" com=\"COM1\" baudrate=\"9600\" />\n"
-                               "</device_list>\n"));
-    CDeviceList::GetInstance().Load(m_folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
-    CDeviceList::GetInstance().SetCurrentIndex(1);
-    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"),
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOT></ROOT>\n"));
-    ASSERT_EQ(CSignalSourceStore::GetInstance().LoadSourceNames(
-                  m_folder.File(QStringLiteral("Controllers/Config/SpM_Name.xml"))),
-              1);
+    ASSERT_NO_FATAL_FAILURE(testsupport::LaySdiProgramFolder(m_folder));
     CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
     const CSDIMatrixRouting saved = routing;
     routing = CSDIMatrixRouting();

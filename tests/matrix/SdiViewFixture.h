@@ -16,6 +16,7 @@
 #include "matrix/sdi/SDIMatrixFormView.h"
 #include "support/ProcessorLink.h"
 #include "support/SdiPanelHand.h"
+#include "support/SdiProgramFolder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -39,20 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
-        const QDir pictures(QStringLiteral(TESSALY_BINARY_DIR "/home-template/pictures"));
-        for (const QString& file : pictures.entryList(QDir::Files)) {
-            QDir().mkpath(m_folder.File(QStringLiteral("pictures")));
-            ASSERT_TRUE(QFile::copy(pictures.filePath(file), m_folder.File(QStringLiteral("pictures/") + file)));
-        }
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
-                                   "<device_list selected=\"1\">\n<device id=\"1\" enable=\"1\" name=\"SDI\" type=\"6\" "
-                                   "NetModeType=\"1\" ip=\"127.0.0.1\" port=\"1\" com=\"COM1\" baudrate=\"9600\" />\n"
-                                   "</device_list>\n"));
-        CDeviceList::GetInstance().Load(m_folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
-        CDeviceList::GetInstance().SetCurrentIndex(1);
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"),
-                                   "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ROOT></ROOT>\n"));
-        ASSERT_EQ(Names().LoadSourceNames(m_folder.File(QStringLiteral("Controllers/Config/SpM_Name.xml"))), 1);
+        ASSERT_NO_FATAL_FAILURE(LaySdiProgramFolder(m_folder));
         m_nLanguage = GetLanguageIndex();
         SetLanguageIndex(0);
 
