@@ -6,9 +6,14 @@
 #include "wall/view/GdiPaint.h"
 
 #include <QPainter>
+#include <QPaintDevice>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -42,13 +47,82 @@ constexpr int kBigCell = 80;
 
 }  // namespace
 
-void CExampleView::DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width)
+namespace {
+
+void SetGridPen(QPainter& dc, int solid, int width)
 {
-    dc.save();
     // Dots alternate with the white of an opaque background.
     dc.setBackgroundMode(Qt::OpaqueMode);
     dc.setBackground(kWhite);
     dc.setPen(QPen(kBlack, std::max(1, width), solid ? Qt::SolidLine : Qt::DotLine, Qt::FlatCap));
+}
+
+// Margin of transparent pixels around a dotted strip, for any pixel the pen sets beside the line.
+constexpr int kStripMargin = 2;
+
+// The dotted sub-cell lines are many and long, and the pen works its dots out pixel by pixel on
+// every line. The dots start afresh at each line's start, so a line's pixels depend only on its
+// direction and length: each is drawn once, by the same pen, into a strip that later lines copy.
+// Painting runs on the user-interface thread only.
+const QImage& DottedStrip(bool vertical, int length)
+{
+    static std::map<std::pair<bool, int>, QImage> strips;
+    const auto key = std::make_pair(vertical, length);
+    if (auto found = strips.find(key); found != strips.end())
+        return found->second;
+    if (strips.size() >= 64)  // a new zoom or layout: the old lengths are done with
+        strips.clear();
+    const int along = length + 2 * kStripMargin;
+    const int across = 1 + 2 * kStripMargin;
+    QImage strip(vertical ? across : along, vertical ? along : across, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter painter(&strip);
+        SetGridPen(painter, 0, 1);
+        const CPoint start{kStripMargin, kStripMargin};
+        GdiLine(painter, start, vertical ? CPoint{kStripMargin, kStripMargin + length} : CPoint{kStripMargin + length, kStripMargin});
+    }
+    return strips.emplace(key, std::move(strip)).first->second;
+}
+
+// Whether copying a strip sets the very pixels the pen would: a thin axis-parallel line, a plain
+// painter moved by whole pixels at most, and the line well inside the device (the pen trims lines
+// that run off it, which moves their dots).
+bool CanCopyDottedStrip(const QPainter& dc, const CPoint& from, const CPoint& to, int width)
+{
+    if (width > 1 || (from.x != to.x && from.y != to.y) || from == to)
+        return false;
+    if (dc.testRenderHint(QPainter::Antialiasing) || dc.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        dc.opacity() != 1.0)
+        return false;
+    const QTransform& t = dc.worldTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QPaintDevice* device = dc.device();
+    if (device == nullptr)
+        return false;
+    const QRect inside = QRect(0, 0, device->width(), device->height()).adjusted(4, 4, -4, -4);
+    const QPoint a = QPoint(from.x, from.y) + QPoint(int(t.dx()), int(t.dy()));
+    const QPoint b = QPoint(to.x, to.y) + QPoint(int(t.dx()), int(t.dy()));
+    return inside.contains(a) && inside.contains(b);
+}
+
+}  // namespace
+
+void CExampleView::DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width)
+{
+    if (!solid && CanCopyDottedStrip(dc, from, to, width)) {
+        const bool vertical = from.x == to.x;
+        const int length = vertical ? std::abs(to.y - from.y) : std::abs(to.x - from.x);
+        // A line drawn towards the origin ends, one pixel short, where the strip's line would start.
+        // Keep the pen for those, rare in a grid.
+        if ((vertical && to.y > from.y) || (!vertical && to.x > from.x)) {
+            dc.drawImage(from.x - kStripMargin, from.y - kStripMargin, DottedStrip(vertical, length));
+            return;
+        }
+    }
+    dc.save();
+    SetGridPen(dc, solid, width);
     GdiLine(dc, from, to);
     dc.restore();
 }

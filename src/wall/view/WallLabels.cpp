@@ -85,15 +85,23 @@ QString CWallLabels::ListOneSourceName(int channel) const
 
 namespace {
 
+// Every window's lines are composed on every pass: joined directly, not through chained
+// place-markers, which rescan the text once per number (and would read a marker in the label).
+QString PairText(const QString& label, int first, int second)
+{
+    return label + QLatin1String(":[") + QString::number(first) + QLatin1Char(',') + QString::number(second) +
+           QLatin1Char(']');
+}
+
 QString PositionText(const QString& label, const tagWallWindow& window)
 {
-    return QStringLiteral("%1:[%2,%3]").arg(label).arg(window.rcWall.left).arg(window.rcWall.top);
+    return PairText(label, window.rcWall.left, window.rcWall.top);
 }
 
 // The wall rectangle keeps its right and bottom edges inside.
 QString SizeText(const QString& label, const tagWallWindow& window)
 {
-    return QStringLiteral("%1:[%2,%3]").arg(label).arg(window.rcWall.Width() + 1).arg(window.rcWall.Height() + 1);
+    return PairText(label, window.rcWall.Width() + 1, window.rcWall.Height() + 1);
 }
 
 }  // namespace
