@@ -1,6 +1,10 @@
 // Painting the screen layer: the numbered screen cells, the grids, the screens of a
 // display-panel wall, the rubber band of a screen selection and the screen names.
 #include "PaintFixture.h"
+#include "wall/view/GdiPaint.h"
+
+#include <QImage>
+#include <QPainter>
 
 using namespace walltest;
 
@@ -66,6 +70,48 @@ TEST_F(screens, SubCellLinesOnlyWhereWindowsArePlacedOnThem)
         const CRect screenLine{cell.right, cell.top + 2, cell.right + 1, cell.bottom - 2};
         EXPECT_EQ(CountColour(screenLine, kBlack), screenLine.Height());
         context.panelConfig[0].nLogSub = 2;
+    }
+}
+
+// Dotted lines are copied from strips drawn once per length: wherever they go, however they are
+// clipped or moved, and in either direction they set the pixels the dotted pen sets.
+TEST_F(screens, DottedLinesSetThePixelsOfTheDottedPen)
+{
+    Start();
+    struct Case {
+        CPoint from, to;
+        QRect clip;  // empty: none
+        int shift;   // the painter moved by this much on both axes
+    };
+    const Case cases[] = {
+        {{10, 10}, {10, 90}, {}, 0},       {{12, 20}, {150, 20}, {}, 0},     {{13, 11}, {13, 96}, {}, 0},
+        {{40, 100}, {40, 15}, {}, 0},      {{150, 33}, {20, 33}, {}, 0},     {{30, 7}, {30, 60}, {0, 20, 200, 17}, 0},
+        {{5, 50}, {190, 50}, {33, 0, 41, 120}, 3}, {{20, 20}, {20, 21}, {}, -2}, {{0, 0}, {0, 119}, {}, 0},
+        {{60, 60}, {199, 60}, {}, 0},      {{70, 5}, {70, 110}, {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        QImage copied(200, 120, QImage::Format_RGB32);
+        copied.fill(QColor(90, 140, 30));
+        QImage drawn = copied;
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass finds the strip made by the first
+            QPainter dc(&copied);
+            if (!c.clip.isEmpty())
+                dc.setClipRect(c.clip);
+            dc.translate(c.shift, c.shift);
+            view.DrawGridLine(dc, c.from, c.to, 0, 1);
+        }
+        {
+            QPainter dc(&drawn);
+            if (!c.clip.isEmpty())
+                dc.setClipRect(c.clip);
+            dc.translate(c.shift, c.shift);
+            dc.setBackgroundMode(Qt::OpaqueMode);
+            dc.setBackground(kWhite);
+            dc.setPen(QPen(kBlack, 1, Qt::DotLine, Qt::FlatCap));
+            GdiLine(dc, c.from, c.to);
+        }
+        EXPECT_TRUE(copied == drawn);
     }
 }
 
