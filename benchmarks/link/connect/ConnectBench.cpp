@@ -89,14 +89,18 @@ long CallsBackToBack(long previous)
         inputs.assign(list->pItems, list->pItems + list->nCount);
         HT_DestroySlotCardList(&list);
     }
-    // The quad cards' picture sizes.
-    for (const tagINPUTSOURCE& input : inputs) {
-        if (input.nCardType != kQuadCardType)
-            continue;
-        tagNonVGAVisualRect rect;
-        rect.nChannel = input.nSlotId;
-        HT_GetNonChannelConfig(h, &rect);
-    }
+    // The picture sizes of the inputs of one card type: the quad cards', and the decoder cards'
+    // after their URLs.
+    const auto readPictureSizes = [&](int cardType) {
+        for (const tagINPUTSOURCE& input : inputs) {
+            if (input.nCardType != cardType)
+                continue;
+            tagNonVGAVisualRect rect;
+            rect.nChannel = input.nSlotId;
+            HT_GetNonChannelConfig(h, &rect);
+        }
+    };
+    readPictureSizes(kQuadCardType);
     // The decoder cards: their addresses, the exchange with each card's own channel that asks for
     // its stream URLs (made by a worker of the round in the sequence, here in line), their
     // picture sizes.
@@ -118,13 +122,7 @@ long CallsBackToBack(long previous)
             link.Close();
         }
     }
-    for (const tagINPUTSOURCE& input : inputs) {
-        if (input.nCardType != kDecoderCardType)
-            continue;
-        tagNonVGAVisualRect rect;
-        rect.nChannel = input.nSlotId;
-        HT_GetNonChannelConfig(h, &rect);
-    }
+    readPictureSizes(kDecoderCardType);
     // The groups' state: enabled, grid, resolution (with a grid only), windows.
     for (int group = 0; group < kGroups; ++group) {
         int enable = 0;
