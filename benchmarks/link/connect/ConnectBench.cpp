@@ -1,14 +1,21 @@
 // Speed of a connect of the main frame against tessaly-sim on loopback, on the demo scenario.
 //
 // Figures: the median time from the connect request to the end of the connect sequence (its
-// completion signal), and the median time of the same processor library calls made back to
-// back without the client (greeting, version, hardware type, input slot cards), in the same run.
+// completion signal), and the median time of the same device calls made back to back on this
+// thread without the client, in the same run: every call the sequence makes, with its arguments
+// and in its order (the link's connect, version, hardware type, output cards and the signal kind
+// of those that ask for it, input cards, the quad cards' picture sizes, the decoder cards'
+// addresses, the exchange with each decoder card's own channel, their picture sizes, then each of
+// the four groups' state, grid, resolution and windows), without its hand-overs, tables and
+// wall.
 // Target: the sequence within 3 x the calls back to back.
 
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
+#include "cameras/DecoderCardLink.h"
+#include "cameras/IPCardReplies.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "support/PromptRecorder.h"
@@ -37,13 +44,21 @@ using testsupport::MicrosSince;
 testsupport::SimProcess* g_sim = nullptr;
 CMainFrame* g_frame = nullptr;
 std::vector<double> g_callsUs, g_sequenceUs;
+long g_previousHandle = 0;  // the last handle the calls back to back connected
 
 void Progress(int, int, void*)
 {
 }
 
-// The library calls of the connect sequence on the demo scenario; the handle, or -1.
-long CallsBackToBack()
+constexpr int kOutputCardAsked = 7;
+constexpr int kQuadCardType = 9;
+constexpr int kDecoderCardType = 14;
+constexpr int kGroups = 4;
+
+// One connect sequence's device calls on the demo scenario, with its arguments and in its order;
+// the handle, or -1. `previous` is the handle of the last connect, closed by then: the sequence
+// lets go of it once the new link is up, as the frame does.
+long CallsBackToBack(long previous)
 {
     HT_SetProcessCallBackEx(nullptr, Progress);
     tagIPPort address;
@@ -52,12 +67,78 @@ long CallsBackToBack()
     long h = -1;
     if (!HT_Connect(&address, &h, 1))
         return -1;
+    if (previous != 0 && previous != h)
+        HT_CloseConnection(previous);
     char text[1024] = {};
     HT_GetHarewareVersion(h, 0, 0, text);
-    HT_GetHarewareType(h, text, sizeof(text));
-    tagINPUTSOURCE_LIST* inputs = nullptr;
-    if (HT_QueryAllSlotCardList(h, &inputs))
-        HT_DestroySlotCardList(&inputs);
+    char type[1024] = {};
+    HT_GetHarewareType(h, type, sizeof(type));
+    tagOUTPUTSOURCE_LIST* outputs = nullptr;
+    if (HT_QueryAllOutputSlotCardList(h, &outputs) && outputs) {
+        // The signal kind of the cards whose type says to ask.
+        for (int n = 0; n < outputs->nCount; ++n) {
+            int kind = 0;
+            if (outputs->pItems[n].nCardType == kOutputCardAsked)
+                HT_GetOutputCardType(h, outputs->pItems[n].nSlotId, &kind);
+        }
+        HT_DestroyOutputSlotCardList(&outputs);
+    }
+    std::vector<tagINPUTSOURCE> inputs;
+    tagINPUTSOURCE_LIST* list = nullptr;
+    if (HT_QueryAllSlotCardList(h, &list)) {
+        inputs.assign(list->pItems, list->pItems + list->nCount);
+        HT_DestroySlotCardList(&list);
+    }
+    // The picture sizes of the inputs of one card type: the quad cards', and the decoder cards'
+    // after their URLs.
+    const auto readPictureSizes = [&](int cardType) {
+        for (const tagINPUTSOURCE& input : inputs) {
+            if (input.nCardType != cardType)
+                continue;
+            tagNonVGAVisualRect rect;
+            rect.nChannel = input.nSlotId;
+            HT_GetNonChannelConfig(h, &rect);
+        }
+    };
+    readPictureSizes(kQuadCardType);
+    // The decoder cards: their addresses, the exchange with each card's own channel that asks for
+    // its stream URLs (made by a worker of the round in the sequence, here in line), their
+    // picture sizes.
+    std::vector<std::pair<int, std::string>> decoders;
+    for (const tagINPUTSOURCE& input : inputs) {
+        if (input.nCardType != kDecoderCardType)
+            continue;
+        tagIPSLOTCARD_IP card;
+        card.nChannel = input.nSlotId;
+        if (HT_GetIPSlotCardIP(h, &card))
+            decoders.emplace_back(input.nSlotId, ipcard::FormatAddress(card.dwIP));
+    }
+    for (const auto& [slot, ip] : decoders) {
+        CDecoderCardLink link;
+        if (link.Open(ip, 2000, 2000, 2000)) {
+            std::string reply;
+            if (link.Send(ipcard::UrlsCommand(slot)))
+                link.Receive(1024, &reply);
+            link.Close();
+        }
+    }
+    readPictureSizes(kDecoderCardType);
+    // The groups' state: enabled, grid, resolution (with a grid only), windows.
+    for (int group = 0; group < kGroups; ++group) {
+        int enable = 0;
+        HT_GetScreenWallEnableStatus(h, group, &enable);
+        tagSCREEN_COMB_MODE mode;
+        mode.nGroup = group;
+        if (HT_GetCombMode(h, &mode)) {
+            tagSCREEN_RESOLUTIONEX resolution;
+            resolution.nGroup = group;
+            long resolutionMode = 0;
+            HT_GetScreenWallResolution(h, &resolution, &resolutionMode);
+        }
+        tagWINCONTEXTLIST* windows = nullptr;
+        if (HT_QueryWindowList(h, group, &windows) && windows)
+            HT_DestroyWindowList(&windows);
+    }
     return h;
 }
 
@@ -65,11 +146,12 @@ void BM_LibraryCallsBackToBack(benchmark::State& state)
 {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        const long h = CallsBackToBack();
+        const long h = CallsBackToBack(g_previousHandle);
         g_callsUs.push_back(MicrosSince(start));
         if (h == -1)
             state.SkipWithError("no connect");
         HT_CloseConnection(h);
+        g_previousHandle = h;
     }
 }
 BENCHMARK(BM_LibraryCallsBackToBack)->UseRealTime()->Unit(benchmark::kMicrosecond);
