@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "controls/ColumnHeads.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
 #include "matrix/ScrMatrixLink.h"
@@ -15,8 +16,6 @@
 
 #include <QHeaderView>
 #include <QPainter>
-
-#include <algorithm>
 
 namespace {
 
@@ -58,9 +57,9 @@ CScrConfigPanel::CScrConfigPanel(IScrConfigPanelContext& context, QWidget* paren
     // The port text of a matrix-linked input has a column of its own.
     headers << QString();
     list->setHeaderLabels(headers);
-    // A head longer than its column (the English ones) widens the column rather than lose its end.
     for (int i = 0; i < 4; ++i)
-        list->setColumnWidth(i, std::max(kColumnWidths[i], list->header()->sectionSizeHint(i)));
+        list->setColumnWidth(i, kColumnWidths[i]);
+    WidenColumnsToHeads(list->header(), 4);
 
     connect(ui->comboProtocol, &QComboBox::activated, this, &CScrConfigPanel::OnProtocolChanged);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { OnRowClicked(row); });

@@ -1,6 +1,7 @@
 #include "matrix/MatrixGroup.h"
 
 #include "app/DialogUnits.h"
+#include "controls/ColumnHeads.h"
 
 #include "ui_MatrixGroup.h"
 
@@ -16,9 +17,7 @@ CMatrixGroup::CMatrixGroup(int language, QWidget* parent) : QDialog(parent), ui(
     ui->id1522->setHorizontalHeaderLabels(
         {QStringLiteral("ID"), english ? QStringLiteral("InputChannelID") : QStringLiteral("输入通道ID"),
          english ? QStringLiteral("OutputChannelID") : QStringLiteral("输出通道ID")});
-    // A head longer than its column (the English ones) widens the column rather than lose its end.
-    for (int c = 0; c < 3; ++c)
-        ui->id1522->setColumnWidth(c, std::max(ui->id1522->columnWidth(c), ui->id1522->horizontalHeader()->sectionSizeHint(c)));
+    WidenColumnsToHeads(ui->id1522->horizontalHeader());
     connect(ui->id1523, &QComboBox::currentIndexChanged, this, &CMatrixGroup::ShowGroup);
     connect(ui->id1522, &QTableWidget::itemChanged, this, [this] { OnMemberListItemChanged(); });
     connect(ui->id1528, &QPushButton::clicked, this, &CMatrixGroup::OnSaveCurrentGroup);

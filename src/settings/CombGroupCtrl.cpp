@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "controls/ColumnHeads.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/MYColorDialog.h"
 #include "ui/SpinButtonCtrl.h"
@@ -13,8 +14,6 @@
 
 #include <QHeaderView>
 #include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -96,9 +95,7 @@ void CCombGroupCtrl::OnInitDialog()
     }
     list->setHorizontalHeaderLabels(headers);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // A head longer than its column (the English ones) widens the column rather than lose its end.
-    for (int c = 0; c < kColumns; ++c)
-        list->setColumnWidth(c, std::max(kGroupColumnWidths[c], list->horizontalHeader()->sectionSizeHint(c)));
+    WidenColumnsToHeads(list->horizontalHeader());
     list->verticalHeader()->hide();
     // The same choices on every row.
     list->SetComboCell(-1, kRowFrom, m_arrRows);

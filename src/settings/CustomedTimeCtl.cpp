@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "controls/ColumnHeads.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "settings/BKPicProcess.h"
@@ -76,9 +77,7 @@ CCustomedTimeCtl::CCustomedTimeCtl(IBackgroundContext& context, QWidget* parent)
     list->InsertColumn(kColStartCol, BackgroundText("开始列", "開始列", "Start Column"), Qt::AlignLeft, 56);
     list->InsertColumn(kColHeight, BackgroundText("高", "高", "Height"), Qt::AlignLeft, 46);
     list->InsertColumn(kColWidth, BackgroundText("宽", "寬", "Width"), Qt::AlignLeft, 46);
-    // A head longer than its column (the English ones) widens the column rather than lose its end.
-    for (int column = 0; column < list->columnCount(); ++column)
-        list->setColumnWidth(column, std::max(list->columnWidth(column), list->horizontalHeader()->sectionSizeHint(column)));
+    WidenColumnsToHeads(list->horizontalHeader());
     list->SetHeaderImage(kColEnable, CXListCtrl::kHeaderImageCheckBox);
     FillList();
     list->setCurrentCell(0, 0);
