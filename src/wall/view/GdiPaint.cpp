@@ -8,6 +8,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 void GdiRectangle(QPainter& dc, const CRect& rc, const QColor& pen, const QBrush& brush)
 {
@@ -37,12 +41,24 @@ void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to)
 namespace {
 
 // Labels and captions repeat on every pass, and shaping a text costs far more than drawing it:
-// the painted texts are laid out once per font and kept, with the font's cell height. Painting
-// runs on the user-interface thread only; a font's texts are emptied when they grow past what a
-// busy wall shows.
+// the painted texts are laid out once per font and kept, with the font's cell height. Blending a
+// text's glyphs one by one costs far more again than copying finished pixels, so each text also
+// keeps its picture in each colour it is drawn in: the glyphs drawn once onto a clear image,
+// which later passes lay over the wall. Over a plain opaque pen the two give the same pixels.
+// Painting runs on the user-interface thread only; a font's texts are emptied when they grow
+// past what a busy wall shows, and the pictures are bounded by kPictureBudget.
+struct tagTextPicture {
+    QRgb color = 0;
+    bool bSmooth = true;  // drawn with text antialiasing
+    bool bUsed = true;    // drawn since pictures were last dropped
+    QImage image;         // the text's pixels, trimmed to those it sets; null for none
+    QPoint offset;        // the image's top-left corner from the cell's top-left corner
+};
+
 struct tagLaidOutText {
     QStaticText text;
     QRect ink;  // every pixel the text can touch, its cell's top-left corner at (0, 0)
+    std::vector<tagTextPicture> pictures;
 };
 
 struct tagFontTexts {
@@ -51,9 +67,23 @@ struct tagFontTexts {
     QHash<QString, tagLaidOutText> texts;
 };
 
+struct tagTextStore {
+    QHash<QFont, tagFontTexts> fonts;
+    qint64 nPictureBytes = 0;
+};
+
+tagTextStore& Store()
+{
+    static tagTextStore store;
+    return store;
+}
+
+// A busy wall of 256 windows keeps about 6 MB of pictures.
+constexpr qint64 kPictureBudget = qint64(48) << 20;
+
 tagFontTexts& TextsOf(const QFont& font)
 {
-    static QHash<QFont, tagFontTexts> cache;
+    QHash<QFont, tagFontTexts>& cache = Store().fonts;
     auto it = cache.find(font);
     if (it == cache.end()) {
         const QFontMetrics metrics(font);
@@ -62,18 +92,29 @@ tagFontTexts& TextsOf(const QFont& font)
     return *it;
 }
 
+qint64 PictureBytes(const tagLaidOutText& laidOut)
+{
+    qint64 bytes = 0;
+    for (const tagTextPicture& picture : laidOut.pictures)
+        bytes += picture.image.sizeInBytes();
+    return bytes;
+}
+
 // Glyphs may reach a little past the bounds the font reports for them (rounding, smoothing): a
 // text is taken as fitting its clip only with this much room on every side.
 constexpr int kInkMargin = 2;
 
-const tagLaidOutText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QString& text)
+tagLaidOutText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QString& text)
 {
     QHash<QString, tagLaidOutText>& texts = fontTexts.texts;
     auto it = texts.find(text);
     if (it == texts.end()) {
-        if (texts.size() >= 8192)
+        if (texts.size() >= 8192) {
+            for (const tagLaidOutText& old : std::as_const(texts))
+                Store().nPictureBytes -= PictureBytes(old);
             texts.clear();
-        tagLaidOutText laidOut{QStaticText(text), {}};
+        }
+        tagLaidOutText laidOut{QStaticText(text), {}, {}};
         laidOut.text.setTextFormat(Qt::PlainText);
         laidOut.text.setPerformanceHint(QStaticText::AggressiveCaching);
         laidOut.text.prepare(QTransform(), font);
@@ -85,7 +126,111 @@ const tagLaidOutText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, co
     return *it;
 }
 
+// Past the budget, the pictures not drawn since the last time go; if every one was, all go.
+void MakeRoomForPictures()
+{
+    tagTextStore& store = Store();
+    if (store.nPictureBytes <= kPictureBudget)
+        return;
+    for (bool everyOne : {false, true}) {
+        for (tagFontTexts& fontTexts : store.fonts) {
+            for (tagLaidOutText& laidOut : fontTexts.texts) {
+                auto& pictures = laidOut.pictures;
+                for (auto it = pictures.begin(); it != pictures.end();) {
+                    if (everyOne || !it->bUsed) {
+                        store.nPictureBytes -= it->image.sizeInBytes();
+                        it = pictures.erase(it);
+                    } else {
+                        it->bUsed = false;
+                        ++it;
+                    }
+                }
+            }
+        }
+        if (store.nPictureBytes <= kPictureBudget / 2)
+            return;
+    }
+}
+
+// The smallest rectangle holding every pixel of the image that is not clear; empty for none.
+QRect SetPixels(const QImage& image)
+{
+    int top = -1;
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* end = line + image.width();
+        const QRgb* first = std::find_if(line, end, [](QRgb p) { return p != 0; });
+        if (first == end)
+            continue;
+        const QRgb* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                        [](QRgb p) { return p != 0; }).base() - 1;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, static_cast<int>(first - line));
+        right = std::max(right, static_cast<int>(last - line));
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+const tagTextPicture& PictureOf(tagLaidOutText& laidOut, const QFont& font, int room, QRgb color, bool smooth)
+{
+    for (tagTextPicture& picture : laidOut.pictures) {
+        if (picture.color == color && picture.bSmooth == smooth) {
+            picture.bUsed = true;
+            return picture;
+        }
+    }
+    MakeRoomForPictures();
+    // Drawn with a cell of room on every side of the ink the font reports, then trimmed to the
+    // pixels really set, so that nothing the glyphs reach is lost.
+    const QRect canvasRect = laidOut.ink.adjusted(-room, -room, room, room);
+    QImage canvas(canvasRect.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter dc(&canvas);
+        dc.setRenderHint(QPainter::TextAntialiasing, smooth);
+        dc.setFont(font);
+        dc.setPen(QColor::fromRgba(color));
+        dc.drawStaticText(-canvasRect.topLeft(), laidOut.text);
+    }
+    const QRect set = SetPixels(canvas);
+    tagTextPicture picture{color, smooth, true, set.isEmpty() ? QImage() : canvas.copy(set), canvasRect.topLeft() + set.topLeft()};
+    Store().nPictureBytes += picture.image.sizeInBytes();
+    laidOut.pictures.push_back(std::move(picture));
+    return laidOut.pictures.back();
+}
+
+// A picture gives the pixels of the glyphs drawn straight onto an image only where the painter
+// blends them plainly: a solid opaque pen, the plain composition, no scaling or fractional move,
+// one device pixel per pixel.
+bool DrawsPictures(const QPainter& dc)
+{
+    const QPen& pen = dc.pen();
+    const QTransform& transform = dc.deviceTransform();
+    const QPaintDevice* device = dc.device();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    // Pictures are drawn at the resolution of a new image, which a font sized in points follows.
+    static const QImage plain(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QImage& image = *static_cast<const QImage*>(device);
+    return image.devicePixelRatio() == 1.0 && image.dotsPerMeterX() == plain.dotsPerMeterX()
+           && image.dotsPerMeterY() == plain.dotsPerMeterY()
+           && pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255
+           && dc.compositionMode() == QPainter::CompositionMode_SourceOver && dc.opacity() == 1.0
+           && transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+           && transform.dy() == std::floor(transform.dy());
+}
+
 }  // namespace
+
+qint64 GdiTextPictureBytes()
+{
+    return Store().nPictureBytes;
+}
 
 int GdiTextWidth(const QFont& font, const QString& text)
 {
@@ -110,11 +255,28 @@ void CGdiTextWriter::TextOut(int x, int y, const QString& text, const CRect* cli
         return;
     const QFont font = m_dc.font();
     tagFontTexts& fontTexts = TextsOf(font);
-    const tagLaidOutText& laidOut = LaidOutText(fontTexts, font, text);
+    tagLaidOutText& laidOut = LaidOutText(fontTexts, font, text);
     const QRect cell(x, y, std::max(1, qRound(laidOut.text.size().width())), fontTexts.nCellHeight);
     const QRect clipRect = clip ? ToQRect(*clip) : QRect();
     if (clip && (!clipRect.isValid() || !clipRect.intersects(cell)))
         return;
+    if (DrawsPictures(m_dc)) {
+        // The picture is cut to the clip itself: the painter's clip stays as it was.
+        if (m_bClipSet) {
+            m_dc.restore();
+            m_bClipSet = false;
+        }
+        const tagTextPicture& picture =
+            PictureOf(laidOut, font, fontTexts.nCellHeight, m_dc.pen().color().rgba(),
+                      m_dc.testRenderHint(QPainter::TextAntialiasing));
+        const QPoint origin = cell.topLeft() + picture.offset;
+        QRect target(origin, picture.image.size());
+        if (clip)
+            target &= clipRect;
+        if (!target.isEmpty())
+            m_dc.drawImage(target.topLeft(), picture.image, target.translated(-origin));
+        return;
+    }
     // A clip costs the painter far more than the text it clips: a text that stays inside its
     // clip is drawn without one, and texts in a row with the same clip share one.
     const bool inside = clip && clipRect.contains(laidOut.ink.translated(x, y));

@@ -51,6 +51,8 @@ private:
     QRect m_clip;
     bool m_bClipSet = false;
 };
+// What the pictures GdiTextOut keeps of the texts it drew take, in bytes (bounded).
+qint64 GdiTextPictureBytes();
 // The width GdiTextOut gives the text in this font.
 int GdiTextWidth(const QFont& font, const QString& text);
 // Width and height of the text's cell in the painter's font.
