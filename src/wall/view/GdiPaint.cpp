@@ -69,6 +69,10 @@ struct tagFontTexts {
 
 struct tagTextStore {
     QHash<QFont, tagFontTexts> fonts;
+    // The font asked for last and its texts: a pass asks for one font many times in a row.
+    // Only TextsOf adds fonts, and it sets these again whenever it does.
+    QFont lastFont;
+    tagFontTexts* pLastTexts = nullptr;
     qint64 nPictureBytes = 0;
 };
 
@@ -83,12 +87,17 @@ constexpr qint64 kPictureBudget = qint64(48) << 20;
 
 tagFontTexts& TextsOf(const QFont& font)
 {
-    QHash<QFont, tagFontTexts>& cache = Store().fonts;
+    tagTextStore& store = Store();
+    if (store.pLastTexts && store.lastFont == font)
+        return *store.pLastTexts;
+    QHash<QFont, tagFontTexts>& cache = store.fonts;
     auto it = cache.find(font);
     if (it == cache.end()) {
         const QFontMetrics metrics(font);
         it = cache.insert(font, {std::max(1, metrics.height()), metrics.ascent(), {}});
     }
+    store.lastFont = font;
+    store.pLastTexts = &*it;
     return *it;
 }
 

@@ -1,5 +1,7 @@
 #include "wall/view/WallLabels.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 bool IsCardKind(int kind)
@@ -89,7 +91,8 @@ namespace {
 // place-markers, which rescan the text once per number (and would read a marker in the label).
 QString PairText(const QString& label, int first, int second)
 {
-    return label + QLatin1String(":[") + QString::number(first) + QLatin1Char(',') + QString::number(second) +
+    // Joined in one step: a pass composes two of these for every window.
+    return label % QLatin1String(":[") % QString::number(first) % QLatin1Char(',') % QString::number(second) %
            QLatin1Char(']');
 }
 
