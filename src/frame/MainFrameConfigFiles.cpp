@@ -51,6 +51,22 @@ struct tagModeFields {
     int height = 0;
 };
 
+// The number a section or key is named by, as the file's look-ups match names: trimmed, and
+// written exactly as QString::number writes it (no sign, no leading zero). -1 for any other name.
+int NumberNamed(const QString& name)
+{
+    const QStringView text = QStringView(name).trimmed();
+    if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text.front() == u'0'))
+        return -1;
+    int n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 bool IsScanSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
@@ -238,9 +254,12 @@ std::map<int, tagSourceRegions> CMainFrame::ReadSignalModes(int N)
     // The file is taken once for all of them: a look-up by path for each key would cost more
     // than the key.
     const platform::ProfileReader file(path);
-    QSet<QString> sections;
-    for (const QString& name : file.SectionNames())
-        sections.insert(name.trimmed().toLower());
+    std::array<bool, kInputs + 1> sections{};
+    for (const QString& name : file.SectionNames()) {
+        const int i = NumberNamed(name);
+        if (i >= 1 && i <= kInputs)
+            sections[static_cast<size_t>(i)] = true;
+    }
     // An input without a section reads the quadrants, each of which sets every field.
     tagModeFields quadrantFields[kFixedModes];
     std::vector<tagSignalMode> quadrantModes;
@@ -251,7 +270,7 @@ std::map<int, tagSourceRegions> CMainFrame::ReadSignalModes(int N)
     tagModeFields carried;
     for (int i = 1; i <= kInputs; ++i) {
         const QString section = QString::number(i);
-        const bool present = sections.contains(section);
+        const bool present = sections[static_cast<size_t>(i)];
         tagSourceRegions regions;
         regions.nMark = 0;
         if (!present) {
@@ -265,11 +284,14 @@ std::map<int, tagSourceRegions> CMainFrame::ReadSignalModes(int N)
             regions.vecModes.push_back(MakeSignalMode(k, carried));
         }
         // The operator's own modes count only whole.
-        QSet<QString> own;
-        for (const QString& key : file.KeyNames(section))
-            own.insert(key.trimmed().toLower());
+        std::array<bool, kMaxModes + 1> own{};
+        for (const QString& key : file.KeyNames(section)) {
+            const int k = NumberNamed(key);
+            if (k >= 1 && k <= kMaxModes)
+                own[static_cast<size_t>(k)] = true;
+        }
         for (int k = kFixedModes + 1; k <= kMaxModes; ++k) {
-            if (!own.contains(keys[k]))
+            if (!own[static_cast<size_t>(k)])
                 continue;
             const QString text = file.GetString(section, keys[k], QString());
             tagModeFields fields;

@@ -276,11 +276,11 @@ void CProfileFile::ForEachKey(const SectionVisitor& section, const KeyVisitor& k
 {
     // The indexes hold exactly the first section and key of each folded name.
     for (auto s = m_sectionIndex.constBegin(); s != m_sectionIndex.constEnd(); ++s) {
-        if (!section(s.key()))
+        if (!section(s.key().text))
             continue;
         const Section& found = m_sections[static_cast<size_t>(s.value())];
         for (auto k = found.keys.constBegin(); k != found.keys.constEnd(); ++k)
-            key(k.key(), found.lines[static_cast<size_t>(k.value())].value);
+            key(k.key().text, found.lines[static_cast<size_t>(k.value())].value);
     }
 }
 

@@ -8,6 +8,8 @@
 // of one name holds; a line whose first non-blank character is ';' is a comment; a line without
 // '=' is no key; keys before the first section belong to none; names and values are trimmed.
 
+#include "platform/StringKey.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -66,7 +68,7 @@ private:
         bool hasHeader = false;  // false only for the lines before the first header
         QString name;
         std::vector<Line> lines; // the header first (when there is one)
-        QHash<QString, int> keys;  // folded key name -> index of its first line
+        QHash<StringKey, int> keys;  // folded key name -> index of its first line
     };
 
     static QString Fold(const QString& name);
@@ -99,7 +101,7 @@ private:
     QByteArray m_eol;       // the file's first line end; new lines get it
     QByteArray m_ansiName;  // the ANSI code page when the file was read
     std::vector<Section> m_sections;
-    QHash<QString, int> m_sectionIndex;  // folded section name -> first section of that name
+    QHash<StringKey, int> m_sectionIndex;  // folded section name -> first section of that name
 };
 
 }  // namespace platform

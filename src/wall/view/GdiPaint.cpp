@@ -1,5 +1,7 @@
 #include "wall/view/GdiPaint.h"
 
+#include "platform/StringKey.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -64,7 +66,7 @@ struct tagLaidOutText {
 struct tagFontTexts {
     int nCellHeight = 0;
     int nAscent = 0;
-    QHash<QString, tagLaidOutText> texts;
+    QHash<platform::StringKey, tagLaidOutText> texts;
 };
 
 struct tagTextStore {
@@ -115,7 +117,7 @@ constexpr int kInkMargin = 2;
 
 tagLaidOutText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QString& text)
 {
-    QHash<QString, tagLaidOutText>& texts = fontTexts.texts;
+    QHash<platform::StringKey, tagLaidOutText>& texts = fontTexts.texts;
     auto it = texts.find(text);
     if (it == texts.end()) {
         if (texts.size() >= 8192) {
