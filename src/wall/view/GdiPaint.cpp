@@ -137,7 +137,8 @@ tagLaidOutText& LaidOutText(tagFontTexts& fontTexts, const QFont& font, const QS
     return *it;
 }
 
-// Past the budget, the pictures not drawn since the last time go; if every one was, all go.
+// Past the budget, the pictures not drawn since the last time go; when that does not free half
+// the budget, all go, so that the next pictures do not each start another sweep.
 void MakeRoomForPictures()
 {
     tagTextStore& store = Store();
