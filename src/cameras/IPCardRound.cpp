@@ -1,15 +1,15 @@
 #include "cameras/IPCardRound.h"
 
 #include "cameras/DecoderCardLink.h"
+#include "platform/DeviceWait.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLoggingCategory>
-#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <string>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcIPCards, "tessaly.link.ipcards", QtWarningMsg)
@@ -94,12 +94,6 @@ CardWorkers& Workers()
     return workers;
 }
 
-bool OnUiThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 }  // namespace
 
 void IPCardUrlThreadProc(tagIPCardJob* pJob)
@@ -142,25 +136,22 @@ std::vector<std::pair<int, ipcard::tagCardUrls>> CIPCardRound::Run(std::vector<t
     round->nPending = static_cast<int>(jobs.size());
     const int ms = g_nTestDeadline.load() > 0 ? g_nTestDeadline.load() : kRoundMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::string cards;  // the addresses the status text names
     for (tagIPCardJob& job : jobs) {
         job.pRound = round;
+        cards += (cards.empty() ? "" : ", ") + std::string(job.szIp);
         Workers().Start(new tagIPCardJob(std::move(job)));
     }
 
-    std::unique_lock lock(g_csIPCardTable);
-    if (OnUiThread()) {
-        // The window keeps painting while the cards are asked; the operator's input waits.
-        while (round->nPending > 0 && std::chrono::steady_clock::now() < deadline) {
-            lock.unlock();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-            lock.lock();
-            round->changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                                   std::chrono::milliseconds(10)),
-                                      [&] { return round->nPending == 0; });
-        }
-    } else {
-        round->changed.wait_until(lock, deadline, [&] { return round->nPending == 0; });
-    }
+    // On the user-interface thread a device wait like any other: the window keeps painting and
+    // nothing else runs until the round has ended.
+    const int waitMs = static_cast<int>(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count()));
+    platform::WaitDevice(waitMs, cards.c_str(), [&](int sliceMs) {
+        std::unique_lock lock(g_csIPCardTable);
+        return round->changed.wait_for(lock, std::chrono::milliseconds(sliceMs), [&] { return round->nPending == 0; });
+    });
+    std::lock_guard lock(g_csIPCardTable);
     round->bClosed = true;
     return std::move(round->answers);
 }

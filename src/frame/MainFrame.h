@@ -297,6 +297,9 @@ public:
     // (made with the status bar); the notice stays until the next one.
     void ShowOperatorNotice(const QString& text);
     QString GetOperatorNotice() const { return m_strOperatorNotice; }
+    // While a device call waits: its text takes the notice's place in the status bar; an empty
+    // text gives the notice back.
+    void ShowDeviceWaitText(const QString& text);
 
     CQuorlinMainToolsBar m_wndRibbonBar;
     CMyRibbonStatusBar m_wndStatusBar;

@@ -124,6 +124,15 @@ void CMainFrame::ShowOperatorNotice(const QString& text)
     }
 }
 
+void CMainFrame::ShowDeviceWaitText(const QString& text)
+{
+    if (!m_pNoticePane)
+        return;
+    m_pNoticePane->SetText(text.isEmpty() ? m_strOperatorNotice : text);
+    m_wndStatusBar.RecalcLayout();
+    m_wndStatusBar.update();
+}
+
 bool CMainFrame::CreateSceneCaptionBar()
 {
     if (!m_wndSceneCaptionBar.Create(this, 32769, -1, true))

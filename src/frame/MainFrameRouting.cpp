@@ -86,9 +86,14 @@ LRESULT CMainFrame::SendMessage(uint message, WPARAM wParam, LPARAM lParam, std:
         Qt::QueuedConnection);
 
     // The user-interface thread may itself be waiting for this thread (stopping it): a send
-    // that waited for ever would hang both.
+    // that waited for ever would hang both. A device call that waits there holds the message
+    // back until it has returned: the send keeps its request until then, and its time after.
+    const std::chrono::milliseconds span(g_sendTimeout.load());
+    auto deadline = std::chrono::steady_clock::now() + span;
     std::unique_lock<std::mutex> lock(state->lock);
-    state->done.wait_for(lock, stop, std::chrono::milliseconds(g_sendTimeout.load()), [&] { return state->bDone; });
+    while (!state->done.wait_until(lock, stop, deadline, [&] { return state->bDone; }) && !stop.stop_requested() &&
+           platform::DeviceWaitPostpones(&deadline, span)) {
+    }
     if (!state->bDone) {
         state->bAbandoned = true;
         return 0;

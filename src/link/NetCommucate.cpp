@@ -1,6 +1,9 @@
 #include "link/NetCommucate.h"
 
+#include "platform/DeviceWait.h"
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -52,18 +55,50 @@ bool SetNonBlocking(int fd, bool on)
 }
 
 // Waits until fd is writable; false on time-out or failure.
-bool WaitWritable(int fd, int ms)
+bool WaitWritable(int fd, int ms, const char* device)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now()).count();
         pollfd p {fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, left > 0 ? int(left) : 0);
+        const int r = platform::PollDevice(&p, 1, left > 0 ? int(left) : 0, device);
         if (r < 0 && errno == EINTR)
             continue;
         return r > 0 && (p.revents & POLLOUT);
     }
+}
+
+// Where a device call's waits take the wait hook's turns, a blocking socket's send or receive
+// first waits for the socket in the device wait, as long as the socket's own time-out (option)
+// would let the call itself wait. 1: go on with the call; 0: the time-out passed (errno EAGAIN,
+// as the call would have reported it); -1: the wait failed (errno set).
+int WaitForSocketTurn(int fd, short events, int option, const char* device)
+{
+    if (!platform::DeviceWaitTakesTurns())
+        return 1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_NONBLOCK))
+        return 1;
+    timeval tv {};
+    socklen_t len = sizeof tv;
+    int ms = -1;
+    if (::getsockopt(fd, SOL_SOCKET, option, &tv, &len) == 0 && (tv.tv_sec != 0 || tv.tv_usec != 0))
+        ms = int(tv.tv_sec * 1000 + (tv.tv_usec + 999) / 1000);
+    pollfd p {fd, events, 0};
+    const int r = platform::PollDevice(&p, 1, ms, device);
+    if (r == 0) {
+        errno = EAGAIN;
+        return 0;
+    }
+    return r > 0 ? 1 : -1;
+}
+
+void NameSocketPeer(char* out, size_t size, const sockaddr_in& peer)
+{
+    char ip[INET_ADDRSTRLEN] = "";
+    ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+    std::snprintf(out, size, "%s:%d", ip, int(ntohs(peer.sin_port)));
 }
 
 sockaddr_in AnyAddress(int port)
@@ -161,7 +196,8 @@ int CNetCommucate::Connect(const char* szIP, int nPort)
 
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 && errno != EINPROGRESS)
         return fail();
-    if (!WaitWritable(fd, m_nConnectTimeout))
+    NameSocketPeer(m_szPeer, sizeof m_szPeer, peer);
+    if (!WaitWritable(fd, m_nConnectTimeout, m_szPeer))
         return fail();
     // A refused connection also makes the socket writable here; only its error tells.
     int error = 0;
@@ -217,7 +253,8 @@ int CNetCommucate::OpenUdp(const char* szHost, int nRemotePort, int nLocalPort)
     SetIntOption(fd, SOL_SOCKET, SO_SNDBUF, kSocketBuffer);
     if (!SetNonBlocking(fd, true))
         return fail();
-    if (!WaitWritable(fd, m_nConnectTimeout / 1000 * 1000))
+    NameSocketPeer(m_szPeer, sizeof m_szPeer, m_RemoteAddr);
+    if (!WaitWritable(fd, m_nConnectTimeout / 1000 * 1000, m_szPeer))
         return fail();
 
     m_data.fd = fd;
@@ -315,6 +352,10 @@ int CNetCommucate::Attach(int hSocket)
     if (m_data.fd != hSocket)
         DropDataSocket();
     m_data.fd = hSocket;
+    sockaddr_in peer {};
+    socklen_t peerLen = sizeof peer;
+    if (::getpeername(hSocket, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0 && peer.sin_family == AF_INET)
+        NameSocketPeer(m_szPeer, sizeof m_szPeer, peer);
     m_bConnected = 1;
     m_bOwned = 0;
     return hSocket;
@@ -338,7 +379,10 @@ int CNetCommucate::SendData(const char* pData, int nLength, int)
     case ModeTcp: {
         if (!m_bConnected || pData == nullptr || nLength < 0)
             return -1;
-        return int(OnSocket(m_data, [&](int fd) { return ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL); }));
+        return int(OnSocket(m_data, [&](int fd) -> ssize_t {
+            const int turn = WaitForSocketTurn(fd, POLLOUT, SO_SNDTIMEO, m_szPeer);
+            return turn > 0 ? ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL) : -1;
+        }));
     }
     case ModeSerial:
         return m_Comm.Write(pData, nLength);
@@ -354,7 +398,10 @@ int CNetCommucate::ReadData(char* pBuffer, int nSize, int)
         if (!m_bConnected || pBuffer == nullptr || nSize < 0)
             return -1;
         bool shutDown = false;
-        const long n = OnSocket(m_data, [&](int fd) { return ::recv(fd, pBuffer, size_t(nSize), 0); }, &shutDown);
+        const long n = OnSocket(m_data, [&](int fd) -> ssize_t {
+            const int turn = WaitForSocketTurn(fd, POLLIN, SO_RCVTIMEO, m_szPeer);
+            return turn > 0 ? ::recv(fd, pBuffer, size_t(nSize), 0) : -1;
+        }, &shutDown);
         // A connection shut down by Close from another thread reads as ended here; for the
         // caller the receive failed, the peer did not close.
         return shutDown && n == 0 ? -1 : int(n);
@@ -387,6 +434,8 @@ int CNetCommucate::ReceiveFrom(char* pBuffer, int nSize, int)
     sockaddr_in from {};
     bool shutDown = false;
     const long n = OnSocket(m_data, [&](int fd) {
+        if (WaitForSocketTurn(fd, POLLIN, SO_RCVTIMEO, m_szPeer) <= 0)
+            return ssize_t(-1);
         socklen_t len = sizeof from;
         // MSG_TRUNC reports the datagram's real length, so a cut one can be refused.
         return ::recvfrom(fd, pBuffer, size_t(nSize), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &len);

@@ -123,4 +123,5 @@ private:
     std::atomic<int> m_bListening {0};
     int m_bListenerOwned = 0;
     bool m_bUdpServer = false;  // the data socket is the one OpenUdpServer made
+    char m_szPeer[64] = "";     // address:port of the peer, named by the device wait
 };

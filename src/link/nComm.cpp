@@ -241,7 +241,7 @@ int CnComm::Write(const void* pBuffer, int nCount)
         const int wait = limited ? MillisecondsUntil(deadline) : -1;
         if (limited && wait == 0)
             break;
-        const int r = ::poll(&p, 1, wait);
+        const int r = platform::PollDevice(&p, 1, wait, m_szDevice.c_str());
         if (r < 0 && errno != EINTR)
             return written;
         if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
@@ -316,7 +316,7 @@ int CnComm::Read(void* pBuffer, int nCount)
             wait = wait < 0 ? gap : std::min(wait, gap);
         }
         pollfd p {m_hComm, POLLIN, 0};
-        const int r = ::poll(&p, 1, wait);
+        const int r = platform::PollDevice(&p, 1, wait, m_szDevice.c_str());
         if (r < 0 && errno != EINTR)
             return got > 0 ? got : -1;
         if (r > 0 && !(p.revents & POLLIN) && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))

@@ -24,6 +24,9 @@ struct tagDeferredDeviceWork {
 
 // Set on the user-interface thread, looked at by every wait.
 std::atomic<platform::IDeviceWaitHook*> g_pDeviceWaitHook{nullptr};
+// Read by other threads: whether a wait runs there now, and when the last one ended.
+std::atomic<bool> g_bDeviceWaitRunning{false};
+std::atomic<std::chrono::steady_clock::rep> g_lastDeviceWaitEnd{0};
 // User-interface thread only.
 int g_nDeviceWaitDepth = 0;
 std::chrono::steady_clock::time_point g_deviceWaitStart;
@@ -64,47 +67,79 @@ void SetDeviceWaitHook(IDeviceWaitHook* hook)
 
 int PollDevice(pollfd* fds, nfds_t count, int timeoutMs, const char* device)
 {
-    IDeviceWaitHook* hook = g_pDeviceWaitHook.load();
-    if (!hook || timeoutMs == 0 || !OnDeviceWaitUiThread())
+    if (!g_pDeviceWaitHook.load() || timeoutMs == 0 || !OnDeviceWaitUiThread())
         return ::poll(fds, count, timeoutMs);
-
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    if (g_nDeviceWaitDepth++ == 0)
-        g_deviceWaitStart = start;
     int result = 0;
+    int pollErrno = 0;
+    WaitDevice(timeoutMs, device, [&](int sliceMs) {
+        result = ::poll(fds, count, sliceMs);
+        pollErrno = errno;
+        return result != 0;
+    });
+    // errno of a failed poll survives the hook's turns only if kept apart from them.
+    errno = pollErrno;
+    return result;
+}
+
+void WaitDevice(int timeoutMs, const char* device, const std::function<bool(int sliceMs)>& slice)
+{
+    using Clock = std::chrono::steady_clock;
+    IDeviceWaitHook* hook = g_pDeviceWaitHook.load();
+    if (!hook || !OnDeviceWaitUiThread()) {
+        slice(timeoutMs);
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    if (g_nDeviceWaitDepth++ == 0) {
+        g_deviceWaitStart = start;
+        g_bDeviceWaitRunning = true;
+    }
     for (;;) {
-        int slice = kDeviceWaitSliceMs;
-        if (timeoutMs > 0) {
+        int sliceMs = kDeviceWaitSliceMs;
+        if (timeoutMs >= 0) {
             const auto left =
                 timeoutMs - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-            if (left <= 0) {
-                result = 0;
-                break;
-            }
-            slice = static_cast<int>(std::min<long long>(left, kDeviceWaitSliceMs));
+            sliceMs = static_cast<int>(std::clamp<long long>(left, 0, kDeviceWaitSliceMs));
         }
-        result = ::poll(fds, count, slice);
-        if (result != 0)
+        if (slice(sliceMs) || sliceMs == 0)
             break;
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_deviceWaitStart).count();
         hook->Waiting(device ? device : "", static_cast<int>(waited));
     }
-    // errno of a failed poll survives the bookkeeping below only if nothing here touches it.
-    const int pollErrno = errno;
     if (--g_nDeviceWaitDepth == 0) {
         hook->WaitEnded();
+        g_lastDeviceWaitEnd = Clock::now().time_since_epoch().count();
+        g_bDeviceWaitRunning = false;
         ReleaseDeferredDeviceWork();
     }
-    errno = pollErrno;
-    return result;
+}
+
+bool DeviceWaitTakesTurns()
+{
+    return g_pDeviceWaitHook.load() && OnDeviceWaitUiThread();
 }
 
 bool DeviceCallWaiting()
 {
     // The thread first: workers never read the count.
     return OnDeviceWaitUiThread() && g_nDeviceWaitDepth > 0;
+}
+
+bool DeviceWaitPostpones(std::chrono::steady_clock::time_point* deadline, std::chrono::milliseconds span)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    if (g_bDeviceWaitRunning.load()) {
+        // Looked at again shortly: the wait may end at any moment.
+        *deadline = std::max(*deadline, now + std::chrono::milliseconds(kDeviceWaitSliceMs));
+        return true;
+    }
+    const Clock::time_point ended{Clock::duration(g_lastDeviceWaitEnd.load())};
+    if (ended + span <= *deadline)
+        return false;
+    *deadline = ended + span;
+    return *deadline > now;
 }
 
 void RunWhenNoDeviceWaits(QObject* context, std::function<void()> work)

@@ -1,12 +1,14 @@
 #pragma once
-// Waits of the device libraries on their sockets. A call made on the user-interface thread waits
-// in short slices and, between them, hands the program's wait hook a turn: the hook keeps the
-// window painting (paint and timer events, no user input) and shows that the program waits.
-// Work that would itself call a device meanwhile (a timer's) is deferred until the wait ends,
-// so no call is ever nested in another on the same thread. Calls on workers wait as before.
+// Waits of the device calls on the user-interface thread. A call made there waits in short slices
+// and, between them, hands the program's wait hook a turn: the hook repaints what the window
+// needs and shows that the program waits, and nothing else runs (no posted work, timer, socket
+// notifier or input), so no call is ever nested in another and no table changes under a call.
+// What was posted meanwhile runs after the call, in the order it came. Calls on workers wait as
+// before.
 
 #include <poll.h>
 
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -26,12 +28,26 @@ public:
 // The program installs its hook at start-up (nullptr removes it); user-interface thread only.
 void SetDeviceWaitHook(IDeviceWaitHook* hook);
 
-// ::poll for the device libraries: on the user-interface thread with a hook installed, the same
+// ::poll for the device calls: on the user-interface thread with a hook installed, the same
 // wait in slices with the hook's turns between them; elsewhere ::poll itself. Same result.
 int PollDevice(pollfd* fds, nfds_t count, int timeoutMs, const char* device);
 
+// Any other wait of a device call (a round of workers asked at once): slice(ms) waits at most ms
+// and returns true when the wait is over. On the user-interface thread with a hook installed
+// the hook has its turns between the slices; elsewhere slice gets the whole time left at once.
+// timeoutMs < 0 waits until slice says it is over.
+void WaitDevice(int timeoutMs, const char* device, const std::function<bool(int sliceMs)>& slice);
+
+// True where a device call's waits take the hook's turns: the user-interface thread, with a hook.
+bool DeviceWaitTakesTurns();
+
 // True while a device call on the user-interface thread waits (only the hook's turns see it).
 bool DeviceCallWaiting();
+
+// Any thread: a hand-over to the user-interface thread that gives up at `*deadline` (set `span`
+// after it began) keeps waiting while a device call waits there, and `span` after that wait
+// ended. True when *deadline was moved on.
+bool DeviceWaitPostpones(std::chrono::steady_clock::time_point* deadline, std::chrono::milliseconds span);
 
 // Runs work now when no device call waits on the user-interface thread; otherwise once the
 // wait has ended, as a queued call on context (dropped with it), checked again then.

@@ -166,16 +166,12 @@ bool CBCGPTessalyApp::InitInstance()
     if (!frame)
         return false;
     // A device call the operator's action makes on this thread keeps the window painting while
-    // it waits, and says in the status line which device it waits for.
+    // it waits, and says in the status bar which device it waits for.
     static QPointer<CMainFrame> waitStatusFrame;
     waitStatusFrame = frame;
     static CDeviceWaitHook waitHook([](const QString& text) {
-        if (!waitStatusFrame)
-            return;
-        if (text.isEmpty())
-            waitStatusFrame->statusBar()->clearMessage();
-        else
-            waitStatusFrame->statusBar()->showMessage(text);
+        if (waitStatusFrame)
+            waitStatusFrame->ShowDeviceWaitText(text);
     });
     platform::SetDeviceWaitHook(&waitHook);
     Step(StartupStep::Show);

@@ -1,7 +1,8 @@
 // A device call made on the user-interface thread while the program's wait hook is installed: the
-// window keeps painting and its timers keep running, the operator's input waits, the status line
-// names the device and the cursor shows busy, a frame timer that would call a device runs after
-// the call instead of inside it, and each call ends with the result it has without the hook.
+// window keeps painting, its timers and the operator's input wait, the status text names the
+// device and the cursor shows busy, work that would call a device runs after the call instead of
+// inside it, and each call ends with the result it has without the hook. Faults are injected
+// from another thread, as nothing of this thread runs while the call waits.
 #include "link/ConnectFixture.h"
 
 #include "app/DeviceWaitHook.h"
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,12 +88,8 @@ protected:
         m_widget.resize(200, 120);
         m_widget.show();
         QObject::connect(&m_ticker, &QTimer::timeout, &m_widget, [this] {
-            if (!platform::DeviceCallWaiting())
-                return;
-            m_bTickedDuringWait = true;
-            if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor)
-                m_bBusyCursorSeen = true;
-            m_widget.update();
+            if (platform::DeviceCallWaiting())
+                m_bTickedDuringWait = true;
         });
         m_ticker.start(20);
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
@@ -124,8 +122,18 @@ protected:
         m_statusTexts.clear();
     }
 
+    // The status text, with the window asked to show it.
+    void ShowStatus(const QString& text)
+    {
+        m_statusTexts << text;
+        if (!text.isEmpty() && QGuiApplication::overrideCursor() &&
+            QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor)
+            m_bBusyCursorSeen = true;
+        m_widget.update();
+    }
+
     QStringList m_statusTexts;
-    CDeviceWaitHook m_hook{[this](const QString& text) { m_statusTexts << text; }};
+    CDeviceWaitHook m_hook{[this](const QString& text) { ShowStatus(text); }};
     WaitInputWatch m_input;
     WaitPaintedWidget m_widget;
     QTimer m_ticker;
@@ -141,25 +149,27 @@ TEST_F(waitingCalls, AWindowCloseEndsWithItsResultWhileTheWindowPaints)
 {
     struct Case {
         const char* name;
-        std::function<void(testsupport::SimProcess&)> fault;
+        std::function<bool(testsupport::SimProcess&)> setUp;
+        std::function<void(testsupport::SimProcess&)> fault;  // on another thread, while the call waits
         int window;
         int result;
         bool windowLeft;  // still open on the processor afterwards
     };
+    const auto nothing = [](testsupport::SimProcess&) {};
     const Case cases[] = {
         // Nothing answers: the call fails at its time-out.
-        {"silent", [](testsupport::SimProcess& sim) { ASSERT_TRUE(sim.Silence()); }, 0, 0, true},
+        {"silent", [](testsupport::SimProcess& sim) { return sim.Silence(); }, nothing, 0, 0, true},
         // The processor closes the window but sends half its answer, then ends the link while the
         // call waits for the rest.
-        {"closed mid-reply",
+        {"closed mid-reply", [](testsupport::SimProcess& sim) { return sim.Truncate(QStringLiteral("HT_ShutDownWindow")); },
          [](testsupport::SimProcess& sim) {
-             ASSERT_TRUE(sim.Truncate(QStringLiteral("HT_ShutDownWindow")));
-             QTimer::singleShot(500, [&sim] { sim.Drop(); });
+             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+             EXPECT_TRUE(sim.Drop());
          },
          7, 0, false},
         // An answer a moment before the time-out still counts.
         {"late answer",
-         [](testsupport::SimProcess& sim) { ASSERT_TRUE(sim.Delay(QStringLiteral("HT_ShutDownWindow"), 1000)); },
+         [](testsupport::SimProcess& sim) { return sim.Delay(QStringLiteral("HT_ShutDownWindow"), 1000); }, nothing,
          1, 1, false},
     };
     for (const Case& c : cases) {
@@ -168,12 +178,14 @@ TEST_F(waitingCalls, AWindowCloseEndsWithItsResultWhileTheWindowPaints)
         const long handle = Open("127.0.0.1", m_sim.Port());
         ASSERT_NE(handle, 0);
         ForgetWaitSigns();
-        c.fault(m_sim);
+        ASSERT_TRUE(c.setUp(m_sim));
+        std::thread fault([&] { c.fault(m_sim); });
 
         EXPECT_EQ(HT_ShutDownWindow(handle, c.window), c.result);
+        fault.join();
 
         EXPECT_FALSE(platform::DeviceCallWaiting());
-        EXPECT_TRUE(m_bTickedDuringWait) << "the timers stopped while the call waited";
+        EXPECT_FALSE(m_bTickedDuringWait) << "a timer ran while the call waited";
         EXPECT_TRUE(m_widget.bPaintedDuringWait) << "the window did not paint while the call waited";
         EXPECT_TRUE(m_input.seenDuringWait.empty()) << "the operator's input acted while the call waited";
         EXPECT_TRUE(m_bBusyCursorSeen);
@@ -200,24 +212,38 @@ TEST_F(waitingCalls, ADeadOrClosedAddressFailsToConnectAndLeavesNothingShown)
     EXPECT_TRUE(m_statusTexts.isEmpty());
 }
 
-TEST_F(waitingCalls, ACallMadeInsideAnotherCallsWaitFailsAtOnceInsteadOfHanging)
+TEST_F(waitingCalls, WorkThatWouldCallInsideAnotherCallsWaitRunsAfterIt)
 {
     const long handle = Open("127.0.0.1", m_sim.Port());
     ASSERT_NE(handle, 0);
-    ASSERT_TRUE(m_sim.Silence());
-    int nested = -1;
-    bool nestedCallWaited = true;
-    QTimer::singleShot(300, &m_widget, [&] {
-        tagWINCONTEXT read;
-        read.nWindowId = 0;
-        nested = HT_ReadWindow(handle, &read);
-        nestedCallWaited = platform::DeviceCallWaiting();
+    ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_ShutDownWindow"), 1000));
+    bool innerRan = false;
+    bool innerCallWaited = true;
+    int inner = -1;
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QMetaObject::invokeMethod(
+            &m_widget,
+            [&] {
+                innerRan = true;
+                innerCallWaited = platform::DeviceCallWaiting();
+                tagWINCONTEXT read;
+                read.nWindowId = 0;
+                inner = HT_ReadWindow(handle, &read);
+            },
+            Qt::QueuedConnection);
     });
-    EXPECT_EQ(HT_ShutDownWindow(handle, 7), 0);
-    EXPECT_EQ(nested, 0);
-    EXPECT_TRUE(nestedCallWaited) << "the inner call did not run inside the outer one's wait";
-    // The inner call never reached the processor.
-    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ReadWindow")), 0);
+    EXPECT_EQ(HT_ShutDownWindow(handle, 1), 1);
+    other.join();
+    EXPECT_FALSE(innerRan) << "the inner work ran inside the outer call's wait";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return innerRan;
+    }));
+    EXPECT_FALSE(innerCallWaited);
+    // After the outer call the link is free: the inner call reaches the processor and is answered.
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ReadWindow")), 1);
     HT_CloseConnection(handle);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/SerialPorts.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
@@ -185,20 +186,30 @@ QJsonObject SimProcess::Control(const QString& line)
     };
     if (!IsRunning())
         return failure(QStringLiteral("the simulator is not running"));
-    if (!m_control || m_control->state() != QAbstractSocket::ConnectedState) {
+    // From another thread (a fault a test injects while the user-interface thread waits in a
+    // call): a connection of that thread's own, for this one command.
+    std::unique_ptr<QTcpSocket> own;
+    QTcpSocket* control = m_control.get();
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        own = std::make_unique<QTcpSocket>();
+        control = own.get();
+    } else if (!m_control || m_control->state() != QAbstractSocket::ConnectedState) {
         m_control = std::make_unique<QTcpSocket>();
-        m_control->connectToHost(Host(), static_cast<quint16>(m_controlPort));
-        if (!m_control->waitForConnected(kReplyMs))
+        control = m_control.get();
+    }
+    if (control->state() != QAbstractSocket::ConnectedState) {
+        control->connectToHost(Host(), static_cast<quint16>(m_controlPort));
+        if (!control->waitForConnected(kReplyMs))
             return failure(QStringLiteral("cannot reach the control interface"));
     }
-    m_control->write(line.toUtf8() + '\n');
-    m_control->waitForBytesWritten(kReplyMs);
+    control->write(line.toUtf8() + '\n');
+    control->waitForBytesWritten(kReplyMs);
     QDeadlineTimer deadline(kReplyMs);
-    while (!m_control->canReadLine()) {
-        if (deadline.hasExpired() || !m_control->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+    while (!control->canReadLine()) {
+        if (deadline.hasExpired() || !control->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             return failure(QStringLiteral("no answer to \"%1\"").arg(line));
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(m_control->readLine());
+    const QJsonDocument doc = QJsonDocument::fromJson(control->readLine());
     return doc.isObject() ? doc.object() : failure(QStringLiteral("unreadable answer"));
 }
 

@@ -5,7 +5,9 @@
 #include "devices/contrl/ContrlUpload.h"
 #include "devices/contrl/ContrlWire.h"
 #include "platform/CodePage.h"
+#include "platform/DeviceWait.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -513,6 +515,12 @@ int HT_CloseConnection(long lHandle)
     const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
     if (!connection)
         return 0;
+    // Never from inside a call that waits on this thread: the link may be the one that call
+    // waits on, whose turn it holds. The link is closed as soon as the wait has ended.
+    if (platform::DeviceCallWaiting()) {
+        platform::RunWhenNoDeviceWaits(QCoreApplication::instance(), [connection] { connection->Close(); });
+        return 1;
+    }
     connection->Close();
     return 1;
 }

@@ -237,7 +237,9 @@ void COutputPanel::mouseDoubleClickEvent(QMouseEvent* event)
     std::vector<int> outputs;
     if (routing.GetOutputs(first, outputs))
         ShowRoutesKeepMarks(outputs, kPortSelected);
-    Port(hit)->nState = kPortSelected;
+    // Looked up again after the call: the routing read again meanwhile may have left the port out.
+    if (tagPortCell* cell = Port(hit))
+        cell->nState = kPortSelected;
     viewport()->update();
 }
 
@@ -275,7 +277,8 @@ void COutputPanel::OnResetChannel()
         if (routing.DisconnectBlock(first, columns, rows)) {
             for (const int port : ticked) {
                 routing.ResetOutput(port);
-                Port(port)->nState = kPortClosed;
+                if (tagPortCell* cell = Port(port))
+                    cell->nState = kPortClosed;
             }
         }
     } else if (m_nTarget >= 1 && routing.DisconnectBlock(m_nTarget, 1, 1)) {

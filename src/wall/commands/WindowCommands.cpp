@@ -145,20 +145,21 @@ int CExampleView::CloseWindowsInUserArea()
     if (!CWallPanels::IsPanel(panel))
         return 1;
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
-    for (auto it = windows.begin(); it != windows.end();) {
-        if (!it->LiesWithin(area.left, area.top, area.right, area.bottom) || !CanOperateOnWindow(*it, panel)) {
-            ++it;
-            continue;
-        }
+    // By window number: each close is a device call, after which list positions are not trusted.
+    std::vector<int> numbers;
+    for (const tagWallWindow& w : windows) {
+        if (w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel))
+            numbers.push_back(w.nPos);
+    }
+    for (const int nPos : numbers) {
         if (PlatformMode()) {
-            const int result =
-                ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, it->nPos);
+            const int result = ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, nPos);
             if (result != 0)
-                WriteLog(GetLogDir(), 0, "关闭区域窗口: 平台未关闭窗口%d, 代码=%d", it->nPos, result);
-        } else if (!HT_ShutDownWindow(g_lDeviceHandle, it->nPos)) {
-            WriteLog(GetLogDir(), 0, "关闭区域窗口: 处理器未关闭窗口%d", it->nPos);
+                WriteLog(GetLogDir(), 0, "关闭区域窗口: 平台未关闭窗口%d, 代码=%d", nPos, result);
+        } else if (!HT_ShutDownWindow(g_lDeviceHandle, nPos)) {
+            WriteLog(GetLogDir(), 0, "关闭区域窗口: 处理器未关闭窗口%d", nPos);
         }
-        it = windows.erase(it);
+        RemoveWallWindow(windows, nPos);
     }
     InvalidateView();
     return 1;

@@ -72,11 +72,12 @@ bool RestackTopmostSelected(CExampleView& view, bool bTop)
     // Windows on screens the operator may not operate keep their layer.
     if (top == list.rend() || !view.CanOperateOnWindow(*top, panel))
         return false;
-    if (!(bTop ? view.BringWindowToTop(*top) : view.SendWindowToBottom(*top)))
+    const tagWallWindow moved = *top;
+    if (!(bTop ? view.BringWindowToTop(moved) : view.SendWindowToBottom(moved)))
         return false;
-    const auto it = std::prev(top.base());
-    const tagWallWindow moved = *it;
-    list.erase(it);
+    // Found again by its number: the list may have changed while the device was asked.
+    if (!RemoveWallWindow(list, moved.nPos))
+        return false;
     list.insert(bTop ? list.end() : list.begin(), moved);
     view.InvalidateView();
     return true;

@@ -100,7 +100,7 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
         const int nPos = w.nPos;
         if (CloseWindowOnDevice(index)) {
             CommandContext().RemoveWindowSource(nPos);
-            list.erase(list.begin() + index);
+            RemoveWallWindow(list, nPos);
         }
         return 0;
     }
@@ -191,9 +191,10 @@ int CExampleView::FinishMoveOrResize()
     } else if (bRectChanged == 1 || bWindowGrabbed) {
         bWindowGrabbed = 0;
         if (!OverlapsWall(w.rcWindow, m_wall.geometry[panel].rcWall)) {
+            const int nPos = list[index].nPos;
             if (CloseWindowOnDevice(index)) {
-                CommandContext().RemoveWindowSource(list[index].nPos);
-                list.erase(list.begin() + index);
+                CommandContext().RemoveWindowSource(nPos);
+                RemoveWallWindow(list, nPos);
             }
             return 0;
         }

@@ -171,7 +171,7 @@ void CExampleView::OnCloseWindow()
         const int nPos = list[index].nPos;
         if (CloseWindowOnDevice(index)) {
             theApp.m_LockWinTable.Remove(panel, nPos);
-            list.erase(list.begin() + index);
+            RemoveWallWindow(list, nPos);
         }
     }
     InvalidateView();

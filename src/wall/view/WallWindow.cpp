@@ -103,3 +103,12 @@ void tagWallWindow::RestoreDeviceBlock()
     std::copy(from + 4, from + 8, std::begin(unitSpan));
     std::copy(from + 8, from + 28, std::begin(nDeviceSpare));
 }
+
+bool RemoveWallWindow(std::vector<tagWallWindow>& list, int nPos)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [nPos](const tagWallWindow& w) { return w.nPos == nPos; });
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 struct tagWallWindow {
     static constexpr int kCaptionHeight = 15;
@@ -79,3 +80,7 @@ struct tagWallWindow {
     void SetSourceText(const QString& text) { SetFixedText(szSourceText, text); }
 };
 static_assert(std::is_trivially_copyable_v<tagWallWindow>);
+
+// The window of that number taken out of a panel's list, looked up when it goes: a list position
+// taken before a device call may no longer be that window's after it. False when it is not there.
+bool RemoveWallWindow(std::vector<tagWallWindow>& list, int nPos);

@@ -1,0 +1,363 @@
+// A device call held on the user-interface thread (its answer comes about a second late) while
+// another thread hands that thread work of every kind: nothing of it runs while the call waits,
+// the call ends with its normal result, the window paints the status text meanwhile, and the
+// work all runs afterwards, in the order it was handed over within its kind. Once for a call of
+// the processor library, once for a call over the program's own channel.
+#include "link/ConnectFixture.h"
+
+#include "app/DeviceWaitHook.h"
+#include "app/RunOnThread.h"
+#include "devices/presence/QueryConnectionState.h"
+#include "link/NetCommucate.h"
+#include "link/Presence.h"
+#include "platform/DeviceWait.h"
+
+#include <QLabel>
+#include <QLocalSocket>
+#include <QPainter>
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace waitonlypaintstest {
+
+using namespace std::chrono_literals;
+
+constexpr uint kProbeMessage = 0x7F01;
+constexpr int kHeldMs = 1000;
+
+// The status text, noting whether it was painted while a device call waited.
+class WaitStatusLabel : public QLabel {
+public:
+    bool bPaintedDuringWait = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (platform::DeviceCallWaiting() && !text().isEmpty())
+            bPaintedDuringWait = true;
+    }
+};
+
+// What the handed-over work did, in the order it ran, each with whether a call waited then.
+class RunLog {
+public:
+    void Add(const std::string& what)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_ran.push_back(what);
+        if (platform::DeviceCallWaiting())
+            m_duringWait.push_back(what);
+    }
+    std::vector<std::string> Ran() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_ran;
+    }
+    std::vector<std::string> DuringWait() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_duringWait;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_ran;
+    std::vector<std::string> m_duringWait;
+};
+
+// A peer of the program's own channel that answers each request kHeldMs late.
+class SlowPeer {
+public:
+    SlowPeer()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at {};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof at;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&at), len) != 0 || ::listen(m_listen, 4) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&at), &len) != 0)
+            return;
+        m_port = ntohs(at.sin_port);
+        m_thread = std::thread([this] {
+            const int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            char request[64];
+            while (::recv(fd, request, sizeof request, 0) > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kHeldMs));
+                ::send(fd, "done", 4, MSG_NOSIGNAL);
+            }
+            ::close(fd);
+        });
+    }
+    ~SlowPeer()
+    {
+        ::shutdown(m_listen, SHUT_RDWR);
+        ::close(m_listen);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int Port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+class waitOnlyPaints : public ConnectTest {
+protected:
+    // Work handed to the user-interface thread from another thread while the call waits.
+    struct Injection {
+        const char* name;
+        std::function<void(waitOnlyPaints&)> handOver;  // on the other thread
+        std::vector<std::string> expected;               // what runs afterwards, in order
+        bool bOrdered = true;  // false: the expected work runs on two threads at once
+    };
+
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        contrl::Timeouts t;
+        t.nConnectMs = 1000;
+        t.nSendMs = 500;
+        t.nReceiveMs = 3000;
+        t.nReconnectMs = 50;
+        contrl::SetTimeouts(t);
+        platform::SetDeviceWaitHook(&m_hook);
+        m_status.resize(300, 20);
+        m_status.show();
+        // Handed-over sends give up quickly, long before the held call returns.
+        CMainFrame::SetSendTimeout(200);
+        m_frame->GetMessageMap().Add(kProbeMessage, [this](const tagFrameMessage& msg) {
+            m_log.Add((msg.lParam ? "send " : "post ") + std::to_string(msg.wParam));
+            return static_cast<LRESULT>(100 + msg.wParam);
+        });
+        ASSERT_TRUE(m_frame->StartOutsideRequests(QStringLiteral("tessaly-wait-test-%1").arg(::getpid())));
+        m_frame->installEventFilter(&m_stateWatch);
+    }
+
+    void TearDown() override
+    {
+        m_frame->removeEventFilter(&m_stateWatch);
+        m_frame->StopOutsideRequests();
+        CMainFrame::SetSendTimeout(CMainFrame::kDefaultSendTimeout);
+        platform::SetDeviceWaitHook(nullptr);
+        ConnectTest::TearDown();
+    }
+
+    // The table of kinds of work, each handed over during one held call.
+    std::vector<Injection> Injections()
+    {
+        return {
+            {"queued calls",
+             [](waitOnlyPaints& t) {
+                 for (const char* what : {"queued 1", "queued 2", "queued 3"})
+                     QMetaObject::invokeMethod(
+                         &t.m_probe, [&t, what] { t.m_log.Add(what); }, Qt::QueuedConnection);
+             },
+             {"queued 1", "queued 2", "queued 3"}},
+            {"blocking hand-over",
+             [](waitOnlyPaints& t) {
+                 if (RunOnThreadOf(&t.m_probe, {}, [&t] { t.m_log.Add("hand-over"); }))
+                     t.m_log.Add("hand-over answered");
+             },
+             {"hand-over", "hand-over answered"}},
+            {"posted messages",
+             [](waitOnlyPaints& t) {
+                 t.m_frame->PostMessage(kProbeMessage, 1);
+                 t.m_frame->PostMessage(kProbeMessage, 2);
+             },
+             {"post 1", "post 2"}},
+            // The send gives up after 200 ms, unless a waiting call holds it back.
+            {"sent message",
+             [](waitOnlyPaints& t) {
+                 if (t.m_frame->SendMessage(kProbeMessage, 3, 1) == 103)
+                     t.m_log.Add("send answered");
+             },
+             {"send 3", "send answered"}},
+            // Another client takes the processor: the disconnect, then the notice it posts.
+            {"presence disconnect",
+             [](waitOnlyPaints& t) {
+                 MessageCtrData request;
+                 request.nType = 3;
+                 request.pszText = const_cast<char*>("127.0.0.9");
+                 if (RemoteMessageCallback(t.m_frame.get(), &request) == 1)
+                     t.m_log.Add("disconnect answered");
+             },
+             {"disconnect answered", "prompt"},
+             false},
+            {"worker prompt",
+             [](waitOnlyPaints& t) {
+                 RunOnThreadOf(&t.m_probe, {}, [] { ShowPrompt(QStringLiteral("a worker asks")); });
+             },
+             {"prompt"}},
+            {"socket notifier",
+             [](waitOnlyPaints& t) { (void)!::write(t.m_pipe[1], "xy", 2); },
+             {"readable"}},
+            {"outside request",
+             [](waitOnlyPaints& t) {
+                 QLocalSocket socket;
+                 socket.connectToServer(QStringLiteral("tessaly-wait-test-%1").arg(::getpid()));
+                 if (socket.waitForConnected(1000)) {
+                     socket.write("maximize\n");
+                     socket.waitForBytesWritten(1000);
+                 }
+                 std::this_thread::sleep_for(100ms);
+             },
+             {"maximized"}},
+            {"deferred delete", [](waitOnlyPaints& t) { t.m_doomed->deleteLater(); }, {"deleted"}},
+        };
+    }
+
+    // Holds `held` (true: it ended with its normal result) against every kind of handed-over work.
+    void RunTable(const std::function<bool()>& held)
+    {
+        for (const Injection& injection : Injections()) {
+            SCOPED_TRACE(injection.name);
+            Prepare();
+            std::atomic<bool> handedOver {false};
+            std::thread other([&] {
+                std::this_thread::sleep_for(300ms);
+                handedOver = true;
+                injection.handOver(*this);
+            });
+
+            const bool result = held();
+            const std::vector<std::string> ranBeforeReturn = m_log.Ran();
+            const bool probeAlive = !m_doomed.isNull();
+
+            EXPECT_TRUE(result) << "the held call did not end with its normal result";
+            EXPECT_TRUE(handedOver.load()) << "the work was handed over after the call";
+            EXPECT_TRUE(ranBeforeReturn.empty()) << "handed-over work ran while the call waited: " << ranBeforeReturn[0];
+            EXPECT_TRUE(probeAlive) << "an object was deleted while the call waited";
+            EXPECT_TRUE(m_status.bPaintedDuringWait) << "the status text was not painted during the wait";
+            EXPECT_TRUE(testsupport::WaitUntil([&] {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return m_log.Ran().size() >= injection.expected.size();
+            }));
+            other.join();
+            QCoreApplication::processEvents();
+            std::vector<std::string> ran = m_log.Ran();
+            std::vector<std::string> expected = injection.expected;
+            if (!injection.bOrdered) {
+                std::sort(ran.begin(), ran.end());
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(ran, expected);
+            EXPECT_TRUE(m_log.DuringWait().empty());
+            Finish();
+        }
+    }
+
+    void Prepare()
+    {
+        m_log = {};
+        m_status.bPaintedDuringWait = false;
+        m_frame->m_vecPeerClients.clear();
+        tagPeerClient peer;
+        std::strcpy(peer.szIP, "127.0.0.9");
+        peer.nPort = 1;
+        m_frame->m_vecPeerClients.push_back(peer);
+        m_prompts.Forget();
+        m_savedPrompt = SetPromptHandler([this](const QString&, PromptKind) {
+            m_log.Add("prompt");
+            return true;
+        });
+        ASSERT_EQ(::pipe(m_pipe), 0);
+        m_notifier = std::make_unique<QSocketNotifier>(m_pipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, &m_probe, [this] {
+            char bytes[8];
+            if (::read(m_pipe[0], bytes, sizeof bytes) > 0)
+                m_log.Add("readable");
+        });
+        m_doomed = new QObject;
+        QObject::connect(m_doomed.data(), &QObject::destroyed, &m_probe, [this] { m_log.Add("deleted"); });
+        m_frame->setWindowState(Qt::WindowNoState);
+        m_stateWatch.log = &m_log;
+    }
+
+    void Finish()
+    {
+        SetPromptHandler(std::move(m_savedPrompt));
+        m_notifier.reset();
+        ::close(m_pipe[0]);
+        ::close(m_pipe[1]);
+        delete m_doomed.data();
+        m_stateWatch.log = nullptr;
+    }
+
+    // Notes the frame's maximising.
+    class StateWatch : public QObject {
+    public:
+        RunLog* log = nullptr;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (log && event->type() == QEvent::WindowStateChange &&
+                static_cast<QWidget*>(watched)->windowState().testFlag(Qt::WindowMaximized))
+                log->Add("maximized");
+            return false;
+        }
+    };
+
+    RunLog m_log;
+    WaitStatusLabel m_status;
+    CDeviceWaitHook m_hook{[this](const QString& text) { m_status.setText(text); }};
+    QObject m_probe;
+    QPointer<QObject> m_doomed;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_pipe[2] = {-1, -1};
+    PromptHandler m_savedPrompt;
+    StateWatch m_stateWatch;
+};
+
+TEST_F(waitOnlyPaints, AProcessorCallRunsNothingButPaintingWhileItWaits)
+{
+    ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+    tagIPPort at;
+    std::strcpy(at.szIP, "127.0.0.1");
+    at.nPort = m_sim.Port();
+    long handle = 0;
+    ASSERT_TRUE(HT_Connect(&at, &handle, 1));
+    RunTable([&] {
+        if (!m_sim.Delay(QStringLiteral("HT_ShutDownWindow"), kHeldMs))
+            return false;
+        return HT_ShutDownWindow(handle, 1) == 1;
+    });
+    HT_CloseConnection(handle);
+}
+
+TEST_F(waitOnlyPaints, AnOwnChannelCallRunsNothingButPaintingWhileItWaits)
+{
+    SlowPeer peer;
+    ASSERT_NE(peer.Port(), 0);
+    CNetCommucate channel;
+    channel.SetTimeouts(1000, 3000, 1000);
+    ASSERT_EQ(channel.Connect("127.0.0.1", peer.Port()), 1);
+    RunTable([&] {
+        char reply[8] = {};
+        return channel.SendData("ask", 3, 0) == 3 && channel.ReadData(reply, sizeof reply, 0) == 4 &&
+               std::memcmp(reply, "done", 4) == 0;
+    });
+}
+
+}  // namespace waitonlypaintstest
