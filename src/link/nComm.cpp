@@ -1,6 +1,7 @@
 #include "link/nComm.h"
 
 #include "link/LineSpeed.h"
+#include "platform/DeviceWait.h"
 #include "platform/SerialPorts.h"
 
 #include <QFile>

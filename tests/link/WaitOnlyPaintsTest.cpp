@@ -63,6 +63,12 @@ public:
         if (platform::DeviceCallWaiting())
             m_duringWait.push_back(what);
     }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_ran.clear();
+        m_duringWait.clear();
+    }
     std::vector<std::string> Ran() const
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -143,6 +149,7 @@ protected:
         platform::SetDeviceWaitHook(&m_hook);
         m_status.resize(300, 20);
         m_status.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_status));
         // Handed-over sends give up quickly, long before the held call returns.
         CMainFrame::SetSendTimeout(200);
         m_frame->GetMessageMap().Add(kProbeMessage, [this](const tagFrameMessage& msg) {
@@ -197,7 +204,7 @@ protected:
              [](waitOnlyPaints& t) {
                  MessageCtrData request;
                  request.nType = 3;
-                 request.pszText = const_cast<char*>("127.0.0.9");
+                 request.pszText = "127.0.0.9";
                  if (RemoteMessageCallback(t.m_frame.get(), &request) == 1)
                      t.m_log.Add("disconnect answered");
              },
@@ -269,7 +276,7 @@ protected:
 
     void Prepare()
     {
-        m_log = {};
+        m_log.Clear();
         m_status.bPaintedDuringWait = false;
         m_frame->m_vecPeerClients.clear();
         tagPeerClient peer;
@@ -339,9 +346,11 @@ TEST_F(waitOnlyPaints, AProcessorCallRunsNothingButPaintingWhileItWaits)
     long handle = 0;
     ASSERT_TRUE(HT_Connect(&at, &handle, 1));
     RunTable([&] {
-        if (!m_sim.Delay(QStringLiteral("HT_ShutDownWindow"), kHeldMs))
+        if (!m_sim.Delay(QStringLiteral("HT_ReadWindow"), kHeldMs))
             return false;
-        return HT_ShutDownWindow(handle, 1) == 1;
+        tagWINCONTEXT read;
+        read.nWindowId = 1;
+        return HT_ReadWindow(handle, &read) == 1;
     });
     HT_CloseConnection(handle);
 }

@@ -87,6 +87,7 @@ protected:
         qApp->installEventFilter(&m_input);
         m_widget.resize(200, 120);
         m_widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
         QObject::connect(&m_ticker, &QTimer::timeout, &m_widget, [this] {
             if (platform::DeviceCallWaiting())
                 m_bTickedDuringWait = true;

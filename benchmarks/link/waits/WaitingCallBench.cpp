@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -71,7 +72,8 @@ void MeasureWaitSigns(benchmark::State& state, const std::function<void()>& call
     window.show();
     CDeviceWaitHook hook([&window](const QString& text) { window.status.setText(text); });
     platform::SetDeviceWaitHook(&hook);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     qint64 statusMs = 0;
     qint64 repaintMs = 0;
     for (auto _ : state) {
