@@ -76,8 +76,10 @@ void CDeviceWaitHook::Waiting(const char* device, int waitedMs)
     PaintOnly();
     if (!m_sinceRestore.isValid() || m_sinceRestore.elapsed() >= kRestoreEveryMs) {
         m_sinceRestore.start();
-        if (waitedMs >= kRestoreEveryMs)
+        if (waitedMs >= kRestoreEveryMs) {
             RestoreWindowPictures();
+            ++m_nRestores;
+        }
     }
 }
 

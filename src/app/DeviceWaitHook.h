@@ -28,6 +28,8 @@ public:
     void WaitEnded() override;
 
     bool ShowsBusy() const { return m_bBusy; }
+    // How often the windows' pictures have been put back so far.
+    int Restores() const { return m_nRestores; }
     // The status text for a wait on the device at that address, in the operator's language.
     static QString WaitingText(const QString& device);
     // Paints what waits to be painted and nothing else; the hook's turn without its signs.
@@ -37,4 +39,5 @@ private:
     std::function<void(const QString&)> m_status;
     bool m_bBusy = false;
     QElapsedTimer m_sinceRestore;
+    int m_nRestores = 0;
 };

@@ -380,8 +380,17 @@ int CNetCommucate::SendData(const char* pData, int nLength, int)
         if (!m_bConnected || pData == nullptr || nLength < 0)
             return -1;
         return int(OnSocket(m_data, [&](int fd) -> ssize_t {
-            const int turn = WaitForSocketTurn(fd, POLLOUT, SO_SNDTIMEO, m_szPeer);
-            return turn > 0 ? ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL) : -1;
+            if (!platform::DeviceWaitTakesTurns())
+                return ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL);
+            // What the socket takes at once needs no wait; only the rest waits, in turns.
+            const ssize_t first = ::send(fd, pData, size_t(nLength), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (first == nLength || (first < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                return first;
+            const ssize_t sent = first > 0 ? first : 0;
+            if (WaitForSocketTurn(fd, POLLOUT, SO_SNDTIMEO, m_szPeer) <= 0)
+                return sent > 0 ? sent : -1;
+            const ssize_t rest = ::send(fd, pData + sent, size_t(nLength - sent), MSG_NOSIGNAL);
+            return rest < 0 ? (sent > 0 ? sent : -1) : sent + rest;
         }));
     }
     case ModeSerial:
@@ -399,8 +408,15 @@ int CNetCommucate::ReadData(char* pBuffer, int nSize, int)
             return -1;
         bool shutDown = false;
         const long n = OnSocket(m_data, [&](int fd) -> ssize_t {
-            const int turn = WaitForSocketTurn(fd, POLLIN, SO_RCVTIMEO, m_szPeer);
-            return turn > 0 ? ::recv(fd, pBuffer, size_t(nSize), 0) : -1;
+            if (platform::DeviceWaitTakesTurns()) {
+                // What has come needs no wait.
+                const ssize_t ready = ::recv(fd, pBuffer, size_t(nSize), MSG_DONTWAIT);
+                if (ready >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                    return ready;
+                if (WaitForSocketTurn(fd, POLLIN, SO_RCVTIMEO, m_szPeer) <= 0)
+                    return -1;
+            }
+            return ::recv(fd, pBuffer, size_t(nSize), 0);
         }, &shutDown);
         // A connection shut down by Close from another thread reads as ended here; for the
         // caller the receive failed, the peer did not close.

@@ -1,8 +1,8 @@
 // A device call on the user-interface thread with the program's wait hook installed, on the
 // processor library and on the program's own channel: against a silent device, how soon the status
-// text is painted after the call began and how soon the window repaints what it is asked to
-// (posted from another thread in the middle of the wait, as the window system's expose reaches
-// it); and one round trip answered at once, with the hook and without.
+// text is painted after the call began and how soon after an expose in the middle of the wait
+// the window's picture is back on the screen; and one round trip answered at once, with the hook
+// and without.
 #include "app/DeviceWaitHook.h"
 #include "devices/contrl/Contrl.h"
 #include "link/NetCommucate.h"
@@ -27,13 +27,11 @@
 
 namespace {
 
-// A window that notes when it painted, and the status text that notes when it first showed.
+// A window with the status text, noting when that was first painted.
 class WaitBenchWindow : public QWidget {
 public:
     QElapsedTimer clock;
-    std::atomic<qint64> nAskedAtMs {-1};
-    qint64 nRepaintMs = -1;  // from the request to its paint
-    qint64 nStatusMs = -1;   // from the call's start to the status text's paint
+    qint64 nStatusMs = -1;  // from the call's start to the status text's paint
     QLabel status {this};
 
     WaitBenchWindow()
@@ -48,9 +46,6 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter(this).fillRect(rect(), Qt::darkBlue);
-        const qint64 asked = nAskedAtMs.load();
-        if (asked >= 0 && nRepaintMs < 0)
-            nRepaintMs = clock.elapsed() - asked;
     }
 
 private:
@@ -65,35 +60,59 @@ private:
     } m_statusPaint;
 };
 
-// A silent call held by `call`; the window is asked to repaint from another thread 500 ms in.
+// The hook, noting how soon after an expose (marked from another thread) the windows' pictures
+// were put back on the screen.
+class ExposeTimingHook : public CDeviceWaitHook {
+public:
+    using CDeviceWaitHook::CDeviceWaitHook;
+    QElapsedTimer* clock = nullptr;
+    std::atomic<qint64> nExposedAtMs {-1};
+    int nRestoresAtExpose = -1;
+    qint64 nRepaintMs = -1;
+
+    void Waiting(const char* device, int waitedMs) override
+    {
+        const qint64 exposed = nExposedAtMs.load();
+        if (exposed >= 0 && nRestoresAtExpose < 0)
+            nRestoresAtExpose = Restores();
+        CDeviceWaitHook::Waiting(device, waitedMs);
+        if (nRestoresAtExpose >= 0 && nRepaintMs < 0 && Restores() > nRestoresAtExpose)
+            nRepaintMs = clock->elapsed() - exposed;
+    }
+};
+
+// A silent call held by `call`; another thread marks an expose of the window 500 ms in.
 void MeasureWaitSigns(benchmark::State& state, const std::function<void()>& call)
 {
     WaitBenchWindow window;
     window.show();
-    CDeviceWaitHook hook([&window](const QString& text) { window.status.setText(text); });
+    ExposeTimingHook hook([&window](const QString& text) { window.status.setText(text); });
+    hook.clock = &window.clock;
     platform::SetDeviceWaitHook(&hook);
     for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     qint64 statusMs = 0;
     qint64 repaintMs = 0;
     for (auto _ : state) {
-        window.nStatusMs = window.nRepaintMs = -1;
-        window.nAskedAtMs = -1;
+        window.nStatusMs = -1;
+        hook.nExposedAtMs = -1;
+        hook.nRestoresAtExpose = -1;
+        hook.nRepaintMs = -1;
         window.clock.start();
-        std::thread asker([&window] {
+        std::thread exposer([&window, &hook] {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            window.nAskedAtMs = window.clock.elapsed();
-            QCoreApplication::postEvent(&window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            hook.nExposedAtMs = window.clock.elapsed();
         });
         call();
-        asker.join();
-        statusMs = std::max(statusMs, window.nStatusMs);
-        repaintMs = std::max(repaintMs, window.nRepaintMs);
+        exposer.join();
+        // -1 (never during the wait) shows as such.
+        statusMs = window.nStatusMs < 0 ? -1 : std::max(statusMs, window.nStatusMs);
+        repaintMs = hook.nRepaintMs < 0 ? -1 : std::max(repaintMs, hook.nRepaintMs);
         QCoreApplication::processEvents();
     }
     platform::SetDeviceWaitHook(nullptr);
     state.counters["status_text_ms"] = static_cast<double>(statusMs);
-    state.counters["repaint_ms"] = static_cast<double>(repaintMs);
+    state.counters["expose_repaint_ms"] = static_cast<double>(repaintMs);
 }
 
 struct WaitBenchLink {
