@@ -4,13 +4,16 @@
 // decoder cards and the processor of tessaly-sim.
 #include "ConnectFixture.h"
 
+#include "app/DeviceWaitHook.h"
 #include "app/PreviewCardTable.h"
 #include "cameras/DecoderCardLink.h"
 #include "cameras/IPCardRound.h"
 #include "cameras/IPDecoderCards.h"
 #include "cameras/LocalPlatform.h"
+#include "platform/DeviceWait.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QTimer>
 
 #include <cwchar>
@@ -303,15 +306,36 @@ TEST_F(ipcardRound, EndsAtItsDeadlineAndALateAnswerNeverReachesTheTables)
     EXPECT_EQ(Record(3).nPictureCount, 4);
 }
 
-TEST_F(ipcardRound, OnTheInterfaceThreadLetsTheWindowPaintMeanwhile)
+TEST_F(ipcardRound, OnTheInterfaceThreadPaintsAndRunsNothingElseMeanwhile)
 {
     StartCards();
     ASSERT_TRUE(m_sim.Command(QStringLiteral("cardfault 4 silent")));
     CIPCardRound::SetTestDeadline(300);
-    bool painted = false;
-    QTimer::singleShot(50, [&] { painted = true; });
+    QLabel status;
+    status.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
+    bool statusPainted = false;
+    CDeviceWaitHook hook([&](const QString& text) {
+        status.setText(text);
+        statusPainted = statusPainted || !text.isEmpty();
+    });
+    platform::SetDeviceWaitHook(&hook);
+    // A frame timer due during the round runs after it.
+    bool timerRanInRound = false;
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] {
+        timerRan = true;
+        timerRanInRound = platform::DeviceCallWaiting();
+    });
     RunRound();
-    EXPECT_TRUE(painted);
+    platform::SetDeviceWaitHook(nullptr);
+    EXPECT_TRUE(statusPainted);
+    EXPECT_FALSE(timerRan) << "a timer ran during the round";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return timerRan;
+    }));
+    EXPECT_FALSE(timerRanInRound);
     EXPECT_EQ(Record(3).nPictureCount, 4);
 }
 
