@@ -56,7 +56,6 @@ protected:
 };
 
 using Lists = std::vector<std::pair<size_t, size_t>>;
-using panelGridBounds = refresh;
 
 }  // namespace
 
@@ -225,7 +224,7 @@ TEST_F(refresh, WindowsFollowANewOutputSizeInsideIt)
 
 // A grid read from a damaged setting.ini: no cells are made of it, the refusal is logged, and the
 // windows there stay.
-TEST_F(panelGridBounds, TheMixedMatrixMakesNoCellsOfAGridOutOfBounds)
+TEST_F(refresh, TheMixedMatrixMakesNoCellsOfAGridOutOfBounds)
 {
     g_nProcessorType = 5;
     g_nPanel = 1;

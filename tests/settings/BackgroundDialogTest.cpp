@@ -160,10 +160,8 @@ TEST_F(background_dialog, OpeningShowsTheFileAndWhatTheProcessorAnswers)
     testsupport::WriteWindowPicture(dialog, "background-pictures.png");
 }
 
-class deviceTextCodePage : public BackgroundFixture {};
-
 // The processor names its pictures in its own code page (GBK): a Chinese name reads whole.
-TEST_F(deviceTextCodePage, PictureNamesReadInTheDeviceCodePage)
+TEST_F(background_dialog, PictureNamesReadInTheDeviceCodePage)
 {
     ASSERT_TRUE(Start(R"({"processor": {"machine": "dual_mode",
         "pictureMemory": {"pictures": [{"name": "东区大厅.bmp", "width": 1920, "height": 1080},
