@@ -28,6 +28,26 @@ bool IsAlarmNumberSign(char c)
     return c == '+' || c == '-';
 }
 
+enum class ChannelNumberStep { Going, At, NotOne };
+
+// One byte of a protocol-1 channel number under way (a sign, digits, blanks, then "@"), whose
+// part so far *phase says (Sign, Digits or Blanks).
+ChannelNumberStep StepChannelNumber(CAlarmCommandSplitter::Phase* phase, char c)
+{
+    using Phase = CAlarmCommandSplitter::Phase;
+    if (c == '@' && *phase != Phase::Sign)
+        return ChannelNumberStep::At;
+    if (IsSplitDigit(c) && *phase != Phase::Blanks) {
+        *phase = Phase::Digits;
+        return ChannelNumberStep::Going;
+    }
+    if (IsSplitBlank(c) && *phase != Phase::Sign) {
+        *phase = Phase::Blanks;
+        return ChannelNumberStep::Going;
+    }
+    return ChannelNumberStep::NotOne;
+}
+
 }  // namespace
 
 // Where the scan found the next command: [begin, end) is the command and the stream goes on at
@@ -91,6 +111,7 @@ CAlarmCommandSplitter::Result CAlarmCommandSplitter::Hand(std::size_t begin, std
     // The next command's scan starts afresh where the stream goes on.
     m_nScan = resume;
     m_phase = Phase::Seek;
+    m_bInCommand = false;
     m_nCmdChars = 0;
     return Result::Command;
 }
@@ -177,27 +198,6 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
                 m_phase = IsSplitDigit(c) ? Phase::Digits : Phase::Sign;
             }
             break;
-        case Phase::Sign:
-            if (IsSplitDigit(c)) {
-                m_phase = Phase::Digits;
-            } else {
-                // Not a number: the byte may begin one itself.
-                m_phase = Phase::Seek;
-                --i;
-            }
-            break;
-        case Phase::Digits:
-        case Phase::Blanks:
-            if (c == '@') {
-                Skip(m_nMark - m_nStart);
-                m_phase = Phase::Body;
-            } else if (IsSplitBlank(c)) {
-                m_phase = Phase::Blanks;
-            } else if (!IsSplitDigit(c) || m_phase == Phase::Blanks) {
-                m_phase = Phase::Seek;
-                --i;
-            }
-            break;
         case Phase::Body:
             if (IsAlarmCommandEnd(c)) {
                 m_nScan = i;
@@ -209,52 +209,43 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
             }
             if (IsAlarmNumberSign(c) || (IsSplitDigit(c) && !IsSplitDigit(s[i - 1]) && !IsAlarmNumberSign(s[i - 1]))) {
                 m_nMark = i;
-                m_phase = IsSplitDigit(c) ? Phase::NextDigits : Phase::NextSign;
+                m_phase = IsSplitDigit(c) ? Phase::Digits : Phase::Sign;
             }
             break;
-        case Phase::NextSign:
-            if (IsSplitDigit(c)) {
-                m_phase = Phase::NextDigits;
-            } else {
-                m_phase = Phase::Body;
+        default:  // a channel number under way
+            switch (StepChannelNumber(&m_phase, c)) {
+            case ChannelNumberStep::Going:
+                break;
+            case ChannelNumberStep::NotOne:
+                // The byte may begin a number itself.
+                m_phase = m_bInCommand ? Phase::Body : Phase::Seek;
                 --i;
-            }
-            break;
-        case Phase::NextDigits:
-        case Phase::NextBlanks:
-            if (c == '@') {
-                // The next command begins at its number: this one ends before it.
-                m_nScan = i;
-                scan.result = Result::Command;
-                scan.begin = m_nStart;
-                scan.end = m_nMark;
-                scan.resume = m_nMark;
-                return scan;
-            }
-            if (IsSplitBlank(c)) {
-                m_phase = Phase::NextBlanks;
-            } else if (!IsSplitDigit(c) || m_phase == Phase::NextBlanks) {
+                break;
+            case ChannelNumberStep::At:
+                if (m_bInCommand) {
+                    // The next command begins at its number: this one ends before it.
+                    m_nScan = i;
+                    scan.result = Result::Command;
+                    scan.begin = m_nStart;
+                    scan.end = m_nMark;
+                    scan.resume = m_nMark;
+                    return scan;
+                }
+                Skip(m_nMark - m_nStart);
                 m_phase = Phase::Body;
-                --i;
+                m_bInCommand = true;
+                break;
             }
             break;
         }
     }
     m_nScan = i;
-    switch (m_phase) {
-    case Phase::Seek:
-        Skip(i - m_nStart);
-        break;
-    case Phase::Sign:
-    case Phase::Digits:
-    case Phase::Blanks:
-        // A number that may yet get its "@": what came before it begins nothing.
-        Skip(m_nMark - m_nStart);
-        break;
-    default:
+    if (m_bInCommand)
         scan.quietTail = true;
-        break;
-    }
+    else if (m_phase == Phase::Seek)
+        Skip(i - m_nStart);
+    else  // a number that may yet get its "@": what came before it begins nothing
+        Skip(m_nMark - m_nStart);
     scan.begin = m_nStart;
     return scan;
 }

@@ -52,18 +52,16 @@ public:
     // Bytes the scans have looked at so far: within a small multiple of the bytes appended.
     std::size_t Examined() const { return m_nExamined; }
 
-private:
     // Where the scan of what is held stands between reads.
     enum class Phase : unsigned char {
-        Seek,       // before a command: skipping what begins none
-        Sign,       // a number's sign: of a channel number (protocol 1), of the number after "cmd" (2)
-        Digits,     // the number's digits
-        Blanks,     // blanks between a channel number and its "@" (1), or after "cmd" (2)
-        Body,       // inside a command, looking for its end
-        NextSign,   // protocol 1, inside a command: a number that may begin the next command
-        NextDigits,
-        NextBlanks,
+        Seek,    // before a command: skipping what begins none
+        Sign,    // a number's sign: of a channel number (protocol 1), of the number after "cmd" (2)
+        Digits,  // the number's digits
+        Blanks,  // blanks between a channel number and its "@" (1), or after "cmd" (2)
+        Body,    // inside a command, looking for its end
     };
+
+private:
     struct Scan;
     Scan ScanNext();
     Scan ScanLine();
@@ -80,6 +78,7 @@ private:
     std::size_t m_nSkipped = 0;
     std::size_t m_nExamined = 0;
     Phase m_phase = Phase::Seek;
+    bool m_bInCommand = false;  // protocol 1: the number under way may begin the next command
     std::size_t m_nScan = 0;   // the first byte the scan has not looked at
     std::size_t m_nMark = 0;   // where the number under way began (protocol 1), after "cmd" (protocol 2)
     int m_nCmdChars = 0;       // protocol 2: how much of "cmd" the bytes before m_nScan end with
