@@ -1,7 +1,8 @@
 // Fuzz target: the texts of an IP decoder card's properties. The bytes are a processor's reply
 // to a URL read, a URL as the operator typed it, and four address lines: the URL found in a
-// reply lies behind its mark, a URL passed as sendable holds nothing that could end the card's
-// command, and an address read is shown as text that reads back to the same address.
+// reply lies behind its mark, a cleaned URL holds no CR LF pair (however the pairs nest) and
+// cleans to itself, a URL passed as sendable holds nothing that could end the card's command, and
+// an address read is shown as text that reads back to the same address.
 
 #include "cameras/IPCardText.h"
 
@@ -38,6 +39,7 @@ void CheckUrl(const QString& typed)
 {
     const QString cleaned = ipcardtext::CleanUrl(typed);
     Check(!cleaned.contains(QStringLiteral("\r\n")), "a CR LF left inside");
+    Check(ipcardtext::CleanUrl(cleaned) == cleaned, "cleaning a cleaned URL changes it");
     Check(cleaned.isEmpty() || (cleaned.front() != QLatin1Char('\r') && cleaned.front() != QLatin1Char('\n') &&
                                 cleaned.back() != QLatin1Char('\r') && cleaned.back() != QLatin1Char('\n')),
           "a line end left around");

@@ -2,10 +2,16 @@
 // Wide texts kept in fixed-size fields of records that are copied by value (window items,
 // monitor records). A longer text is cut to the field, never written past it, and never
 // split inside a surrogate pair.
+//
+// Also AnsiFieldText, below: a narrow field a device filled in its code page.
+
+#include "platform/CodePage.h"
 
 #include <QString>
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 template <std::size_t N>
 void SetFixedText(char16_t (&field)[N], const QString& text)
@@ -27,4 +33,12 @@ QString FixedText(const char16_t (&field)[N])
     while (length < N && field[length] != 0)
         ++length;
     return QString::fromUtf16(field, static_cast<qsizetype>(length));
+}
+
+// A narrow field of a device's record, in the program's device code page (GBK by default, never
+// the machine's locale), up to its first zero byte or the field's end.
+template <std::size_t N>
+QString AnsiFieldText(const char (&field)[N])
+{
+    return platform::FromAnsi(std::string_view(field, strnlen(field, N)));
 }

@@ -1,5 +1,7 @@
 #include "app/PanelConfig.h"
 
+#include "app/Log.h"
+
 // The products stay in 64 bits so a large configuration cannot overflow before the division;
 // every value that fits gives the same result as the plain int formula.
 static int SharedUnit(int count, int unit, long long gap)
@@ -40,4 +42,15 @@ tagPanelConfig MakePanelConfigNetUnit(tagPanelConfig cfg)
 tagPanelConfig WindowPlacementConfig(const tagPanelConfig& record)
 {
     return record.nWallType == 1 ? PanelConfigFromWallSize(record) : MakePanelConfig(record);
+}
+
+int PanelGridScreens(int nCols, int nRows, const char* what)
+{
+    const long long screens = static_cast<long long>(nCols) * nRows;
+    if (nCols >= 1 && nRows >= 1 && screens <= kMaxPanelScreens)
+        return static_cast<int>(screens);
+    if (what)
+        WriteLog(GetLogDir(), 0, "%s: %d columns and %d rows, not a grid of 1 to %lld screens; left out", what, nCols,
+                 nRows, kMaxPanelScreens);
+    return 0;
 }

@@ -41,6 +41,15 @@ struct tagPanelConfig {
 };
 static_assert(sizeof(tagPanelConfig) == 23 * 4);
 
+// The most screens one panel may have. A grid of more, as a damaged setting.ini can give, is not
+// laid out, and no loop runs over its rows and columns.
+constexpr long long kMaxPanelScreens = 65536;
+
+// The screens of a grid of nCols x nRows, counted without overflow: 0 when either count is below
+// 1 or the grid holds more than kMaxPanelScreens screens. Then, when `what` is given, the daily
+// log says what is left out ("<what>: 70000 columns and 2 rows, ... left out").
+int PanelGridScreens(int nCols, int nRows, const char* what = nullptr);
+
 // A wall given by its total size (wall type 1) as logical columns and rows of equal units, with
 // one placement sub-cell per unit. A logical count below 1 keeps the unit size it had.
 tagPanelConfig PanelConfigFromWallSize(tagPanelConfig cfg);

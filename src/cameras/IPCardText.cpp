@@ -36,9 +36,18 @@ QString CleanUrl(QString text)
     qsizetype end = text.size();
     while (end > begin && IsLineEnd(text[end - 1]))
         --end;
-    text = text.mid(begin, end - begin);
-    text.remove(QStringLiteral("\r\n"));
-    return text;
+    // CR LF pairs go until none is left: "\r\r\n\n" holds a second pair once the first has gone.
+    // Each LF that meets a CR kept just before it takes that CR away, which is the same in one
+    // pass.
+    QString cleaned;
+    cleaned.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        if (text[i] == QLatin1Char('\n') && !cleaned.isEmpty() && cleaned.back() == QLatin1Char('\r'))
+            cleaned.chop(1);
+        else
+            cleaned.append(text[i]);
+    }
+    return cleaned;
 }
 
 UrlProblem CheckUrl(std::string_view ansi, size_t maxBytes)

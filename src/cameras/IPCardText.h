@@ -18,7 +18,8 @@ namespace ipcardtext {
 constexpr size_t kMaxSlotUrlBytes = sizeof(tagIPSLOTCARD_URL::szUrl) - 1;
 constexpr size_t kMaxChannelUrlBytes = 255;
 
-// Leading and trailing CR and LF go, and every CR LF inside: a URL pasted over two lines is one.
+// Leading and trailing CR and LF go, and every CR LF inside, until none is left ("\r\r\n\n"
+// goes whole): a URL pasted over two lines is one. A lone CR or LF stays, for CheckUrl to refuse.
 QString CleanUrl(QString text);
 
 enum class UrlProblem {

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/PanelConfig.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "cameras/CameraSceneXml.h"
@@ -175,10 +176,9 @@ bool CMainFrame::SaveScreenColors()
     platform::ProfileBatch batch(path);
     for (int p = 0; p < kPanels; ++p) {
         const tagPanelConfig& panel = m_PanelConfig[p];
-        // Negative counts would multiply to a positive screen count.
-        const int screens = panel.nCols > 0 && panel.nRows > 0 ? panel.nCols * panel.nRows : 0;
-        const std::vector<tagScreenColorEntry>& list = m_vecScreenColors[p];
         const QString section = QStringLiteral("Panel%1").arg(p + 1);
+        const int screens = PanelGridScreens(panel.nCols, panel.nRows, qPrintable(QStringLiteral("Screen colours: ") + section));
+        const std::vector<tagScreenColorEntry>& list = m_vecScreenColors[p];
         for (int j = 1; j <= screens && j <= static_cast<int>(list.size()); ++j) {
             const int* v = list[j - 1].nValues;
             platform::WritePrivateProfileString(section, QString::number(j),

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/PanelConfig.h"
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
@@ -23,6 +24,8 @@ void CMainFrame::RebuildMixMatrixCells(int group)
 {
     // Every output cell of the mixed matrix shows one window of the group's grid.
     const tagPanelConfig& cfg = m_PanelConfig[group];
+    if (PanelGridScreens(cfg.nCols, cfg.nRows, "mixed matrix cells") == 0)
+        return;
     std::vector<tagDeviceWindow>& windows = m_vecGroupWindows[group];
     for (int row = 0; row < cfg.nRows; ++row) {
         for (int col = 0; col < cfg.nCols; ++col) {

@@ -120,17 +120,19 @@ public:
     void EnableScanControls(bool enable);
     // Lists a found processor once, with the mask of the scanned networks.
     void AddFoundDevice(const QString& ip, const QString& mac);
-    // Checks the texts and asks the connected processor to take them. 0 when the address or the
-    // gateway is no valid address (nothing is sent), else 1.
+    // Checks the texts and asks the connected processor to take them. 0 when the address, the
+    // gateway or the first port is not valid (nothing is sent), else 1.
     int ApplyIpConfig(const QString& ip, const QString& gateway, const QString& mac, const QString& mask,
                       const QString& port1, const QString& port2);
     // The processor's record of the texts (the second port is always the first + 1). False when the
-    // address or the gateway is no valid address.
+    // address or the gateway is no valid address, or the first port is none IsValidPort1 takes.
     static bool BuildIpConfig(const QString& ip, const QString& gateway, const QString& mac, const QString& mask,
                               const QString& port1, tagIPMACConfig* out);
     // Four dot-separated numbers of 0..255 in a text of at least 8 characters; a field without
     // digits counts as 0.
     static bool IsValidIpText(const QString& text);
+    // A first port whose second (the next number) is a port too: 1 .. 65534.
+    static bool IsValidPort1(int nPort);
     // One of the baud rates the serial settings offer (1200 .. 115200).
     static bool IsOfferedBaudRate(int nBaudRate);
 

@@ -127,17 +127,23 @@ bool CCommunicateSetting::IsValidIpText(const QString& text)
     return true;
 }
 
+bool CCommunicateSetting::IsValidPort1(int nPort)
+{
+    return nPort >= 1 && nPort <= 65534;
+}
+
 bool CCommunicateSetting::BuildIpConfig(const QString& ip, const QString& gateway, const QString& mac,
                                         const QString& mask, const QString& port1, tagIPMACConfig* out)
 {
-    if (!IsValidIpText(ip) || !IsValidIpText(gateway))
+    const int nPort1 = DecimalTextToInt(port1);
+    if (!IsValidIpText(ip) || !IsValidIpText(gateway) || !IsValidPort1(nPort1))
         return false;
     tagIPMACConfig config;
     config.dwIP = ScanDotted(ip);
     config.dwMask = ScanDotted(mask);
     config.dwGateway = ScanDotted(gateway);
-    config.nPort1 = DecimalTextToInt(port1);
-    config.nPort2 = config.nPort1 + 1;
+    config.nPort1 = nPort1;
+    config.nPort2 = nPort1 + 1;
     const QString text = mac.trimmed();
     for (int k = 0; k < 6; ++k) {
         const int at = 3 * k;
@@ -387,7 +393,7 @@ void CCommunicateSetting::OnChangeDeviceIp()
     const QString port2 = ui->edit1397->text();
     // The machine's neighbour table is left alone: flushing it needs root and changes the state
     // of the whole machine.
-    if (DecimalTextToInt(port1) < 1) {
+    if (!IsValidPort1(DecimalTextToInt(port1))) {
         Prompt(this, LanguageText("无效端口", "Invalid Port"));
         return;
     }

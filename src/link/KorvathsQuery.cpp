@@ -28,7 +28,9 @@ int QueryKorvaths500Outputs(const tagKorvathsQueryPlan& plan, std::stop_token st
         if (progress)
             progress(i);
     }
-    for (int k = 0; k < plan.nRows; ++k) {
+    // A combination too large to be a wall's (a damaged file) has no cells to ask for.
+    const int rows = count > 0 ? plan.nRows : 0;
+    for (int k = 0; k < rows; ++k) {
         for (int l = 0; l < plan.nCols; ++l) {
             if (stop.stop_requested())
                 return 1;

@@ -5,6 +5,7 @@
 // and drops it unread when the connect is given up.
 
 #include "app/MixMatrixStore.h"
+#include "app/PanelConfig.h"
 #include "app/Threads.h"
 
 #include <atomic>
@@ -30,7 +31,7 @@ struct tagKorvathsQueryPlan {
     // configured logical map gives it.
     std::vector<int> vecCellOutputs;
 
-    int CellCount() const { return nCols > 0 && nRows > 0 ? nCols * nRows : 0; }
+    int CellCount() const { return PanelGridScreens(nCols, nRows); }
 };
 
 // What the query read. Outputs whose resolution read failed, and cells whose map query failed,

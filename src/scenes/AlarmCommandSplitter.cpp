@@ -28,27 +28,24 @@ bool IsAlarmNumberSign(char c)
     return c == '+' || c == '-';
 }
 
-enum class SplitMatch { Yes, No, Undecided };
+enum class ChannelNumberStep { Going, At, NotOne };
 
-// Does a protocol-1 command begin at p: a sign, digits, blanks, then "@"? *pAfter gets the
-// position after the sign and digits either way, so a caller skips a failed number whole.
-SplitMatch ChannelStartAt(const std::string& s, std::size_t p, std::size_t* pAfter)
+// One byte of a protocol-1 channel number under way (a sign, digits, blanks, then "@"), whose
+// part so far *phase says (Sign, Digits or Blanks).
+ChannelNumberStep StepChannelNumber(CAlarmCommandSplitter::Phase* phase, char c)
 {
-    std::size_t i = p;
-    if (i < s.size() && IsAlarmNumberSign(s[i]))
-        ++i;
-    if (i == s.size())
-        return *pAfter = i, SplitMatch::Undecided;
-    if (!IsSplitDigit(s[i]))
-        return *pAfter = i + (i == p ? 1 : 0), SplitMatch::No;
-    while (i < s.size() && IsSplitDigit(s[i]))
-        ++i;
-    *pAfter = i;
-    while (i < s.size() && IsSplitBlank(s[i]))
-        ++i;
-    if (i == s.size())
-        return SplitMatch::Undecided;
-    return s[i] == '@' ? SplitMatch::Yes : SplitMatch::No;
+    using Phase = CAlarmCommandSplitter::Phase;
+    if (c == '@' && *phase != Phase::Sign)
+        return ChannelNumberStep::At;
+    if (IsSplitDigit(c) && *phase != Phase::Blanks) {
+        *phase = Phase::Digits;
+        return ChannelNumberStep::Going;
+    }
+    if (IsSplitBlank(c) && *phase != Phase::Sign) {
+        *phase = Phase::Blanks;
+        return ChannelNumberStep::Going;
+    }
+    return ChannelNumberStep::NotOne;
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ std::size_t CAlarmCommandSplitter::Room() const
 void CAlarmCommandSplitter::Append(std::string_view bytes)
 {
     Compact();
-    m_buffer.append(bytes.substr(0, Room()));
+    m_buffer.append(bytes.data(), std::min(bytes.size(), Room()));
 }
 
 std::size_t CAlarmCommandSplitter::TakeSkipped()
@@ -93,9 +90,13 @@ void CAlarmCommandSplitter::Skip(std::size_t count)
 
 void CAlarmCommandSplitter::Compact()
 {
-    if (m_nStart == 0)
+    // Dropping what is done only once it outweighs what is held moves each byte a few times at
+    // most, whatever the reads.
+    if (m_nStart == 0 || m_nStart < Pending())
         return;
     m_buffer.erase(0, m_nStart);
+    m_nScan -= m_nStart;
+    m_nMark = m_nMark > m_nStart ? m_nMark - m_nStart : 0;
     m_nStart = 0;
 }
 
@@ -107,6 +108,11 @@ CAlarmCommandSplitter::Result CAlarmCommandSplitter::Hand(std::size_t begin, std
     command->assign(m_buffer, begin, end - begin);
     Skip(begin - m_nStart);
     m_nStart = resume;
+    // The next command's scan starts afresh where the stream goes on.
+    m_nScan = resume;
+    m_phase = Phase::Seek;
+    m_bInCommand = false;
+    m_nCmdChars = 0;
     return Result::Command;
 }
 
@@ -147,126 +153,157 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanLine()
 {
     Scan scan;
     const std::string& s = m_buffer;
-    std::size_t b = m_nStart;
-    while (b < s.size() && IsAlarmCommandEnd(s[b]))
-        ++b;
-    Skip(b - m_nStart);
-    std::size_t e = b;
-    while (e < s.size() && !IsAlarmCommandEnd(s[e]))
-        ++e;
-    if (e == s.size()) {
-        scan.begin = b;
-        scan.quietTail = e > b;
+    std::size_t i = m_nScan;
+    if (m_phase == Phase::Seek) {
+        while (i < s.size() && IsAlarmCommandEnd(s[i]))
+            ++i;
+        m_nExamined += i - m_nScan;
+        Skip(i - m_nStart);
+        m_nScan = i;
+        if (i == s.size())
+            return scan;
+        m_phase = Phase::Body;
+    }
+    while (i < s.size() && !IsAlarmCommandEnd(s[i]))
+        ++i;
+    m_nExamined += i - m_nScan;
+    m_nScan = i;
+    scan.begin = m_nStart;
+    if (i == s.size()) {
+        scan.quietTail = true;
         return scan;
     }
+    ++m_nExamined;
     scan.result = Result::Command;
-    scan.begin = b;
-    scan.end = e;
-    scan.resume = e + 1;
+    scan.end = i;
+    scan.resume = i + 1;
     return scan;
 }
 
-// Protocol 1: a channel number and "@", then the door's name up to a line end or the next
-// channel number with its "@".
+// Protocol 1: a channel number (a sign, digits, blanks) and "@", then the door's name up to a
+// line end or the next channel number with its "@". A digit right after a digit or a sign
+// inside a name begins no number of its own.
 CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
 {
     Scan scan;
     const std::string& s = m_buffer;
-    std::size_t p = m_nStart;
-    std::size_t at = 0;
-    for (;;) {
-        while (p < s.size() && !IsAlarmNumberSign(s[p]) && !IsSplitDigit(s[p]))
-            ++p;
-        if (p == s.size()) {
-            Skip(p - m_nStart);
-            return scan;
-        }
-        std::size_t after = 0;
-        const SplitMatch m = ChannelStartAt(s, p, &after);
-        if (m == SplitMatch::Undecided) {
-            Skip(p - m_nStart);
-            return scan;
-        }
-        if (m == SplitMatch::Yes) {
-            at = s.find('@', after);
+    std::size_t i = m_nScan;
+    for (; i < s.size(); ++i) {
+        ++m_nExamined;
+        const char c = s[i];
+        switch (m_phase) {
+        case Phase::Seek:
+            if (IsAlarmNumberSign(c) || IsSplitDigit(c)) {
+                m_nMark = i;
+                m_phase = IsSplitDigit(c) ? Phase::Digits : Phase::Sign;
+            }
+            break;
+        case Phase::Body:
+            if (IsAlarmCommandEnd(c)) {
+                m_nScan = i;
+                scan.result = Result::Command;
+                scan.begin = m_nStart;
+                scan.end = i;
+                scan.resume = i + 1;
+                return scan;
+            }
+            if (IsAlarmNumberSign(c) || (IsSplitDigit(c) && !IsSplitDigit(s[i - 1]) && !IsAlarmNumberSign(s[i - 1]))) {
+                m_nMark = i;
+                m_phase = IsSplitDigit(c) ? Phase::Digits : Phase::Sign;
+            }
+            break;
+        default:  // a channel number under way
+            switch (StepChannelNumber(&m_phase, c)) {
+            case ChannelNumberStep::Going:
+                break;
+            case ChannelNumberStep::NotOne:
+                // The byte may begin a number itself.
+                m_phase = m_bInCommand ? Phase::Body : Phase::Seek;
+                --i;
+                break;
+            case ChannelNumberStep::At:
+                if (m_bInCommand) {
+                    // The next command begins at its number: this one ends before it.
+                    m_nScan = i;
+                    scan.result = Result::Command;
+                    scan.begin = m_nStart;
+                    scan.end = m_nMark;
+                    scan.resume = m_nMark;
+                    return scan;
+                }
+                Skip(m_nMark - m_nStart);
+                m_phase = Phase::Body;
+                m_bInCommand = true;
+                break;
+            }
             break;
         }
-        p = after;
     }
-    Skip(p - m_nStart);
-    for (std::size_t q = at + 1; q < s.size(); ++q) {
-        if (IsAlarmCommandEnd(s[q])) {
-            scan.result = Result::Command;
-            scan.begin = p;
-            scan.end = q;
-            scan.resume = q + 1;
-            return scan;
-        }
-        const bool numberStart = IsAlarmNumberSign(s[q]) || (IsSplitDigit(s[q]) && !IsSplitDigit(s[q - 1]) && !IsAlarmNumberSign(s[q - 1]));
-        if (!numberStart)
-            continue;
-        std::size_t after = 0;
-        const SplitMatch m = ChannelStartAt(s, q, &after);
-        if (m == SplitMatch::Yes) {
-            scan.result = Result::Command;
-            scan.begin = p;
-            scan.end = q;
-            scan.resume = q;
-            return scan;
-        }
-        if (m == SplitMatch::Undecided)
-            break;
-    }
-    scan.begin = p;
-    scan.quietTail = true;
+    m_nScan = i;
+    if (m_bInCommand)
+        scan.quietTail = true;
+    else if (m_phase == Phase::Seek)
+        Skip(i - m_nStart);
+    else  // a number that may yet get its "@": what came before it begins nothing
+        Skip(m_nMark - m_nStart);
+    scan.begin = m_nStart;
     return scan;
 }
 
 // Protocol 2: anything, "cmd", blanks, then a number, which ends the command.
 CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanCmd()
 {
+    static constexpr char kCmd[] = "cmd";
     Scan scan;
     const std::string& s = m_buffer;
-    std::size_t b = m_nStart;
-    for (std::size_t i = b; i < s.size(); ++i) {
-        if (IsAlarmCommandEnd(s[i])) {
-            // A line without a command.
-            Skip(i + 1 - m_nStart);
-            b = m_nStart;
-            continue;
-        }
-        if (s.compare(i, 3, "cmd") != 0) {
-            if (s.size() - i < 3 && std::string_view("cmd").starts_with(std::string_view(s).substr(i)))
-                break;  // "c" or "cm" at the end: wait
-            continue;
-        }
-        std::size_t j = i + 3;
-        while (j < s.size() && IsSplitBlank(s[j]))
-            ++j;
-        if (j < s.size() && IsAlarmNumberSign(s[j]))
-            ++j;
-        if (j == s.size())
+    std::size_t i = m_nScan;
+    for (; i < s.size(); ++i) {
+        ++m_nExamined;
+        const char c = s[i];
+        switch (m_phase) {
+        case Phase::Seek:
+            if (IsAlarmCommandEnd(c)) {
+                // A line without a command.
+                Skip(i + 1 - m_nStart);
+                m_nCmdChars = 0;
+            } else if (c == kCmd[m_nCmdChars]) {
+                if (++m_nCmdChars == 3) {
+                    m_nCmdChars = 0;
+                    m_nMark = i + 1;
+                    m_phase = Phase::Blanks;
+                }
+            } else {
+                // "cmd" repeats none of its letters, so only a "c" can begin it again.
+                m_nCmdChars = c == 'c' ? 1 : 0;
+            }
             break;
-        if (!IsSplitDigit(s[j])) {
-            // A "cmd" without a number: what came up to it begins no command.
-            Skip(i + 3 - m_nStart);
-            b = m_nStart;
-            i += 2;
-            continue;
-        }
-        while (j < s.size() && IsSplitDigit(s[j]))
-            ++j;
-        scan.begin = b;
-        if (j == s.size()) {
-            scan.quietTail = true;  // more digits may follow
+        case Phase::Blanks:
+        case Phase::Sign:
+            if (IsSplitDigit(c)) {
+                m_phase = Phase::Digits;
+            } else if (m_phase == Phase::Blanks && IsAlarmNumberSign(c)) {
+                m_phase = Phase::Sign;
+            } else if (m_phase == Phase::Sign || !IsSplitBlank(c)) {
+                // A "cmd" without a number: what came up to it begins no command.
+                Skip(m_nMark - m_nStart);
+                m_phase = Phase::Seek;
+                --i;
+            }
+            break;
+        default:  // Digits
+            if (IsSplitDigit(c))
+                break;
+            m_nScan = i;
+            scan.result = Result::Command;
+            scan.begin = m_nStart;
+            scan.end = i;
+            scan.resume = i;
             return scan;
         }
-        scan.result = Result::Command;
-        scan.end = j;
-        scan.resume = j;
-        return scan;
     }
-    scan.begin = b;
+    m_nScan = i;
+    scan.begin = m_nStart;
+    scan.quietTail = m_phase == Phase::Digits;  // more digits may follow
     return scan;
 }
 
@@ -277,26 +314,43 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanBracket()
     Scan scan;
     const std::string& s = m_buffer;
     for (;;) {
-        const std::size_t lt = s.find('<', m_nStart);
-        if (lt == std::string::npos) {
-            Skip(s.size() - m_nStart);
+        std::size_t i = m_nScan;
+        if (m_phase == Phase::Seek) {
+            while (i < s.size() && s[i] != '<')
+                ++i;
+            m_nExamined += i - m_nScan;
+            Skip(i - m_nStart);
+            m_nScan = i;
+            if (i == s.size())
+                return scan;
+            m_phase = Phase::Body;
+            ++m_nExamined;
+            m_nScan = ++i;
+        }
+        while (i < s.size() && s[i] != '>' && s[i] != '<' && !IsAlarmCommandEnd(s[i]))
+            ++i;
+        m_nExamined += i - m_nScan;
+        m_nScan = i;
+        if (i == s.size()) {
+            scan.begin = m_nStart;
             return scan;
         }
-        Skip(lt - m_nStart);
-        std::size_t j = lt + 1;
-        while (j < s.size() && s[j] != '>' && s[j] != '<' && !IsAlarmCommandEnd(s[j]))
-            ++j;
-        if (j == s.size()) {
-            scan.begin = lt;
-            return scan;
-        }
-        if (s[j] == '>') {
+        ++m_nExamined;
+        if (s[i] == '>') {
             scan.result = Result::Command;
-            scan.begin = lt;
-            scan.end = j + 1;
-            scan.resume = j + 1;
+            scan.begin = m_nStart;
+            scan.end = i + 1;
+            scan.resume = i + 1;
             return scan;
         }
-        Skip(j - lt + (s[j] == '<' ? 0 : 1));
+        if (s[i] == '<') {
+            // A second "<": the text so far is broken, a new one begins here.
+            Skip(i - m_nStart);
+            m_nScan = i + 1;
+            continue;
+        }
+        Skip(i + 1 - m_nStart);
+        m_nScan = i + 1;
+        m_phase = Phase::Seek;
     }
 }

@@ -13,6 +13,10 @@
 // the peer has fallen quiet (TakeQuietTail). Bytes that begin no command are skipped. A command
 // must be shorter than kReceiveBytes; one that reaches it is refused whole.
 //
+// Each byte is looked at once as it comes (a few again when a number turns out to begin the
+// next command), however the reads cut the stream: the scan keeps its place between reads, so
+// a peer that sends a long command a byte at a time costs no more than one that sends it whole.
+//
 // Outside input: nothing here trusts a length or a byte of the stream. One object per peer, used
 // by one thread.
 
@@ -45,6 +49,17 @@ public:
     // Bytes skipped as beginning no command (line ends, zero bytes and blanks not counted) since
     // the last call.
     std::size_t TakeSkipped();
+    // Bytes the scans have looked at so far: within a small multiple of the bytes appended.
+    std::size_t Examined() const { return m_nExamined; }
+
+    // Where the scan of what is held stands between reads.
+    enum class Phase : unsigned char {
+        Seek,    // before a command: skipping what begins none
+        Sign,    // a number's sign: of a channel number (protocol 1), of the number after "cmd" (2)
+        Digits,  // the number's digits
+        Blanks,  // blanks between a channel number and its "@" (1), or after "cmd" (2)
+        Body,    // inside a command, looking for its end
+    };
 
 private:
     struct Scan;
@@ -61,4 +76,10 @@ private:
     std::string m_buffer;
     std::size_t m_nStart = 0;  // the first byte not yet handed out or skipped
     std::size_t m_nSkipped = 0;
+    std::size_t m_nExamined = 0;
+    Phase m_phase = Phase::Seek;
+    bool m_bInCommand = false;  // protocol 1: the number under way may begin the next command
+    std::size_t m_nScan = 0;   // the first byte the scan has not looked at
+    std::size_t m_nMark = 0;   // where the number under way began (protocol 1), after "cmd" (protocol 2)
+    int m_nCmdChars = 0;       // protocol 2: how much of "cmd" the bytes before m_nScan end with
 };

@@ -29,7 +29,8 @@ bool CAlarmNoticeQueue::BindNoticeSocket(QUdpSocket& socket, int nLocalPort)
 }
 
 CAlarmNoticeQueue::CAlarmNoticeQueue(const tagAlarmServiceSettings& settings)
-    : m_socket(std::make_unique<QUdpSocket>()), m_answerTimer(std::make_unique<QTimer>())
+    : m_socket(std::make_unique<QUdpSocket>()), m_answerTimer(std::make_unique<QTimer>()),
+      m_droppedLogTimer(std::make_unique<QTimer>())
 {
     m_bUsable = NoticeTarget(settings, &m_client, &m_nClientPort) && BindNoticeSocket(*m_socket, settings.nLocalPort);
     m_answerTimer->setSingleShot(true);
@@ -38,19 +39,36 @@ CAlarmNoticeQueue::CAlarmNoticeQueue(const tagAlarmServiceSettings& settings)
         SendNext();
     });
     QObject::connect(m_socket.get(), &QUdpSocket::readyRead, m_answerTimer.get(), [this] { TakeAnswers(); });
+    m_droppedLogTimer->setSingleShot(true);
+    QObject::connect(m_droppedLogTimer.get(), &QTimer::timeout, m_droppedLogTimer.get(), [this] {
+        if (m_nDropped > 0)
+            LogDropped();
+    });
 }
 
-CAlarmNoticeQueue::~CAlarmNoticeQueue() = default;
+CAlarmNoticeQueue::~CAlarmNoticeQueue()
+{
+    if (m_nDropped > 0)
+        LogDropped();
+}
+
+void CAlarmNoticeQueue::LogDropped()
+{
+    WriteLog(GetLogDir(), 0, "报警服务: 报警客户端 %s:%d 未应答, 已有 %d 条通知在等, 丢弃 %d 条通知 (最后一条为通道 %d)",
+             qPrintable(m_client.toString()), m_nClientPort, kMaxWaiting, m_nDropped, m_nLastDropped);
+    m_nDropped = 0;
+    m_droppedLogTimer->start(kDroppedLogMs);
+}
 
 bool CAlarmNoticeQueue::Push(int channel)
 {
     if (!m_bUsable)
         return false;
     if (static_cast<int>(m_waiting.size()) >= kMaxWaiting) {
-        int heldBack = 0;
-        if (m_droppedLog.Allow(&heldBack))
-            WriteLog(GetLogDir(), 0, "报警服务: 报警客户端 %s:%d 未应答, 已有 %d 条通知在等, 通道 %d 的通知丢弃 (此前另丢 %d 条)",
-                     qPrintable(m_client.toString()), m_nClientPort, kMaxWaiting, channel, heldBack);
+        ++m_nDropped;
+        m_nLastDropped = channel;
+        if (!m_droppedLogTimer->isActive())
+            LogDropped();
         return false;
     }
     m_waiting.push_back(channel);

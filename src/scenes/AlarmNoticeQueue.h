@@ -4,11 +4,12 @@
 // notices go out one at a time, in order; after each the queue waits for the client's answer (or
 // 100 ms) before the next, so a quick client gets them at once and a silent one at that pace.
 // At most kMaxWaiting wait their turn; a further one is dropped and logged, as a client that
-// long silent cannot take them anyway.
+// long silent cannot take them anyway. The log gets one line a second at most; the drops it held
+// back are counted in the next line, which comes a second later whether or not more are dropped
+// (and when the queue goes), so the daily log counts every dropped notice.
 //
 // Lives on the service's thread, whose event loop drives its socket and timer.
 
-#include "app/LogThrottle.h"
 #include "scenes/AlarmService.h"
 
 #include <QHostAddress>
@@ -23,6 +24,7 @@ class CAlarmNoticeQueue {
 public:
     static constexpr int kMaxWaiting = 64;
     static constexpr int kAnswerWaitMs = 100;
+    static constexpr int kDroppedLogMs = 1000;
 
     // The alarm client and the notices' own port come from the settings; a client address that
     // is no IPv4 address is logged once and every notice is dropped.
@@ -45,6 +47,7 @@ public:
 private:
     void SendNext();
     void TakeAnswers();
+    void LogDropped();
 
     QHostAddress m_client;
     quint16 m_nClientPort = 0;
@@ -53,5 +56,7 @@ private:
     std::unique_ptr<QTimer> m_answerTimer;
     std::deque<int> m_waiting;
     bool m_bAwaitingAnswer = false;
-    CLogThrottle m_droppedLog{1, 1000};
+    std::unique_ptr<QTimer> m_droppedLogTimer;  // runs for a second after each line on drops
+    int m_nDropped = 0;                         // dropped and not yet in the log
+    int m_nLastDropped = 0;                     // the channel of the last one
 };

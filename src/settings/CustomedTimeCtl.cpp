@@ -1,6 +1,7 @@
 #include "settings/CustomedTimeCtl.h"
 
 #include "app/ControlId.h"
+#include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Prompt.h"
@@ -104,7 +105,7 @@ void CCustomedTimeCtl::ReadPicturesAndFile()
     m_vecPictures.clear();
     if (HT_GetBackgroundFileList(g_lDeviceHandle, &list)) {
         for (int i = 0; i < list.nCount; ++i)
-            m_vecPictures.push_back({i + 1, QString::fromLocal8Bit(list.szPath[i])});
+            m_vecPictures.push_back({i + 1, AnsiFieldText(list.szPath[i])});
     }
     const CBkmapFile file(m_context.BkmapFile());
     for (int wall = 0; wall < kWalls; ++wall)

@@ -3,6 +3,7 @@
 #include "app/ControlId.h"
 #include "app/DialogUnits.h"
 #include "app/Globals.h"
+#include "app/PanelConfig.h"
 
 #include "ui_ProcessModule.h"
 
@@ -91,7 +92,8 @@ void CProcessModule::OnInitDialog()
     ui->id1412->addItem(tr("信号源ID递增"), 1);
     ui->id1412->setCurrentIndex(0);
     m_Panel = m_context.PanelConfig();
-    for (int n = 1; n <= m_Panel.nCols * m_Panel.nRows; ++n)
+    const int screens = PanelGridScreens(m_Panel.nCols, m_Panel.nRows, "test windows: the panel's outputs");
+    for (int n = 1; n <= screens; ++n)
         ui->id1415->addItem(QString::number(n), n);
     ui->id1415->setCurrentIndex(ui->id1415->count() > 0 ? 0 : -1);
     ui->id1408->setText(QStringLiteral("%1X%2").arg(m_Panel.nRows).arg(m_Panel.nCols));

@@ -1,6 +1,7 @@
 #include "settings/TestWindowRun.h"
 
 #include "app/Globals.h"
+#include "app/PanelConfig.h"
 #include "devices/contrl/Contrl.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ tagWINCONTEXT Rect(int left, int top, int width, int height)
 
 int CTestWindowRun::ProgressRange(const tagTestWindowJob& job)
 {
-    const int screens = std::max(0, job.nCols) * std::max(0, job.nRows);
+    const int screens = PanelGridScreens(job.nCols, job.nRows);
     switch (job.nLayout) {
         case kOneWindow: return std::max(0, screens - 1);
         case kFourWindows: return 4 * screens;
@@ -81,7 +82,9 @@ tagTestWindowJob CTestWindowRun::Run(tagTestWindowJob job, ITestWindowDevice& de
     // Windows per screen, for the bar's start at a later output.
     const int perScreen = job.nLayout == kOneWindow ? 1 : job.nLayout == kFourWindows ? 4 : 2;
     int position = std::max(0, job.nFirstOutput - 1) * perScreen;
-    for (int r = 0; r < job.nRows; ++r) {
+    // A grid too large to be a wall's opens nothing.
+    const int rows = PanelGridScreens(job.nCols, job.nRows, "test windows") > 0 ? job.nRows : 0;
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < job.nCols; ++c) {
             if (r * job.nCols + c + 1 < job.nFirstOutput)
                 continue;

@@ -2,6 +2,7 @@
 
 #include "app/Language.h"
 #include "devices/contrl/Contrl.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 
 #include <string>
@@ -32,7 +33,7 @@ bool ReadVersion(long lHandle, int kind, int slot, QString* text)
     std::string buffer(kVersionBuffer, '\0');
     if (!HT_GetHarewareVersion(lHandle, kind, slot, buffer.data()))
         return false;
-    *text = RemoveLineBreaks(QString::fromLocal8Bit(buffer.c_str()));
+    *text = RemoveLineBreaks(platform::FromAnsi(buffer.c_str()));
     return true;
 }
 
@@ -97,7 +98,7 @@ std::vector<tagVersionItem> CVersionTree::Build(const tagVersionSources& sources
     if (HT_GetHarewareType(lDeviceHandle, type.data(), kTypeChars)) {
         tagVersionItem control = Item(LoadResourceString(kControlCard));
         control.bExpanded = true;
-        control.children.push_back(Item(HardwareTypeText(QString::fromLocal8Bit(type.c_str()))));
+        control.children.push_back(Item(HardwareTypeText(platform::FromAnsi(type.c_str()))));
         for (const int kind : {kControl, kControl2}) {
             QString version;
             if (ReadVersion(lDeviceHandle, kind, 0, &version))

@@ -484,7 +484,7 @@ void CSignalSourceTree::OnRename()
     const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
     CChangeSignalName dialog(this);
     dialog.SetSignal(bMix ? static_cast<int>(data) : channel << 16, name,
-                     record ? QString::fromLocal8Bit(record->szName) : QString(), 0);
+                     record ? AnsiFieldText(record->szName) : QString(), 0);
     if (!dialog.Ask(&name))
         return;
     name = name.left(kNameChars);

@@ -6,6 +6,7 @@
 #include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
+#include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "support/TestSupport.h"
 
@@ -494,3 +495,40 @@ TEST_F(settings, SecretsNeverReachTheLog)
 }
 
 }  // namespace
+
+namespace {
+
+class panelGridBounds : public settings {};
+
+}  // namespace
+
+// Rows and columns a damaged setting.ini gives: the screen colours of such a grid are not written
+// (the refusal logged), the other panels' are, and the rest of the file is read as it stands.
+TEST_F(panelGridBounds, ScreenColoursOfAGridOutOfBoundsAreLeftOutAndTheRestIsRead)
+{
+    const QString colours = folder.File("Controllers/2/Config/ScreenColor.ini");
+    for (const int value : {0, -1, 70000, std::numeric_limits<int>::max()}) {
+        for (const auto& [rows, cols] : {std::pair{value, 3}, std::pair{2, value}, std::pair{value, value}}) {
+            SCOPED_TRACE(testing::Message() << rows << " rows, " << cols << " columns");
+            Load(QStringLiteral("[Dev_2_OutComb]\r\npanel_0_comb_internal=%1,%2,0,0\r\n"
+                                "panel_1_comb_internal=2,3,0,0\r\n[CtlSet]\r\nDelayTimerTransmit=250\r\n")
+                     .arg(rows)
+                     .arg(cols)
+                     .toUtf8());
+            EXPECT_EQ(rows, frame.m_PanelConfig[0].nRows);
+            EXPECT_EQ(cols, frame.m_PanelConfig[0].nCols);
+            EXPECT_EQ(2, frame.m_PanelConfig[1].nRows);
+            EXPECT_EQ(3, frame.m_PanelConfig[1].nCols);
+            EXPECT_EQ(250, g_nTransmitDelay);
+
+            frame.m_strControllerDir = theApp.g_strAppDir + QStringLiteral("Controllers\\2\\");
+            frame.LoadScreenColors(2);
+            ASSERT_TRUE(frame.SaveScreenColors());
+            EXPECT_EQ("(none)", platform::GetPrivateProfileString("Panel1", "1", "(none)", colours));
+            EXPECT_NE("(none)", platform::GetPrivateProfileString("Panel2", "6", "(none)", colours));
+            EXPECT_EQ("(none)", platform::GetPrivateProfileString("Panel2", "7", "(none)", colours));
+            EXPECT_TRUE(testsupport::DailyLogs(folder.Path() + "Log")
+                            .contains(QStringLiteral("Screen colours: Panel1: %1 columns and %2 rows").arg(cols).arg(rows)));
+        }
+    }
+}

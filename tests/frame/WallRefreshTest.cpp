@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,4 +220,29 @@ TEST_F(refresh, WindowsFollowANewOutputSizeInsideIt)
     EXPECT_EQ(m_frame->SyncWindowPositions(), 0);
     EXPECT_EQ(rect(0), (QList<int>{0, 0, 3839, 1079}));
     EXPECT_EQ(rect(7), (QList<int>{66, 1200, 599, 2000}));
+}
+
+// A grid read from a damaged setting.ini: no cells are made of it, the refusal is logged, and the
+// windows there stay.
+TEST_F(refresh, TheMixedMatrixMakesNoCellsOfAGridOutOfBounds)
+{
+    g_nProcessorType = 5;
+    g_nPanel = 1;
+    tagPanelConfig& cfg = m_frame->m_PanelConfig[1];
+    cfg.nUnitWidth = 1920;
+    cfg.nUnitHeight = 1080;
+    for (const int value : {0, -1, 70000, std::numeric_limits<int>::max()}) {
+        for (const auto& [cols, rows] : {std::pair{value, 2}, std::pair{2, value}, std::pair{value, value}}) {
+            SCOPED_TRACE(testing::Message() << cols << " x " << rows);
+            cfg.nCols = cols;
+            cfg.nRows = rows;
+            tagDeviceWindow kept;
+            kept.nWindowId = 7;
+            m_frame->m_vecGroupWindows[1] = {kept};
+            EXPECT_EQ(1, m_frame->ResetAllWindows());
+            ASSERT_EQ(1u, m_frame->m_vecGroupWindows[1].size());
+            EXPECT_EQ(7, m_frame->m_vecGroupWindows[1][0].nWindowId);
+            EXPECT_TRUE(LogText().contains(QStringLiteral("mixed matrix cells: %1 columns and %2 rows").arg(cols).arg(rows)));
+        }
+    }
 }

@@ -67,6 +67,7 @@ protected:
 };
 
 using ipchange = IpChangeTest;
+using portBounds = IpChangeTest;
 
 }  // namespace
 
@@ -226,4 +227,32 @@ TEST_F(ipchange, ARefusedAddressIsToldAndChangesNothing)
     EXPECT_EQ(dialog->Edit(1181)->text(), "5000");
     EXPECT_EQ(Network().value("ip").toString(), "192.168.1.100");
     EXPECT_FALSE(LogText().contains(QString::fromUtf8("更改处理器IP")));
+}
+
+// The second port is always the first + 1, so the first is 1 .. 65534; anything else is refused
+// with the port prompt before anything is worked out or sent.
+TEST_F(portBounds, OnlyFirstPortsWithASecondAreSent)
+{
+    Connect();
+    auto dialog = Open();
+    for (const char* port : {"0", "-1", "65535", "65536", "2147483647", "99999999999"}) {
+        m_prompts.Forget();
+        FillAddress(*dialog, "10.20.30.40", "255.255.0.0", "10.20.0.1", port);
+        dialog->OnChangeDeviceIp();
+        EXPECT_EQ(m_prompts.Texts(), QStringList{QString::fromUtf8("无效端口")}) << port;
+        tagIPMACConfig config;
+        EXPECT_FALSE(CCommunicateSetting::BuildIpConfig("10.20.30.40", "10.20.0.1", "", "255.255.0.0", port, &config))
+            << port;
+    }
+    EXPECT_EQ(m_sim.CallCount("HT_SetIPConfig"), 0);
+
+    // The highest first port has the highest port as its second.
+    QSignalSpy sent(dialog.get(), &CCommunicateSetting::ipConfigSent);
+    m_prompts.Forget();
+    FillAddress(*dialog, "10.20.30.40", "255.255.0.0", "10.20.0.1", "65534");
+    dialog->OnChangeDeviceIp();
+    ASSERT_TRUE(sent.wait(10000));
+    EXPECT_TRUE(sent.at(0).at(0).toBool());
+    EXPECT_EQ(Network().value("port").toInt(), 65534);
+    EXPECT_EQ(Network().value("port2").toInt(), 65535);
 }

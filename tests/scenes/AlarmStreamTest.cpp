@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -128,6 +130,48 @@ TEST_F(alarmStream, EachProtocolCutsItsCommandsWhateverTheReads)
         if (protocol != 2) {
             const std::string fits = longOne.substr(0, alarmcmd::kReceiveBytes - 2) + (protocol == 3 ? ">" : "\n");
             EXPECT_EQ(SplitAlarmStream(protocol, fits, 4000).size(), 1u);
+        }
+    }
+}
+
+// Long commands under way, however they come, cost the splitter a few looks at each byte: a
+// line, a door name, a channel number still waiting for its "@", numbers inside a door's name,
+// blanks after "cmd", a "cmd" never whole, an open bracket; each of 1 MB, sent a byte at a time
+// and in 1,460-byte pieces, refused once the limit is reached as when sent whole.
+TEST(alarmSplitLinear, EachByteIsLookedAtAFewTimesWhateverTheReads)
+{
+    constexpr size_t kMegabyte = 1 << 20;
+    const auto repeat = [](const std::string& piece) {
+        std::string s;
+        while (s.size() < kMegabyte)
+            s += piece;
+        return s;
+    };
+    const struct {
+        int protocol;
+        std::string stream;
+    } cases[] = {
+        {0, repeat("x")},           {1, "12@" + repeat("x")}, {1, repeat("7")},       {1, "5@" + repeat("1 -")},
+        {1, "5@a 1" + repeat(" ")}, {2, repeat("c")},         {2, "cmd" + repeat(" ")}, {2, "alarm cmd" + repeat("9")},
+        {3, "<" + repeat("x")},
+    };
+    for (const auto& c : cases) {
+        for (const size_t read : {size_t(1), size_t(1460)}) {
+            SCOPED_TRACE(testing::Message() << "protocol " << c.protocol << ", reads of " << read << ": "
+                                            << c.stream.substr(0, 12));
+            CAlarmCommandSplitter splitter(c.protocol);
+            std::string command;
+            size_t pos = 0;
+            CAlarmCommandSplitter::Result result = splitter.Next(&command);
+            while (result == CAlarmCommandSplitter::Result::NeedMore && splitter.Room() > 0) {
+                const size_t n = std::min(read, splitter.Room());
+                splitter.Append(std::string_view(c.stream).substr(pos, n));
+                pos += n;
+                result = splitter.Next(&command);
+            }
+            EXPECT_EQ(result, CAlarmCommandSplitter::Result::TooLong);
+            EXPECT_EQ(pos, alarmcmd::kReceiveBytes);
+            EXPECT_LE(splitter.Examined(), 3 * pos);
         }
     }
 }

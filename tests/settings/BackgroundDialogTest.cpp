@@ -160,6 +160,20 @@ TEST_F(background_dialog, OpeningShowsTheFileAndWhatTheProcessorAnswers)
     testsupport::WriteWindowPicture(dialog, "background-pictures.png");
 }
 
+// The processor names its pictures in its own code page (GBK): a Chinese name reads whole.
+TEST_F(background_dialog, PictureNamesReadInTheDeviceCodePage)
+{
+    ASSERT_TRUE(Start(R"({"processor": {"machine": "dual_mode",
+        "pictureMemory": {"pictures": [{"name": "东区大厅.bmp", "width": 1920, "height": 1080},
+                                       {"name": "plain.bmp", "width": 1920, "height": 1080}]},
+        "groups": [{"group": 0, "cols": 2, "rows": 2}]}})"));
+    CCustomedTimeCtl dialog(m_context);
+    ASSERT_EQ(2u, dialog.Pictures().size());
+    EXPECT_EQ(QStringLiteral("东区大厅.bmp"), dialog.Pictures()[0].strName);
+    EXPECT_EQ(QStringLiteral("plain.bmp"), dialog.Pictures()[1].strName);
+    EXPECT_EQ(QStringLiteral("#[1] 东区大厅.bmp"), Row(dialog, 0)[2]);
+}
+
 TEST_F(background_dialog, OkSendsWallByWallAndKeepsOnlyWhatTheProcessorTook)
 {
     ASSERT_TRUE(Start(kBackgroundScenario));

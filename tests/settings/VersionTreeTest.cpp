@@ -94,6 +94,27 @@ TEST_F(version_tree, TheProcessorsCardsAreListedWithTheirVersions)
     EXPECT_EQ(3, dialog.Tree()->topLevelItem(0)->childCount()) << "the software and the two empty lists";
 }
 
+class deviceTextCodePage : public version_tree {};
+
+// The processor's type and version texts come in its own code page (GBK): Chinese texts read whole.
+TEST_F(deviceTextCodePage, VersionAndHardwareTextsReadInTheDeviceCodePage)
+{
+    ASSERT_TRUE(m_folder.Write("world.json", R"({"processor": {
+        "hardwareType": "<this machine is dual_mode>\r\n<东区控制器 2>",
+        "version": "<软件版本 1a2>", "version2": "<备用版本 31>",
+        "inputCards": [{"slot": 1, "name": "DVI-1", "type": 2, "valid": 1, "mask": 1, "version": "<输入卡版本 12>"}],
+        "outputCards": [{"slot": 1, "name": "OUT-1", "type": 2, "version": "<输出卡版本 7>"}]}})"));
+    testsupport::SimProcess sim;
+    ASSERT_TRUE(sim.Start(m_folder.File("world.json")));
+    testsupport::ProcessorLink link(sim.Port());
+    ASSERT_TRUE(link.Connected());
+    m_sources.inputSlots = {1};
+    const QStringList lines = Lines(CVersionTree::Build(m_sources, link.Handle()));
+    for (const char* text : {"    <this machine is dual_mode>  <东区控制器 2>", "    <软件版本 1a2>", "    <备用版本 31>",
+                             "      <输入卡版本 12>", "      <输出卡版本 7>"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n" << lines.join('\n').toStdString();
+}
+
 TEST_F(version_tree, WithoutAProcessorOnlyTheSoftwareRemains)
 {
     // Spanish reads its own language file; a short AboutSoft is left out.

@@ -632,3 +632,38 @@ TEST_F(sourceTreeCutModes, ATypeEightInputRenumbersFromFive)
     Command(0x805, Tree::ID_DELETE_MODE);
     EXPECT_EQ(Children(Find(0x800)), (std::vector<Node>{{"M", 0x805}, {"M", 0x806}}));
 }
+
+namespace {
+
+class deviceTextCodePage : public SourceTreeMenuTest {};
+
+}  // namespace
+
+// The processor names its cards in its own code page (GBK): the rename dialog shows the card's
+// Chinese name whole, as far as the record's 15 bytes hold it.
+TEST_F(deviceTextCodePage, TheRenameDialogShowsTheProcessorsCardName)
+{
+    testsupport::SimProcess sim;
+    ASSERT_TRUE(sim.Start(testsupport::SimScenario("processor-basic.json")));
+    testsupport::ProcessorLink link(sim.Port());
+    ASSERT_TRUE(link.Connected());
+    tagINPUTSOURCE_LIST* list = nullptr;
+    ASSERT_TRUE(HT_QueryAllSlotCardList(link.Handle(), &list));
+    for (int i = 0; i < list->nCount; ++i) {
+        if (list->pItems[i].nSlotId == 3)
+            ctx.sources[0][2] = tagSourceRecord::FromSlotCard(list->pItems[i]);
+    }
+    HT_DestroySlotCardList(&list);
+    ASSERT_EQ(ctx.sources[0][2].nSlotId, 3);
+    tree.Refill();
+
+    QString shown;
+    ModalScript script;
+    script.Then<CChangeSignalName>([&](CChangeSignalName* d) {
+        shown = d->m_strType;
+        d->reject();
+    });
+    Command(0x300, Tree::ID_RENAME);
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(shown, QStringLiteral("四画面卡输入源"));
+}

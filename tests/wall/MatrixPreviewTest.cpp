@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace walltest;
@@ -170,12 +171,40 @@ TEST_F(matrixPreview, NoColumnsGiveNoRecordsAndLaterKeepThePolygons)
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(PointsOf(Records()[n].vecQuads[k]), PointsOf(kept[n].vecQuads[k])) << n << "/" << k;
     }
-    EXPECT_EQ(testsupport::DailyLogs(logs.Path()).count(QStringLiteral("matrix preview")), 1);
+    EXPECT_EQ(testsupport::DailyLogs(logs.Path()).count(QStringLiteral("its outlines stay as they were")), 1);
     // Rows taken away as well.
     context.panelConfig[0].nCols = 3;
     context.panelConfig[0].nRows = 0;
     view.LayoutMatrixPreview();
     EXPECT_EQ(PointsOf(Records()[5].vecQuads[4]), PointsOf(kept[5].vecQuads[4]));
+}
+
+using panelGridBounds = matrixPreview;
+
+// A grid a damaged setting.ini gives reads no screens (nor hangs on them), says so in the log, and
+// a sound grid afterwards reads the file again.
+TEST_F(panelGridBounds, AGridOutOfBoundsReadsNoScreens)
+{
+    testsupport::TempFolder logs;
+    ASSERT_TRUE(SetLogDir(logs.Path()));
+    WriteFile("[win1]\r\nsubwin0=1\r\n");
+    Start(2, 1);
+    for (const int value : {0, -1, 70000, std::numeric_limits<int>::max()}) {
+        for (const auto& [cols, rows] : {std::pair{value, 2}, std::pair{2, value}, std::pair{value, value}}) {
+            SCOPED_TRACE(testing::Message() << cols << " x " << rows);
+            context.panelConfig[0].nCols = cols;
+            context.panelConfig[0].nRows = rows;
+            view.ReadMatrixPreview();
+            EXPECT_TRUE(Records().empty());
+            EXPECT_TRUE(testsupport::DailyLogs(logs.Path())
+                            .contains(QStringLiteral("matrix preview: panel 1: %1 columns and %2 rows").arg(cols).arg(rows)));
+        }
+    }
+    context.panelConfig[0].nCols = 2;
+    context.panelConfig[0].nRows = 1;
+    view.ReadMatrixPreview();
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_EQ(Flags(Records()[0]), (std::vector<int>{1, 0, 0, 0, 0}));
 }
 
 }  // namespace

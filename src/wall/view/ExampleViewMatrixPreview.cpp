@@ -4,6 +4,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "app/PanelConfig.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -57,6 +58,9 @@ void CExampleView::ReadMatrixPreview()
 {
     m_vecPreviewScreens.clear();
     const tagPanelConfig cfg = m_context->PanelConfig(0);
+    // A grid a damaged setting.ini gives has no screens to read: the preview stays empty.
+    if (PanelGridScreens(cfg.nCols, cfg.nRows, "matrix preview: panel 1") == 0)
+        return;
     const CRect wall = m_wall.geometry[0].rcWall;
     const platform::ProfileReader file(m_context->MatrixPreviewPath());
     for (int r = 0; r < cfg.nRows; ++r) {

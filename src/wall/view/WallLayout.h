@@ -9,6 +9,7 @@
 // IWallLayoutHost. All divisions truncate toward zero; products with a decimal factor are taken
 // in floating point and truncated. User-interface thread only.
 
+#include "app/PanelConfig.h"
 #include "app/Rect.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallRecords.h"
@@ -59,7 +60,7 @@ public:
     // A damaged configuration must not stall the layout: no ladder gets more levels than this.
     static constexpr int kMaxZoomLevels = 1000;
     // Nor may it ask for more screens than this on one panel.
-    static constexpr long long kMaxScreens = 65536;
+    static constexpr long long kMaxScreens = kMaxPanelScreens;
 
     CWallLayout(CWallPanels& panels, const IWallViewContext& context, IWallLayoutHost& host);
 
