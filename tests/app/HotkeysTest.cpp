@@ -23,6 +23,16 @@ constexpr quint16 kF3 = 0x72;
 
 class hotkeys : public HotkeyTest {};
 
+// The table as id -> {modifiers, virtual key}.
+using KeyTable = std::map<int, std::pair<int, int>>;
+KeyTable TableOf(const CHotkeyManager& manager)
+{
+    KeyTable table;
+    for (const auto& [id, key] : manager.m_mapHotkeys)
+        table[id] = {key.modifiers, key.vk};
+    return table;
+}
+
 }  // namespace
 
 TEST_F(hotkeys, ATableSavedIsReadBackWithEveryIdTheSceneStoreHolds)
@@ -44,11 +54,8 @@ TEST_F(hotkeys, ATableSavedIsReadBackWithEveryIdTheSceneStoreHolds)
 
     m_manager.m_mapHotkeys.clear();
     m_manager.LoadHotkeys();
-    std::map<int, std::pair<int, int>> loaded;
-    for (const auto& [id, key] : m_manager.m_mapHotkeys)
-        loaded[id] = {key.modifiers, key.vk};
-    const std::map<int, std::pair<int, int>> expected = {{1, {2, 0x70}}, {60, {5, 0x72}}, {320, {2, 0x5A}}};
-    EXPECT_EQ(loaded, expected);
+    const KeyTable expected = {{1, {2, 0x70}}, {60, {5, 0x72}}, {320, {2, 0x5A}}};
+    EXPECT_EQ(TableOf(m_manager), expected);
 }
 
 TEST_F(hotkeys, LoadingSkipsValuesThatAreNoShortcut)
@@ -297,9 +304,6 @@ TEST_F(hotkeyIds, AnEarlierFileLoadsAsBefore)
 {
     WriteIni("[APP]\r\n110=2:70\r\n111=0:0\r\n112=junk\r\n1=2:41\r\n1110=2:\r\n1112=1:10000\r\n");
     m_manager.LoadHotkeys();
-    std::map<int, std::pair<int, int>> loaded;
-    for (const auto& [id, key] : m_manager.m_mapHotkeys)
-        loaded[id] = {key.modifiers, key.vk};
-    const std::map<int, std::pair<int, int>> expected = {{1, {2, 0x41}}, {110, {2, 0x70}}, {111, {0, 0}}};
-    EXPECT_EQ(loaded, expected);
+    const KeyTable expected = {{1, {2, 0x41}}, {110, {2, 0x70}}, {111, {0, 0}}};
+    EXPECT_EQ(TableOf(m_manager), expected);
 }
