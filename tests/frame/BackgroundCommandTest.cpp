@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -97,10 +99,13 @@ TEST_F(backgroundCommand, AnUploadOnADeadLinkShowsTheClientOffline)
 
     QString captionInside;
     bool watcherInside = true;
+    QPointer<CCustomedTimeCtl> background;
     testsupport::ModalScript script;
+    // "选择底图", pressed once the script's step has returned, so the next step can take the
+    // upload dialog.
     script.Then<CCustomedTimeCtl>([&](CCustomedTimeCtl* dialog) {
-        dialog->OnChoosePictures();
-        dialog->reject();
+        background = dialog;
+        QTimer::singleShot(0, dialog, [dialog] { dialog->OnChoosePictures(); });
     });
     script.Then<CBKPicProcess>([&](CBKPicProcess* upload) {
         upload->OnAddFile();
@@ -112,6 +117,7 @@ TEST_F(backgroundCommand, AnUploadOnADeadLinkShowsTheClientOffline)
         captionInside = m_frame->windowTitle();
         watcherInside = m_frame->m_hConnectThread != nullptr;
         upload->reject();
+        QTimer::singleShot(0, background.data(), [&background] { background->reject(); });
     });
     EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kBackgroundCommand));
     CBKPicProcess::SetFileChooser({});

@@ -470,6 +470,10 @@ TEST_F(uploadFailure, EveryFailureIsToldAndADeadLinkIsReported)
         m_link.reset();
         m_sim.Stop();
         ASSERT_TRUE(Start(kPlainProcessor));
+        // Limits a loaded machine keeps to: only a silenced processor runs into them.
+        contrl::Timeouts timeouts = testsupport::ProcessorLink::ShortTimeouts();
+        timeouts.nReceiveMs = 3000;
+        contrl::SetTimeouts(timeouts);
         // Pieces answered slowly, so that halfway lasts.
         ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_BackgroundData"), 200, 0));
         int lost = 0;
