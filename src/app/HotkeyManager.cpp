@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcHotkeys, "tessaly.app.hotkeys", QtWarningMsg)
@@ -17,6 +19,15 @@ const QString kSection = QStringLiteral("APP");
 constexpr int kProgramIds[] = {CHotkeyManager::kHelp, CHotkeyManager::kMaximiseAndCall,
                                CHotkeyManager::kRestoreBeforeScene};
 constexpr int kUnusedIds[] = {101, 102, 103, 113, 114, 115, 116};
+// The ids the shortcuts of scenes 110..112 are kept under.
+constexpr int kMovedSceneKeyIds[] = {CHotkeyManager::kHelp + CHotkeyManager::kMovedSceneKeyOffset,
+                                     CHotkeyManager::kMaximiseAndCall + CHotkeyManager::kMovedSceneKeyOffset,
+                                     CHotkeyManager::kRestoreBeforeScene + CHotkeyManager::kMovedSceneKeyOffset};
+
+bool IsProgramKeyId(int id)
+{
+    return std::find(std::begin(kProgramIds), std::end(kProgramIds), id) != std::end(kProgramIds);
+}
 // A value is read as a buffer of this many characters would take it.
 constexpr int kValueBufferChars = 128;
 
@@ -135,6 +146,18 @@ CHotkeyManager& CHotkeyManager::GetInstance()
     return manager;
 }
 
+int CHotkeyManager::SceneKeyId(int sceneId)
+{
+    return IsProgramKeyId(sceneId) ? sceneId + kMovedSceneKeyOffset : sceneId;
+}
+
+int CHotkeyManager::SceneOfKeyId(int id)
+{
+    if (IsProgramKeyId(id))
+        return 0;
+    return IsProgramKeyId(id - kMovedSceneKeyOffset) ? id - kMovedSceneKeyOffset : id;
+}
+
 platform::IHotkeyRegistrar* CHotkeyManager::SetRegistrar(platform::IHotkeyRegistrar* registrar)
 {
     return std::exchange(g_registrar, registrar);
@@ -201,6 +224,8 @@ bool CHotkeyManager::SaveHotkeys()
         empty(id);
     for (const int id : kProgramIds)
         empty(id);
+    for (const int id : kMovedSceneKeyIds)
+        empty(id);
     for (const auto& [id, key] : m_mapHotkeys) {
         platform::WritePrivateProfileString(
             kSection, QString::number(id),
@@ -224,7 +249,13 @@ void CHotkeyManager::LoadHotkeys()
     };
     for (const int id : kProgramIds)
         read(id, false);
-    for (int id = kFirstSceneId; id <= kLastSceneId; ++id)
+    // A scene 110..112 keyed under its own id by a file from before the moved ids is read as the
+    // program's key it overwrote.
+    for (int id = kFirstSceneId; id <= kLastSceneId; ++id) {
+        if (!IsProgramKeyId(id))
+            read(id, true);
+    }
+    for (const int id : kMovedSceneKeyIds)
         read(id, true);
 }
 
@@ -233,7 +264,11 @@ void CHotkeyManager::UnregisterHotkeys()
     platform::IHotkeyRegistrar& registrar = Registrar();
     for (const int id : kProgramIds)
         registrar.UnregisterHotKey(m_owner, id);
-    for (int id = kFirstSceneId; id <= kLastSceneId; ++id)
+    for (int id = kFirstSceneId; id <= kLastSceneId; ++id) {
+        if (!IsProgramKeyId(id))
+            registrar.UnregisterHotKey(m_owner, id);
+    }
+    for (const int id : kMovedSceneKeyIds)
         registrar.UnregisterHotKey(m_owner, id);
 }
 

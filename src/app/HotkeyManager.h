@@ -4,8 +4,9 @@
 // registered as system-wide hot keys on the window that handles them (the scene list).
 //
 // Ids: 1..320 scene shortcuts (the scene's id); 110 help, 111 maximise the program and call the
-// scene, 112 restore the state before the scene was applied. Modifiers are the key-entry
-// control's flags: 1 SHIFT, 2 CONTROL, 4 ALT. User-interface thread only.
+// scene, 112 restore the state before the scene was applied. Scenes 110..112 would take those
+// three, so their shortcuts live under ids of their own, 1110..1112 (SceneKeyId). Modifiers are
+// the key-entry control's flags: 1 SHIFT, 2 CONTROL, 4 ALT. User-interface thread only.
 
 #include "platform/HotkeyRegistrar.h"
 
@@ -28,12 +29,20 @@ public:
     // Every id the scene store can hold has its shortcut.
     static constexpr int kFirstSceneId = 1;
     static constexpr int kLastSceneId = 320;
+    // The shortcut of a scene whose id is a program function's is kept at this much above it.
+    static constexpr int kMovedSceneKeyOffset = 1000;
     // The key-entry control's modifier flags.
     static constexpr int kShift = 1;
     static constexpr int kControl = 2;
     static constexpr int kAlt = 4;
 
     static CHotkeyManager& GetInstance();
+
+    // The table id (and file key, and registration id) of a scene's shortcut: the scene's id, or
+    // for scenes 110..112 that id plus kMovedSceneKeyOffset.
+    static int SceneKeyId(int sceneId);
+    // The scene a table id calls; 0 for the program functions' ids.
+    static int SceneOfKeyId(int id);
 
     // The file the shortcuts are read from and saved to.
     void SetIniPath(const QString& path) { m_strIniPath = path; }

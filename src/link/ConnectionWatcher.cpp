@@ -20,6 +20,7 @@ constexpr unsigned kPauseAfterFailureMs = 1000;
 std::atomic<unsigned> g_nSecondMs{1000};
 std::mutex g_timerLock;
 CConnectionWatcher::Timer g_timer;  // guarded by g_timerLock; null: SleepFor
+CConnectionWatcher::Clock g_clock;  // guarded by g_timerLock; null: the steady clock
 
 // Hands the library's list back however the pass ends.
 struct SlotCardListDeleter {
@@ -45,6 +46,22 @@ void CConnectionWatcher::SetTimerForTests(Timer timer)
     g_timer = std::move(timer);
 }
 
+void CConnectionWatcher::SetClockForTests(Clock clock)
+{
+    std::lock_guard<std::mutex> guard(g_timerLock);
+    g_clock = std::move(clock);
+}
+
+std::chrono::steady_clock::time_point CConnectionWatcher::Now()
+{
+    Clock clock;
+    {
+        std::lock_guard<std::mutex> guard(g_timerLock);
+        clock = g_clock;
+    }
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
 bool CConnectionWatcher::Wait(std::stop_token stop, unsigned ms) const
 {
     Timer timer;
@@ -53,6 +70,21 @@ bool CConnectionWatcher::Wait(std::stop_token stop, unsigned ms) const
         timer = g_timer;
     }
     return timer ? timer(stop, ms) : SleepFor(stop, ms);
+}
+
+bool CConnectionWatcher::ReadCards(long lHandle, std::vector<tagSourceRecord>* records)
+{
+    tagINPUTSOURCE_LIST* raw = nullptr;
+    const bool bRead = HT_QueryAllSlotCardList(lHandle, &raw) != 0;
+    const SlotCardList list(raw);
+    if (!bRead)
+        return false;
+    if (records) {
+        records->clear();
+        for (int i = 0; i < list->nCount; ++i)
+            records->push_back(tagSourceRecord::FromSlotCard(list->pItems[i]));
+    }
+    return true;
 }
 
 std::string CConnectionWatcher::OutageText(std::chrono::milliseconds outage)
@@ -67,24 +99,22 @@ unsigned CConnectionWatcher::Run(std::stop_token stop)
 {
     const auto going = [&] { return !stop.stop_requested() && g_bStopConnectThread == 0; };
     const unsigned periodMs = static_cast<unsigned>(std::max(m_nPollSeconds, 0)) * g_nSecondMs.load();
+    // The link was last known up when the watcher started (it runs on a link just opened) and
+    // then at each poll that succeeded. An outage began somewhere after that, so its length runs
+    // from there: the first failed poll may come up to a whole interval after the link was lost.
+    std::chrono::steady_clock::time_point upAt = Now();
     Wait(stop, periodMs);
     bool bLinkDown = false;
-    // When the outage began: the first failed poll. Its lines let an outage be read afterwards.
-    std::chrono::steady_clock::time_point lostAt;
     const auto outage = [&] {
-        return OutageText(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lostAt));
+        return OutageText(std::chrono::duration_cast<std::chrono::milliseconds>(Now() - upAt));
     };
     while (going()) {
         try {
-            tagINPUTSOURCE_LIST* raw = nullptr;
-            const bool bRead = HT_QueryAllSlotCardList(m_lHandle, &raw) != 0;
-            const SlotCardList list(raw);
-            if (bRead) {
-                std::vector<tagSourceRecord> records;
-                for (int i = 0; i < list->nCount; ++i)
-                    records.push_back(tagSourceRecord::FromSlotCard(list->pItems[i]));
+            std::vector<tagSourceRecord> records;
+            if (ReadCards(m_lHandle, &records)) {
                 if (bLinkDown)
                     WriteLog(GetLogDir(), 0, "处理器连接恢复, 中断了 %s", outage().c_str());
+                upAt = Now();
                 m_context.PollSucceeded(std::move(records), bLinkDown);
                 HT_EnableReconnectThread(m_lHandle, 0);
                 bLinkDown = false;
@@ -93,10 +123,8 @@ unsigned CConnectionWatcher::Run(std::stop_token stop)
                 // Closed here, the link is reopened by the library's worker behind the same handle.
                 HT_CloseConnection(m_lHandle);
                 HT_EnableReconnectThread(m_lHandle, 1);
-                if (!bLinkDown) {
-                    lostAt = std::chrono::steady_clock::now();
+                if (!bLinkDown)
                     WriteLog(GetLogDir(), 0, "处理器连接中断, 等待重新连接");
-                }
                 bLinkDown = true;
                 m_context.PollFailed();
                 Wait(stop, kPauseAfterFailureMs);

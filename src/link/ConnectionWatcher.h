@@ -31,6 +31,8 @@ public:
     static constexpr unsigned kLeftLoop = 0xDEAD;
     // Waits ms; false when a stop came first.
     using Timer = std::function<bool(std::stop_token stop, unsigned ms)>;
+    // The time outages are measured with.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Polls the link behind lHandle every nPollSeconds.
     CConnectionWatcher(IConnectionWatcherContext& context, long lHandle, int nPollSeconds);
@@ -39,9 +41,14 @@ public:
     // g_bStopConnectThread is set. After a successful poll it waits the interval, after a failed
     // one 1000 ms. An exception of a pass is swallowed and the loop goes on after 1000 ms.
     // The daily log gets one line when the link is lost (the first failed poll) and one when it
-    // is back (the next successful poll), with the outage's length; a watcher stopped during an
-    // outage says how long it had lasted.
+    // is back (the next successful poll), with the outage's length counted from the last poll
+    // that succeeded (or the watcher's start); a watcher stopped during an outage says how long
+    // it had lasted, counted the same way.
     unsigned Run(std::stop_token stop);
+
+    // One poll: the processor's input slot cards into *records (when given). False when the link
+    // behind lHandle gave no list; a dead link fails at once.
+    static bool ReadCards(long lHandle, std::vector<tagSourceRecord>* records);
 
     // "12.345 秒": an outage's length as the log gives it.
     static std::string OutageText(std::chrono::milliseconds outage);
@@ -50,9 +57,12 @@ public:
     // waits the interval and the pauses (null: a sleep that wakes on a stop).
     static void SetSecondForTests(unsigned ms);
     static void SetTimerForTests(Timer timer);
+    // Tests: the clock outages are measured with (null: the steady clock).
+    static void SetClockForTests(Clock clock);
 
 private:
     bool Wait(std::stop_token stop, unsigned ms) const;
+    static std::chrono::steady_clock::time_point Now();
 
     IConnectionWatcherContext& m_context;
     const long m_lHandle;

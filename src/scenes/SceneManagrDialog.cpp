@@ -89,7 +89,7 @@ void CSceneManagrDialog::FillList()
     for (const auto& [id, scene] : scenes) {
         quint32 value = 0;
         tagHotkey key;
-        if (m_pKeys->GetHotkey(id, &key)) {
+        if (m_pKeys->GetHotkey(CHotkeyManager::SceneKeyId(id), &key)) {
             // As the key-entry control takes it, so the row shows what the control would.
             HotkeyControl()->SetHotKey(static_cast<quint16>(key.vk), static_cast<quint16>(key.modifiers));
             value = HotkeyControl()->GetHotKey();
@@ -135,7 +135,7 @@ void CSceneManagrDialog::accept()
         if (!scenes.count(id))
             continue;
         const quint32 value = RowHotkey(row);
-        m_pKeys->SetHotkey(id, KeyOf(value), ModifiersOf(value));
+        m_pKeys->SetHotkey(CHotkeyManager::SceneKeyId(id), KeyOf(value), ModifiersOf(value));
         m_pStore->SetSceneHotkey(id, static_cast<int>(value));
         m_pStore->SetSceneName(id, 0, List()->item(row, kName)->text());
     }

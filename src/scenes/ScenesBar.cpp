@@ -560,7 +560,7 @@ int CScenesBar::OnHotKey(quintptr wParam, qintptr lParam)
         m_context->HotKeyScene30();
         break;
     default:
-        CallSceneByHotkey(id);
+        CallSceneByHotkey(CHotkeyManager::SceneOfKeyId(id));
         break;
     }
     m_bHotkeyBusy = false;

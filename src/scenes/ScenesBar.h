@@ -101,7 +101,7 @@ public:
     // A pressed hot key: wParam its id, lParam the virtual key in bits 16..23 and the MOD_
     // flags in the low byte. The first entry of the table, in ascending id, with that key and
     // those flags is run: 110, 111 and 112 the program functions, any other id its scene
-    // (CallSceneByHotkey). A key that matches nothing, or that comes while the one before is
+    // (CHotkeyManager::SceneOfKeyId, then CallSceneByHotkey). A key that matches nothing, or that comes while the one before is
     // still being handled, runs nothing and is traced. Returns 1.
     int OnHotKey(quintptr wParam, qintptr lParam);
     // The scene of a hot key called on the wall's group 0; on success its quick-call button is

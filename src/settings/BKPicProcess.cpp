@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
+#include "link/ConnectionWatcher.h"
 #include "settings/BackgroundPictures.h"
 #include "ui/XListCtrl.h"
 
@@ -164,8 +165,19 @@ void CBKPicProcess::OnUpload()
             HT_ResetMemorySlot(g_lDeviceHandle);
         break;
     default:
+        // Nothing the operator can mend here: the upload failed, and the link may be why.
+        ShowUploadFailure();
         break;
     }
+}
+
+void CBKPicProcess::ShowUploadFailure()
+{
+    setWindowTitle(UploadText("底图文件传输失败!", "底圖文件傳輸失敗!", "File is transmitted ,Error！"));
+    // The connection watcher rests while this dialog is open: a link the failure found dead is
+    // shown offline from here, or the caption would say it is connected.
+    if (m_linkLost && !CConnectionWatcher::ReadCards(g_lDeviceHandle, nullptr))
+        m_linkLost();
 }
 
 void CBKPicProcess::TransferCallback(int nFinished, unsigned long ulCurrent, unsigned long ulTotal, float fSeconds,
@@ -183,8 +195,8 @@ void CBKPicProcess::OnProgress(int nFinished, unsigned long ulCurrent, unsigned 
     constexpr unsigned long kFailed = static_cast<unsigned long>(-1);
     if (ulCurrent == kFailed && ulTotal == kFailed) {
         m_bTransferring = false;
-        setWindowTitle(UploadText("底图文件传输失败!", "底圖文件傳輸失敗!", "File is transmitted ,Error！"));
         ui->buttonOk->setEnabled(true);
+        ShowUploadFailure();
         return;
     }
     ui->progress->setRange(0, static_cast<int>(std::min<unsigned long>(ulTotal, INT_MAX)));

@@ -5,7 +5,7 @@
 // The processor library reports the upload from its own thread; the report is only posted to this
 // dialog, whose widgets the user-interface thread alone touches. While an upload runs, OK, Cancel,
 // Escape and the close box do nothing, so the dialog outlives the upload it shows; the report is
-// withdrawn before the dialog goes.
+// withdrawn before the dialog goes. A failed upload says so in the caption, whatever failed.
 
 #include <QDialog>
 
@@ -30,6 +30,8 @@ public:
     // bitmaps; tests put their own in place.
     using FileChooser = std::function<QString(QWidget* parent)>;
     static void SetFileChooser(FileChooser chooser);
+    // Called when an upload failed on a link that no longer answers (none: nobody is told).
+    void SetLinkLostHandler(std::function<void()> handler) { m_linkLost = std::move(handler); }
 
     CXListCtrl* List() const;
     QWidget* GetDlgItem(int id) const;
@@ -50,8 +52,11 @@ private:
     static void TransferCallback(int nFinished, unsigned long ulCurrent, unsigned long ulTotal, float fSeconds,
                                  void* pUser);
     void SetButtonsEnabled(bool bEnabled);
+    // "底图文件传输失败!", and the link handler when the processor no longer answers.
+    void ShowUploadFailure();
 
     std::unique_ptr<Ui::CBKPicProcess> ui;
     bool m_bTransferring = false;
     bool m_bCallbackSet = false;
+    std::function<void()> m_linkLost;
 };

@@ -20,4 +20,6 @@ public:
     virtual bool NetworkController() const = 0;
     // The frame keeps the wall's background as the processor took it.
     virtual void StoreWallBackground(int nWall, const tagWallBackground& record) = 0;
+    // A call of the dialog found the processor's link dead: the client shows itself offline.
+    virtual void MarkOffline() = 0;
 };

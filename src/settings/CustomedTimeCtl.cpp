@@ -274,6 +274,7 @@ void CCustomedTimeCtl::OnChoosePictures()
         return;
     }
     CBKPicProcess upload(this);
+    upload.SetLinkLostHandler([this] { m_context.MarkOffline(); });
     if (upload.exec() == QDialog::Accepted)
         ReadPicturesAndFile();
     FillList();

@@ -76,6 +76,7 @@ public:
     bool PlatformMode() const override { return false; }
     bool NetworkController() const override { return true; }
     void StoreWallBackground(int, const tagWallBackground&) override {}
+    void MarkOffline() override {}
 
     tagPanelConfig records[4] = {};
     QString file;

@@ -23,6 +23,16 @@ constexpr quint16 kF3 = 0x72;
 
 class hotkeys : public HotkeyTest {};
 
+// The table as id -> {modifiers, virtual key}.
+using KeyTable = std::map<int, std::pair<int, int>>;
+KeyTable TableOf(const CHotkeyManager& manager)
+{
+    KeyTable table;
+    for (const auto& [id, key] : manager.m_mapHotkeys)
+        table[id] = {key.modifiers, key.vk};
+    return table;
+}
+
 }  // namespace
 
 TEST_F(hotkeys, ATableSavedIsReadBackWithEveryIdTheSceneStoreHolds)
@@ -44,11 +54,8 @@ TEST_F(hotkeys, ATableSavedIsReadBackWithEveryIdTheSceneStoreHolds)
 
     m_manager.m_mapHotkeys.clear();
     m_manager.LoadHotkeys();
-    std::map<int, std::pair<int, int>> loaded;
-    for (const auto& [id, key] : m_manager.m_mapHotkeys)
-        loaded[id] = {key.modifiers, key.vk};
-    const std::map<int, std::pair<int, int>> expected = {{1, {2, 0x70}}, {60, {5, 0x72}}, {320, {2, 0x5A}}};
-    EXPECT_EQ(loaded, expected);
+    const KeyTable expected = {{1, {2, 0x70}}, {60, {5, 0x72}}, {320, {2, 0x5A}}};
+    EXPECT_EQ(TableOf(m_manager), expected);
 }
 
 TEST_F(hotkeys, LoadingSkipsValuesThatAreNoShortcut)
@@ -242,4 +249,61 @@ TEST_F(hotkeys, TheCommandReleasesTheKeysRunsThePanelAndAlwaysRegistersThemAgain
     }
     SetFrameDialog(QStringLiteral("CHotkeyPanel"), {});
     RegisterFrameDialogs();
+}
+
+namespace {
+
+class hotkeyIds : public HotkeyTest {};
+
+}  // namespace
+
+// Scenes 110..112 have the program functions' ids: their shortcuts live under 1110..1112, in the
+// table, the file and the registration, and the program's keys stay where they were.
+TEST_F(hotkeyIds, ScenesOfTheProgramsIdsKeepTheirKeysApart)
+{
+    struct Case {
+        int scene;
+        quint16 vk;       // 0: the scene has no shortcut
+        int keyId;        // where its shortcut is kept
+    };
+    const Case cases[] = {{1, 0x41, 1}, {48, 0, 48}, {110, 0x42, 1110}, {111, 0, 1111}, {112, 0x43, 1112},
+                          {320, 0x44, 320}};
+    m_manager.SetHotkey(CHotkeyManager::kHelp, kF1, CHotkeyManager::kControl);
+    m_manager.SetHotkey(CHotkeyManager::kMaximiseAndCall, kF2, CHotkeyManager::kControl);
+    m_manager.SetHotkey(CHotkeyManager::kRestoreBeforeScene, kF3, CHotkeyManager::kControl);
+    for (const Case& c : cases) {
+        EXPECT_EQ(CHotkeyManager::SceneKeyId(c.scene), c.keyId);
+        EXPECT_EQ(CHotkeyManager::SceneOfKeyId(c.keyId), c.scene);
+        m_manager.SetHotkey(CHotkeyManager::SceneKeyId(c.scene), c.vk, CHotkeyManager::kAlt);
+    }
+    for (const int program : {110, 111, 112})
+        EXPECT_EQ(CHotkeyManager::SceneOfKeyId(program), 0);
+    WriteIni("[APP]\r\n1111=4:45\r\n");  // an earlier save's key, no longer in the table
+    ASSERT_TRUE(m_manager.SaveHotkeys());
+
+    EXPECT_EQ(Value(110), QStringLiteral("2:70"));
+    EXPECT_EQ(Value(111), QStringLiteral("2:71"));
+    EXPECT_EQ(Value(112), QStringLiteral("2:72"));
+    for (const Case& c : cases)
+        EXPECT_EQ(Value(c.keyId), c.vk ? QStringLiteral("4:%1").arg(c.vk, 0, 16).toUpper() : QString()) << c.scene;
+
+    m_manager.InstallHotkeys();
+    std::map<int, unsigned> registered;
+    for (const auto& [id, entry] : m_registrar.registered)
+        registered[id] = entry.vk;
+    const std::map<int, unsigned> expected = {{1, 0x41},  {110, kF1},    {111, kF2},    {112, kF3},
+                                              {320, 0x44}, {1110, 0x42}, {1112, 0x43}};
+    EXPECT_EQ(registered, expected);
+    m_manager.UnregisterHotkeys();
+    EXPECT_TRUE(m_registrar.registered.empty());
+}
+
+// A file written before the scenes' own ids loads as it did: 110..112 are the program's keys,
+// whatever a scene once wrote there; damaged values are skipped as ever.
+TEST_F(hotkeyIds, AnEarlierFileLoadsAsBefore)
+{
+    WriteIni("[APP]\r\n110=2:70\r\n111=0:0\r\n112=junk\r\n1=2:41\r\n1110=2:\r\n1112=1:10000\r\n");
+    m_manager.LoadHotkeys();
+    const KeyTable expected = {{1, {2, 0x41}}, {110, {2, 0x70}}, {111, {0, 0}}};
+    EXPECT_EQ(TableOf(m_manager), expected);
 }

@@ -5,13 +5,17 @@
 
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
+#include "settings/BKPicProcess.h"
 #include "settings/CustomedTimeCtl.h"
 #include "support/ModalScript.h"
+#include "support/TestBitmap.h"
 #include "ui/XListCtrl.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +82,49 @@ TEST_F(backgroundCommand, TheDialogRunsWithScenePollingPausedAndSetsTheWallsBack
     EXPECT_EQ(tagWallBackground(), m_frame->m_WallBackground[3]);
     EXPECT_EQ("?", platform::GetPrivateProfileString("setting", "scr_3_index", "?",
                                                      m_frame->m_strControllerDir + "Config\\Bkmap.ini"));
+}
+
+// An upload that fails on a dead link shows the client offline while the dialogs are still open;
+// the connection watcher stays paused until they close.
+TEST_F(backgroundCommand, AnUploadOnADeadLinkShowsTheClientOffline)
+{
+    ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
+    UseSimController();
+    m_frame->LoadControllerConfig(1);
+    ASSERT_EQ(1, Connect());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->windowTitle().contains(QStringLiteral("[已连接]")); }, 20000));
+    ASSERT_TRUE(m_folder.Write("wall.bmp", testsupport::Bitmap(96, 54)));
+    const QString file = m_folder.File("wall.bmp");
+    CBKPicProcess::SetFileChooser([file](QWidget*) { return file; });
+
+    QString captionInside;
+    bool watcherInside = true;
+    QPointer<CCustomedTimeCtl> background;
+    testsupport::ModalScript script;
+    // "选择底图", pressed once the script's step has returned, so the next step can take the
+    // upload dialog.
+    script.Then<CCustomedTimeCtl>([&](CCustomedTimeCtl* dialog) {
+        background = dialog;
+        QTimer::singleShot(0, dialog, [dialog] { dialog->OnChoosePictures(); });
+    });
+    script.Then<CBKPicProcess>([&](CBKPicProcess* upload) {
+        upload->OnAddFile();
+        m_sim.Kill();
+        upload->OnUpload();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return upload->windowTitle() == QString::fromUtf8("底图文件传输失败!"); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->windowTitle().contains(QStringLiteral("[未连接]")); }, 20000));
+        captionInside = m_frame->windowTitle();
+        watcherInside = m_frame->m_hConnectThread != nullptr;
+        upload->reject();
+        QTimer::singleShot(0, background.data(), [&background] { background->reject(); });
+    });
+    EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kBackgroundCommand));
+    CBKPicProcess::SetFileChooser({});
+    EXPECT_EQ(2, script.Done());
+    EXPECT_TRUE(captionInside.contains(QStringLiteral("[未连接]"))) << captionInside.toStdString();
+    EXPECT_FALSE(watcherInside);
+    EXPECT_EQ(0, m_frame->m_bOnline);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "app/HotkeyFixture.h"
 #include "app/HotkeyManager.h"
 #include "platform/HotkeyRegistrar.h"
+#include "scenes/SceneManagrDialog.h"
+#include "ui/HotKeyCtrl.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -156,6 +158,62 @@ TEST_F(scenesBarHotkeys, ADestroyedListLeavesNothingRegistered)
     second.reset();
     EXPECT_TRUE(m_registrar.registered.empty());
     EXPECT_EQ(m_keys.GetOwnerWindow(), nullptr);
+}
+
+namespace {
+
+class hotkeyIds : public scenesBarHotkeys {};
+
+}  // namespace
+
+// Scene 110 gets a key in the scheme manager: the key calls the scene, and the program's key of
+// id 110 stays the help key, in the file and when pressed.
+TEST_F(hotkeyIds, ASceneOfAProgramsIdCallsItsSceneAndTheProgramsKeyStays)
+{
+    StoreScene(110, 0, "one-ten");
+    StoreScene(112, 0, "one-twelve");
+    constexpr quint16 kF11 = 0x7A;
+    {
+        m_keys.UnregisterHotkeys();
+        CSceneManagrDialog dialog(&context.store, &m_keys);
+        for (int row = 0; row < dialog.List()->rowCount(); ++row) {
+            if (dialog.List()->item(row, CSceneManagrDialog::kSceneId)->text() != QStringLiteral("110"))
+                continue;
+            dialog.SelectRow(row);
+            dialog.HotkeyControl()->SetHotKey(kF11, CHotKeyCtrl::kAlt);
+            dialog.OnApply();
+        }
+        dialog.accept();
+        ASSERT_TRUE(m_keys.SaveHotkeys());
+        bar.InstallHotkeys();
+    }
+    EXPECT_EQ(platform::GetPrivateProfileString(QStringLiteral("APP"), QStringLiteral("110"), QString(),
+                                                m_keys.GetIniPath()),
+              QStringLiteral("2:77"));
+
+    const struct {
+        unsigned modifiers, vk;
+        QStringList calls;
+    } cases[] = {
+        {kHotkeyAlt, kF11, {"wall 110 0", "caption 110"}},
+        {kHotkeyControl, 0x77, {"documents"}},
+        {kHotkeyControl, 0x79, {"scene 30"}},
+        {kHotkeyControl, 0x74, {"wall 5 0", "caption 5"}},
+    };
+    for (const auto& c : cases) {
+        context.calls.clear();
+        Press(c.modifiers, c.vk);
+        EXPECT_EQ(context.calls, c.calls) << c.vk;
+    }
+
+    // The manager shows the scene's key again, and none for scene 112.
+    CSceneManagrDialog again(&context.store, &m_keys);
+    QStringList shown;
+    for (int row = 0; row < again.List()->rowCount(); ++row)
+        shown << again.List()->item(row, CSceneManagrDialog::kSceneId)->text() + ":" +
+                     again.List()->item(row, CSceneManagrDialog::kHotkey)->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("110:Alt+F11"))) << shown.join(' ').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("112:"))) << shown.join(' ').toStdString();
 }
 
 namespace {

@@ -9,12 +9,14 @@
 #include "settings/CustomedTimeCtl.h"
 #include "support/ProcessorLink.h"
 #include "support/PromptRecorder.h"
+#include "support/ModalScript.h"
 #include "support/SimProcess.h"
 #include "support/TestBitmap.h"
 #include "support/TestSupport.h"
 #include "ui/XListCtrl.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -34,12 +36,14 @@ public:
     bool PlatformMode() const override { return platform; }
     bool NetworkController() const override { return network; }
     void StoreWallBackground(int nWall, const tagWallBackground& record) override { stored[nWall] = record; }
+    void MarkOffline() override { ++offline; }
 
     tagPanelConfig records[4] = {};
     QString file;
     bool platform = false;
     bool network = true;
     std::map<int, tagWallBackground> stored;
+    int offline = 0;
 };
 
 // Three pictures in the memory; groups 0 and 1 of 2 x 2 screens, group 1 showing picture 3 over
@@ -446,6 +450,89 @@ TEST_F(background_upload_dialog, RefusedFilesAndTheTimeShown)
         dialog.OnProgress(0, 10, 20, c.seconds);
         EXPECT_EQ(c.shown, qobject_cast<QLineEdit*>(dialog.GetDlgItem(1578))->text()) << c.seconds;
     }
+}
+
+class uploadFailure : public background_upload_dialog {
+protected:
+    static constexpr char kPlainProcessor[] =
+        R"({"processor": {"machine": "dual_mode", "groups": [{"group": 0, "cols": 1, "rows": 1}]}})";
+    // The progress bar shows part of the upload.
+    static bool WaitForHalfway(CBKPicProcess& dialog)
+    {
+        auto* progress = qobject_cast<QProgressBar*>(dialog.GetDlgItem(1577));
+        return QTest::qWaitFor(
+            [&] { return progress->value() > 0 && progress->value() < progress->maximum(); }, 30000);
+    }
+};
+
+// Whatever ends an upload, before it began or halfway, the caption says it failed; the link
+// handler hears of it only when the processor no longer answers.
+TEST_F(uploadFailure, EveryFailureIsToldAndADeadLinkIsReported)
+{
+    enum class Fault { RefusedHalfway, FileGoneBeforeStart, KilledBeforeStart, KilledHalfway, SilencedHalfway };
+    struct Case {
+        Fault fault;
+        bool linkLost;
+    };
+    const Case cases[] = {{Fault::RefusedHalfway, false},
+                          {Fault::FileGoneBeforeStart, false},
+                          {Fault::KilledBeforeStart, true},
+                          {Fault::KilledHalfway, true},
+                          {Fault::SilencedHalfway, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        m_link.reset();
+        m_sim.Stop();
+        ASSERT_TRUE(Start(kPlainProcessor));
+        // Limits a loaded machine keeps to: only a silenced processor runs into them.
+        contrl::Timeouts timeouts = testsupport::ProcessorLink::ShortTimeouts();
+        timeouts.nReceiveMs = 3000;
+        contrl::SetTimeouts(timeouts);
+        // Pieces answered slowly, so that halfway lasts.
+        ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_BackgroundData"), 200, 0));
+        int lost = 0;
+        CBKPicProcess dialog;
+        dialog.SetLinkLostHandler([&lost] { ++lost; });
+        const QString file = WriteBitmap("large.bmp", 1500, 1000);
+        Add(dialog, {file});
+        if (c.fault == Fault::FileGoneBeforeStart)
+            ASSERT_TRUE(QFile::remove(file));
+        if (c.fault == Fault::KilledBeforeStart)
+            m_sim.Kill();
+        Button(dialog, 8)->click();
+        if (c.fault == Fault::RefusedHalfway || c.fault == Fault::KilledHalfway || c.fault == Fault::SilencedHalfway) {
+            ASSERT_TRUE(WaitForHalfway(dialog));
+            if (c.fault == Fault::KilledHalfway)
+                m_sim.Kill();
+            else if (c.fault == Fault::SilencedHalfway)
+                ASSERT_TRUE(m_sim.Silence());
+            else
+                ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_BackgroundData"), 1));
+        }
+        ASSERT_TRUE(WaitForCaption(dialog, "底图文件传输失败!"));
+        EXPECT_TRUE(dialog.GetDlgItem(1)->isEnabled());
+        EXPECT_EQ(lost, c.linkLost ? 1 : 0);
+        dialog.accept();
+    }
+}
+
+// The background dialog's upload reports a dead link to the frame's side.
+TEST_F(uploadFailure, TheBackgroundDialogMarksTheClientOffline)
+{
+    ASSERT_TRUE(Start(kPlainProcessor));
+    const QString file = WriteBitmap("wall.bmp", 96, 54);
+    CCustomedTimeCtl dialog(m_context);
+    testsupport::ModalScript script;
+    script.Then<CBKPicProcess>([&](CBKPicProcess* upload) {
+        Add(*upload, {file});
+        m_sim.Kill();
+        Button(*upload, 8)->click();
+        EXPECT_TRUE(WaitForCaption(*upload, "底图文件传输失败!"));
+        upload->reject();
+    });
+    dialog.OnChoosePictures();
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(m_context.offline, 1);
 }
 
 }  // namespace

@@ -450,5 +450,68 @@ TEST_F(decoderCameras, SwitchMovesAnOrdinaryWindowToTheMappedCard)
     EXPECT_EQ(PlatformWindow(0).value(QStringLiteral("card")).toInt(), kPlain);
 }
 
+class decoderCameraInput : public decoderCameras {};
+
+// A window moved onto the camera's decoder card takes the card's input only where the processor
+// accepted the move; the bind after the drop records the camera under the input the window shows.
+TEST_F(decoderCameraInput, ADroppedWindowTakesTheCardsInputOnlyWhenMoved)
+{
+    struct Case {
+        int panelMode;
+        int moveResult;
+        bool moveSent;
+        bool moved;
+    };
+    const Case cases[] = {{0, 1, true, true}, {0, 0, true, false}, {1, 1, false, false}};
+    commands.nOutsideKind = 1;
+    commands.nOutsideEnabled = 1;
+    commands.outsideGroups = {Group()};
+    CCameraTreeIndex::GetInstance()->SetChannelCamera(0, 7, 1, 17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.panelMode << " move " << c.moveResult);
+        for (auto& list : view.m_wall.windows)
+            list.clear();
+        device.calls.clear();
+        device.moveResult = c.moveResult;
+        context.panelMode[0] = c.panelMode;
+        // Another panel's plain decoder window on input 7 shows what the bind records there.
+        tagWallWindow& other = AddWindow(Cell(5), 2, 0);
+        other.nSource = 7;
+        other.nKind = 11;
+        const tagWallWindow& w = PutWindow(6, 3, kPlain);
+        DropAt(w, Group());
+        view.m_ptDrop = Middle(w.rcWindow);
+        view.BindCameraToDecoderWindow(3, 17, 0);
+        EXPECT_EQ(device.calls, c.moveSent ? (std::vector<std::string>{"move", "cardurl"})
+                                           : std::vector<std::string>{"cardurl"});
+        EXPECT_EQ(view.m_wall.windows[0][0].nSource, c.moved ? 7 : kPlain);
+        EXPECT_EQ(view.m_wall.windows[0][0].nCellCamera[0], 17);
+        EXPECT_EQ(view.m_wall.windows[2][0].nCellCamera[0], c.moved ? 17 : -1);
+    }
+    context.panelMode[0] = 0;
+    EXPECT_TRUE(LogText().contains(QString::fromUtf8("窗口 6 未能移到解码卡 7"))) << "the refusal is logged";
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+// The upper platform moved the window but no picture of the card has a camera it can name: the
+// window still shows the card.
+TEST_F(decoderCameraInput, AMovedWindowShowsTheCardWithoutAPictureRecorded)
+{
+    commands.bUpperPlatform = true;
+    CCameraTreeIndex::GetInstance()->SetChannelCamera(0, kDecoder, 0, 9);  // 9 has no name
+    tagWallWindow& w = PutWindow(1, 3, kPlain);
+    w.bSelected = 1;
+    EXPECT_EQ(view.SwitchDecoderCardToCamera(9, 1), 4);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"modifywindow"}));
+    EXPECT_EQ(view.m_wall.windows[0][0].nSource, kDecoder);
+    EXPECT_EQ(Cells(view.m_wall.windows[0][0]), std::vector<int>(9, -1));
+
+    // Refused, it stays where it was.
+    view.m_wall.windows[0][0].nSource = kPlain;
+    device.modifyResult = 3;
+    EXPECT_EQ(view.SwitchDecoderCardToCamera(9, 1), -1);
+    EXPECT_EQ(view.m_wall.windows[0][0].nSource, kPlain);
+}
+
 }  // namespace
 }  // namespace walltest

@@ -1,6 +1,7 @@
 #include "frame/settings/FrameBackgroundContext.h"
 
 #include "app/DeviceList.h"
+#include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 
@@ -31,4 +32,11 @@ void CFrameBackgroundContext::StoreWallBackground(int nWall, const tagWallBackgr
 {
     if (nWall >= 0 && nWall < 4)
         m_frame.m_WallBackground[nWall] = record;
+}
+
+void CFrameBackgroundContext::MarkOffline()
+{
+    WriteLog(GetLogDir(), 0, "底图传输失败, 处理器连接中断");
+    // Only the state and the caption: the watcher stays paused until the dialog closes.
+    m_frame.SetOnline(0);
 }

@@ -14,6 +14,7 @@ public:
     bool PlatformMode() const override;
     bool NetworkController() const override;
     void StoreWallBackground(int nWall, const tagWallBackground& record) override;
+    void MarkOffline() override;
 
 private:
     CMainFrame& m_frame;

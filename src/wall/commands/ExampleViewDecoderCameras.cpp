@@ -120,8 +120,14 @@ int CExampleView::DropIpCameraOnDecoderCard(const tagOutsideCameraGroup& group, 
         context.nTop = target->rcWall.top;
         context.nRight = target->rcWall.right;
         context.nBottom = target->rcWall.bottom;
-        if (m_context->PanelMode(panel) == 0)
-            commands.Device().MoveWindowEx(context);
+        // The window takes the card's input only where the processor moved it: elsewhere the
+        // wall would show one input and the processor another.
+        if (m_context->PanelMode(panel) == 0) {
+            if (commands.Device().MoveWindowEx(context))
+                target->nSource = input;
+            else
+                WriteLog(GetLogDir(), 0, "窗口 %d 未能移到解码卡 %d", target->nPos, input);
+        }
         slot = input;
     }
 
@@ -194,6 +200,8 @@ int CExampleView::SwitchDecoderCardToCamera(int cameraId, int useSelection)
                 ShowPrompt(tr("切换输入卡通道失败，错误代码 %1").arg(result));
                 return -1;
             }
+            // Moved, the window shows the card even when no picture of it gets a camera.
+            windows[i].nSource = input;
             const int n = PaintContext().SourceSplitCount(input);
             for (int p = 0; p < n; ++p) {
                 const auto entry = map.find((input << 16) | p);
@@ -207,7 +215,6 @@ int CExampleView::SwitchDecoderCardToCamera(int cameraId, int useSelection)
                     return -1;
                 }
                 RecordSwitchedCamera(windows[i], p, camera);
-                windows[i].nSource = input;
             }
             return n;
         }

@@ -227,7 +227,9 @@ public:
     void CaptureDropPoint();
     // An outside platform's camera onto picture 0 of the decoder card the target window shows;
     // a window on another input is first moved to the decoder input the camera index maps the
-    // camera to. The stream line follows the outside platform's kind. Always 0.
+    // camera to, and takes that input when the processor accepted the move (a refusal is
+    // logged; the line still goes to the mapped card). The stream line follows the outside
+    // platform's kind. Always 0.
     int DropIpCameraOnDecoderCard(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
                                   int useSelection);
     // Upper-platform mode: a window on another input moves to the decoder input the channel map
