@@ -75,6 +75,18 @@ protected:
     void UseLanguage(const NoticeCase& c) { g_strLanguageFile = m_folder.Path() + "Languages\\" + c.languageFile; }
     QString Notice() const { return m_frame->GetOperatorNotice(); }
 
+    // The simulated matrix has 16 outputs while the program's record of matrix 1 says 32: it
+    // answers a switch to an output above 16 with a refusal.
+    void UseSimulatedMatrix(CMatrixManager& manager)
+    {
+        ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(QStringLiteral("matrix-switching.json"))));
+        tagMatrixInfo record = matrixtest::SimMatrixRecord(1, 1, 2, m_sim.TcpPort(QStringLiteral("matrixSwitcher")));
+        record.nOutputCount = 32;
+        ASSERT_EQ(MATRIX_Modify(record), 1);
+        manager.SetControllerPaths(m_folder.Path(), 1);
+        manager.Reload();
+    }
+
     // Screen group 1 on a TCP link that is refused, with a wall of 3 x 2 screens.
     void UseUnreachableScreens()
     {
@@ -123,13 +135,8 @@ TEST_F(operatorNotices, ASilentScreenGroupIsNamed)
 // to output 20 with a refusal, and no route claims otherwise.
 TEST_F(operatorNotices, AMatrixRefusalIsNamedAndRecordsNoRoute)
 {
-    ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(QStringLiteral("matrix-switching.json"))));
-    tagMatrixInfo record = matrixtest::SimMatrixRecord(1, 1, 2, m_sim.TcpPort(QStringLiteral("matrixSwitcher")));
-    record.nOutputCount = 32;
-    ASSERT_EQ(MATRIX_Modify(record), 1);
     CMatrixManager manager;
-    manager.SetControllerPaths(m_folder.Path(), 1);
-    manager.Reload();
+    ASSERT_NO_FATAL_FAILURE(UseSimulatedMatrix(manager));
     for (const NoticeCase& c : kNoticeCases) {
         UseLanguage(c);
         EXPECT_EQ(manager.SwitchChannel(1, 9, 20), 0);
@@ -169,13 +176,8 @@ TEST_F(operatorNotices, ACameraWithNoDecoderCardIsNamed)
 // switch that takes clears its own notice and leaves the screens'.
 TEST_F(operatorNotices, ANoticeGoesWhenTheSameDeviceNextSucceeds)
 {
-    ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(QStringLiteral("matrix-switching.json"))));
-    tagMatrixInfo record = matrixtest::SimMatrixRecord(1, 1, 2, m_sim.TcpPort(QStringLiteral("matrixSwitcher")));
-    record.nOutputCount = 32;
-    ASSERT_EQ(MATRIX_Modify(record), 1);
     CMatrixManager manager;
-    manager.SetControllerPaths(m_folder.Path(), 1);
-    manager.Reload();
+    ASSERT_NO_FATAL_FAILURE(UseSimulatedMatrix(manager));
     UseUnreachableScreens();
     const QString matrix = QStringLiteral("矩阵1未能切换: 输入9 → 输出20");
     const QString screens = QStringLiteral("屏组1关屏失败");
