@@ -1,34 +1,90 @@
 #pragma once
 // What the operator is told when a device did not do what they asked: a screen group that did
-// not switch, a matrix that refused a route, a camera no decoder card could show. The daily log
-// keeps its own line for each; the notice is the operator's, in the language they read, and
-// names the device. The frame shows notices in its status bar; with no frame they go nowhere.
+// not switch, a matrix that did not take a route, a camera no decoder card could show, a scene
+// the processor did not call, the processor's link lost. The daily log keeps its own line for
+// each; the notice is the operator's, names the device and reads in the language shown at the
+// time (it follows a change of language). A notice goes when the same device next does what it
+// was asked, or after kNoticeShownMs; a lost link's stays until the link is back. The frame
+// shows notices in its status bar; with no frame they go nowhere.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 enum class DeviceFailure {
-    ScreensOn,        // %1 the screen group's number
-    ScreensOff,       // %1 the screen group's number
-    ScreenInput,      // %1 the screen group's number, %2 the input
-    MatrixSwitch,     // %1 the matrix, %2 its input, %3 its output
-    CameraNoDecoder,  // %1 the camera's name
-    CameraNotTaken,   // %1 the decoder card's slot, %2 the camera's name
+    ScreensOn,          // %1 the screen group's number
+    ScreensOff,         // %1 the screen group's number
+    ScreenInput,        // %1 the screen group's number, %2 the input
+    MatrixSwitch,       // %1 the matrix, %2 its input, %3 its output
+    MatrixUnreachable,  // %1 the matrix, %2 its input, %3 its output
+    CameraNoDecoder,    // %1 the camera's name
+    CameraNotTaken,     // %1 the decoder card's slot, %2 the camera's name
+    SceneNotCalled,     // %1 the screen group's number, %2 the scene
+    ProcessorLinkLost,  // %1 the processor's name, %2 the time the link was lost
 };
 
-// The notice in a language (0 Simplified Chinese, 1 Traditional Chinese, others English), with
-// the arguments in the order the failure lists them.
-QString DeviceFailureText(DeviceFailure failure, int language, const QStringList& args);
+// What the device's answer says of the failure, where the library tells it apart.
+enum class FailureCause {
+    Unknown,   // the call reports only that it failed
+    Refused,   // the device or platform answered no
+    NoAnswer,  // nothing answered in time, or nothing could be reached
+};
+
+struct tagOperatorNotice {
+    DeviceFailure failure = DeviceFailure::ScreensOn;
+    QStringList args;  // in the order the failure lists them
+    FailureCause cause = FailureCause::Unknown;
+};
+
+// How long a notice shows when its device does not succeed meanwhile.
+constexpr int kNoticeShownMs = 60000;
+
+// The notice in a language (0 Simplified Chinese, 1 Traditional Chinese, others English).
+QString DeviceFailureText(const tagOperatorNotice& notice, int language);
+
+// The device a notice is about: a success of the same device (the same failure family and first
+// argument) clears it.
+QString NoticeDevice(DeviceFailure failure, const QStringList& args);
 
 // Tells the operator; a worker's notice is handed to the user-interface thread.
-void NotifyOperator(const QString& text);
-inline void NotifyOperator(DeviceFailure failure, int language, const QStringList& args)
+void NotifyOperator(const tagOperatorNotice& notice);
+inline void NotifyOperator(DeviceFailure failure, const QStringList& args, FailureCause cause = FailureCause::Unknown)
 {
-    NotifyOperator(DeviceFailureText(failure, language, args));
+    NotifyOperator(tagOperatorNotice{failure, args, cause});
 }
+// The device did what it was asked: its notice, if any, goes. `args` need only the first argument.
+void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args);
+// A scene call on a screen group (from 0), the scene numbered as the operator sees it: a failure
+// is told, a success clears the group's notice.
+void NotifySceneCall(int group, int sceneId, bool bCalled);
 
-// Where notices go; returns the handler before. An empty handler drops them.
-using OperatorNoticeHandler = std::function<void(const QString& text)>;
+// Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
+// success of the notice's device.
+using OperatorNoticeHandler = std::function<void(const tagOperatorNotice& notice, bool bSucceeded)>;
 OperatorNoticeHandler SetOperatorNoticeHandler(OperatorNoticeHandler handler);
+
+// The notices standing: at most one per device, the newest replacing its device's older one.
+class COperatorNotices {
+public:
+    // Takes the notice; the serial that expires it, 0 for a lost link, which lasts.
+    quint64 Tell(const tagOperatorNotice& notice);
+    // The notice of that device goes; true when there was one.
+    bool Clear(const QString& device);
+    // The notice told with that serial goes, unless a newer one replaced it; true when it went.
+    bool Expire(quint64 serial);
+    bool Has(const QString& device) const;
+    bool IsEmpty() const { return m_entries.empty(); }
+    // The line shown: a lost link first, then the newest first.
+    QString Text(int language) const;
+
+private:
+    struct tagEntry {
+        QString device;
+        tagOperatorNotice notice;
+        quint64 serial = 0;
+    };
+    std::vector<tagEntry> m_entries;  // oldest first
+    quint64 m_nLastSerial = 0;
+};

@@ -14,7 +14,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitMessageMap();
     InitConnectMessages();
     ConstructFrame();
-    m_noticeHandlerBefore = SetOperatorNoticeHandler([this](const QString& text) { ShowOperatorNotice(text); });
+    m_noticeHandlerBefore = SetOperatorNoticeHandler(
+        [this](const tagOperatorNotice& notice, bool bSucceeded) { TakeOperatorNotice(notice, bSucceeded); });
     // The frame keeps its minimum itself: the layout's, raised to the frame's own.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ApplyMinimumSize();

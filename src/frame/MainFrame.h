@@ -293,18 +293,25 @@ public:
     void SetScenesBar(CScenesBar* scenes);
     CScenesBar* GetScenesBar() const;
 
-    // A device action the operator asked for that failed, told in the status bar's notice pane
-    // (made with the status bar); the notice stays until the next one.
-    void ShowOperatorNotice(const QString& text);
+    // A device action the operator asked for that failed, or the success of its device that
+    // clears it, taken into the status bar's notice pane (made with the status bar). A notice
+    // goes after kNoticeShownMs; a lost link's stays until the link is back.
+    void TakeOperatorNotice(const tagOperatorNotice& notice, bool bSucceeded);
+    // The standing notices shown again, in the language shown now.
+    void ShowOperatorNotices();
     QString GetOperatorNotice() const { return m_strOperatorNotice; }
     // While a device call waits: its text takes the notice's place in the status bar; an empty
     // text gives the notice back.
     void ShowDeviceWaitText(const QString& text);
+    // With bLost, the lost link's notice, naming the processor and the time the link went, unless
+    // it stands already; without, it goes (the link is back, or the operator let it go).
+    void TellLinkLost(bool bLost);
 
     CQuorlinMainToolsBar m_wndRibbonBar;
     CMyRibbonStatusBar m_wndStatusBar;
     QPointer<CRibbonStatusPane> m_pNoticePane;
     QString m_strOperatorNotice;
+    COperatorNotices m_operatorNotices;
     // Where notices went before this frame took them; given back when the frame ends.
     OperatorNoticeHandler m_noticeHandlerBefore;
     // Not created for a processor of type 5 (it then has no parent widget).

@@ -2,11 +2,13 @@
 // list the scene buttons reach through the frame.
 #include "frame/MainFrame.h"
 
+#include "app/Language.h"
 #include "scenes/ScenesBar.h"
 #include "ui/RibbonStatusPane.h"
 
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,8 +116,28 @@ bool CMainFrame::CreateStatusBar()
     return true;
 }
 
-void CMainFrame::ShowOperatorNotice(const QString& text)
+void CMainFrame::TakeOperatorNotice(const tagOperatorNotice& notice, bool bSucceeded)
 {
+    if (bSucceeded) {
+        if (m_operatorNotices.Clear(NoticeDevice(notice.failure, notice.args)))
+            ShowOperatorNotices();
+        return;
+    }
+    const quint64 serial = m_operatorNotices.Tell(notice);
+    if (serial) {
+        QTimer::singleShot(kNoticeShownMs, this, [this, serial] {
+            if (m_operatorNotices.Expire(serial))
+                ShowOperatorNotices();
+        });
+    }
+    ShowOperatorNotices();
+}
+
+void CMainFrame::ShowOperatorNotices()
+{
+    const QString text = m_operatorNotices.Text(GetLanguageIndex());
+    if (text == m_strOperatorNotice)
+        return;
     m_strOperatorNotice = text;
     if (m_pNoticePane) {
         m_pNoticePane->SetText(text);

@@ -364,6 +364,7 @@ void CMainFrame::OnLanguageChange()
         return;
     theApp.ApplyLanguage(language, 0);
     SetCaptionByLanguage(language);
+    ShowOperatorNotices();
     m_wndNavigationBar.ApplyLanguage(language);
     if (m_wndWorkspace.IsBuilt())
         m_wndWorkspace.ApplyLanguage();

@@ -41,10 +41,25 @@ int GroupProtocol(int group)
     return CScreenCtrlSettings::GetInstance()->GetGroupProtocol(group);
 }
 
-void NotifyScreensFailed(int nGroup, int bOn)
+void NotifyScreensFailed(int nGroup, int bOn, FailureCause cause = FailureCause::Unknown)
 {
-    NotifyOperator(bOn ? DeviceFailure::ScreensOn : DeviceFailure::ScreensOff, GetLanguageIndex(),
-                   {QString::number(nGroup + 1)});
+    NotifyOperator(bOn ? DeviceFailure::ScreensOn : DeviceFailure::ScreensOff, {QString::number(nGroup + 1)}, cause);
+}
+
+// What the platform's code tells of a failure: an answer that said no, or none at all.
+FailureCause PlatformFailureCause(int result)
+{
+    switch (result) {
+    case ClientSDK::CLIENT_NETWORK_ERROR:
+        return FailureCause::NoAnswer;
+    case ClientSDK::CLIENT_FAILED:
+    case ClientSDK::CLIENT_NO_RIGHT:
+    case ClientSDK::CLIENT_UNKNOWN_DEVICE:
+    case ClientSDK::CLIENT_BAD_ARGUMENT:
+        return FailureCause::Refused;
+    default:
+        return FailureCause::Unknown;
+    }
 }
 
 // The group's screens on or off through the platform or the display wall; the view follows only
@@ -56,7 +71,7 @@ void SwitchGroupScreens(CMainFrame& frame, int nGroup, int bOn)
             ClientSDK::client_screens_power(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, 0, bOn == 1);
         if (result != ClientSDK::CLIENT_SUCCESS) {
             WriteLog(GetLogDir(), 0, "屏组%d%s失败, 平台代码=%d", nGroup + 1, bOn ? "开屏" : "关屏", result);
-            NotifyScreensFailed(nGroup, bOn);
+            NotifyScreensFailed(nGroup, bOn, PlatformFailureCause(result));
             theApp.CheckClientSdkResult(result);
             return;
         }
@@ -64,6 +79,7 @@ void SwitchGroupScreens(CMainFrame& frame, int nGroup, int bOn)
         NotifyScreensFailed(nGroup, bOn);
         return;
     }
+    NotifyDeviceSucceeded(DeviceFailure::ScreensOn, {QString::number(nGroup + 1)});
     if (CExampleView* view = frame.GetWallView())
         view->SetSelectedScreensState(nGroup, -1, bOn);
 }
@@ -127,8 +143,10 @@ void CMainFrame::SelectScreenInput(int nInput)
     const int protocol = GroupProtocol(g);
     if (!SCREENWALL_SelectInput(g + 1, protocol, nInput)) {
         WriteLog(GetLogDir(), 0, "屏组%d切换到INPUT-%d失败, 协议%d", g + 1, nInput, protocol);
-        NotifyOperator(DeviceFailure::ScreenInput, GetLanguageIndex(), {QString::number(g + 1), QString::number(nInput)});
+        NotifyOperator(DeviceFailure::ScreenInput, {QString::number(g + 1), QString::number(nInput)});
+        return;
     }
+    NotifyDeviceSucceeded(DeviceFailure::ScreenInput, {QString::number(g + 1)});
 }
 
 void CMainFrame::OnMultiScrControl()

@@ -31,10 +31,11 @@ bool IsMatrixProcessor(int type)
     return type == kSdiMatrix || type == kMixMatrix;
 }
 
-void NotifyMatrixRefused(int matrixId, int input, int output)
+// The drivers tell only that a switch failed; a processor link that did not open tells the
+// matrix could not be reached.
+void NotifyMatrixFailed(DeviceFailure failure, int matrixId, int input, int output)
 {
-    NotifyOperator(DeviceFailure::MatrixSwitch, GetLanguageIndex(),
-                   {QString::number(matrixId), QString::number(input), QString::number(output)});
+    NotifyOperator(failure, {QString::number(matrixId), QString::number(input), QString::number(output)});
 }
 
 }  // namespace
@@ -113,9 +114,11 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
     if (IsMatrixProcessor(m.nMatrixType)) {
         // The processor's own link is opened first; a switch it did not take leaves no route
         // that would claim otherwise.
-        if (!driver.ProcessorConnect(m) || !driver.ProcessorSwitch(m, physical, output)) {
+        const bool reached = driver.ProcessorConnect(m);
+        if (!reached || !driver.ProcessorSwitch(m, physical, output)) {
             WriteLog(GetLogDir(), 0, "矩阵处理器切换失败 MatrixId =%d [%d ==> %d]", matrixId, physical, output);
-            NotifyMatrixRefused(matrixId, input, output);
+            NotifyMatrixFailed(reached ? DeviceFailure::MatrixSwitch : DeviceFailure::MatrixUnreachable, matrixId,
+                               input, output);
             return 0;
         }
     } else if (flags.bUsePlugin) {
@@ -127,7 +130,7 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
         // A switch the matrix refused leaves no route that would claim otherwise.
         if (!driver.PluginSwitch(m.nProtocol, matrixId, physical, output)) {
             WriteLog(GetLogDir(), 0, "矩阵通道切换失败 MatrixId =%d [%d ==> %d]", matrixId, physical, output);
-            NotifyMatrixRefused(matrixId, input, output);
+            NotifyMatrixFailed(DeviceFailure::MatrixSwitch, matrixId, input, output);
             return 0;
         }
     } else {
@@ -135,6 +138,7 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
                  physical, output);
         driver.AsciiSwitch(m, flags.bLoopThrough, flags.bUsePlugin, physical, output);
     }
+    NotifyDeviceSucceeded(DeviceFailure::MatrixSwitch, {QString::number(matrixId)});
     mapRoutes[matrixId][output] = input;
     if (record || IsWired(matrixId, output))
         WriteRouteRecord(matrixId, input, output);

@@ -1,6 +1,7 @@
 #include "scenes/AlarmPolling.h"
 
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/Threads.h"
 #include "scenes/AlarmDeviceManager.h"
 
@@ -33,8 +34,11 @@ int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingConte
                               .arg(group)
                               .arg(sceneId);
     context.StopScenePolling();
-    context.CallSceneOnDevice(group, sceneId);
-    context.ShowAlarmScene(sceneId);
+    // A scene the processor did not call is told, and marked nowhere as called.
+    const bool called = context.CallSceneOnDevice(group, sceneId) != 0;
+    NotifySceneCall(group, sceneId, called);
+    if (called)
+        context.ShowAlarmScene(sceneId);
     return 1;
 }
 

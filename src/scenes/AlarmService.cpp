@@ -1,6 +1,7 @@
 #include "scenes/AlarmService.h"
 
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "platform/Paths.h"
 #include "scenes/AlarmCommand.h"
 #include "scenes/AlarmNoticeQueue.h"
@@ -91,7 +92,7 @@ QByteArray CAlarmService::Act(const QByteArray& block)
         if (!result)
             return WarningReply(scene);
         m_context.KillAllScenePolling();
-        m_context.CallSceneOnDevice(group, scene);
+        NotifySceneCall(group, scene, m_context.CallSceneOnDevice(group, scene) != 0);
         m_context.SelectSceneInBar(scene);
         return kOkReply;
     }

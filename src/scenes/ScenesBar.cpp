@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/HotkeyManager.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "platform/HotkeyRegistrar.h"
 #include "platform/KeyHook.h"
 #include "platform/RuntimeLibrary.h"
@@ -316,7 +317,8 @@ void CScenesBar::OnOpenScene()
     // A scene call may fail deep in a device layer; the list stays usable whatever it threw.
     try {
         int result = 0;
-        switch (m_context->ProcessorType()) {
+        const int type = m_context->ProcessorType();
+        switch (type) {
         case 2:
         case 4:
             result = m_context->CallWallScene(id, m_context->CurrentPanel());
@@ -337,6 +339,9 @@ void CScenesBar::OnOpenScene()
         default:
             break;
         }
+        // The SDI matrix's scenes are not the groups' scenes.
+        if (type >= 1 && type <= 5)
+            NotifySceneCall(m_context->CurrentPanel(), id, result != 0);
         if (result)
             m_context->MarkCaptionButton(id);
     } catch (...) {
@@ -571,8 +576,10 @@ int CScenesBar::CallSceneByHotkey(int sceneId)
 {
     if (!m_context->CallWallScene(sceneId, 0)) {
         WriteLog(GetLogDir(), 0, "快捷键: 场景%d 未能调用", sceneId);
+        NotifySceneCall(0, sceneId, false);
         return 0;
     }
+    NotifySceneCall(0, sceneId, true);
     if (m_context->HasCaptionBar())
         m_context->MarkCaptionButton(sceneId);
     return 1;
@@ -662,10 +669,13 @@ int CScenesBar::OnHookCallScene(quintptr kind, qintptr value)
         id = static_cast<int>(value);
     else if (kind == platform::kKeyHookStepScene && !store.GetAdjacentScene(group, &id, value == 0 ? 1 : 0))
         id = 0;
-    if ((kind == platform::kKeyHookCallScene || kind == platform::kKeyHookStepScene) && store.GetScenes().count(id)
-        && m_context->CallWallScene(id, group)) {
-        m_context->MarkCaptionButton(id);
-        SelectScene(id, 0);
+    if ((kind == platform::kKeyHookCallScene || kind == platform::kKeyHookStepScene) && store.GetScenes().count(id)) {
+        const bool called = m_context->CallWallScene(id, group) != 0;
+        NotifySceneCall(group, id, called);
+        if (called) {
+            m_context->MarkCaptionButton(id);
+            SelectScene(id, 0);
+        }
     }
     g_bHookCallBusy = false;
     return 1;

@@ -6,6 +6,7 @@
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
 #include "link/ConnectionWatcher.h"
+#include "platform/Paths.h"
 #include "settings/BackgroundPictures.h"
 #include "ui/XListCtrl.h"
 
@@ -29,9 +30,11 @@ QString UploadText(const char* simplified, const char* traditional, const char* 
 
 constexpr int kUploadEndDelayMs = 100;
 
+// The chooser opens in the program folder's pictures, not in the folder the program was started from.
 QString ChooseBitmapFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("scd files (*.bmp)"));
+    return QFileDialog::getOpenFileName(parent, QString(), platform::ResolvePath(QStringLiteral("Pictures")),
+                                        QStringLiteral("scd files (*.bmp)"));
 }
 
 CBKPicProcess::FileChooser& UploadFileChooser()

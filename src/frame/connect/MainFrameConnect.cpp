@@ -311,6 +311,8 @@ void CMainFrame::Disconnect()
     ClearWallWindows(-1);
     m_bOnline = 0;
     m_bLinkUp = 0;
+    // Let go, not lost.
+    TellLinkLost(false);
     g_bScenePolling = 0;
     for (int group = 0; group < 4; ++group) {
         KillTimer(kScenePollTimer + static_cast<uint>(group));
@@ -423,6 +425,7 @@ bool CMainFrame::TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetec
         if (bVersion)
             CSceneStore::GetInstance()->SetDeviceVersion(version, date);
         m_bLinkUp = 1;
+        TellLinkLost(false);
         if (bOnline)
             m_bOnline = 1;
         SetCaptionByLanguage(start.nLanguage);

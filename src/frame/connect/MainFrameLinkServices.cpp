@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "cameras/LocalCameraPlatformTree.h"
@@ -61,16 +62,20 @@ LRESULT CMainFrame::OnScreenPowerKey(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
 {
-    if (!HT_CallSceneByScrGroupID(g_lDeviceHandle, sceneId, 0))
-        WriteLog(GetLogDir(), 0, "场景: 处理器未调用场景%d", sceneId);
     const int g = g_nPanel >= 0 && g_nPanel < 4 ? g_nPanel : 0;
+    const bool called = HT_CallSceneByScrGroupID(g_lDeviceHandle, sceneId, 0) != 0;
+    if (!called)
+        WriteLog(GetLogDir(), 0, "场景: 处理器未调用场景%d", sceneId);
+    // The button of a scene the processor did not call stays as it was; the group is read again
+    // all the same.
+    NotifySceneCall(g, sceneId + 1, called);
     m_vecGroupWindows[g].clear();
     if (CExampleView* view = GetWallView()) {
         ClearWallWindows(g);
         RefreshWindowsFromDevice();
         view->InvalidateView();
     }
-    if (m_wndSceneCaptionBar.parentWidget())
+    if (called && m_wndSceneCaptionBar.parentWidget())
         m_wndSceneCaptionBar.SetActiveButton(sceneId + 1);
 }
 

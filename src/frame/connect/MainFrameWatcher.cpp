@@ -3,6 +3,7 @@
 #include "frame/MainFrame.h"
 #include "frame/sources/FrameSourceTreeContext.h"
 
+#include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
@@ -11,12 +12,28 @@
 #include "platform/DeviceWait.h"
 #include "wall/view/ExampleView.h"
 
+#include <QTime>
+
 #include <climits>
 
 namespace {
 
 constexpr uint kCaptionDelayMs = 100;
 constexpr int kMixMatrixType = 5;
+
+// The current controller as the operator knows it: its name and where it is reached.
+QString CurrentProcessorName()
+{
+    const int current = CDeviceList::GetInstance().GetCurrentIndex();
+    std::map<int, tagControllerInfo> devices;
+    CDeviceList::GetInstance().GetDeviceMap(devices);
+    const auto found = devices.find(current);
+    if (found == devices.end())
+        return QString::number(current);
+    const tagControllerInfo& c = found->second;
+    const QString place = c.nNetMode ? c.strIP : QStringLiteral("COM%1").arg(c.nCom);
+    return c.strName.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(c.strName, place);
+}
 
 }  // namespace
 
@@ -120,11 +137,27 @@ void CMainFrame::SetOnline(int bOnline)
     SetTimer(kCaptionTimer, kCaptionDelayMs);
 }
 
+void CMainFrame::TellLinkLost(bool bLost)
+{
+    const QString device = NoticeDevice(DeviceFailure::ProcessorLinkLost, {});
+    if (!bLost) {
+        TakeOperatorNotice({DeviceFailure::ProcessorLinkLost, {}}, true);
+        return;
+    }
+    // The time is the first failed poll's: the ones after it while the link stays down keep it.
+    if (m_operatorNotices.Has(device))
+        return;
+    TakeOperatorNotice({DeviceFailure::ProcessorLinkLost,
+                        {CurrentProcessorName(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))}},
+                       false);
+}
+
 void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
                                  std::vector<tagGroupState> groups)
 {
     if (nGeneration != m_nWatcherGeneration)
         return;
+    TellLinkLost(!bSucceeded);
     if (!bSucceeded) {
         SetOnline(0);
         return;

@@ -194,10 +194,10 @@ int CExampleView::DropLocalCamera(int kind, const tagCameraInfo& camera, int use
                                          w.rcSourceCut[3], &picture))
             picture = useSelection ? 0 : GridPictureAt(w.rcWindow, n, m_ptDrop);
         if (!ValidPicture(picture) || !commands.SetDecoderSlotCamera(input, kind, picture, camera)) {
-            NotifyOperator(DeviceFailure::CameraNotTaken, commands.LanguageIndex(),
-                           {QString::number(input), LocalCameraNoticeName(camera)});
+            NotifyOperator(DeviceFailure::CameraNotTaken, {QString::number(input), LocalCameraNoticeName(camera)});
             return 0;
         }
+        NotifyDeviceSucceeded(DeviceFailure::CameraNotTaken, {QString::number(input)});
         // A card of several pictures decodes the smaller sub-stream when the camera has one.
         const std::wstring& url = !mix && n != 1 && camera.strSubUrl.size() >= 2 ? camera.strSubUrl : camera.strUrl;
         platform.SetChannelUrlText(input, picture, QString::fromStdWString(url));
@@ -299,9 +299,10 @@ int CExampleView::OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen)
         return 0;
     if (card <= 0) {
         WriteLog(GetLogDir(), 0, "摄像机 %d 无法开窗: 没有 IP 解码卡", cameraId);
-        NotifyOperator(DeviceFailure::CameraNoDecoder, commands.LanguageIndex(), {LocalCameraNoticeName(camera)});
+        NotifyOperator(DeviceFailure::CameraNoDecoder, {LocalCameraNoticeName(camera)});
         return 0;
     }
+    NotifyDeviceSucceeded(DeviceFailure::CameraNoDecoder, {});
     int row = 0, col = 0, screen = 0;
     if (!HitTestScreen(pt.x, pt.y, row, col, screen) || !CanOperateAt(pt.x, pt.y))
         return 0;
