@@ -35,6 +35,10 @@ struct tagIPCardJob {
 // one reply of at most 1024 bytes and hands what it reads to the round, unless the round has
 // closed. Frees the job.
 void IPCardUrlThreadProc(tagIPCardJob* pJob);
+// Its two halves: the exchange with the card (true when its URLs were read), and the answer
+// handed to the round, which frees the job.
+bool AskCardForUrls(const tagIPCardJob& job, ipcard::tagCardUrls* urls);
+void HandInCardUrls(tagIPCardJob* pJob, bool read, ipcard::tagCardUrls urls);
 
 class CIPCardRound {
 public:
@@ -50,6 +54,8 @@ public:
     static void SetTestDeadline(int ms);
     // Answers that came after their round had closed, since the program started.
     static int LateAnswers();
+    // The card workers there are, busy or waiting.
+    static int WorkerCount();
     // Lets every worker finish its card, then ends them all (the program's end).
     static void JoinWorkers();
 };

@@ -306,6 +306,18 @@ TEST_F(ipcardRound, EndsAtItsDeadlineAndALateAnswerNeverReachesTheTables)
     EXPECT_EQ(Record(3).nPictureCount, 4);
 }
 
+TEST_F(ipcardRound, RoundsBackToBackAskTheirCardsWithTheWorkersThereAre)
+{
+    StartCards();
+    // Each round starts the moment the last answer of the one before is in, while that card's
+    // worker is still on its way back: it counts as free all the same, so no round makes a
+    // worker of its own beyond one per card.
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(CIPCardRound::Run(CIPDecoderCards::MakeUrlJobs(m_sources, m_platform)).size(), 3u) << i;
+        ASSERT_LE(CIPCardRound::WorkerCount(), 3) << "round " << i;
+    }
+}
+
 TEST_F(ipcardRound, OnTheInterfaceThreadPaintsAndRunsNothingElseMeanwhile)
 {
     StartCards();
