@@ -20,10 +20,13 @@ int CMainFrame::SourceListIndex() const
 int CMainFrame::FillSourceName(int channel, int mode, QString* source, QString* modeName) const
 {
     const int index = SourceListIndex();
-    // The store numbers its lists from 1: the controllers', or the platform's devices'.
-    const int list = wallcmd::PlatformMode() ? index + 1 : CDeviceList::GetInstance().GetCurrentIndex();
     QString name;
-    if (!CSignalSourceStore::GetInstance().GetSourceName(list, GetLanguageIndex(), channel, &name))
+    // The platform names its processors' inputs itself; the store keeps the controllers' names.
+    const int found = wallcmd::PlatformMode() ? theApp.GetClientCardName(channel, &name)
+                                              : CSignalSourceStore::GetInstance().GetSourceName(
+                                                    CDeviceList::GetInstance().GetCurrentIndex(), GetLanguageIndex(),
+                                                    channel, &name);
+    if (!found)
         return 0;
     if (source)
         *source = name;

@@ -240,7 +240,8 @@ void CMainFrame::OnConnectRequest()
     m_connectStart = TakeConnectStart();
 
     if (theApp.g_PlatformLogin.nEnable == 1) {
-        ChoosePlatformProcessor();
+        if (ChoosePlatformProcessor())
+            ShowPlatformProcessor();
         EndConnectSequence();
         return;
     }
@@ -270,20 +271,40 @@ LRESULT CMainFrame::OnReconnectMessage()
     return m_bOnline ? 1 : 0;
 }
 
-void CMainFrame::ChoosePlatformProcessor()
+bool CMainFrame::ChoosePlatformProcessor()
 {
     CSelControlPanel dlg(this);
     dlg.m_Device = theApp.m_CurClientDevice;
     if (dlg.exec() != QDialog::Accepted)
-        return;
+        return false;
     theApp.ClearClientSdkSnapshot();
-    if (theApp.SyncClientSdkDevice()) {
-        theApp.m_CurClientDevice = dlg.m_Device;
-        g_bPlatformDeviceChosen = 1;
-        m_wndNavigationBar.ShowCameraTreeOfPlatform();
-    } else {
+    if (!theApp.SyncClientSdkDevice()) {
         ShowPrompt(tr(kNoActiveProcessor));
+        return false;
     }
+    theApp.m_CurClientDevice = dlg.m_Device;
+    g_bPlatformDeviceChosen = 1;
+    m_wndNavigationBar.ShowCameraTreeOfPlatform();
+    return true;
+}
+
+void CMainFrame::ShowPlatformProcessor()
+{
+    m_bLinkUp = 1;
+    m_bOnline = 1;
+    SetCaptionByLanguage(m_connectStart.nLanguage);
+    ResetInputCardMarks();
+    ClearDeviceLists();
+    // The last processor's windows go with it, on every wall.
+    ClearWallWindows(-1);
+    // No call of the platform lists a processor's inputs: its cards, read with the snapshot, are them.
+    const int list = SourceListIndex();
+    if (list >= 0)
+        m_vecSources[list] = theApp.GetClientSourceRecords(list);
+    // The windows name their cards' types, and the refresh asks the decoder cards among the
+    // inputs for their streams: the inputs come first.
+    ReloadGroupWindows();
+    ShowConnectedWall(g_nPanel, 0);
 }
 
 void CMainFrame::Disconnect()

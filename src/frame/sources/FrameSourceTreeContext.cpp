@@ -77,6 +77,9 @@ public:
     }
     bool SourceName(int controller, int language, int channel, QString* name) const override
     {
+        // The platform names its processors' inputs itself.
+        if (theApp.g_PlatformLogin.nEnable == 1)
+            return theApp.GetClientCardName(channel, name) != 0;
         return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
     }
     bool MixSourceText(int controller, int mixId, int language, QString* name) const override

@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
 #include "app/SignalSourceStore.h"
+#include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
@@ -38,6 +39,9 @@ bool CFrameLabelContext::WindowName(int panel, int window, QString& out) const
 
 bool CFrameLabelContext::SourceName(int list, int language, int channel, QString& out) const
 {
+    // The platform names its processors' inputs itself.
+    if (theApp.g_PlatformLogin.nEnable == 1)
+        return theApp.GetClientCardName(channel, &out) != 0;
     return CSignalSourceStore::GetInstance().GetSourceName(list, language, channel, &out) != 0;
 }
 
