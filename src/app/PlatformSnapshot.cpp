@@ -4,7 +4,6 @@
 #include "app/TessalyApp.h"
 
 #include "app/CameraTreeIndex.h"
-#include "app/DeviceRecords.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
@@ -119,39 +118,6 @@ int CBCGPTessalyApp::GetClientDeviceIndex()
         ++position;
     }
     return position;
-}
-
-std::vector<tagSourceRecord> CBCGPTessalyApp::GetClientSourceRecords(int nDevice) const
-{
-    std::vector<tagSourceRecord> records;
-    if (nDevice < 0 || nDevice >= kClientSdkSlots)
-        return records;
-    for (const _card_info_& card : m_arrCardLists[nDevice]) {
-        tagSourceRecord record;
-        record.nSlotId = card.nCardId;
-        // The record keeps 15 bytes of the name; the whole name stays in the snapshot.
-        card.strName.copy(record.szName, sizeof(record.szName) - 1);
-        record.nCardType = card.nCardType;
-        record.nValid = card.nValid;
-        record.bySubChannelMask = static_cast<uint8_t>(card.nMask);
-        record.nPictureCount = card.nPictureCount > 0 ? card.nPictureCount : 1;
-        records.push_back(record);
-    }
-    return records;
-}
-
-int CBCGPTessalyApp::GetClientCardName(int nCard, QString* pName)
-{
-    const int device = GetClientDeviceIndex();
-    if (device < 0 || device >= kClientSdkSlots || !pName)
-        return 0;
-    for (const _card_info_& card : m_arrCardLists[device]) {
-        if (card.nCardId == nCard) {
-            *pName = AnsiToWide(card.strName.c_str());
-            return 1;
-        }
-    }
-    return 0;
 }
 
 int CBCGPTessalyApp::QueryPollStatus(int* pScene, int* pTour)

@@ -71,8 +71,6 @@ enum class ShutdownStep {
     Libraries,          // the device plug-ins and the network SDK ended
 };
 
-struct tagSourceRecord;
-
 class CBCGPTessalyApp {
 public:
     CBCGPTessalyApp();
@@ -314,12 +312,6 @@ public:
     void ClearClientSdkSnapshot();
     // Position of the current processor in the platform's list; the list's length when absent.
     int GetClientDeviceIndex();
-    // The input records of the cards the snapshot holds for the processor at that position (none
-    // for a position outside the snapshot), as the frame's source lists keep them.
-    std::vector<tagSourceRecord> GetClientSourceRecords(int nDevice) const;
-    // The platform's name of card nCard of the current processor; 0 when the snapshot does not
-    // list that card.
-    int GetClientCardName(int nCard, QString* pName);
     // The scheme tour the platform runs among the current wall's tours of the scheme table, found
     // in scene order: its scene and tour id, and 1. 0 when the platform cannot be asked (the outs
     // untouched) or runs none of them (both outs 0).

@@ -1123,12 +1123,7 @@ private:
     void TakeKorvathsLogPhyList(const std::vector<tagLOGPHY_MAP_CHANNEL>& entries);
     // Output 1's resolution into group 0's record.
     void TakeKorvathsGroup(const tagOUTPUT_CHANNL_RESOLUTION& first);
-    // The processor chooser of upper-platform mode; true when the platform's snapshot was read
-    // again after the operator chose a processor.
-    bool ChoosePlatformProcessor();
-    // The chosen processor of the platform shown: online, its inputs from the snapshot's card
-    // list, the current wall's windows read from the platform.
-    void ShowPlatformProcessor();
+    void ChoosePlatformProcessor();
     void EndConnectSequence();
     void StopConnectWorkers();
 

@@ -3,6 +3,7 @@
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Language.h"
+#include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "wall/commands/DeviceCalls.h"
@@ -22,7 +23,7 @@ int CMainFrame::FillSourceName(int channel, int mode, QString* source, QString* 
     const int index = SourceListIndex();
     QString name;
     // The platform names its processors' inputs itself; the store keeps the controllers' names.
-    const int found = wallcmd::PlatformMode() ? theApp.GetClientCardName(channel, &name)
+    const int found = wallcmd::PlatformMode() ? GetClientCardName(channel, &name)
                                               : CSignalSourceStore::GetInstance().GetSourceName(
                                                     CDeviceList::GetInstance().GetCurrentIndex(), GetLanguageIndex(),
                                                     channel, &name);

@@ -25,7 +25,8 @@ namespace platformmodetest {
 
 // The simulated platform (platform-basic.json): processor P-001 ("Hall") with inputs 1, 3 and the
 // decoder card 5 of four pictures, windows 0 (input 1), 1 (input 3) and 7 (input 5) on wall 0;
-// processor P-002 with input 2 and window 4. Gate's stream is on picture 0 of card 5.
+// processor P-002 with input 2 and window 4. Cameras are numbered Door 1, Lobby dome 2, Gate 3,
+// Yard 4.
 constexpr int kDecoderCard = 5;
 constexpr int kDecoderWindow = 7;
 constexpr int kPlainWindow = 0;
@@ -62,11 +63,15 @@ protected:
         wall.nUnitHeight = 1080;
         wall.bEnabled = 1;
         ASSERT_TRUE(m_frame->CreateNavigationBar());
-        m_view->resize(1280, 800);
+        // The wall stands beside the navigation bar, as on the screen: a release over the camera
+        // tree's rows drops nothing.
+        m_view->setGeometry(1400, 0, 1280, 800);
         m_view->show();
         QCoreApplication::processEvents();
         m_view->OnInitialUpdate();
         m_frame->InitialUpdateFrame();
+        // As the program's start leaves the caption.
+        m_frame->SetCaptionByLanguage(GetLanguageIndex());
     }
 
     void TearDown() override
@@ -200,9 +205,9 @@ TEST_F(platformMode, ACameraDroppedOnTheWallPlaysOnTheDecoderCard)
     EXPECT_EQ(ViewWindow(kDecoderWindow)->nCellCamera[0], 4);
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(QLatin1Char('|')).toStdString();
 
-    // No picture of a decoder card shows the Door camera.
+    // No picture of a decoder card shows the Lobby dome camera.
     const QJsonArray before = m_sim.PlatformWindows(QStringLiteral("P-001"), 0);
-    DragCameraOnto(QStringLiteral("Door"), kPlainWindow);
+    DragCameraOnto(QStringLiteral("Lobby dome"), kPlainWindow);
     EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("该摄像机没有 映射到 解码卡")});
     EXPECT_EQ(m_sim.PlatformWindows(QStringLiteral("P-001"), 0), before);
 }

@@ -210,7 +210,7 @@ bool PlatformCallsBackToBack()
         return false;
     std::list<ClientSDK::_card_info_> chosenCards;
     int position = 0;
-    for (const tagClientDevice& device : group.devices) {
+    for (const auto& device : group.devices) {
         if (position++ >= kPlatformSlots)
             break;
         std::list<ClientSDK::_card_info_> cards;

@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/PlatformSources.h"
 #include "app/Prompt.h"
 #include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
@@ -240,8 +241,7 @@ void CMainFrame::OnConnectRequest()
     m_connectStart = TakeConnectStart();
 
     if (theApp.g_PlatformLogin.nEnable == 1) {
-        if (ChoosePlatformProcessor())
-            ShowPlatformProcessor();
+        ChoosePlatformProcessor();
         EndConnectSequence();
         return;
     }
@@ -271,25 +271,23 @@ LRESULT CMainFrame::OnReconnectMessage()
     return m_bOnline ? 1 : 0;
 }
 
-bool CMainFrame::ChoosePlatformProcessor()
+void CMainFrame::ChoosePlatformProcessor()
 {
     CSelControlPanel dlg(this);
     dlg.m_Device = theApp.m_CurClientDevice;
     if (dlg.exec() != QDialog::Accepted)
-        return false;
+        return;
     theApp.ClearClientSdkSnapshot();
     if (!theApp.SyncClientSdkDevice()) {
         ShowPrompt(tr(kNoActiveProcessor));
-        return false;
+        return;
     }
     theApp.m_CurClientDevice = dlg.m_Device;
     g_bPlatformDeviceChosen = 1;
     m_wndNavigationBar.ShowCameraTreeOfPlatform();
-    return true;
-}
 
-void CMainFrame::ShowPlatformProcessor()
-{
+    // The chosen processor is shown as a direct connect shows its controller: online, its inputs,
+    // its wall.
     m_bLinkUp = 1;
     m_bOnline = 1;
     SetCaptionByLanguage(m_connectStart.nLanguage);
@@ -300,9 +298,9 @@ void CMainFrame::ShowPlatformProcessor()
     // No call of the platform lists a processor's inputs: its cards, read with the snapshot, are them.
     const int list = SourceListIndex();
     if (list >= 0)
-        m_vecSources[list] = theApp.GetClientSourceRecords(list);
-    // The windows name their cards' types, and the refresh asks the decoder cards among the
-    // inputs for their streams: the inputs come first.
+        m_vecSources[list] = GetClientSourceRecords(list);
+    // The windows take their cards' types from the inputs, and the refresh asks the decoder cards
+    // among them for their streams: the inputs come first.
     ReloadGroupWindows();
     ShowConnectedWall(g_nPanel, 0);
 }

@@ -13,6 +13,7 @@
 #include "app/InputTable.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
+#include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "display/ScreenCtrlSettings.h"
@@ -79,7 +80,7 @@ public:
     {
         // The platform names its processors' inputs itself.
         if (theApp.g_PlatformLogin.nEnable == 1)
-            return theApp.GetClientCardName(channel, name) != 0;
+            return GetClientCardName(channel, name) != 0;
         return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
     }
     bool MixSourceText(int controller, int mixId, int language, QString* name) const override

@@ -5,6 +5,7 @@
 #include "app/InputTable.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
+#include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
@@ -41,7 +42,7 @@ bool CFrameLabelContext::SourceName(int list, int language, int channel, QString
 {
     // The platform names its processors' inputs itself.
     if (theApp.g_PlatformLogin.nEnable == 1)
-        return theApp.GetClientCardName(channel, &out) != 0;
+        return GetClientCardName(channel, &out) != 0;
     return CSignalSourceStore::GetInstance().GetSourceName(list, language, channel, &out) != 0;
 }
 
