@@ -21,13 +21,13 @@ int CMainFrame::SourceListIndex() const
 int CMainFrame::FillSourceName(int channel, int mode, QString* source, QString* modeName) const
 {
     const int index = SourceListIndex();
+    // The store numbers its lists from 1: the controllers', or the platform's devices'.
+    const int list = wallcmd::PlatformMode() ? index + 1 : CDeviceList::GetInstance().GetCurrentIndex();
     QString name;
-    // The platform names its processors' inputs itself; the store keeps the controllers' names.
-    const int found = wallcmd::PlatformMode() ? GetClientCardName(channel, &name)
-                                              : CSignalSourceStore::GetInstance().GetSourceName(
-                                                    CDeviceList::GetInstance().GetCurrentIndex(), GetLanguageIndex(),
-                                                    channel, &name);
-    if (!found)
+    // The platform's own name of the card comes first: the store's list of that number may be a
+    // controller's of direct mode.
+    if (!(wallcmd::PlatformMode() && GetClientCardName(channel, &name)) &&
+        !CSignalSourceStore::GetInstance().GetSourceName(list, GetLanguageIndex(), channel, &name))
         return 0;
     if (source)
         *source = name;

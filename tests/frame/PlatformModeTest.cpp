@@ -11,6 +11,7 @@
 #include "frame/wall/FrameLabelContext.h"
 #include "matrix/SelControlPanel.h"
 #include "sources/SignalSourceTree.h"
+#include "support/PlatformWall.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -55,13 +56,7 @@ protected:
         theApp.g_PlatformLogin.nRedaduzuControlIID = 1;
         g_nProcessorType = 4;
         ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);
-        // The wall of P-001: 3 x 2 screens of 1920 x 1080.
-        tagPanelConfig& wall = m_frame->m_PanelConfig[0];
-        wall.nCols = 3;
-        wall.nRows = 2;
-        wall.nUnitWidth = 1920;
-        wall.nUnitHeight = 1080;
-        wall.bEnabled = 1;
+        testsupport::UsePlatformHallWall(m_frame->m_PanelConfig[0]);
         ASSERT_TRUE(m_frame->CreateNavigationBar());
         // The wall stands beside the navigation bar, as on the screen: a release over the camera
         // tree's rows drops nothing.

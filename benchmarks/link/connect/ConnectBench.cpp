@@ -29,6 +29,7 @@
 #include "matrix/SelControlPanel.h"
 #include "support/PromptRecorder.h"
 #include "support/BenchTiming.h"
+#include "support/PlatformWall.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -252,17 +253,12 @@ BENCHMARK(BM_PlatformCallsBackToBack)->UseRealTime()->Unit(benchmark::kMicroseco
 // From OK in the processor picker until the connect has shown the chosen processor.
 void BM_PlatformConnect(benchmark::State& state)
 {
-    // The platform's windows are read onto a wall view; its wall is 3 x 2 screens of 1920 x 1080.
+    // The platform's windows are read onto a wall view, laid out on the processor's wall.
     SetMainWindow(g_frame);
     CFrameWallView view;
     g_frame->SetActiveView(&view);
     const tagPanelConfig saved = g_frame->m_PanelConfig[0];
-    tagPanelConfig& wall = g_frame->m_PanelConfig[0];
-    wall.nCols = 3;
-    wall.nRows = 2;
-    wall.nUnitWidth = 1920;
-    wall.nUnitHeight = 1080;
-    wall.bEnabled = 1;
+    testsupport::UsePlatformHallWall(g_frame->m_PanelConfig[0]);
     theApp.g_PlatformLogin.nEnable = 1;
     for (auto _ : state) {
         Clock::time_point start;

@@ -78,9 +78,9 @@ public:
     }
     bool SourceName(int controller, int language, int channel, QString* name) const override
     {
-        // The platform names its processors' inputs itself.
-        if (theApp.g_PlatformLogin.nEnable == 1)
-            return GetClientCardName(channel, name) != 0;
+        // The platform's own name of the card comes first.
+        if (theApp.g_PlatformLogin.nEnable == 1 && GetClientCardName(channel, name))
+            return true;
         return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
     }
     bool MixSourceText(int controller, int mixId, int language, QString* name) const override

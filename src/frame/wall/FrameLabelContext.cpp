@@ -40,9 +40,9 @@ bool CFrameLabelContext::WindowName(int panel, int window, QString& out) const
 
 bool CFrameLabelContext::SourceName(int list, int language, int channel, QString& out) const
 {
-    // The platform names its processors' inputs itself.
-    if (theApp.g_PlatformLogin.nEnable == 1)
-        return GetClientCardName(channel, &out) != 0;
+    // The platform's own name of the card comes first.
+    if (theApp.g_PlatformLogin.nEnable == 1 && GetClientCardName(channel, &out))
+        return true;
     return CSignalSourceStore::GetInstance().GetSourceName(list, language, channel, &out) != 0;
 }
 
