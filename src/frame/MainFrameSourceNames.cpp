@@ -3,6 +3,7 @@
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Language.h"
+#include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "wall/commands/DeviceCalls.h"
@@ -23,7 +24,10 @@ int CMainFrame::FillSourceName(int channel, int mode, QString* source, QString* 
     // The store numbers its lists from 1: the controllers', or the platform's devices'.
     const int list = wallcmd::PlatformMode() ? index + 1 : CDeviceList::GetInstance().GetCurrentIndex();
     QString name;
-    if (!CSignalSourceStore::GetInstance().GetSourceName(list, GetLanguageIndex(), channel, &name))
+    // The platform's own name of the card comes first: the store's list of that number may be a
+    // controller's of direct mode.
+    if (!(wallcmd::PlatformMode() && GetClientCardName(channel, &name)) &&
+        !CSignalSourceStore::GetInstance().GetSourceName(list, GetLanguageIndex(), channel, &name))
         return 0;
     if (source)
         *source = name;

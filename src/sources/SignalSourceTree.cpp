@@ -195,7 +195,8 @@ int CSignalSourceTree::FillTreeInputs()
     const int language = m_context->LanguageIndex();
     QTreeWidgetItem* root = AddNode(nullptr, RootCaption(language), kRootBase + 1, kImageRootAndGroups);
     const std::map<int, tagSourceGroup> groups = m_context->Groups();
-    const std::vector<tagSourceRecord>* list = m_context->SourceList(0);
+    // In upper-platform mode the inputs are the current processor's of the platform.
+    const std::vector<tagSourceRecord>* list = m_context->SourceList(m_context->SourceListIndex());
     const std::vector<tagSourceRecord> sources = list ? *list : std::vector<tagSourceRecord>{};
 
     std::vector<bool> grouped(sources.size(), false);

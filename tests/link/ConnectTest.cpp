@@ -477,7 +477,7 @@ TEST_F(connectPlatform, TheChosenProcessorBecomesTheCurrentOne)
 {
     AnswerChooser(1, true);
 
-    EXPECT_EQ(Connect(), 0);  // nothing is opened directly
+    EXPECT_EQ(Connect(), 1);  // nothing is opened directly, but the chosen processor is shown: online
 
     EXPECT_EQ(theApp.g_strControlIID, m_devices[1].strId);
     EXPECT_EQ(theApp.m_CurClientDevice.strName, m_devices[1].strName);

@@ -17,6 +17,7 @@
 #include "frame/wall/FrameWallContexts.h"
 #include "link/ConnectFixture.h"
 #include "support/PlatformMode.h"
+#include "support/PlatformWall.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -323,13 +324,7 @@ TEST_F(decoderCamerasRestore, AnUpperPlatformReadBackEmptiesTheChannelMapSoNoCam
     theApp.SyncClientSdkDevice();
     theApp.g_strControlIID = "P-001";
     g_nProcessorType = 4;
-    // Wall 0 of P-001: 3 x 2 screens of 1920 x 1080.
-    tagPanelConfig& wall = m_frame->m_PanelConfig[0];
-    wall.nCols = 3;
-    wall.nRows = 2;
-    wall.nUnitWidth = 1920;
-    wall.nUnitHeight = 1080;
-    wall.bEnabled = 1;
+    testsupport::UsePlatformHallWall(m_frame->m_PanelConfig[0]);
     m_frame->m_vecSources[0] = {};
     tagSourceRecord card;
     card.nSlotId = 5;

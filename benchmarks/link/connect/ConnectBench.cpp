@@ -9,6 +9,12 @@
 // the four groups' state, grid, resolution and windows), without its hand-overs, tables and
 // wall.
 // Target: the sequence within 3 x the calls back to back.
+//
+// The same for a connect in upper-platform mode, on the basic platform scenario: from OK in the
+// processor picker until the chosen processor's wall and inputs are filled, against the network
+// SDK's calls that connect makes, back to back (the platform's processors and, for each, its cards
+// and per wall its windows, splicing mode, resolution and status; then the chosen processor's
+// decoder cards' streams and its current wall's windows).
 
 #include "app/DeviceList.h"
 #include "app/Globals.h"
@@ -16,15 +22,21 @@
 #include "app/TessalyApp.h"
 #include "cameras/DecoderCardLink.h"
 #include "cameras/IPCardReplies.h"
+#include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallView.h"
+#include "matrix/SelControlPanel.h"
 #include "support/PromptRecorder.h"
 #include "support/BenchTiming.h"
+#include "support/PlatformWall.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -33,6 +45,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,6 +58,7 @@ using testsupport::MicrosSince;
 testsupport::SimProcess* g_sim = nullptr;
 CMainFrame* g_frame = nullptr;
 std::vector<double> g_callsUs, g_sequenceUs;
+std::vector<double> g_platformCallsUs, g_platformConnectUs;
 long g_previousHandle = 0;  // the last handle the calls back to back connected
 
 void Progress(int, int, void*)
@@ -180,6 +195,118 @@ void BM_ConnectSequence(benchmark::State& state)
 }
 BENCHMARK(BM_ConnectSequence)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// ---- Upper-platform mode -------------------------------------------------------------------------
+
+constexpr int kPlatformSlots = CBCGPTessalyApp::kClientSdkSlots;
+constexpr int kPlatformWalls = 4;
+const char* const kChosenProcessor = "P-001";
+
+// The network SDK's calls of a platform connect, in its order; false when the platform answered
+// none of them.
+bool PlatformCallsBackToBack()
+{
+    const int h = g_nClientSdkHandle;
+    ClientSDK::Group group;
+    if (ClientSDK::client_query_devlist(h, group) != 0)
+        return false;
+    std::list<ClientSDK::_card_info_> chosenCards;
+    int position = 0;
+    for (const auto& device : group.devices) {
+        if (position++ >= kPlatformSlots)
+            break;
+        std::list<ClientSDK::_card_info_> cards;
+        if (ClientSDK::client_get_cardlist(h, device.strId, cards) != 0)
+            continue;
+        for (int wall = 0; wall < kPlatformWalls; ++wall) {
+            std::list<ClientSDK::_window_info_> windows;
+            ClientSDK::client_query_all_windows(h, device.strId, wall, windows);
+            ClientSDK::_screen_mode_ mode;
+            ClientSDK::client_get_screen(h, device.strId, wall, mode);
+            ClientSDK::_resolution_info_ resolution;
+            ClientSDK::client_get_resolution(h, device.strId, wall, resolution);
+            int status = 0;
+            ClientSDK::client_screen_status(h, device.strId, wall, status);
+        }
+        if (device.strId == kChosenProcessor)
+            chosenCards = std::move(cards);
+    }
+    for (const ClientSDK::_card_info_& card : chosenCards) {
+        std::string url;
+        if (card.nCardType == kDecoderCardType)
+            ClientSDK::client_get_cardurl(h, kChosenProcessor, card.nCardId, 0, url);
+    }
+    std::list<ClientSDK::_window_info_> windows;
+    return ClientSDK::client_query_all_windows(h, kChosenProcessor, 0, windows) == 0;
+}
+
+void BM_PlatformCallsBackToBack(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!PlatformCallsBackToBack())
+            state.SkipWithError("the platform did not answer");
+        g_platformCallsUs.push_back(MicrosSince(start));
+    }
+}
+BENCHMARK(BM_PlatformCallsBackToBack)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// From OK in the processor picker until the connect has shown the chosen processor.
+void BM_PlatformConnect(benchmark::State& state)
+{
+    // The platform's windows are read onto a wall view, laid out on the processor's wall.
+    SetMainWindow(g_frame);
+    CFrameWallView view;
+    g_frame->SetActiveView(&view);
+    const tagPanelConfig saved = g_frame->m_PanelConfig[0];
+    testsupport::UsePlatformHallWall(g_frame->m_PanelConfig[0]);
+    theApp.g_PlatformLogin.nEnable = 1;
+    for (auto _ : state) {
+        Clock::time_point start;
+        QTimer::singleShot(0, [&start] {
+            auto* dlg = qobject_cast<CSelControlPanel*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            dlg->ProcessorBox()->setCurrentIndex(0);
+            start = Clock::now();
+            dlg->OkButton()->click();
+        });
+        int online = -1;
+        const auto finished =
+            QObject::connect(g_frame, &CMainFrame::connectFinished, g_frame, [&](int bOnline) { online = bOnline; });
+        g_frame->OnConnectRequest();
+        g_platformConnectUs.push_back(MicrosSince(start));
+        QObject::disconnect(finished);
+        if (online != 1 || g_frame->m_vecSources[0].empty() || g_frame->m_vecGroupWindows[0].empty())
+            state.SkipWithError("the platform's processor was not shown");
+        g_frame->Disconnect();
+    }
+    theApp.g_PlatformLogin.nEnable = 0;
+    g_frame->m_PanelConfig[0] = saved;
+    g_frame->SetActiveView(nullptr);
+    SetMainWindow(nullptr);
+}
+BENCHMARK(BM_PlatformConnect)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Logged in to the simulated platform as its start-up login leaves the client; false when not.
+bool JoinBenchPlatform(const testsupport::SimProcess& platform)
+{
+    ClientSDK::client_init();
+    theApp.g_PlatformLogin.nRedaduzuControlIID = 1;
+    if (theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), platform.Port(), QStringLiteral("op"),
+                              QStringLiteral("secret")) < 0)
+        return false;
+    return theApp.SyncClientSdkDevice() == 1;
+}
+
+void PrintAgainstTarget(const char* calls, const char* sequence, const std::vector<double>& callsUs,
+                        const std::vector<double>& sequenceUs)
+{
+    const double c = Median(callsUs), s = Median(sequenceUs);
+    std::printf("\n%-46s %8.1f us\n", calls, c);
+    std::printf("%-46s %8.1f us (%.2f x)\n", sequence, s, c > 0 ? s / c : 0.0);
+    std::printf("target: within 3 x the calls = %.1f us: %s\n", 3.0 * c, s <= 3.0 * c ? "met" : "NOT met");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -216,6 +343,11 @@ int main(int argc, char** argv)
                  "[1]\r\n1=Q1,0,0,624,496\r\n5=Left half,0,0,960,1080\r\n[3]\r\n5=Top,0,0,1248,496\r\n");
     g_nProcessorType = 4;
     HT_Initialize();
+    testsupport::SimProcess platform;
+    if (!platform.Start(testsupport::SimScenario("platform-basic.json")) || !JoinBenchPlatform(platform)) {
+        std::fprintf(stderr, "the simulated platform did not start or let the operator in\n");
+        return 1;
+    }
     {
         CMainFrame frame;
         g_frame = &frame;
@@ -223,13 +355,16 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         g_frame = nullptr;
     }
+    theApp.LogoutClientSdk();
+    ClientSDK::client_uninit();
     HT_Uninitialize();
 
-    const double calls = Median(g_callsUs), sequence = Median(g_sequenceUs);
-    std::printf("\nlibrary calls back to back, median:           %8.1f us\n", calls);
-    std::printf("connect request to end of sequence, median:   %8.1f us (%.2f x)\n", sequence,
-                calls > 0 ? sequence / calls : 0.0);
-    std::printf("target: within 3 x the calls = %.1f us: %s\n", 3.0 * calls, sequence <= 3.0 * calls ? "met" : "NOT met");
+    if (!g_callsUs.empty())
+        PrintAgainstTarget("library calls back to back, median:", "connect request to end of sequence, median:",
+                           g_callsUs, g_sequenceUs);
+    if (!g_platformCallsUs.empty())
+        PrintAgainstTarget("platform calls back to back, median:", "platform connect from OK to shown, median:",
+                           g_platformCallsUs, g_platformConnectUs);
     CBCGPTessalyApp::Destroy();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/PlatformSources.h"
 #include "app/Prompt.h"
 #include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
@@ -277,13 +278,31 @@ void CMainFrame::ChoosePlatformProcessor()
     if (dlg.exec() != QDialog::Accepted)
         return;
     theApp.ClearClientSdkSnapshot();
-    if (theApp.SyncClientSdkDevice()) {
-        theApp.m_CurClientDevice = dlg.m_Device;
-        g_bPlatformDeviceChosen = 1;
-        m_wndNavigationBar.ShowCameraTreeOfPlatform();
-    } else {
+    if (!theApp.SyncClientSdkDevice()) {
         ShowPrompt(tr(kNoActiveProcessor));
+        return;
     }
+    theApp.m_CurClientDevice = dlg.m_Device;
+    g_bPlatformDeviceChosen = 1;
+    m_wndNavigationBar.ShowCameraTreeOfPlatform();
+
+    // The chosen processor is shown as a direct connect shows its controller: online, its inputs,
+    // its wall.
+    m_bLinkUp = 1;
+    m_bOnline = 1;
+    SetCaptionByLanguage(m_connectStart.nLanguage);
+    ResetInputCardMarks();
+    ClearDeviceLists();
+    // The last processor's windows go with it, on every wall.
+    ClearWallWindows(-1);
+    // No call of the platform lists a processor's inputs: its cards, read with the snapshot, are them.
+    const int list = SourceListIndex();
+    if (list >= 0)
+        m_vecSources[list] = GetClientSourceRecords(list);
+    // The windows take their cards' types from the inputs, and the refresh asks the decoder cards
+    // among them for their streams: the inputs come first.
+    ReloadGroupWindows();
+    ShowConnectedWall(g_nPanel, 0);
 }
 
 void CMainFrame::Disconnect()

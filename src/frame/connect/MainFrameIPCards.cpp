@@ -82,7 +82,10 @@ int CMainFrame::GetIPCardMode(int nCard, int nCardType, int* pPictures)
 
 int CMainFrame::GetSlotCardType(int nSlot) const
 {
-    for (const tagSourceRecord& source : m_vecSources[0]) {
+    const int list = SourceListIndex();
+    if (list < 0)
+        return 0;
+    for (const tagSourceRecord& source : m_vecSources[list]) {
         if (source.nSlotId == nSlot)
             return source.nCardType;
     }

@@ -13,6 +13,7 @@
 #include "app/InputTable.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
+#include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
 #include "app/TessalyApp.h"
 #include "display/ScreenCtrlSettings.h"
@@ -77,6 +78,9 @@ public:
     }
     bool SourceName(int controller, int language, int channel, QString* name) const override
     {
+        // The platform's own name of the card comes first.
+        if (theApp.g_PlatformLogin.nEnable == 1 && GetClientCardName(channel, name))
+            return true;
         return CSignalSourceStore::GetInstance().GetSourceName(controller, language, channel, name) != 0;
     }
     bool MixSourceText(int controller, int mixId, int language, QString* name) const override

@@ -5,7 +5,9 @@
 #include "app/InputTable.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
+#include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
+#include "app/TessalyApp.h"
 #include "cameras/LocalPlatform.h"
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
@@ -38,6 +40,9 @@ bool CFrameLabelContext::WindowName(int panel, int window, QString& out) const
 
 bool CFrameLabelContext::SourceName(int list, int language, int channel, QString& out) const
 {
+    // The platform's own name of the card comes first.
+    if (theApp.g_PlatformLogin.nEnable == 1 && GetClientCardName(channel, &out))
+        return true;
     return CSignalSourceStore::GetInstance().GetSourceName(list, language, channel, &out) != 0;
 }
 
