@@ -369,7 +369,9 @@ void CExampleView::OnCloseOutsideWindow()
         return;
     const int winId = window->nWinId;
     const std::vector<int> screens = wall.RemoveWindow(winId, m_context->PanelConfig(panel).nCols);
-    // On this thread, as the controller's close is: the channel lets the window paint meanwhile.
+    // On this thread, screen after screen, as the controller's close is; a screen that does not
+    // answer costs at most the channel's time-outs, during which the channel's waits let the
+    // window paint.
     wall.DisableWindow(winId, screens);
     InvalidateView();
 }
