@@ -97,6 +97,18 @@ error code %3</translation>
         <translation>Open Audio Channels</translation>
     </message>
     <message>
+        <source>开窗口</source>
+        <translation>Open Window</translation>
+    </message>
+    <message>
+        <source>调整窗口</source>
+        <translation>Adjust Window</translation>
+    </message>
+    <message>
+        <source>关窗口</source>
+        <translation>Close Window</translation>
+    </message>
+    <message>
         <source>设置分辨率</source>
         <translation>Set Resolution</translation>
     </message>

@@ -95,6 +95,13 @@ TEST(englishEverywhere, WallMenus)
     const std::unique_ptr<QMenu> screenMenu = builder.ScreenMenu(0, EnglishWall::Centre(1));
     ASSERT_TRUE(screenMenu);
     EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(screenMenu.get())) << "screen menu";
+
+    // The window commands of an outside display-wall controller.
+    menus.groupProtocols[0] = 28;
+    menus.protocols[28] = menus.protocols[5];
+    const std::unique_ptr<QMenu> outsideMenu = builder.ScreenMenu(0, EnglishWall::Centre(1));
+    ASSERT_TRUE(outsideMenu);
+    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(outsideMenu.get())) << "outside wall menu";
 }
 
 TEST(englishEverywhere, WallDialogs)

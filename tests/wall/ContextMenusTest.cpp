@@ -343,7 +343,8 @@ TEST_F(contextMenus, ScreenProtocolAddsItsOwnItems)
         {5, 2, {int(kSaveChannelState), int(kAdjustChannelProp)}, QStringLiteral("Adjust Channel Prop")},
         {47, 1, {int(kAdjustChannelProp)}, QStringLiteral("调整通道属性")},
         {31, 2, {int(kCallSaveScenes)}, QStringLiteral("Call&Save Scenes")},
-        {28, 0, {}, QStringLiteral("VGA")},
+        {28, 0, {int(kOpenOutsideWindow), int(kAdjustOutsideWindow), int(kCloseOutsideWindow)}, QStringLiteral("关窗口")},
+        {7, 0, {}, QStringLiteral("VGA")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.protocol);

@@ -47,6 +47,8 @@ public:
     // Waits ms, or less when the stop token asks the worker to end; false then.
     using Sleeper = std::function<bool(std::stop_token stop, unsigned ms)>;
 
+    // The screen protocol of the panels whose screens this controller drives.
+    static constexpr int kScreenProtocol = 28;
     // The file holds window and screen keys "1" to "60" only.
     static constexpr int kMaxKey = 60;
     static constexpr unsigned kMemoryPauseMs = 100;   // before the mute is lifted again

@@ -6,6 +6,8 @@
 #include "app/MixMatrixStore.h"
 #include "app/ModuleConfig.h"
 #include "cameras/JpegFrameCache.h"
+#include "display/ScreenCtrlSettings.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "frame/MainFrame.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 
@@ -99,4 +101,14 @@ QString CFramePaintContext::ResourceString(unsigned id) const
 const CJpegFrameCache* CFramePaintContext::FrameCache() const
 {
     return &g_JpegFrameCache;
+}
+
+std::vector<tagOutsideWallWindow> CFramePaintContext::OutsideWallWindows(int panel) const
+{
+    std::vector<tagOutsideWallWindow> out;
+    if (CScreenCtrlSettings::GetInstance()->GetGroupProtocol(panel) != CMitsubishiWallControl::kScreenProtocol)
+        return out;
+    for (const tagMitsubishiWindow& w : CMitsubishiWallControl::GetInstance()->GetWindowList())
+        out.push_back({w.nWinId, w.nFirstCol, w.nFirstRow, w.nLastCol, w.nLastRow});
+    return out;
 }

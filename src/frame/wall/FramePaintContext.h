@@ -5,7 +5,8 @@
 
 // The program's answers: CDisplaySettings, the language's interface font, the wall's switches,
 // the main frame's input list 0, the local camera platform, the mixed-matrix store of the
-// current controller, the audio-video map, the string table and g_JpegFrameCache.
+// current controller, the audio-video map, the string table, g_JpegFrameCache and the outside
+// display-wall controller.
 class CFramePaintContext : public IWallPaintContext {
 public:
     tagDisplaySettings DisplaySettings() const override;
@@ -23,4 +24,6 @@ public:
     bool DeviceOutputOfWindow(int window, int& output) const override;
     QString ResourceString(unsigned id) const override;
     const CJpegFrameCache* FrameCache() const override;
+    // The outside display-wall controller's windows, on a panel of its screen protocol.
+    std::vector<tagOutsideWallWindow> OutsideWallWindows(int panel) const override;
 };

@@ -6,11 +6,15 @@
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "display/ScreenProtocol.h"
+#include "display/walls/MitsubishiWallControl.h"
 #include "platform/Profile.h"
 #include "ui/CommandRouter.h"
 #include "wall/editing/ScreenCommandContext.h"
 #include "wall/editing/WallMenuCommands.h"
 #include "wall/editing/WallMenuContext.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,10 @@ constexpr int kPowerOnControl = 24;
 constexpr int kPowerOffControl = 25;
 // The protocol whose screens keep their state in display memory 1 ("保存通道状态").
 constexpr int kSaveStatusProtocol = 5;
+// The memory the outside wall's memory dialog shows first, and its two modes.
+constexpr int kOutsideWallFirstMemory = 17;
+constexpr int kInputMemoryMode = 0;
+constexpr int kDisplayMemoryMode = 1;
 
 // The inputs after whose switch the view is repainted at once.
 bool RepaintsAfterInput(int code)
@@ -55,6 +63,9 @@ void CExampleView::RegisterScreenCommands()
     router.AddCommand(wallmenu::kCallSaveScenes, [this] { OnScreenScenes(); });
     router.AddCommand(wallmenu::kAdjustChannelProp, [this] { OnAdjustChannelProp(); });
     router.AddCommand(wallmenu::kPassThrough, [this] { OnScreenPassThrough(); });
+    router.AddCommand(wallmenu::kOpenOutsideWindow, [this] { OnOpenOutsideWindow(); });
+    router.AddCommand(wallmenu::kAdjustOutsideWindow, [this] { OnAdjustOutsideWindow(); });
+    router.AddCommand(wallmenu::kCloseOutsideWindow, [this] { OnCloseOutsideWindow(); });
 }
 
 bool CExampleView::SelectedRangeRecord(int panel, std::array<int, 7>& record)
@@ -289,4 +300,78 @@ void CExampleView::OnScreenPassThrough()
     if (index < 0 || status.nRoute[index] == -1)
         return;
     ScreenCommandContext().ShowMatrixSwitch(ScreenInputMatrixKind(status.nInput), status.nRoute[index], this);
+}
+
+int CExampleView::OutsideWallPanel(unsigned command)
+{
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel) || m_context->PanelMode(panel) != kPassThroughMode ||
+        m_menus->GroupProtocol(panel) != CMitsubishiWallControl::kScreenProtocol)
+        return -1;
+    // Without a selection there is nothing to address, and "关窗口" would take any window.
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!GetSelectedScreenRange(left, right, top, bottom) || !MayOperateSelectedScreens(panel, command))
+        return -1;
+    return panel;
+}
+
+std::vector<int> CExampleView::SelectedScreenNumbers(int panel) const
+{
+    std::vector<int> numbers;
+    for (const tagDisplayScreen& entry : m_layout.displayScreens[panel])
+        if (entry.bSelected || entry.bSelected2)
+            numbers.push_back(entry.nNumber);
+    return numbers;
+}
+
+void CExampleView::CallOutsideWallMemory(unsigned command, int mode)
+{
+    const int panel = OutsideWallPanel(command);
+    if (panel < 0)
+        return;
+    // The controller keeps no memory of its own: either button of the dialog calls the number.
+    const int memory = ScreenCommandContext().AskScreenMemory(kOutsideWallFirstMemory, mode, nullptr, this);
+    if (memory == 0)
+        return;
+    CMitsubishiWallControl& wall = *CMitsubishiWallControl::GetInstance();
+    if (mode == kInputMemoryMode)
+        wall.CallInput(SelectedScreenNumbers(panel), memory);
+    else
+        wall.CallDisplayMemory(memory, SelectedScreenNumbers(panel));
+    InvalidateView();
+}
+
+void CExampleView::OnOpenOutsideWindow()
+{
+    CallOutsideWallMemory(wallmenu::kOpenOutsideWindow, kInputMemoryMode);
+}
+
+void CExampleView::OnAdjustOutsideWindow()
+{
+    CallOutsideWallMemory(wallmenu::kAdjustOutsideWindow, kDisplayMemoryMode);
+}
+
+void CExampleView::OnCloseOutsideWindow()
+{
+    const int panel = OutsideWallPanel(wallmenu::kCloseOutsideWindow);
+    if (panel < 0)
+        return;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    GetSelectedScreenRange(left, right, top, bottom);
+    // The controller counts columns and rows from 0.
+    --left, --right, --top, --bottom;
+    CMitsubishiWallControl& wall = *CMitsubishiWallControl::GetInstance();
+    const std::vector<tagMitsubishiWindow>& windows = wall.GetWindowList();
+    const auto window = std::find_if(windows.begin(), windows.end(), [&](const tagMitsubishiWindow& w) {
+        return w.nFirstCol <= left && w.nFirstRow <= top && w.nLastCol >= right && w.nLastRow >= bottom;
+    });
+    if (window == windows.end())
+        return;
+    const int winId = window->nWinId;
+    const std::vector<int> screens = wall.RemoveWindow(winId, m_context->PanelConfig(panel).nCols);
+    // On this thread, screen after screen, as the controller's close is; a screen that does not
+    // answer costs at most the channel's time-outs, during which the channel's waits let the
+    // window paint.
+    wall.DisableWindow(winId, screens);
+    InvalidateView();
 }

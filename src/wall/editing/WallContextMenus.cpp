@@ -1,5 +1,6 @@
 #include "wall/editing/WallContextMenus.h"
 
+#include "display/walls/MitsubishiWallControl.h"
 #include "wall/editing/WallMenuCommands.h"
 #include "wall/editing/WallMenuContext.h"
 #include "wall/view/ExampleView.h"
@@ -79,6 +80,12 @@ constexpr unsigned kLockedRemovals[] = {kWindowProperties, kFullScreen,  kMaximi
 constexpr int kAdjustableProtocols[] = {21, 23, 27, 29, 5, 17, 37, 47};
 constexpr int kSaveStateProtocol = 5;
 constexpr int kSceneProtocol = 31;
+// The window commands of an outside display-wall controller.
+constexpr MenuItem kOutsideWindowItems[] = {
+    {kOpenOutsideWindow, QT_TRANSLATE_NOOP("CWallContextMenus", "开窗口")},
+    {kAdjustOutsideWindow, QT_TRANSLATE_NOOP("CWallContextMenus", "调整窗口")},
+    {kCloseOutsideWindow, QT_TRANSLATE_NOOP("CWallContextMenus", "关窗口")},
+};
 
 void RemoveItem(QMenu& menu, unsigned id)
 {
@@ -326,6 +333,10 @@ std::unique_ptr<QMenu> CWallContextMenus::ScreenMenu(int panel, const CPoint& pt
         AddItem(*menu, kAdjustChannelProp, ScreenText("调整通道属性", "Adjust Channel Prop"));
     else if (protocolId == kSceneProtocol)
         AddItem(*menu, kCallSaveScenes, ScreenText("保存调取场景", "Call&Save Scenes"));
+    if (protocolId == CMitsubishiWallControl::kScreenProtocol) {
+        for (const MenuItem& item : kOutsideWindowItems)
+            AddItem(*menu, item.id, ItemText(item.id, item.text));
+    }
 
     const int route = ScreenRouteIndex(input);
     if (hasStatus && route >= 0 && status.nRoute[route] != -1 && passThrough) {

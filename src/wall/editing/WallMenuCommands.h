@@ -52,6 +52,11 @@ constexpr unsigned kCallSaveScenes = 33147;
 constexpr unsigned kPassThrough = 33100;
 constexpr unsigned kScreenPowerOn = 33097;
 constexpr unsigned kScreenPowerOff = 33098;
+// The windows of an outside display-wall controller (screen protocol 28). "调整窗口" keeps the
+// design's id; "开窗口" and "关窗口" have ids of their own (33147 is protocol 31's scenes).
+constexpr unsigned kOpenOutsideWindow = 33245;
+constexpr unsigned kAdjustOutsideWindow = 33149;
+constexpr unsigned kCloseOutsideWindow = 33246;
 
 // The screen-menu item of an input code; the texts are the same in every language.
 struct tagScreenInputItem {

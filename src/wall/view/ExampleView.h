@@ -850,6 +850,15 @@ public:
     // 33100: the matrix switch of the route of the input of the screen under g_ptRButtonDown,
     // when that route is set.
     void OnScreenPassThrough();
+    // The windows of an outside display-wall controller, on a panel of its screen protocol: 33245
+    // "开窗口" calls an input memory (the memory dialog in mode 0) on the selected screens, 33149
+    // "调整窗口" a display memory (mode 1); both return at once, the screens served by the
+    // controller's workers. 33246 "关窗口" takes the first window of the controller's list
+    // covering the selection's bounding box off the list and disables it on its screens, on this
+    // thread. Each repaints the view; none acts without a selected screen.
+    void OnOpenOutsideWindow();
+    void OnAdjustOutsideWindow();
+    void OnCloseOutsideWindow();
     // Records the input code in the states of the selected screens (screen 0) or of that screen,
     // within 1 .. columns x rows, and writes each changed line. -1 when the protocol of the
     // current panel is not in the controller's table (the view is only repainted); else how many
@@ -909,6 +918,11 @@ public:
     // The screen layer: screen area, grids, screenCells rebuilt, display-panel screens, screen
     // numbers and the display-panel rubber band; then, after the windows, the screen names.
     void DrawScreens(QPainter& dc, int panel);
+    // The windows of the outside display-wall controller on a display-panel wall (mode 1), each
+    // with the rectangle of the panel's screens it covers, in the controller's order; a window
+    // covering none of them (its screens lie off the panel) is left out.
+    std::vector<std::pair<int, CRect>> OutsideWallWindowRects(int panel) const;
+    void DrawOutsideWallWindows(QPainter& dc, int panel);
     void DrawGridLine(QPainter& dc, const CPoint& from, const CPoint& to, int solid, int width);
     void DrawScreenNames(QPainter& dc, int panel);
 
@@ -1164,6 +1178,13 @@ private:
     // Whether the operator may operate every screen of the selection's bounding box; logged when
     // not.
     bool MayOperateSelectedScreens(int panel, unsigned command);
+    // The panel of an outside display-wall command, or -1 when the current one is not a
+    // display-panel wall of that controller's protocol or the operator may not act there.
+    int OutsideWallPanel(unsigned command);
+    // The numbers of the selected display screens of the panel, in list order.
+    std::vector<int> SelectedScreenNumbers(int panel) const;
+    // The memory dialog in that mode, then the call of the chosen number on the selected screens.
+    void CallOutsideWallMemory(unsigned command, int mode);
     IWindowMenuContext* m_windowMenus = nullptr;
     // Decoder-card split changes: the cards with one under way and the workers talking to them.
     std::set<int> m_cardModesUnderWay;

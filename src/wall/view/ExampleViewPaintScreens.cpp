@@ -23,6 +23,7 @@ const QColor kScreenArea(180, 180, 180);
 const QColor kSelectedScreen(65, 240, 252);
 const QColor kSelectedFrame(115, 115, 115);
 const QColor kScreenNumber(120, 120, 100);
+const QColor kOutsideWallWindow(230, 110, 20);
 
 // Label and fill of each input code of a display-panel screen.
 struct tagInputLook {
@@ -215,6 +216,9 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
             }
         }
         dc.restore();
+
+        // 6. The windows of an outside display-wall controller over the screens.
+        DrawOutsideWallWindows(dc, panel);
     }
 
     // 7. Screen numbers.
@@ -284,6 +288,54 @@ void CExampleView::DrawScreenNames(QPainter& dc, int panel)
         const QString number = QString::number(cell.nNumber);
         const CSize numberSize = GdiTextExtent(dc, number);
         GdiTextOut(dc, cell.rc.right - numberSize.cx - 2, y - numberSize.cy, number);
+    }
+    dc.restore();
+}
+
+std::vector<std::pair<int, CRect>> CExampleView::OutsideWallWindowRects(int panel) const
+{
+    std::vector<std::pair<int, CRect>> out;
+    if (!CWallPanels::IsPanel(panel) || m_context->PanelMode(panel) != 1)
+        return out;
+    for (const tagOutsideWallWindow& window : m_paint->OutsideWallWindows(panel)) {
+        CRect covered;
+        bool any = false;
+        for (const tagDisplayScreen& screen : m_layout.displayScreens[panel]) {
+            const int col = screen.nCol - 1;
+            const int row = screen.nRow - 1;
+            if (col < window.nFirstCol || col > window.nLastCol || row < window.nFirstRow || row > window.nLastRow)
+                continue;
+            const CRect& rs = screen.rcScreen;
+            covered = any ? CRect{std::min(covered.left, rs.left), std::min(covered.top, rs.top),
+                                  std::max(covered.right, rs.right), std::max(covered.bottom, rs.bottom)}
+                          : rs;
+            any = true;
+        }
+        if (any)
+            out.emplace_back(window.nWinId, covered);
+    }
+    return out;
+}
+
+void CExampleView::DrawOutsideWallWindows(QPainter& dc, int panel)
+{
+    const std::vector<std::pair<int, CRect>> windows = OutsideWallWindowRects(panel);
+    if (windows.empty())
+        return;
+    dc.save();
+    dc.setFont(GdiFont(m_paint->InterfaceFace(), m_paint->ScaleSize(m_paint->DisplaySettings().nWindowFontHeight)));
+    dc.setBackgroundMode(Qt::TransparentMode);
+    for (const auto& [winId, rc] : windows) {
+        const CRect frame{rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2};
+        if (frame.Width() <= 0 || frame.Height() <= 0)
+            continue;
+        dc.setPen(QPen(kOutsideWallWindow, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        dc.setBrush(Qt::NoBrush);
+        dc.drawRect(QRect(frame.left + 1, frame.top + 1, frame.Width() - 3, frame.Height() - 3));
+        // Bottom left: the screen numbers take the top left, the screen names the bottom right.
+        const QString label = QStringLiteral("WIN%1").arg(winId);
+        dc.setPen(kOutsideWallWindow);
+        GdiTextOut(dc, frame.left + 6, frame.bottom - 6 - GdiTextExtent(dc, label).cy, label, &frame);
     }
     dc.restore();
 }

@@ -2,8 +2,8 @@
 // What painting the wall reads of the rest of the program beyond the view's context: the text
 // settings and the zoom factor they follow, the interface font, the window-echo and screen-name
 // switches, the input list with its picture counts, the decoder pictures of the camera platform,
-// the mixed-matrix output maps, the audio bound to windows, string-table texts and the preview
-// frames. The program answers from its stores (CFramePaintContext); tests fill a
+// the mixed-matrix output maps, the audio bound to windows, string-table texts, the preview
+// frames and the windows of an outside display-wall controller. The program answers from its stores (CFramePaintContext); tests fill a
 // CWallPaintContext.
 
 #include "app/DisplaySettings.h"
@@ -22,6 +22,16 @@ struct tagPaintSource {
     int nChannel = 0;
     int nType = 0;
     int nPictures = 1;
+};
+
+// A window an outside display-wall controller lays over whole screens: its number and the 0-based
+// columns and rows of its corner screens, both ends included.
+struct tagOutsideWallWindow {
+    int nWinId = 0;
+    int nFirstCol = 0;
+    int nFirstRow = 0;
+    int nLastCol = 0;
+    int nLastRow = 0;
 };
 
 class IWallPaintContext {
@@ -56,6 +66,9 @@ public:
     virtual QString ResourceString(unsigned id) const = 0;
     // The preview frames; null when there are none.
     virtual const CJpegFrameCache* FrameCache() const = 0;
+    // The windows of the outside display-wall controller on a panel of its screen protocol, in
+    // the controller's order; none on any other panel.
+    virtual std::vector<tagOutsideWallWindow> OutsideWallWindows(int panel) const = 0;
 };
 
 // The plain form: values set directly. Text heights follow its own CDisplaySettings.
@@ -74,6 +87,7 @@ public:
     std::map<int, int> audioOutputs;              // window number -> device output
     std::map<unsigned, QString> strings;
     const CJpegFrameCache* pFrameCache = nullptr;
+    std::vector<tagOutsideWallWindow> outsideWindows[4];
 
     tagDisplaySettings DisplaySettings() const override
     {
@@ -116,6 +130,10 @@ public:
         return it == strings.end() ? QString() : it->second;
     }
     const CJpegFrameCache* FrameCache() const override { return pFrameCache; }
+    std::vector<tagOutsideWallWindow> OutsideWallWindows(int panel) const override
+    {
+        return panel >= 0 && panel < 4 ? outsideWindows[panel] : std::vector<tagOutsideWallWindow>{};
+    }
 
 private:
     template <typename Key, typename Value>
