@@ -12,5 +12,3 @@ static void BM_WriteLog(benchmark::State& state)
         WriteLog(GetLogDir(), 0, "window %d opened on group %d", 12, 1);
 }
 BENCHMARK(BM_WriteLog);
-
-BENCHMARK_MAIN();

@@ -452,11 +452,11 @@
     </message>
     <message>
         <source>铭软监控平台 V2.9</source>
-        <translation>MingSoft Monitoring Platform V2.9</translation>
+        <translation>MingSoft Platform V2.9</translation>
     </message>
     <message>
         <source>铭软监控平台 V2.8</source>
-        <translation>MingSoft Monitoring Platform V2.8</translation>
+        <translation>MingSoft Platform V2.8</translation>
     </message>
 </context>
 <context>

@@ -9,10 +9,13 @@
 #include "ui/DragImage.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,10 @@ CImageDisplayEx::CImageDisplayEx(QWidget* parent) : QWidget(parent)
     m_pCaption->setText(QString::number(nChannel));
     // Clicks on the caption belong to the thumbnail (drag, double click).
     m_pCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The number stands whole in its caption line: a font no higher than the line less its margins.
+    QFont captionFont = m_pCaption->font();
+    captionFont.setPixelSize(std::min(QFontInfo(captionFont).pixelSize(), kCaptionHeight - 3));
+    m_pCaption->setFont(captionFont);
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &CImageDisplayEx::OnFrameTimer);
 }

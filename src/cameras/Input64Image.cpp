@@ -19,13 +19,21 @@
 
 #include "ui_Input64Image.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPreviewLink)
 
 namespace {
 
+// The buttons of the side columns: 36 pixels wide, 20 high.
+constexpr int kSideButtonWidth = 36;
+constexpr int kSideButtonHeight = 20;
 // An empty queue is looked at again after this long (or at once when a frame comes).
 constexpr unsigned kEmptyQueueWaitMs = 10;
 constexpr int kMaxRows = 8;
@@ -53,6 +61,29 @@ CInput64Image::~CInput64Image()
     m_blankTimer.stop();
 }
 
+void CInput64Image::FitSideButtonFont()
+{
+    // The side columns keep their width: the labels of their buttons get a font small enough to
+    // stand clear of the buttons' edges.
+    QPushButton* const buttons[] = {ui->btn1847, ui->btn1848, ui->btn1849, ui->btn2104, ui->btn2108};
+    QFont font = ui->btn1847->font();
+    QStyleOptionButton option;
+    option.initFrom(ui->btn1847);
+    option.rect = QRect(0, 0, kSideButtonWidth, kSideButtonHeight);
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, ui->btn1847).width() - 4;
+    for (int size = QFontInfo(font).pixelSize(); size > 8; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (const QPushButton* button : buttons)
+            widest = std::max(widest, fm.horizontalAdvance(button->text()));
+        if (widest + 2 <= room)
+            break;
+    }
+    for (QPushButton* button : buttons)
+        button->setFont(font);
+}
+
 bool CInput64Image::Create(QWidget* parent)
 {
     if (!parent)
@@ -60,8 +91,7 @@ bool CInput64Image::Create(QWidget* parent)
     setParent(parent);
     ui->setupUi(this);
     ui->btn1848->setEnabled(false);
-    ui->btn2104->setFont(ui->btn1847->font());
-    ui->btn2108->setFont(ui->btn1847->font());
+    FitSideButtonFont();
     connect(ui->btn1845, &QPushButton::clicked, this, &CInput64Image::OnPrevPage);
     connect(ui->btn1846, &QPushButton::clicked, this, &CInput64Image::OnNextPage);
     connect(ui->btn1847, &QPushButton::clicked, this, &CInput64Image::OnPlay);

@@ -178,6 +178,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives the labelled buttons of the side columns a font whose labels fit them.
+    void FitSideButtonFont();
     // "This preview card shows no inputs" in the interface language.
     static QString NoPicturesLabel();
     // Play and set enabled, stop disabled.

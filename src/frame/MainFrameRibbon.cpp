@@ -246,7 +246,8 @@ CRibbonCategory* CMainFrame::AddToolsCategory()
     for (const LanguageItem& item : items)
         combo->AddItem(QString::fromLatin1(item.name), static_cast<quintptr>(item.index));
     combo->SelectItem(combo->FindItem(GetLanguageName()));
-    combo->EnableDropDownListResize(false);
+    // The box keeps its width; its list widens to show each language's name whole.
+    combo->EnableDropDownListResize(true);
     languages->Add(combo);
 
     const CModuleConfig& modules = CModuleConfig::GetInstance();

@@ -21,7 +21,8 @@ namespace {
 
 constexpr uint kSwitchToText = 616;  // "切换至:"
 constexpr int kSpinLimit = 1000;
-constexpr int kDisplayWidth = 375;
+// As wide as the form: the page fits the navigation bar's 280 pixels beside its vertical bar.
+constexpr int kDisplayWidth = 256;
 constexpr int kDisplayHeight = 700;
 // Space kept below the last group's layout list.
 constexpr int kBottomMargin = 30;

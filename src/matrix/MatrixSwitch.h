@@ -5,7 +5,7 @@
 // calls a layout back and, in the first three groups, clears one output. Everything goes through
 // the matrix manager; the page keeps nothing but its controls.
 //
-// The page scrolls its controls (375 pixels wide, as high as the groups shown) through the
+// The page scrolls its controls (256 pixels wide, to fit the navigation bar, as high as the groups shown) through the
 // dialog scroll helper: the form sits on the viewport, and the page's bars, wheel and resizes go
 // to the helper, which moves the form. Escape does not reach the bar around it.
 

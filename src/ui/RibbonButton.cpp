@@ -29,15 +29,6 @@ void DrawArrow(QPainter& painter, const QPointF& centre, const QColor& colour)
     painter.restore();
 }
 
-bool HasWideCharacters(const QString& text)
-{
-    for (QChar ch : text) {
-        if (ch.unicode() >= 0x2E80)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 CRibbonButton::CRibbonButton(uint id, const QString& text, int nSmallImageIndex, int nLargeImageIndex,
@@ -132,10 +123,9 @@ QStringList CRibbonButton::LabelLines() const
         if (text[i] == QLatin1Char(' ') && (best < 0 || qAbs(i - middle) < qAbs(best - middle)))
             best = i;
     }
+    // A label breaks only where its text has a space: a Chinese word stays whole on one line.
     if (best > 0)
         return {text.left(best), text.mid(best + 1)};
-    if (HasWideCharacters(text))
-        return {text.left((text.size() + 1) / 2), text.mid((text.size() + 1) / 2)};
     return {text};
 }
 

@@ -9,11 +9,37 @@
 
 namespace {
 constexpr int kComboHeight = 20;
-}
+// What an item of the drop-down list keeps beside its text.
+constexpr int kListTextMargins = 24;
+
+// A combo box whose list, when its view has a minimum width (the list grows to its texts), opens
+// wide enough for its longest text in the list's own font: the box opens the list at its own
+// width, which the list's frame would otherwise keep.
+class CRibbonDropDownCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QAbstractItemView* list = view();
+        QWidget* frame = list->parentWidget();
+        if (!frame || list->minimumWidth() <= 0)
+            return;
+        int widest = list->minimumWidth();
+        const QFontMetrics fm = list->fontMetrics();
+        for (int i = 0; i < count(); ++i)
+            widest = qMax(widest, fm.horizontalAdvance(itemText(i)) + kListTextMargins);
+        const int wanted = widest + 2 * list->frameWidth() + 4;
+        if (frame->width() < wanted)
+            frame->resize(wanted, frame->height());
+    }
+};
+
+}  // namespace
 
 CRibbonComboBox::CRibbonComboBox(uint id, bool bHasEditBox, int nWidth, const QString& label)
     : CRibbonElement(id, label)
-    , m_pCombo(new QComboBox(this))
+    , m_pCombo(new CRibbonDropDownCombo(this))
     , m_bHasEditBox(bHasEditBox)
     , m_nWidth(nWidth > 0 ? nWidth : kDefaultWidth)
 {
@@ -154,7 +180,7 @@ void CRibbonComboBox::ApplyDropDownWidth()
     int widest = 0;
     const QFontMetrics fm = m_pCombo->fontMetrics();
     for (int i = 0; i < m_pCombo->count(); ++i)
-        widest = qMax(widest, fm.horizontalAdvance(m_pCombo->itemText(i)) + 24);
+        widest = qMax(widest, fm.horizontalAdvance(m_pCombo->itemText(i)) + kListTextMargins);
     view->setMinimumWidth(widest);
 }
 

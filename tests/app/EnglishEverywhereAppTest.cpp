@@ -56,13 +56,10 @@ RightsWalls TwoByTwoWalls()
     return walls;
 }
 
-}  // namespace englishapp
-
-TEST(englishEverywhere, AppDialogs)
+void AppDialogs()
 {
-    using namespace englishapp;
     Scratch scratch;
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     const QString entered = QStringLiteral("大屏幕");  // a name the operator typed
     const DialogCase cases[] = {
         {"login", &Plain<LoadOnDialog>, {}},
@@ -114,11 +111,20 @@ TEST(englishEverywhere, AppDialogs)
     for (const DialogCase& c : cases) {
         const std::unique_ptr<QWidget> dialog = c.build();
         EXPECT_FALSE(dialog->windowTitle().isEmpty()) << c.name;
+        if (!englishcheck::ForChinese()) {
+            englishcheck::CheckWindow(*dialog, c.data, c.name);
+            continue;
+        }
         const QStringList chinese = testsupport::CjkTexts(dialog.get(), c.data);
         EXPECT_TRUE(chinese.isEmpty()) << c.name << ":\n" << chinese.join('\n').toStdString();
         EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
 }
+
+}  // namespace englishapp
+
+TEST(englishEverywhere, AppDialogs) { englishapp::AppDialogs(); }
+TEST(textsFit, AppDialogs) { englishcheck::InEveryLanguage(englishapp::AppDialogs); }
 
 TEST(englishEverywhere, AppPrompts)
 {

@@ -1,6 +1,7 @@
 // The camera dialogs, pads, trees and context menus built in English: no text an operator sees
 // there holds Chinese, apart from the names the camera list and the operator gave (listed with
 // each case).
+#include "EnglishEverywhereCheck.h"
 #include "cameras/CameraCfgDlg.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
@@ -56,7 +57,7 @@ struct CameraRoom {
         bLoaded = fixture.open(QIODevice::ReadOnly) && folder.Write(kListFile, fixture.readAll()) &&
                   platform.LoadCameraList(folder.File(kListFile)) == 1;
         // The frame's camera trees follow the interface language.
-        ctx.nLanguage = 2;
+        ctx.nLanguage = englishcheck::Language();
         ctx.pPtzPad = &pad;
         local.SetContext(&ctx);
         bLoaded = bLoaded && local.Create(&host, CLocalCameraPlatformTree::kTreeId);
@@ -64,7 +65,7 @@ struct CameraRoom {
     }
 
     static constexpr char kListFile[] = "Controllers/camera_scene/local_camera_list.xml";
-    testsupport::ScopedInterfaceLanguage language{2};
+    testsupport::ScopedInterfaceLanguage language{englishcheck::Language()};
     testsupport::TempFolder folder;
     CLocalPlatform platform;
     CLocalCameraTreeContext ctx{platform};
@@ -88,7 +89,7 @@ struct WindowCase {
     QStringList data;
 };
 
-TEST(englishEverywhere, CamerasDialogs)
+void CamerasDialogs()
 {
     CameraRoom room;
     ASSERT_TRUE(room.bLoaded);
@@ -185,9 +186,16 @@ TEST(englishEverywhere, CamerasDialogs)
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<QWidget> window = c.build();
-        EXPECT_EQ(Lines(testsupport::CjkTexts(window.get(), c.data)), "");
+        if (englishcheck::ForChinese()) {
+            EXPECT_EQ(Lines(testsupport::CjkTexts(window.get(), c.data)), "");
+        } else {
+            englishcheck::CheckWindow(*window, c.data, c.name);
+        }
     }
 }
+
+TEST(englishEverywhere, CamerasDialogs) { CamerasDialogs(); }
+TEST(textsFit, CamerasDialogs) { englishcheck::InEveryLanguage(CamerasDialogs); }
 
 TEST(englishEverywhere, CamerasTrees)
 {

@@ -3,6 +3,7 @@
 // that lists each Chinese text it shows, one a line.
 
 #include "app/DeviceRecords.h"
+#include "support/TextFit.h"
 #include "support/VisibleText.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace englishcheck {
 
@@ -32,6 +35,59 @@ inline ::testing::AssertionResult NoClippedText(const char* expression, const QS
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << expression << " cuts short:\n  "
                                          << texts.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// For EXPECT_PRED_FORMAT1: passes on an empty list of texts that do not fit.
+inline ::testing::AssertionResult NoCutText(const char* expression, const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << expression << " does not fit:\n  "
+                                         << texts.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// What a room's form checks look for: Chinese left in the English forms (the English checks), or
+// texts that do not fit in any of the three languages (the fit checks, which build the same forms).
+struct Looking {
+    bool forCuts = false;
+    int language = 2;  // the interface language the forms are built in
+};
+inline Looking& Look()
+{
+    static Looking look;
+    return look;
+}
+
+// The interface language the room's forms are built in.
+inline int Language() { return Look().language; }
+// The forms are checked for Chinese texts in English (not for the fit of their texts).
+inline bool ForChinese() { return !Look().forCuts; }
+
+// Runs a room's form check in Simplified Chinese, Traditional Chinese and English, looking for
+// texts that do not fit.
+template <class Body>
+void InEveryLanguage(Body body)
+{
+    Look().forCuts = true;
+    for (const int language : {0, 1, 2}) {
+        Look().language = language;
+        SCOPED_TRACE(language == 0 ? "Simplified Chinese" : language == 1 ? "Traditional Chinese" : "English");
+        body();
+    }
+    Look() = Looking{};
+}
+
+// The window shown and checked for what the check looks for; data are names an operator gave or a
+// device reported.
+inline void CheckWindow(QWidget& window, const QStringList& data, const std::string& name)
+{
+    if (Look().forCuts) {
+        EXPECT_PRED_FORMAT1(NoCutText, testsupport::CutTexts(window, data)) << name;
+        return;
+    }
+    window.show();
+    QApplication::processEvents();
+    EXPECT_PRED_FORMAT1(NoCjkText, testsupport::CjkTexts(&window, data)) << name;
 }
 
 // The window shown, its pending events handled: the texts it shows that hold Chinese, but for
@@ -62,20 +118,6 @@ inline tagSourceRecord InputRecord(int slot, int type)
     return record;
 }
 
-// The column heads of a list that their columns cut short, as "column: text".
-inline QStringList ClippedHeaderTexts(const QHeaderView& header)
-{
-    QStringList clipped;
-    const QFontMetrics metrics(header.font());
-    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    for (int i = 0; i < header.count(); ++i) {
-        const QString text = header.model()->headerData(i, header.orientation(), Qt::DisplayRole).toString();
-        if (!header.isSectionHidden(i) && metrics.horizontalAdvance(text) + margins > header.sectionSize(i))
-            clipped << QStringLiteral("%1: %2").arg(i).arg(text);
-    }
-    return clipped;
-}
-
 // The column heads cut short in every list the window shows, as "list column: text".
 inline QStringList ClippedHeads(const QWidget& window)
 {
@@ -84,7 +126,7 @@ inline QStringList ClippedHeads(const QWidget& window)
         if (!header->isVisible() || header->orientation() != Qt::Horizontal)
             continue;
         const QString list = header->parentWidget() ? header->parentWidget()->objectName() : QString();
-        for (const QString& text : ClippedHeaderTexts(*header))
+        for (const QString& text : testsupport::ClippedHeaderTexts(*header))
             clipped << list + QLatin1Char(' ') + text;
     }
     return clipped;

@@ -36,9 +36,9 @@ QStringList SystemFontNames()
     return names;
 }
 
-TEST(englishEverywhere, ControlsDialogs)
+void ControlsDialogs()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     const QStringList data = SystemFontNames();
     const struct {
         const char* name;
@@ -53,8 +53,11 @@ TEST(englishEverywhere, ControlsDialogs)
     };
     for (const auto& dialog : dialogs) {
         const std::unique_ptr<QWidget> widget = dialog.build();
-        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*widget, data)) << dialog.name;
+        englishcheck::CheckWindow(*widget, data, dialog.name);
     }
 }
+
+TEST(englishEverywhere, ControlsDialogs) { ControlsDialogs(); }
+TEST(textsFit, ControlsDialogs) { englishcheck::InEveryLanguage(ControlsDialogs); }
 
 }  // namespace englishcontrols

@@ -104,9 +104,9 @@ private:
     int m_savedProtocol = Settings().GetGroupProtocol(kEnglishScreenGroup);
 };
 
-TEST(englishEverywhere, DisplayDialogs)
+void DisplayDialogs()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishScreenScope screens;
     const ScreenDialog dialogs[] = {
         {"CMultiScrControl",
@@ -192,6 +192,10 @@ TEST(englishEverywhere, DisplayDialogs)
     };
     for (const ScreenDialog& dialog : dialogs) {
         std::unique_ptr<QWidget> window = dialog.open();
+        if (!englishcheck::ForChinese()) {
+            englishcheck::CheckWindow(*window, {}, dialog.name);
+            continue;
+        }
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
         EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
@@ -199,8 +203,12 @@ TEST(englishEverywhere, DisplayDialogs)
 
     // The power-off countdown paints its text itself.
     CTicketTimerDlg countdown;
-    EXPECT_FALSE(testsupport::HasCjk(countdown.Text())) << countdown.Text().toStdString();
+    if (englishcheck::ForChinese())
+        EXPECT_FALSE(testsupport::HasCjk(countdown.Text())) << countdown.Text().toStdString();
 }
+
+TEST(englishEverywhere, DisplayDialogs) { DisplayDialogs(); }
+TEST(textsFit, DisplayDialogs) { englishcheck::InEveryLanguage(DisplayDialogs); }
 
 TEST(englishEverywhere, DisplayMenus)
 {

@@ -1,13 +1,17 @@
 // In English, the main frame's bars and menus (ribbon categories, panels, buttons, their tool tips
 // and drop-down menus, the application menu, the status bar, the scene caption bar and the
 // navigation bar, the preview workspace) show no Chinese text, except the names of the operator's controllers.
+#include "EnglishEverywhereCheck.h"
 #include "frame/RibbonFrameSupport.h"
 #include "support/InterfaceLanguage.h"
+#include "support/TextFit.h"
 #include "support/VisibleText.h"
 #include "ui/BaseTabWnd.h"
 #include "ui/DockingPane.h"
 #include "ui/RibbonButton.h"
+#include "ui/RibbonCategory.h"
 #include "ui/RibbonComboBox.h"
+#include "ui/RibbonPanel.h"
 #include "ui/RibbonStatusBar.h"
 
 #include <QMenu>
@@ -89,13 +93,54 @@ QStringList PaneAndTabCjkTexts(const QWidget& frame, const QStringList& data)
     return found;
 }
 
+// The labels the ribbon draws itself that the operator cannot read whole, as "where: text (why)":
+// a large button's label line wider than its button, a label broken where its text has no space,
+// an element past its panel. Every category is shown in turn.
+QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
+{
+    QStringList found;
+    for (int c = 0; c < ribbon.GetCategoryCount(); ++c) {
+        CRibbonCategory* category = ribbon.GetCategory(c);
+        ribbon.SetActiveCategory(category);
+        QApplication::processEvents();
+        // The widgets of the category's elements (the combo boxes and their lists).
+        found << testsupport::CutTexts(ribbon, data);
+        for (int p = 0; p < category->GetPanelCount(); ++p) {
+            const CRibbonPanel* panel = category->GetPanel(p);
+            for (int e = 0; e < panel->GetCount(); ++e) {
+                const CRibbonElement* element = panel->GetElement(e);
+                const QString where = QStringLiteral("%1/%2/%3").arg(category->GetName(), panel->GetName()).arg(element->GetID());
+                const QString text = element->GetText();
+                if (!element->isVisible() || data.contains(text))
+                    continue;
+                if (element->parentWidget() && !element->parentWidget()->rect().contains(element->geometry()))
+                    found << QStringLiteral("%1: \"%2\" (past its panel)").arg(where, text);
+                const auto* button = qobject_cast<const CRibbonButton*>(element);
+                if (!button || !button->IsLarge() || button->IsCompact())
+                    continue;
+                const QStringList lines = button->LabelLines();
+                if (lines.size() > 1 && !text.contains(QLatin1Char(' ')))
+                    found << QStringLiteral("%1: \"%2\" (broken as %3)").arg(where, text, lines.join(QStringLiteral(" / ")));
+                for (const QString& line : lines) {
+                    if (button->fontMetrics().horizontalAdvance(line) > button->width())
+                        found << QStringLiteral("%1: \"%2\" (line wider than its button)").arg(where, line);
+                }
+            }
+        }
+    }
+    if (ribbon.GetCategoryCount() > 0)
+        ribbon.SetActiveCategory(ribbon.GetCategory(0));
+    return found;
+}
+
 }  // namespace englishframe
 
-TEST(englishEverywhere, FrameBarsAndMenus)
+namespace englishframe {
+
+void FrameBarsAndMenus()
 {
-    using namespace englishframe;
     using namespace frametest;
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     // The controllers are named by the operator.
     const char* controller = "一号控制器";
     ScopedDeviceList devices(DeviceXml(1, 1, controller, 4), 1);
@@ -124,6 +169,13 @@ TEST(englishEverywhere, FrameBarsAndMenus)
         // The preview workspace starts hidden; the operator opens it from the ribbon.
         frame->m_wndWorkspace.show();
 
+        if (!englishcheck::ForChinese()) {
+            // The size of the smallest screen the program is laid out for.
+            frame->resize(1280, 800);
+            englishcheck::CheckWindow(*frame, data, layout.what);
+            EXPECT_PRED_FORMAT1(englishcheck::NoCutText, RibbonCuts(frame->m_wndRibbonBar, data)) << layout.what;
+            continue;
+        }
         const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
         EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
         const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);
@@ -134,3 +186,8 @@ TEST(englishEverywhere, FrameBarsAndMenus)
         EXPECT_TRUE(bars.isEmpty()) << layout.what << ":\n" << bars.join('\n').toStdString();
     }
 }
+
+}  // namespace englishframe
+
+TEST(englishEverywhere, FrameBarsAndMenus) { englishframe::FrameBarsAndMenus(); }
+TEST(textsFit, FrameBarsAndPanes) { englishcheck::InEveryLanguage(englishframe::FrameBarsAndMenus); }

@@ -18,23 +18,25 @@ public:
     void TestBody() override {}
 };
 
-TEST(englishEverywhere, LinkDialogs)
+void LinkDialogs()
 {
     EnglishLinkFolder folder;
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     const std::unique_ptr<CCommunicateSetting> settings = folder.Open();
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*settings, {}));
+    englishcheck::CheckWindow(*settings, {}, "communication settings");
     // With the address change shown, and on the serial and server links.
     settings->ShowAdvanced(1);
     for (const int kind : {CCommunicateSetting::kLinkSerial, CCommunicateSetting::kLinkServer}) {
         settings->SetLinkKind(kind);
-        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*settings, {}))
-            << "link kind " << kind;
+        englishcheck::CheckWindow(*settings, {}, "communication settings, link kind " + std::to_string(kind));
     }
 
     CDeviceList devices;
     CKorvaths500Config controllers(devices, 2, nullptr);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(controllers, {}));
+    englishcheck::CheckWindow(controllers, {}, "controllers");
 }
+
+TEST(englishEverywhere, LinkDialogs) { LinkDialogs(); }
+TEST(textsFit, LinkDialogs) { englishcheck::InEveryLanguage(LinkDialogs); }
 
 }  // namespace englishlink

@@ -101,8 +101,11 @@ public:
 
     // The window shown as the operator sees it: its texts in English but for the listed data.
     static QStringList Shown(QWidget& window) { return englishcheck::ShownCjkTexts(window, kMatrixData); }
+    static void Check(QWidget& window, const std::string& name) { englishcheck::CheckWindow(window, kMatrixData, name); }
     void ExpectEnglishPrompts()
     {
+        if (!englishcheck::ForChinese())
+            return;
         for (const QString& prompt : m_prompts.Texts())
             EXPECT_FALSE(testsupport::HasCjk(prompt)) << prompt.toStdString();
     }
@@ -114,7 +117,7 @@ public:
     void Menus();
     void SdiViewAndMenus();
 
-    testsupport::ScopedInterfaceLanguage m_language{2};
+    testsupport::ScopedInterfaceLanguage m_language{englishcheck::Language()};
     testsupport::TempFolder m_folder;
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
     testsupport::PromptRecorder m_prompts;
@@ -180,8 +183,9 @@ void MatrixInEnglish::Dialogs()
     for (const DialogCase& c : dialogs) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> dialog = c.make();
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(*dialog)) << c.name;
-        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
+        Check(*dialog, c.name);
+        if (englishcheck::ForChinese())
+            EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
     ExpectEnglishPrompts();
 }
@@ -196,7 +200,7 @@ void MatrixInEnglish::KeyboardDialog()
     peers.LoadConfig(m_folder.File("Keyboard.ini"));
     {
         CKeyboardSettting dialog(bridge, peers, {{1, "COM1"}, {2, "COM2"}});
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(dialog));
+        Check(dialog, "keyboard");
     }
     bridge.CloseChannels();
     ExpectEnglishPrompts();
@@ -209,7 +213,7 @@ void MatrixInEnglish::AudioDialogs()
     {
         CAudioMatrixSwitchDlgEx crossbar(nullptr, &cards, &names);
         crossbar.SetChannel(3);
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(crossbar));
+        Check(crossbar, "audio crossbar");
     }
 
     CAudioVideoSyncMap map(m_manager, cards);
@@ -224,26 +228,29 @@ void MatrixInEnglish::AudioDialogs()
     context.runOutputDialog = [](CChannelMatrixOutputSynMap2&) { return 0; };
     {
         CChannelAudioMatrixSynMap inputs(context);
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(inputs));
+        Check(inputs, "audio inputs");
     }
     for (int mode : {0, 1}) {
         CChannelMatrixOutputSynMap2 outputs(context);
         outputs.nMode = mode;
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(outputs)) << "mode " << mode;
+        Check(outputs, "audio outputs, mode " + std::to_string(mode));
     }
     ExpectEnglishPrompts();
 }
 
 void MatrixInEnglish::SwitchPage()
 {
+    // As wide as the navigation bar the page shows in.
     QWidget host;
-    host.resize(400, 800);
+    host.resize(280, 800);
     CAudioCardLayout cards;
     CAudioVideoSyncMap audio(m_manager, cards);
     CMatrixSwitch page(nullptr, &m_manager, &audio);
     ASSERT_TRUE(page.Create(&host));
-    page.resize(400, 800);
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(host));
+    page.resize(280, 800);
+    Check(host, "switch page");
+    if (!englishcheck::ForChinese())
+        return;
 
     // The page stays open while the operator switches to Chinese and back: the language command
     // relabels it each time.
@@ -287,7 +294,9 @@ void MatrixInEnglish::SdiViewAndMenus()
         view.show();
         ASSERT_TRUE(QTest::qWaitFor([&view] { return view.IsLaidOut(); }));
         view.SetPortCounts(16, 24);
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(view));
+        Check(view, "SDI matrix view");
+        if (!englishcheck::ForChinese())
+            return;
 
         theApp.g_nLoginUserType = 0;
         CInputPanel& inputs = *view.GetInputPanel();
@@ -309,5 +318,14 @@ TEST(englishEverywhere, MatrixAudioDialogs) { englishcheck::RunScene(&MatrixInEn
 TEST(englishEverywhere, MatrixSwitchPage) { englishcheck::RunScene(&MatrixInEnglish::SwitchPage); }
 TEST(englishEverywhere, MatrixMenus) { englishcheck::RunScene(&MatrixInEnglish::Menus); }
 TEST(englishEverywhere, MatrixSdiViewAndMenus) { englishcheck::RunScene(&MatrixInEnglish::SdiViewAndMenus); }
+
+TEST(textsFit, MatrixDialogs) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::Dialogs); }); }
+TEST(textsFit, MatrixKeyboardDialog)
+{
+    englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::KeyboardDialog); });
+}
+TEST(textsFit, MatrixAudioDialogs) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::AudioDialogs); }); }
+TEST(textsFit, MatrixSwitchPage) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::SwitchPage); }); }
+TEST(textsFit, MatrixSdiView) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::SdiViewAndMenus); }); }
 
 }  // namespace englishmatrix

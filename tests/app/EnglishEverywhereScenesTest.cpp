@@ -84,9 +84,9 @@ public:
     QStringList m_calls;
 };
 
-TEST(englishEverywhere, ScenesDialogs)
+void ScenesDialogs()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishScenesFolder folder;
     folder.LoadAlarmBoxes();
     CScenesBarContext& scenes = folder.m_context;
@@ -117,17 +117,18 @@ TEST(englishEverywhere, ScenesDialogs)
     };
     for (const auto& dialog : dialogs) {
         const std::unique_ptr<QWidget> widget = dialog.build();
-        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(*widget, data)) << dialog.name;
+        englishcheck::CheckWindow(*widget, data, dialog.name);
     }
 
     // The box nobody named is listed by its number, in English.
     CAlarmConfig alarms(CAlarmDeviceManager::GetInstance(), {}, QString());
-    EXPECT_EQ(alarms.DeviceList()->itemText(1), QStringLiteral("Alarm device 2"));
+    if (englishcheck::ForChinese())
+        EXPECT_EQ(alarms.DeviceList()->itemText(1), QStringLiteral("Alarm device 2"));
 }
 
-TEST(englishEverywhere, ScenesMenus)
+void ScenesMenus()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishScenesFolder folder;
     QWidget page;
     CScenesBar bar;
@@ -135,11 +136,17 @@ TEST(englishEverywhere, ScenesMenus)
     ASSERT_EQ(bar.Create(&page, CScenesBar::kControlId), 1);
     ASSERT_EQ(bar.ReloadScenes(0), 1);
     const QStringList names = {QString::fromUtf8(kOperatorSceneName)};
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(page, names));
+    englishcheck::CheckWindow(page, names, "scene list");
     const std::unique_ptr<QMenu> menu = bar.BuildContextMenu(1);
     ASSERT_TRUE(menu);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(menu.get()));
+    if (englishcheck::ForChinese())
+        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(menu.get()));
 }
+
+TEST(englishEverywhere, ScenesDialogs) { ScenesDialogs(); }
+TEST(englishEverywhere, ScenesMenus) { ScenesMenus(); }
+TEST(textsFit, ScenesDialogs) { englishcheck::InEveryLanguage(ScenesDialogs); }
+TEST(textsFit, ScenesBar) { englishcheck::InEveryLanguage(ScenesMenus); }
 
 TEST(englishEverywhere, ScenesQuickModePageFollowsTheLanguage)
 {

@@ -180,9 +180,9 @@ public:
     SilentNvpDevice nvp;
 };
 
-TEST(englishEverywhere, SettingsDialogs)
+void SettingsDialogs()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishSettingsScope scope;
     const QString versionTexts[3] = {QStringLiteral("Tessaly"), QString(), QString()};
     const SettingsDialog dialogs[] = {
@@ -223,11 +223,18 @@ TEST(englishEverywhere, SettingsDialogs)
     };
     for (const SettingsDialog& dialog : dialogs) {
         std::unique_ptr<QWidget> window = dialog.open();
+        if (!englishcheck::ForChinese()) {
+            englishcheck::CheckWindow(*window, {}, dialog.name);
+            continue;
+        }
         window->show();
         const QStringList chinese = testsupport::CjkTexts(window.get());
         EXPECT_TRUE(chinese.isEmpty()) << dialog.name << ":\n" << chinese.join('\n').toStdString();    EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*window)) << dialog.name;
     }
 }
+
+TEST(englishEverywhere, SettingsDialogs) { SettingsDialogs(); }
+TEST(textsFit, SettingsDialogs) { englishcheck::InEveryLanguage(SettingsDialogs); }
 
 // What the settings dialogs say when they refuse the operator's values.
 TEST(englishEverywhere, SettingsPrompts)

@@ -140,13 +140,14 @@ public:
     }
     // The window shown as the operator sees it: its texts in English but for the listed data.
     static QStringList Shown(QWidget& window) { return englishcheck::ShownCjkTexts(window, kSourcesData); }
+    static void Check(QWidget& window, const std::string& name) { englishcheck::CheckWindow(window, kSourcesData, name); }
 
     void Dialogs();
     void Prompts();
     void Trees();
     void Menus();
 
-    testsupport::ScopedInterfaceLanguage m_language{2};
+    testsupport::ScopedInterfaceLanguage m_language{englishcheck::Language()};
     testsupport::TempFolder m_folder;
     testsupport::ScopedAppDir m_appDir{m_folder.Path()};
     testsupport::PromptRecorder m_prompts;
@@ -227,11 +228,14 @@ void SourcesInEnglish::Dialogs()
     for (const DialogCase& c : dialogs) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> dialog = c.make();
-        EXPECT_PRED_FORMAT1(NoCjkText, Shown(*dialog)) << c.name;
-        EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
+        Check(*dialog, c.name);
+        if (englishcheck::ForChinese())
+            EXPECT_PRED_FORMAT1(englishcheck::NoClippedText, englishcheck::ClippedHeads(*dialog)) << c.name;
     }
-    for (const QString& prompt : m_prompts.Texts())
-        EXPECT_FALSE(testsupport::HasCjk(prompt)) << prompt.toStdString();
+    for (const QString& prompt : m_prompts.Texts()) {
+        if (englishcheck::ForChinese())
+            EXPECT_FALSE(testsupport::HasCjk(prompt)) << prompt.toStdString();
+    }
 }
 
 void SourcesInEnglish::Prompts()
@@ -269,7 +273,7 @@ void SourcesInEnglish::Trees()
     ASSERT_EQ(tree.CreateTree(&host, 1142), 1);
     tree.Refill();
     tree.expandAll();
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(host));
+    Check(host, "source tree");
 
     EnglishSourceContext mix;
     mix.nProcessorType = 5;
@@ -282,10 +286,10 @@ void SourcesInEnglish::Trees()
     ASSERT_EQ(mixTree.CreateTree(&mixHost, 1143), 1);
     mixTree.FillTree(0);
     mixTree.expandAll();
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(mixHost));
+    Check(mixHost, "mixed matrix tree");
     // Without a processor's list: numbered inputs.
     mixTree.FillFromCardCount();
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(mixHost));
+    Check(mixHost, "mixed matrix tree, numbered");
 }
 
 void SourcesInEnglish::Menus()
@@ -334,5 +338,8 @@ TEST(englishEverywhere, SourcesDialogs) { englishcheck::RunScene(&SourcesInEngli
 TEST(englishEverywhere, SourcesPrompts) { englishcheck::RunScene(&SourcesInEnglish::Prompts); }
 TEST(englishEverywhere, SourcesTrees) { englishcheck::RunScene(&SourcesInEnglish::Trees); }
 TEST(englishEverywhere, SourcesMenus) { englishcheck::RunScene(&SourcesInEnglish::Menus); }
+
+TEST(textsFit, SourcesDialogs) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Dialogs); }); }
+TEST(textsFit, SourcesTrees) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Trees); }); }
 
 }  // namespace englishsources

@@ -1,6 +1,8 @@
 // The wall's context menus and its window-properties dialog, built in English from the program's
 // own string tables: no Chinese text left where the operator looks.
 #include "EnglishEverywhereCheck.h"
+#include "wall/view/GdiPaint.h"
+#include "wall/view/WallWindow.h"
 #include "wall/HitTestFixture.h"
 
 #include "app/Language.h"
@@ -104,12 +106,27 @@ TEST(englishEverywhere, WallMenus)
     EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(outsideMenu.get())) << "outside wall menu";
 }
 
-TEST(englishEverywhere, WallDialogs)
+void WallDialogs()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishWall wall;
     CWindowProp properties(&wall.view);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, englishcheck::ShownCjkTexts(properties, {}));
+    englishcheck::CheckWindow(properties, {}, "window properties");
 }
+
+// A window's caption text stands inside its caption bar in the language's interface face, at the
+// default window text height and at a large one.
+void WallCaptionFont()
+{
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
+    for (const int height : {16, 40}) {
+        const QFont font = FontFittingHeight(GdiFont(g_lfInterface.lfFaceName, height), tagWallWindow::kCaptionHeight);
+        EXPECT_LE(QFontMetrics(font).height(), tagWallWindow::kCaptionHeight) << "window text height " << height;
+    }
+}
+
+TEST(englishEverywhere, WallDialogs) { WallDialogs(); }
+TEST(textsFit, WallWindowCaption) { englishcheck::InEveryLanguage(WallCaptionFont); }
+TEST(textsFit, WallDialogs) { englishcheck::InEveryLanguage(WallDialogs); }
 
 }  // namespace englishwall

@@ -184,7 +184,7 @@ TEST_F(switchPanel, EachGroupServesTheMatrixItShows)
     EXPECT_EQ(Layouts(3)->currentIndex(), 0);
     EXPECT_TRUE(Entries(Layouts(2)).isEmpty());
     EXPECT_EQ(Control<QSpinBox>("id1210")->maximum(), 16) << "the record's output count";
-    EXPECT_EQ(panel.DisplaySize().width(), 375);
+    EXPECT_EQ(panel.DisplaySize().width(), 256) << "the form's width, inside the navigation bar";
     EXPECT_EQ(panel.DisplaySize().height(), Layouts(4)->geometry().bottom() + 1 + 30)
         << "down to the last group of a record in use, shown or not";
 

@@ -714,7 +714,7 @@ TEST(ribbon, TwoLineLabelsShowBothLinesAtTheLanguagesDefaultFonts)
              {{"Screen control",
                {{Kind::Large, 33401, "Screen parameters", 33, {}},
                 {Kind::Large, 33347, "Apply the design", 34, {{33187, "INPUT-1"}}},
-                {Kind::Large, 33402, "应用设计模式", 35, {}},
+                {Kind::Large, 33402, "应用 设计模式", 35, {}},
                 {Kind::Small, 33331, "On", 36, {}}}}}},
         };
         BuildRibbon(*frame.ribbon, table);

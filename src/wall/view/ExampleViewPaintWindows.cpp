@@ -206,12 +206,16 @@ void DrawCaptionStrip(QPainter& dc, const tagWallWindow& window)
     GdiRectangle(dc, window.rcCaption, kWindowBlack, fill);
 }
 
-// White text at the window's top-left, clipped to the window; the pen goes back to black.
+// White text at the window's top-left in the window font, made smaller where its lines are
+// higher than the caption bar, clipped to the window; the pen and font go back as they were.
 void DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& text)
 {
+    const QFont font = dc.font();
+    dc.setFont(FontFittingHeight(font, kCaption));
     dc.setPen(kWindowWhite);
     GdiTextOut(dc, window.rcWindow.left + 3, window.rcWindow.top, text, &window.rcWindow);
     dc.setPen(kWindowBlack);
+    dc.setFont(font);
 }
 
 }  // namespace

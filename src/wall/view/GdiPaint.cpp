@@ -326,6 +326,24 @@ QFont GdiFont(const QString& face, int height)
     return font;
 }
 
+QFont FontFittingHeight(const QFont& font, int height)
+{
+    // Every pass of the wall asks for the same caption font: the last answer is kept.
+    static QString lastKey;
+    static int lastHeight = 0;
+    static QFont lastFont;
+    if (lastHeight == height && lastKey == font.key())
+        return lastFont;
+    QFont fitted = font;
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    while (size > 1 && QFontMetrics(fitted).height() > height)
+        fitted.setPixelSize(--size);
+    lastKey = font.key();
+    lastHeight = height;
+    lastFont = fitted;
+    return fitted;
+}
+
 CPixelDarkener::CPixelDarkener(QPainter& dc)
 {
     QPaintDevice* device = dc.device();

@@ -59,6 +59,8 @@ int GdiTextWidth(const QFont& font, const QString& text);
 CSize GdiTextExtent(const QPainter& dc, const QString& text);
 // A font of the face (the system's when empty) whose cells are `height` pixels high.
 QFont GdiFont(const QString& face, int height);
+// The font, made smaller where need be until one line of it is at most height pixels high.
+QFont FontFittingHeight(const QFont& font, int height);
 
 // Darkens single pixels of the image a painter draws on, as the wall's soft shadows are made:
 // each colour channel of the pixel is read back, multiplied by f and divided by 255 (integer

@@ -1,0 +1,54 @@
+// The demo's program folder gives the operator a whole first view: every input card the demo's
+// processor has is named, and the alarm polling interval is one the alarm form lists.
+#include "app/SignalSourceStore.h"
+#include "platform/Profile.h"
+#include "scenes/AlarmConfig.h"
+#include "scenes/AlarmDeviceManager.h"
+#include "support/InterfaceLanguage.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace demofolder {
+
+const QString kDemoHome = QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/");
+
+TEST(demoFolder, NamesEveryInputCardOfTheDemoProcessor)
+{
+    QFile scenario(QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/demo.json"));
+    ASSERT_TRUE(scenario.open(QIODevice::ReadOnly));
+    const QJsonArray cards =
+        QJsonDocument::fromJson(scenario.readAll()).object()["processor"].toObject()["inputCards"].toArray();
+    ASSERT_FALSE(cards.isEmpty());
+    CSignalSourceStore store;
+    ASSERT_EQ(1, store.LoadSourceNames(kDemoHome + QStringLiteral("Controllers/Config/SpM_Name.xml")));
+    for (const QJsonValue& card : cards) {
+        const int slot = card.toObject()["slot"].toInt();
+        for (const int language : {0, 1, 2}) {
+            QString name;
+            ASSERT_EQ(1, store.GetSourceName(1, language, slot, &name)) << "slot " << slot;
+            EXPECT_EQ(name, card.toObject()["name"].toString()) << "slot " << slot << ", language " << language;
+        }
+    }
+}
+
+TEST(demoFolder, PollsTheAlarmBoxAtAListedInterval)
+{
+    CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
+    alarms.LoadConfig(kDemoHome + QStringLiteral("Controllers/1/Config/alarmscenelist.ini"),
+                      kDemoHome + QStringLiteral("Controllers/1/Config/alarm_config.ini"));
+    {
+        CAlarmConfig form(&alarms, {}, QString());
+        EXPECT_GE(form.IntervalList()->currentIndex(), 0);
+        EXPECT_FALSE(form.IntervalList()->currentText().isEmpty());
+    }
+    alarms.LoadConfig(kDemoHome + QStringLiteral("none.ini"), kDemoHome + QStringLiteral("none.ini"));
+    platform::DropProfileCache();
+}
+
+}  // namespace demofolder
