@@ -20,8 +20,6 @@ namespace {
 
 // Presses this close to a System User's area still count: a window's handles reach outside it.
 constexpr int kPressTolerance = 5;
-// A body move needs the point this far inside the window, clear of its caption buttons.
-constexpr int kMoveInset = 8;
 
 bool IsHandleZone(int zone)
 {
@@ -263,6 +261,7 @@ void CExampleView::PressOnWall(unsigned, int x, int y)
     const CPoint pt{x, y};
     nHitZone = kZoneNone;
     nHitIndex = 0;
+    bMoveGrab = 0;
     if (m_wall.geometry[panel].rcWall.PtInRect(pt))
         nHitZone = kZoneEmptyWall;
 
@@ -309,6 +308,10 @@ void CExampleView::PressOnWall(unsigned, int x, int y)
             h.nBtnRestoreState = h.rcBtnRestore.PtInRect(pt) ? 1 : 0;
             h.nBtnCloseState = h.rcBtnClose.PtInRect(pt) && nCurrentCursor != kCursorSizeNESW ? 1 : 0;
             bWindowGrabbed = 1;
+            // Whether the press carries the window is settled here, once: a hand that drags fast or
+            // a snap that holds an edge leaves the pointer near or past the window's edge.
+            bMoveGrab = CaptionButtonsArea(h.rcWindow).PtInRect(pt) ? 0 : 1;
+            rcMoveGrab = h.rcWindow;
         }
         bNoWindowGrabbed = h.bLocked ? 1 : 0;
         bMouseDown = 1;
@@ -479,18 +482,20 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
     }
 
     if (nHitZone == kZoneMove && !w.bLocked) {
-        const CRect& r = w.rcWindow;
-        const CRect inner{r.left + kMoveInset, r.top + kMoveInset, r.right - kMoveInset, r.bottom - kMoveInset};
-        if (inner.PtInRect(pt) && !CaptionButtonsArea(r).PtInRect(pt) && w.NoCaptionButtonActive() && w.bSelected &&
-            bMouseDown && !bNoWindowGrabbed) {
+        if (bMoveGrab && w.NoCaptionButtonActive() && w.bSelected && bMouseDown && !bNoWindowGrabbed) {
             bWindowGrabbed = 1;
+            // The deltas give the step's direction to the snapping; the place asked for is the
+            // window at the press moved by the whole travel, so after a held edge lets go the
+            // window catches up with the pointer.
             const int dx = x - ptAnchor.x;
             const int dy = y - ptAnchor.y;
             ptAnchor = pt;
             if (dx != 0 || dy != 0) {
-                AddDragDamage(r);
-                AddDragDamage({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
-                MoveWithSnap(w, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, dx, dy, dx, dy);
+                const CRect& r = rcMoveGrab;
+                const CRect asked{r.left + x - ptPress.x, r.top + y - ptPress.y, r.right + x - ptPress.x,
+                                  r.bottom + y - ptPress.y};
+                AddDragDamage(w.rcWindow);
+                MoveWithSnap(w, asked, dx, dy, dx, dy);
                 AddDragDamage(w.rcWindow);
                 bRectChanged = 1;
             }
@@ -581,6 +586,7 @@ void CExampleView::EndMouseTracking()
 {
     bMouseDown = 0;
     bDragBegun = 0;
+    bMoveGrab = 0;
     bPressWindow = 0;
     bSimDragging = 0;
     SetWallCursor(kCursorArrow);

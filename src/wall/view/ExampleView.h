@@ -1013,6 +1013,10 @@ public:
     // from there: before that no window follows it, so a click moves and resizes nothing.
     CPoint ptPress;
     int bDragBegun = 0;
+    // A press on a window's body clear of its caption buttons carries the window: where it stood
+    // then, so each step puts it at that place moved by the pointer's travel since the press.
+    int bMoveGrab = 0;
+    CRect rcMoveGrab;
     // The window the press selected (bPressWindow) as it was then: a release that finds it where
     // it was sends nothing, and a cancelled edit puts it back.
     int bPressWindow = 0;
