@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -1114,8 +1115,10 @@ private:
     int SnapMoveEdge(tagWallWindow& window, const CRect& rc, int delta, int edge);
     int SnapResizeEdge(tagWallWindow& window, const CRect& rc, int delta, int corner, int edge);
     void AddDragDamage(const CRect& rc);
+    void AddMoveDamage(const tagWallWindow& before, const tagWallWindow& after);
     void HighlightBankMonitor(int panel, const CPoint& pt);
-    void HoverBankMonitor(int panel, const CPoint& pt);
+    // 1 when a monitor's information box shows or goes: it follows the pointer.
+    int HoverBankMonitor(int panel, const CPoint& pt);
     // A window item whose wall rectangle is set placed in the view as the frame places windows
     // (the view's own placement when it is not the frame's view).
     void RegisterWallWindow(tagWallWindow& item, int panel);
@@ -1129,7 +1132,7 @@ private:
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;
-    CRect m_rcDragDamage;
+    QRegion m_dragDamage;
 
     CSize m_szTotal;
 
