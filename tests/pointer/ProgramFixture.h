@@ -131,6 +131,8 @@ protected:
 
     // What a test adds to the program folder before the program starts.
     virtual void Configure() {}
+    // The simulator's scenario (fixtures/wall.json unless a test lays out the wall otherwise).
+    virtual QString Scenario() { return testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")); }
 
     // The demo's program folder: the home template, the build's additions, the demo's files,
     // with the simulator's addresses filled in.
@@ -142,7 +144,7 @@ protected:
         ASSERT_TRUE(CopyTree(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/"), home));
         // The demo's wall, without what binds fixed ports (the keyboard bridge, the preview
         // encoder's 8000): tests and demos run side by side.
-        ASSERT_TRUE(m_sim.Start(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json"))));
+        ASSERT_TRUE(m_sim.Start(Scenario()));
         Fill(QStringLiteral("Controllers/Config/MultiDevice.xml"),
              {{"@SIM_PORT@", m_sim.TcpPort(QStringLiteral("processor"))},
               {"@SDI_PORT@", m_sim.TcpPort(QStringLiteral("processor:sdi"))}});

@@ -218,12 +218,13 @@ TEST_F(snap, TheHoldCountsAreTheViewsAndStartAgainOnEverySnapAndEveryRelease)
     PutWindow({300, 200, 497, 350}, 1).rcWall = {1248, 120, 2193, 842};
     QWidget* vp = view.viewport();
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {400, 300});
-    QTest::mouseMove(vp, {342, 300});
-    QTest::mouseMove(vp, {343, 300});
-    QTest::mouseMove(vp, {344, 300});
+    // The pointer asks for the left edge at 239 (it snaps to 240), then at 240 and 241: two pushes.
+    QTest::mouseMove(vp, {339, 300});
+    QTest::mouseMove(vp, {340, 300});
+    QTest::mouseMove(vp, {341, 300});
     EXPECT_EQ(Windows()[0].rcWindow.left, 240);
     EXPECT_EQ(view.nSnapHold[0], 2);
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {344, 300});
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {341, 300});
     EXPECT_EQ(view.nSnapHold[0], 0);
 }
 

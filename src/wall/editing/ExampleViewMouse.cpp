@@ -20,8 +20,6 @@ namespace {
 
 // Presses this close to a System User's area still count: a window's handles reach outside it.
 constexpr int kPressTolerance = 5;
-// A body move needs the point this far inside the window, clear of its caption buttons.
-constexpr int kMoveInset = 8;
 
 bool IsHandleZone(int zone)
 {
@@ -215,18 +213,22 @@ void CExampleView::HighlightBankMonitor(int panel, const CPoint& pt)
 }
 
 // The monitor under the pointer in each bank shows its information box.
-void CExampleView::HoverBankMonitor(int panel, const CPoint& pt)
+int CExampleView::HoverBankMonitor(int panel, const CPoint& pt)
 {
     const tagPanelConfig cfg = m_context->PanelConfig(panel);
     if (!cfg.bBank1 && !cfg.bBank2)
-        return;
+        return 0;
+    int shown = 0;
     for (tagMonitorBank* bank : {&m_wall.bank1[panel], &m_wall.bank2[panel]}) {
         bool found = false;
         for (tagMonitorProp& m : bank->monitors) {
-            m.bHover = !found && m.rc.PtInRect(pt) ? 1 : 0;
-            found = found || m.bHover;
+            const int hover = !found && m.rc.PtInRect(pt) ? 1 : 0;
+            shown |= hover | m.bHover;
+            m.bHover = hover;
+            found = found || hover;
         }
     }
+    return shown;
 }
 
 int CExampleView::IsTopWindowSelectedAt(int x, int y) const
@@ -263,6 +265,7 @@ void CExampleView::PressOnWall(unsigned, int x, int y)
     const CPoint pt{x, y};
     nHitZone = kZoneNone;
     nHitIndex = 0;
+    bMoveGrab = 0;
     if (m_wall.geometry[panel].rcWall.PtInRect(pt))
         nHitZone = kZoneEmptyWall;
 
@@ -309,6 +312,10 @@ void CExampleView::PressOnWall(unsigned, int x, int y)
             h.nBtnRestoreState = h.rcBtnRestore.PtInRect(pt) ? 1 : 0;
             h.nBtnCloseState = h.rcBtnClose.PtInRect(pt) && nCurrentCursor != kCursorSizeNESW ? 1 : 0;
             bWindowGrabbed = 1;
+            // Whether the press carries the window is settled here, once: a hand that drags fast or
+            // a snap that holds an edge leaves the pointer near or past the window's edge.
+            bMoveGrab = CaptionButtonsArea(h.rcWindow).PtInRect(pt) ? 0 : 1;
+            rcMoveGrab = h.rcWindow;
         }
         bNoWindowGrabbed = h.bLocked ? 1 : 0;
         bMouseDown = 1;
@@ -394,7 +401,8 @@ void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
         return;
     }
     m_bDragDamage = 0;
-    HoverBankMonitor(panel, pt);
+    m_dragDamage = QRegion();
+    const int tipMoved = HoverBankMonitor(panel, pt);
     if (bRubberBand && bMouseDown) {
         AddDragDamage(rcRubberBand);
         rcRubberBand.right = pt.x;
@@ -415,13 +423,14 @@ void CExampleView::OnMouseMove(unsigned flags, const CPoint& point)
                 bDragBegun = 1;
             if (!bMouseDown || bDragBegun)
                 ResizeByZone(flags, pt.x, pt.y);
-            if (!g_bPreviewRunning && m_bDragDamage) {
-                // A drag step on a busy wall repaints only the window's old and new place.
-                const CPoint scroll = GetScrollPosition();
-                const CRect& d = m_rcDragDamage;
-                viewport()->update(d.left - scroll.x, d.top - scroll.y, d.Width(), d.Height());
-            } else if (!g_bPreviewRunning) {
+            // A step repaints what it changed: the window's old and new place, the rubber band,
+            // an information box that follows the pointer. A move that changes nothing repaints
+            // nothing.
+            if (!g_bPreviewRunning && tipMoved) {
                 InvalidateView();
+            } else if (!g_bPreviewRunning && m_bDragDamage) {
+                const CPoint scroll = GetScrollPosition();
+                viewport()->update(m_dragDamage.translated(-scroll.x, -scroll.y));
             }
         }
         if (type == 5)
@@ -465,13 +474,11 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
         if (inside) {
             bRectChanged = 1;
             if (!w.bLocked) {
-                AddDragDamage(w.rcWindow);
-                AddDragDamage(rc);
+                const tagWallWindow before = w;
                 const tagPanelConfig cfg = m_context->PanelConfig(panel);
                 ResizeWithSnap(w, rc, rc.left - w.rcWindow.left, rc.top - w.rcWindow.top,
                                rc.right - w.rcWindow.right, rc.bottom - w.rcWindow.bottom, z, cfg.nLogSub);
-                // A snap may put the window elsewhere than the pointer asked.
-                AddDragDamage(w.rcWindow);
+                AddMoveDamage(before, w);
             }
             ptAnchor = pt;
         }
@@ -479,19 +486,21 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
     }
 
     if (nHitZone == kZoneMove && !w.bLocked) {
-        const CRect& r = w.rcWindow;
-        const CRect inner{r.left + kMoveInset, r.top + kMoveInset, r.right - kMoveInset, r.bottom - kMoveInset};
-        if (inner.PtInRect(pt) && !CaptionButtonsArea(r).PtInRect(pt) && w.NoCaptionButtonActive() && w.bSelected &&
-            bMouseDown && !bNoWindowGrabbed) {
+        if (bMoveGrab && w.NoCaptionButtonActive() && w.bSelected && bMouseDown && !bNoWindowGrabbed) {
             bWindowGrabbed = 1;
+            // The deltas give the step's direction to the snapping; the place asked for is the
+            // window at the press moved by the whole travel, so after a held edge lets go the
+            // window catches up with the pointer.
             const int dx = x - ptAnchor.x;
             const int dy = y - ptAnchor.y;
             ptAnchor = pt;
             if (dx != 0 || dy != 0) {
-                AddDragDamage(r);
-                AddDragDamage({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
-                MoveWithSnap(w, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, dx, dy, dx, dy);
-                AddDragDamage(w.rcWindow);
+                const CRect& r = rcMoveGrab;
+                const CRect asked{r.left + x - ptPress.x, r.top + y - ptPress.y, r.right + x - ptPress.x,
+                                  r.bottom + y - ptPress.y};
+                const tagWallWindow before = w;
+                MoveWithSnap(w, asked, dx, dy, dx, dy);
+                AddMoveDamage(before, w);
                 bRectChanged = 1;
             }
         }
@@ -500,18 +509,24 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
 
 void CExampleView::AddDragDamage(const CRect& rc)
 {
-    // The frame, handles and band outline reach a few pixels past the rectangle.
-    constexpr int kMargin = 8;
+    // A window's frame and a band's outline take the pixel column and row at its right and
+    // bottom edges too.
+    constexpr int kMargin = 2;
     CRect grown = rc;
     grown.NormalizeRect();
-    grown = {grown.left - kMargin, grown.top - kMargin, grown.right + kMargin + 1, grown.bottom + kMargin + 1};
-    if (!m_bDragDamage) {
-        m_rcDragDamage = grown;
-        m_bDragDamage = 1;
+    m_dragDamage += QRect(grown.left - kMargin, grown.top - kMargin, grown.Width() + 2 * kMargin + 1,
+                          grown.Height() + 2 * kMargin + 1);
+    m_bDragDamage = 1;
+}
+
+// A snap may hold the window where it was, or put it elsewhere than the pointer asked: the
+// window's old and new place, when it went anywhere (its labels show its wall rectangle).
+void CExampleView::AddMoveDamage(const tagWallWindow& before, const tagWallWindow& after)
+{
+    if (before.rcWindow == after.rcWindow && before.rcWall == after.rcWall)
         return;
-    }
-    m_rcDragDamage = {std::min(m_rcDragDamage.left, grown.left), std::min(m_rcDragDamage.top, grown.top),
-                      std::max(m_rcDragDamage.right, grown.right), std::max(m_rcDragDamage.bottom, grown.bottom)};
+    AddDragDamage(before.rcWindow);
+    AddDragDamage(after.rcWindow);
 }
 
 // ---- Release --------------------------------------------------------------------------------
@@ -581,6 +596,7 @@ void CExampleView::EndMouseTracking()
 {
     bMouseDown = 0;
     bDragBegun = 0;
+    bMoveGrab = 0;
     bPressWindow = 0;
     bSimDragging = 0;
     SetWallCursor(kCursorArrow);

@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -1029,6 +1030,10 @@ public:
     // from there: before that no window follows it, so a click moves and resizes nothing.
     CPoint ptPress;
     int bDragBegun = 0;
+    // A press on a window's body clear of its caption buttons carries the window: where it stood
+    // then, so each step puts it at that place moved by the pointer's travel since the press.
+    int bMoveGrab = 0;
+    CRect rcMoveGrab;
     // The window the press selected (bPressWindow) as it was then: a release that finds it where
     // it was sends nothing, and a cancelled edit puts it back.
     int bPressWindow = 0;
@@ -1126,8 +1131,10 @@ private:
     int SnapMoveEdge(tagWallWindow& window, const CRect& rc, int delta, int edge);
     int SnapResizeEdge(tagWallWindow& window, const CRect& rc, int delta, int corner, int edge);
     void AddDragDamage(const CRect& rc);
+    void AddMoveDamage(const tagWallWindow& before, const tagWallWindow& after);
     void HighlightBankMonitor(int panel, const CPoint& pt);
-    void HoverBankMonitor(int panel, const CPoint& pt);
+    // 1 when a monitor's information box shows or goes: it follows the pointer.
+    int HoverBankMonitor(int panel, const CPoint& pt);
     // A window item whose wall rectangle is set placed in the view as the frame places windows
     // (the view's own placement when it is not the frame's view).
     void RegisterWallWindow(tagWallWindow& item, int panel);
@@ -1141,7 +1148,7 @@ private:
     int m_bUserAreaMode = 0;
     // What a drag step changed, in view coordinates: only that part is repainted.
     int m_bDragDamage = 0;
-    CRect m_rcDragDamage;
+    QRegion m_dragDamage;
 
     CSize m_szTotal;
 

@@ -1,0 +1,396 @@
+// A wall window under the operator's hand: grabbed anywhere on its body or caption outside its
+// handles and caption buttons, it follows the pointer in every direction at any speed, on the
+// wall and on the processor; its handles resize it. The wall has a layout of its own: window 2
+// (input 1) on top in the middle, over part of window 1 (input 3), and window 0 (the decoder
+// card) filling screen 4 in the wall's bottom-left corner.
+#include "ProgramFixture.h"
+#include "wall/editing/HitZones.h"
+
+#include <QJsonDocument>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace pointertest {
+namespace {
+
+// Window numbers, bottom-most first.
+constexpr int kCornered = 0;
+constexpr int kBelow = 1;
+constexpr int kCarried = 2;
+
+// How close to a placement line an edge catches it: moved and resized.
+constexpr int kMoveReach = 3;
+constexpr int kResizeReach = 8;
+
+const QPoint kRight(1, 0);
+const QPoint kDown(0, 1);
+const QPoint kLeft(-1, 0);
+const QPoint kUp(0, -1);
+
+CRect Moved(const CRect& rc, const QPoint& by)
+{
+    return {rc.left + by.x(), rc.top + by.y(), rc.right + by.x(), rc.bottom + by.y()};
+}
+
+bool MovesLeft(int zone)
+{
+    return zone == kZoneLeft || zone == kZoneTopLeft || zone == kZoneBottomLeft;
+}
+bool MovesRight(int zone)
+{
+    return zone == kZoneRight || zone == kZoneTopRight || zone == kZoneBottomRight;
+}
+bool MovesTop(int zone)
+{
+    return zone == kZoneTop || zone == kZoneTopLeft || zone == kZoneTopRight;
+}
+bool MovesBottom(int zone)
+{
+    return zone == kZoneBottom || zone == kZoneBottomLeft || zone == kZoneBottomRight;
+}
+
+// The rectangle with the edges a handle of that zone moves carried by `by`.
+CRect Resized(const CRect& rc, int zone, const QPoint& by)
+{
+    CRect r = rc;
+    r.left += MovesLeft(zone) ? by.x() : 0;
+    r.right += MovesRight(zone) ? by.x() : 0;
+    r.top += MovesTop(zone) ? by.y() : 0;
+    r.bottom += MovesBottom(zone) ? by.y() : 0;
+    return r;
+}
+
+// The point of a handle: the corner itself, or the middle of the edge.
+CPoint HandleAt(const CRect& r, int zone)
+{
+    const int x = MovesLeft(zone) ? r.left : MovesRight(zone) ? r.right : (r.left + r.right) / 2;
+    const int y = MovesTop(zone) ? r.top : MovesBottom(zone) ? r.bottom : (r.top + r.bottom) / 2;
+    return {x, y};
+}
+
+class windowMove : public ProgramFixture {
+protected:
+    QString Scenario() override
+    {
+        QFile file(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject processor = root[QStringLiteral("processor")].toObject();
+        QJsonArray groups = processor[QStringLiteral("groups")].toArray();
+        QJsonObject group = groups[0].toObject();
+        const auto window = [](int id, int card, std::initializer_list<int> rect) {
+            QJsonArray r;
+            for (int v : rect)
+                r.append(v);
+            return QJsonObject{{QStringLiteral("id"), id},
+                               {QStringLiteral("card"), card},
+                               {QStringLiteral("channel"), 1},
+                               {QStringLiteral("cut"), QJsonArray{0, 1920, 0, 1080}},
+                               {QStringLiteral("rect"), r}};
+        };
+        group[QStringLiteral("windows")] = QJsonArray{window(kCornered, 6, {0, 1080, 1919, 2159}),
+                                                      window(kBelow, 3, {1300, 400, 3000, 1500}),
+                                                      window(kCarried, 1, {2100, 700, 3700, 1600})};
+        groups[0] = group;
+        processor[QStringLiteral("groups")] = groups;
+        root[QStringLiteral("processor")] = processor;
+        const QString path = m_scenarios.File(QStringLiteral("wall.json"));
+        return m_scenarios.Write(QStringLiteral("wall.json"), QJsonDocument(root).toJson()) ? path : QString();
+    }
+
+    const tagWallWindow& Window(int pos) const
+    {
+        const tagWallWindow* w = Wall().m_wall.FindWindow(pos, 0);
+        EXPECT_NE(w, nullptr) << "no window " << pos;
+        static const tagWallWindow none;
+        return w ? *w : none;
+    }
+    CRect ViewRect(int pos) const { return Window(pos).rcWindow; }
+    QJsonArray SimRect(int pos) { return m_sim.Window(pos)[QStringLiteral("rect")].toArray(); }
+    int Moves() { return m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")); }
+
+    // Wall pixels of one view pixel across and down the wall.
+    double Scale(bool down) const
+    {
+        const CRect& wall = Wall().m_wall.geometry[0].rcWall;
+        return down ? 2160.0 / wall.Height() : 5760.0 / wall.Width();
+    }
+
+    // Whether the edges lie inside the first and last placement lines of their direction and
+    // further than `reach` from each of them, so that no edge catches a line.
+    bool Clear(std::initializer_list<int> edges, bool rows, int reach) const
+    {
+        const tagPanelGrid& grid = Wall().m_wall.geometry[0].gridPlacement;
+        const auto& lines = rows ? grid.vecHorz : grid.vecVert;
+        if (lines.size() < 2)
+            return false;
+        const auto at = [rows](const tagGridLine& line) { return rows ? line.y1 : line.x1; };
+        for (int edge : edges) {
+            if (edge < at(lines.front()) || edge > at(lines.back()))
+                return false;
+            for (const tagGridLine& line : lines) {
+                if (std::abs(edge - at(line)) <= reach)
+                    return false;
+            }
+        }
+        return true;
+    }
+    bool MoveClear(const CRect& rc, bool rows) const
+    {
+        return rows ? Clear({rc.top, rc.bottom}, true, kMoveReach) : Clear({rc.left, rc.right}, false, kMoveReach);
+    }
+
+    // The travel nearest `wanted` (at least `least`) along `dir` after whose last steps, made in
+    // `steps` even steps, `clear` holds: the window ends where the pointer put it, not on a line
+    // it caught on the way.
+    template <typename Clear>
+    int Travel(const QPoint& dir, int wanted, int least, int steps, Clear clear) const
+    {
+        for (int off = 0; off < 600; ++off) {
+            for (int t : {wanted - off, wanted + off}) {
+                if (t < least)
+                    continue;
+                bool ok = true;
+                for (int s = t - t / steps - 2; s <= t && ok; ++s)
+                    ok = clear(dir * s);
+                if (ok)
+                    return t;
+            }
+        }
+        ADD_FAILURE() << "no travel clear of the lines";
+        return wanted;
+    }
+
+    // The carried window is where the pointer took it on the wall, and the processor has it
+    // there, moved by as many wall pixels as the pointer's travel spans.
+    void ExpectCarried(const CRect& start, const QJsonArray& simStart, const QPoint& by, int movesBefore)
+    {
+        EXPECT_EQ(ViewRect(kCarried), Moved(start, by));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Moves() == movesBefore + 1; }, kWaitMs)) << "no move sent";
+        const QJsonArray sim = SimRect(kCarried);
+        ASSERT_EQ(sim.size(), 4);
+        const double dx = by.x() * Scale(false);
+        const double dy = by.y() * Scale(true);
+        const double slackX = Scale(false) + 2;
+        const double slackY = Scale(true) + 2;
+        for (int i = 0; i < 4; ++i) {
+            const double expected = simStart[i].toInt() + (i % 2 == 0 ? dx : dy);
+            EXPECT_NEAR(sim[i].toInt(), expected, i % 2 == 0 ? slackX : slackY) << "processor edge " << i;
+        }
+    }
+
+    void ExpectOthersStay()
+    {
+        EXPECT_EQ(ViewRect(kBelow), m_below);
+        EXPECT_EQ(ViewRect(kCornered), m_cornered);
+        EXPECT_EQ(SimRect(kBelow), m_simBelow);
+        EXPECT_EQ(SimRect(kCornered), m_simCornered);
+    }
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_start = ViewRect(kCarried);
+        m_below = ViewRect(kBelow);
+        m_cornered = ViewRect(kCornered);
+        m_simBelow = SimRect(kBelow);
+        m_simCornered = SimRect(kCornered);
+        ASSERT_EQ(Wall().m_wall.windows[0].back().nPos, kCarried) << "the carried window is not the top-most";
+        // The test's own assumption: the carried window starts clear of every line.
+        ASSERT_TRUE(MoveClear(m_start, false) && MoveClear(m_start, true)) << "the window starts on a line";
+    }
+
+    testsupport::TempFolder m_scenarios;
+    CRect m_start;
+    CRect m_below;
+    CRect m_cornered;
+    QJsonArray m_simBelow;
+    QJsonArray m_simCornered;
+};
+
+TEST_F(windowMove, AWindowGrabbedAnywhereOutsideItsHandlesFollowsThePointerEveryWay)
+{
+    struct Grab {
+        const char* name;
+        CPoint (*at)(const CRect&);
+    };
+    // 5, 10 and 18 pixels inside each edge, clear of the 4-pixel handle bands and the corners;
+    // on the caption left of its buttons; at the centre.
+    const Grab grabs[] = {
+        {"5 inside the left edge", [](const CRect& r) { return CPoint{r.left + 5, (r.top + r.bottom) / 2}; }},
+        {"10 inside the left edge", [](const CRect& r) { return CPoint{r.left + 10, (r.top + r.bottom) / 2}; }},
+        {"18 inside the left edge", [](const CRect& r) { return CPoint{r.left + 18, (r.top + r.bottom) / 2}; }},
+        {"5 inside the right edge", [](const CRect& r) { return CPoint{r.right - 5, (r.top + r.bottom) / 2}; }},
+        {"10 inside the right edge", [](const CRect& r) { return CPoint{r.right - 10, (r.top + r.bottom) / 2}; }},
+        {"18 inside the right edge", [](const CRect& r) { return CPoint{r.right - 18, (r.top + r.bottom) / 2}; }},
+        {"5 inside the top edge", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, r.top + 5}; }},
+        {"10 inside the top edge", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, r.top + 10}; }},
+        {"18 inside the top edge", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, r.top + 18}; }},
+        {"5 inside the bottom edge", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, r.bottom - 5}; }},
+        {"10 inside the bottom edge", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, r.bottom - 10}; }},
+        {"18 inside the bottom edge", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, r.bottom - 18}; }},
+        {"caption", [](const CRect& r) { return CPoint{r.left + 30, r.top + 7}; }},
+        {"centre", [](const CRect& r) { return CPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }},
+    };
+    // Each way and back: a slow hand, an operator's pace and a flick.
+    const int speeds[] = {12, 6, 2};
+    int n = 0;
+    for (const Grab& g : grabs) {
+        for (const QPoint& dir : {kRight, kLeft, kDown, kUp}) {
+            SCOPED_TRACE(::testing::Message() << g.name << ", direction " << dir.x() << "," << dir.y());
+            const int steps = speeds[n++ % 3];
+            const CRect start = ViewRect(kCarried);
+            const bool rows = dir.y() != 0;
+            // Out 70 pixels or so, then back to where the window began.
+            const int back = rows ? std::abs(start.top - m_start.top) : std::abs(start.left - m_start.left);
+            const int wanted = back > 0 ? back : 70;
+            const int travel = Travel(dir, wanted, 20, steps, [&](const QPoint& by) { return MoveClear(Moved(start, by), rows); });
+            const QJsonArray simStart = SimRect(kCarried);
+            const int moves = Moves();
+            const CPoint grab = g.at(start);
+            SCOPED_TRACE(::testing::Message() << "travel " << travel << " in " << steps << " steps from " << grab.x << ","
+                                              << grab.y);
+            m_pointer.Drag(WallGlobal(grab), WallGlobal(grab) + dir * travel, steps);
+            ExpectCarried(start, simStart, dir * travel, moves);
+            ExpectOthersStay();
+            EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        }
+    }
+}
+
+TEST_F(windowMove, AHandleMovesOnlyItsEdgesAndNeverOutOfTheWall)
+{
+    struct Handle {
+        const char* name;
+        int zone;
+        QPoint out;
+    };
+    const Handle handles[] = {
+        {"top edge", kZoneTop, kUp},
+        {"left edge", kZoneLeft, kLeft},
+        {"bottom edge", kZoneBottom, kDown},
+        {"right edge", kZoneRight, kRight},
+        {"top-left corner", kZoneTopLeft, kUp + kLeft},
+        {"bottom-left corner", kZoneBottomLeft, kDown + kLeft},
+        {"top-right corner", kZoneTopRight, kUp + kRight},
+        {"bottom-right corner", kZoneBottomRight, kDown + kRight},
+    };
+    // The window is selected: its handles are live.
+    m_pointer.Click(WallGlobal({(m_start.left + m_start.right) / 2, (m_start.top + m_start.bottom) / 2}));
+    ASSERT_EQ(Window(kCarried).bSelected, 1);
+    for (const Handle& h : handles) {
+        int travel = 0;
+        for (const int sign : {1, -1}) {
+            SCOPED_TRACE(::testing::Message() << h.name << (sign > 0 ? ", outwards" : ", back"));
+            const CRect start = ViewRect(kCarried);
+            const QPoint dir = h.out * sign;
+            const auto clear = [&](const QPoint& by) {
+                const CPoint edge = HandleAt(Resized(start, h.zone, by), h.zone);
+                const bool across = MovesLeft(h.zone) || MovesRight(h.zone);
+                const bool down = MovesTop(h.zone) || MovesBottom(h.zone);
+                return (!across || Clear({edge.x}, false, kResizeReach)) && (!down || Clear({edge.y}, true, kResizeReach));
+            };
+            // Out 50 pixels or so each way the handle moves, then back as far.
+            travel = Travel(dir, sign > 0 ? 50 : travel, 20, 8, clear);
+            const int moves = Moves();
+            const CPoint at = HandleAt(start, h.zone);
+            m_pointer.Drag(WallGlobal(at), WallGlobal(at) + dir * travel, 8);
+            EXPECT_EQ(ViewRect(kCarried), Resized(start, h.zone, dir * travel));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "no resize sent";
+            ExpectOthersStay();
+        }
+    }
+
+    // The cornered window's bottom-left corner pushed off the wall, out of the program, and
+    // released there: the edges stay on the wall's edges and nothing is sent.
+    const int moves = Moves();
+    m_pointer.Click(WallGlobal({(m_cornered.left + m_cornered.right) / 2, (m_cornered.top + m_cornered.bottom) / 2}));
+    const QPoint corner = WallGlobal({m_cornered.left, m_cornered.bottom});
+    m_pointer.MoveTo(corner, 4);
+    m_pointer.Press();
+    m_pointer.MoveTo(corner + QPoint(-30, 30), 6);
+    m_pointer.MoveTo(QPoint(0, kScreenHeight - 1), 6);
+    EXPECT_EQ(ViewRect(kCornered), m_cornered);
+    m_pointer.Release();
+    EXPECT_EQ(ViewRect(kCornered), m_cornered);
+    QTest::qWait(200);
+    EXPECT_EQ(Moves(), moves);
+    EXPECT_EQ(SimRect(kCornered), m_simCornered);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(windowMove, ShortLongAndRunawayDragsKeepTheWindowOnTheWall)
+{
+    const CPoint centre{(m_start.left + m_start.right) / 2, (m_start.top + m_start.bottom) / 2};
+    const CRect& wall = Wall().m_wall.geometry[0].rcWall;
+
+    // Just past the drag distance: the window moves by the whole travel.
+    {
+        SCOPED_TRACE("11 pixels");
+        const int travel = Travel(kRight, 11, 11, 4, [&](const QPoint& by) { return MoveClear(Moved(m_start, by), false); });
+        const QJsonArray simStart = SimRect(kCarried);
+        const int moves = Moves();
+        m_pointer.Drag(WallGlobal(centre), WallGlobal(centre) + kRight * travel, 4);
+        ExpectCarried(m_start, simStart, kRight * travel, moves);
+    }
+    // Four thousand pixels left, far past the wall and the screen, and back onto the wall: the
+    // window never leaves the wall and ends where the pointer came back to.
+    {
+        SCOPED_TRACE("off the wall and back");
+        const CRect start = ViewRect(kCarried);
+        const CPoint grab{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
+        const int travel = Travel(kLeft, 60, 20, 3, [&](const QPoint& by) { return MoveClear(Moved(start, by), false); });
+        const QJsonArray simStart = SimRect(kCarried);
+        const int moves = Moves();
+        m_pointer.MoveTo(WallGlobal(grab), 4);
+        m_pointer.Press();
+        m_pointer.MoveTo(WallGlobal(grab) + kLeft * 4000, 3);
+        const CRect away = ViewRect(kCarried);
+        EXPECT_GE(away.left, wall.left);
+        m_pointer.MoveTo(WallGlobal(grab) + kLeft * travel, 3);
+        m_pointer.Release();
+        ExpectCarried(start, simStart, kLeft * travel, moves);
+    }
+    // Four thousand pixels right and let go there, off the program's window: the window stays
+    // on the wall, where the last step on the wall left it, and the processor has it there.
+    {
+        SCOPED_TRACE("released off the program");
+        const CRect start = ViewRect(kCarried);
+        const CPoint grab{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
+        const int moves = Moves();
+        m_pointer.Drag(WallGlobal(grab), WallGlobal(grab) + kRight * 4000, 4);
+        const CRect after = ViewRect(kCarried);
+        EXPECT_GE(after.left, start.left);
+        EXPECT_LE(after.right, wall.right);
+        EXPECT_EQ(after.Width(), start.Width());
+        EXPECT_EQ(after.top, start.top);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        if (after != start) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs));
+        }
+    }
+    ExpectOthersStay();
+
+    // The window in the wall's corner goes nowhere further left or down, and up and right by
+    // the pointer's travel.
+    {
+        SCOPED_TRACE("window in the wall's corner");
+        const CPoint grab{(m_cornered.left + m_cornered.right) / 2, (m_cornered.top + m_cornered.bottom) / 2};
+        const int moves = Moves();
+        m_pointer.Drag(WallGlobal(grab), WallGlobal(grab) + QPoint(-60, 40), 6);
+        EXPECT_EQ(ViewRect(kCornered), m_cornered);
+        QTest::qWait(200);
+        EXPECT_EQ(Moves(), moves);
+        const int travel = Travel(kUp, 60, 20, 6, [&](const QPoint& by) { return MoveClear(Moved(m_cornered, by), true); });
+        m_pointer.Drag(WallGlobal(grab), WallGlobal(grab) + kUp * travel, 6);
+        EXPECT_EQ(ViewRect(kCornered), Moved(m_cornered, kUp * travel));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs));
+    }
+}
+
+}  // namespace
+}  // namespace pointertest
