@@ -246,8 +246,7 @@ CRibbonCategory* CMainFrame::AddToolsCategory()
     for (const LanguageItem& item : items)
         combo->AddItem(QString::fromLatin1(item.name), static_cast<quintptr>(item.index));
     combo->SelectItem(combo->FindItem(GetLanguageName()));
-    // The box keeps its width; its list widens to show each language's name whole.
-    combo->EnableDropDownListResize(true);
+    combo->EnableDropDownListResize(false);
     languages->Add(combo);
 
     const CModuleConfig& modules = CModuleConfig::GetInstance();

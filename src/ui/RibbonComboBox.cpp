@@ -12,9 +12,8 @@ constexpr int kComboHeight = 20;
 // What an item of the drop-down list keeps beside its text.
 constexpr int kListTextMargins = 24;
 
-// A combo box whose list, when its view has a minimum width (the list grows to its texts), opens
-// wide enough for its longest text in the list's own font: the box opens the list at its own
-// width, which the list's frame would otherwise keep.
+// A combo box whose list opens wide enough for its longest text in the list's own font: the box
+// opens the list at its own width, which would cut longer texts short.
 class CRibbonDropDownCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -23,7 +22,7 @@ public:
         QComboBox::showPopup();
         QAbstractItemView* list = view();
         QWidget* frame = list->parentWidget();
-        if (!frame || list->minimumWidth() <= 0)
+        if (!frame)
             return;
         int widest = list->minimumWidth();
         const QFontMetrics fm = list->fontMetrics();
