@@ -153,21 +153,14 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanLine()
 {
     Scan scan;
     const std::string& s = m_buffer;
-    std::size_t i = m_nScan;
     if (m_phase == Phase::Seek) {
-        while (i < s.size() && IsAlarmCommandEnd(s[i]))
-            ++i;
-        m_nExamined += i - m_nScan;
-        Skip(i - m_nStart);
-        m_nScan = i;
-        if (i == s.size())
+        const std::size_t first = ScanWhile([](char c) { return IsAlarmCommandEnd(c); });
+        Skip(first - m_nStart);
+        if (first == s.size())
             return scan;
         m_phase = Phase::Body;
     }
-    while (i < s.size() && !IsAlarmCommandEnd(s[i]))
-        ++i;
-    m_nExamined += i - m_nScan;
-    m_nScan = i;
+    const std::size_t i = ScanWhile([](char c) { return !IsAlarmCommandEnd(c); });
     scan.begin = m_nStart;
     if (i == s.size()) {
         scan.quietTail = true;
@@ -314,23 +307,16 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanBracket()
     Scan scan;
     const std::string& s = m_buffer;
     for (;;) {
-        std::size_t i = m_nScan;
         if (m_phase == Phase::Seek) {
-            while (i < s.size() && s[i] != '<')
-                ++i;
-            m_nExamined += i - m_nScan;
-            Skip(i - m_nStart);
-            m_nScan = i;
-            if (i == s.size())
+            const std::size_t open = ScanWhile([](char c) { return c != '<'; });
+            Skip(open - m_nStart);
+            if (open == s.size())
                 return scan;
             m_phase = Phase::Body;
             ++m_nExamined;
-            m_nScan = ++i;
+            m_nScan = open + 1;
         }
-        while (i < s.size() && s[i] != '>' && s[i] != '<' && !IsAlarmCommandEnd(s[i]))
-            ++i;
-        m_nExamined += i - m_nScan;
-        m_nScan = i;
+        const std::size_t i = ScanWhile([](char c) { return c != '>' && c != '<' && !IsAlarmCommandEnd(c); });
         if (i == s.size()) {
             scan.begin = m_nStart;
             return scan;

@@ -71,6 +71,18 @@ private:
     Result Hand(std::size_t begin, std::size_t end, std::size_t resume, std::string* command);
     void Skip(std::size_t count);
     void Compact();
+    // Looks on from m_nScan while the bytes match, counts what it looked at and keeps the place
+    // where it stopped (the buffer's end, or the first byte that does not match); that place.
+    template <class Match>
+    std::size_t ScanWhile(Match match)
+    {
+        std::size_t i = m_nScan;
+        while (i < m_buffer.size() && match(m_buffer[i]))
+            ++i;
+        m_nExamined += i - m_nScan;
+        m_nScan = i;
+        return i;
+    }
 
     int m_nProtocol;
     std::string m_buffer;
