@@ -52,7 +52,8 @@ public:
     // Attach, SetMode(0) and SetBlockFlag(true).
     int Accept(char* szIP);
     // Takes a connected socket as this channel's connection without owning it; the socket,
-    // or -1 when it is not usable.
+    // or -1 when it is not usable. Whether it blocks and its time-outs are read as it is taken;
+    // change them through this channel afterwards (SetBlockFlag, SetTimeouts).
     int Attach(int hSocket);
     // TCP only (other modes: 1, nothing done): blocking or not, send buffer, TCP_NODELAY.
     int SetBlockFlag(bool bBlock);
@@ -108,6 +109,10 @@ private:
     // Opening while open ends the old connection first; a socket still held without one
     // (a UDP server's) is released too, so that it does not stay bound.
     void CloseBeforeOpening();
+    // What the data socket's waits follow, noted when this class sets it: whether it blocks and
+    // its time-outs (ms, 0: no limit). A socket handed over by Attach is asked once.
+    void KnowDataSocket(bool blocking, int receiveMs, int sendMs);
+    void LearnDataSocket();
     void DropDataSocket();
 
     int m_nMode = ModeTcp;
@@ -124,4 +129,10 @@ private:
     int m_bListenerOwned = 0;
     bool m_bUdpServer = false;  // the data socket is the one OpenUdpServer made
     char m_szPeer[64] = "";     // address:port of the peer, named by the device wait
+    struct {
+        bool blocking = false;
+        int receiveMs = 0;
+        int sendMs = 0;
+    } m_dataWaits;
+    bool m_bReadFilled = false;  // the last receive filled the caller's buffer: more may wait
 };
