@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kSocketBuffer = 4096;
+// A receive that takes the device wait's turns blocks this long at a time, as the wait's slices do.
+constexpr int kReceiveSliceMs = 10;
 
 // Negative time-outs wait without limit, as an unsigned count of milliseconds would.
 bool SetTimeoutOption(int fd, int option, int ms)
@@ -136,6 +138,9 @@ CNetCommucate::CNetCommucate() = default;
 
 CNetCommucate::~CNetCommucate()
 {
+    // A socket handed over by Attach goes back with the receive time-out it came with.
+    if (!m_bOwned && m_data.fd >= 0)
+        SliceReceives(m_data.fd, false);
     if (m_bOwned)
         Close();
     if (m_bListenerOwned)
@@ -421,20 +426,27 @@ int CNetCommucate::ReadData(char* pBuffer, int nSize, int)
             return -1;
         bool shutDown = false;
         const long n = OnSocket(m_data, [&](int fd) -> ssize_t {
-            if (m_dataWaits.blocking && platform::DeviceWaitTakesTurns()) {
-                // What has come needs no wait. Only worth a try after a receive that filled the
-                // buffer: a reply to a request just sent has hardly ever come yet.
-                if (m_bReadFilled) {
-                    const ssize_t ready = ::recv(fd, pBuffer, size_t(nSize), MSG_DONTWAIT);
-                    if (ready >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-                        return ready;
-                }
+            const bool turns = m_dataWaits.blocking && platform::DeviceWaitTakesTurns();
+            if (!SliceReceives(fd, turns) && turns) {
                 if (WaitForSocketTurn(fd, POLLIN, true, m_dataWaits.receiveMs, m_szPeer) <= 0)
                     return -1;
+                return ::recv(fd, pBuffer, size_t(nSize), 0);
             }
-            return ::recv(fd, pBuffer, size_t(nSize), 0);
+            if (!turns)
+                return ::recv(fd, pBuffer, size_t(nSize), 0);
+            // The receive itself waits, a slice at a time: what has come is taken at once, as
+            // without the hook, and the hook has its turn after each slice that brought nothing.
+            ssize_t got = -1;
+            int error = 0;
+            platform::WaitDevice(m_dataWaits.receiveMs > 0 ? m_dataWaits.receiveMs : -1, m_szPeer, [&](int) {
+                got = ::recv(fd, pBuffer, size_t(nSize), 0);
+                error = errno;
+                return got >= 0 || (error != EAGAIN && error != EWOULDBLOCK && error != EINTR);
+            });
+            // A signal in the last slice ends the wait as its time-out would.
+            errno = got < 0 && error == EINTR ? EAGAIN : error;
+            return got;
         }, &shutDown);
-        m_bReadFilled = n > 0 && n == nSize;
         // A connection shut down by Close from another thread reads as ended here; for the
         // caller the receive failed, the peer did not close.
         return shutDown && n == 0 ? -1 : int(n);
@@ -598,7 +610,17 @@ void CNetCommucate::KnowDataSocket(bool blocking, int receiveMs, int sendMs)
     m_dataWaits.blocking = blocking;
     m_dataWaits.receiveMs = receiveMs > 0 ? receiveMs : 0;
     m_dataWaits.sendMs = sendMs > 0 ? sendMs : 0;
-    m_bReadFilled = false;
+    m_dataWaits.sliced = false;
+}
+
+bool CNetCommucate::SliceReceives(int fd, bool on)
+{
+    if (m_dataWaits.sliced == on)
+        return true;
+    if (!SetTimeoutOption(fd, SO_RCVTIMEO, on ? kReceiveSliceMs : m_dataWaits.receiveMs))
+        return false;
+    m_dataWaits.sliced = on;
+    return true;
 }
 
 void CNetCommucate::LearnDataSocket()

@@ -113,6 +113,11 @@ private:
     // its time-outs (ms, 0: no limit). A socket handed over by Attach is asked once.
     void KnowDataSocket(bool blocking, int receiveMs, int sendMs);
     void LearnDataSocket();
+    // A blocking receive that takes the device wait's turns waits in the socket itself, a slice
+    // at a time (its receive time-out set to the slice), so that a reply already there costs one
+    // call, as without the wait's turns; off, the socket has its own time-out back. False when
+    // the socket refused the change.
+    bool SliceReceives(int fd, bool on);
     void DropDataSocket();
 
     int m_nMode = ModeTcp;
@@ -133,6 +138,6 @@ private:
         bool blocking = false;
         int receiveMs = 0;
         int sendMs = 0;
+        bool sliced = false;  // the socket's receive time-out is the wait's slice (SliceReceives)
     } m_dataWaits;
-    bool m_bReadFilled = false;  // the last receive filled the caller's buffer: more may wait
 };
