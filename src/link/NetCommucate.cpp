@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kSocketBuffer = 4096;
+// A receive that takes the device wait's turns blocks this long at a time, as the wait's slices do.
+constexpr int kReceiveSliceMs = 10;
 
 // Negative time-outs wait without limit, as an unsigned count of milliseconds would.
 bool SetTimeoutOption(int fd, int option, int ms)
@@ -70,28 +72,32 @@ bool WaitWritable(int fd, int ms, const char* device)
 }
 
 // Where a device call's waits take the wait hook's turns, a blocking socket's send or receive
-// first waits for the socket in the device wait, as long as the socket's own time-out (option)
-// would let the call itself wait. 1: go on with the call; 0: the time-out passed (errno EAGAIN,
-// as the call would have reported it); -1: the wait failed (errno set).
-int WaitForSocketTurn(int fd, short events, int option, const char* device)
+// first waits for the socket in the device wait, as long as the socket's own time-out (ms, 0: no
+// limit) would let the call itself wait. The caller knows whether the socket blocks and its
+// time-outs, so that a call answered at once asks the system nothing more. 1: go on with the
+// call; 0: the time-out passed (errno EAGAIN, as the call would have reported it); -1: the wait
+// failed (errno set).
+int WaitForSocketTurn(int fd, short events, bool blocking, int ms, const char* device)
 {
-    if (!platform::DeviceWaitTakesTurns())
+    if (!blocking || !platform::DeviceWaitTakesTurns())
         return 1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_NONBLOCK))
-        return 1;
-    timeval tv {};
-    socklen_t len = sizeof tv;
-    int ms = -1;
-    if (::getsockopt(fd, SOL_SOCKET, option, &tv, &len) == 0 && (tv.tv_sec != 0 || tv.tv_usec != 0))
-        ms = int(tv.tv_sec * 1000 + (tv.tv_usec + 999) / 1000);
     pollfd p {fd, events, 0};
-    const int r = platform::PollDevice(&p, 1, ms, device);
+    const int r = platform::PollDevice(&p, 1, ms > 0 ? ms : -1, device);
     if (r == 0) {
         errno = EAGAIN;
         return 0;
     }
     return r > 0 ? 1 : -1;
+}
+
+// The time-out of a socket set by someone else, in milliseconds rounded up (0: no limit).
+int ReadTimeoutOption(int fd, int option)
+{
+    timeval tv {};
+    socklen_t len = sizeof tv;
+    if (::getsockopt(fd, SOL_SOCKET, option, &tv, &len) != 0)
+        return 0;
+    return int(tv.tv_sec * 1000 + (tv.tv_usec + 999) / 1000);
 }
 
 void NameSocketPeer(char* out, size_t size, const sockaddr_in& peer)
@@ -132,6 +138,9 @@ CNetCommucate::CNetCommucate() = default;
 
 CNetCommucate::~CNetCommucate()
 {
+    // A socket handed over by Attach goes back with the receive time-out it came with.
+    if (!m_bOwned && m_data.fd >= 0)
+        SliceReceives(m_data.fd, false);
     if (m_bOwned)
         Close();
     if (m_bListenerOwned)
@@ -151,8 +160,12 @@ int CNetCommucate::SetTimeouts(int nConnectMs, int nReceiveMs, int nSendMs)
     m_nConnectTimeout = nConnectMs;
     m_nReceiveTimeout = nReceiveMs;
     m_nSendTimeout = nSendMs;
-    if (m_data.fd >= 0)
-        ApplySocketTimeouts(m_data.fd, nReceiveMs, nSendMs);
+    if (m_data.fd >= 0) {
+        if (ApplySocketTimeouts(m_data.fd, nReceiveMs, nSendMs))
+            KnowDataSocket(m_dataWaits.blocking, nReceiveMs, nSendMs);
+        else
+            LearnDataSocket();
+    }
     if (m_Comm.IsOpen()) {
         COMMTIMEOUTS t;
         t.ReadIntervalTimeout = 0;
@@ -206,6 +219,7 @@ int CNetCommucate::Connect(const char* szIP, int nPort)
         return fail();
 
     m_data.fd = fd;
+    KnowDataSocket(false, m_nReceiveTimeout, m_nSendTimeout);
     if (m_nMode == ModeTcp && !SetBlockFlag(true)) {
         // The connection could not be made blocking; a send would then fail at random.
         if (m_data.fd >= 0)
@@ -258,6 +272,7 @@ int CNetCommucate::OpenUdp(const char* szHost, int nRemotePort, int nLocalPort)
         return fail();
 
     m_data.fd = fd;
+    KnowDataSocket(false, m_nReceiveTimeout, m_nSendTimeout);
     m_bOwned = 1;
     m_bConnected = 1;
     return 1;
@@ -298,6 +313,7 @@ int CNetCommucate::OpenUdpServer(int nLocalPort, int, int)
         return 0;
     }
     m_data.fd = fd;
+    KnowDataSocket(true, 0, 0);
     m_bUdpServer = true;
     m_bListening = 1;
     m_bListenerOwned = 1;
@@ -352,6 +368,7 @@ int CNetCommucate::Attach(int hSocket)
     if (m_data.fd != hSocket)
         DropDataSocket();
     m_data.fd = hSocket;
+    LearnDataSocket();
     sockaddr_in peer {};
     socklen_t peerLen = sizeof peer;
     if (::getpeername(hSocket, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0 && peer.sin_family == AF_INET)
@@ -369,6 +386,7 @@ int CNetCommucate::SetBlockFlag(bool bBlock)
         ReleaseData(false);
         return 0;
     }
+    m_dataWaits.blocking = bBlock;
     SetIntOption(m_data.fd, SOL_SOCKET, SO_SNDBUF, bBlock ? 0 : 1024);
     return SetNoDelay(m_data.fd) ? 1 : 0;
 }
@@ -387,7 +405,7 @@ int CNetCommucate::SendData(const char* pData, int nLength, int)
             if (first == nLength || (first < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
                 return first;
             const ssize_t sent = first > 0 ? first : 0;
-            if (WaitForSocketTurn(fd, POLLOUT, SO_SNDTIMEO, m_szPeer) <= 0)
+            if (WaitForSocketTurn(fd, POLLOUT, m_dataWaits.blocking, m_dataWaits.sendMs, m_szPeer) <= 0)
                 return sent > 0 ? sent : -1;
             const ssize_t rest = ::send(fd, pData + sent, size_t(nLength - sent), MSG_NOSIGNAL);
             return rest < 0 ? (sent > 0 ? sent : -1) : sent + rest;
@@ -408,15 +426,26 @@ int CNetCommucate::ReadData(char* pBuffer, int nSize, int)
             return -1;
         bool shutDown = false;
         const long n = OnSocket(m_data, [&](int fd) -> ssize_t {
-            if (platform::DeviceWaitTakesTurns()) {
-                // What has come needs no wait.
-                const ssize_t ready = ::recv(fd, pBuffer, size_t(nSize), MSG_DONTWAIT);
-                if (ready >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-                    return ready;
-                if (WaitForSocketTurn(fd, POLLIN, SO_RCVTIMEO, m_szPeer) <= 0)
+            const bool turns = m_dataWaits.blocking && platform::DeviceWaitTakesTurns();
+            if (!SliceReceives(fd, turns) && turns) {
+                if (WaitForSocketTurn(fd, POLLIN, true, m_dataWaits.receiveMs, m_szPeer) <= 0)
                     return -1;
+                return ::recv(fd, pBuffer, size_t(nSize), 0);
             }
-            return ::recv(fd, pBuffer, size_t(nSize), 0);
+            if (!turns)
+                return ::recv(fd, pBuffer, size_t(nSize), 0);
+            // The receive itself waits, a slice at a time: what has come is taken at once, as
+            // without the hook, and the hook has its turn after each slice that brought nothing.
+            ssize_t got = -1;
+            int error = 0;
+            platform::WaitDevice(m_dataWaits.receiveMs > 0 ? m_dataWaits.receiveMs : -1, m_szPeer, [&](int) {
+                got = ::recv(fd, pBuffer, size_t(nSize), 0);
+                error = errno;
+                return got >= 0 || (error != EAGAIN && error != EWOULDBLOCK && error != EINTR);
+            });
+            // A signal in the last slice ends the wait as its time-out would.
+            errno = got < 0 && error == EINTR ? EAGAIN : error;
+            return got;
         }, &shutDown);
         // A connection shut down by Close from another thread reads as ended here; for the
         // caller the receive failed, the peer did not close.
@@ -450,7 +479,7 @@ int CNetCommucate::ReceiveFrom(char* pBuffer, int nSize, int)
     sockaddr_in from {};
     bool shutDown = false;
     const long n = OnSocket(m_data, [&](int fd) {
-        if (WaitForSocketTurn(fd, POLLIN, SO_RCVTIMEO, m_szPeer) <= 0)
+        if (WaitForSocketTurn(fd, POLLIN, m_dataWaits.blocking, m_dataWaits.receiveMs, m_szPeer) <= 0)
             return ssize_t(-1);
         socklen_t len = sizeof from;
         // MSG_TRUNC reports the datagram's real length, so a cut one can be refused.
@@ -574,6 +603,31 @@ void CNetCommucate::ReleaseData(bool pause)
 {
     Release(m_data, pause);
     m_bUdpServer = false;
+}
+
+void CNetCommucate::KnowDataSocket(bool blocking, int receiveMs, int sendMs)
+{
+    m_dataWaits.blocking = blocking;
+    m_dataWaits.receiveMs = receiveMs > 0 ? receiveMs : 0;
+    m_dataWaits.sendMs = sendMs > 0 ? sendMs : 0;
+    m_dataWaits.sliced = false;
+}
+
+bool CNetCommucate::SliceReceives(int fd, bool on)
+{
+    if (m_dataWaits.sliced == on)
+        return true;
+    if (!SetTimeoutOption(fd, SO_RCVTIMEO, on ? kReceiveSliceMs : m_dataWaits.receiveMs))
+        return false;
+    m_dataWaits.sliced = on;
+    return true;
+}
+
+void CNetCommucate::LearnDataSocket()
+{
+    const int flags = ::fcntl(m_data.fd, F_GETFL);
+    KnowDataSocket(flags >= 0 && !(flags & O_NONBLOCK), ReadTimeoutOption(m_data.fd, SO_RCVTIMEO),
+                   ReadTimeoutOption(m_data.fd, SO_SNDTIMEO));
 }
 
 void CNetCommucate::CloseBeforeOpening()

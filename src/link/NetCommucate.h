@@ -52,7 +52,8 @@ public:
     // Attach, SetMode(0) and SetBlockFlag(true).
     int Accept(char* szIP);
     // Takes a connected socket as this channel's connection without owning it; the socket,
-    // or -1 when it is not usable.
+    // or -1 when it is not usable. Whether it blocks and its time-outs are read as it is taken;
+    // change them through this channel afterwards (SetBlockFlag, SetTimeouts).
     int Attach(int hSocket);
     // TCP only (other modes: 1, nothing done): blocking or not, send buffer, TCP_NODELAY.
     int SetBlockFlag(bool bBlock);
@@ -108,6 +109,15 @@ private:
     // Opening while open ends the old connection first; a socket still held without one
     // (a UDP server's) is released too, so that it does not stay bound.
     void CloseBeforeOpening();
+    // What the data socket's waits follow, noted when this class sets it: whether it blocks and
+    // its time-outs (ms, 0: no limit). A socket handed over by Attach is asked once.
+    void KnowDataSocket(bool blocking, int receiveMs, int sendMs);
+    void LearnDataSocket();
+    // A blocking receive that takes the device wait's turns waits in the socket itself, a slice
+    // at a time (its receive time-out set to the slice), so that a reply already there costs one
+    // call, as without the wait's turns; off, the socket has its own time-out back. False when
+    // the socket refused the change.
+    bool SliceReceives(int fd, bool on);
     void DropDataSocket();
 
     int m_nMode = ModeTcp;
@@ -124,4 +134,10 @@ private:
     int m_bListenerOwned = 0;
     bool m_bUdpServer = false;  // the data socket is the one OpenUdpServer made
     char m_szPeer[64] = "";     // address:port of the peer, named by the device wait
+    struct {
+        bool blocking = false;
+        int receiveMs = 0;
+        int sendMs = 0;
+        bool sliced = false;  // the socket's receive time-out is the wait's slice (SliceReceives)
+    } m_dataWaits;
 };

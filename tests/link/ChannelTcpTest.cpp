@@ -1,6 +1,7 @@
 // TCP client and listener channels over loopback.
 #include "ChannelTestSupport.h"
 #include "link/NetCommucate.h"
+#include "platform/DeviceWait.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,50 @@ TEST(channel_tcp, AttachedSocketOutlivesTheChannel)
     CNetCommucate other;
     EXPECT_EQ(-1, other.Attach(s));  // closed now
     EXPECT_EQ(-1, other.Attach(-1));
+}
+
+// The device wait's turns, taking none.
+class ChannelIdleWaitHook : public platform::IDeviceWaitHook {
+public:
+    void Waiting(const char*, int) override {}
+    void WaitEnded() override {}
+};
+
+// A receive that takes the device wait's turns waits in the socket a slice at a time; the socket
+// has its own receive time-out back for a receive without them, and an attached one goes back to
+// its owner with the time-out it came with.
+TEST(channel_tcp, AReceiveInTheWaitsTurnsLeavesTheSocketItsOwnTimeOut)
+{
+    Loopback loop;
+    ASSERT_GT(loop.port, 0);
+    ASSERT_EQ(1, loop.client.Connect("127.0.0.1", loop.port));
+    const int s = loop.listener.Accept(nullptr);
+    ASSERT_GE(s, 0);
+    const timeval own {0, 700000};
+    ASSERT_EQ(0, ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &own, sizeof own));
+    const auto receiveTimeout = [s] {
+        timeval tv {};
+        socklen_t len = sizeof tv;
+        ::getsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, &len);
+        return tv.tv_sec * 1000000 + tv.tv_usec;
+    };
+    ChannelIdleWaitHook hook;
+    char buf[8];
+    {
+        CNetCommucate borrowed;
+        borrowed.SetMode(0);
+        ASSERT_EQ(s, borrowed.Attach(s));
+        for (const bool turns : {true, false, true}) {
+            platform::SetDeviceWaitHook(turns ? &hook : nullptr);
+            ASSERT_EQ(2, loop.client.SendData("hi", 2, 0));
+            EXPECT_EQ(2, borrowed.ReadData(buf, sizeof buf, 0));
+            if (!turns)
+                EXPECT_EQ(receiveTimeout(), 700000);
+        }
+        platform::SetDeviceWaitHook(nullptr);
+    }
+    EXPECT_EQ(receiveTimeout(), 700000);
+    ::close(s);
 }
 
 TEST(channel_tcp, OperationsOutsideTheirModeOrConnectionReturnTheirFailureValues)

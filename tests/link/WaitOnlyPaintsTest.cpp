@@ -2,7 +2,8 @@
 // another thread hands that thread work of every kind: nothing of it runs while the call waits,
 // the call ends with its normal result, the window paints the status text meanwhile, and the
 // work all runs afterwards, in the order it was handed over within its kind. Once for a call of
-// the processor library, once for a call over the program's own channel.
+// the processor library, once for a call over the program's own channel. A real hot key needs a
+// private X display (Xvfb) and a key presser (xdotool); without them it is left out.
 #include "link/ConnectFixture.h"
 
 #include "app/DeviceWaitHook.h"
@@ -10,13 +11,17 @@
 #include "devices/presence/QueryConnectionState.h"
 #include "link/NetCommucate.h"
 #include "link/Presence.h"
+#include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
+#include "platform/HotkeyRegistrar.h"
 
 #include <QLabel>
 #include <QLocalSocket>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,8 +30,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +44,8 @@ namespace waitonlypaintstest {
 using namespace std::chrono_literals;
 
 constexpr uint kProbeMessage = 0x7F01;
+constexpr uint kProbeTimer = 0x7F02;
+constexpr int kProbeHotkey = 1;
 constexpr int kHeldMs = 1000;
 
 // The status text, noting whether it was painted while a device call waited.
@@ -84,6 +93,68 @@ private:
     mutable std::mutex m_lock;
     std::vector<std::string> m_ran;
     std::vector<std::string> m_duringWait;
+};
+
+// The hot keys that reach it, as the frame's would.
+class HotkeyOwner : public QObject {
+public:
+    RunLog* log = nullptr;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != platform::CHotkeyEvent::EventType())
+            return QObject::event(e);
+        if (log)
+            log->Add("hot key " + std::to_string(static_cast<platform::CHotkeyEvent*>(e)->Id()));
+        return true;
+    }
+};
+
+// A private X display (Xvfb) with the program's hot keys grabbed on it through their own
+// connection, and a key presser (xdotool); not there when either program is missing.
+class HotkeyDisplay {
+public:
+    bool Start(QObject* owner)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        m_presser = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xvfb.isEmpty() || m_presser.isEmpty())
+            return false;
+        // Xvfb picks a free display and writes its number to the descriptor named.
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("320x200x24")});
+        if (!m_server.waitForStarted(10000))
+            return false;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+        }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        m_display = ":" + number;
+        // Ctrl+F1, as the hot-key table names it.
+        return m_registrar.Open(m_display) &&
+               m_registrar.RegisterHotKey(owner, kProbeHotkey, platform::kModControl, 0x70) == platform::kHotkeyOk;
+    }
+    ~HotkeyDisplay()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        m_server.waitForFinished(10000);
+    }
+    // Any thread: the operator presses the hot key; the X server has it when this returns.
+    void Press() const
+    {
+        const std::string command = "DISPLAY=" + m_display.toStdString() + " '" + m_presser.toStdString() +
+                                    "' key ctrl+F1";
+        (void)!std::system(command.c_str());
+    }
+
+private:
+    QProcess m_server;
+    QByteArray m_display;
+    QString m_presser;
+    platform::CX11HotkeyRegistrar m_registrar;
 };
 
 // A peer of the program's own channel that answers each request kHeldMs late.
@@ -135,6 +206,7 @@ protected:
         std::function<void(waitOnlyPaints&)> handOver;  // on the other thread
         std::vector<std::string> expected;               // what runs afterwards, in order
         bool bOrdered = true;  // false: the expected work runs on two threads at once
+        std::function<void(waitOnlyPaints&)> before = {};  // on this thread, before the call
     };
 
     void SetUp() override
@@ -158,10 +230,33 @@ protected:
         });
         ASSERT_TRUE(m_frame->StartOutsideRequests(QStringLiteral("tessaly-wait-test-%1").arg(::getpid())));
         m_frame->installEventFilter(&m_stateWatch);
+        m_frame->GetMessageMap().AddRange(WM_TIMER, kProbeTimer, kProbeTimer, [this](const tagFrameMessage&) {
+            m_log.Add("frame timer");
+            m_frame->KillTimer(kProbeTimer);
+            return LRESULT(0);
+        });
+        // The routing read again by the SDI line's worker, from an SDI matrix of its own.
+        m_savedRouting = CSDIMatrixRouting::GetInstance();
+        m_savedDevice = g_lDeviceHandle;
+        ASSERT_TRUE(m_sdiSim.Start(testsupport::SimScenario("processor-sdi.json")));
+        tagIPPort sdi;
+        std::strcpy(sdi.szIP, "127.0.0.1");
+        sdi.nPort = m_sdiSim.Port();
+        ASSERT_TRUE(HT_Connect(&sdi, &m_sdiHandle, 1));
+        m_hotkeyOwner.log = &m_log;
+        m_bHotkeys = m_hotkeys.Start(&m_hotkeyOwner);
+        if (!m_bHotkeys)
+            std::cout << "No Xvfb or xdotool: the hot key is left out of the table.\n";
     }
 
     void TearDown() override
     {
+        m_hotkeyOwner.log = nullptr;
+        g_lDeviceHandle = m_savedDevice;
+        if (m_sdiHandle)
+            HT_CloseConnection(m_sdiHandle);
+        CSDIMatrixRouting::GetInstance() = m_savedRouting;
+        m_frame->KillTimer(kProbeTimer);
         m_frame->removeEventFilter(&m_stateWatch);
         m_frame->StopOutsideRequests();
         CMainFrame::SetSendTimeout(CMainFrame::kDefaultSendTimeout);
@@ -172,7 +267,7 @@ protected:
     // The table of kinds of work, each handed over during one held call.
     std::vector<Injection> Injections()
     {
-        return {
+        std::vector<Injection> table = {
             {"queued calls",
              [](waitOnlyPaints& t) {
                  for (const char* what : {"queued 1", "queued 2", "queued 3"})
@@ -230,7 +325,28 @@ protected:
              },
              {"maximized"}},
             {"deferred delete", [](waitOnlyPaints& t) { t.m_doomed->deleteLater(); }, {"deleted"}},
+            // The SDI line's worker reads the routing again while a port switch waits; the routes
+            // it hands over are taken only after the call.
+            {"SDI routing re-read",
+             [](waitOnlyPaints& t) {
+                 t.m_frame->ReadSdiMatrixMap();
+                 int inputs = 0, outputs = 0;
+                 CSDIMatrixRouting::GetInstance().GetCounts(inputs, outputs);
+                 t.m_log.Add("routing " + std::to_string(inputs) + "x" + std::to_string(outputs));
+             },
+             {"routing 16x24"},
+             true,
+             [](waitOnlyPaints& t) {
+                 CSDIMatrixRouting::GetInstance() = CSDIMatrixRouting();
+                 g_lDeviceHandle = t.m_sdiHandle;
+             }},
+            // Due three times over during the call, as during an IP-card round: once, afterwards.
+            {"frame timer", [](waitOnlyPaints&) {}, {"frame timer"}, true,
+             [](waitOnlyPaints& t) { t.m_frame->SetTimer(kProbeTimer, 300); }},
         };
+        if (m_bHotkeys)
+            table.push_back({"hot key", [](waitOnlyPaints& t) { t.m_hotkeys.Press(); }, {"hot key 1"}});
+        return table;
     }
 
     // Holds `held` (true: it ended with its normal result) against every kind of handed-over work.
@@ -239,6 +355,8 @@ protected:
         for (const Injection& injection : Injections()) {
             SCOPED_TRACE(injection.name);
             Prepare();
+            if (injection.before)
+                injection.before(*this);
             std::atomic<bool> handedOver {false};
             std::thread other([&] {
                 std::this_thread::sleep_for(300ms);
@@ -309,6 +427,7 @@ protected:
         ::close(m_pipe[1]);
         delete m_doomed.data();
         m_stateWatch.log = nullptr;
+        g_lDeviceHandle = m_savedDevice;
     }
 
     // Notes the frame's maximising.
@@ -335,6 +454,13 @@ protected:
     int m_pipe[2] = {-1, -1};
     PromptHandler m_savedPrompt;
     StateWatch m_stateWatch;
+    testsupport::SimProcess m_sdiSim;
+    long m_sdiHandle = 0;
+    long m_savedDevice = 0;
+    CSDIMatrixRouting m_savedRouting;
+    HotkeyOwner m_hotkeyOwner;
+    HotkeyDisplay m_hotkeys;
+    bool m_bHotkeys = false;
 };
 
 TEST_F(waitOnlyPaints, AProcessorCallRunsNothingButPaintingWhileItWaits)

@@ -6,6 +6,7 @@
 #include "cameras/DecoderCardLink.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlTransport.h"
+#include "platform/DeviceWait.h"
 #include "matrix/MatrixManager.h"
 #include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
@@ -20,9 +21,25 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace walltest {
 namespace {
+
+// A wait hook whose first turn changes the wall's list, as work that came while a device call
+// waited might have done by the time the call returns.
+class ListChangingWaitHook : public platform::IDeviceWaitHook {
+public:
+    std::function<void()> change;
+    void Waiting(const char*, int) override
+    {
+        if (change)
+            std::exchange(change, nullptr)();
+    }
+    void WaitEnded() override {}
+};
 
 class edit_sim : public MouseFixture {
 protected:
@@ -213,6 +230,95 @@ TEST_F(edit_sim, AWindowLeftOffTheWallIsClosedInsteadOfMoved)
     view.FinishWindowEdit(0, 1250, 300);
     EXPECT_EQ(DeviceWindows().size(), 0);
     EXPECT_TRUE(Windows().empty());
+}
+
+// The move's device call waits while the wall's list changes: the move finishes on the window
+// moved, found by its number, never on whatever took its place in the list.
+TEST_F(edit_sim, AMoveFinishesOnItsWindowWhateverTheListBecameDuringTheCall)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<tagWallWindow>&)> change;
+        bool bMovedLeft;  // the moved window is still in the list afterwards
+    };
+    const Case cases[] = {
+        {"a window put ahead of it",
+         [](std::vector<tagWallWindow>& list) {
+             tagWallWindow other = list.front();
+             other.nPos = 40;
+             other.rcWall = {0, 0, 99, 99};
+             list.insert(list.begin(), other);
+         },
+         true},
+        {"the moved window taken out", [](std::vector<tagWallWindow>& list) { list.clear(); }, false},
+    };
+    ListChangingWaitHook hook;
+    platform::SetDeviceWaitHook(&hook);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows().clear();
+        ASSERT_TRUE(m_sim.Clear());
+        DrawWindow();
+        const int id = Windows()[0].nPos;
+        ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_MoveWindowEx"), 200));
+        hook.change = [&] { c.change(Windows()); };
+
+        Drag({300, 300}, {500, 300}, {{400, 300}});
+
+        EXPECT_FALSE(hook.change) << "the move's call did not wait";
+        const tagWallWindow* moved = view.m_wall.FindWindow(id, 0);
+        ASSERT_EQ(moved != nullptr, c.bMovedLeft);
+        if (moved) {
+            EXPECT_EQ(view.rcDragWall, moved->rcWall);
+            EXPECT_EQ(DeviceRect(id)[0], moved->rcWall.left);
+        } else {
+            EXPECT_TRUE(Windows().empty());
+        }
+    }
+    platform::SetDeviceWaitHook(nullptr);
+}
+
+// Against a processor that answers nothing each mouse edit waits out one time-out: its first call
+// fails at its time-out and drops the link, and a call the edit makes after it (the source change
+// a failed open falls back to) fails at once without reaching the processor.
+TEST_F(edit_sim, AgainstASilentProcessorAnEditWaitsOutOneTimeOut)
+{
+    struct Case {
+        const char* name;
+        bool bDrawnFirst;  // a window drawn while the processor still answers
+        std::function<void()> edit;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"a drawn window opened", false, [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); }, {"HT_OpenWindow"}},
+        {"a window moved", true, [this] { Drag({300, 300}, {500, 300}, {{400, 300}}); }, {"HT_MoveWindowEx"}},
+        {"a window closed by its button", true, [this] { Click({393, 207}); }, {"HT_ShutDownWindow"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_sim.Resume());
+        ASSERT_TRUE(m_sim.Clear());
+        Windows().clear();
+        tagIPPort address;
+        std::strcpy(address.szIP, "127.0.0.1");
+        address.nPort = m_sim.Port();
+        long handle = 0;
+        ASSERT_NE(HT_Connect(&address, &handle, 1), 0);
+        HT_CloseConnection(g_lDeviceHandle);
+        g_lDeviceHandle = handle;
+        if (c.bDrawnFirst)
+            DrawWindow();
+        contrl::ForgetSentCalls();
+        ASSERT_TRUE(m_sim.Silence());
+
+        c.edit();
+
+        // The greetings of the link's reconnect worker, on its own thread, hold nothing.
+        std::vector<std::string> sent = contrl::SentCalls();
+        std::erase(sent, std::string("HT_Connect"));
+        EXPECT_EQ(sent, c.sent);
+    }
+    ASSERT_TRUE(m_sim.Resume());
 }
 
 TEST_F(edit_sim, AUsersQuickTopPressSendsNothing)

@@ -2,7 +2,7 @@
 // processor library and on the program's own channel: against a silent device, how soon the status
 // text is painted after the call began and how soon after an expose in the middle of the wait
 // the window's picture is back on the screen; and one round trip answered at once, with the hook
-// and without.
+// and without, also in batches taken by turns with the hook's cost as a percentage.
 #include "app/DeviceWaitHook.h"
 #include "devices/contrl/Contrl.h"
 #include "link/NetCommucate.h"
@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -238,6 +240,77 @@ void BM_ChannelRoundTripAnsweredAtOnce(benchmark::State& state)
 }
 BENCHMARK(BM_ChannelRoundTripAnsweredAtOnce)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One round trip answered at once, in batches taken by turns without the hook and with it, so
+// that both sides see the same load: the median time of a call on each side, the hook's cost in
+// percent of the call without it, and whether that stays within the 5 % allowed (1) or not (0).
+void MeasureHookCost(benchmark::State& state, const std::function<bool()>& roundTrip)
+{
+    constexpr int kBatch = 200;
+    CDeviceWaitHook hook;
+    std::vector<double> without;
+    std::vector<double> with;
+    for (auto _ : state) {
+        for (const bool hooked : {false, true}) {
+            platform::SetDeviceWaitHook(hooked ? &hook : nullptr);
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kBatch; ++i) {
+                if (!roundTrip()) {
+                    platform::SetDeviceWaitHook(nullptr);
+                    state.SkipWithError("no reply");
+                    return;
+                }
+            }
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kBatch;
+            (hooked ? with : without).push_back(us);
+        }
+    }
+    platform::SetDeviceWaitHook(nullptr);
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double bare = median(without);
+    const double hooked = median(with);
+    const double cost = bare > 0 ? (hooked / bare - 1) * 100 : 0;
+    state.counters["without_hook_us"] = bare;
+    state.counters["with_hook_us"] = hooked;
+    state.counters["hook_cost_pct"] = cost;
+    state.counters["within_5pct"] = cost <= 5 ? 1 : 0;
+}
+
+void BM_HookCostOfAProcessorCall(benchmark::State& state)
+{
+    WaitBenchLink link;
+    if (!link.handle) {
+        state.SkipWithError("the simulated processor did not start");
+        return;
+    }
+    MeasureHookCost(state, [&link] {
+        tagWINCONTEXT read;
+        read.nWindowId = 0;
+        return HT_ReadWindow(link.handle, &read) != 0;
+    });
+}
+BENCHMARK(BM_HookCostOfAProcessorCall)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HookCostOfAChannelCall(benchmark::State& state)
+{
+    WaitBenchPeer peer(true);
+    CNetCommucate channel;
+    channel.SetTimeouts(1000, 2000, 1000);
+    if (!channel.Connect("127.0.0.1", peer.port)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    MeasureHookCost(state, [&channel] {
+        char reply[8];
+        return channel.SendData("ask", 3, 0) == 3 && channel.ReadData(reply, sizeof reply, 0) == 3;
+    });
+    channel.Close();
+}
+BENCHMARK(BM_HookCostOfAChannelCall)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -200,8 +200,15 @@ int CExampleView::FinishMoveOrResize()
         }
         ComputeWindowWallRectScaled(index, 0);
         if (!(list[index].rcWall == rcDragWall)) {
+            const int nPos = list[index].nPos;
             ModifyWindowOnDevice(index);
-            rcDragWall = list[index].rcWall;
+            // Found again by its number: the list may have changed while the device was asked.
+            const tagWallWindow* moved = m_wall.FindWindow(nPos, panel);
+            if (!moved)
+                return 1;
+            rcDragWall = moved->rcWall;
+            EnablePtzPadFor(*moved);
+            return 1;
         }
     }
     EnablePtzPadFor(list[index]);
