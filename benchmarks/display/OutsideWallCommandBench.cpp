@@ -4,9 +4,9 @@
 // on until the last of the 16 screens' exchanges ended. first_us is the first command of a run,
 // which also starts the screens' workers; cpu_us the program's own processor time per command
 // (user and system, all threads), which the machine's load hardly moves. Target: the command
-// returns at once (before one screen's exchange could have ended) and all 16 exchanges end within
-// twice one screen's exchange; the summary after the table gives the medians, the ratio and the
-// verdict. The driver's real pauses are kept: the display-memory exchange waits 100 ms between its
+// returns at once (within one frame of a 60 Hz screen, so the operator sees nothing wait) and all
+// 16 exchanges end within twice one screen's exchange; the summary after the table gives the
+// medians, the ratio and the verdict. The driver's real pauses are kept: the display-memory exchange waits 100 ms between its
 // mute and its end.
 #include "display/walls/MitsubishiWallControl.h"
 #include "frame/wall/FrameWallView.h"
@@ -30,6 +30,8 @@ namespace {
 using testsupport::BenchClock;
 
 constexpr int kOutsideWallScreens = 16;
+// "At once" for the operator: one frame of a 60 Hz screen.
+constexpr double kAtOnceUs = 16667;
 
 // Per command (0 "开窗口", 1 "调整窗口"): the medians the summary compares.
 double g_oneScreenUs[2] = {};
@@ -161,11 +163,12 @@ void PrintOutsideWallSummary()
         const double one = g_oneScreenUs[c], sixteen = g_sixteenUs[c], back = g_returnUs[c];
         if (one <= 0 || sixteen <= 0)
             continue;
-        const bool served = sixteen <= 2 * one, returned = back < one;
+        const bool served = sixteen <= 2 * one, returned = back < kAtOnceUs;
         std::printf("\n%s: one screen %.2f ms, %d screens %.2f ms, ratio %.2f; returns after %.3f ms\n", names[c],
                     one / 1000, kOutsideWallScreens, sixteen / 1000, sixteen / one, back / 1000);
-        std::printf("target: %d screens within 2 x one screen = %.2f ms and back before one exchange: %s\n",
-                    kOutsideWallScreens, 2 * one / 1000, served && returned ? "met" : "NOT met");
+        std::printf("target: %d screens within 2 x one screen = %.2f ms (%s), back within %.1f ms (%s): %s\n",
+                    kOutsideWallScreens, 2 * one / 1000, served ? "met" : "NOT met", kAtOnceUs / 1000,
+                    returned ? "met" : "NOT met", served && returned ? "met" : "NOT met");
     }
 }
 
