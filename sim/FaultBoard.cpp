@@ -29,11 +29,13 @@ FaultKind FaultBoard::KindByName(const QString& name)
 
 void FaultBoard::Add(FaultKind kind, const QString& call, int count, int delayMs)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     m_faults.append(Entry{kind, call, count, delayMs});
 }
 
 FaultAction FaultBoard::Take(const QString& call)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     ++m_counts[call];
     m_order.append(call);
     if (m_order.size() > kMaxOrder)
@@ -66,13 +68,39 @@ FaultAction FaultBoard::Take(const QString& call)
 
 void FaultBoard::Clear()
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     m_faults.clear();
     m_silent = false;
     ++m_clears;
 }
 
+quint64 FaultBoard::Clears() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_clears;
+}
+
+void FaultBoard::SetSilent(bool silent)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_silent = silent;
+}
+
+bool FaultBoard::Silent() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_silent;
+}
+
+void FaultBoard::CountRejected()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_rejected;
+}
+
 QJsonObject FaultBoard::Calls() const
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     QJsonObject counts;
     for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
         counts.insert(it.key(), it.value());
@@ -83,6 +111,7 @@ QJsonObject FaultBoard::Calls() const
 
 void FaultBoard::ResetCalls()
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     m_counts.clear();
     m_order.clear();
     m_rejected = 0;

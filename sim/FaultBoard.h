@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+
 enum class FaultKind {
     None,
     Refuse,    // the call is answered with a failure
@@ -29,6 +31,8 @@ struct FaultAction {
     int delayMs = 0;
 };
 
+// Sessions of every thread share the board (a role may serve its lines on threads of their own),
+// so each call takes the board's lock.
 class FaultBoard {
 public:
     // Parses "refuse", "delay", ...; None for an unknown name.
@@ -40,13 +44,13 @@ public:
     void Clear();
     // How many times Clear has run: a fault that goes on by itself (a flood, a trickle) ends
     // when this changes.
-    quint64 Clears() const { return m_clears; }
+    quint64 Clears() const;
 
-    void SetSilent(bool silent) { m_silent = silent; }
-    bool Silent() const { return m_silent; }
+    void SetSilent(bool silent);
+    bool Silent() const;
 
     // A request that could not be read at all (broken framing, unknown format).
-    void CountRejected() { ++m_rejected; }
+    void CountRejected();
     // {"counts": {call: n}, "order": [call, ...], "rejected": n}
     QJsonObject Calls() const;
     void ResetCalls();
@@ -59,6 +63,7 @@ private:
         int delayMs;
     };
 
+    mutable std::mutex m_lock;
     QList<Entry> m_faults;
     bool m_silent = false;
     QMap<QString, int> m_counts;

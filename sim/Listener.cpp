@@ -7,7 +7,8 @@
 
 #include <QTcpSocket>
 
-Listener::Listener(Role& role, FaultBoard& faults, QObject* parent) : QObject(parent), m_role(role), m_faults(faults)
+Listener::Listener(Role& role, FaultBoard& faults, QObject* parent)
+    : QObject(parent), m_role(role), m_faults(faults), m_server(this)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &Listener::OnNewConnection);
 }

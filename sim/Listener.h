@@ -38,7 +38,7 @@ private:
 
     Role& m_role;
     FaultBoard& m_faults;
-    QTcpServer m_server;
+    QTcpServer m_server;  // a child as well, so that it moves with the listener to another thread
     QList<Link*> m_links;
     PtyLink* m_pty = nullptr;
     Session* m_ptySession = nullptr;

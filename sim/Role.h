@@ -47,6 +47,11 @@ public:
     // display wall), names them: each gets its own TCP port and pty, printed as
     // "LISTEN screenWall/2 ...". Empty: the role has one set of lines.
     virtual QStringList LineNames() const { return {}; }
+    // True when each named line is served on a thread of its own, as devices that answer apart
+    // from each other (the screens of an outside display wall): the role's sessions then run on
+    // several threads at once and the role guards its state; its State and Load run on the
+    // simulator's thread.
+    virtual bool ServesLinesApart() const { return false; }
     virtual Session* NewLineSession(const QString& line, Link* link, FaultBoard& faults, QObject* parent)
     {
         return NewSession(link, faults, parent);

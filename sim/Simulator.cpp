@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -45,7 +46,24 @@ Simulator::Simulator(QObject* parent) : QObject(parent)
 {
 }
 
-Simulator::~Simulator() = default;
+Simulator::~Simulator()
+{
+    // The lines served apart end on their own threads, before the roles they serve: each
+    // listener is deleted on its thread as that thread finishes.
+    for (QThread* thread : std::as_const(m_lineThreads)) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+}
+
+void Simulator::OnListenerThread(Listener* listener, const std::function<void()>& work)
+{
+    if (listener->thread() == QThread::currentThread())
+        work();
+    else
+        QMetaObject::invokeMethod(listener, work, Qt::BlockingQueuedConnection);
+}
 
 bool Simulator::ReadScenario(const QString& path, QList<QPair<QString, QJsonObject>>* sections, QString* error)
 {
@@ -148,12 +166,23 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
 {
     if (!error->isEmpty())
         return 0;
-    auto* listener = new Listener(role, m_faults, this);
+    const bool apart = role.ServesLinesApart() && !line.isEmpty();
+    auto* listener = new Listener(role, m_faults, apart ? nullptr : this);
     m_listeners.append(listener);
     listener->SetLine(line);
     const QString label = line.isEmpty() ? role.Name() : role.Name() + QLatin1Char('/') + line;
+    if (apart) {
+        auto* thread = new QThread;
+        thread->setObjectName(label);
+        m_lineThreads.append(thread);
+        listener->moveToThread(thread);
+        connect(thread, &QThread::finished, listener, [listener] { delete listener; }, Qt::DirectConnection);
+        thread->start();
+    }
+    bool opened = true;
     if (role.SpeaksTcp()) {
-        if (!listener->ListenTcp(options.address, port, error))
+        OnListenerThread(listener, [&] { opened = listener->ListenTcp(options.address, port, error); });
+        if (!opened)
             return 0;
         addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(label, options.address.toString()).arg(listener->Port()));
         port = 0;
@@ -166,7 +195,8 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
         port = 0;
     }
     if (options.pty && role.SpeaksSerial()) {
-        if (!listener->OpenPty(error))
+        OnListenerThread(listener, [&] { opened = listener->OpenPty(error); });
+        if (!opened)
             return 0;
         addresses->append(QStringLiteral("PTY %1 %2").arg(label, listener->PtyPath()));
     }
@@ -227,7 +257,7 @@ QJsonObject Simulator::Command(const QString& line)
     }
     if (verb == QLatin1String("drop")) {
         for (Listener* l : std::as_const(m_listeners))
-            l->DropAll();
+            OnListenerThread(l, [l] { l->DropAll(); });
         return Ok();
     }
     if (verb == QLatin1String("clear")) {

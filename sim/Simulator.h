@@ -12,11 +12,13 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class ControlServer;
 class Listener;
+class QThread;
 
 class Simulator : public QObject {
     Q_OBJECT
@@ -51,11 +53,14 @@ private:
     // Opens the TCP listeners of the role's devices at addresses of their own, all on one port;
     // the port still to give them (after the first: the port it took). On failure *error is set.
     int OpenAddressLines(Role& role, int port, QStringList* addresses, QString* error);
+    // Runs work on the listener's thread (at once when that is this one) and waits for it.
+    static void OnListenerThread(Listener* listener, const std::function<void()>& work);
     QJsonObject FaultCommand(const QStringList& words);
     QJsonObject LoadCommand(const QString& path);
 
     std::vector<std::unique_ptr<Role>> m_roles;
     QList<Listener*> m_listeners;
+    QList<QThread*> m_lineThreads;  // of the lines served apart, each with its listener
     FaultBoard m_faults;
     ControlServer* m_control = nullptr;
 };

@@ -41,6 +41,7 @@ public:
     ScreenSession(OutsideWallRole& role, int screen, Link* link, FaultBoard& faults, QObject* parent)
         : Session(link, faults, parent), m_role(role), m_screen(screen)
     {
+        std::lock_guard<std::mutex> guard(m_role.m_lock);
         if (Screen* s = Find()) {
             m_connection = s->connections.size();
             s->connections.append(QStringList());
@@ -54,6 +55,7 @@ protected:
         const qsizetype end = bytes.indexOf('\r');
         if (end < 0)
             return cut;
+        std::lock_guard<std::mutex> guard(m_role.m_lock);
         cut.consumed = end + 1;
         const QString line = QString::fromLatin1(bytes.left(end));
         Screen* screen = Find();
@@ -79,6 +81,7 @@ protected:
 
     QByteArray Answer(const SimRequest& request, AnswerMode mode) override
     {
+        std::lock_guard<std::mutex> guard(m_role.m_lock);
         Screen* screen = Find();
         Command command;
         if (!screen || !Check(m_screen, QString::fromLatin1(request.body), &command).isEmpty())
@@ -135,12 +138,14 @@ bool OutsideWallRole::Load(const QJsonObject& section, QString* error)
         *error = problem;
         return false;
     }
+    std::lock_guard<std::mutex> guard(m_lock);
     m_screens = std::move(screens);
     return true;
 }
 
 QStringList OutsideWallRole::LineNames() const
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     QStringList lines;
     for (const auto& [number, screen] : m_screens)
         lines << QString::number(number);
@@ -149,6 +154,7 @@ QStringList OutsideWallRole::LineNames() const
 
 QJsonObject OutsideWallRole::State() const
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     QJsonArray screens;
     for (const auto& [number, s] : m_screens) {
         QJsonArray windows;

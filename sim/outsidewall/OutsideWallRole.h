@@ -3,7 +3,9 @@
 // docs/outside-wall-protocol.md): each screen of the scenario listens on a TCP port of its own
 // (lines "outsideWall/<screen>") and takes text commands, one per carriage return. It answers each
 // line with a short reply line, keeps the input, display memory, mute, power and picture-in-picture
-// values and the windows the commands set, and every line and connection it had.
+// values and the windows the commands set, and every line and connection it had. Each screen is
+// served on a thread of its own, as real screens answer apart from each other; the role's lock
+// guards the screens.
 
 #include "Role.h"
 #include "Session.h"
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <map>
+#include <mutex>
 
 class OutsideWallRole : public Role {
 public:
@@ -22,6 +25,7 @@ public:
     Session* NewLineSession(const QString& line, Link* link, FaultBoard& faults, QObject* parent) override;
     QStringList CallNames() const override;
     QStringList LineNames() const override;
+    bool ServesLinesApart() const override { return true; }
 
     // The longest line a screen reads; longer ones are no command.
     static constexpr int kMaxLine = 128;
@@ -59,5 +63,6 @@ private:
     static QString Check(int screen, const QString& line, Command* command);
     void Apply(Screen& screen, const Command& command);
 
+    mutable std::mutex m_lock;        // the screens' sessions run on threads of their own
     std::map<int, Screen> m_screens;  // by screen number
 };

@@ -88,6 +88,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(Wall().WaitWorkers(20000)) << "no worker is left running";
+        Wall().StopWorkers();
         Wall().SetSleeper({});
         CScreenCtrlSettings::GetInstance()->SetGroupProtocol(0, m_protocol);
     }

@@ -117,6 +117,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(Wall().WaitWorkers(20000)) << "no worker is left running";
+        // The served workers wait for more; the next case starts without them.
+        Wall().StopWorkers();
         Wall().SetSleeper({});
         Wall().SetTimeouts(3000, 3000, 3000);
     }
@@ -350,19 +352,65 @@ TEST_F(outsideWallControl, ALoadDuringRunningWorkersLeavesThemServingTheirCopies
     EXPECT_EQ(Lines(7), QStringList());
 }
 
-TEST_F(outsideWallControl, StopWorkersEndsThemInTheirPauses)
+TEST_F(outsideWallControl, StopWorkersEndsThemInTheirPausesAndDropsWhatWaitsBehind)
 {
     // A pause as long as a minute, which only a stop cuts short.
     Wall().SetSleeper([](std::stop_token stop, unsigned) { return SleepFor(stop, 60000); });
     Wall().CallDisplayMemory(3, {1, 2});
     ASSERT_TRUE(WaitUntil([&] { return Lines(1).size() == 3 && Lines(2).size() == 3; }, 10000));
+    // Screen 1's next exchange waits behind the paused one.
+    Wall().CallInput({1}, 8);
     EXPECT_EQ(Wall().RunningWorkers(), 2);
     Wall().StopWorkers();
     EXPECT_EQ(Wall().RunningWorkers(), 0);
+    EXPECT_EQ(Wall().StartedWorkers(), 0) << "the idle workers ended too";
     EXPECT_EQ(StragglerThreadCount(), 0) << "none was left to the end of the program";
-    // They stopped before the mute was lifted.
+    // They stopped before the mute was lifted, and the waiting exchange never began.
     EXPECT_EQ(Lines(1).size(), 3);
+    EXPECT_EQ(Screen(1).value(QStringLiteral("connections")).toArray().size(), 1);
     EXPECT_EQ(Screen(2).value(QStringLiteral("mute")).toInt(), 1);
+
+    // The next command starts a worker again.
+    Wall().SetSleeper({});
+    Wall().CallInput({1}, 8);
+    ASSERT_TRUE(Wall().WaitWorkers(10000));
+    EXPECT_EQ(WaitLines(1, 5).mid(3), (QStringList{"0001Callinp 8", "0002SyncUP"}));
+}
+
+TEST_F(outsideWallControl, CommandsOnOneScreenKeepTheirOrderOnItsOneWorker)
+{
+    // Screen 12's display-memory exchange waits in its pause until released, while commands
+    // for it and for screen 7 are handed over.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool paused = false, released = false;
+    Wall().SetSleeper([&](std::stop_token, unsigned) {
+        std::unique_lock<std::mutex> guard(lock);
+        paused = true;
+        changed.notify_all();
+        return changed.wait_for(guard, std::chrono::seconds(20), [&] { return released; });
+    });
+    Wall().CallDisplayMemory(6, {12});
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return paused; }));
+    }
+    Wall().CallInput({12, 7}, 3);
+    Wall().SetPower({12}, 1);
+    // Screen 7 has a worker of its own: the pause on screen 12 does not hold it up.
+    EXPECT_EQ(WaitLines(7, 2), (QStringList{"0001Callinp 3", "0002SyncUP"}));
+    EXPECT_EQ(Lines(12).size(), 3) << "nothing overtook the paused exchange";
+    EXPECT_EQ(Wall().StartedWorkers(), 2) << "one worker a screen, whatever the number of commands";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(Wall().WaitWorkers(10000));
+    EXPECT_EQ(WaitLines(12, 8), (QStringList{"0001Pmute 1", "0002Calldisp 6", "0003SyncUP", "0004Pmute 0", "0005SyncUP",
+                                             "0001Callinp 3", "0002SyncUP", "0012vP 1"}));
+    EXPECT_EQ(Screen(12).value(QStringLiteral("connections")).toArray().size(), 3) << "each exchange its connection";
+    EXPECT_EQ(Wall().StartedWorkers(), 2) << "served workers wait for the next exchange";
 }
 
 TEST_F(outsideWallControl, LoadTakesWindowsOfFiveNumbersAndAddressesThatCanBeReached)

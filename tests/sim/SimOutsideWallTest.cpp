@@ -1,6 +1,6 @@
 // The simulated screens of an outside display-wall controller: each on its own port, the lines
 // they take and what those set, the lines they refuse, the faults by command word, the lines of
-// each connection, and the scenarios the role refuses.
+// each connection, a drop that reaches every screen, and the scenarios the role refuses.
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
@@ -154,6 +154,25 @@ TEST_F(outsideWall, EveryConnectionKeepsItsOwnLines)
     EXPECT_EQ(Screen(1).value(QStringLiteral("connections")).toArray(),
               (QJsonArray{QJsonArray{"0001Oaspect 2 1"}, QJsonArray{"0002CallinpW 2 3"},
                           QJsonArray{"0007SyncUP", "0008Oenb 2"}}));
+}
+
+TEST_F(outsideWall, DropEndsTheConnectionsOfEveryScreenAndEachServesAgain)
+{
+    // Each screen is served on a thread of its own; the drop reaches every one of them.
+    auto one = Connect(1);
+    auto twelve = Connect(12);
+    EXPECT_EQ(Ask(*one, "0001Callinp 2"), "OK");
+    EXPECT_EQ(Ask(*twelve, "0001Callinp 5"), "OK");
+    ASSERT_TRUE(m_sim.Drop());
+    for (QTcpSocket* socket : {one.get(), twelve.get()}) {
+        for (int i = 0; i < 60 && socket->state() != QAbstractSocket::UnconnectedState; ++i)
+            socket->waitForDisconnected(50);
+        EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    }
+    auto again = Connect(12);
+    EXPECT_EQ(Ask(*again, "0002SyncUP"), "OK");
+    EXPECT_EQ(Screen(12).value(QStringLiteral("lines")).toArray(), (QJsonArray{"0001Callinp 5", "0002SyncUP"}));
+    EXPECT_EQ(Screen(1).value(QStringLiteral("input")).toInt(), 2);
 }
 
 TEST_F(outsideWall, TheRoleRefusesScreensItCannotPlay)

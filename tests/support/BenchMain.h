@@ -1,6 +1,7 @@
 #pragma once
 // The main() of a benchmark program that needs widgets and the application object: a
-// QApplication on the offscreen platform unless one is named, then the benchmarks.
+// QApplication on the offscreen platform unless one is named, then the benchmarks, then the
+// program's own summary (after, when given).
 
 #include "app/TessalyApp.h"
 
@@ -8,9 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace testsupport {
 
-inline int RunWidgetBenchmarks(int argc, char** argv)
+inline int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& after = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,6 +24,8 @@ inline int RunWidgetBenchmarks(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (after)
+        after();
     CBCGPTessalyApp::Destroy();
     return 0;
 }

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include "platform/LogCategories.h"
 
@@ -73,8 +75,21 @@ std::string MitsubishiWords(const char* format, int a, int b = 0)
 
 }  // namespace
 
+// What a screen's worker shares with the controller: the exchanges handed over and not yet begun,
+// and whether one runs.
+struct CMitsubishiWallControl::Lane {
+    std::mutex lock;
+    std::condition_variable_any handed;  // an exchange was queued
+    std::condition_variable idle;        // none runs or waits any more
+    std::deque<Exchange> waiting;
+    bool running = false;
+
+    bool Busy() const { return running || !waiting.empty(); }
+};
+
 struct CMitsubishiWallControl::Worker {
-    int nScreenId = 0;
+    // Shared with the thread, which may outlive a stop that gave up waiting for it.
+    std::shared_ptr<Lane> lane;
     std::unique_ptr<CWorkerThread> thread;
 };
 
@@ -170,6 +185,30 @@ bool CMitsubishiWallControl::RunExchange(std::stop_token stop, const tagMitsubis
     return true;
 }
 
+void CMitsubishiWallControl::ServeLane(std::stop_token stop, Lane& lane)
+{
+    std::unique_lock<std::mutex> guard(lane.lock);
+    for (;;) {
+        // A stop drops what waits: the wall is being closed.
+        if (!lane.handed.wait(guard, stop, [&lane] { return !lane.waiting.empty(); }) || stop.stop_requested())
+            break;
+        const Exchange exchange = std::move(lane.waiting.front());
+        lane.waiting.pop_front();
+        lane.running = true;
+        guard.unlock();
+        if (!exchange.trace.isEmpty())
+            qCDebug(lcDisplay).noquote() << exchange.trace;
+        RunExchange(stop, exchange.address, exchange.lines, exchange.channel, exchange.sleeper);
+        guard.lock();
+        lane.running = false;
+        if (lane.waiting.empty())
+            lane.idle.notify_all();
+    }
+    lane.waiting.clear();
+    lane.running = false;
+    lane.idle.notify_all();
+}
+
 void CMitsubishiWallControl::StartWorkers(const std::vector<int>& screenIds,
                                           const std::function<std::vector<Line>(int)>& lines,
                                           const std::function<QString(const tagMitsubishiAddress&)>& trace)
@@ -177,24 +216,23 @@ void CMitsubishiWallControl::StartWorkers(const std::vector<int>& screenIds,
     const Channel channel = m_channel;
     const Sleeper sleeper = CurrentSleeper();
     std::lock_guard<std::mutex> guard(m_workerLock);
-    std::erase_if(m_workers, [](const Worker& w) { return !w.thread || w.thread->IsFinished(); });
     for (int screen : screenIds) {
-        // The worker gets its own copy of the record: a Load meanwhile replaces the list.
+        // The exchange gets its own copy of the record: a Load meanwhile replaces the list.
         tagMitsubishiAddress address;
         if (!FindAddress(screen, &address))
             continue;
-        const QString text = trace ? trace(address) : QString();
-        std::vector<Line> exchange = lines(screen);
-        Worker worker;
-        worker.nScreenId = screen;
-        worker.thread = CWorkerThread::Start(
-            "outside wall " + std::to_string(screen),
-            [address, exchange = std::move(exchange), channel, sleeper, text](std::stop_token stop) {
-                if (!text.isEmpty())
-                    qCDebug(lcDisplay).noquote() << text;
-                RunExchange(stop, address, exchange, channel, sleeper);
-            });
-        m_workers.push_back(std::move(worker));
+        Exchange exchange{address, lines(screen), channel, sleeper, trace ? trace(address) : QString()};
+        Worker& worker = m_workers[screen];
+        if (!worker.thread || worker.thread->IsFinished()) {
+            worker.lane = std::make_shared<Lane>();
+            worker.thread = CWorkerThread::Start("outside wall " + std::to_string(screen),
+                                                 [lane = worker.lane](std::stop_token stop) { ServeLane(stop, *lane); });
+        }
+        {
+            std::lock_guard<std::mutex> queued(worker.lane->lock);
+            worker.lane->waiting.push_back(std::move(exchange));
+        }
+        worker.lane->handed.notify_one();
     }
 }
 
@@ -361,16 +399,16 @@ int CMitsubishiWallControl::FindWindowValue(int row, int col) const
 
 void CMitsubishiWallControl::StopWorkers()
 {
-    std::vector<Worker> workers;
+    std::map<int, Worker> workers;
     {
         std::lock_guard<std::mutex> guard(m_workerLock);
         workers.swap(m_workers);
     }
-    for (Worker& w : workers)
+    for (auto& [screen, w] : workers)
         if (w.thread)
             w.thread->RequestStop();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMitsubishiStopWaitMs);
-    for (Worker& w : workers) {
+    for (auto& [screen, w] : workers) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         // One still waiting on its screen's time-out is left to end by itself and joined at exit.
         StopThread(&w.thread, static_cast<unsigned>(std::max<long long>(0, left.count())));
@@ -386,19 +424,34 @@ std::vector<int> CMitsubishiWallControl::BusyScreens()
 {
     std::lock_guard<std::mutex> guard(m_workerLock);
     std::vector<int> screens;
-    for (const Worker& w : m_workers)
-        if (w.thread && !w.thread->IsFinished())
-            screens.push_back(w.nScreenId);
+    for (const auto& [screen, w] : m_workers) {
+        std::lock_guard<std::mutex> lane(w.lane->lock);
+        if (w.lane->Busy())
+            screens.push_back(screen);
+    }
     return screens;
+}
+
+int CMitsubishiWallControl::StartedWorkers()
+{
+    std::lock_guard<std::mutex> guard(m_workerLock);
+    return static_cast<int>(std::count_if(m_workers.begin(), m_workers.end(), [](const auto& entry) {
+        return entry.second.thread && !entry.second.thread->IsFinished();
+    }));
 }
 
 bool CMitsubishiWallControl::WaitWorkers(unsigned ms)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::lock_guard<std::mutex> guard(m_workerLock);
-    for (const Worker& w : m_workers) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (w.thread && !w.thread->WaitFinished(static_cast<unsigned>(std::max<long long>(0, left.count()))))
+    std::vector<std::shared_ptr<Lane>> lanes;
+    {
+        std::lock_guard<std::mutex> guard(m_workerLock);
+        for (const auto& [screen, w] : m_workers)
+            lanes.push_back(w.lane);
+    }
+    for (const std::shared_ptr<Lane>& lane : lanes) {
+        std::unique_lock<std::mutex> guard(lane->lock);
+        if (!lane->idle.wait_until(guard, deadline, [&lane] { return !lane->Busy(); }))
             return false;
     }
     return true;

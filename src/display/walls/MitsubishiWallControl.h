@@ -4,12 +4,16 @@
 // commands, one per carriage return. The file Controllers\<n>\Config\MITSUIBISHI.txt lists the
 // address of each screen, the windows laid on the wall and the pixel size of one screen.
 //
-// CallInput, CallDisplayMemory, PictureInPicture and SetPower give every screen a worker of its
-// own, so that the screens of one window change at about the same time, and return at once;
-// DisableWindow and OpenWindow run on the calling thread. A worker takes a copy of its screen's
-// address, so a Load while it runs takes nothing from under it. Nothing is reported: a screen
-// without an address gets nothing, one that does not answer costs its worker the time-outs, and
-// the screens' replies are read and ignored.
+// CallInput, CallDisplayMemory, PictureInPicture and SetPower hand each screen's exchange to that
+// screen's worker, so that the screens of one window change at about the same time, and return at
+// once; DisableWindow and OpenWindow run on the calling thread. A screen's worker is started by
+// the first exchange for it and then stays, waiting for the next, until StopWorkers: it serves
+// its screen's exchanges one after another in the order they were handed over, so a command
+// never overtakes the one before it on the same screen, and a command costs no thread start.
+// An exchange takes a copy of its screen's address, so a Load meanwhile takes nothing from under
+// it. Nothing is reported: a screen without an address gets nothing, one that does not answer
+// costs its own worker the time-outs (the exchanges queued behind it wait), and the screens'
+// replies are read and ignored.
 //
 // The lists, the sizes and the file are the user-interface thread's: Load, RemoveWindow,
 // AddWindow and ModifyWindow change them there.
@@ -17,6 +21,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -63,7 +69,7 @@ public:
     // Keeps the path and reads the windows, the screens' addresses and the screen size from it.
     void Load(QString path);
 
-    // One worker per screen number; each returns at once.
+    // Each screen's exchange goes to its worker; each returns at once.
     void CallInput(std::vector<int> screenIds, int input);
     void CallDisplayMemory(int memory, std::vector<int> screenIds);
     void PictureInPicture(std::vector<int> screenIds, int first, int second);
@@ -97,13 +103,16 @@ public:
     int nHSize = 1920;
     int nVSize = 1080;
 
-    // Asks every worker to end (between two lines or during a pause) and waits for them; one
-    // still waiting on its screen ends within the channel's time-outs, by itself.
+    // Asks every worker to end (between two lines or during a pause), drops the exchanges not
+    // yet begun and waits for them; one still waiting on its screen ends within the channel's
+    // time-outs, by itself. The next exchange starts a new worker.
     void StopWorkers();
-    // Workers not yet ended, and the screens they serve.
+    // Workers with an exchange running or waiting, and the screens they serve, in screen order.
     int RunningWorkers();
     std::vector<int> BusyScreens();
-    // True when every worker ended within ms.
+    // Workers started and not stopped, busy or waiting for the next exchange.
+    int StartedWorkers();
+    // True when every exchange handed over so far ended within ms.
     bool WaitWorkers(unsigned ms);
 
     // For tests: the pauses (null: real ones) and the channel's time-outs (3000 ms each unless
@@ -125,14 +134,26 @@ private:
         int nReceiveMs = 3000;
         int nSendMs = 3000;
     };
+    // One exchange handed to a screen's worker.
+    struct Exchange {
+        tagMitsubishiAddress address;
+        std::vector<Line> lines;
+        Channel channel;
+        Sleeper sleeper;
+        QString trace;  // written to the debug output first, when not empty
+    };
+    struct Lane;
     struct Worker;
 
     // The first address record of the screen; false when it has none.
     bool FindAddress(int screenId, tagMitsubishiAddress* address) const;
-    // Starts one worker per screen with an address; lines(screen) gives its exchange, trace(address)
-    // what it first writes to the debug output.
+    // Hands one exchange to the worker of each screen with an address, starting the workers not
+    // yet running; lines(screen) gives the exchange, trace(address) what it first writes to the
+    // debug output.
     void StartWorkers(const std::vector<int>& screenIds, const std::function<std::vector<Line>(int)>& lines,
                       const std::function<QString(const tagMitsubishiAddress&)>& trace);
+    // A screen's worker: runs the exchanges handed over, in order, until asked to stop.
+    static void ServeLane(std::stop_token stop, Lane& lane);
     // One exchange on one connection; false when it was stopped.
     static bool RunExchange(std::stop_token stop, const tagMitsubishiAddress& address, const std::vector<Line>& lines,
                             const Channel& channel, const Sleeper& sleeper);
@@ -146,5 +167,5 @@ private:
     Channel m_channel;
     Sleeper m_sleeper;
     std::mutex m_workerLock;
-    std::vector<Worker> m_workers;
+    std::map<int, Worker> m_workers;  // by screen number
 };
