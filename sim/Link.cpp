@@ -12,6 +12,10 @@ TcpLink::TcpLink(QTcpSocket* socket, QObject* parent) : Link(parent), m_socket(s
 {
     m_socket->setParent(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // A peer that sends a burst (a picture upload keeps megabytes in flight) is read a slice at a
+    // time: the event loop gets round to its timers between slices, so an answer held back for a
+    // few milliseconds goes out on time instead of after the whole burst has been copied in.
+    m_socket->setReadBufferSize(kReadSlice);
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { emit Received(m_socket->readAll()); });
     connect(m_socket, &QTcpSocket::disconnected, this, &TcpLink::OnGone);
 }

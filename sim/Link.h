@@ -41,6 +41,8 @@ public:
     qint64 Pending() const override;
 
 private:
+    static constexpr qint64 kReadSlice = 256 * 1024;
+
     void OnGone();
 
     QTcpSocket* m_socket;

@@ -143,16 +143,17 @@ void ProcessorRole::WritePictures(QJsonObject* state) const
 
 bool ProcessorRole::ControlPictures(const QStringList& words, QJsonObject* reply)
 {
-    if (words.value(0) != QLatin1String("picturecut"))
+    const QString command = words.value(0);
+    if (command != QLatin1String("picturecut") && command != QLatin1String("picturerefuse"))
         return false;
     bool ok = words.size() == 2;
     const qint64 bytes = ok && words[1] == QLatin1String("off") ? -1 : words.value(1).toLongLong(&ok);
     if (!ok || bytes < -1) {
         *reply = QJsonObject{{QStringLiteral("ok"), false},
-                             {QStringLiteral("error"), QStringLiteral("usage: picturecut BYTES | picturecut off")}};
+                             {QStringLiteral("error"), QStringLiteral("usage: %1 BYTES | %1 off").arg(command)}};
         return true;
     }
-    m_world.cutAfter = bytes;
+    (command == QLatin1String("picturecut") ? m_world.cutAfter : m_world.refuseAt) = bytes;
     *reply = QJsonObject{{QStringLiteral("ok"), true}};
     return true;
 }
@@ -303,6 +304,13 @@ void ProcessorRole::RegisterPictureCalls()
             m_world.cutAfter = -1;
             t = Transfer();
             m_unanswered = true;
+            return false;
+        }
+        if (m_world.refuseAt >= 0 && t.received + length >= m_world.refuseAt) {
+            // The processor refuses the piece and gives up the transfer: what came of the file
+            // so far is not kept, and the pieces after it find no transfer.
+            m_world.refuseAt = -1;
+            t = Transfer();
             return false;
         }
         t.offset += length;
