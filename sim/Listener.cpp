@@ -5,11 +5,9 @@
 #include "Session.h"
 #include "UdpLink.h"
 
-#include <QTcpSocket>
-
 Listener::Listener(Role& role, FaultBoard& faults, QObject* parent) : QObject(parent), m_role(role), m_faults(faults)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &Listener::OnNewConnection);
+    connect(&m_server, &DescriptorServer::Accepted, this, [this](int descriptor) { Attach(new TcpLink(descriptor, this)); });
 }
 
 Listener::~Listener()
@@ -56,12 +54,6 @@ bool Listener::ListenUdp(const Role::UdpEndpoint& endpoint, quint16 port, QStrin
 quint16 Listener::UdpPort() const
 {
     return m_udp ? m_udp->Port() : 0;
-}
-
-void Listener::OnNewConnection()
-{
-    while (QTcpSocket* socket = m_server.nextPendingConnection())
-        Attach(new TcpLink(socket, this));
 }
 
 void Listener::Attach(Link* link)

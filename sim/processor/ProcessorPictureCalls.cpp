@@ -295,9 +295,9 @@ void ProcessorRole::RegisterPictureCalls()
         if (!in.Int(file) || !in.Int(offset) || !in.Int(length) || length < 1 || !t.active || file != t.file ||
             offset != t.offset || offset + static_cast<qint64>(length) > t.files[t.file].bytes)
             return false;
-        std::string bytes;
-        bytes.resize(static_cast<size_t>(length));
-        if (!in.Bytes(bytes.data(), bytes.size()) || !in.Done())
+        // The memory keeps a picture's name, size and dimensions, not its bytes: they are
+        // counted where they lie.
+        if (!in.Skip(static_cast<size_t>(length)) || !in.Done())
             return false;
         if (m_world.cutAfter >= 0 && t.received + length >= m_world.cutAfter) {
             // The processor stops answering in the middle of the transfer.

@@ -120,16 +120,16 @@ std::unique_ptr<CContrlTransport> CContrlConnection::OpenTransport(const Progres
     return link;
 }
 
-bool CContrlConnection::SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request)
+bool CContrlConnection::SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request,
+                                    std::string* frame)
 {
     namespace wire = contrl::wire;
-    wire::Frame out;
-    out.kind = wire::Kind::Request;
-    out.call = call;
-    out.seq = seq;
-    out.payload = request;
-    const bool sent =
-        link.SendAll(wire::EncodeFrame(out), Clock::now() + milliseconds(contrl::GetTimeouts().nSendMs));
+    wire::Frame header;
+    header.kind = wire::Kind::Request;
+    header.call = call;
+    header.seq = seq;
+    wire::EncodeFrame(header, request, frame);
+    const bool sent = link.SendAll(*frame, Clock::now() + milliseconds(contrl::GetTimeouts().nSendMs));
     RecordSent(call);
     return sent;
 }
@@ -190,7 +190,8 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
     // Calls are serialised, so anything already waiting is a late reply to a call that gave up.
     link.DiscardPending();
     const uint32_t seq = ++m_seq;
-    if (!SendRequest(link, call, seq, request)) {
+    std::string frame;
+    if (!SendRequest(link, call, seq, request, &frame)) {
         *failed = true;
         return false;
     }
@@ -235,7 +236,7 @@ bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function
         return false;
     bool more = true;  // next may give further requests
     bool ok = true;    // every reply so far a success, and answered content
-    std::string request, reply;
+    std::string request, reply, frame;  // kept from request to request
     while (more && ok) {
         std::lock_guard<CContrlTurn> guard(m_callLock);
         if (!m_link)
@@ -254,7 +255,7 @@ bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function
                     break;
                 }
                 const uint32_t seq = ++m_seq;
-                if (!SendRequest(link, call, seq, request)) {
+                if (!SendRequest(link, call, seq, request, &frame)) {
                     DropLink();
                     return false;
                 }
@@ -269,10 +270,15 @@ bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function
                 DropLink();
                 return false;
             }
+            if (answer == Answer::Bad) {
+                // The link is kept, as for any call, without waiting on the replies still due:
+                // what was put aside may have held them, and the calls after skip them by their
+                // sequence numbers.
+                inFlight.clear();
+                reply.clear();
+            }
             if (!ok)
                 continue;  // a reply after the failure: taken off the link, nothing more
-            if (answer == Answer::Bad)
-                reply.clear();
             ok = answered(answer == Answer::Success, reply) && answer == Answer::Success;
         }
     }

@@ -83,8 +83,9 @@ private:
     // Exchanges one frame on a transport; sets *failed when the transport must be given up.
     bool Exchange(CContrlTransport& link, uint16_t call, const std::string& request, std::string* reply,
                   std::stop_token stop, bool* failed);
-    // One request frame on the wire; false when the transport must be given up.
-    bool SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request);
+    // One request frame on the wire, encoded into *frame; false when the transport must be given up.
+    bool SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request,
+                     std::string* frame);
     enum class Answer { Success, Refused, Bad, Dead };
     // Waits for the reply of request seq, reading into rx, which keeps what arrived after it.
     // Refused: *reply holds what the refusal carried. Bad: a reply that does not check or decode

@@ -64,11 +64,15 @@ void CContrlUpload::Stop()
     m_thread.join();
 }
 
-std::string CContrlUpload::Piece(int file, uint32_t offset, const char* bytes, uint32_t length)
+bool CContrlUpload::ReadPiece(int fd, int file, uint32_t offset, uint32_t length, std::string* request)
 {
-    contrl::wire::Writer request;
-    request.Int(file).Int(static_cast<int32_t>(offset)).Text(std::string_view(bytes, length));
-    return request.Bytes();
+    contrl::wire::Writer head;
+    head.Int(file).Int(static_cast<int32_t>(offset)).Int(static_cast<int32_t>(length));
+    // Sized once for the pieces of one length, so the bytes are read straight into their place.
+    if (request->size() != head.Bytes().size() + length)
+        request->resize(head.Bytes().size() + length);
+    std::copy(head.Bytes().begin(), head.Bytes().end(), request->begin());
+    return ReadAt(fd, request->data() + head.Bytes().size(), length, offset);
 }
 
 void CContrlUpload::Run(std::stop_token stop)
@@ -91,7 +95,6 @@ void CContrlUpload::Run(std::stop_token stop)
     };
     size_t file = 0;      // the file whose next piece is read
     uint32_t offset = 0;  // where in it
-    std::string buffer;
     bool broken = false;        // a file could not be read, or changed, as announced
     std::deque<Sent> inFlight;  // the pieces sent and not yet answered, oldest first
     uint64_t sent = 0;          // the bytes of every piece the processor took
@@ -109,10 +112,9 @@ void CContrlUpload::Run(std::stop_token stop)
         if (fds[file] < 0 && (fds[file] = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC)) < 0)
             return !(broken = true);
         const uint32_t length = std::min(kPieceBytes, f.size - offset);
-        buffer.resize(length);
-        if (!FileStillAnnounced(fds[file], f.size) || !ReadAt(fds[file], buffer.data(), length, offset))
+        if (!FileStillAnnounced(fds[file], f.size) ||
+            !ReadPiece(fds[file], static_cast<int>(file), offset, length, request))
             return !(broken = true);
-        *request = Piece(static_cast<int>(file), offset, buffer.data(), length);
         offset += length;
         inFlight.push_back({file, length, offset == f.size});
         return true;

@@ -48,8 +48,9 @@ public:
     bool Done() const { return m_done.load(); }
 
     // The request of one piece: the file's index in the transfer, the offset, then the bytes as a
-    // length and the bytes.
-    static std::string Piece(int file, uint32_t offset, const char* bytes, uint32_t length);
+    // length and the bytes, read from fd into *request (kept from piece to piece); false when the
+    // file gives fewer.
+    static bool ReadPiece(int fd, int file, uint32_t offset, uint32_t length, std::string* request);
 
 private:
     void Run(std::stop_token stop);

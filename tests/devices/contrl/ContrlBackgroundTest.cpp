@@ -352,10 +352,22 @@ TEST_F(backgroundCalls, ACallbackTakenBackIsNeverCalledAgain)
     EXPECT_EQ(0, HT_SetProcessCallBack(424242, &m_log, TransferLog::Callback)) << "an unknown handle";
 }
 
-// Several pieces travel ahead of their replies; the transfer ends as it did piece by piece.
+// Several pieces travel ahead of their replies; the transfer ends as it did piece by piece. What
+// happens mid-upload is done from the transfer callback, which holds the library's thread, so no
+// case depends on how fast either end runs; the replies get time enough for a loaded machine.
 class uploadWindow : public backgroundCalls {
 protected:
     static constexpr int kPieces = 13;  // of the 2048 x 2048 bitmap: 12 MiB and its headers
+    static constexpr int kWindow = static_cast<int>(CContrlUpload::kWindow);
+
+    void SetUp() override
+    {
+        backgroundCalls::SetUp();
+        contrl::Timeouts t = ShortTimeouts();
+        t.nSendMs = 4000;
+        t.nReceiveMs = 4000;
+        contrl::SetTimeouts(t);
+    }
 
     static int PiecesSent()
     {
@@ -363,11 +375,11 @@ protected:
         return static_cast<int>(std::count(sent.begin(), sent.end(), "HT_BackgroundData"));
     }
     QJsonArray Pictures() { return Memory().value("pictures").toArray(); }
+    static std::string PieceBoundary(int piece) { return std::to_string(piece * CContrlUpload::kPieceBytes + 1); }
 };
 
 TEST_F(uploadWindow, PiecesGoAheadOfTheirRepliesAndEachOnce)
 {
-    m_sim.Delay("HT_BackgroundData", 20, 0);
     const QString file = WriteBitmap("twelve.bmp", 2048, 2048);
     contrl::ForgetSentCalls();
     std::atomic<int> sentAtFirstReply{-1};
@@ -376,8 +388,7 @@ TEST_F(uploadWindow, PiecesGoAheadOfTheirRepliesAndEachOnce)
         sentAtFirstReply.compare_exchange_strong(none, PiecesSent());
     });
     ASSERT_TRUE(Upload({file}));
-    EXPECT_EQ(static_cast<int>(CContrlUpload::kWindow), sentAtFirstReply.load())
-        << "the window was full before the first reply came";
+    EXPECT_EQ(kWindow, sentAtFirstReply.load()) << "the window was full before the first reply came";
     const std::vector<TransferLog::Event> events = m_log.Events();
     ASSERT_EQ(static_cast<size_t>(kPieces), events.size()) << "one report per piece taken";
     const unsigned long total = static_cast<unsigned long>(QFileInfo(file).size());
@@ -386,6 +397,7 @@ TEST_F(uploadWindow, PiecesGoAheadOfTheirRepliesAndEachOnce)
         EXPECT_EQ(total, events[i].total);
         EXPECT_EQ(i + 1 == events.size() ? 1 : 0, events[i].finished);
     }
+    // The processor takes pieces only in order, so a piece sent twice would have been refused.
     EXPECT_EQ(kPieces, PiecesSent());
     EXPECT_EQ(kPieces, m_sim.CallCount("HT_BackgroundData"));
     ASSERT_EQ(1, Pictures().size());
@@ -394,49 +406,53 @@ TEST_F(uploadWindow, PiecesGoAheadOfTheirRepliesAndEachOnce)
 
 TEST_F(uploadWindow, AFailureMidwayEndsTheTransferAsBeforeAndKeepsNothingHalfSent)
 {
+    const QString file = WriteBitmap("twelve.bmp", 2048, 2048);
     struct Case {
         const char* what;
-        const char* command;       // to the simulator before the upload, or "" for none
-        bool dropAfterFirstReply;  // the simulator ends the connection
+        std::string command;                 // to the simulator before the upload, or empty
+        std::function<void()> atFirstReply;  // on the library's thread, before the next piece goes
+        int mostSent;                        // pieces: the failing one and those in flight behind it
         bool linkKept;
     };
-    const std::string refuseFifth = "picturerefuse " + std::to_string(4 * CContrlUpload::kPieceBytes + 1);
-    const std::string silentHalfway = "picturecut " + std::to_string(6 * CContrlUpload::kPieceBytes + 1);
     const Case cases[] = {
-        {"the processor refuses the fifth piece", refuseFifth.c_str(), false, true},
-        {"the processor goes silent halfway", silentHalfway.c_str(), false, false},
-        {"the link is closed after the first piece", "", true, false},
+        {"the processor refuses the fifth piece", "picturerefuse " + PieceBoundary(4), nullptr, 5 + kWindow - 1, true},
+        {"the processor goes silent at the seventh piece", "picturecut " + PieceBoundary(6), nullptr, 7 + kWindow - 1,
+         false},
+        {"the link is closed after the first reply", "", [&] { ASSERT_TRUE(m_sim.Drop()); }, 1 + kWindow, false},
+        {"the file shrinks after the first reply", "", [&] { ASSERT_TRUE(QFile::resize(file, 2000000)); },
+         1 + kWindow, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_sim.Clear();
-        m_sim.Delay("HT_BackgroundData", 20, 0);
-        if (*c.command)
-            ASSERT_TRUE(m_sim.Command(QString::fromLatin1(c.command)));
+        ASSERT_TRUE(m_folder.Write("twelve.bmp", Bitmap(2048, 2048)));
+        if (!c.command.empty())
+            ASSERT_TRUE(m_sim.Command(QString::fromStdString(c.command)));
         TransferLog log;
+        std::atomic<bool> acted{false};
+        log.OnEvent([&](const TransferLog::Event&) {
+            if (c.atFirstReply && !acted.exchange(true))
+                c.atFirstReply();
+        });
         ASSERT_EQ(1, HT_SetProcessCallBack(m_handle, &log, TransferLog::Callback));
         contrl::ForgetSentCalls();
-        const tagTRANS_BACK_GROUND_PIC record = Paths({WriteBitmap("twelve.bmp", 2048, 2048)});
+        const tagTRANS_BACK_GROUND_PIC record = Paths({file});
         ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
-        if (c.dropAfterFirstReply) {
-            ASSERT_TRUE(log.WaitForEvents(1));
-            ASSERT_TRUE(m_sim.Drop());
-        }
         ASSERT_TRUE(log.WaitForEnd());
         const std::vector<TransferLog::Event> events = log.Events();
         EXPECT_EQ(0, events.back().finished);
         EXPECT_EQ(kFailed, events.back().current);
         EXPECT_EQ(kFailed, events.back().total);
         EXPECT_EQ(1, std::count_if(events.begin(), events.end(), [](const auto& e) { return e.current == kFailed; }));
-        EXPECT_LT(PiecesSent(), kPieces) << "nothing sent past the failure but the window";
+        EXPECT_LE(PiecesSent(), c.mostSent) << "nothing sent past the failure but the window";
         tagSCREEN_COMB_MODE mode = RecordOfInts<tagSCREEN_COMB_MODE>({1});
         EXPECT_EQ(c.linkKept ? 1 : 0, HT_GetCombMode(m_handle, &mode));
         EXPECT_TRUE(Pictures().isEmpty()) << "the picture is whole or absent";
+
         // A later upload on a fresh link goes through whole.
         HT_CloseConnection(m_handle);
         m_handle = ConnectTcp(m_sim);
         ASSERT_NE(-1, m_handle);
-        m_sim.Clear();
+        ASSERT_TRUE(m_folder.Write("twelve.bmp", Bitmap(2048, 2048)));
         TransferLog again;
         ASSERT_EQ(1, HT_SetProcessCallBack(m_handle, &again, TransferLog::Callback));
         ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
