@@ -418,9 +418,11 @@ TEST_F(uploadWindow, AFailureMidwayEndsTheTransferAsBeforeAndKeepsNothingHalfSen
         {"the processor refuses the fifth piece", "picturerefuse " + PieceBoundary(4), nullptr, 5 + kWindow - 1, true},
         {"the processor goes silent at the seventh piece", "picturecut " + PieceBoundary(6), nullptr, 7 + kWindow - 1,
          false},
-        {"the link is closed after the first reply", "", [&] { ASSERT_TRUE(m_sim.Drop()); }, 1 + kWindow, false},
-        {"the file shrinks after the first reply", "", [&] { ASSERT_TRUE(QFile::resize(file, 2000000)); },
-         1 + kWindow, true},
+        // Replies the processor sent before the link went may still be read, each letting one
+        // more piece go before the loss shows.
+        {"the link is closed after the first reply", "", [&] { ASSERT_TRUE(m_sim.Drop()); }, 2 * kWindow, false},
+        {"the file shrinks after the first reply", "", [&] { ASSERT_TRUE(QFile::resize(file, 2000000)); }, kWindow,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
