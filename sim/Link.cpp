@@ -1,19 +1,81 @@
 #include "Link.h"
 
-#include <QTcpSocket>
-
 #include <cerrno>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
-TcpLink::TcpLink(QTcpSocket* socket, QObject* parent) : Link(parent), m_socket(socket)
+TcpLink::TcpLink(int descriptor, QObject* parent)
+    : Link(parent),
+      m_fd(descriptor),
+      m_readNotifier(descriptor, QSocketNotifier::Read),
+      m_writeNotifier(descriptor, QSocketNotifier::Write)
 {
-    m_socket->setParent(this);
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(m_socket, &QTcpSocket::readyRead, this, [this] { emit Received(m_socket->readAll()); });
-    connect(m_socket, &QTcpSocket::disconnected, this, &TcpLink::OnGone);
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+    const int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    m_writeNotifier.setEnabled(false);
+    connect(&m_readNotifier, &QSocketNotifier::activated, this, &Link::Readable);
+    connect(&m_writeNotifier, &QSocketNotifier::activated, this, &TcpLink::OnWritable);
+}
+
+TcpLink::~TcpLink()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 TcpLink::Read(char* into, qint64 max)
+{
+    if (m_gone)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::recv(m_fd, into, static_cast<size_t>(max), 0);
+        if (n > 0)
+            return n;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return 0;
+        // The peer closed the connection, or it broke.
+        OnGone();
+        return -1;
+    }
+}
+
+void TcpLink::Send(const QByteArray& bytes)
+{
+    if (m_gone || bytes.isEmpty())
+        return;
+    m_out.append(bytes);
+    OnWritable();
+}
+
+void TcpLink::OnWritable()
+{
+    while (!m_gone && m_outSent < m_out.size()) {
+        const ssize_t n = ::send(m_fd, m_out.constData() + m_outSent, static_cast<size_t>(m_out.size() - m_outSent),
+                                 MSG_NOSIGNAL);
+        if (n > 0) {
+            m_outSent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        OnGone();
+        return;
+    }
+    if (m_outSent == m_out.size()) {
+        m_out.clear();
+        m_outSent = 0;
+    }
+    m_writeNotifier.setEnabled(!m_gone && Pending() > 0);
 }
 
 void TcpLink::OnGone()
@@ -21,23 +83,18 @@ void TcpLink::OnGone()
     if (m_gone)
         return;
     m_gone = true;
+    m_readNotifier.setEnabled(false);
+    m_writeNotifier.setEnabled(false);
+    ::close(m_fd);
+    m_fd = -1;
+    m_out.clear();
+    m_outSent = 0;
     emit Closed();
-}
-
-void TcpLink::Send(const QByteArray& bytes)
-{
-    m_socket->write(bytes);
-    m_socket->flush();
-}
-
-qint64 TcpLink::Pending() const
-{
-    return m_socket->bytesToWrite();
 }
 
 void TcpLink::Drop()
 {
-    m_socket->abort();
+    // What waits to go out is thrown away with the connection.
     OnGone();
 }
 

@@ -6,10 +6,9 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTcpServer>
 
 #include <memory>
-
-class QTcpSocket;
 
 class Link : public QObject {
     Q_OBJECT
@@ -25,26 +24,55 @@ public:
     virtual QString Source() const { return {}; }
     // Bytes handed to Send that have not left yet.
     virtual qint64 Pending() const { return 0; }
+    // A link that announces its bytes with Readable rather than handing them over in Received:
+    // Read copies up to max of them to into and says how many (0: none now; -1: the link is
+    // gone, Closed follows).
+    virtual qint64 Read(char* into, qint64 max) { return -1; }
 
 signals:
     void Received(const QByteArray& bytes);
+    void Readable();
     void Closed();
 };
 
+// A TCP connection on its own descriptor: what arrives is read straight into the session's
+// buffer, with no socket buffer in between, and what is sent goes out at once as far as the
+// connection takes it.
 class TcpLink : public Link {
     Q_OBJECT
 public:
-    TcpLink(QTcpSocket* socket, QObject* parent);
+    TcpLink(int descriptor, QObject* parent);
+    ~TcpLink() override;
     void Send(const QByteArray& bytes) override;
     void Drop() override;
     bool IsConnection() const override { return true; }
-    qint64 Pending() const override;
+    qint64 Pending() const override { return m_out.size() - m_outSent; }
+    qint64 Read(char* into, qint64 max) override;
 
 private:
+    void OnWritable();
+    // Closes the descriptor and says so, once.
     void OnGone();
 
-    QTcpSocket* m_socket;
+    int m_fd;
+    QByteArray m_out;  // waiting to go out, from m_outSent on
+    qsizetype m_outSent = 0;
+    QSocketNotifier m_readNotifier;
+    QSocketNotifier m_writeNotifier;
     bool m_gone = false;
+};
+
+// Hands each connection it accepts on as a bare descriptor.
+class DescriptorServer : public QTcpServer {
+    Q_OBJECT
+public:
+    using QTcpServer::QTcpServer;
+
+signals:
+    void Accepted(int descriptor);
+
+protected:
+    void incomingConnection(qintptr descriptor) override { emit Accepted(static_cast<int>(descriptor)); }
 };
 
 // The master side of a pseudo-terminal. The slave is set raw and one slave descriptor stays

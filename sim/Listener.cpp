@@ -5,12 +5,10 @@
 #include "Session.h"
 #include "UdpLink.h"
 
-#include <QTcpSocket>
-
 Listener::Listener(Role& role, FaultBoard& faults, QObject* parent)
     : QObject(parent), m_role(role), m_faults(faults), m_server(this)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &Listener::OnNewConnection);
+    connect(&m_server, &DescriptorServer::Accepted, this, [this](int descriptor) { Attach(new TcpLink(descriptor, this)); });
 }
 
 Listener::~Listener()
@@ -57,12 +55,6 @@ bool Listener::ListenUdp(const Role::UdpEndpoint& endpoint, quint16 port, QStrin
 quint16 Listener::UdpPort() const
 {
     return m_udp ? m_udp->Port() : 0;
-}
-
-void Listener::OnNewConnection()
-{
-    while (QTcpSocket* socket = m_server.nextPendingConnection())
-        Attach(new TcpLink(socket, this));
 }
 
 void Listener::Attach(Link* link)

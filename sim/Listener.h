@@ -4,12 +4,11 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QTcpServer>
 
+#include "Link.h"
 #include "Role.h"
 
 class FaultBoard;
-class Link;
 class PtyLink;
 class Session;
 class UdpLink;
@@ -33,12 +32,11 @@ public:
     void DropAll();
 
 private:
-    void OnNewConnection();
     void Attach(Link* link);
 
     Role& m_role;
     FaultBoard& m_faults;
-    QTcpServer m_server;  // a child as well, so that it moves with the listener to another thread
+    DescriptorServer m_server;  // a child as well, so that it moves with the listener to another thread
     QList<Link*> m_links;
     PtyLink* m_pty = nullptr;
     Session* m_ptySession = nullptr;

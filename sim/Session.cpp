@@ -2,6 +2,7 @@
 
 #include "Link.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -14,17 +15,23 @@ constexpr int kFloodBlocksPerTick = 64;
 // A trickle announces this much content and then sends one byte per interval.
 constexpr qsizetype kTrickleAnnounced = 1024 * 1024;
 constexpr int kTrickleIntervalMs = 100;
+// What one read of a link asks for while the length of the next request is unknown, and the
+// most one turn of the event loop reads before the session answers and lets timers run.
+constexpr qsizetype kReadChunk = 64 * 1024;
+constexpr qsizetype kReadTurn = 2 * 1024 * 1024;
 
 }  // namespace
 
 Session::Session(Link* link, FaultBoard& faults, QObject* parent) : QObject(parent), m_link(link), m_faults(faults)
 {
     connect(m_link, &Link::Received, this, &Session::OnReceived);
+    connect(m_link, &Link::Readable, this, &Session::OnReadable);
 }
 
 void Session::Reset()
 {
-    m_in.clear();
+    m_in.Clear();
+    m_wanted = 0;
     m_datagrams.clear();
     m_injected.clear();
     m_holding = false;
@@ -48,10 +55,27 @@ void Session::OnReceived(const QByteArray& bytes)
         }
         m_datagrams.append({bytes, m_link->Source()});
     } else {
-        m_in.append(bytes);
+        m_in.Append(bytes.constData(), bytes.size());
         m_source = m_link->Source();
     }
     Pump();
+}
+
+void Session::OnReadable()
+{
+    QPointer<Session> alive(this);
+    for (qsizetype turn = 0; turn < kReadTurn;) {
+        const qsizetype room = m_wanted > m_in.Size() ? m_wanted - m_in.Size() : kReadChunk;
+        const qint64 n = m_link->Read(m_in.Reserve(room), room);
+        if (n <= 0 || !alive)
+            return;  // nothing more now, or the link is gone
+        m_in.Commit(n);
+        turn += n;
+        const bool whole = m_wanted > 0 && m_in.Size() >= m_wanted;
+        Pump();
+        if (!alive || whole)
+            return;
+    }
 }
 
 void Session::Deliver(const QByteArray& reply)
@@ -65,49 +89,56 @@ bool Session::CutNext(SimRequest* request)
 {
     const bool datagrams = m_link->IsDatagram();
     for (;;) {
-        if (m_in.isEmpty()) {
+        if (m_in.IsEmpty()) {
+            m_wanted = 0;
             if (m_datagrams.isEmpty())
                 return false;
             const Datagram next = m_datagrams.takeFirst();
-            m_in = next.bytes;
+            m_in.Append(next.bytes.constData(), next.bytes.size());
             m_source = next.source;
-            if (m_in.isEmpty()) {
+            if (m_in.IsEmpty()) {
                 m_faults.CountRejected();
                 continue;
             }
         }
-        CutResult cut = Cut(m_in);
+        const std::string_view unread = m_in.Unread();
+        const QByteArray bytes = CutsInPlace() ? QByteArray::fromRawData(unread.data(), m_in.Size())
+                                               : QByteArray(unread.data(), m_in.Size());
+        CutResult cut = Cut(bytes);
+        m_wanted = 0;
         switch (cut.kind) {
         case CutKind::NeedMore:
             // A datagram is all there will be: what is left of it is no request.
-            if (datagrams || (MaxRequest() > 0 && m_in.size() > MaxRequest())) {
+            if (datagrams || (MaxRequest() > 0 && m_in.Size() > MaxRequest())) {
                 m_faults.CountRejected();
-                m_in.clear();
+                m_in.Clear();
                 continue;
             }
+            m_wanted = cut.wanted;
             return false;
         case CutKind::Garbage:
             m_faults.CountRejected();
             if (m_link->IsConnection()) {
-                m_in.clear();
+                m_in.Clear();
                 m_link->Drop();
                 return false;
             }
             // One count for a datagram, however much of it is unreadable (so for a reject).
             if (datagrams)
-                m_in.clear();
+                m_in.Clear();
             else
-                m_in.remove(0, qMax<qsizetype>(1, cut.consumed));
+                m_in.Consume(qMax<qsizetype>(1, cut.consumed));
             continue;
         case CutKind::Reject:
             m_faults.CountRejected();
-            m_in.remove(0, cut.consumed);
+            m_in.Consume(cut.consumed);
             if (datagrams)
-                m_in.clear();
+                m_in.Clear();
             Deliver(cut.reply);
             continue;
         case CutKind::Request:
-            m_in.remove(0, cut.consumed);
+            // Taken from the front only: a body cut in place stays where it is until the next read.
+            m_in.Consume(cut.consumed);
             *request = cut.request;
             request->source = m_source;
             return true;

@@ -3,6 +3,7 @@
 // answers in order. A role supplies its wire protocol by overriding Cut and Answer.
 
 #include "FaultBoard.h"
+#include "InputBuffer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +18,8 @@ struct SimRequest {
     QString call;      // the name faults and call counts use
     quint16 id = 0;    // the protocol's own call number, where it has one
     quint32 tag = 0;   // what the answer must echo (a sequence number)
-    QByteArray body;   // the request's content
+    QByteArray body;   // the request's content; from a session that cuts in place it views
+                       // the received bytes and lasts only until the answer is made
     QString source;    // "a.b.c.d:port" of the datagram it came in, "loop-out" from the
                        // processor's loop-out; empty on another stream
 };
@@ -47,12 +49,18 @@ public:
     struct CutResult {
         CutKind kind = CutKind::NeedMore;
         qsizetype consumed = 0;
+        qsizetype wanted = 0;  // NeedMore: the whole length of the request begun, when known
         SimRequest request;
         QByteArray reply;
     };
 
 protected:
+    // bytes are the received ones not yet cut, from the first on.
     virtual CutResult Cut(const QByteArray& bytes) = 0;
+    // True when Cut keeps nothing of bytes once it returns but the request's body, which is
+    // read only while the answer is made: Cut is then handed the received bytes where they lie
+    // (and not a copy of them).
+    virtual bool CutsInPlace() const { return false; }
     virtual QByteArray Answer(const SimRequest& request, AnswerMode mode) = 0;
     // The longest request the device reads (0: no limit). Bytes that grow past it without
     // making a request, and datagrams longer than it, are counted as unreadable and dropped.
@@ -68,6 +76,9 @@ private:
     };
 
     void OnReceived(const QByteArray& bytes);
+    // Reads what a link that announces its bytes has, up to the end of the request begun, and
+    // answers what is whole; the event loop gets a turn after each request.
+    void OnReadable();
     // Answers buffered requests in order until one is held back by a delay.
     void Pump();
     // The next request from the received bytes; false when none is complete yet.
@@ -81,7 +92,8 @@ private:
 
     Link* m_link;
     FaultBoard& m_faults;
-    QByteArray m_in;
+    InputBuffer m_in;
+    qsizetype m_wanted = 0;       // the whole length of the request begun in m_in, when known
     QString m_source;             // the sender of the datagram in m_in
     QList<Datagram> m_datagrams;  // datagrams waiting behind m_in
     QList<SimRequest> m_injected;

@@ -143,16 +143,17 @@ void ProcessorRole::WritePictures(QJsonObject* state) const
 
 bool ProcessorRole::ControlPictures(const QStringList& words, QJsonObject* reply)
 {
-    if (words.value(0) != QLatin1String("picturecut"))
+    const QString command = words.value(0);
+    if (command != QLatin1String("picturecut") && command != QLatin1String("picturerefuse"))
         return false;
     bool ok = words.size() == 2;
     const qint64 bytes = ok && words[1] == QLatin1String("off") ? -1 : words.value(1).toLongLong(&ok);
     if (!ok || bytes < -1) {
         *reply = QJsonObject{{QStringLiteral("ok"), false},
-                             {QStringLiteral("error"), QStringLiteral("usage: picturecut BYTES | picturecut off")}};
+                             {QStringLiteral("error"), QStringLiteral("usage: %1 BYTES | %1 off").arg(command)}};
         return true;
     }
-    m_world.cutAfter = bytes;
+    (command == QLatin1String("picturecut") ? m_world.cutAfter : m_world.refuseAt) = bytes;
     *reply = QJsonObject{{QStringLiteral("ok"), true}};
     return true;
 }
@@ -294,15 +295,22 @@ void ProcessorRole::RegisterPictureCalls()
         if (!in.Int(file) || !in.Int(offset) || !in.Int(length) || length < 1 || !t.active || file != t.file ||
             offset != t.offset || offset + static_cast<qint64>(length) > t.files[t.file].bytes)
             return false;
-        std::string bytes;
-        bytes.resize(static_cast<size_t>(length));
-        if (!in.Bytes(bytes.data(), bytes.size()) || !in.Done())
+        // The memory keeps a picture's name, size and dimensions, not its bytes: they are
+        // counted where they lie.
+        if (!in.Skip(static_cast<size_t>(length)) || !in.Done())
             return false;
         if (m_world.cutAfter >= 0 && t.received + length >= m_world.cutAfter) {
             // The processor stops answering in the middle of the transfer.
             m_world.cutAfter = -1;
             t = Transfer();
             m_unanswered = true;
+            return false;
+        }
+        if (m_world.refuseAt >= 0 && t.received + length >= m_world.refuseAt) {
+            // The processor refuses the piece and gives up the transfer: what came of the file
+            // so far is not kept, and the pieces after it find no transfer.
+            m_world.refuseAt = -1;
+            t = Transfer();
             return false;
         }
         t.offset += length;

@@ -240,6 +240,7 @@ public:
         // "picturecut BYTES": the transfer goes unanswered from the piece that brings it to
         // that many bytes (-1: never).
         qint64 cutAfter = -1;
+        qint64 refuseAt = -1;  // picturerefuse: the piece that reaches this byte is refused
         SplitOne splitOne;
     };
 

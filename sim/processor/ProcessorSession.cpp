@@ -27,12 +27,15 @@ ProcessorSession::ProcessorSession(ProcessorRole& role, Link* link, FaultBoard& 
 
 Session::CutResult ProcessorSession::Cut(const QByteArray& bytes)
 {
+    // The frame is read where it lies: its payload becomes the request's body without a copy.
     const std::string_view view(bytes.constData(), static_cast<size_t>(bytes.size()));
     contrlwire::Frame frame;
+    std::string_view payload;
     size_t consumed = 0;
     CutResult result;
-    switch (contrlwire::DecodeFrame(view, &frame, &consumed)) {
+    switch (contrlwire::CutFrame(view, &frame, &payload, &consumed)) {
     case contrlwire::Cut::Incomplete:
+        result.wanted = static_cast<qsizetype>(contrlwire::FrameLength(view));
         return result;
     case contrlwire::Cut::Garbage:
         result.kind = CutKind::Garbage;
@@ -60,7 +63,7 @@ Session::CutResult ProcessorSession::Cut(const QByteArray& bytes)
     result.request.call = QString::fromLatin1(name);
     result.request.id = frame.call;
     result.request.tag = frame.seq;
-    result.request.body = QByteArray(frame.payload.data(), static_cast<qsizetype>(frame.payload.size()));
+    result.request.body = QByteArray::fromRawData(payload.data(), static_cast<qsizetype>(payload.size()));
     return result;
 }
 

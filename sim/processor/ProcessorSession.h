@@ -12,6 +12,7 @@ public:
 
 protected:
     CutResult Cut(const QByteArray& bytes) override;
+    bool CutsInPlace() const override { return true; }
     QByteArray Answer(const SimRequest& request, AnswerMode mode) override;
     QByteArray AnnounceHeader(const SimRequest& request, qsizetype payloadBytes) override;
 

@@ -5,12 +5,17 @@
 #include "devices/contrl/ContrlWire.h"
 #include "support/SimProcess.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using testsupport::SimProcess;
 using testsupport::SimScenario;
@@ -165,6 +170,41 @@ TEST_F(processor, HalfARequestDoesNotHoldUpOtherClients)
     ASSERT_TRUE(NextReply(other, &reply));
     EXPECT_EQ(reply.seq, 2u);
     EXPECT_EQ(reply.result, 1);
+}
+
+TEST_F(processor, RequestsCutAnywhereInTheStreamAreAnsweredInOrder)
+{
+    // Small requests and frames near the largest, whose payloads the processor refuses for their
+    // length; each write ends inside a header, inside a payload or between frames.
+    std::vector<std::pair<uint32_t, int>> expected;  // sequence number, result
+    QByteArray stream;
+    for (uint32_t seq = 1; seq <= 12; ++seq) {
+        const bool large = seq % 3 == 0;
+        stream += Request(kCombMode, seq, large ? std::string(900000 + seq, 'x') : GroupPayload(0));
+        expected.push_back({seq, large ? 0 : 1});
+    }
+    const qsizetype writes[] = {1, 15, 17, 3, 70000, 1, 899999, 40, 2 * 1024 * 1024};
+    QTcpSocket socket;
+    ASSERT_TRUE(Open(socket));
+    for (qsizetype at = 0, i = 0; at < stream.size(); ++i) {
+        const qsizetype n = std::min(writes[i % std::size(writes)], stream.size() - at);
+        socket.write(stream.mid(at, n));
+        ASSERT_TRUE(socket.waitForBytesWritten(5000) || socket.bytesToWrite() == 0);
+        at += n;
+    }
+    std::string got;
+    for (const auto& [seq, result] : expected) {
+        wire::Frame reply;
+        size_t consumed = 0;
+        const QDeadlineTimer deadline(10000);
+        while (wire::DecodeFrame(got, &reply, &consumed) == wire::Cut::Incomplete && !deadline.hasExpired())
+            if (socket.waitForReadyRead(100))
+                got += socket.readAll().toStdString();
+        ASSERT_EQ(wire::Cut::Ok, wire::DecodeFrame(got, &reply, &consumed)) << "the reply to " << seq;
+        got.erase(0, consumed);
+        EXPECT_EQ(seq, reply.seq);
+        EXPECT_EQ(result, reply.result) << "request " << seq;
+    }
 }
 
 TEST_F(processor, SerialLineFindsTheFrameAfterNoise)

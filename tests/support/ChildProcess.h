@@ -31,6 +31,8 @@ public:
     bool WaitFinished(int ms);
     void Kill();
     bool IsRunning();
+    // The child's process id; -1 when none runs.
+    pid_t Pid() const { return m_pid; }
 
 private:
     void CloseOutput();

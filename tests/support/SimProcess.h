@@ -58,6 +58,8 @@ public:
     int Port() const { return m_port; }
     QString PtyPath() const { return m_ptyPath; }
     int ControlPort() const { return m_controlPort; }
+    // The simulator's process id, when this object started it; -1 otherwise.
+    pid_t Pid() const { return m_process ? m_process->Pid() : -1; }
     // The address lines the simulator printed ("LISTEN processor 127.0.0.1:40123", ...).
     QStringList Announced() const { return m_announced; }
     // What one role was given: its TCP port, UDP port and pty (0 or empty when it has none).

@@ -3,8 +3,11 @@
 // Figures: the median time of uploading one 32 MiB bitmap (from HT_SetBackgroundContext to the
 // end report of the transfer callback), and the median time of writing the same number of bytes
 // over a bare loopback TCP connection to a reader that acknowledges the last byte, measured in
-// the same run.
-// Target: the upload takes at most 4 x the bare write.
+// the same run; beside them the processor time each end spent per MiB uploaded (the library's
+// process, and the simulator's, read from /proc), which a loaded machine changes far less than
+// the times.
+// Target: the upload takes at most 2.5 x the bare write (its pieces travel four at a time, and the
+// simulator reads each byte once, into a buffer it keeps).
 
 #include "devices/contrl/Contrl.h"
 #include "support/BenchEcho.h"
@@ -19,13 +22,17 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +48,36 @@ constexpr qint64 kBytes = 32 * 1024 * 1024;
 testsupport::SimProcess* g_sim = nullptr;
 QString g_file;
 std::vector<double> g_bareUs, g_uploadUs;
+double g_clientCpuMsPerMiB = 0, g_simCpuMsPerMiB = 0;
+
+// User and system time of this process, in milliseconds.
+double OwnCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// User and system time of another process, in milliseconds (clock ticks); 0 when unreadable.
+double ProcessCpuMs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The fields after the command's name, which ends at the last ')': utime and stime are the
+    // 12th and 13th of them.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12)
+            ticks += std::stod(field);
+    return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // A 24-bit bitmap header on 32 MiB of bytes.
 bool WriteBitmap(const QString& path)
@@ -146,11 +183,13 @@ void BM_PictureUpload32MiB(benchmark::State& state)
     tagTRANS_BACK_GROUND_PIC files;
     files.nCount = 1;
     std::strncpy(files.szPath[0], QFile::encodeName(g_file).constData(), sizeof(files.szPath[0]) - 1);
+    double clientMs = 0, simMs = 0, mib = 0;
     for (auto _ : state) {
         state.PauseTiming();
         HT_ResetMemorySlot(h);  // room for the next one
         end.done = false;
         state.ResumeTiming();
+        const double clientBefore = OwnCpuMs(), simBefore = ProcessCpuMs(g_sim->Pid());
         const Clock::time_point start = Clock::now();
         if (!HT_SetBackgroundContext(h, &files)) {
             state.SkipWithError("upload refused");
@@ -161,8 +200,17 @@ void BM_PictureUpload32MiB(benchmark::State& state)
         if (!end.ok)
             state.SkipWithError("upload failed");
         g_uploadUs.push_back(MicrosSince(start));
+        clientMs += OwnCpuMs() - clientBefore;
+        simMs += ProcessCpuMs(g_sim->Pid()) - simBefore;
+        mib += static_cast<double>(kBytes) / (1 << 20);
     }
     HT_CloseConnection(h);
+    if (mib > 0) {
+        g_clientCpuMsPerMiB = clientMs / mib;
+        g_simCpuMsPerMiB = simMs / mib;
+        state.counters["client_cpu_ms_per_MiB"] = g_clientCpuMsPerMiB;
+        state.counters["sim_cpu_ms_per_MiB"] = g_simCpuMsPerMiB;
+    }
 }
 BENCHMARK(BM_PictureUpload32MiB)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -189,7 +237,10 @@ int main(int argc, char** argv)
     const double bare = Median(g_bareUs), upload = Median(g_uploadUs);
     std::printf("\nbare loopback TCP write of 32 MiB, median:   %8.1f ms\n", bare / 1000);
     std::printf("picture upload of 32 MiB, median:            %8.1f ms\n", upload / 1000);
-    std::printf("target: within 4 x the bare write = %.1f ms: %s\n", 4 * bare / 1000,
-                upload <= 4 * bare ? "met" : "NOT met");
+    std::printf("processor time per MiB uploaded: library %.2f ms, simulator %.2f ms\n", g_clientCpuMsPerMiB,
+                g_simCpuMsPerMiB);
+    std::printf("upload / bare write: %.2f x\n", bare > 0 ? upload / bare : 0.0);
+    std::printf("target: within 2.5 x the bare write = %.1f ms: %s\n", 2.5 * bare / 1000,
+                upload <= 2.5 * bare ? "met" : "NOT met");
     return 0;
 }

@@ -177,6 +177,45 @@ bool Transact(long lHandle, Call call, const std::string& request, std::string* 
     return ok;
 }
 
+// The pieces of an upload, several on the wire at once over a link (one at a time to a processor
+// inside the process). A piece is taken by a success with an empty reply.
+bool StreamPieces(long lHandle, const CContrlUpload::Next& next, const CContrlUpload::Answered& answered,
+                  std::stop_token stop)
+{
+    const uint16_t call = static_cast<uint16_t>(Call::BackgroundData);
+    std::string request, reply;
+    if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
+        while (next(&request)) {
+            reply.clear();
+            const bool answer = fake->Call(lHandle, contrl::wire::CallName(call), request, &reply);
+            if (!answer)
+                SetLastError(lHandle, RefusalCode(reply));
+            const bool ok = answer && reply.empty();
+            if (!answered(ok) || !ok)
+                return false;
+        }
+        return true;
+    }
+    const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
+    if (!connection)
+        return false;
+    bool refused = false;
+    const bool ok = connection->Stream(
+        call, CContrlUpload::kWindow, next,
+        [&](bool success, const std::string& payload) {
+            const bool taken = success && payload.empty();
+            if (!success) {
+                refused = true;
+                SetLastError(lHandle, RefusalCode(payload));
+            }
+            return answered(taken);
+        },
+        stop);
+    if (!ok && !refused)
+        SetLastError(lHandle, 0);
+    return ok;
+}
+
 // Sends a call and hands a successful reply to decode, which must read it whole.
 template <class Decode>
 int Invoke(long lHandle, Call call, const Writer& request, Decode decode)
@@ -1084,9 +1123,8 @@ int HT_SetBackgroundContext(long lHandle, const tagTRANS_BACK_GROUND_PIC* pFiles
     // call lets go of it.
     it->second.upload = std::make_unique<CContrlUpload>(
         std::move(files),
-        [lHandle](const std::string& request, std::stop_token stop) {
-            std::string reply;
-            return Transact(lHandle, Call::BackgroundData, request, &reply, stop) && reply.empty();
+        [lHandle](const CContrlUpload::Next& next, const CContrlUpload::Answered& answered, std::stop_token stop) {
+            return StreamPieces(lHandle, next, answered, stop);
         },
         [sink](int finished, unsigned long current, unsigned long total, float seconds) {
             sink->Report(finished, current, total, seconds);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -36,6 +37,12 @@ void CContrlTurn::lock()
     std::unique_lock<std::mutex> guard(m_lock);
     const uint64_t ticket = m_next++;
     m_turn.wait(guard, [&] { return m_serving == ticket; });
+}
+
+bool CContrlTurn::Contended()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_next > m_serving + 1;
 }
 
 void CContrlTurn::unlock()
@@ -113,31 +120,27 @@ std::unique_ptr<CContrlTransport> CContrlConnection::OpenTransport(const Progres
     return link;
 }
 
-bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const std::string& request,
-                                 std::string* reply, std::stop_token stop, bool* failed)
+bool CContrlConnection::SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request,
+                                    std::string* frame)
 {
     namespace wire = contrl::wire;
-    *failed = false;
-    const contrl::Timeouts t = contrl::GetTimeouts();
-
-    // Calls are serialised, so anything already waiting is a late reply to a call that gave up.
-    link.DiscardPending();
-    const uint32_t seq = ++m_seq;
-    wire::Frame out;
-    out.kind = wire::Kind::Request;
-    out.call = call;
-    out.seq = seq;
-    out.payload = request;
-    const bool sent = link.SendAll(wire::EncodeFrame(out), Clock::now() + milliseconds(t.nSendMs));
+    wire::Frame header;
+    header.kind = wire::Kind::Request;
+    header.call = call;
+    header.seq = seq;
+    wire::EncodeFrame(header, request, frame);
+    const bool sent = link.SendAll(*frame, Clock::now() + milliseconds(contrl::GetTimeouts().nSendMs));
     RecordSent(call);
-    if (!sent) {
-        *failed = true;
-        return false;
-    }
+    return sent;
+}
 
-    const Clock::time_point replyDue = Clock::now() + milliseconds(t.nReceiveMs);
+CContrlConnection::Answer CContrlConnection::AwaitReply(CContrlTransport& link, uint16_t call, uint32_t seq,
+                                                        std::string& rx, std::string* reply, std::stop_token stop)
+{
+    namespace wire = contrl::wire;
+    reply->clear();
+    const Clock::time_point replyDue = Clock::now() + milliseconds(contrl::GetTimeouts().nReceiveMs);
     Clock::time_point deadline = replyDue;
-    std::string rx;
     for (;;) {
         wire::Frame in;
         size_t consumed = 0;
@@ -154,13 +157,13 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
             if (w == CContrlTransport::Wait::Data)
                 continue;
             // Silent past the time-out, closed or broken: the link is of no further use.
-            *failed = true;
-            return false;
+            return Answer::Dead;
         }
         if (cut == wire::Cut::Garbage) {
             if (!link.IsSerial()) {
                 link.DiscardPending();
-                return false;
+                rx.clear();
+                return Answer::Bad;
             }
             // Line noise: look for the next frame on the same line.
             rx.erase(0, wire::FindFrameStart(rx, 1));
@@ -168,22 +171,43 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
             rx.erase(0, consumed);
             if (in.kind == wire::Kind::Reply && in.seq == seq) {
                 if (cut == wire::Cut::BadCheck || in.call != call)
-                    return false;
-                if (in.result == 0) {
-                    *reply = std::move(in.payload);  // what the refusal carries
-                    return false;
-                }
-                *reply = std::move(in.payload);
-                return true;
+                    return Answer::Bad;
+                *reply = std::move(in.payload);  // on a refusal, what it carries
+                return in.result == 0 ? Answer::Refused : Answer::Success;
             }
             // A late reply to an earlier call, or a frame the peer should not have sent.
         }
         // A peer that keeps sending what this call did not ask for counts as a silent one.
-        if (Clock::now() >= deadline) {
-            *failed = true;
-            return false;
-        }
+        if (Clock::now() >= deadline)
+            return Answer::Dead;
     }
+}
+
+bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const std::string& request,
+                                 std::string* reply, std::stop_token stop, bool* failed)
+{
+    *failed = false;
+    // Calls are serialised, so anything already waiting is a late reply to a call that gave up.
+    link.DiscardPending();
+    const uint32_t seq = ++m_seq;
+    std::string frame;
+    if (!SendRequest(link, call, seq, request, &frame)) {
+        *failed = true;
+        return false;
+    }
+    std::string rx;
+    const Answer answer = AwaitReply(link, call, seq, rx, reply, stop);
+    *failed = answer == Answer::Dead;
+    if (answer == Answer::Bad || answer == Answer::Dead)
+        reply->clear();
+    return answer == Answer::Success;
+}
+
+void CContrlConnection::DropLink()
+{
+    m_link.reset();
+    m_up = false;
+    m_sleep.notify_all();  // a reconnect worker tries again at once
 }
 
 bool CContrlConnection::Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop)
@@ -199,12 +223,66 @@ bool CContrlConnection::Call(uint16_t call, const std::string& request, std::str
     bool failed = false;
     if (Exchange(*m_link, call, request, reply, stop, &failed))
         return true;
-    if (failed) {
-        m_link.reset();
-        m_up = false;
-        m_sleep.notify_all();  // a reconnect worker tries again at once
-    }
+    if (failed)
+        DropLink();
     return false;
+}
+
+bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function<bool(std::string* request)>& next,
+                               const std::function<bool(bool ok, const std::string& reply)>& answered,
+                               std::stop_token stop)
+{
+    if (platform::DeviceCallWaiting())
+        return false;
+    bool more = true;  // next may give further requests
+    bool ok = true;    // every reply so far a success, and answered content
+    std::string request, reply, frame;  // kept from request to request
+    while (more && ok) {
+        std::lock_guard<CContrlTurn> guard(m_callLock);
+        if (!m_link)
+            return false;
+        CContrlTransport& link = *m_link;
+        const size_t ahead = link.IsSerial() ? 1 : std::max<size_t>(window, 1);
+        link.DiscardPending();
+        std::deque<uint32_t> inFlight;  // sequence numbers, oldest first
+        std::string rx;
+        bool sentThisTurn = false;
+        for (;;) {
+            // At least one request a turn, however busy the link, so that the stream moves on.
+            while (ok && more && inFlight.size() < ahead && (!sentThisTurn || !m_callLock.Contended())) {
+                if (!next(&request)) {
+                    more = false;
+                    break;
+                }
+                const uint32_t seq = ++m_seq;
+                if (!SendRequest(link, call, seq, request, &frame)) {
+                    DropLink();
+                    return false;
+                }
+                sentThisTurn = true;
+                inFlight.push_back(seq);
+            }
+            if (inFlight.empty())
+                break;  // done, stopped by a failure, or another call's turn
+            const Answer answer = AwaitReply(link, call, inFlight.front(), rx, &reply, stop);
+            inFlight.pop_front();
+            if (answer == Answer::Dead) {
+                DropLink();
+                return false;
+            }
+            if (answer == Answer::Bad) {
+                // The link is kept, as for any call, without waiting on the replies still due:
+                // what was put aside may have held them, and the calls after skip them by their
+                // sequence numbers.
+                inFlight.clear();
+                reply.clear();
+            }
+            if (!ok)
+                continue;  // a reply after the failure: taken off the link, nothing more
+            ok = answered(answer == Answer::Success, reply) && answer == Answer::Success;
+        }
+    }
+    return ok;
 }
 
 void CContrlConnection::Close()

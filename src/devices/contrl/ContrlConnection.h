@@ -21,6 +21,8 @@ class CContrlTurn {
 public:
     void lock();
     void unlock();
+    // Another caller waits behind the one whose turn it is.
+    bool Contended();
 
 private:
     std::mutex m_lock;
@@ -54,6 +56,16 @@ public:
     // for any other failure). A link that failed fails every later call at once. A stop request
     // ends the wait for the reply, which costs the link as a time-out would.
     bool Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop = {});
+    // Requests of one call sent ahead of their replies, at most `window` unanswered at a time (one
+    // on a serial line), so that both ends of the link work at once. next gives the following
+    // request (false: none left); answered hears each reply in the order the requests went,
+    // success and its payload, or what a refusal carried. A refusal, or false from answered,
+    // sends nothing more: the replies still in flight are awaited and dropped. A call another
+    // thread makes meanwhile goes between two requests: the stream takes the replies it has in
+    // flight, gives up its turn and takes it again after that call. True when next ran out and
+    // every reply was a success; a reply that does not come costs the link, as in Call.
+    bool Stream(uint16_t call, size_t window, const std::function<bool(std::string* request)>& next,
+                const std::function<bool(bool ok, const std::string& reply)>& answered, std::stop_token stop = {});
     // Stops the reconnect worker and ends the link.
     void Close();
     void EnableReconnect(bool enable);
@@ -71,6 +83,17 @@ private:
     // Exchanges one frame on a transport; sets *failed when the transport must be given up.
     bool Exchange(CContrlTransport& link, uint16_t call, const std::string& request, std::string* reply,
                   std::stop_token stop, bool* failed);
+    // One request frame on the wire, encoded into *frame; false when the transport must be given up.
+    bool SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request,
+                     std::string* frame);
+    enum class Answer { Success, Refused, Bad, Dead };
+    // Waits for the reply of request seq, reading into rx, which keeps what arrived after it.
+    // Refused: *reply holds what the refusal carried. Bad: a reply that does not check or decode
+    // (the link is kept). Dead: no reply in time, or the transport broke.
+    Answer AwaitReply(CContrlTransport& link, uint16_t call, uint32_t seq, std::string& rx, std::string* reply,
+                      std::stop_token stop);
+    // Gives up the link after a failure that costs it.
+    void DropLink();
     void StopWorker();
     void WorkerLoop(std::stop_token stop);
 

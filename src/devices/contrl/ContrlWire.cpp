@@ -265,21 +265,27 @@ uint32_t Crc32(std::string_view bytes, uint32_t crc)
 std::string EncodeFrame(const Frame& frame)
 {
     std::string out;
-    out.reserve(kHeaderSize + frame.payload.size() + kTrailerSize);
-    out.push_back(static_cast<char>(kMagic0));
-    out.push_back(static_cast<char>(kMagic1));
-    out.push_back(static_cast<char>(kVersion));
-    out.push_back(static_cast<char>(frame.kind));
-    PutU16(out, frame.call);
-    PutU16(out, frame.result);
-    PutU32(out, frame.seq);
-    PutU32(out, static_cast<uint32_t>(frame.payload.size()));
-    out += frame.payload;
-    PutU32(out, Crc32(out));
+    EncodeFrame(frame, frame.payload, &out);
     return out;
 }
 
-Cut DecodeFrame(std::string_view bytes, Frame* frame, size_t* consumed)
+void EncodeFrame(const Frame& header, std::string_view payload, std::string* out)
+{
+    out->clear();
+    out->reserve(kHeaderSize + payload.size() + kTrailerSize);
+    out->push_back(static_cast<char>(kMagic0));
+    out->push_back(static_cast<char>(kMagic1));
+    out->push_back(static_cast<char>(kVersion));
+    out->push_back(static_cast<char>(header.kind));
+    PutU16(*out, header.call);
+    PutU16(*out, header.result);
+    PutU32(*out, header.seq);
+    PutU32(*out, static_cast<uint32_t>(payload.size()));
+    out->append(payload);
+    PutU32(*out, Crc32(*out));
+}
+
+Cut CutFrame(std::string_view bytes, Frame* header, std::string_view* payload, size_t* consumed)
 {
     // Judge each header byte as soon as it is there, so garbage is found without waiting for
     // a whole header that may never come.
@@ -304,17 +310,23 @@ Cut DecodeFrame(std::string_view bytes, Frame* frame, size_t* consumed)
     if (have < total)
         return Cut::Incomplete;
 
-    frame->kind = static_cast<Kind>(bytes[3]);
-    frame->call = GetU16(bytes, 4);
-    frame->result = GetU16(bytes, 6);
-    frame->seq = GetU32(bytes, 8);
+    ReadHeader(bytes, header);
     *consumed = total;
     if (Crc32(bytes.substr(0, kHeaderSize + length)) != GetU32(bytes, kHeaderSize + length)) {
-        frame->payload.clear();
+        *payload = {};
         return Cut::BadCheck;
     }
-    frame->payload.assign(bytes.substr(kHeaderSize, length));
+    *payload = bytes.substr(kHeaderSize, length);
     return Cut::Ok;
+}
+
+Cut DecodeFrame(std::string_view bytes, Frame* frame, size_t* consumed)
+{
+    std::string_view payload;
+    const Cut cut = CutFrame(bytes, frame, &payload, consumed);
+    if (cut == Cut::Ok || cut == Cut::BadCheck)
+        frame->payload.assign(payload);
+    return cut;
 }
 
 size_t FrameLength(std::string_view bytes)
@@ -373,6 +385,16 @@ bool Reader::Bytes(void* data, size_t size)
         return false;
     }
     std::memcpy(data, m_bytes.data() + m_pos, size);
+    m_pos += size;
+    return true;
+}
+
+bool Reader::Skip(size_t size)
+{
+    if (!m_ok || m_bytes.size() - m_pos < size) {
+        m_ok = false;
+        return false;
+    }
     m_pos += size;
     return true;
 }

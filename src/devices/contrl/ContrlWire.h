@@ -149,6 +149,9 @@ struct Frame {
 };
 
 std::string EncodeFrame(const Frame& frame);
+// The frame of header's kind, call, result and sequence number around payload, into *out (whose
+// storage is reused).
+void EncodeFrame(const Frame& header, std::string_view payload, std::string* out);
 
 enum class Cut {
     Incomplete,  // more bytes are needed
@@ -158,6 +161,9 @@ enum class Cut {
 };
 // Cuts the frame at the start of bytes.
 Cut DecodeFrame(std::string_view bytes, Frame* frame, size_t* consumed);
+// The same without copying: *header gets the frame's header (payload left empty) and *payload
+// views the payload inside bytes.
+Cut CutFrame(std::string_view bytes, Frame* header, std::string_view* payload, size_t* consumed);
 // The whole length of the frame whose header starts bytes; 0 while the header is incomplete.
 size_t FrameLength(std::string_view bytes);
 // The kind, call, result and sequence number of the header that starts bytes (payload left
@@ -200,6 +206,8 @@ public:
     explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
     bool Int(int32_t& value);
     bool Bytes(void* data, size_t size);
+    // Passes over size bytes (a processor that only counts what it is sent).
+    bool Skip(size_t size);
     template <class T>
     bool Record(T& record)
     {

@@ -2,12 +2,17 @@
 // the lists of what it holds, and the background each screen group shows.
 #include "ContrlFixture.h"
 
+#include "devices/contrl/ContrlUpload.h"
 #include "support/ContrlFake.h"
 #include "support/TestBitmap.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -283,8 +288,9 @@ TEST_F(backgroundCalls, ATransferCutOffMidwayReportsItsFailure)
 
 TEST_F(backgroundCalls, OtherCallsOnTheHandleAreAnsweredBetweenPieces)
 {
-    m_sim.Delay("HT_BackgroundData", 150, 0);
-    const QString file = WriteBitmap("four.bmp", 1024, 1366);
+    m_sim.Delay("HT_BackgroundData", 50, 0);
+    // Thirteen pieces: more than travel at once, so the call goes before the last of them.
+    const QString file = WriteBitmap("twelve.bmp", 2048, 2048);
     const tagTRANS_BACK_GROUND_PIC record = Paths({file});
     ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
     ASSERT_TRUE(m_log.WaitForEvents(1));
@@ -344,6 +350,120 @@ TEST_F(backgroundCalls, ACallbackTakenBackIsNeverCalledAgain)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return Memory().value("pictures").toArray().size() == 1; }, 20000));
     EXPECT_EQ(seen, m_log.Events().size());
     EXPECT_EQ(0, HT_SetProcessCallBack(424242, &m_log, TransferLog::Callback)) << "an unknown handle";
+}
+
+// Several pieces travel ahead of their replies; the transfer ends as it did piece by piece. What
+// happens mid-upload is done from the transfer callback, which holds the library's thread, so no
+// case depends on how fast either end runs; the replies get time enough for a loaded machine.
+class uploadWindow : public backgroundCalls {
+protected:
+    static constexpr int kPieces = 13;  // of the 2048 x 2048 bitmap: 12 MiB and its headers
+    static constexpr int kWindow = static_cast<int>(CContrlUpload::kWindow);
+
+    void SetUp() override
+    {
+        backgroundCalls::SetUp();
+        contrl::Timeouts t = ShortTimeouts();
+        t.nSendMs = 4000;
+        t.nReceiveMs = 4000;
+        contrl::SetTimeouts(t);
+    }
+
+    static int PiecesSent()
+    {
+        const std::vector<std::string> sent = contrl::SentCalls();
+        return static_cast<int>(std::count(sent.begin(), sent.end(), "HT_BackgroundData"));
+    }
+    QJsonArray Pictures() { return Memory().value("pictures").toArray(); }
+    static std::string PieceBoundary(int piece) { return std::to_string(piece * CContrlUpload::kPieceBytes + 1); }
+};
+
+TEST_F(uploadWindow, PiecesGoAheadOfTheirRepliesAndEachOnce)
+{
+    const QString file = WriteBitmap("twelve.bmp", 2048, 2048);
+    contrl::ForgetSentCalls();
+    std::atomic<int> sentAtFirstReply{-1};
+    m_log.OnEvent([&](const TransferLog::Event&) {
+        int none = -1;
+        sentAtFirstReply.compare_exchange_strong(none, PiecesSent());
+    });
+    ASSERT_TRUE(Upload({file}));
+    EXPECT_EQ(kWindow, sentAtFirstReply.load()) << "the window was full before the first reply came";
+    const std::vector<TransferLog::Event> events = m_log.Events();
+    ASSERT_EQ(static_cast<size_t>(kPieces), events.size()) << "one report per piece taken";
+    const unsigned long total = static_cast<unsigned long>(QFileInfo(file).size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(std::min<unsigned long>(total, (i + 1) * CContrlUpload::kPieceBytes), events[i].current);
+        EXPECT_EQ(total, events[i].total);
+        EXPECT_EQ(i + 1 == events.size() ? 1 : 0, events[i].finished);
+    }
+    // The processor takes pieces only in order, so a piece sent twice would have been refused.
+    EXPECT_EQ(kPieces, PiecesSent());
+    EXPECT_EQ(kPieces, m_sim.CallCount("HT_BackgroundData"));
+    ASSERT_EQ(1, Pictures().size());
+    EXPECT_EQ(static_cast<qint64>(total), Memory().value("used").toInteger());
+}
+
+TEST_F(uploadWindow, AFailureMidwayEndsTheTransferAsBeforeAndKeepsNothingHalfSent)
+{
+    const QString file = WriteBitmap("twelve.bmp", 2048, 2048);
+    struct Case {
+        const char* what;
+        std::string command;                 // to the simulator before the upload, or empty
+        std::function<void()> atFirstReply;  // on the library's thread, before the next piece goes
+        int mostSent;                        // pieces: the failing one and those in flight behind it
+        bool linkKept;
+    };
+    const Case cases[] = {
+        {"the processor refuses the fifth piece", "picturerefuse " + PieceBoundary(4), nullptr, 5 + kWindow - 1, true},
+        {"the processor goes silent at the seventh piece", "picturecut " + PieceBoundary(6), nullptr, 7 + kWindow - 1,
+         false},
+        // Replies the processor sent before the link went may still be read, each letting one
+        // more piece go before the loss shows.
+        {"the link is closed after the first reply", "", [&] { ASSERT_TRUE(m_sim.Drop()); }, 2 * kWindow, false},
+        {"the file shrinks after the first reply", "", [&] { ASSERT_TRUE(QFile::resize(file, 2000000)); }, kWindow,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_folder.Write("twelve.bmp", Bitmap(2048, 2048)));
+        if (!c.command.empty())
+            ASSERT_TRUE(m_sim.Command(QString::fromStdString(c.command)));
+        TransferLog log;
+        std::atomic<bool> acted{false};
+        log.OnEvent([&](const TransferLog::Event&) {
+            if (c.atFirstReply && !acted.exchange(true))
+                c.atFirstReply();
+        });
+        ASSERT_EQ(1, HT_SetProcessCallBack(m_handle, &log, TransferLog::Callback));
+        contrl::ForgetSentCalls();
+        const tagTRANS_BACK_GROUND_PIC record = Paths({file});
+        ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
+        ASSERT_TRUE(log.WaitForEnd());
+        const std::vector<TransferLog::Event> events = log.Events();
+        EXPECT_EQ(0, events.back().finished);
+        EXPECT_EQ(kFailed, events.back().current);
+        EXPECT_EQ(kFailed, events.back().total);
+        EXPECT_EQ(1, std::count_if(events.begin(), events.end(), [](const auto& e) { return e.current == kFailed; }));
+        EXPECT_LE(PiecesSent(), c.mostSent) << "nothing sent past the failure but the window";
+        tagSCREEN_COMB_MODE mode = RecordOfInts<tagSCREEN_COMB_MODE>({1});
+        EXPECT_EQ(c.linkKept ? 1 : 0, HT_GetCombMode(m_handle, &mode));
+        EXPECT_TRUE(Pictures().isEmpty()) << "the picture is whole or absent";
+
+        // A later upload on a fresh link goes through whole.
+        HT_CloseConnection(m_handle);
+        m_handle = ConnectTcp(m_sim);
+        ASSERT_NE(-1, m_handle);
+        ASSERT_TRUE(m_folder.Write("twelve.bmp", Bitmap(2048, 2048)));
+        TransferLog again;
+        ASSERT_EQ(1, HT_SetProcessCallBack(m_handle, &again, TransferLog::Callback));
+        ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
+        ASSERT_TRUE(again.WaitForEnd());
+        EXPECT_EQ(1, again.Events().back().finished);
+        EXPECT_EQ(1, Pictures().size());
+        ASSERT_EQ(1, HT_ResetMemorySlot(m_handle));
+        ASSERT_EQ(1, HT_SetProcessCallBack(m_handle, nullptr, nullptr));
+    }
 }
 
 // The processor's lists as the library gives them on, whatever the processor sends.
