@@ -341,7 +341,8 @@ public:
                 QStringLiteral("the simulated alarm box took no input"));
         WaitFor([&] { return Cards() == sceneCards; },
                 [&] {
-                    return QStringLiteral("the processor shows cards %1, not scene %2's %3 (the box was asked %4 times)")
+                    return QStringLiteral("the processor shows cards %1, not scene %2's %3 (the box was asked %4 "
+                                          "times)")
                         .arg(Text(Cards()))
                         .arg(kAlarmScene)
                         .arg(Text(sceneCards))
@@ -417,8 +418,11 @@ public:
     {
         SwitchController(kSdiController);
         CSDIMatrixFormView* view = m_frame.GetSdiView();
-        WaitFor([&] { return view && view->isVisible() && view->IsLaidOut() && !view->GetInputPanel()->GetPorts().empty(); },
-                [&] { return QStringLiteral("the SDI matrix view did not show its ports"); });
+        WaitFor(
+            [&] {
+                return view && view->isVisible() && view->IsLaidOut() && !view->GetInputPanel()->GetPorts().empty();
+            },
+            [&] { return QStringLiteral("the SDI matrix view did not show its ports"); });
         Require(!SdiRoutes().contains({kSdiInput, kSdiOutput}),
                 QStringLiteral("the SDI matrix feeds output %1 from input %2 already").arg(kSdiOutput).arg(kSdiInput));
         CInputPanel& inputs = *view->GetInputPanel();
@@ -454,7 +458,8 @@ private:
     // The camera the simulated monitoring matrix shows on the monitor; -1 for none.
     int CameraOnMonitor(int monitor)
     {
-        for (const QJsonValue& m : m_sim.RoleState(QStringLiteral("monitoringMatrix")).value(QStringLiteral("monitors")).toArray())
+        const QJsonObject matrix = m_sim.RoleState(QStringLiteral("monitoringMatrix"));
+        for (const QJsonValue& m : matrix.value(QStringLiteral("monitors")).toArray())
             if (m[QStringLiteral("monitor")].toInt() == monitor)
                 return m[QStringLiteral("camera")].toInt();
         return -1;
@@ -463,7 +468,8 @@ private:
     QList<std::pair<int, int>> SdiRoutes()
     {
         QList<std::pair<int, int>> routes;
-        const QJsonObject sdi = m_sim.RoleState(QStringLiteral("processor:sdi")).value(QStringLiteral("sdiMatrix")).toObject();
+        const QJsonObject sdi =
+            m_sim.RoleState(QStringLiteral("processor:sdi")).value(QStringLiteral("sdiMatrix")).toObject();
         for (const QJsonValue& r : sdi.value(QStringLiteral("map")).toArray())
             routes.append({r[QStringLiteral("input")].toInt(), r[QStringLiteral("output")].toInt()});
         return routes;

@@ -80,7 +80,8 @@ TEST(demoFolder, LinksThePolledAlarmBoxToScenesOfTheDemoProcessor)
             if (!link.armed)
                 continue;
             ++armed;
-            EXPECT_TRUE(sceneIndexes.contains(link.sceneIndex)) << "input " << link.input << ", scene " << link.sceneIndex + 1;
+            EXPECT_TRUE(sceneIndexes.contains(link.sceneIndex))
+                << "input " << link.input << ", scene " << link.sceneIndex + 1;
         }
     }
     EXPECT_GT(polled, 0);
