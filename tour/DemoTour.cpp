@@ -16,13 +16,20 @@
 #include "frame/OutlookBar.h"
 #include "frame/WorkspaceBar.h"
 #include "matrix/MatrixSwitch.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 #include "platform/Paths.h"
+#include "scenes/AlarmConfig.h"
 #include "scenes/ModifyScence.h"
 #include "scenes/ScenesBar.h"
 #include "sources/SignalSourceTree.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
+#include "support/SdiPanelHand.h"
 #include "support/SimProcess.h"
+#include "ui/RibbonComboBox.h"
+#include "ui/SpinButtonCtrl.h"
 #include "wall/commands/LocalCameraDrop.h"
 #include "wall/view/ExampleView.h"
 
@@ -34,6 +41,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +70,25 @@ constexpr int kStudioMatrix = 1;
 // The demo's local platform camera "Corridor" (Controllers/camera_scene/local_camera_list.xml).
 constexpr int kTourCamera = 2;
 const char* const kTourCameraUrl = "rtsp://127.0.0.22:554/main";
+constexpr uint kAlarmConfigCommand = 33402;
+// The demo's alarm box: bus address 1 on COM5, its input 1 linked to scene 10, which the demo's
+// processor holds (Controllers/1/Config/alarm_config.ini, alarmscenelist.ini).
+constexpr int kAlarmBox = 1;
+constexpr int kAlarmScene = 10;
+const char* const kAlarmPort = "COM5";
+// The demo's control keyboard belongs to station 1 (Keyboard.ini, [P2PKeyboard]); the monitoring
+// matrix shows camera 1 on monitor 1 at the start.
+constexpr int kKeyboardStation = 1;
+constexpr int kKeyboardSubAddress = 5;
+constexpr int kMatrixMonitor = 1;
+constexpr int kKeyboardCamera = 5;
+// The controller box and the demo's two controllers: the wall and the SDI matrix (MultiDevice.xml).
+constexpr uint kControllerCombo = 33337;
+constexpr int kWallController = 1;
+constexpr int kSdiController = 2;
+// An SDI input and an output it does not feed at the start (sim/scenarios/demo.json).
+constexpr int kSdiInput = 5;
+constexpr int kSdiOutput = 12;
 
 // A step that did not hold, with what was found instead.
 struct TourFailed : std::runtime_error {
@@ -277,7 +304,194 @@ public:
             .arg(frames().second - sent);
     }
 
+    // The alarm configuration shows the demo's box, polled, on its port; the operator confirms
+    // it, which starts the polling. The wall cleared, the simulated box raises input 1: the
+    // polling calls the linked scene, and the processor shows its windows. The input drops again
+    // before the next room, so that no later scan calls the scene once more.
+    QString Alarm()
+    {
+        const QJsonObject scene = m_sim.Scene(kAlarmScene - 1, 0);
+        std::vector<int> sceneCards;
+        for (const QJsonValue& w : scene.value(QStringLiteral("windows")).toArray())
+            sceneCards.push_back(w[QStringLiteral("card")].toInt());
+        Require(scene.value(QStringLiteral("present")).toBool() && !sceneCards.empty(),
+                QStringLiteral("the processor holds no scene %1").arg(kAlarmScene));
+        QString shown;
+        {
+            testsupport::ModalScript script;
+            script.Then<CAlarmConfig>([&](CAlarmConfig* dialog) {
+                shown = QStringLiteral("address %1, %2, %3")
+                            .arg(dialog->AddressSpin()->GetPos32())
+                            .arg(dialog->PortList()->currentText(),
+                                 QLatin1String(dialog->DetectionOnRadio()->isChecked() ? "polled" : "not polled"));
+                dialog->OkButton()->click();
+            });
+            Command(kAlarmConfigCommand);
+            Require(script.Done() == 1, QStringLiteral("the alarm configuration did not open"));
+        }
+        const QString expected =
+            QStringLiteral("address %1, %2, polled").arg(kAlarmBox).arg(QLatin1String(kAlarmPort));
+        Require(shown == expected,
+                QStringLiteral("the alarm configuration shows the box as \"%1\", not \"%2\"").arg(shown, expected));
+        Command(kCloseAllWindowsCommand);
+        WaitFor(
+            [&] { return Cards().empty(); },
+            [&] { return QStringLiteral("closing every window left cards %1 on the processor").arg(Text(Cards())); });
+        Require(m_sim.Command(QStringLiteral("alarmbox inputs %1 0x0001").arg(kAlarmBox)),
+                QStringLiteral("the simulated alarm box took no input"));
+        WaitFor([&] { return Cards() == sceneCards; },
+                [&] {
+                    return QStringLiteral("the processor shows cards %1, not scene %2's %3 (the box was asked %4 "
+                                          "times)")
+                        .arg(Text(Cards()))
+                        .arg(kAlarmScene)
+                        .arg(Text(sceneCards))
+                        .arg(AlarmRequests());
+                });
+        // Once the box has answered twice more with the input down, nothing is held any longer.
+        Require(m_sim.Command(QStringLiteral("alarmbox inputs %1 0").arg(kAlarmBox)) &&
+                    m_sim.Command(QStringLiteral("alarmbox requests clear")),
+                QStringLiteral("the simulated alarm box did not drop its input"));
+        WaitFor([&] { return AlarmRequests() >= 2; },
+                [&] { return QStringLiteral("the alarm polling stopped asking the box"); });
+        return QStringLiteral(
+                   "the alarm configuration confirmed (box %1), the wall cleared, the box's input 1 raised: "
+                   "scene %2 called, the processor shows its cards %3")
+            .arg(shown)
+            .arg(kAlarmScene)
+            .arg(Text(sceneCards));
+    }
+
+    // The simulated control keyboard logs in to the station's keyboard bridge and shows a camera
+    // on a monitor: the bridge passes it on, and the monitoring matrix switches.
+    QString Keyboard()
+    {
+        const auto frame = [](std::initializer_list<int> values) {
+            QByteArray bytes;
+            for (int v : values)
+                bytes.append(static_cast<char>(v));
+            return bytes;
+        };
+        // The bridge's answer to a log-in: F3, the keyboard's address and sub-address, 01.
+        const QString taken = QStringLiteral("F3%1%2")
+                                  .arg(kKeyboardStation, 2, 16, QLatin1Char('0'))
+                                  .arg(kKeyboardSubAddress, 2, 16, QLatin1Char('0'))
+                                  .toUpper() +
+                              QStringLiteral("01");
+        const int repliesBefore = static_cast<int>(m_sim.KeyboardReplies().count(taken));
+        Require(m_sim.KeyboardSend(frame({0x07, kKeyboardStation, kKeyboardSubAddress, 0x00, 0x00, 0x00, 0x67, 0x00})),
+                QStringLiteral("the simulated keyboard sent no log-in"));
+        WaitFor([&] { return m_sim.KeyboardReplies().count(taken) > repliesBefore; },
+                [&] {
+                    return QStringLiteral("the keyboard bridge did not take the keyboard's log-in (replies: %1)")
+                        .arg(m_sim.KeyboardReplies().join(QLatin1Char(' ')));
+                });
+        Require(CameraOnMonitor(kMatrixMonitor) != kKeyboardCamera,
+                QStringLiteral("the monitoring matrix shows camera %1 on monitor %2 already")
+                    .arg(kKeyboardCamera)
+                    .arg(kMatrixMonitor));
+        // Function 30: the camera on the monitor (monitor = byte 3 * 200 + byte 4, camera = byte 5
+        // * 100 + byte 6).
+        Require(m_sim.KeyboardSend(frame({0x07, kKeyboardStation, kKeyboardSubAddress, kMatrixMonitor / 200,
+                                          kMatrixMonitor % 200, kKeyboardCamera / 100, kKeyboardCamera % 100, 30})),
+                QStringLiteral("the simulated keyboard sent no frame"));
+        WaitFor([&] { return CameraOnMonitor(kMatrixMonitor) == kKeyboardCamera; },
+                [&] {
+                    return QStringLiteral("the monitoring matrix shows camera %1 on monitor %2, not %3")
+                        .arg(CameraOnMonitor(kMatrixMonitor))
+                        .arg(kMatrixMonitor)
+                        .arg(kKeyboardCamera);
+                });
+        return QStringLiteral(
+                   "keyboard %1/%2 logged in; its frame \"camera %3 on monitor %4\" switched the simulator's "
+                   "monitoring matrix")
+            .arg(kKeyboardStation)
+            .arg(kKeyboardSubAddress)
+            .arg(kKeyboardCamera)
+            .arg(kMatrixMonitor);
+    }
+
+    // The controller box's SDI matrix: the program connects to it and shows its view; an input
+    // chosen there and an output double-clicked switch the simulated SDI matrix; then the box's
+    // wall controller again.
+    QString Sdi()
+    {
+        SwitchController(kSdiController);
+        CSDIMatrixFormView* view = m_frame.GetSdiView();
+        WaitFor(
+            [&] {
+                return view && view->isVisible() && view->IsLaidOut() && !view->GetInputPanel()->GetPorts().empty();
+            },
+            [&] { return QStringLiteral("the SDI matrix view did not show its ports"); });
+        Require(!SdiRoutes().contains({kSdiInput, kSdiOutput}),
+                QStringLiteral("the SDI matrix feeds output %1 from input %2 already").arg(kSdiOutput).arg(kSdiInput));
+        CInputPanel& inputs = *view->GetInputPanel();
+        COutputPanel& outputs = *view->GetOutputPanel();
+        testsupport::SdiClick(inputs, testsupport::SdiPortCentre(inputs, kSdiInput));
+        testsupport::SdiDoubleClick(outputs, testsupport::SdiPortCentre(outputs, kSdiOutput));
+        WaitFor([&] { return SdiRoutes().contains({kSdiInput, kSdiOutput}); },
+                [&] {
+                    return QStringLiteral("the SDI matrix does not feed output %1 from input %2 (notice: \"%3\")")
+                        .arg(kSdiOutput)
+                        .arg(kSdiInput)
+                        .arg(m_frame.GetOperatorNotice());
+                });
+        SwitchController(kWallController);
+        WaitFor([&] { return m_frame.GetWallView() && m_frame.GetWallView()->isVisible(); },
+                [&] { return QStringLiteral("the wall did not show again"); });
+        return QStringLiteral(
+                   "controller %1 (the SDI matrix) connected, input %2 switched to output %3 on its view: the "
+                   "simulator's SDI matrix routes it; controller %4 (the wall) connected again")
+            .arg(kSdiController)
+            .arg(kSdiInput)
+            .arg(kSdiOutput)
+            .arg(kWallController);
+    }
+
 private:
+    // The requests the simulated alarm box heard since they were last cleared.
+    int AlarmRequests()
+    {
+        return static_cast<int>(
+            m_sim.Control(QStringLiteral("alarmbox requests")).value(QStringLiteral("requests")).toArray().size());
+    }
+    // The camera the simulated monitoring matrix shows on the monitor; -1 for none.
+    int CameraOnMonitor(int monitor)
+    {
+        const QJsonObject matrix = m_sim.RoleState(QStringLiteral("monitoringMatrix"));
+        for (const QJsonValue& m : matrix.value(QStringLiteral("monitors")).toArray())
+            if (m[QStringLiteral("monitor")].toInt() == monitor)
+                return m[QStringLiteral("camera")].toInt();
+        return -1;
+    }
+    // The simulated SDI matrix's routes as (input, output).
+    QList<std::pair<int, int>> SdiRoutes()
+    {
+        QList<std::pair<int, int>> routes;
+        const QJsonObject sdi =
+            m_sim.RoleState(QStringLiteral("processor:sdi")).value(QStringLiteral("sdiMatrix")).toObject();
+        for (const QJsonValue& r : sdi.value(QStringLiteral("map")).toArray())
+            routes.append({r[QStringLiteral("input")].toInt(), r[QStringLiteral("output")].toInt()});
+        return routes;
+    }
+    // The controller of that number chosen in the controller box; the program connects to it.
+    void SwitchController(int controller)
+    {
+        auto* box = qobject_cast<CRibbonComboBox*>(m_frame.m_wndRibbonBar.FindByID(kControllerCombo));
+        Require(box != nullptr, QStringLiteral("the ribbon has no controller box"));
+        int item = -1;
+        for (int i = 0; i < box->GetCount(); ++i)
+            if (box->GetItemData(i) == static_cast<quintptr>(controller))
+                item = i;
+        Require(item >= 0 && box->SelectItem(item),
+                QStringLiteral("the controller box does not offer controller %1").arg(controller));
+        QSignalSpy connected(&m_frame, &CMainFrame::connectFinished);
+        Command(kControllerCombo);
+        WaitFor([&] { return !connected.isEmpty(); },
+                [&] { return QStringLiteral("the connect to controller %1 did not end").arg(controller); });
+        Require(connected.takeFirst().at(0).toInt() == 1,
+                QStringLiteral("the connect to controller %1 failed: %2").arg(controller).arg(m_frame.windowTitle()));
+    }
     // Screens on or off by the ribbon's command; the screens of the wall's group once all of
     // them have it.
     int SwitchScreens(uint command, int on)
@@ -405,7 +619,8 @@ int main(int argc, char** argv)
         const std::pair<const char*, Step> rooms[] = {
             {"connect", &DemoTour::Connect}, {"wall", &DemoTour::Wall},       {"scenes", &DemoTour::Scenes},
             {"matrix", &DemoTour::Matrix},   {"display", &DemoTour::Display}, {"cameras", &DemoTour::Cameras},
-            {"preview", &DemoTour::Preview},
+            {"preview", &DemoTour::Preview}, {"alarm", &DemoTour::Alarm},     {"keyboard", &DemoTour::Keyboard},
+            {"sdi", &DemoTour::Sdi},
         };
         for (const auto& [room, step] : rooms) {
             prompts.Forget();

@@ -1,5 +1,6 @@
 // The demo's program folder gives the operator a whole first view: every input card the demo's
-// processor has is named, and the alarm polling interval is one the alarm form lists.
+// processor has is named, the alarm polling interval is one the alarm form lists, and the alarm box
+// it polls calls scenes the demo processor holds.
 #include "app/SignalSourceStore.h"
 #include "platform/Profile.h"
 #include "scenes/AlarmConfig.h"
@@ -47,6 +48,44 @@ TEST(demoFolder, PollsTheAlarmBoxAtAListedInterval)
         EXPECT_GE(form.IntervalList()->currentIndex(), 0);
         EXPECT_FALSE(form.IntervalList()->currentText().isEmpty());
     }
+    alarms.LoadConfig(kDemoHome + QStringLiteral("none.ini"), kDemoHome + QStringLiteral("none.ini"));
+    platform::DropProfileCache();
+}
+
+// The box the folder polls is one the demo's simulator plays, and every armed input of it calls
+// a scene the demo processor holds for the wall: an alarm raised in the demo shows on the wall.
+TEST(demoFolder, LinksThePolledAlarmBoxToScenesOfTheDemoProcessor)
+{
+    QFile scenario(QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/demo.json"));
+    ASSERT_TRUE(scenario.open(QIODevice::ReadOnly));
+    const QJsonObject world = QJsonDocument::fromJson(scenario.readAll()).object();
+    QList<int> boxes;
+    for (const QJsonValue& box : world["alarmbox"].toObject()["boxes"].toArray())
+        boxes << box.toObject()["id"].toInt();
+    QList<int> sceneIndexes;
+    for (const QJsonValue& scene : world["processor"].toObject()["scenes"].toArray())
+        if (scene.toObject()["group"].toInt() == 0)
+            sceneIndexes << scene.toObject()["index"].toInt();
+
+    CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
+    alarms.LoadConfig(kDemoHome + QStringLiteral("Controllers/1/Config/alarmscenelist.ini"),
+                      kDemoHome + QStringLiteral("Controllers/1/Config/alarm_config.ini"));
+    int polled = 0, armed = 0;
+    for (const auto& [key, device] : alarms.GetSettings().devices) {
+        if (!device.DevAlarmStatus)
+            continue;
+        ++polled;
+        EXPECT_TRUE(boxes.contains(device.ID)) << "box " << device.ID;
+        for (const tagAlarmSceneLink& link : alarms.GetLinks(key)) {
+            if (!link.armed)
+                continue;
+            ++armed;
+            EXPECT_TRUE(sceneIndexes.contains(link.sceneIndex))
+                << "input " << link.input << ", scene " << link.sceneIndex + 1;
+        }
+    }
+    EXPECT_GT(polled, 0);
+    EXPECT_GT(armed, 0);
     alarms.LoadConfig(kDemoHome + QStringLiteral("none.ini"), kDemoHome + QStringLiteral("none.ini"));
     platform::DropProfileCache();
 }
