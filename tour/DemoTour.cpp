@@ -5,10 +5,11 @@
 // hold ends the tour with status 1. Every room has a bound: one that does not end within it (a
 // device that never answers may hold a call the tour cannot look past) ends the tour, named.
 //
-//   tessaly-tour --home FOLDER --sim-out FILE [--platform] [--sim-command LINE]
+//   tessaly-tour --home FOLDER --sim-out FILE [--upper-platform] [--sim-command LINE]
 //     FOLDER      the demo's program folder, laid out by scripts/demo
 //     FILE        what the demo's simulator printed (its addresses, up to READY)
-//     --platform  the upper-platform pass: the folder is in upper-platform mode (Config/TopPlant.ini,
+//     --upper-platform
+//                 the upper-platform pass: the folder is in upper-platform mode (Config/TopPlant.ini,
 //                 scripts/demo-platform-login), the program logs in to the simulated platform and
 //                 tours the platform room only
 //     LINE        a command for the simulator's control interface given before the first room
@@ -182,9 +183,9 @@ public:
             ConnectOnce();
             Require(script.Done() == 1, QStringLiteral("Connect offered no processor of the platform"));
         }
-        Require(theApp.g_strControlIID == QLatin1String(kPlatformProcessor),
+        Require(theApp.g_strControlIID == kPlatformProcessor,
                 QStringLiteral("connected to processor \"%1\", not %2")
-                    .arg(theApp.g_strControlIID, QLatin1String(kPlatformProcessor)));
+                    .arg(QString::fromStdString(theApp.g_strControlIID), QLatin1String(kPlatformProcessor)));
         QStringList inputs;
         for (const tagSourceRecord& s : m_frame.m_vecSources[0])
             inputs << QString::number(s.nSlotId);
@@ -558,9 +559,10 @@ int main(int argc, char** argv)
     const QString home = Option(arguments, QStringLiteral("--home"));
     const QString simOut = Option(arguments, QStringLiteral("--sim-out"));
     const QString simCommand = Option(arguments, QStringLiteral("--sim-command"));
-    const bool platformPass = arguments.contains(QStringLiteral("--platform"));
+    const bool platformPass = arguments.contains(QStringLiteral("--upper-platform"));
     if (home.isEmpty() || simOut.isEmpty()) {
-        std::fprintf(stderr, "usage: tessaly-tour --home FOLDER --sim-out FILE [--platform] [--sim-command LINE]\n");
+        std::fprintf(stderr,
+                     "usage: tessaly-tour --home FOLDER --sim-out FILE [--upper-platform] [--sim-command LINE]\n");
         return 2;
     }
     RoomWatchdog watchdog;
@@ -621,7 +623,8 @@ int main(int argc, char** argv)
             {"preview", &DemoTour::Preview},
         };
         const Room platformRooms[] = {{"platform", &DemoTour::Platform}};
-        for (const auto& [room, step] : platformPass ? std::span<const Room>(platformRooms) : std::span<const Room>(rooms)) {
+        const std::span<const Room> tourRooms = platformPass ? std::span<const Room>(platformRooms) : rooms;
+        for (const auto& [room, step] : tourRooms) {
             prompts.Forget();
             watchdog.Enter(room);
             try {
