@@ -2,11 +2,18 @@
 // demo's program folder and the simulator the demo runs, the demo operator logged in and
 // connected; then one operator action per room through the program's own commands and controls,
 // each checked against what the simulator then holds. One line per room; the first that does not
-// hold ends the tour with status 1.
+// hold ends the tour with status 1. Every room has a bound: one that does not end within it (a
+// device that never answers may hold a call the tour cannot look past) ends the tour, named.
 //
-//   tessaly-tour --home FOLDER --sim-out FILE
-//     FOLDER  the demo's program folder, laid out by scripts/demo
-//     FILE    what the demo's simulator printed (its addresses, up to READY)
+//   tessaly-tour --home FOLDER --sim-out FILE [--upper-platform] [--sim-command LINE]
+//     FOLDER      the demo's program folder, laid out by scripts/demo
+//     FILE        what the demo's simulator printed (its addresses, up to READY)
+//     --upper-platform
+//                 the upper-platform pass: the folder is in upper-platform mode (Config/TopPlant.ini,
+//                 scripts/demo-platform-login), the program logs in to the simulated platform and
+//                 tours the platform room only
+//     LINE        a command for the simulator's control interface given before the first room
+//                 (a fault switch, to see the tour fail where it should)
 #include "app/DialogResult.h"
 #include "app/TessalyApp.h"
 #include "cameras/DecoderCardLink.h"
@@ -19,6 +26,7 @@
 #include "matrix/sdi/InputPanel.h"
 #include "matrix/sdi/OutputPanel.h"
 #include "matrix/sdi/SDIMatrixFormView.h"
+#include "matrix/SelControlPanel.h"
 #include "platform/Paths.h"
 #include "scenes/AlarmConfig.h"
 #include "scenes/ModifyScence.h"
@@ -44,17 +52,27 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidgetItem>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kTourWaitMs = 20000;
+// A room's whole bound: its waits end it sooner when what they wait for never comes.
+constexpr int kRoomBoundS = 45;
 constexpr uint kConnectCommand = 33220;
 constexpr uint kCloseAllWindowsCommand = 33230;
 constexpr uint kPreviewCommand = 33232;
@@ -89,6 +107,13 @@ constexpr int kSdiController = 2;
 // An SDI input and an output it does not feed at the start (sim/scenarios/demo.json).
 constexpr int kSdiInput = 5;
 constexpr int kSdiOutput = 12;
+// The simulated platform's processor (sim/scenarios/demo.json): its inputs 1 and 6 (the IP decoder
+// card), wall 0 with window 0 of input 1 and window 1 of the decoder card; its camera "Door".
+const char* const kPlatformProcessor = "P-DEMO";
+constexpr int kPlatformDecoderCard = 6;
+constexpr int kPlatformDecoderWindow = 1;
+const char* const kPlatformCamera = "Door";
+const char* const kPlatformCameraUrl = "rtsp://127.0.0.62/main";
 
 // A step that did not hold, with what was found instead.
 struct TourFailed : std::runtime_error {
@@ -109,17 +134,131 @@ void WaitFor(const std::function<bool()>& condition, const std::function<QString
         throw TourFailed(found().toStdString());
 }
 
+// Ends the tour when a room outlasts its bound, naming the room: a room blocked inside a device
+// call never comes back to say so itself. Nothing is left to stop then: the process ends, and
+// scripts/demo ends what it started.
+class RoomWatchdog {
+public:
+    RoomWatchdog() : m_thread([this] { Watch(); }) {}
+    ~RoomWatchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bStop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    RoomWatchdog(const RoomWatchdog&) = delete;
+    RoomWatchdog& operator=(const RoomWatchdog&) = delete;
+
+    // The room now running; an empty name, none.
+    void Enter(const std::string& room)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_room = room;
+            m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRoomBoundS);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_bStop) {
+            if (m_room.empty()) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const std::string room = m_room;
+            const auto deadline = m_deadline;
+            if (m_wake.wait_until(lock, deadline) == std::cv_status::timeout && !m_bStop && m_room == room &&
+                m_deadline == deadline) {
+                std::printf("tour: %s: FAILED: the room did not end within %d s (a device that does not answer?)\n",
+                            room.c_str(), kRoomBoundS);
+                std::fflush(stdout);
+                std::_Exit(1);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::string m_room;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_bStop = false;
+    std::thread m_thread;
+};
+
 class DemoTour {
 public:
     DemoTour(CMainFrame& frame, testsupport::SimProcess& sim) : m_frame(frame), m_sim(sim) {}
 
+    // Upper-platform mode: Connect offers the platform's processors and the demo's is chosen; its
+    // inputs and wall are shown, and a platform camera dragged from the camera tree onto the
+    // decoder window plays on the processor's decoder card.
+    QString Platform()
+    {
+        {
+            testsupport::ModalScript script;
+            script.Then<CSelControlPanel>([](CSelControlPanel* picker) {
+                picker->ProcessorBox()->setCurrentIndex(0);
+                picker->OkButton()->click();
+            });
+            ConnectOnce();
+            Require(script.Done() == 1, QStringLiteral("Connect offered no processor of the platform"));
+        }
+        Require(theApp.g_strControlIID == kPlatformProcessor,
+                QStringLiteral("connected to processor \"%1\", not %2")
+                    .arg(QString::fromStdString(theApp.g_strControlIID), QLatin1String(kPlatformProcessor)));
+        QStringList inputs;
+        for (const tagSourceRecord& s : m_frame.m_vecSources[0])
+            inputs << QString::number(s.nSlotId);
+        Require(inputs == QStringList({QStringLiteral("1"), QString::number(kPlatformDecoderCard)}),
+                QStringLiteral("the client shows inputs [%1], not the platform's 1 and %2")
+                    .arg(inputs.join(QLatin1Char(' ')))
+                    .arg(kPlatformDecoderCard));
+        const std::map<int, int> expected{{0, 1}, {kPlatformDecoderWindow, kPlatformDecoderCard}};
+        Require(WallWindows() == expected,
+                QStringLiteral("the wall shows windows %1, not the platform's 0 (input 1) and %2 (input %3)")
+                    .arg(Text(WallWindows()))
+                    .arg(kPlatformDecoderWindow)
+                    .arg(kPlatformDecoderCard));
+
+        DragPlatformCamera(QLatin1String(kPlatformCamera), kPlatformDecoderWindow);
+        const auto urls = [&] {
+            for (const QJsonValue& d : m_sim.Platform().value(QStringLiteral("devices")).toArray()) {
+                if (d[QStringLiteral("id")].toString() != QLatin1String(kPlatformProcessor))
+                    continue;
+                for (const QJsonValue& c : d[QStringLiteral("cards")].toArray()) {
+                    if (c[QStringLiteral("id")].toInt() == kPlatformDecoderCard)
+                        return c[QStringLiteral("urls")].toVariant().toStringList();
+                }
+            }
+            return QStringList();
+        };
+        WaitFor([&] { return urls().contains(QLatin1String(kPlatformCameraUrl)); },
+                [&] {
+                    return QStringLiteral("the platform's decoder card %1 shows [%2], not %3 (notice: \"%4\")")
+                        .arg(kPlatformDecoderCard)
+                        .arg(urls().join(QLatin1Char(' ')), QLatin1String(kPlatformCameraUrl),
+                             m_frame.GetOperatorNotice());
+                });
+        return QStringLiteral(
+                   "logged in to the platform, connected to %1 (inputs %2, windows %3); camera \"%4\" dragged "
+                   "onto window %5: the platform's decoder card %6 shows %7")
+            .arg(QLatin1String(kPlatformProcessor), inputs.join(QLatin1Char(' ')), Text(expected),
+                 QLatin1String(kPlatformCamera))
+            .arg(kPlatformDecoderWindow)
+            .arg(kPlatformDecoderCard)
+            .arg(QLatin1String(kPlatformCameraUrl));
+    }
+
     QString Connect()
     {
-        QSignalSpy connected(&m_frame, &CMainFrame::connectFinished);
-        Command(kConnectCommand);
-        WaitFor([&] { return !connected.isEmpty(); }, [&] { return QStringLiteral("the connect did not end"); });
-        Require(connected.takeFirst().at(0).toInt() == 1,
-                QStringLiteral("the connect failed: ") + m_frame.windowTitle());
+        ConnectOnce();
         return QStringLiteral("\"%1\", the simulated processor shows %2 windows")
             .arg(m_frame.windowTitle())
             .arg(m_sim.Windows(0).size());
@@ -492,6 +631,59 @@ private:
         Require(connected.takeFirst().at(0).toInt() == 1,
                 QStringLiteral("the connect to controller %1 failed: %2").arg(controller).arg(m_frame.windowTitle()));
     }
+    // Connect pressed; the tour fails unless it ends connected.
+    void ConnectOnce()
+    {
+        QSignalSpy connected(&m_frame, &CMainFrame::connectFinished);
+        Command(kConnectCommand);
+        WaitFor([&] { return !connected.isEmpty(); }, [&] { return QStringLiteral("the connect did not end"); });
+        Require(connected.takeFirst().at(0).toInt() == 1,
+                QStringLiteral("the connect failed: ") + m_frame.windowTitle());
+    }
+    // Window number -> input of the wall's first screen group, as the view shows them.
+    std::map<int, int> WallWindows()
+    {
+        std::map<int, int> windows;
+        for (const tagWallWindow& w : View().m_wall.windows[0])
+            windows[w.nPos] = w.nSource;
+        return windows;
+    }
+    static QString Text(const std::map<int, int>& windows)
+    {
+        QStringList words;
+        for (const auto& [number, input] : windows)
+            words << QStringLiteral("%1:%2").arg(number).arg(input);
+        return QLatin1Char('[') + words.join(QLatin1Char(' ')) + QLatin1Char(']');
+    }
+    // The platform tree's camera of that name dragged and released over the middle of a wall
+    // window, through the tree's and the view's own drag handling.
+    void DragPlatformCamera(const QString& camera, int window)
+    {
+        CExampleView& view = View();
+        const tagWallWindow* target = nullptr;
+        for (const tagWallWindow& w : view.m_wall.windows[0]) {
+            if (w.nPos == window)
+                target = &w;
+        }
+        Require(target != nullptr, QStringLiteral("the wall shows no window %1").arg(window));
+        const CRect& rc = target->rcWindow;
+        const CPoint scroll = view.GetScrollPosition();
+        const QPoint global = view.viewport()->mapToGlobal(
+            QPoint((rc.left + rc.right) / 2 - scroll.x, (rc.top + rc.bottom) / 2 - scroll.y));
+        CRedaduzuCameraSourceTree& tree = m_frame.m_wndNavigationBar.m_wndUpperTree;
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItem* found : tree.findItems(camera, Qt::MatchExactly | Qt::MatchRecursive)) {
+            if (found->childCount() == 0)
+                item = found;
+        }
+        Require(item != nullptr, QStringLiteral("the platform's camera tree shows no camera \"%1\"").arg(camera));
+        view.SetCursorSource([global] { return global; });
+        const bool dragged = tree.OnBeginDrag(item);
+        if (dragged)
+            tree.OnLButtonUp(global);
+        view.SetCursorSource(nullptr);
+        Require(dragged, QStringLiteral("the camera tree did not start a drag of \"%1\"").arg(camera));
+    }
     // Screens on or off by the ribbon's command; the screens of the wall's group once all of
     // them have it.
     int SwitchScreens(uint command, int on)
@@ -580,10 +772,15 @@ int main(int argc, char** argv)
     const QStringList arguments = QApplication::arguments();
     const QString home = Option(arguments, QStringLiteral("--home"));
     const QString simOut = Option(arguments, QStringLiteral("--sim-out"));
+    const QString simCommand = Option(arguments, QStringLiteral("--sim-command"));
+    const bool platformPass = arguments.contains(QStringLiteral("--upper-platform"));
     if (home.isEmpty() || simOut.isEmpty()) {
-        std::fprintf(stderr, "usage: tessaly-tour --home FOLDER --sim-out FILE\n");
+        std::fprintf(stderr,
+                     "usage: tessaly-tour --home FOLDER --sim-out FILE [--upper-platform] [--sim-command LINE]\n");
         return 2;
     }
+    RoomWatchdog watchdog;
+    watchdog.Enter("start");
     QFile printed(simOut);
     testsupport::SimProcess sim;
     if (!printed.open(QIODevice::ReadOnly) ||
@@ -605,25 +802,46 @@ int main(int argc, char** argv)
     CBCGPTessalyApp::Create();
     // The operator answers every question with OK; what the program said is printed on failure.
     testsupport::PromptRecorder prompts(true);
-    CBCGPTessalyApp::SetStartupLogin(
-        [] { return theApp.LoginUser(QStringLiteral("demo"), QStringLiteral("demo-wall")) ? IDOK : IDCANCEL; });
+    const int platformPort = sim.TcpPort(QStringLiteral("platform"));
+    if (platformPass) {
+        // The platform's start-up login, as its dialog runs it: the platform's session, then its
+        // processors and cameras.
+        CBCGPTessalyApp::SetStartupLogin([platformPort] {
+            return theApp.LoginClientSdk(QStringLiteral("127.0.0.1"), platformPort, QStringLiteral("demo"),
+                                         QStringLiteral("demo-wall")) >= 0 &&
+                           theApp.SyncClientSdkDevice() == 1
+                       ? IDOK
+                       : IDCANCEL;
+        });
+    } else {
+        CBCGPTessalyApp::SetStartupLogin(
+            [] { return theApp.LoginUser(QStringLiteral("demo"), QStringLiteral("demo-wall")) ? IDOK : IDCANCEL; });
+    }
     int status = 0;
     if (!theApp.InitInstance()) {
         Say(QStringLiteral("start"), QStringLiteral("FAILED: the program did not start"));
         delete GetMainWindow();
         status = 1;
+    } else if (!simCommand.isEmpty() && !sim.Command(simCommand)) {
+        Say(QStringLiteral("start"), QStringLiteral("FAILED: the simulator refused \"%1\"").arg(simCommand));
+        delete GetMainFrame();
+        status = 1;
     } else {
         CMainFrame* frame = GetMainFrame();
         DemoTour tour(*frame, sim);
         using Step = QString (DemoTour::*)();
-        const std::pair<const char*, Step> rooms[] = {
+        using Room = std::pair<const char*, Step>;
+        const Room rooms[] = {
             {"connect", &DemoTour::Connect}, {"wall", &DemoTour::Wall},       {"scenes", &DemoTour::Scenes},
             {"matrix", &DemoTour::Matrix},   {"display", &DemoTour::Display}, {"cameras", &DemoTour::Cameras},
             {"preview", &DemoTour::Preview}, {"alarm", &DemoTour::Alarm},     {"keyboard", &DemoTour::Keyboard},
             {"sdi", &DemoTour::Sdi},
         };
-        for (const auto& [room, step] : rooms) {
+        const Room platformRooms[] = {{"platform", &DemoTour::Platform}};
+        const std::span<const Room> tourRooms = platformPass ? std::span<const Room>(platformRooms) : rooms;
+        for (const auto& [room, step] : tourRooms) {
             prompts.Forget();
+            watchdog.Enter(room);
             try {
                 Say(QLatin1String(room), (tour.*step)());
             } catch (const TourFailed& failed) {
@@ -635,6 +853,7 @@ int main(int argc, char** argv)
                 break;
             }
         }
+        watchdog.Enter("exit");
         delete frame;
     }
     theApp.ExitInstance();
