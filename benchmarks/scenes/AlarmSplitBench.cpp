@@ -19,9 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,15 +79,19 @@ public:
         for (Run& run : runs) {
             int protocol = 0;
             size_t piece = 0;
-            if (run.run_type != Run::RT_Iteration || run.error_occurred
-                || run.run_name.function_name != "BM_AlarmSplitLongCommand"
+            if (run.error_occurred || run.run_name.function_name != "BM_AlarmSplitLongCommand"
                 || std::sscanf(run.run_name.args.c_str(), "protocol:%d/piece:%zu", &protocol, &piece) != 2)
                 continue;
             piece = std::min(piece, kAlarmBenchCommandBytes);
-            m_micros[protocol][piece].push_back(run.GetAdjustedCPUTime());
-            const auto& whole = m_micros[protocol][kAlarmBenchCommandBytes];
-            if (piece < kAlarmBenchCommandBytes && !whole.empty())
-                run.counters["x_single_scan"] = run.GetAdjustedCPUTime() / testsupport::Median(whole);
+            // Each run's own time; where only the aggregates are reported, their median.
+            if (run.run_type == Run::RT_Iteration)
+                m_micros[{protocol, piece}].push_back(run.GetAdjustedCPUTime());
+            else if (run.aggregate_name == "median")
+                m_medians[{protocol, piece}] = run.GetAdjustedCPUTime();
+            else
+                continue;
+            if (piece < kAlarmBenchCommandBytes && Has(protocol, kAlarmBenchCommandBytes))
+                run.counters["x_single_scan"] = run.GetAdjustedCPUTime() / Median(protocol, kAlarmBenchCommandBytes);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -95,21 +99,22 @@ public:
     // The medians, each piece against the single scan, and the verdicts.
     void PrintVerdicts() const
     {
-        if (m_micros.empty())
+        if (m_micros.empty() && m_medians.empty())
             return;
         std::printf("\nalarm command of %zu bytes, processor time of one cut (median of the runs):\n",
                     kAlarmBenchCommandBytes);
-        for (const auto& [protocol, pieces] : m_micros) {
-            const auto whole = pieces.find(kAlarmBenchCommandBytes);
-            for (const auto& [piece, micros] : pieces) {
-                const double median = testsupport::Median(micros);
+        for (const int protocol : {0, 1, 2, 3}) {
+            for (const size_t piece : {kAlarmBenchCommandBytes, size_t(1460), size_t(1)}) {
+                if (!Has(protocol, piece))
+                    continue;
+                const double median = Median(protocol, piece);
                 if (piece == kAlarmBenchCommandBytes) {
                     std::printf("  protocol %d, single scan:      %8.2f us\n", protocol, median);
-                } else if (whole == pieces.end()) {
+                } else if (!Has(protocol, kAlarmBenchCommandBytes)) {
                     std::printf("  protocol %d, pieces of %5zu:   %8.2f us (no single scan to compare)\n", protocol,
                                 piece, median);
                 } else {
-                    const double ratio = median / testsupport::Median(whole->second);
+                    const double ratio = median / Median(protocol, kAlarmBenchCommandBytes);
                     std::printf("  protocol %d, pieces of %5zu:   %8.2f us = %5.2f x the single scan; target %.0f x: %s\n",
                                 protocol, piece, median, ratio, kAlarmSplitTarget,
                                 ratio <= kAlarmSplitTarget ? "met" : "NOT met");
@@ -119,8 +124,23 @@ public:
     }
 
 private:
-    // Microseconds of processor time, by protocol, then by piece from the largest.
-    std::map<int, std::map<size_t, std::vector<double>, std::greater<>>> m_micros;
+    bool Has(int protocol, size_t piece) const
+    {
+        const auto runs = m_micros.find({protocol, piece});
+        return (runs != m_micros.end() && !runs->second.empty()) || m_medians.count({protocol, piece}) != 0;
+    }
+    double Median(int protocol, size_t piece) const
+    {
+        const auto runs = m_micros.find({protocol, piece});
+        if (runs != m_micros.end() && !runs->second.empty())
+            return testsupport::Median(runs->second);
+        return m_medians.at({protocol, piece});
+    }
+
+    // Microseconds of processor time by protocol and piece: each run's, or the median the
+    // library reported.
+    std::map<std::pair<int, size_t>, std::vector<double>> m_micros;
+    std::map<std::pair<int, size_t>, double> m_medians;
 };
 
 }  // namespace

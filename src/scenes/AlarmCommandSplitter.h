@@ -65,15 +65,15 @@ public:
         std::size_t i = m_nScan;
         while (i < end) {
             const unsigned char how = m_pPass[static_cast<unsigned char>(m_bytes[i])];
+            ++i;
+            if (how == kPassKeep)
+                continue;
             if (how == kScanIt) {
-                m_nScan = i;
+                m_nScan = i - 1;
                 return NextScanned(command);
             }
-            ++i;
-            if (how != kPassKeep) {
-                m_nStart = i;
-                m_nSkipped += how - kPassSkipQuiet;
-            }
+            m_nStart = i;
+            m_nSkipped += how - kPassSkipQuiet;
         }
         m_nScan = i;
         return end - m_nStart >= kLimit ? Result::TooLong : Result::NeedMore;
