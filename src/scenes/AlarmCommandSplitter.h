@@ -19,7 +19,7 @@
 // The bytes are held in the object itself (20 KB, all they can ever need: keep it off a small
 // stack), and a byte that neither ends nor begins anything where the scan stands (a letter of a
 // door's name, a digit of a number under way, junk between commands) is passed over inline by
-// Next, so a read of one byte costs a few instructions and no allocation.
+// Next, so a read of one byte costs a few dozen instructions and no allocation.
 //
 // Outside input: nothing here trusts a length or a byte of the stream. One object per peer, used
 // by one thread.
