@@ -52,7 +52,7 @@ public:
             Compact();
         if (n == 1)
             m_bytes[m_nEnd] = bytes[0];
-        else
+        else if (n > 1)  // an empty view may hold no pointer at all
             std::memcpy(m_bytes + m_nEnd, bytes.data(), n);
         m_nEnd += n;
     }
