@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,55 +29,93 @@ void Check(bool condition, const char* what)
     }
 }
 
-// The stream's commands when it comes in reads of the given sizes (cycled), with the quiet tail
-// once it ends; a refused command ends the list with "!".
-std::vector<std::string> SplitStream(int protocol, std::string_view stream, const std::vector<size_t>& reads)
+// Cuts the stream as it comes in reads of the given sizes (cycled), handing each command to
+// `take`, and the quiet tail once it ends; a refused command is handed as "!" and ends the cut.
+template <class Take>
+void SplitStream(int protocol, std::string_view stream, std::span<const size_t> reads, Take take)
 {
     CAlarmCommandSplitter splitter(protocol);
-    std::vector<std::string> commands;
-    std::string command;
+    static std::string command;  // its room is taken once for every input
     size_t pos = 0, turn = 0;
     for (;;) {
         const CAlarmCommandSplitter::Result r = splitter.Next(&command);
         if (r == CAlarmCommandSplitter::Result::Command) {
-            commands.push_back(command);
+            take(std::string_view(command));
             continue;
         }
         if (r == CAlarmCommandSplitter::Result::TooLong) {
-            commands.push_back("!");
-            return commands;
+            take(std::string_view("!"));
+            return;
         }
         Check(splitter.Pending() < alarmcmd::kReceiveBytes, "a held command at the limit was not refused");
         if (pos == stream.size())
             break;
-        const size_t n = std::min({reads[turn++ % reads.size()], stream.size() - pos, splitter.Room()});
+        const size_t n = std::min(std::min(reads[turn++ % reads.size()], stream.size() - pos), splitter.Room());
         Check(n > 0, "no room left while no command was refused");
         splitter.Append(stream.substr(pos, n));
         pos += n;
     }
     if (splitter.TakeQuietTail(&command))
-        commands.push_back(command);
-    return commands;
+        take(std::string_view(command));
+}
+
+// Commands end to end in one text, their room taken once for every input.
+struct AlarmFuzzCommands {
+    std::string text;
+    std::vector<size_t> ends;
+
+    void Clear()
+    {
+        text.clear();
+        ends.clear();
+    }
+    void Add(std::string_view c)
+    {
+        text += c;
+        ends.push_back(text.size());
+    }
+    size_t Size() const { return ends.size(); }
+    std::string_view operator[](size_t i) const
+    {
+        const size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(begin, ends[i] - begin);
+    }
+};
+
+// The stream cut in the given reads gives exactly the commands `whole` holds, in order.
+void CheckSameCommands(int protocol, std::string_view stream, std::span<const size_t> reads,
+                       const AlarmFuzzCommands& whole, const char* what)
+{
+    size_t next = 0;
+    SplitStream(protocol, stream, reads, [&](std::string_view c) {
+        Check(next < whole.Size() && whole[next] == c, what);
+        ++next;
+    });
+    Check(next == whole.Size(), what);
 }
 
 void CheckSplit(int protocol, std::string_view stream, unsigned char readBits)
 {
-    const std::vector<std::string> whole = SplitStream(protocol, stream, {stream.size() + 1});
-    Check(SplitStream(protocol, stream, {1}) == whole, "a byte at a time cuts other commands");
-    const std::vector<size_t> reads = {size_t(readBits % 7) + 1, size_t(readBits) * 41 + 1, 3};
-    Check(SplitStream(protocol, stream, reads) == whole, "other reads cut other commands");
-    for (const std::string& c : whole) {
+    static AlarmFuzzCommands whole;
+    whole.Clear();
+    const size_t atOnce[] = {stream.size() + 1}, bytewise[] = {1};
+    SplitStream(protocol, stream, atOnce, [](std::string_view c) { whole.Add(c); });
+    CheckSameCommands(protocol, stream, bytewise, whole, "a byte at a time cuts other commands");
+    const size_t reads[] = {size_t(readBits % 7) + 1, size_t(readBits) * 41 + 1, 3};
+    CheckSameCommands(protocol, stream, reads, whole, "other reads cut other commands");
+    for (size_t i = 0; i < whole.Size(); ++i) {
+        const std::string_view c = whole[i];
         if (c == "!")
             continue;
         Check(!c.empty() && c.size() < alarmcmd::kReceiveBytes, "an empty or oversized command");
-        Check(c.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos, "a line end inside a command");
+        Check(c.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos, "a line end inside a command");
         if (protocol == 1)
-            Check(c.find('@') != std::string::npos && (c[0] == '+' || c[0] == '-' || (c[0] >= '0' && c[0] <= '9')),
+            Check(c.find('@') != std::string_view::npos && (c[0] == '+' || c[0] == '-' || (c[0] >= '0' && c[0] <= '9')),
                   "a protocol-1 command that does not begin with its channel");
         if (protocol == 2)
-            Check(c.find("cmd") != std::string::npos, "a protocol-2 command without cmd");
+            Check(c.find("cmd") != std::string_view::npos, "a protocol-2 command without cmd");
         if (protocol == 3)
-            Check(c.front() == '<' && c.back() == '>' && c.find('<', 1) == std::string::npos,
+            Check(c.front() == '<' && c.back() == '>' && c.find('<', 1) == std::string_view::npos,
                   "a protocol-3 command that is not one bracketed text");
     }
 }

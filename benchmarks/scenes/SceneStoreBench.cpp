@@ -76,5 +76,3 @@ void BM_SaveSceneGroup256Windows(benchmark::State& state)
 BENCHMARK(BM_SaveSceneGroup256Windows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,29 +1,25 @@
 #include "scenes/AlarmCommandSplitter.h"
 
-#include "scenes/AlarmCommand.h"
-
-#include <algorithm>
+#include <array>
 
 namespace {
 
-constexpr std::size_t kSplitLimit = alarmcmd::kReceiveBytes;
-
-bool IsAlarmCommandEnd(char c)
+constexpr bool IsAlarmCommandEnd(char c)
 {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-bool IsSplitBlank(char c)
+constexpr bool IsSplitBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-bool IsSplitDigit(char c)
+constexpr bool IsSplitDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsAlarmNumberSign(char c)
+constexpr bool IsAlarmNumberSign(char c)
 {
     return c == '+' || c == '-';
 }
@@ -48,6 +44,65 @@ ChannelNumberStep StepChannelNumber(CAlarmCommandSplitter::Phase* phase, char c)
     return ChannelNumberStep::NotOne;
 }
 
+using SplitPassTable = std::array<unsigned char, 256>;
+
+// A table of what Next does with each byte, from what the scan does with it (a kScanIt ..
+// kPassSkipCounted).
+template <class How>
+constexpr SplitPassTable MakeSplitPassTable(How how)
+{
+    SplitPassTable table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<std::size_t>(b)] = how(static_cast<char>(b));
+    return table;
+}
+
+constexpr unsigned char kSplitScanIt = CAlarmCommandSplitter::kScanIt;
+constexpr unsigned char kSplitKeep = CAlarmCommandSplitter::kPassKeep;
+constexpr unsigned char kSplitSkipQuiet = CAlarmCommandSplitter::kPassSkipQuiet;
+constexpr unsigned char kSplitSkipCounted = CAlarmCommandSplitter::kPassSkipCounted;
+
+// Skipped as beginning nothing, counted unless a line end or a blank.
+constexpr unsigned char SplitSkipped(char c)
+{
+    return IsAlarmCommandEnd(c) || IsSplitBlank(c) ? kSplitSkipQuiet : kSplitSkipCounted;
+}
+
+constexpr SplitPassTable kSplitPassNothing{};
+// Before a line: line ends are skipped.
+constexpr SplitPassTable kSplitPassLineSeek = MakeSplitPassTable([](char c) {
+    return IsAlarmCommandEnd(c) ? kSplitSkipQuiet : kSplitScanIt;
+});
+// Inside a line, or a door's name, or before a protocol-2 "cmd": all but a line end (and a "c",
+// a sign or a digit where those may begin something).
+constexpr SplitPassTable kSplitPassLineBody = MakeSplitPassTable([](char c) {
+    return IsAlarmCommandEnd(c) ? kSplitScanIt : kSplitKeep;
+});
+constexpr SplitPassTable kSplitPassDoorName = MakeSplitPassTable([](char c) {
+    return IsAlarmCommandEnd(c) || IsAlarmNumberSign(c) || IsSplitDigit(c) ? kSplitScanIt : kSplitKeep;
+});
+constexpr SplitPassTable kSplitPassBeforeCmd = MakeSplitPassTable([](char c) {
+    return IsAlarmCommandEnd(c) || c == 'c' ? kSplitScanIt : kSplitKeep;
+});
+// Before a channel number: all but a sign or a digit is skipped.
+constexpr SplitPassTable kSplitPassChannelSeek = MakeSplitPassTable([](char c) {
+    return IsAlarmNumberSign(c) || IsSplitDigit(c) ? kSplitScanIt : SplitSkipped(c);
+});
+// A number's digits, and the blanks after it, go on.
+constexpr SplitPassTable kSplitPassDigits = MakeSplitPassTable([](char c) {
+    return IsSplitDigit(c) ? kSplitKeep : kSplitScanIt;
+});
+constexpr SplitPassTable kSplitPassBlanks = MakeSplitPassTable([](char c) {
+    return IsSplitBlank(c) ? kSplitKeep : kSplitScanIt;
+});
+// Before a bracketed text: all but "<" is skipped; inside it, all but its end or a break.
+constexpr SplitPassTable kSplitPassBracketSeek = MakeSplitPassTable([](char c) {
+    return c == '<' ? kSplitScanIt : SplitSkipped(c);
+});
+constexpr SplitPassTable kSplitPassBracketBody = MakeSplitPassTable([](char c) {
+    return c == '>' || c == '<' || IsAlarmCommandEnd(c) ? kSplitScanIt : kSplitKeep;
+});
+
 }  // namespace
 
 // Where the scan found the next command: [begin, end) is the command and the stream goes on at
@@ -58,17 +113,37 @@ struct CAlarmCommandSplitter::Scan {
     bool quietTail = false;
 };
 
-CAlarmCommandSplitter::CAlarmCommandSplitter(int nProtocol) : m_nProtocol(nProtocol) {}
-
-std::size_t CAlarmCommandSplitter::Room() const
+CAlarmCommandSplitter::CAlarmCommandSplitter(int nProtocol)
+    : m_nProtocol(nProtocol)
 {
-    return kSplitLimit > Pending() ? kSplitLimit - Pending() : 0;
+    ChoosePass();
 }
 
-void CAlarmCommandSplitter::Append(std::string_view bytes)
+void CAlarmCommandSplitter::ChoosePass()
 {
-    Compact();
-    m_buffer.append(bytes.data(), std::min(bytes.size(), Room()));
+    const SplitPassTable* pass = &kSplitPassNothing;
+    switch (m_nProtocol) {
+    case 1:
+        pass = m_phase == Phase::Seek     ? &kSplitPassChannelSeek
+            : m_phase == Phase::Body      ? &kSplitPassDoorName
+            : m_phase == Phase::Digits    ? &kSplitPassDigits
+            : m_phase == Phase::Blanks    ? &kSplitPassBlanks
+                                          : &kSplitPassNothing;
+        break;
+    case 2:
+        pass = m_phase == Phase::Seek     ? (m_nCmdChars == 0 ? &kSplitPassBeforeCmd : &kSplitPassNothing)
+            : m_phase == Phase::Digits    ? &kSplitPassDigits
+            : m_phase == Phase::Blanks    ? &kSplitPassBlanks
+                                          : &kSplitPassNothing;
+        break;
+    case 3:
+        pass = m_phase == Phase::Seek ? &kSplitPassBracketSeek : &kSplitPassBracketBody;
+        break;
+    default:
+        pass = m_phase == Phase::Seek ? &kSplitPassLineSeek : &kSplitPassLineBody;
+        break;
+    }
+    m_pPass = pass->data();
 }
 
 std::size_t CAlarmCommandSplitter::TakeSkipped()
@@ -80,9 +155,9 @@ std::size_t CAlarmCommandSplitter::TakeSkipped()
 
 void CAlarmCommandSplitter::Skip(std::size_t count)
 {
-    const std::size_t end = std::min(m_buffer.size(), m_nStart + count);
+    const std::size_t end = std::min(m_nEnd, m_nStart + count);
     for (std::size_t i = m_nStart; i < end; ++i) {
-        if (!IsAlarmCommandEnd(m_buffer[i]) && !IsSplitBlank(m_buffer[i]))
+        if (!IsAlarmCommandEnd(m_bytes[i]) && !IsSplitBlank(m_bytes[i]))
             ++m_nSkipped;
     }
     m_nStart = end;
@@ -90,22 +165,20 @@ void CAlarmCommandSplitter::Skip(std::size_t count)
 
 void CAlarmCommandSplitter::Compact()
 {
-    // Dropping what is done only once it outweighs what is held moves each byte a few times at
-    // most, whatever the reads.
-    if (m_nStart == 0 || m_nStart < Pending())
-        return;
-    m_buffer.erase(0, m_nStart);
+    std::memmove(m_bytes, m_bytes + m_nStart, Pending());
+    m_nEnd -= m_nStart;
     m_nScan -= m_nStart;
     m_nMark = m_nMark > m_nStart ? m_nMark - m_nStart : 0;
+    m_nExamined += m_nStart;
     m_nStart = 0;
 }
 
 CAlarmCommandSplitter::Result CAlarmCommandSplitter::Hand(std::size_t begin, std::size_t end, std::size_t resume,
                                                           std::string* command)
 {
-    if (end - begin >= kSplitLimit)
+    if (end - begin >= kLimit)
         return Result::TooLong;
-    command->assign(m_buffer, begin, end - begin);
+    command->assign(m_bytes + begin, end - begin);
     Skip(begin - m_nStart);
     m_nStart = resume;
     // The next command's scan starts afresh where the stream goes on.
@@ -130,29 +203,36 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanNext()
     }
 }
 
-CAlarmCommandSplitter::Result CAlarmCommandSplitter::Next(std::string* command)
+CAlarmCommandSplitter::Result CAlarmCommandSplitter::NextScanned(std::string* command)
 {
+    m_nExamined += m_nScan;
     const Scan scan = ScanNext();
-    if (scan.result == Result::Command)
-        return Hand(scan.begin, scan.end, scan.resume, command);
-    if (scan.result == Result::NeedMore && m_buffer.size() - m_nStart >= kSplitLimit)
-        return Result::TooLong;
-    return scan.result;
+    Result result = scan.result;
+    if (result == Result::Command)
+        result = Hand(scan.begin, scan.end, scan.resume, command);
+    else if (result == Result::NeedMore && Pending() >= kLimit)
+        result = Result::TooLong;
+    m_nExamined -= m_nScan;
+    ChoosePass();
+    return result;
 }
 
 bool CAlarmCommandSplitter::TakeQuietTail(std::string* command)
 {
+    m_nExamined += m_nScan;
     const Scan scan = ScanNext();
-    if (scan.result != Result::NeedMore || !scan.quietTail)
-        return false;
-    return Hand(scan.begin, m_buffer.size(), m_buffer.size(), command) == Result::Command;
+    const bool taken = scan.result == Result::NeedMore && scan.quietTail
+        && Hand(scan.begin, m_nEnd, m_nEnd, command) == Result::Command;
+    m_nExamined -= m_nScan;
+    ChoosePass();
+    return taken;
 }
 
 // Any other protocol: every line that holds something is a command.
 CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanLine()
 {
     Scan scan;
-    const std::string& s = m_buffer;
+    const std::string_view s = Held();
     if (m_phase == Phase::Seek) {
         const std::size_t first = ScanWhile([](char c) { return IsAlarmCommandEnd(c); });
         Skip(first - m_nStart);
@@ -179,7 +259,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanLine()
 CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
 {
     Scan scan;
-    const std::string& s = m_buffer;
+    const std::string_view s = Held();
     std::size_t i = m_nScan;
     for (; i < s.size(); ++i) {
         ++m_nExamined;
@@ -248,7 +328,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanCmd()
 {
     static constexpr char kCmd[] = "cmd";
     Scan scan;
-    const std::string& s = m_buffer;
+    const std::string_view s = Held();
     std::size_t i = m_nScan;
     for (; i < s.size(); ++i) {
         ++m_nExamined;
@@ -305,7 +385,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanCmd()
 CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanBracket()
 {
     Scan scan;
-    const std::string& s = m_buffer;
+    const std::string_view s = Held();
     for (;;) {
         if (m_phase == Phase::Seek) {
             const std::size_t open = ScanWhile([](char c) { return c != '<'; });

@@ -176,6 +176,36 @@ TEST(alarmSplitLinear, EachByteIsLookedAtAFewTimesWhateverTheReads)
     }
 }
 
+// A stream far longer than the splitter holds at once, of commands a quarter of the limit long:
+// each comes out whole and in order however the reads cut it, while what was handed out makes
+// room for what follows.
+TEST(alarmSplitLinear, ALongStreamOfCommandsComesOutWholeWhateverTheReads)
+{
+    constexpr int kCommands = 40;
+    const std::string name(alarmcmd::kReceiveBytes / 4, 'n');
+    for (const int protocol : {0, 1, 2, 3}) {
+        std::string stream;
+        std::vector<std::string> commands;
+        for (int i = 1; i <= kCommands; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string command = protocol == 1 ? n + "@" + name
+                : protocol == 2                     ? "alarm " + name + " cmd" + n
+                : protocol == 3                     ? "<" + name + n + ">"
+                                                    : name + n;
+            // Protocol 1 commands end at the next one's channel or a line end, by turns.
+            const std::string after = protocol == 1 ? (i % 2 ? "" : "\n") : protocol == 2 ? "" : protocol == 3 ? " junk " : "\r\n";
+            stream += command + after;
+            commands.push_back(command);
+        }
+        if (protocol == 2)  // its last number may yet go on
+            commands.back() += " (quiet)";
+        for (const size_t read : {size_t(0), size_t(1), size_t(7), size_t(1460)}) {
+            SCOPED_TRACE(testing::Message() << "protocol " << protocol << ", reads of " << read);
+            EXPECT_EQ(SplitAlarmStream(protocol, stream, read), commands);
+        }
+    }
+}
+
 TEST_F(alarmStream, ASilentAlarmClientHoldsNoCommandAndEveryCommandIsHandledInOrder)
 {
     StartWorld();
