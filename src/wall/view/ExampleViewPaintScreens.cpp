@@ -137,9 +137,17 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
     const auto& horz = geo.gridScreens.vecHorz;
     const int mode = m_context->PanelMode(panel);
 
-    // 1. The screen area.
+    // 1. The screen area, where no window hides it.
     const CRect area = ScreenArea(panel);
-    dc.fillRect(ToQRect(area), kScreenArea);
+    if (m_bodyCover) {
+        QRect ground = ToQRect(area);
+        if (dc.hasClipping())
+            ground &= dc.clipBoundingRect().toAlignedRect();
+        for (const QRect& rect : QRegion(ground).subtracted(m_bodyCover->Opaque()))
+            dc.fillRect(rect, kScreenArea);
+    } else {
+        dc.fillRect(ToQRect(area), kScreenArea);
+    }
 
     // 2. The sub-cell lines inside the screens, where windows are placed on them.
     if (mode == 0 || mode == 4) {
