@@ -149,6 +149,15 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
         dc.fillRect(ToQRect(area), kScreenArea);
     }
 
+    // A line that opaque windows hide from end to end is not drawn.
+    const auto hidden = [this](const tagGridLine& line) {
+        if (!m_bodyCover)
+            return false;
+        const QRect pixels(QPoint(std::min(line.x1, line.x2), std::min(line.y1, line.y2)),
+                           QPoint(std::max(line.x1, line.x2), std::max(line.y1, line.y2)));
+        return QRegion(pixels).subtracted(m_bodyCover->Opaque()).isEmpty();
+    };
+
     // 2. The sub-cell lines inside the screens, where windows are placed on them.
     if (mode == 0 || mode == 4) {
         // A damaged configuration may hold no sub-cell count: one sub-cell per screen then.
@@ -156,20 +165,24 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
         const auto& subVert = geo.gridPlacement.vecVert;
         const auto& subHorz = geo.gridPlacement.vecHorz;
         for (size_t i = 0; i < subVert.size(); ++i) {
-            if (i % sub != 0)
+            if (i % sub != 0 && !hidden(subVert[i]))
                 DrawGridLine(dc, {subVert[i].x1, subVert[i].y1}, {subVert[i].x2, subVert[i].y2}, 0, 1);
         }
         for (size_t i = 0; i < subHorz.size(); ++i) {
-            if (i % sub != 0)
+            if (i % sub != 0 && !hidden(subHorz[i]))
                 DrawGridLine(dc, {subHorz[i].x1, subHorz[i].y1}, {subHorz[i].x2, subHorz[i].y2}, 0, 1);
         }
     }
 
     // 3. The screen lines.
-    for (const tagGridLine& line : vert)
-        DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
-    for (const tagGridLine& line : horz)
-        DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    for (const tagGridLine& line : vert) {
+        if (!hidden(line))
+            DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    }
+    for (const tagGridLine& line : horz) {
+        if (!hidden(line))
+            DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    }
 
     // 4. The numbered cells, row by row.
     m_wall.screenCells.clear();
