@@ -2,7 +2,7 @@
 // cells each way) with 256 windows, captions and caption buttons, some selected and some locked,
 // in a 1600 x 900 view; at the level that fits the window and at the top zoom-in level; with a
 // bank of 16 monitors on each side of the wall, one of them showing its information box. Target:
-// under 8 ms (half a 60 Hz frame).
+// under 8 ms (half a 60 Hz frame); top_level:0/banks:0 under 3 ms on two cores.
 #include "../BusyWall.h"
 #include "frame/wall/FrameWallView.h"
 #include "support/BenchMain.h"
@@ -34,6 +34,20 @@ BENCHMARK(FullRepaint)
     ->Args({1, 1})
     ->ArgNames({"top_level", "banks"})
     ->Unit(benchmark::kMillisecond);
+
+// The same repaint painting every layer whole, one over the other: the ground and the bodies
+// under opaque windows too, as the pass did before it left them out. The picture is the same;
+// the difference to FullRepaint of the same run is what leaving them out saves.
+void FullRepaintWholeLayers(benchmark::State& state)
+{
+    BusyWall wall(true, state.range(0) != 0);
+    wall.view.m_bPaintWholeLayers = 1;
+    for (auto _ : state) {
+        wall.view.viewport()->repaint();
+        benchmark::DoNotOptimize(wall.view.BackBuffer().constBits());
+    }
+}
+BENCHMARK(FullRepaintWholeLayers)->Arg(0)->Arg(1)->ArgNames({"top_level"})->Unit(benchmark::kMillisecond);
 
 // The pass alone, without the copy to the window.
 void PaintPassOnly(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
 #include "cameras/OutsideCameraGroups.h"
+#include "wall/view/BodyCover.h"
 #include "wall/view/DropRequest.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallBitmaps.h"
@@ -36,6 +37,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <set>
 #include <string>
@@ -901,9 +903,10 @@ public:
     void DrawProcessorWindows(QPainter& dc, int panel);
     void DrawMixMatrixWindows(QPainter& dc, int panel);
     void DrawOutputModeWindows(QPainter& dc, int panel);
-    void DrawWindowBody(QPainter& dc, const tagWallWindow& window);
-    void DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window);
-    void DrawQuarterWindow(QPainter& dc, tagWallWindow& window);
+    // A body paints only its pixels inside `part` when one is given (the pass's cover).
+    void DrawWindowBody(QPainter& dc, const tagWallWindow& window, const QRegion* part = nullptr);
+    void DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window, const QRegion* part = nullptr);
+    void DrawQuarterWindow(QPainter& dc, tagWallWindow& window, const QRegion* part = nullptr);
     void DrawCaptionButtons(QPainter& dc, const tagWallWindow& window);
     void DrawAudioMark(QPainter& dc, const tagWallWindow& window);
     void DrawPreviewFrame(QPainter& dc, const tagWallWindow& window);
@@ -1167,6 +1170,22 @@ private:
     tagPassLook ReadPassLook() const;
     tagPassLook PassLook() const { return m_pass ? *m_pass : ReadPassLook(); }
     const tagPassLook* m_pass = nullptr;
+    // The ground and the bodies the pass in progress leaves out under opaque windows; null
+    // outside a pass and while every layer is painted whole.
+    const CBodyCover* m_bodyCover = nullptr;
+    // The windows of the panel as the pass draws them: through the pass of the panel's mode (1
+    // the output windows of a matrix panel, else the processor's or the mixed matrix's), over
+    // the part of the view within `clip` (logical coordinates; empty for all).
+    std::vector<CBodyCover::tagLayer> PaintedWindowLayers(int panel, bool outputWindows, const QRectF& clip) const;
+    // The part of the body of the panel's window `index` the pass fills; none: all of it.
+    std::optional<QRegion> BodyPartOf(size_t index, const tagWallWindow& window, bool locked) const;
+
+public:
+    // 1: a pass paints every layer whole, one over the other, the ground and bodies under opaque
+    // windows too. The picture is the same either way; tests and benchmarks compare the two.
+    int m_bPaintWholeLayers = 0;
+
+private:
 
     IWallLabelContext* m_labels = nullptr;  // null: the default
     IOutputChannelContext* m_channels = nullptr;  // null: the default

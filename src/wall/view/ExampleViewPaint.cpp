@@ -72,8 +72,13 @@ void CExampleView::PaintWall(const QRegion& exposed)
     m_pass = &look;
     struct PassEnd {
         const tagPassLook*& pass;
-        ~PassEnd() { pass = nullptr; }
-    } passEnd{m_pass};
+        const CBodyCover*& cover;
+        ~PassEnd()
+        {
+            pass = nullptr;
+            cover = nullptr;
+        }
+    } passEnd{m_pass, m_bodyCover};
 
     const QSize client = viewport()->size();
     if (client.isEmpty())
@@ -86,10 +91,22 @@ void CExampleView::PaintWall(const QRegion& exposed)
     dc.setClipRegion(area);
     const CPoint scroll = GetScrollPosition();
     const bool wall = (type == 0 || type == 2 || type == 4 || type == 5) && CWallPanels::IsPanel(panel);
+    const int mode = wall ? m_context->PanelMode(panel) : 0;
+    const bool outputWindows = wall && m_paint->MatrixControl() && mode == 2;
+    // Opaque windows hide what lies under them: neither the background, the screen ground nor a
+    // body under one is filled.
+    std::optional<CBodyCover> cover;
+    if (wall && !m_bPaintWholeLayers && (mode == 0 || mode == 4 || outputWindows)) {
+        const QRectF clip = QRectF(area.boundingRect()).translated(scroll.x, scroll.y);
+        cover.emplace(PaintedWindowLayers(panel, outputWindows, clip));
+        m_bodyCover = &*cover;
+    }
     // The screen area is filled by the screen layer: the background goes only around it.
     QRegion background = area;
     if (wall)
         background -= ToQRect(ScreenArea(panel)).translated(-scroll.x, -scroll.y);
+    if (cover)
+        background -= cover->Opaque().translated(-scroll.x, -scroll.y);
     for (const QRect& rect : background)
         dc.fillRect(rect, kBackground);
     dc.translate(-scroll.x, -scroll.y);
@@ -101,7 +118,6 @@ void CExampleView::PaintWall(const QRegion& exposed)
     case 5: {
         if (!wall)
             break;
-        const int mode = m_context->PanelMode(panel);
         DrawScreens(dc, panel);
         if (mode == 0 || mode == 4) {
             if (type == 5)
@@ -109,7 +125,7 @@ void CExampleView::PaintWall(const QRegion& exposed)
             else
                 DrawProcessorWindows(dc, panel);
         }
-        if (m_paint->MatrixControl() && mode == 2)
+        if (outputWindows)
             DrawOutputModeWindows(dc, panel);
         if (mode != 2 && m_paint->ShowScreenNames(panel))
             DrawScreenNames(dc, panel);

@@ -137,9 +137,26 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
     const auto& horz = geo.gridScreens.vecHorz;
     const int mode = m_context->PanelMode(panel);
 
-    // 1. The screen area.
+    // 1. The screen area, where no window hides it.
     const CRect area = ScreenArea(panel);
-    dc.fillRect(ToQRect(area), kScreenArea);
+    if (m_bodyCover) {
+        QRect ground = ToQRect(area);
+        if (dc.hasClipping())
+            ground &= dc.clipBoundingRect().toAlignedRect();
+        for (const QRect& rect : QRegion(ground).subtracted(m_bodyCover->Opaque()))
+            dc.fillRect(rect, kScreenArea);
+    } else {
+        dc.fillRect(ToQRect(area), kScreenArea);
+    }
+
+    // A line that opaque windows hide from end to end is not drawn.
+    const auto hidden = [this](const tagGridLine& line) {
+        if (!m_bodyCover)
+            return false;
+        const QRect pixels(QPoint(std::min(line.x1, line.x2), std::min(line.y1, line.y2)),
+                           QPoint(std::max(line.x1, line.x2), std::max(line.y1, line.y2)));
+        return QRegion(pixels).subtracted(m_bodyCover->Opaque()).isEmpty();
+    };
 
     // 2. The sub-cell lines inside the screens, where windows are placed on them.
     if (mode == 0 || mode == 4) {
@@ -148,20 +165,24 @@ void CExampleView::DrawScreens(QPainter& dc, int panel)
         const auto& subVert = geo.gridPlacement.vecVert;
         const auto& subHorz = geo.gridPlacement.vecHorz;
         for (size_t i = 0; i < subVert.size(); ++i) {
-            if (i % sub != 0)
+            if (i % sub != 0 && !hidden(subVert[i]))
                 DrawGridLine(dc, {subVert[i].x1, subVert[i].y1}, {subVert[i].x2, subVert[i].y2}, 0, 1);
         }
         for (size_t i = 0; i < subHorz.size(); ++i) {
-            if (i % sub != 0)
+            if (i % sub != 0 && !hidden(subHorz[i]))
                 DrawGridLine(dc, {subHorz[i].x1, subHorz[i].y1}, {subHorz[i].x2, subHorz[i].y2}, 0, 1);
         }
     }
 
     // 3. The screen lines.
-    for (const tagGridLine& line : vert)
-        DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
-    for (const tagGridLine& line : horz)
-        DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    for (const tagGridLine& line : vert) {
+        if (!hidden(line))
+            DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    }
+    for (const tagGridLine& line : horz) {
+        if (!hidden(line))
+            DrawGridLine(dc, {line.x1, line.y1}, {line.x2, line.y2}, 1, 1);
+    }
 
     // 4. The numbered cells, row by row.
     m_wall.screenCells.clear();

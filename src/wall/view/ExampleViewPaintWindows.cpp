@@ -41,30 +41,47 @@ CPoint CentreOf(const CRect& rc)
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+// The pixels a window body fills: a plain one from one pixel below the window's top to its
+// bottom edge, a locked one from its top; both take in the right edge.
+QRect BodyPixelsOfWindow(const tagWallWindow& window, bool locked)
+{
+    const CRect& rc = window.rcWindow;
+    if (locked)
+        return rc.Width() > 0 && rc.Height() > 0 ? QRect(rc.left, rc.top, rc.Width() + 1, rc.Height() + 1) : QRect();
+    return ToQRect({rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1});
+}
+
+// Whether a pass over the part of the view within `clip` (empty: all of it) draws the window:
+// a drag step's pass leaves out the windows that do not reach into it.
+bool PassReachesWindow(const QRectF& clip, const CRect& r)
+{
+    return clip.isEmpty() || clip.intersects(QRectF(r.left - 4, r.top - 4, r.Width() + 9, r.Height() + 9));
+}
+
 }  // namespace
 
 // ---- Window parts --------------------------------------------------------------------------
 
-void CExampleView::DrawWindowBody(QPainter& dc, const tagWallWindow& window)
+void CExampleView::DrawWindowBody(QPainter& dc, const tagWallWindow& window, const QRegion* part)
 {
     const tagPassLook look = PassLook();
     const COLORREF fill = look.bWindowBackColor ? look.crWindowBackColor : window.clrFill;
     const CRect& rc = window.rcWindow;
-    GdiRectangle(dc, {rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1}, kWindowBlack, ColorrefToQColor(fill));
+    GdiRectangle(dc, {rc.left, rc.top + 1, rc.right + 1, rc.bottom + 1}, kWindowBlack, ColorrefToQColor(fill), part);
 }
 
-void CExampleView::DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window)
+void CExampleView::DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window, const QRegion* part)
 {
     const CRect& rc = window.rcWindow;
     if (rc.Width() <= 0 || rc.Height() <= 0)
         return;
     // Half-transparent, so the grid under the window shows through; the outline covers one
     // pixel more than the fill on the right and at the bottom.
-    dc.fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), kLockedBody);
-    dc.fillRect(QRect(rc.left, rc.top, rc.Width() + 1, 1), kWindowBlack);
-    dc.fillRect(QRect(rc.left, rc.bottom, rc.Width() + 1, 1), kWindowBlack);
-    dc.fillRect(QRect(rc.left, rc.top, 1, rc.Height() + 1), kWindowBlack);
-    dc.fillRect(QRect(rc.right, rc.top, 1, rc.Height() + 1), kWindowBlack);
+    FillWithin(dc, QRect(rc.left, rc.top, rc.Width(), rc.Height()), kLockedBody, part);
+    FillWithin(dc, QRect(rc.left, rc.top, rc.Width() + 1, 1), kWindowBlack, part);
+    FillWithin(dc, QRect(rc.left, rc.bottom, rc.Width() + 1, 1), kWindowBlack, part);
+    FillWithin(dc, QRect(rc.left, rc.top, 1, rc.Height() + 1), kWindowBlack, part);
+    FillWithin(dc, QRect(rc.right, rc.top, 1, rc.Height() + 1), kWindowBlack, part);
     if (!m_bitmaps.imgLock.isNull())
         dc.drawImage(rc.left + 2, rc.top + 15, m_bitmaps.imgLock);
 }
@@ -220,12 +237,12 @@ void DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& t
 
 }  // namespace
 
-void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window)
+void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window, const QRegion* part)
 {
     if (window.bLocked)
-        DrawLockedWindowBody(dc, window);
+        DrawLockedWindowBody(dc, window, part);
     else
-        DrawWindowBody(dc, window);
+        DrawWindowBody(dc, window, part);
     const CRect& rc = window.rcWindow;
     dc.save();
     dc.setPen(DividerPen());
@@ -240,6 +257,40 @@ void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window)
 }
 
 // ---- Window passes -------------------------------------------------------------------------
+
+std::vector<CBodyCover::tagLayer> CExampleView::PaintedWindowLayers(int panel, bool outputWindows,
+                                                                    const QRectF& clip) const
+{
+    std::vector<CBodyCover::tagLayer> layers;
+    if (!CWallPanels::IsPanel(panel))
+        return layers;
+    // The mixed matrix's pass draws every body plain; the output windows lock only the quarter
+    // ones; the processor's pass leaves out the windows away from the part it paints.
+    const bool mix = !outputWindows && m_context->ProcessorType() == 5;
+    const auto& windows = m_wall.windows[panel];
+    layers.reserve(windows.size());
+    for (const tagWallWindow& window : windows) {
+        bool locked = window.bLocked != 0;
+        if (mix)
+            locked = false;
+        else if (outputWindows)
+            locked = locked && (window.nKind == 6 || window.nKind == 15);
+        CBodyCover::tagLayer layer;
+        layer.body = BodyPixelsOfWindow(window, locked);
+        layer.opaque = !locked;
+        layer.caption = ToQRect(window.rcCaption);
+        layer.drawn = mix || outputWindows || PassReachesWindow(clip, window.rcWindow);
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+std::optional<QRegion> CExampleView::BodyPartOf(size_t index, const tagWallWindow& window, bool locked) const
+{
+    if (!m_bodyCover)
+        return std::nullopt;
+    return m_bodyCover->BodyPart(index, BodyPixelsOfWindow(window, locked));
+}
 
 int CExampleView::ScreenUnderCentre(const tagWallWindow& window) const
 {
@@ -273,25 +324,27 @@ void CExampleView::DrawProcessorWindows(QPainter& dc, int panel)
     // A pass over part of the viewport (a drag step) draws only the windows reaching into it;
     // every window's kind is still taken from its input.
     const QRectF clip = dc.hasClipping() ? dc.clipBoundingRect() : QRectF();
-    for (tagWallWindow& window : m_wall.windows[panel]) {
+    auto& windows = m_wall.windows[panel];
+    for (size_t i = 0; i < windows.size(); ++i) {
+        tagWallWindow& window = windows[i];
         if (type == 4) {
             tagPaintSource source;
             if (m_paint->FindSource(window.nSource, source))
                 window.nKind = source.nType;
         }
-        const CRect& r = window.rcWindow;
-        if (!clip.isEmpty() &&
-            !clip.intersects(QRectF(r.left - 4, r.top - 4, r.Width() + 9, r.Height() + 9)))
+        if (!PassReachesWindow(clip, window.rcWindow))
             continue;
+        const std::optional<QRegion> part = BodyPartOf(i, window, window.bLocked != 0);
+        const QRegion* body = part ? &*part : nullptr;
         if (IsQuarterKind(window.nKind)) {
-            DrawQuarterWindow(dc, window);
+            DrawQuarterWindow(dc, window, body);
             if (echo)
                 DrawPreviewFrame(dc, window);
         } else {
             if (window.bLocked)
-                DrawLockedWindowBody(dc, window);
+                DrawLockedWindowBody(dc, window, body);
             else
-                DrawWindowBody(dc, window);
+                DrawWindowBody(dc, window, body);
             if (IsCardKind(window.nKind))
                 DrawCardSplitLines(dc, window);
             DrawCaptionStrip(dc, window);
@@ -314,9 +367,12 @@ void CExampleView::DrawMixMatrixWindows(QPainter& dc, int panel)
     dc.save();
     dc.setFont(WindowFont(*m_paint));
     dc.setPen(kWindowBlack);
-    for (tagWallWindow& window : m_wall.windows[panel]) {
+    auto& windows = m_wall.windows[panel];
+    for (size_t i = 0; i < windows.size(); ++i) {
+        tagWallWindow& window = windows[i];
         int kind = window.nKind;
-        DrawWindowBody(dc, window);
+        const std::optional<QRegion> part = BodyPartOf(i, window, false);
+        DrawWindowBody(dc, window, part ? &*part : nullptr);
         const int screen = ScreenUnderCentre(window);
 
         tagMixOutput record;
@@ -353,11 +409,15 @@ void CExampleView::DrawOutputModeWindows(QPainter& dc, int panel)
     dc.save();
     dc.setFont(WindowFont(*m_paint));
     dc.setPen(kWindowBlack);
-    for (tagWallWindow& window : m_wall.windows[panel]) {
-        if (window.nKind == 6 || window.nKind == 15) {
-            DrawQuarterWindow(dc, window);
+    auto& windows = m_wall.windows[panel];
+    for (size_t i = 0; i < windows.size(); ++i) {
+        tagWallWindow& window = windows[i];
+        const bool quarter = window.nKind == 6 || window.nKind == 15;
+        const std::optional<QRegion> part = BodyPartOf(i, window, quarter && window.bLocked);
+        if (quarter) {
+            DrawQuarterWindow(dc, window, part ? &*part : nullptr);
         } else {
-            DrawWindowBody(dc, window);
+            DrawWindowBody(dc, window, part ? &*part : nullptr);
             DrawCaptionStrip(dc, window);
             const int screen = ScreenUnderCentre(window);
             QString caption = window.Name();

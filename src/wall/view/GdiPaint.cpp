@@ -15,19 +15,42 @@
 #include <utility>
 #include <vector>
 
-void GdiRectangle(QPainter& dc, const CRect& rc, const QColor& pen, const QBrush& brush)
+namespace {
+
+template <typename Fill>
+void FillRectWithin(QPainter& dc, const QRect& rect, const Fill& fill, const QRegion* within)
+{
+    if (!within) {
+        dc.fillRect(rect, fill);
+        return;
+    }
+    for (const QRect& part : *within) {
+        const QRect piece = part.intersected(rect);
+        if (!piece.isEmpty())
+            dc.fillRect(piece, fill);
+    }
+}
+
+}  // namespace
+
+void FillWithin(QPainter& dc, const QRect& rect, const QColor& colour, const QRegion* within)
+{
+    FillRectWithin(dc, rect, colour, within);
+}
+
+void GdiRectangle(QPainter& dc, const CRect& rc, const QColor& pen, const QBrush& brush, const QRegion* within)
 {
     const int w = rc.Width();
     const int h = rc.Height();
     if (w < 1 || h < 1)
         return;
     if (w > 2 && h > 2)
-        dc.fillRect(QRect(rc.left + 1, rc.top + 1, w - 2, h - 2), brush);
+        FillRectWithin(dc, QRect(rc.left + 1, rc.top + 1, w - 2, h - 2), brush, within);
     // The border as four fills: a pen stroke would depend on the painter's pen rules.
-    dc.fillRect(QRect(rc.left, rc.top, w, 1), pen);
-    dc.fillRect(QRect(rc.left, rc.bottom - 1, w, 1), pen);
-    dc.fillRect(QRect(rc.left, rc.top, 1, h), pen);
-    dc.fillRect(QRect(rc.right - 1, rc.top, 1, h), pen);
+    FillRectWithin(dc, QRect(rc.left, rc.top, w, 1), pen, within);
+    FillRectWithin(dc, QRect(rc.left, rc.bottom - 1, w, 1), pen, within);
+    FillRectWithin(dc, QRect(rc.left, rc.top, 1, h), pen, within);
+    FillRectWithin(dc, QRect(rc.right - 1, rc.top, 1, h), pen, within);
 }
 
 void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to)

@@ -28,8 +28,12 @@ inline QRect ToQRect(const CRect& rc)
 }
 
 // Fills the rectangle with the brush and outlines its border pixels with a 1-pixel pen; a
-// rectangle under 1 pixel in width or height draws nothing.
-void GdiRectangle(QPainter& dc, const CRect& rc, const QColor& pen, const QBrush& brush);
+// rectangle under 1 pixel in width or height draws nothing. With `within`, only the pixels
+// inside it are painted, each as the whole rectangle would paint it.
+void GdiRectangle(QPainter& dc, const CRect& rc, const QColor& pen, const QBrush& brush,
+                  const QRegion* within = nullptr);
+// Fills the rectangle with the colour, or only its pixels inside `within` when one is given.
+void FillWithin(QPainter& dc, const QRect& rect, const QColor& colour, const QRegion* within);
 // A horizontal or vertical line from `from` up to, not including, `to`.
 void GdiLine(QPainter& dc, const CPoint& from, const CPoint& to);
 // The text with its cell's top-left corner at (x, y), clipped to `clip` when one is given (an
