@@ -154,3 +154,13 @@ if(TESSALY_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# The programs the build runs to draw pictures are tools, not what the tests examine: under
+# ThreadSanitizer they would report the threads of Qt's own, uninstrumented painting and stop the
+# build, so they are built without it.
+function(tessaly_build_tool target)
+  if(TESSALY_SANITIZE_THREAD)
+    target_compile_options(${target} PRIVATE -fno-sanitize=thread)
+    target_link_options(${target} PRIVATE -fno-sanitize=thread)
+  endif()
+endfunction()
