@@ -309,7 +309,7 @@ void SourcesInEnglish::Menus()
         for (uint32_t data : nodes) {
             const std::unique_ptr<QMenu> menu = tree.BuildContextMenu(data);
             ASSERT_NE(menu, nullptr);
-            EXPECT_PRED_FORMAT1(NoCjkText, testsupport::CjkMenuTexts(menu.get(), kSourcesData))
+            EXPECT_PRED_FORMAT1(englishcheck::MenuClean, englishcheck::MenuFindings(*menu, kSourcesData))
                 << "processor " << processor << " node " << std::hex << data;
         }
     }
@@ -322,14 +322,14 @@ void SourcesInEnglish::Menus()
     CMonitorTree monitors;
     monitors.SetContext(&monitorContext);
     ASSERT_EQ(monitors.CreateTree(&monitorHost, CMonitorTree::kControlId), 1);
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(monitorHost));
+    Check(monitorHost, "monitor tree");
     int menus = 0;
     for (uint32_t data : NodeData<CMonitorTree>(monitors)) {
         const std::unique_ptr<QMenu> menu = monitors.BuildContextMenu(data);
         if (!menu)
             continue;
         ++menus;
-        EXPECT_PRED_FORMAT1(NoCjkText, testsupport::CjkMenuTexts(menu.get(), kSourcesData)) << std::hex << data;
+        EXPECT_PRED_FORMAT1(englishcheck::MenuClean, englishcheck::MenuFindings(*menu, kSourcesData)) << std::hex << data;
     }
     EXPECT_GE(menus, 4) << "the root, the matrix, a group and an input at least";
 }
@@ -341,5 +341,6 @@ TEST(englishEverywhere, SourcesMenus) { englishcheck::RunScene(&SourcesInEnglish
 
 TEST(textsFit, SourcesDialogs) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Dialogs); }); }
 TEST(textsFit, SourcesTrees) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Trees); }); }
+TEST(textsFit, SourcesMenus) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Menus); }); }
 
 }  // namespace englishsources
