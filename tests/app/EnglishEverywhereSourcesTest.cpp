@@ -35,8 +35,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
@@ -290,6 +292,28 @@ void SourcesInEnglish::Trees()
     // Without a processor's list: numbered inputs.
     mixTree.FillFromCardCount();
     Check(mixHost, "mixed matrix tree, numbered");
+
+    // An input name a device reports at its whole field length (15 bytes), in a pane too narrow
+    // for it: the item shows shortened, and its tool tip shows it whole.
+    const QString fullLength = QStringLiteral("WWWWWWWWWWWWWWW");
+    m_context.sourceNames[2] = fullLength;
+    tree.Refill();
+    tree.expandAll();
+    tree.resize(110, 400);
+    QApplication::processEvents();
+    QTreeWidgetItem* named = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        if ((*it)->text(0).contains(fullLength))
+            named = *it;
+    }
+    ASSERT_NE(named, nullptr);
+    const QRect rect = tree.visualItemRect(named);
+    ASSERT_FALSE(rect.isEmpty());
+    QHelpEvent help(QEvent::ToolTip, rect.center(), tree.viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(tree.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), named->text(0));
+    QToolTip::hideText();
+    m_context.sourceNames[2] = QStringLiteral("Desk PC");
 }
 
 void SourcesInEnglish::Menus()

@@ -360,7 +360,9 @@ private:
         const int room = textRect.width() - 2 * textMargin;
         if (!index.data(Qt::ToolTipRole).toString().isEmpty() && index.data(Qt::ToolTipRole).toString().contains(text.trimmed()))
             return;
-        if (needed > room)
+        // A tree that shows a shortened item's whole text in its tool tip.
+        const bool wholeTips = tree.property("wholeItemTips").toBool();
+        if (needed > room && !wholeTips)
             Cut(where, text, QStringLiteral("item needs %1 px, has %2").arg(needed).arg(room));
         else if (!scrollsSideways && textRect.left() + textMargin + needed > tree.viewport()->width())
             Cut(where, text, QStringLiteral("item past the tree's edge"));
