@@ -43,6 +43,16 @@ constexpr int kButtonTextClearance = 2;
 // margins each side.
 constexpr int kListItemMargins = 24;
 
+// A menu item's or a status pane's text without its mnemonic ampersands: the label, and the key after a tab.
+QString MenuLabel(const QString& text)
+{
+    QString label = text.section(QLatin1Char('\t'), 0, 0);
+    label.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    label.remove(QLatin1Char('&'));
+    label.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return label;
+}
+
 class FitCollector {
 public:
     explicit FitCollector(const QStringList& data) : m_data(data) {}
@@ -447,10 +457,7 @@ private:
                 shown << element;
         }
         for (const CRibbonElement* element : shown) {
-            QString text = element->GetText();
-            text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-            text.remove(QLatin1Char('&'));
-            text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            const QString text = MenuLabel(element->GetText());
             const QString at = where + QStringLiteral("/pane %1").arg(element->GetID());
             const QString label = text.isEmpty() ? bar.GetLabel(element) : text;
             if (!bar.rect().contains(element->geometry()))
@@ -488,16 +495,6 @@ QStringList ClippedHeaderTexts(const QHeaderView& header)
 }
 
 namespace {
-
-// A menu item's text without its mnemonic ampersands: the label, and the key after a tab.
-QString MenuLabel(const QString& text)
-{
-    QString label = text.section(QLatin1Char('\t'), 0, 0);
-    label.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    label.remove(QLatin1Char('&'));
-    label.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return label;
-}
 
 void MenuCuts(QMenu& menu, const QStringList& data, const QString& where, QStringList& found)
 {
