@@ -2,6 +2,7 @@
 
 #include "app/Language.h"
 #include "ui/DragImage.h"
+#include "ui/WholeItemTips.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 CDragTree::CDragTree(QWidget* parent) : QTreeWidget(parent)
 {
+    ShowWholeItemTips(this);
     setHeaderHidden(true);
     setColumnCount(1);
     // A right press must leave the focus where it is: only the left button takes it (see

@@ -3,6 +3,7 @@
 #include "controls/TreeOptionsCombo.h"
 #include "controls/NoUpdates.h"
 #include "controls/TreeOptionsEdit.h"
+#include "ui/WholeItemTips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -70,6 +71,7 @@ CTreeOptionsCtrl::CTreeOptionsCtrl(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    ShowWholeItemTips(this);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
 }

@@ -14,6 +14,7 @@
 #include "scenes/ModifyScence.h"
 #include "ui/BarFonts.h"
 #include "ui/PopupMenu.h"
+#include "ui/WholeItemTips.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -120,6 +121,7 @@ QKeySequence HookKeySequence(const platform::KeyHookKey& key)
 
 CScenesBar::CScenesBar(QWidget* parent) : QTreeWidget(parent)
 {
+    ShowWholeItemTips(this);
 }
 
 CScenesBar::~CScenesBar()

@@ -11,6 +11,7 @@
 #include "sources/SourceGroupStore.h"
 #include "sources/SourceTreeImages.h"
 #include "ui/BarFonts.h"
+#include "ui/WholeItemTips.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -106,6 +107,7 @@ QImage DrawMonitorTreeBitmap()
 
 CMonitorTree::CMonitorTree(QWidget* parent) : QTreeWidget(parent)
 {
+    ShowWholeItemTips(this);
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);

@@ -197,31 +197,36 @@ void CamerasDialogs()
 TEST(englishEverywhere, CamerasDialogs) { CamerasDialogs(); }
 TEST(textsFit, CamerasDialogs) { englishcheck::InEveryLanguage(CamerasDialogs); }
 
-TEST(englishEverywhere, CamerasTrees)
+void CamerasTrees()
 {
     CameraRoom room;
     ASSERT_TRUE(room.bLoaded);
     CLocalCameraTreeContext& ctx = room.ctx;
     QWidget& host = room.host;
     CLocalCameraPlatformTree& local = room.local;
-    EXPECT_EQ(Lines(testsupport::CjkTexts(&local, kCameraListNames)), "");
+    englishcheck::CheckWindow(local, kCameraListNames, "local camera tree");
     // Without a name of its own the list's root says what it is.
     room.platform.SetRootName(QString());
     local.RebuildGroupTree(1);
-    EXPECT_EQ(local.topLevelItem(0)->text(0), QStringLiteral("Camera List"));
+    if (englishcheck::ForChinese()) {
+        EXPECT_EQ(local.topLevelItem(0)->text(0), QStringLiteral("Camera List"));
+    }
     local.RebuildDeviceTree();
-    EXPECT_EQ(Lines(testsupport::CjkTexts(&local)), "");
+    local.expandAll();
+    englishcheck::CheckWindow(local, kCameraListNames, "local camera tree, by device");
 
     CMingSoftSourceTree mingsoft;
     mingsoft.SetContext(&ctx);
     ASSERT_EQ(mingsoft.Create(&host, CMingSoftSourceTree::kTreeId), 1);
     mingsoft.BuildTree();
-    EXPECT_EQ(Lines(testsupport::CjkTexts(&mingsoft)), "");
+    englishcheck::CheckWindow(mingsoft, {}, "MingSoft camera tree");
     ASSERT_EQ(mingsoft.topLevelItemCount(), 1);
-    EXPECT_EQ(mingsoft.topLevelItem(0)->text(0), QStringLiteral("Camera List"));
+    if (englishcheck::ForChinese()) {
+        EXPECT_EQ(mingsoft.topLevelItem(0)->text(0), QStringLiteral("Camera List"));
+    }
 }
 
-TEST(englishEverywhere, CamerasMenus)
+void CamerasMenus()
 {
     CameraRoom room;
     ASSERT_TRUE(room.bLoaded);
@@ -234,7 +239,7 @@ TEST(englishEverywhere, CamerasMenus)
         const std::unique_ptr<QMenu> menu = local.BuildContextMenu(data);
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->actions().isEmpty());
-        EXPECT_EQ(Lines(testsupport::CjkMenuTexts(menu.get())), "");
+        englishcheck::CheckMenu(*menu, {}, "local camera tree menu");
     }
 
     CRedaduzuCameraSourceTree upper;
@@ -245,8 +250,13 @@ TEST(englishEverywhere, CamerasMenus)
                                                      COutsideCameraTree::kImageBullet, 12, 1);
     const std::unique_ptr<QMenu> menu = upper.BuildContextMenu(camera);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Lines(testsupport::CjkMenuTexts(menu.get())), "");
+    englishcheck::CheckMenu(*menu, {}, "upper platform camera menu");
 }
+
+TEST(englishEverywhere, CamerasTrees) { CamerasTrees(); }
+TEST(englishEverywhere, CamerasMenus) { CamerasMenus(); }
+TEST(textsFit, CamerasTrees) { englishcheck::InEveryLanguage(CamerasTrees); }
+TEST(textsFit, CamerasMenus) { englishcheck::InEveryLanguage(CamerasMenus); }
 
 // The windows that stay open while the operator changes the language: built in Chinese, they
 // show English after the change and Chinese again after the change back.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
@@ -88,6 +89,24 @@ inline void CheckWindow(QWidget& window, const QStringList& data, const std::str
     window.show();
     QApplication::processEvents();
     EXPECT_PRED_FORMAT1(NoCjkText, testsupport::CjkTexts(&window, data)) << name;
+}
+
+// What the check finds in a menu (opened as the operator opens it): its Chinese texts in
+// English, or its texts that do not fit.
+inline QStringList MenuFindings(QMenu& menu, const QStringList& data)
+{
+    return Look().forCuts ? testsupport::CutMenuTexts(menu, data) : testsupport::CjkMenuTexts(&menu, data);
+}
+
+// For EXPECT_PRED_FORMAT1: passes on a menu where the check found nothing.
+inline ::testing::AssertionResult MenuClean(const char* expression, const QStringList& findings)
+{
+    return Look().forCuts ? NoCutText(expression, findings) : NoCjkText(expression, findings);
+}
+
+inline void CheckMenu(QMenu& menu, const QStringList& data, const std::string& name)
+{
+    EXPECT_PRED_FORMAT1(MenuClean, MenuFindings(menu, data)) << name;
 }
 
 // The window shown, its pending events handled: the texts it shows that hold Chinese, but for

@@ -210,9 +210,9 @@ void DisplayDialogs()
 TEST(englishEverywhere, DisplayDialogs) { DisplayDialogs(); }
 TEST(textsFit, DisplayDialogs) { englishcheck::InEveryLanguage(DisplayDialogs); }
 
-TEST(englishEverywhere, DisplayMenus)
+void DisplayMenus()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishScreenScope screens;
     // The virtual wall's input menu of every protocol that has one.
     for (int protocol = 1; protocol <= 9; ++protocol) {
@@ -220,9 +220,11 @@ TEST(englishEverywhere, DisplayMenus)
         CVirWall wall;
         QMenu menu;
         wall.BuildCommandMenu(menu);
-        const QStringList chinese = testsupport::CjkMenuTexts(&menu);
-        EXPECT_TRUE(chinese.isEmpty()) << "protocol " << protocol << ":\n" << chinese.join('\n').toStdString();
+        englishcheck::CheckMenu(menu, {}, "protocol " + std::to_string(protocol));
     }
 }
+
+TEST(englishEverywhere, DisplayMenus) { DisplayMenus(); }
+TEST(textsFit, DisplayMenus) { englishcheck::InEveryLanguage(DisplayMenus); }
 
 }  // namespace englishdisplay

@@ -95,7 +95,8 @@ QStringList PaneAndTabCjkTexts(const QWidget& frame, const QStringList& data)
 
 // The labels the ribbon draws itself that the operator cannot read whole, as "where: text (why)":
 // a large button's label line wider than its button, a label broken where its text has no space,
-// an element past its panel. Every category is shown in turn.
+// an element past its panel, an item of a button's drop-down menu or of the application menu cut.
+// Every category is shown in turn.
 QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
 {
     QStringList found;
@@ -113,6 +114,8 @@ QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
                 const QString text = element->GetText();
                 if (!element->isVisible() || data.contains(text))
                     continue;
+                if (const auto* button = qobject_cast<const CRibbonButton*>(element); button && button->GetMenu())
+                    found << testsupport::CutMenuTexts(*button->GetMenu(), data);
                 if (element->parentWidget() && !element->parentWidget()->rect().contains(element->geometry()))
                     found << QStringLiteral("%1: \"%2\" (past its panel)").arg(where, text);
                 const auto* button = qobject_cast<const CRibbonButton*>(element);
@@ -130,6 +133,8 @@ QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
     }
     if (ribbon.GetCategoryCount() > 0)
         ribbon.SetActiveCategory(ribbon.GetCategory(0));
+    if (QMenu* menu = ribbon.GetApplicationMenu())
+        found << testsupport::CutMenuTexts(*menu, data);
     return found;
 }
 

@@ -35,6 +35,7 @@
 #include "matrix/sdi/OutputPanel.h"
 #include "matrix/sdi/SDIMatrixFormView.h"
 #include "EnglishEverywhereCheck.h"
+#include "ui/NameComboBox.h"
 #include "support/InterfaceLanguage.h"
 #include "support/MatrixDriverFake.h"
 #include "support/PromptRecorder.h"
@@ -89,7 +90,7 @@ public:
         SetFixedText(m_manager.mapMatrixNames[1].szName, QStringLiteral("大厅矩阵"));
         m_manager.SetLayoutName(1, 1, QStringLiteral("早班"));
         m_previousMenu = SetPopupMenuHandler([this](QMenu& menu, const QPoint&) {
-            m_menus.push_back(testsupport::CjkMenuTexts(&menu, kMatrixData));
+            m_menus.push_back(englishcheck::MenuFindings(menu, kMatrixData));
             return 0;
         });
     }
@@ -249,6 +250,22 @@ void MatrixInEnglish::SwitchPage()
     ASSERT_TRUE(page.Create(&host));
     page.resize(280, 800);
     Check(host, "switch page");
+
+    // A layout the operator named at length: the list shows its start with an ellipsis and the
+    // whole name in its tool tip.
+    const QString longName = QStringLiteral("Weather right, north wall, for the morning briefing and the evening shift");
+    m_manager.SetLayoutName(1, 1, longName);
+    page.RefreshSceneList(1);
+    QApplication::processEvents();
+    const auto* layouts = page.findChild<CNameComboBox*>(QStringLiteral("id2118"));
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_TRUE(layouts->isVisible());
+    const QString whole = QStringLiteral("[1] ") + longName;
+    EXPECT_EQ(layouts->currentText(), whole);
+    EXPECT_TRUE(layouts->DisplayedText().endsWith(QChar(0x2026))) << layouts->DisplayedText().toStdString();
+    EXPECT_EQ(layouts->toolTip(), whole);
+    m_manager.SetLayoutName(1, 1, QStringLiteral("早班"));
+    page.RefreshSceneList(1);
     if (!englishcheck::ForChinese())
         return;
 
@@ -276,7 +293,7 @@ void MatrixInEnglish::Menus()
     dialog.show();
     dialog.OnListRightClick({5, 5});
     ASSERT_EQ(m_menus.size(), 1u);
-    EXPECT_PRED_FORMAT1(NoCjkText, m_menus.back());
+    EXPECT_PRED_FORMAT1(englishcheck::MenuClean, m_menus.back());
 }
 
 // The SDI matrix view with its port menus: a program folder with the port pictures and the
@@ -295,8 +312,6 @@ void MatrixInEnglish::SdiViewAndMenus()
         ASSERT_TRUE(QTest::qWaitFor([&view] { return view.IsLaidOut(); }));
         view.SetPortCounts(16, 24);
         Check(view, "SDI matrix view");
-        if (!englishcheck::ForChinese())
-            return;
 
         theApp.g_nLoginUserType = 0;
         CInputPanel& inputs = *view.GetInputPanel();
@@ -306,7 +321,7 @@ void MatrixInEnglish::SdiViewAndMenus()
         testsupport::SdiContextMenu(outputs, testsupport::SdiPortCentre(outputs, 5));
         EXPECT_GE(m_menus.size(), 2u);
         for (const QStringList& menu : m_menus)
-            EXPECT_PRED_FORMAT1(NoCjkText, menu);
+            EXPECT_PRED_FORMAT1(englishcheck::MenuClean, menu);
     }
     routing = saved;
     ExpectEnglishPrompts();
@@ -326,6 +341,7 @@ TEST(textsFit, MatrixKeyboardDialog)
 }
 TEST(textsFit, MatrixAudioDialogs) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::AudioDialogs); }); }
 TEST(textsFit, MatrixSwitchPage) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::SwitchPage); }); }
+TEST(textsFit, MatrixMenus) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::Menus); }); }
 TEST(textsFit, MatrixSdiView) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&MatrixInEnglish::SdiViewAndMenus); }); }
 
 }  // namespace englishmatrix

@@ -139,8 +139,7 @@ void ScenesMenus()
     englishcheck::CheckWindow(page, names, "scene list");
     const std::unique_ptr<QMenu> menu = bar.BuildContextMenu(1);
     ASSERT_TRUE(menu);
-    if (englishcheck::ForChinese())
-        EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(menu.get()));
+    englishcheck::CheckMenu(*menu, names, "scene menu");
 }
 
 TEST(englishEverywhere, ScenesDialogs) { ScenesDialogs(); }

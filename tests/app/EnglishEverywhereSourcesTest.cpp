@@ -35,8 +35,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
@@ -290,6 +292,28 @@ void SourcesInEnglish::Trees()
     // Without a processor's list: numbered inputs.
     mixTree.FillFromCardCount();
     Check(mixHost, "mixed matrix tree, numbered");
+
+    // An input name a device reports at its whole field length (15 bytes), in a pane too narrow
+    // for it: the item shows shortened, and its tool tip shows it whole.
+    const QString fullLength = QStringLiteral("WWWWWWWWWWWWWWW");
+    m_context.sourceNames[2] = fullLength;
+    tree.Refill();
+    tree.expandAll();
+    tree.resize(110, 400);
+    QApplication::processEvents();
+    QTreeWidgetItem* named = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        if ((*it)->text(0).contains(fullLength))
+            named = *it;
+    }
+    ASSERT_NE(named, nullptr);
+    const QRect rect = tree.visualItemRect(named);
+    ASSERT_FALSE(rect.isEmpty());
+    QHelpEvent help(QEvent::ToolTip, rect.center(), tree.viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(tree.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), named->text(0));
+    QToolTip::hideText();
+    m_context.sourceNames[2] = QStringLiteral("Desk PC");
 }
 
 void SourcesInEnglish::Menus()
@@ -309,7 +333,7 @@ void SourcesInEnglish::Menus()
         for (uint32_t data : nodes) {
             const std::unique_ptr<QMenu> menu = tree.BuildContextMenu(data);
             ASSERT_NE(menu, nullptr);
-            EXPECT_PRED_FORMAT1(NoCjkText, testsupport::CjkMenuTexts(menu.get(), kSourcesData))
+            EXPECT_PRED_FORMAT1(englishcheck::MenuClean, englishcheck::MenuFindings(*menu, kSourcesData))
                 << "processor " << processor << " node " << std::hex << data;
         }
     }
@@ -322,14 +346,14 @@ void SourcesInEnglish::Menus()
     CMonitorTree monitors;
     monitors.SetContext(&monitorContext);
     ASSERT_EQ(monitors.CreateTree(&monitorHost, CMonitorTree::kControlId), 1);
-    EXPECT_PRED_FORMAT1(NoCjkText, Shown(monitorHost));
+    Check(monitorHost, "monitor tree");
     int menus = 0;
     for (uint32_t data : NodeData<CMonitorTree>(monitors)) {
         const std::unique_ptr<QMenu> menu = monitors.BuildContextMenu(data);
         if (!menu)
             continue;
         ++menus;
-        EXPECT_PRED_FORMAT1(NoCjkText, testsupport::CjkMenuTexts(menu.get(), kSourcesData)) << std::hex << data;
+        EXPECT_PRED_FORMAT1(englishcheck::MenuClean, englishcheck::MenuFindings(*menu, kSourcesData)) << std::hex << data;
     }
     EXPECT_GE(menus, 4) << "the root, the matrix, a group and an input at least";
 }
@@ -341,5 +365,6 @@ TEST(englishEverywhere, SourcesMenus) { englishcheck::RunScene(&SourcesInEnglish
 
 TEST(textsFit, SourcesDialogs) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Dialogs); }); }
 TEST(textsFit, SourcesTrees) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Trees); }); }
+TEST(textsFit, SourcesMenus) { englishcheck::InEveryLanguage([] { englishcheck::RunScene(&SourcesInEnglish::Menus); }); }
 
 }  // namespace englishsources

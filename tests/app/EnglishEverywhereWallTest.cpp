@@ -64,9 +64,9 @@ public:
     LanguageMenuContext menus;
 };
 
-TEST(englishEverywhere, WallMenus)
+void WallMenus()
 {
-    testsupport::ScopedInterfaceLanguage language(2);
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
     EnglishWall wall;
     CFrameWallView& view = wall.view;
     CWallViewContext& context = wall.context;
@@ -78,10 +78,10 @@ TEST(englishEverywhere, WallMenus)
     window.nKind = 14;
     window.nSource = 3;
     const std::unique_ptr<QMenu> windowMenu = builder.WindowMenu(window);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(windowMenu.get())) << "window menu";
+    englishcheck::CheckMenu(*windowMenu, {}, "window menu");
 
     const std::unique_ptr<QMenu> panelMenu = builder.PanelMenu();
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(panelMenu.get())) << "panel menu";
+    englishcheck::CheckMenu(*panelMenu, {}, "panel menu");
 
     // A mixed matrix's output, with audio bound and a cropping card.
     context.nProcessorType = 5;
@@ -89,21 +89,21 @@ TEST(englishEverywhere, WallMenus)
     menus.outputCardTypes[1] = 7;
     const std::unique_ptr<QMenu> outputMenu = builder.MixOutputMenu(0, EnglishWall::Centre(1));
     ASSERT_TRUE(outputMenu);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(outputMenu.get())) << "output menu";
+    englishcheck::CheckMenu(*outputMenu, {}, "output menu");
 
     context.nProcessorType = 4;
     view.m_wall.windows[0].clear();
     wall.UseDisplayPanelWall();
     const std::unique_ptr<QMenu> screenMenu = builder.ScreenMenu(0, EnglishWall::Centre(1));
     ASSERT_TRUE(screenMenu);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(screenMenu.get())) << "screen menu";
+    englishcheck::CheckMenu(*screenMenu, {}, "screen menu");
 
     // The window commands of an outside display-wall controller.
     menus.groupProtocols[0] = 28;
     menus.protocols[28] = menus.protocols[5];
     const std::unique_ptr<QMenu> outsideMenu = builder.ScreenMenu(0, EnglishWall::Centre(1));
     ASSERT_TRUE(outsideMenu);
-    EXPECT_PRED_FORMAT1(englishcheck::NoCjkText, testsupport::CjkMenuTexts(outsideMenu.get())) << "outside wall menu";
+    englishcheck::CheckMenu(*outsideMenu, {}, "outside wall menu");
 }
 
 void WallDialogs()
@@ -125,7 +125,9 @@ void WallCaptionFont()
     }
 }
 
+TEST(englishEverywhere, WallMenus) { WallMenus(); }
 TEST(englishEverywhere, WallDialogs) { WallDialogs(); }
+TEST(textsFit, WallMenus) { englishcheck::InEveryLanguage(WallMenus); }
 TEST(textsFit, WallWindowCaption) { englishcheck::InEveryLanguage(WallCaptionFont); }
 TEST(textsFit, WallDialogs) { englishcheck::InEveryLanguage(WallDialogs); }
 

@@ -5,8 +5,10 @@
 #include "app/Log.h"
 #include "app/StringTable.h"
 #include "app/Translations.h"
+#include "cameras/FindCameraDlg.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
+#include "support/TextFit.h"
 #include "support/VisibleText.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,40 @@ TEST(languageSwitch, AStringTheLanguagesTableLacksShowsInEnglishThenInTheProgram
     EXPECT_EQ(QStringLiteral("Quick to Top"), text);
     // A text no table knows keeps its own words rather than an empty label.
     EXPECT_EQ(QString::fromUtf8("未译的文字"), QCoreApplication::translate("languageswitch", "未译的文字"));
+}
+
+// A button whose text the language's table lacks shows the fall-back (English, then the
+// program's own) whole, never empty.
+TEST(languageSwitch, AButtonWhoseTextTheTableLacksShowsItsFallBackWhole)
+{
+    struct Case {
+        const char* what;
+        QByteArray english;  // the English table; the Traditional Chinese one lacks "Find" (1184)
+        QString find;
+    };
+    const Case cases[] = {
+        {"English has it", "1184=Find\n897=Refresh\n", QStringLiteral("Find")},
+        {"no table has it", "897=Refresh\n", QString::fromUtf8("查找")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScopedInterfaceLanguage language(1);
+        auto traditional = std::make_shared<CStringTable>();
+        ASSERT_TRUE(traditional->Parse(QByteArray("897=重新整理\n"), QStringLiteral("ChineseTrad.txt")));
+        auto english = std::make_shared<CStringTable>();
+        ASSERT_TRUE(english->Parse(c.english, QStringLiteral("English.txt")));
+        theApp.m_hLangModule[1] = traditional;
+        theApp.m_hLangModule[2] = english;
+        theApp.ApplyLanguage(1, 0);
+
+        QWidget host;
+        CFindCameraDlg pad;
+        ASSERT_TRUE(pad.Create(&host));
+        pad.UpdateCaptions();
+        EXPECT_EQ(pad.FindButton()->text(), c.find);
+        EXPECT_EQ(pad.RefreshButton()->text(), QString::fromUtf8("重新整理"));
+        EXPECT_EQ(testsupport::CutTexts(pad), QStringList());
+    }
 }
 
 TEST(languageSwitch, ADamagedTableIsLoggedOnceAndLeftOut)

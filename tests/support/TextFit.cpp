@@ -1,14 +1,21 @@
 #include "support/TextFit.h"
 
+#include "ui/NavigationTabWnd.h"
+#include "ui/RibbonStatusBar.h"
+#include "ui/RibbonStatusPane.h"
+#include "ui/TabWnd.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPlainTextEdit>
@@ -19,16 +26,32 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
 
 namespace testsupport {
 
 namespace {
 
+// The smallest screen the program is laid out for.
+constexpr int kSmallestScreenWidth = 1280;
+constexpr int kSmallestScreenHeight = 800;
 // Room a text keeps between itself and a button's frame, each side.
 constexpr int kButtonTextClearance = 2;
 // What an item of a combo box's drop-down list keeps beside its text: the check column and the
 // margins each side.
 constexpr int kListItemMargins = 24;
+
+// A menu item's or a status pane's text without its mnemonic ampersands: the label, and the key after a tab.
+QString MenuLabel(const QString& text)
+{
+    QString label = text.section(QLatin1Char('\t'), 0, 0);
+    label.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    label.remove(QLatin1Char('&'));
+    label.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return label;
+}
 
 class FitCollector {
 public:
@@ -51,6 +74,16 @@ public:
             Tabs(*tabs, where);
         else if (const auto* header = qobject_cast<const QHeaderView*>(widget))
             Heads(*header, where);
+        else if (const auto* tree = qobject_cast<const QTreeView*>(widget))
+            TreeItems(*tree, where);
+        else if (const auto* dock = qobject_cast<const QDockWidget*>(widget))
+            DockCaption(*dock, where);
+        else if (const auto* tabs = qobject_cast<const CTabWnd*>(widget))
+            PageTabs(*tabs, where);
+        else if (const auto* navigation = qobject_cast<const CNavigationTabWnd*>(widget))
+            NavigationButtons(*navigation, where);
+        else if (const auto* status = qobject_cast<const CRibbonStatusBar*>(widget))
+            StatusPanes(*status, where);
         else if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
                  area && !qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QTextEdit*>(widget) &&
                  !qobject_cast<const QPlainTextEdit*>(widget) && area->horizontalScrollBar()->isVisible())
@@ -279,6 +312,169 @@ private:
             m_found << QStringLiteral("%1 column %2 (head cut)").arg(where, text);
     }
 
+    // The items of a tree as the operator unfolds it: each text whole in its column (the item
+    // view elides what it cannot draw), or its whole text in the item's tool tip.
+    void TreeItems(const QTreeView& tree, const QString& where)
+    {
+        const QAbstractItemModel* model = tree.model();
+        if (!model)
+            return;
+        const int textMargin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
+        const bool scrollsSideways = tree.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        std::function<void(const QModelIndex&, const QString&)> walk = [&](const QModelIndex& parent, const QString& path) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                if (tree.isRowHidden(row, parent))
+                    continue;
+                const QModelIndex first = model->index(row, 0, parent);
+                const QString itemPath = path + QLatin1Char('/') + first.data(Qt::DisplayRole).toString();
+                for (int column = 0; column < model->columnCount(parent); ++column) {
+                    if (tree.isColumnHidden(column))
+                        continue;
+                    const QModelIndex index = model->index(row, column, parent);
+                    TreeItem(tree, index, where + itemPath, textMargin, scrollsSideways);
+                }
+                if (tree.isExpanded(first))
+                    walk(first, itemPath);
+            }
+        };
+        walk(tree.rootIndex(), QString());
+    }
+
+    void TreeItem(const QTreeView& tree, const QModelIndex& index, const QString& where, int textMargin, bool scrollsSideways)
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (IsData(text))
+            return;
+        const QRect rect = tree.visualRect(index);
+        if (rect.isEmpty())
+            return;
+        QStyleOptionViewItem option;
+        option.initFrom(&tree);
+        option.rect = rect;
+        option.text = text;
+        option.features = QStyleOptionViewItem::HasDisplay;
+        if (const QVariant font = index.data(Qt::FontRole); font.isValid())
+            option.font = font.value<QFont>();
+        else
+            option.font = tree.font();
+        const QVariant decoration = index.data(Qt::DecorationRole);
+        if (decoration.isValid() && !decoration.isNull()) {
+            option.features |= QStyleOptionViewItem::HasDecoration;
+            const int small = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+            option.decorationSize = tree.iconSize().isValid() ? tree.iconSize() : QSize(small, small);
+        }
+        if (index.data(Qt::CheckStateRole).isValid())
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect textRect = tree.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &tree);
+        const int needed = QFontMetrics(option.font).horizontalAdvance(text);
+        const int room = textRect.width() - 2 * textMargin;
+        if (!index.data(Qt::ToolTipRole).toString().isEmpty() && index.data(Qt::ToolTipRole).toString().contains(text.trimmed()))
+            return;
+        // A tree that shows a shortened item's whole text in its tool tip.
+        const bool wholeTips = tree.property("wholeItemTips").toBool();
+        if (needed > room && !wholeTips)
+            Cut(where, text, QStringLiteral("item needs %1 px, has %2").arg(needed).arg(room));
+        else if (!scrollsSideways && textRect.left() + textMargin + needed > tree.viewport()->width())
+            Cut(where, text, QStringLiteral("item past the tree's edge"));
+    }
+
+    // A pane's caption the style draws in its title bar, beside its float and close buttons.
+    void DockCaption(const QDockWidget& dock, const QString& where)
+    {
+        const QString text = dock.windowTitle();
+        if (dock.titleBarWidget() || IsData(text))
+            return;
+        QStyleOptionDockWidget option;
+        option.initFrom(&dock);
+        option.title = text;
+        option.closable = dock.features().testFlag(QDockWidget::DockWidgetClosable);
+        option.movable = dock.features().testFlag(QDockWidget::DockWidgetMovable);
+        option.floatable = dock.features().testFlag(QDockWidget::DockWidgetFloatable);
+        const QFontMetrics fm(dock.font());
+        const int margin = dock.style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, &dock);
+        option.rect = QRect(0, 0, dock.width(), fm.height() + 2 * margin);
+        const QRect title = dock.style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, &dock);
+        if (fm.horizontalAdvance(text) > title.width())
+            Cut(where, text, QStringLiteral("caption needs %1 px, has %2").arg(fm.horizontalAdvance(text)).arg(title.width()));
+    }
+
+    // The tabs a tab window draws: each label whole beside its image (the window elides what
+    // it cannot draw).
+    void PageTabs(const CTabWnd& tabs, const QString& where)
+    {
+        const QFontMetrics fm(tabs.font());
+        for (int i = 0; i < tabs.GetTabsNum(); ++i) {
+            const QString text = tabs.GetTabLabel(i);
+            const QRect rect = tabs.GetTabRect(i);
+            if (rect.isEmpty() || IsData(text))
+                continue;
+            // The padding each side the window keeps, and the image with its gap.
+            int room = rect.width() - 8 - 4;
+            const QPixmap image = tabs.GetImageList().GetImage(tabs.GetTabImage(i));
+            if (!image.isNull())
+                room -= image.width() + 4;
+            if (fm.horizontalAdvance(text) > room)
+                Cut(where + QStringLiteral("[%1]").arg(i), text, QStringLiteral("tab needs %1 px, has %2").arg(fm.horizontalAdvance(text)).arg(room));
+        }
+    }
+
+    // A navigation bar's header (the active page's label, bold) and its large page buttons.
+    void NavigationButtons(const CNavigationTabWnd& bar, const QString& where)
+    {
+        if (!bar.GetHeaderRect().isNull() && bar.GetActiveTab() >= 0) {
+            QFont bold = bar.font();
+            bold.setBold(true);
+            const QString text = bar.GetTabLabel(bar.GetActiveTab());
+            const int needed = QFontMetrics(bold).horizontalAdvance(text);
+            const int room = bar.GetHeaderRect().width() - 16;
+            if (!IsData(text) && needed > room)
+                Cut(where + QStringLiteral(" header"), text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
+        }
+        // The buttons' own font when the bar was given one.
+        const QFontMetrics fm(bar.GetButtonsFont() == QFont() ? bar.font() : bar.GetButtonsFont());
+        for (int i = 0; i < bar.GetTabsNum(); ++i) {
+            const QString text = bar.GetTabLabel(i);
+            const QRect button = bar.GetButtonRect(i);
+            if (button.isNull() || bar.IsSmallButton(i) || IsData(text))
+                continue;
+            int room = button.width() - 8 - 6;
+            const QPixmap image = bar.GetImageList().GetImage(bar.GetTabImage(i));
+            if (!image.isNull())
+                room -= image.width() + 6;
+            if (fm.horizontalAdvance(text) > room)
+                Cut(where + QStringLiteral("[%1]").arg(i), text, QStringLiteral("button needs %1 px, has %2").arg(fm.horizontalAdvance(text)).arg(room));
+        }
+    }
+
+    // The panes the status bar draws itself: each text whole inside its pane, each pane inside
+    // the bar and clear of the others (the bar fills from both ends).
+    void StatusPanes(const CRibbonStatusBar& bar, const QString& where)
+    {
+        QList<const CRibbonElement*> shown;
+        for (int i = 0; i < bar.GetCount() + bar.GetExCount(); ++i) {
+            const CRibbonElement* element = i < bar.GetCount() ? bar.GetElement(i) : bar.GetExElement(i - bar.GetCount());
+            if (element && !element->isHidden())
+                shown << element;
+        }
+        for (const CRibbonElement* element : shown) {
+            const QString text = MenuLabel(element->GetText());
+            const QString at = where + QStringLiteral("/pane %1").arg(element->GetID());
+            const QString label = text.isEmpty() ? bar.GetLabel(element) : text;
+            if (!bar.rect().contains(element->geometry()))
+                Cut(at, label, QStringLiteral("past the status bar"));
+            for (const CRibbonElement* other : shown) {
+                if (other != element && element->geometry().intersects(other->geometry()) && element->x() < other->x())
+                    Cut(at, label, QStringLiteral("overlaps pane %1").arg(other->GetID()));
+            }
+            if (!qobject_cast<const CRibbonStatusPane*>(element) || IsData(text))
+                continue;
+            const int needed = element->fontMetrics().horizontalAdvance(text);
+            const int room = element->width() - 12;
+            if (needed > room)
+                Cut(at, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
+        }
+    }
+
     const QStringList& m_data;
     QStringList m_found;
 };
@@ -298,12 +494,67 @@ QStringList ClippedHeaderTexts(const QHeaderView& header)
     return clipped;
 }
 
+namespace {
+
+void MenuCuts(QMenu& menu, const QStringList& data, const QString& where, QStringList& found)
+{
+    menu.popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QSize size = menu.sizeHint();
+    if (size.width() > kSmallestScreenWidth || size.height() > kSmallestScreenHeight)
+        found << QStringLiteral("%1 (%2x%3 px, more than the smallest screen)").arg(where).arg(size.width()).arg(size.height());
+    const QFontMetrics fm(menu.font());
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QString label = MenuLabel(action->text());
+        const QString at = where + QLatin1Char('/') + label;
+        if (label.trimmed().isEmpty()) {
+            if (action->icon().isNull())
+                found << where + QStringLiteral(": an item without a text");
+        } else if (!data.contains(label) && !data.contains(label.trimmed())) {
+            int needed = fm.horizontalAdvance(label);
+            const QString key = action->text().section(QLatin1Char('\t'), 1);
+            if (!key.isEmpty())
+                needed += fm.horizontalAdvance(key) + fm.horizontalAdvance(QLatin1Char('x'));
+            const int room = menu.actionGeometry(action).width();
+            if (needed > room)
+                found << QStringLiteral("%1: \"%2\" (needs %3 px, has %4)").arg(where, label).arg(needed).arg(room);
+            else if (!menu.rect().contains(menu.actionGeometry(action)))
+                found << QStringLiteral("%1: \"%2\" (past the menu)").arg(where, label);
+        }
+        if (QMenu* sub = action->menu())
+            MenuCuts(*sub, data, at, found);
+    }
+    menu.hide();
+}
+
+}  // namespace
+
+QStringList CutMenuTexts(QMenu& menu, const QStringList& data)
+{
+    QStringList found;
+    MenuCuts(menu, data, menu.objectName().isEmpty() ? QStringLiteral("menu") : menu.objectName(), found);
+    return found;
+}
+
 QStringList CutTexts(QWidget& root, const QStringList& data)
 {
     // A pane is shown in the window that holds it.
     root.window()->show();
     root.show();
     QApplication::processEvents();
+    // To see the check catch a button made too narrow: the first shown button of that text
+    // (mnemonics left out) loses 20 px.
+    if (const QString narrow = qEnvironmentVariable("TESSALY_TEXTFIT_NARROW"); !narrow.isEmpty()) {
+        for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && MenuLabel(button->text()) == narrow) {
+                button->setFixedWidth(button->width() - 20);
+                QApplication::processEvents();
+                break;
+            }
+        }
+    }
     FitCollector collector(data);
     collector.Widget(&root, FitCollector::Name(root));
     return collector.Found();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QHeaderView;
+class QMenu;
 class QWidget;
 
 namespace testsupport {
@@ -11,11 +12,21 @@ namespace testsupport {
 // Every text under root that the operator cannot read whole, as "objectPath: text (why)": a
 // label, button, check box, group box title, tab or column head narrower than its text, a
 // one-line label lower than its font, a widget that sticks out of its parent, a combo box whose
-// shown text or whose drop-down list is narrower than its items, and a scrolled form (not a list or
-// a text) that scrolls sideways. Children the window hides are left out, and so are texts equal to one of data (names
+// shown text or whose drop-down list is narrower than its items, a scrolled form (not a list or
+// a text) that scrolls sideways, a tree item its column elides (unless its tool tip holds the
+// whole text, or the tree shows shortened items whole in their tips: the property "wholeItemTips"), a pane's caption narrower than its title bar leaves it, a label of a tab window's
+// tab or navigation button its tab cuts, and a status bar pane narrower than its text, past the
+// bar or over another pane. Children the window hides are left out, and so are texts equal to one of data (names
 // an operator entered or a device reported). The window is shown and its events handled first;
-// combo boxes open their lists and close them again.
+// combo boxes open their lists and close them again. With TESSALY_TEXTFIT_NARROW set to a
+// button's text, the first shown button of that text is made 20 px narrower first (to see the
+// check catch it).
 QStringList CutTexts(QWidget& root, const QStringList& data = {});
+
+// The same for a context menu, opened as the operator opens it, and its sub-menus: an item
+// without a text, an item narrower than its text or outside the menu, a menu larger than the
+// smallest screen the program is laid out for (1280 x 800).
+QStringList CutMenuTexts(QMenu& menu, const QStringList& data = {});
 
 // The column heads of a list that their columns cut short, as "column: text".
 QStringList ClippedHeaderTexts(const QHeaderView& header);

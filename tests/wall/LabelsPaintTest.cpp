@@ -3,7 +3,12 @@
 // <build>/wall-labels.png, for a look by eye at the Chinese texts.
 #include "PaintFixture.h"
 
+#include "wall/view/GdiPaint.h"
 #include "wall/view/WallLabelContext.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace walltest;
 
@@ -88,6 +93,69 @@ TEST_F(labels_paint, PictureOfALabelledWall)
     Paint();
     const QString path = QStringLiteral(TESSALY_BINARY_DIR "/wall-labels.png");
     ASSERT_TRUE(view.BackBuffer().save(path, "PNG"));
+}
+
+}  // namespace
+
+namespace {
+
+// A caption longer than its bar (an operator's window name of any length) ends in an ellipsis
+// before the caption buttons, and the tool tip over the bar shows it whole; a caption that fits
+// shows whole and has no tip.
+TEST_F(labels_paint, ALongCaptionIsShortenedAndItsToolTipShowsItWhole)
+{
+    const QString longName = QStringLiteral("North entrance weather and traffic overview for the morning shift");
+    struct Case {
+        const char* what;
+        QString name;
+        int width;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"short name", QStringLiteral("大厅"), 200, false},
+        {"operator's long name", longName, 200, true},
+        {"operator's long Chinese name", QStringLiteral("北门入口天气与交通概览早班大屏左上角窗口"), 200, true},
+        {"long name, window wide enough", longName, 900, false},
+        // Narrower than the caption buttons: still a letter and an ellipsis.
+        {"window narrower than its buttons", longName, 40, true},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.m_wall.windows[0].clear();
+        labelContext.windowNames[1] = c.name;
+        const CRect cell = Cell(1);
+        const CRect rc{cell.left + 5, cell.top + 5, cell.left + 5 + c.width, cell.top + 150};
+        AddWindow(rc, 0xFFFFFF, 1);
+        Paint();
+        const QString whole = QStringLiteral("Win-1[%1]").arg(c.name);
+        const CPoint onCaption{rc.left + 8, rc.top + 5};
+        EXPECT_EQ(view.ShortenedCaptionAt(onCaption), c.shortened ? whole : QString());
+        // The body under the caption has no tip.
+        EXPECT_EQ(view.ShortenedCaptionAt({rc.left + 8, rc.top + 40}), QString());
+        if (!c.shortened)
+            continue;
+        const QPoint client(onCaption.x - view.GetScrollPosition().x, onCaption.y - view.GetScrollPosition().y);
+        QHelpEvent help(QEvent::ToolTip, client, view.viewport()->mapToGlobal(client));
+        QApplication::sendEvent(view.viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), whole);
+        QToolTip::hideText();
+    }
+}
+
+// However narrow the room, a caption shows at least its first character.
+TEST_F(labels_paint, AFittedCaptionIsNeverEmpty)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    const QString caption = QStringLiteral("Win-12[Lobby]");
+    EXPECT_EQ(FittedCaption(caption, metrics, 1000), caption);
+    for (const int room : {-10, 0, 5, 20, 60}) {
+        SCOPED_TRACE(room);
+        const QString shown = FittedCaption(caption, metrics, room);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_GE(shown.size(), 2);
+        EXPECT_TRUE(caption.startsWith(shown.chopped(1)));
+    }
 }
 
 }  // namespace

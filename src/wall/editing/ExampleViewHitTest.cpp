@@ -5,7 +5,9 @@
 #include "wall/editing/HitZones.h"
 #include "wall/view/LayoutMath.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -309,6 +311,17 @@ bool CExampleView::viewportEvent(QEvent* event)
             const CPoint scroll = GetScrollPosition();
             OnSetCursor({client.x() + scroll.x, client.y() + scroll.y});
         }
+    }
+    // Over a caption bar that shows its caption shortened, the tool tip shows it whole.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const CPoint scroll = GetScrollPosition();
+        const QString caption = ShortenedCaptionAt({help->pos().x() + scroll.x, help->pos().y() + scroll.y});
+        if (caption.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), caption, viewport());
+        return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }

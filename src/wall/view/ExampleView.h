@@ -262,6 +262,9 @@ public:
     // the cursor, or under a view point; 0 when none.
     int GetWindowUnderCursor(tagWINCONTEXT* out, int* kind);
     int GetWindowAtPoint(const CPoint& pt, tagWINCONTEXT* out, int* kind);
+    // The whole caption of the topmost window whose caption bar lies under a view point, when the
+    // bar shows it shortened (the view's tool tip there); empty elsewhere.
+    QString ShortenedCaptionAt(const CPoint& point) const;
     // The selected decoder window a double-clicked camera goes to: its context (input: the
     // decoder card), kind (11 or 14) and the picture its cut shows (0 when none); processor type 5
     // looks on panel 0 through the mix-matrix outputs. 0 when there is none.
@@ -908,6 +911,8 @@ public:
     void DrawLockedWindowBody(QPainter& dc, const tagWallWindow& window, const QRegion* part = nullptr);
     void DrawQuarterWindow(QPainter& dc, tagWallWindow& window, const QRegion* part = nullptr);
     void DrawCaptionButtons(QPainter& dc, const tagWallWindow& window);
+    // The caption's text; buttons: the window shows its caption buttons, which the text keeps clear of.
+    void DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& text, bool buttons);
     void DrawAudioMark(QPainter& dc, const tagWallWindow& window);
     void DrawPreviewFrame(QPainter& dc, const tagWallWindow& window);
     void DrawCardSplitLines(QPainter& dc, const tagWallWindow& window);
@@ -1071,6 +1076,8 @@ public:
     int m_bInitialised = 0;
     // Labels of the output channels.
     QFont m_fontChannelLabels;
+    // The whole captions of the windows (by number) whose caption bars were last drawn shortened.
+    std::map<int, QString> m_shortenedCaptions;
 
     CCameraSceneLoopDlg m_dlgCameraSceneLoop;
     CCameraSchemeLoopDlg m_dlgSchemeLoop;

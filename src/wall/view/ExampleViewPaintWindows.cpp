@@ -223,19 +223,47 @@ void DrawCaptionStrip(QPainter& dc, const tagWallWindow& window)
     GdiRectangle(dc, window.rcCaption, kWindowBlack, fill);
 }
 
+}  // namespace
+
 // White text at the window's top-left in the window font, made smaller where its lines are
 // higher than the caption bar, clipped to the window; the pen and font go back as they were.
-void DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& text)
+// A caption longer than the bar leaves it (up to the buttons, when the window shows them) ends
+// in an ellipsis, and the view keeps it whole for the window's tool tip.
+void CExampleView::DrawCaptionText(QPainter& dc, const tagWallWindow& window, const QString& text, bool buttons)
 {
     const QFont font = dc.font();
     dc.setFont(FontFittingHeight(font, kCaption));
     dc.setPen(kWindowWhite);
-    GdiTextOut(dc, window.rcWindow.left + 3, window.rcWindow.top, text, &window.rcWindow);
+    const int left = window.rcWindow.left + 3;
+    const int room = (buttons ? window.rcWindow.right - kStripWidth : window.rcWindow.right) - 2 - left;
+    const QString shown = FittedCaption(text, dc.fontMetrics(), room);
+    if (shown == text)
+        m_shortenedCaptions.erase(window.nPos);
+    else
+        m_shortenedCaptions[window.nPos] = text;
+    GdiTextOut(dc, left, window.rcWindow.top, shown, &window.rcWindow);
     dc.setPen(kWindowBlack);
     dc.setFont(font);
 }
 
-}  // namespace
+QString CExampleView::ShortenedCaptionAt(const CPoint& point) const
+{
+    const int panel = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return QString();
+    // The topmost window's caption bar under the point: the last drawn.
+    const auto& windows = m_wall.windows[panel];
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const CRect& r = it->rcWindow;
+        if (point.x < r.left || point.x > r.right || point.y < r.top || point.y > r.bottom)
+            continue;
+        if (point.y >= r.top + kCaption)
+            return QString();
+        const auto found = m_shortenedCaptions.find(it->nPos);
+        return found == m_shortenedCaptions.end() ? QString() : found->second;
+    }
+    return QString();
+}
 
 void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window, const QRegion* part)
 {
@@ -252,7 +280,7 @@ void CExampleView::DrawQuarterWindow(QPainter& dc, tagWallWindow& window, const 
     }
     dc.restore();
     DrawCaptionStrip(dc, window);
-    DrawCaptionText(dc, window, WindowCaptionText(window, window.nGroup));
+    DrawCaptionText(dc, window, WindowCaptionText(window, window.nGroup), true);
     DrawQuarterWindowLabels(dc, window, window.nGroup);
 }
 
@@ -348,7 +376,7 @@ void CExampleView::DrawProcessorWindows(QPainter& dc, int panel)
             if (IsCardKind(window.nKind))
                 DrawCardSplitLines(dc, window);
             DrawCaptionStrip(dc, window);
-            DrawCaptionText(dc, window, WindowCaptionText(window, panel));
+            DrawCaptionText(dc, window, WindowCaptionText(window, panel), true);
             if (type == 2 || type == 4) {
                 DrawWindowLabels(dc, window, panel);
                 if (echo)
@@ -387,7 +415,7 @@ void CExampleView::DrawMixMatrixWindows(QPainter& dc, int panel)
             DrawCardSplitLinesAlways(dc, window);
 
         DrawCaptionStrip(dc, window);
-        DrawCaptionText(dc, window, QStringLiteral("Channel %1").arg(screen));
+        DrawCaptionText(dc, window, QStringLiteral("Channel %1").arg(screen), false);
 
         int physical = window.nSource;
         tagMixOutput logical;
@@ -427,7 +455,7 @@ void CExampleView::DrawOutputModeWindows(QPainter& dc, int panel)
                 if (m_paint->FindLogicalOutput(screen, logical))
                     caption = QStringLiteral("Channel %1").arg(logical.nPhysical);
             }
-            DrawCaptionText(dc, window, caption);
+            DrawCaptionText(dc, window, caption, type != 5);
             if (window.nKind == 9 && (type == 2 || type == 4))
                 DrawQuadCross(dc, window);
             DrawOutputModeLabels(dc, window, panel);

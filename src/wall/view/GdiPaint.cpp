@@ -340,6 +340,15 @@ CSize GdiTextExtent(const QPainter& dc, const QString& text)
     return {fm.horizontalAdvance(text), fm.height()};
 }
 
+QString FittedCaption(const QString& text, const QFontMetrics& metrics, int room)
+{
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, qMax(room, 0));
+    // However narrow the bar, the caption never shows as nothing.
+    return elided.isEmpty() || elided == QString(QChar(0x2026)) ? text.left(1) + QChar(0x2026) : elided;
+}
+
 QFont GdiFont(const QString& face, int height)
 {
     QFont font;

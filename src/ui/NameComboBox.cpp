@@ -1,0 +1,70 @@
+#include "ui/NameComboBox.h"
+
+#include <QEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+CNameComboBox::CNameComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentTextChanged, this, &CNameComboBox::UpdateToolTip);
+}
+
+int CNameComboBox::TextRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The style draws the label a pixel in from each side of the field, after the item's icon.
+    int room = field.width() - 2;
+    if (!option.currentIcon.isNull())
+        room -= option.iconSize.width() + 4;
+    return room;
+}
+
+QString CNameComboBox::DisplayedText() const
+{
+    const QString text = currentText();
+    if (isEditable() || fontMetrics().horizontalAdvance(text) <= TextRoom())
+        return text;
+    const QString elided = fontMetrics().elidedText(text, Qt::ElideRight, TextRoom());
+    // However narrow the box, a name never shows as nothing: its first letter and the ellipsis.
+    return elided.isEmpty() ? text.left(1) + QChar(0x2026) : elided;
+}
+
+void CNameComboBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    } else {
+        option.currentText = DisplayedText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void CNameComboBox::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    UpdateToolTip();
+}
+
+void CNameComboBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateToolTip();
+}
+
+void CNameComboBox::UpdateToolTip()
+{
+    setToolTip(DisplayedText() == currentText() ? QString() : currentText());
+}

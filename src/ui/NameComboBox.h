@@ -1,0 +1,27 @@
+#pragma once
+// A drop-down list of names (scenes, layouts, inputs) that an operator typed or a device
+// reported, of any length. A name the box has room for shows whole; a longer one shows its start
+// with an ellipsis, and the box's tool tip holds it whole. The opened list is as wide as its
+// longest name.
+
+#include <QComboBox>
+
+class CNameComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CNameComboBox(QWidget* parent = nullptr);
+
+    // The current name as the box draws it: whole, or shortened with an ellipsis.
+    QString DisplayedText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The width the box's field leaves the current name.
+    int TextRoom() const;
+    // The tool tip follows the name shown: the whole name when it is shortened, else none.
+    void UpdateToolTip();
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Items an item view shows shortened (an ellipsis where its column ends) show their whole text in
+// a tool tip when the pointer rests on them. Items with a tool tip of their own keep it.
+
+class QAbstractItemView;
+class QModelIndex;
+
+// The view's viewport shows the tips from now on; the view is marked with the property
+// "wholeItemTips" (true), so a check of its texts knows shortened items can be read whole.
+void ShowWholeItemTips(QAbstractItemView* view);
+
+// Whether the view draws the item's text shortened: the text is wider than its column leaves.
+bool IsItemTextShortened(const QAbstractItemView& view, const QModelIndex& index);

@@ -1,0 +1,122 @@
+// The fit check itself: each kind of text it looks at is found when its widget is made too small
+// for it, and left alone while it fits (or shows shortened with its whole text in its tool tip).
+#include "support/TextFit.h"
+#include "ui/RibbonStatusBar.h"
+#include "ui/RibbonStatusPane.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace textsfitcheck {
+
+// A window with the widget the case puts in; cut: the case makes its text not fit.
+using Build = std::function<std::unique_ptr<QWidget>(bool cut)>;
+
+std::unique_ptr<QWidget> ButtonForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(form.get());
+    auto* button = new QPushButton(QStringLiteral("Switch to output"), form.get());
+    layout->addWidget(button);
+    layout->addStretch();
+    // As wide as the style asks for, or 20 px less.
+    button->setFixedWidth(button->sizeHint().width() - (cut ? 20 : 0));
+    return form;
+}
+
+std::unique_ptr<QWidget> TreeForm(bool cut, bool tip)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(form.get());
+    auto* tree = new QTreeWidget(form.get());
+    tree->setHeaderHidden(true);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("Signal sources")});
+    auto* item = new QTreeWidgetItem(root, {QStringLiteral("Network decoder card, four pictures")});
+    if (tip)
+        item->setToolTip(0, item->text(0));
+    tree->expandAll();
+    layout->addWidget(tree);
+    form->resize(cut ? 150 : 420, 200);
+    return form;
+}
+
+std::unique_ptr<QWidget> StatusForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(form.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new CRibbonStatusBar(form.get());
+    bar->AddElement(new CRibbonStatusPane(1, QStringLiteral("Connected to the controller at 192.168.1.100")), QStringLiteral("link"));
+    bar->AddExtendedElement(new CRibbonStatusPane(2, QStringLiteral("Operator: administrator")), QStringLiteral("user"));
+    layout->addStretch();
+    layout->addWidget(bar);
+    form->resize(cut ? 360 : 900, 80);
+    return form;
+}
+
+std::unique_ptr<QWidget> DockForm(bool cut)
+{
+    auto frame = std::make_unique<QMainWindow>();
+    frame->setCentralWidget(new QLabel(QStringLiteral("Wall")));
+    auto* pane = new QDockWidget(QStringLiteral("Matrix switching and scene calling"), frame.get());
+    pane->setWidget(new QWidget);
+    frame->addDockWidget(Qt::LeftDockWidgetArea, pane);
+    pane->setFixedWidth(cut ? 120 : 360);
+    frame->resize(800, 400);
+    return frame;
+}
+
+TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
+{
+    struct Case {
+        const char* what;
+        Build build;
+        const char* why;  // part of what the check says about the cut text
+    };
+    const Case cases[] = {
+        {"a button narrowed by 20 px", ButtonForm, "needs"},
+        {"a tree item its column elides", [](bool cut) { return TreeForm(cut, false); }, "item needs"},
+        {"a status pane over another", StatusForm, "overlaps pane"},
+        {"a pane's caption", DockForm, "caption needs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QWidget> fits = c.build(false);
+        EXPECT_EQ(testsupport::CutTexts(*fits), QStringList());
+        const std::unique_ptr<QWidget> cut = c.build(true);
+        const QStringList found = testsupport::CutTexts(*cut);
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_TRUE(found.join('\n').contains(QLatin1String(c.why))) << found.join('\n').toStdString();
+    }
+    // A tree item shortened with its whole text in its tool tip reads whole.
+    const std::unique_ptr<QWidget> tipped = TreeForm(true, true);
+    EXPECT_EQ(testsupport::CutTexts(*tipped), QStringList());
+}
+
+TEST(textsFit, TheMenuCheckFindsAnItemWithoutText)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Properties"));
+    menu.addMenu(QStringLiteral("Picture mode"))->addAction(QStringLiteral("Four pictures"));
+    EXPECT_EQ(testsupport::CutMenuTexts(menu), QStringList());
+    // A text the language table lost, inside the sub-menu.
+    menu.actions().at(1)->menu()->addAction(QString());
+    const QStringList found = testsupport::CutMenuTexts(menu);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].contains(QLatin1String("Picture mode"))) << found[0].toStdString();
+}
+
+}  // namespace textsfitcheck
