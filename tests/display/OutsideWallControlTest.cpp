@@ -35,6 +35,46 @@ CMitsubishiWallControl& Wall()
     return *CMitsubishiWallControl::GetInstance();
 }
 
+// The wall's pauses held at the first until released: an exchange that stays in the middle.
+class PauseGate {
+public:
+    PauseGate()
+    {
+        Wall().SetSleeper([this](std::stop_token, unsigned) {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_paused = true;
+            m_changed.notify_all();
+            return m_changed.wait_for(guard, std::chrono::seconds(20), [this] { return m_released; });
+        });
+    }
+    // Nothing may wait on the gate once it is gone, whatever ended the case.
+    ~PauseGate()
+    {
+        Release();
+        Wall().WaitWorkers(20000);
+        Wall().SetSleeper({});
+    }
+    bool WaitPaused()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::seconds(10), [this] { return m_paused; });
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_paused = false;
+    bool m_released = false;
+};
+
 // The debug output, from whichever thread writes it.
 class OutsideWallTraces {
 public:
@@ -320,20 +360,9 @@ TEST_F(outsideWallControl, ASilentScreenDelaysOnlyItsOwnWorker)
 
 TEST_F(outsideWallControl, ALoadDuringRunningWorkersLeavesThemServingTheirCopies)
 {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool paused = false, released = false;
-    Wall().SetSleeper([&](std::stop_token, unsigned) {
-        std::unique_lock<std::mutex> guard(lock);
-        paused = true;
-        changed.notify_all();
-        return changed.wait_for(guard, std::chrono::seconds(20), [&] { return released; });
-    });
+    PauseGate gate;
     Wall().CallDisplayMemory(5, {12});
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return paused; }));
-    }
+    ASSERT_TRUE(gate.WaitPaused());
     // The new file sends screen 12's commands to screen 7's port and has no window.
     QByteArray text = FixtureText();
     text.replace("12=127.0.0.1," + QByteArray::number(m_sim.TcpPort(QStringLiteral("outsideWall/12"))),
@@ -341,11 +370,7 @@ TEST_F(outsideWallControl, ALoadDuringRunningWorkersLeavesThemServingTheirCopies
     text.replace("[WINLIST]", "[NOWINDOWS]");
     Wall().Load(WriteFile(QStringLiteral("other.txt"), text));
     EXPECT_TRUE(Wall().GetWindowList().empty());
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        released = true;
-    }
-    changed.notify_all();
+    gate.Release();
     ASSERT_TRUE(Wall().WaitWorkers(10000));
     EXPECT_EQ(WaitLines(12, 5).size(), 5) << "the worker finished on the address it started with";
     EXPECT_EQ(Screen(12).value(QStringLiteral("mute")).toInt(), 0);
@@ -381,31 +406,16 @@ TEST_F(outsideWallControl, CommandsOnOneScreenKeepTheirOrderOnItsOneWorker)
 {
     // Screen 12's display-memory exchange waits in its pause until released, while commands
     // for it and for screen 7 are handed over.
-    std::mutex lock;
-    std::condition_variable changed;
-    bool paused = false, released = false;
-    Wall().SetSleeper([&](std::stop_token, unsigned) {
-        std::unique_lock<std::mutex> guard(lock);
-        paused = true;
-        changed.notify_all();
-        return changed.wait_for(guard, std::chrono::seconds(20), [&] { return released; });
-    });
+    PauseGate gate;
     Wall().CallDisplayMemory(6, {12});
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return paused; }));
-    }
+    ASSERT_TRUE(gate.WaitPaused());
     Wall().CallInput({12, 7}, 3);
     Wall().SetPower({12}, 1);
     // Screen 7 has a worker of its own: the pause on screen 12 does not hold it up.
     EXPECT_EQ(WaitLines(7, 2), (QStringList{"0001Callinp 3", "0002SyncUP"}));
     EXPECT_EQ(Lines(12).size(), 3) << "nothing overtook the paused exchange";
     EXPECT_EQ(Wall().StartedWorkers(), 2) << "one worker a screen, whatever the number of commands";
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        released = true;
-    }
-    changed.notify_all();
+    gate.Release();
     ASSERT_TRUE(Wall().WaitWorkers(10000));
     EXPECT_EQ(WaitLines(12, 8), (QStringList{"0001Pmute 1", "0002Calldisp 6", "0003SyncUP", "0004Pmute 0", "0005SyncUP",
                                              "0001Callinp 3", "0002SyncUP", "0012vP 1"}));
