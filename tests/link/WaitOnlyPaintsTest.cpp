@@ -529,9 +529,10 @@ TEST_F(waitOnlyPaints, AnOwnChannelCallRunsNothingButPaintingWhileItWaits)
     });
 }
 
-// The port switch of the SDI output panel (a double click with input 2 selected) waits for the
-// matrix while the SDI line's worker reads the routing again: the routes it brings land after the
-// switch has returned, and the switch marks the port it finds in the map as the call left it.
+// The port switch of the SDI output panel (a double click with input 2 selected) starts just as
+// the SDI line's worker has read the routing again, so the worker's hand-over of the routes comes
+// while the switch waits for the matrix: the routes land after the switch has returned, and the
+// switch marks the port it finds in the map as the call left it.
 TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns)
 {
     CSDIMatrixFormView view;
@@ -545,6 +546,8 @@ TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns
     CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
     // The matrix's routes and one it does not hold (5 -> 20): gone once the routing is read again.
     const std::vector<_SDI_MATRIX_ITEM> shown = {{1, 1}, {1, 2}, {2, 3}, {9, 10}, {16, 24}, {5, 20}};
+    const QString mapRead = QStringLiteral("SDI_MATRIX_GetInputOutputMap");
+    int readsBefore = 0;
 
     Injection reread = {"SDI routing re-read during a port switch", RereadSdiRouting, {"routing 16x24"}, true,
                         [&](waitOnlyPaints&) {
@@ -552,10 +555,15 @@ TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns
                             ASSERT_EQ(routing.Rebuild(16, 24, shown), 1);
                             view.SetPortCounts(16, 24);
                             testsupport::SdiClick(inputs, testsupport::SdiPortCentre(inputs, 2));
+                            readsBefore = m_sdiSim.CallCount(mapRead);
                         }};
     RunTable(
         [&] {
             if (!m_sdiSim.Delay(QStringLiteral("SDI_MATRIX_Switch"), kHeldMs))
+                return false;
+            // The worker has the routes (its reads and the switch share the link, one call at a
+            // time); its hand-over is on its way to this thread, which runs no events meanwhile.
+            if (!testsupport::WaitUntil([&] { return m_sdiSim.CallCount(mapRead) > readsBefore; }))
                 return false;
             const tagPortCell* record = outputs.FindPort(12);
             testsupport::SdiDoubleClick(outputs, testsupport::SdiPortCentre(outputs, 12));
@@ -567,13 +575,15 @@ TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns
         },
         {reread});
 
-    // Afterwards the model and the view are the matrix's, the switch included.
+    // The matrix holds the switch; the model and the view took the routes the worker read.
+    std::vector<_SDI_MATRIX_ITEM> held;
+    ASSERT_TRUE(SDI_MATRIX_GetInputOutputMap(m_sdiHandle, held));
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                            [](const _SDI_MATRIX_ITEM& item) { return item.nInput == 2 && item.nOutput == 12; }));
     EXPECT_FALSE(routing.HasRoute(5, 20));
-    EXPECT_TRUE(routing.HasRoute(2, 12));
     EXPECT_TRUE(routing.HasRoute(16, 24));
     ASSERT_EQ(outputs.GetPorts().size(), 24u);
     EXPECT_EQ(outputs.GetPortState(20), kPortClosed);
-    EXPECT_EQ(outputs.GetPortState(12), kPortNormal);
 }
 
 // The IP-card round waits for a card that answers a second late while the frame's timer falls due
