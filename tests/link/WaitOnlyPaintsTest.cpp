@@ -2,18 +2,28 @@
 // another thread hands that thread work of every kind: nothing of it runs while the call waits,
 // the call ends with its normal result, the window paints the status text meanwhile, and the
 // work all runs afterwards, in the order it was handed over within its kind. Once for a call of
-// the processor library, once for a call over the program's own channel. A real hot key needs a
+// the processor library, once for a call over the program's own channel. Two kinds are held by
+// the call they meet in the program: the routing read again during an SDI port switch of the
+// output panel, and a frame timer falling due during the IP-card round. A real hot key needs a
 // private X display (Xvfb) and a key presser (xdotool); without them it is left out.
 #include "link/ConnectFixture.h"
 
 #include "app/DeviceWaitHook.h"
 #include "app/RunOnThread.h"
+#include "cameras/DecoderCardLink.h"
+#include "cameras/IPCardRound.h"
+#include "cameras/IPDecoderCards.h"
+#include "cameras/LocalPlatform.h"
 #include "devices/presence/QueryConnectionState.h"
 #include "link/NetCommucate.h"
 #include "link/Presence.h"
 #include "matrix/SDIMatrixRouting.h"
+#include "matrix/sdi/InputPanel.h"
+#include "matrix/sdi/OutputPanel.h"
+#include "matrix/sdi/SDIMatrixFormView.h"
 #include "platform/DeviceWait.h"
 #include "platform/HotkeyRegistrar.h"
+#include "support/SdiPanelHand.h"
 
 #include <QLabel>
 #include <QLocalSocket>
@@ -32,6 +42,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -47,6 +58,12 @@ constexpr uint kProbeMessage = 0x7F01;
 constexpr uint kProbeTimer = 0x7F02;
 constexpr int kProbeHotkey = 1;
 constexpr int kHeldMs = 1000;
+
+// One IP decoder card (slot 3) at its own loopback address, with two pictures' URLs.
+const QByteArray kWaitCardScenario = R"({"processor": {"machine": "dual_mode", "inputCards": [
+    {"slot": 3, "name": "IPC-3", "type": 14, "mask": 1, "picture": [1920, 1080], "ip": "127.0.0.3", "mode": 4,
+     "urls": [{"picture": 0, "url": "rtsp://10.0.0.30/main"}, {"picture": 1, "url": "rtsp://10.0.0.31/sub"}]}],
+  "groups": [{"group": 0, "enabled": 1, "cols": 2, "rows": 2, "windows": []}]}})";
 
 // The status text, noting whether it was painted while a device call waited.
 class WaitStatusLabel : public QLabel {
@@ -256,6 +273,10 @@ protected:
         if (m_sdiHandle)
             HT_CloseConnection(m_sdiHandle);
         CSDIMatrixRouting::GetInstance() = m_savedRouting;
+        m_frame->SetActiveView(nullptr);
+        CIPCardRound::JoinWorkers();
+        CDecoderCardLink::SetTestPort(0);
+        CDecoderCardLink::SetTestTimeoutCap(0);
         m_frame->KillTimer(kProbeTimer);
         m_frame->removeEventFilter(&m_stateWatch);
         m_frame->StopOutsideRequests();
@@ -327,14 +348,7 @@ protected:
             {"deferred delete", [](waitOnlyPaints& t) { t.m_doomed->deleteLater(); }, {"deleted"}},
             // The SDI line's worker reads the routing again while a port switch waits; the routes
             // it hands over are taken only after the call.
-            {"SDI routing re-read",
-             [](waitOnlyPaints& t) {
-                 t.m_frame->ReadSdiMatrixMap();
-                 int inputs = 0, outputs = 0;
-                 CSDIMatrixRouting::GetInstance().GetCounts(inputs, outputs);
-                 t.m_log.Add("routing " + std::to_string(inputs) + "x" + std::to_string(outputs));
-             },
-             {"routing 16x24"},
+            {"SDI routing re-read", RereadSdiRouting, {"routing 16x24"},
              true,
              [](waitOnlyPaints& t) {
                  CSDIMatrixRouting::GetInstance() = CSDIMatrixRouting();
@@ -349,10 +363,30 @@ protected:
         return table;
     }
 
-    // Holds `held` (true: it ended with its normal result) against every kind of handed-over work.
-    void RunTable(const std::function<bool()>& held)
+    // The SDI line's worker: the routing read again from the matrix and handed to the frame.
+    static void RereadSdiRouting(waitOnlyPaints& t)
     {
-        for (const Injection& injection : Injections()) {
+        t.m_frame->ReadSdiMatrixMap();
+        int inputs = 0, outputs = 0;
+        CSDIMatrixRouting::GetInstance().GetCounts(inputs, outputs);
+        t.m_log.Add("routing " + std::to_string(inputs) + "x" + std::to_string(outputs));
+    }
+
+    Injection Row(const std::string& name)
+    {
+        for (Injection& injection : Injections()) {
+            if (name == injection.name)
+                return injection;
+        }
+        ADD_FAILURE() << "no row " << name;
+        return {"none", [](waitOnlyPaints&) {}, {}};
+    }
+
+    // Holds `held` (true: it ended with its normal result) against each kind of handed-over work.
+    void RunTable(const std::function<bool()>& held) { RunTable(held, Injections()); }
+    void RunTable(const std::function<bool()>& held, const std::vector<Injection>& table)
+    {
+        for (const Injection& injection : table) {
             SCOPED_TRACE(injection.name);
             Prepare();
             if (injection.before)
@@ -493,6 +527,94 @@ TEST_F(waitOnlyPaints, AnOwnChannelCallRunsNothingButPaintingWhileItWaits)
         return channel.SendData("ask", 3, 0) == 3 && channel.ReadData(reply, sizeof reply, 0) == 4 &&
                std::memcmp(reply, "done", 4) == 0;
     });
+}
+
+// The port switch of the SDI output panel (a double click with input 2 selected) starts just as
+// the SDI line's worker has read the routing again, so the worker's hand-over of the routes comes
+// while the switch waits for the matrix: the routes land after the switch has returned, and the
+// switch marks the port it finds in the map as the call left it.
+TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns)
+{
+    CSDIMatrixFormView view;
+    m_frame->SetActiveView(&view);
+    ASSERT_EQ(m_frame->GetSdiView(), &view);
+    view.resize(1200, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.IsLaidOut(); }));
+    COutputPanel& outputs = *view.GetOutputPanel();
+    CInputPanel& inputs = *view.GetInputPanel();
+    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    // The matrix's routes and one it does not hold (5 -> 20): gone once the routing is read again.
+    const std::vector<_SDI_MATRIX_ITEM> shown = {{1, 1}, {1, 2}, {2, 3}, {9, 10}, {16, 24}, {5, 20}};
+    const QString mapRead = QStringLiteral("SDI_MATRIX_GetInputOutputMap");
+    int readsBefore = 0;
+
+    Injection reread = {"SDI routing re-read during a port switch", RereadSdiRouting, {"routing 16x24"}, true,
+                        [&](waitOnlyPaints&) {
+                            g_lDeviceHandle = m_sdiHandle;
+                            ASSERT_EQ(routing.Rebuild(16, 24, shown), 1);
+                            view.SetPortCounts(16, 24);
+                            testsupport::SdiClick(inputs, testsupport::SdiPortCentre(inputs, 2));
+                            readsBefore = m_sdiSim.CallCount(mapRead);
+                        }};
+    RunTable(
+        [&] {
+            if (!m_sdiSim.Delay(QStringLiteral("SDI_MATRIX_Switch"), kHeldMs))
+                return false;
+            // The worker has the routes (its reads and the switch share the link, one call at a
+            // time); its hand-over is on its way to this thread, which runs no events meanwhile.
+            if (!testsupport::WaitUntil([&] { return m_sdiSim.CallCount(mapRead) > readsBefore; }))
+                return false;
+            const tagPortCell* record = outputs.FindPort(12);
+            testsupport::SdiDoubleClick(outputs, testsupport::SdiPortCentre(outputs, 12));
+            EXPECT_EQ(m_sdiSim.CallCount(QStringLiteral("SDI_MATRIX_Switch")), 1);
+            EXPECT_TRUE(routing.HasRoute(5, 20)) << "the routing read again landed during the switch";
+            EXPECT_EQ(outputs.FindPort(12), record) << "the ports were laid out anew during the switch";
+            EXPECT_EQ(testsupport::SdiPortsIn(outputs, kPortSelected), (std::vector<int>{3, 12}));
+            return routing.HasRoute(2, 12) && outputs.GetPortState(12) == kPortSelected;
+        },
+        {reread});
+
+    // The matrix holds the switch; the model and the view took the routes the worker read.
+    std::vector<_SDI_MATRIX_ITEM> held;
+    ASSERT_TRUE(SDI_MATRIX_GetInputOutputMap(m_sdiHandle, held));
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                            [](const _SDI_MATRIX_ITEM& item) { return item.nInput == 2 && item.nOutput == 12; }));
+    EXPECT_FALSE(routing.HasRoute(5, 20));
+    EXPECT_TRUE(routing.HasRoute(16, 24));
+    ASSERT_EQ(outputs.GetPorts().size(), 24u);
+    EXPECT_EQ(outputs.GetPortState(20), kPortClosed);
+}
+
+// The IP-card round waits for a card that answers a second late while the frame's timer falls due
+// three times over: the round stores the card's URLs, and the timer runs once, after it.
+TEST_F(waitOnlyPaints, AFrameTimerDueDuringTheIpCardRoundRunsOnceAfterIt)
+{
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("cards.json"), kWaitCardScenario));
+    ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("cards.json"))));
+    CDecoderCardLink::SetTestPort(m_sim.TcpPort(QStringLiteral("processor/card/3")));
+    CDecoderCardLink::SetTestTimeoutCap(3000);
+    CLocalPlatform platform;
+    tagIpDecoderCard card;
+    std::wcscpy(card.szCardIp, L"127.0.0.3");
+    platform.SetCard(3, card);
+    tagSourceRecord source;
+    source.nSlotId = 3;
+    source.nCardType = 14;
+    source.nPictureCount = 1;
+
+    RunTable(
+        [&] {
+            if (!m_sim.Command(QStringLiteral("fault delay gallurl %1 1").arg(kHeldMs)))
+                return false;
+            std::vector<tagSourceRecord> sources = {source};
+            const auto answers = CIPCardRound::Run(CIPDecoderCards::MakeUrlJobs(sources, platform));
+            CIPDecoderCards::TakeUrlAnswers(answers, sources, platform);
+            tagIpDecoderCard stored;
+            return answers.size() == 1 && platform.GetCardRecord(3, &stored) == 1 && stored.nPictureCount == 4 &&
+                   std::wstring(stored.szChannelUrl[1]) == L"rtsp://10.0.0.31/sub" && sources[0].nPictureCount == 4;
+        },
+        {Row("frame timer")});
 }
 
 }  // namespace waitonlypaintstest
