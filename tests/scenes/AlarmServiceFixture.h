@@ -49,10 +49,12 @@ public:
     }
     void Repaint() override { ++repaints; }
 
+    // A list of its own, not one sharing the recorded list's storage: the service's thread goes on
+    // appending to that one.
     QStringList Calls()
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        return m_calls;
+        return QStringList(m_calls.cbegin(), m_calls.cend());
     }
     void Forget()
     {
