@@ -1,5 +1,7 @@
 #include "ui/NameComboBox.h"
 
+#include "ui/FittedText.h"
+
 #include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -23,12 +25,8 @@ int CNameComboBox::TextRoom() const
 
 QString CNameComboBox::DisplayedText() const
 {
-    const QString text = currentText();
-    if (isEditable() || fontMetrics().horizontalAdvance(text) <= TextRoom())
-        return text;
-    const QString elided = fontMetrics().elidedText(text, Qt::ElideRight, TextRoom());
     // However narrow the box, a name never shows as nothing: its first letter and the ellipsis.
-    return elided.isEmpty() ? text.left(1) + QChar(0x2026) : elided;
+    return isEditable() ? currentText() : FittedText(currentText(), fontMetrics(), TextRoom());
 }
 
 void CNameComboBox::paintEvent(QPaintEvent* event)

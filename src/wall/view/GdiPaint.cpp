@@ -1,6 +1,7 @@
 #include "wall/view/GdiPaint.h"
 
 #include "platform/StringKey.h"
+#include "ui/FittedText.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -342,11 +343,7 @@ CSize GdiTextExtent(const QPainter& dc, const QString& text)
 
 QString FittedCaption(const QString& text, const QFontMetrics& metrics, int room)
 {
-    if (metrics.horizontalAdvance(text) <= room)
-        return text;
-    const QString elided = metrics.elidedText(text, Qt::ElideRight, qMax(room, 0));
-    // However narrow the bar, the caption never shows as nothing.
-    return elided.isEmpty() || elided == QString(QChar(0x2026)) ? text.left(1) + QChar(0x2026) : elided;
+    return FittedText(text, metrics, room);
 }
 
 QFont GdiFont(const QString& face, int height)
