@@ -111,6 +111,12 @@ struct CAlarmCommandSplitter::Scan {
     Result result = Result::NeedMore;
     std::size_t begin = 0, end = 0, resume = 0;
     bool quietTail = false;
+
+    // A command from begin to end of the held bytes; the scan goes on at resume.
+    static Scan Command(std::size_t begin, std::size_t end, std::size_t resume)
+    {
+        return {Result::Command, begin, end, resume, false};
+    }
 };
 
 CAlarmCommandSplitter::CAlarmCommandSplitter(int nProtocol)
@@ -247,10 +253,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanLine()
         return scan;
     }
     ++m_nExamined;
-    scan.result = Result::Command;
-    scan.end = i;
-    scan.resume = i + 1;
-    return scan;
+    return Scan::Command(m_nStart, i, i + 1);
 }
 
 // Protocol 1: a channel number (a sign, digits, blanks) and "@", then the door's name up to a
@@ -274,11 +277,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
         case Phase::Body:
             if (IsAlarmCommandEnd(c)) {
                 m_nScan = i;
-                scan.result = Result::Command;
-                scan.begin = m_nStart;
-                scan.end = i;
-                scan.resume = i + 1;
-                return scan;
+                return Scan::Command(m_nStart, i, i + 1);
             }
             if (IsAlarmNumberSign(c) || (IsSplitDigit(c) && !IsSplitDigit(s[i - 1]) && !IsAlarmNumberSign(s[i - 1]))) {
                 m_nMark = i;
@@ -298,11 +297,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanChannel()
                 if (m_bInCommand) {
                     // The next command begins at its number: this one ends before it.
                     m_nScan = i;
-                    scan.result = Result::Command;
-                    scan.begin = m_nStart;
-                    scan.end = m_nMark;
-                    scan.resume = m_nMark;
-                    return scan;
+                    return Scan::Command(m_nStart, m_nMark, m_nMark);
                 }
                 Skip(m_nMark - m_nStart);
                 m_phase = Phase::Body;
@@ -367,11 +362,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanCmd()
             if (IsSplitDigit(c))
                 break;
             m_nScan = i;
-            scan.result = Result::Command;
-            scan.begin = m_nStart;
-            scan.end = i;
-            scan.resume = i;
-            return scan;
+            return Scan::Command(m_nStart, i, i);
         }
     }
     m_nScan = i;
@@ -403,11 +394,7 @@ CAlarmCommandSplitter::Scan CAlarmCommandSplitter::ScanBracket()
         }
         ++m_nExamined;
         if (s[i] == '>') {
-            scan.result = Result::Command;
-            scan.begin = m_nStart;
-            scan.end = i + 1;
-            scan.resume = i + 1;
-            return scan;
+            return Scan::Command(m_nStart, i + 1, i + 1);
         }
         if (s[i] == '<') {
             // A second "<": the text so far is broken, a new one begins here.
