@@ -1,6 +1,7 @@
 #pragma once
 // A PTZ or keyboard request and the locked queue the control-keyboard bridge and the PTZ pad
-// share: any thread pushes, the bridge's send thread takes the newest.
+// share: any thread pushes; the bridge's send thread takes the newest while it runs, the PTZ
+// pad's worker only when no bridge sender does.
 
 #include "app/Threads.h"
 
@@ -37,6 +38,30 @@ public:
         return 1;
     }
 
+    // The bridge's send thread says while it runs: every request then goes to the matrix, and
+    // the PTZ pad's worker leaves them to it. Counted, so that a sender still ending while the
+    // next one starts keeps the queue the bridge's.
+    void BridgeSenderStarted()
+    {
+        CAutoCritSec lock(&m_cs);
+        ++m_nBridgeSenders;
+    }
+    void BridgeSenderEnded()
+    {
+        CAutoCritSec lock(&m_cs);
+        --m_nBridgeSenders;
+    }
+    // PopLast for the PTZ pad's worker: 0 while a bridge sender runs. Decided under the same
+    // lock as the take, so no request goes to a camera that the bridge should send on.
+    int PopLastForPad(tagPtzCommand* out)
+    {
+        CAutoCritSec lock(&m_cs);
+        return m_nBridgeSenders > 0 ? 0 : PopLast(out);
+    }
+
     CCriticalSection m_cs;
     std::list<tagPtzCommand> m_list;
+
+private:
+    int m_nBridgeSenders = 0;
 };

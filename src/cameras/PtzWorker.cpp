@@ -54,7 +54,7 @@ void CPtzWorker::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
         tagPtzCommand cmd;
-        if (!m_queue.PopLast(&cmd)) {
+        if (!m_queue.PopLastForPad(&cmd)) {
             std::unique_lock<std::mutex> lock(m_lock);
             m_wake.wait_for(lock, stop, std::chrono::milliseconds(kIdleMs), [] { return false; });
             continue;

@@ -2,6 +2,8 @@
 // The PTZ worker: takes the newest request the PTZ pad queued and hands it to whichever camera
 // platform is switched on: the upper platform through the network SDK, an outside video platform
 // (MingSoft, MEbell) through its platform object, or else the local platform's network cameras.
+// While the control-keyboard bridge's send thread runs, the queue is the bridge's and the worker
+// takes nothing from it: the pad may open before the bridge has read whether it forwards.
 //
 // Only the newest request is sent: a press and release that both wait are one stop, which is
 // what a camera must end up doing. Every device call of a request runs on the worker; the

@@ -3,6 +3,7 @@
 // the configuration file.
 #include "KeyboardBridgeFixture.h"
 
+#include "cameras/PtzWorker.h"
 #include "platform/Profile.h"
 
 #include <QFile>
@@ -27,6 +28,34 @@ TEST_F(keyboardBridge, CoalescesWithinCycle)
     QThread::msleep(50);
     EXPECT_EQ(-1, CameraOn(201));
     EXPECT_EQ(1, m_sim.CallCount(QStringLiteral("MatrixSwitch")));
+}
+
+// The PTZ pad may open, and start its worker on the bridge's queue, before the bridge has read
+// that it forwards: every keyboard frame still reaches the matrix, none goes to the pad's cameras.
+TEST_F(keyboardBridge, APtzPadWorkerOnTheQueueLeavesTheFramesToTheMatrix)
+{
+    CPtzWorker pad(m_bridge.GetQueue());
+    // A platform without PTZ: what the pad takes goes nowhere.
+    tagPtzPlatforms none;
+    none.nThirdPartyEnable = 1;
+    pad.SetPlatforms(none);
+    pad.Start();
+    m_peers.SetLogicalAddress(1);
+    ASSERT_TRUE(Start({}));
+    Send(kLogin);
+    for (int camera = 20; camera < 80; ++camera) {
+        SCOPED_TRACE(camera);
+        Send(ShowFrame(1, 30, 5, camera));
+        ASSERT_TRUE(WaitUntil([&] { return CameraOn(205) == camera; }));
+    }
+    // Once the bridge has stopped, the pad's worker takes the requests again.
+    m_bridge.CloseChannels();
+    CCommandQueue& queue = m_bridge.GetQueue();
+    queue.Push({0, 0, 12, 2, 0, 3, 0});
+    EXPECT_TRUE(WaitUntil([&] {
+        CAutoCritSec lock(&queue.m_cs);
+        return queue.m_list.empty();
+    }));
 }
 
 TEST_F(keyboardBridge, FramesOfThisStationAreQueuedOthersForwarded)

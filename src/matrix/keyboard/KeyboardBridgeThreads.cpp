@@ -160,6 +160,9 @@ void CKeyboardBridge::SendThread(std::stop_token stop)
     GetConfig(&copy);
     tagTranscodeState state;
     tagPtzCommand cmd;
+    // From here on the requests are the matrix's: the PTZ pad's worker, which may have started
+    // before the bridge read its file, leaves them alone.
+    m_queue.BridgeSenderStarted();
     while (!stop.stop_requested()) {
         if (m_queue.PopLast(&cmd))
             SendCommand(copy, cmd, state, stop);
@@ -168,4 +171,5 @@ void CKeyboardBridge::SendThread(std::stop_token stop)
     // What the receive thread queued as it stopped (the matrix logout) still goes out.
     if (m_queue.PopLast(&cmd))
         SendCommand(copy, cmd, state, stop);
+    m_queue.BridgeSenderEnded();
 }
