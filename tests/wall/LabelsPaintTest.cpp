@@ -10,6 +10,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace walltest;
 
 namespace {
@@ -143,19 +145,23 @@ TEST_F(labels_paint, ALongCaptionIsShortenedAndItsToolTipShowsItWhole)
     }
 }
 
-// However narrow the room, a caption shows at least its first character.
+// However narrow the room, a caption shows at least its first character; a caption fitted
+// before follows its room when the room changes.
 TEST_F(labels_paint, AFittedCaptionIsNeverEmpty)
 {
-    const QFontMetrics metrics(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    const QFont font(QStringLiteral("WenQuanYi Micro Hei"), 9);
+    const QFontMetrics metrics(font);
     const QString caption = QStringLiteral("Win-12[Lobby]");
-    EXPECT_EQ(FittedCaption(caption, metrics, 1000), caption);
-    for (const int room : {-10, 0, 5, 20, 60}) {
+    EXPECT_EQ(FittedCaption(caption, font, 1000), caption);
+    for (const int room : {-10, 0, 5, 20, 60, 60}) {
         SCOPED_TRACE(room);
-        const QString shown = FittedCaption(caption, metrics, room);
+        const QString shown = FittedCaption(caption, font, room);
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_GE(shown.size(), 2);
         EXPECT_TRUE(caption.startsWith(shown.chopped(1)));
+        EXPECT_LE(metrics.horizontalAdvance(shown), std::max(room, metrics.horizontalAdvance(shown.left(1) + QChar(0x2026))));
     }
+    EXPECT_EQ(FittedCaption(caption, font, metrics.horizontalAdvance(caption)), caption);
 }
 
 }  // namespace

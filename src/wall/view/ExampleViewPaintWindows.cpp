@@ -236,7 +236,7 @@ void CExampleView::DrawCaptionText(QPainter& dc, const tagWallWindow& window, co
     dc.setPen(kWindowWhite);
     const int left = window.rcWindow.left + 3;
     const int room = (buttons ? window.rcWindow.right - kStripWidth : window.rcWindow.right) - 2 - left;
-    const QString shown = FittedCaption(text, dc.fontMetrics(), room);
+    const QString shown = FittedCaption(text, dc.font(), room);
     if (shown == text)
         m_shortenedCaptions.erase(window.nPos);
     else

@@ -85,6 +85,10 @@ struct tagLaidOutText {
     QStaticText text;
     QRect ink;  // every pixel the text can touch, its cell's top-left corner at (0, 0)
     std::vector<tagTextPicture> pictures;
+    // The text as it last fitted a room (FittedCaption): a caption fits the same bar pass after
+    // pass, and shortening it means shaping it again.
+    int nFitRoom = -1;
+    QString fitted;
 };
 
 struct tagFontTexts {
@@ -341,9 +345,16 @@ CSize GdiTextExtent(const QPainter& dc, const QString& text)
     return {fm.horizontalAdvance(text), fm.height()};
 }
 
-QString FittedCaption(const QString& text, const QFontMetrics& metrics, int room)
+QString FittedCaption(const QString& text, const QFont& font, int room)
 {
-    return FittedText(text, metrics, room);
+    if (text.isEmpty())
+        return text;
+    tagLaidOutText& laidOut = LaidOutText(TextsOf(font), font, text);
+    if (laidOut.nFitRoom != room || room < 0) {
+        laidOut.fitted = FittedText(text, QFontMetrics(font), room);
+        laidOut.nFitRoom = room;
+    }
+    return laidOut.fitted;
 }
 
 QFont GdiFont(const QString& face, int height)
@@ -358,16 +369,16 @@ QFont GdiFont(const QString& face, int height)
 QFont FontFittingHeight(const QFont& font, int height)
 {
     // Every pass of the wall asks for the same caption font: the last answer is kept.
-    static QString lastKey;
+    static QFont lastAsked;
     static int lastHeight = 0;
     static QFont lastFont;
-    if (lastHeight == height && lastKey == font.key())
+    if (lastHeight == height && lastAsked == font)
         return lastFont;
     QFont fitted = font;
     int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
     while (size > 1 && QFontMetrics(fitted).height() > height)
         fitted.setPixelSize(--size);
-    lastKey = font.key();
+    lastAsked = font;
     lastHeight = height;
     lastFont = fitted;
     return fitted;

@@ -67,8 +67,9 @@ QFont GdiFont(const QString& face, int height);
 // The font, made smaller where need be until one line of it is at most height pixels high.
 QFont FontFittingHeight(const QFont& font, int height);
 // The text as it fits room pixels in the font: whole, or shortened with an ellipsis; never
-// nothing (at least its first character and the ellipsis).
-QString FittedCaption(const QString& text, const QFontMetrics& metrics, int room);
+// nothing (at least its first character and the ellipsis). Kept per text and font for the room
+// last asked.
+QString FittedCaption(const QString& text, const QFont& font, int room);
 
 // Darkens single pixels of the image a painter draws on, as the wall's soft shadows are made:
 // each colour channel of the pixel is read back, multiplied by f and divided by 255 (integer
