@@ -11,6 +11,22 @@ CSDIMatrixRouting& CSDIMatrixRouting::GetInstance()
     return routing;
 }
 
+CSDIMatrixRouting::CSDIMatrixRouting(const CSDIMatrixRouting& other)
+    : m_mapRoutes(other.m_mapRoutes), m_nChanges(other.Changes()), m_nInputCount(other.m_nInputCount),
+      m_nOutputCount(other.m_nOutputCount), m_pProgressBar(other.m_pProgressBar)
+{
+}
+
+CSDIMatrixRouting& CSDIMatrixRouting::operator=(const CSDIMatrixRouting& other)
+{
+    m_mapRoutes = other.m_mapRoutes;
+    m_nInputCount = other.m_nInputCount;
+    m_nOutputCount = other.m_nOutputCount;
+    m_pProgressBar = other.m_pProgressBar;
+    Changed();
+    return *this;
+}
+
 void CSDIMatrixRouting::GetCounts(int& inputs, int& outputs) const
 {
     inputs = m_nInputCount;
@@ -24,6 +40,7 @@ int CSDIMatrixRouting::Rebuild(int inputs, int outputs, const std::vector<_SDI_M
     m_nInputCount = inputs;
     m_nOutputCount = outputs;
     m_mapRoutes.clear();
+    Changed();
     // Grouped by input in one pass; the list's order stays within each input.
     for (const _SDI_MATRIX_ITEM& item : list) {
         if (item.nInput < 1 || item.nInput > inputs || item.nOutput < 1 || item.nOutput > outputs)
@@ -35,6 +52,7 @@ int CSDIMatrixRouting::Rebuild(int inputs, int outputs, const std::vector<_SDI_M
 
 void CSDIMatrixRouting::Unlink(int output)
 {
+    Changed();
     for (auto& [input, outputs] : m_mapRoutes)
         outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
 }
@@ -72,6 +90,7 @@ int CSDIMatrixRouting::OneToAll(int input)
     if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, 0, 1, 1))
         return 0;
     m_mapRoutes.clear();
+    Changed();
     std::vector<int>& outputs = m_mapRoutes[input];
     for (int o = 1; o <= m_nOutputCount; ++o)
         outputs.push_back(o);
@@ -100,6 +119,7 @@ int CSDIMatrixRouting::ResetOutput(int output)
         if (it != outputs.end()) {
             outputs.erase(it);
             found = 1;
+            Changed();
         }
     }
     return found;

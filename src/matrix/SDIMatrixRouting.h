@@ -7,10 +7,12 @@
 // Ports are numbered from 1 and lie in rows of eight; a block is its first (top-left) number and
 // its width and height on that grid, as the processor library takes it.
 //
-// User-interface thread only: workers read the processor and hand the list to this thread.
+// User-interface thread only (but Changes): workers read the processor and hand the list to this
+// thread.
 
 #include "devices/contrl/ContrlTypes.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -31,6 +33,12 @@ public:
     static constexpr int kMaxPorts = 1024;
 
     static CSDIMatrixRouting& GetInstance();
+
+    CSDIMatrixRouting() = default;
+    // A copy takes the map, the counts and the progress element; the model assigned to counts
+    // the assignment as a change of its map.
+    CSDIMatrixRouting(const CSDIMatrixRouting& other);
+    CSDIMatrixRouting& operator=(const CSDIMatrixRouting& other);
 
     void GetCounts(int& inputs, int& outputs) const;
     // Takes the counts and, for each input 1..inputs that has outputs, its outputs in the list's
@@ -64,11 +72,19 @@ public:
     // The status bar's element a failed one-to-one switch resets; null for none.
     void SetProgressElement(ISdiProgressElement* pProgress) { m_pProgressBar = pProgress; }
 
+    // How often the map has changed so far; any thread may ask. A worker notes it before it
+    // reads the processor's routes: when it has moved by the time the list comes to this
+    // thread, a switch came in between, and the list, read before it, is not to be taken.
+    unsigned Changes() const { return m_nChanges.load(); }
+
 private:
     void Link(int input, int output);
     void Unlink(int output);
 
+    void Changed() { m_nChanges.fetch_add(1); }
+
     RouteMap m_mapRoutes;
+    std::atomic<unsigned> m_nChanges {0};
     int m_nInputCount = 80;
     int m_nOutputCount = 80;
     ISdiProgressElement* m_pProgressBar = nullptr;

@@ -532,7 +532,8 @@ TEST_F(waitOnlyPaints, AnOwnChannelCallRunsNothingButPaintingWhileItWaits)
 // The port switch of the SDI output panel (a double click with input 2 selected) starts just as
 // the SDI line's worker has read the routing again, so the worker's hand-over of the routes comes
 // while the switch waits for the matrix: the routes land after the switch has returned, and the
-// switch marks the port it finds in the map as the call left it.
+// switch marks the port it finds in the map as the call left it. The worker's list, read before
+// the switch, is not taken: the routes are read again, and show the switch.
 TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns)
 {
     CSDIMatrixFormView view;
@@ -575,11 +576,12 @@ TEST_F(waitOnlyPaints, AnSdiPortSwitchTakesTheRoutingReadAgainOnlyAfterItReturns
         },
         {reread});
 
-    // The matrix holds the switch; the model and the view took the routes the worker read.
+    // The matrix holds the switch; the model and the view took its routes as they are now.
     std::vector<_SDI_MATRIX_ITEM> held;
     ASSERT_TRUE(SDI_MATRIX_GetInputOutputMap(m_sdiHandle, held));
     EXPECT_TRUE(std::any_of(held.begin(), held.end(),
                             [](const _SDI_MATRIX_ITEM& item) { return item.nInput == 2 && item.nOutput == 12; }));
+    EXPECT_TRUE(routing.HasRoute(2, 12)) << "the list read before the switch was taken";
     EXPECT_FALSE(routing.HasRoute(5, 20));
     EXPECT_TRUE(routing.HasRoute(16, 24));
     ASSERT_EQ(outputs.GetPorts().size(), 24u);

@@ -72,12 +72,21 @@ void CMainFrame::FollowProcessorType()
 
 void CMainFrame::ReadSdiMatrixMap()
 {
+    // Noted before the reads: a switch made on this thread while a worker reads leaves the
+    // worker's list behind it.
+    const unsigned changes = CSDIMatrixRouting::GetInstance().Changes();
     int inputs = 0, outputs = 0;
     std::vector<_SDI_MATRIX_ITEM> pairs;
     if (!SDI_MATRIX_GetInputOutputCount(g_lDeviceHandle, &inputs, &outputs)
         || !SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
         return;
     RunOnUi([&] {
+        // A list read before a switch the map has since taken would show the old route: the
+        // routes are read again, here, where no switch can come in between.
+        if (CSDIMatrixRouting::GetInstance().Changes() != changes) {
+            ReadSdiMatrixMap();
+            return;
+        }
         // Counts no processor reports leave the model, and so the view, as they were.
         if (!CSDIMatrixRouting::GetInstance().Rebuild(inputs, outputs, pairs))
             return;
@@ -91,11 +100,17 @@ int CMainFrame::CallSdiMatrixScene(int sceneId)
 {
     if (!HT_CallScene(g_lDeviceHandle, sceneId - 1))
         return 0;
+    const unsigned changes = CSDIMatrixRouting::GetInstance().Changes();
     std::vector<_SDI_MATRIX_ITEM> pairs;
     if (!SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
         return 1;
     RunOnUi([&] {
         CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+        // As in ReadSdiMatrixMap: a switch since the read has the routes read again.
+        if (routing.Changes() != changes) {
+            ReadSdiMatrixMap();
+            return;
+        }
         int inputs = 0, outputs = 0;
         routing.GetCounts(inputs, outputs);
         routing.Rebuild(inputs, outputs, pairs);
