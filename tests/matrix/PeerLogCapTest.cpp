@@ -41,13 +41,16 @@ TEST_F(peerLogCap, AFloodOfAListedStationLeavesFewCappedLinesAndTheCountOfTheRes
     ASSERT_TRUE(big.hasMatch()) << Log().toStdString();
     EXPECT_EQ(big.captured(1).size(), 510);
 
-    // 5,000 short frames (dropped quietly once logged), a little paced so that the link's socket
-    // keeps up.
+    // 5,000 short frames (dropped quietly once logged), never more than a few hundred ahead of
+    // the link: a datagram its socket has no room for is lost before the link can count it, and
+    // a busy machine can hold the link's thread back for a while.
     const QByteArray shortFrame = keyboardtest::Bytes({0x02, 0x01, 0x05});
     for (int i = 0; i < 5000; ++i) {
         send(shortFrame);
         if (i % 20 == 19)
             QThread::msleep(1);
+        if (i % 100 == 99)
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return m_peers.ReceivedCount() >= i + 2 - 200; }));
     }
     int seen = -1;
     // Until nothing more arrives.

@@ -171,7 +171,6 @@ int CKeyboardP2PLink::Receive(char* pBuffer, int nSize)
                      ip, port, heldBack);
         return 0;
     }
-    ++m_nReceived;
     // A listed address is easy to forge on a LAN: a flood of its frames gets a few lines a second
     // and a count of the rest, not a line each.
     int dropped = 0;
@@ -181,6 +180,9 @@ int CKeyboardP2PLink::Receive(char* pBuffer, int nSize)
     if (logged)
         WriteLog(GetLogDir(), 0, "%s%s", QStringLiteral("接收P2P[%1:%2]键盘消息，数据长度= %3 :").arg(QLatin1String(ip)).arg(port).arg(n).toUtf8().constData(),
                  PeerLogHex(reinterpret_cast<const unsigned char*>(pBuffer), n).c_str());
+    // Counted once its line is written or its count is held: whoever reads the count finds the log
+    // already saying so.
+    ++m_nReceived;
     return n;
 }
 

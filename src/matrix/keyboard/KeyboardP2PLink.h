@@ -65,7 +65,8 @@ public:
     void Stop();
     bool IsRunning() const;
 
-    // The datagrams of listed peers received so far.
+    // The datagrams of listed peers received so far, each counted once its line is in the log (or
+    // its count held for the log).
     int ReceivedCount() const { return m_nReceived.load(); }
     // Writes the counts of received frames not logged that no later frame has reported yet (call
     // it while the receive thread is not running). A forward's count goes with the next forward.
