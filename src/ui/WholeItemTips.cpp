@@ -1,6 +1,7 @@
 #include "ui/WholeItemTips.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -41,19 +42,15 @@ void ShowWholeItemTips(QAbstractItemView* view)
     view->setProperty("wholeItemTips", true);
 }
 
-bool IsItemTextShortened(const QAbstractItemView& view, const QModelIndex& index)
+QRect ItemTextRect(const QAbstractItemView& view, const QModelIndex& index, QFont* font)
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect rect = view.visualRect(index);
-    if (text.isEmpty() || rect.isEmpty())
-        return false;
     QStyleOptionViewItem option;
     option.initFrom(&view);
-    option.rect = rect;
-    option.text = text;
+    option.rect = view.visualRect(index);
+    option.text = index.data(Qt::DisplayRole).toString();
     option.features = QStyleOptionViewItem::HasDisplay;
-    const QVariant font = index.data(Qt::FontRole);
-    option.font = font.isValid() ? font.value<QFont>() : view.font();
+    const QVariant itemFont = index.data(Qt::FontRole);
+    option.font = itemFont.isValid() ? itemFont.value<QFont>() : view.font();
     const QVariant decoration = index.data(Qt::DecorationRole);
     if (decoration.isValid() && !decoration.isNull()) {
         option.features |= QStyleOptionViewItem::HasDecoration;
@@ -62,8 +59,19 @@ bool IsItemTextShortened(const QAbstractItemView& view, const QModelIndex& index
     }
     if (index.data(Qt::CheckStateRole).isValid())
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    if (font)
+        *font = option.font;
+    return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+}
+
+bool IsItemTextShortened(const QAbstractItemView& view, const QModelIndex& index)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || view.visualRect(index).isEmpty())
+        return false;
+    QFont font;
+    const QRect textRect = ItemTextRect(view, index, &font);
     // The style draws the text inside its rectangle, a margin in from each side.
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    const QRect textRect = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
-    return QFontMetrics(option.font).horizontalAdvance(text) > textRect.width() - 2 * margin;
+    return QFontMetrics(font).horizontalAdvance(text) > textRect.width() - 2 * margin;
 }

@@ -4,6 +4,7 @@
 #include "ui/RibbonStatusBar.h"
 #include "ui/RibbonStatusPane.h"
 #include "ui/TabWnd.h"
+#include "ui/WholeItemTips.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -345,28 +346,11 @@ private:
         const QString text = index.data(Qt::DisplayRole).toString();
         if (IsData(text))
             return;
-        const QRect rect = tree.visualRect(index);
-        if (rect.isEmpty())
+        if (tree.visualRect(index).isEmpty())
             return;
-        QStyleOptionViewItem option;
-        option.initFrom(&tree);
-        option.rect = rect;
-        option.text = text;
-        option.features = QStyleOptionViewItem::HasDisplay;
-        if (const QVariant font = index.data(Qt::FontRole); font.isValid())
-            option.font = font.value<QFont>();
-        else
-            option.font = tree.font();
-        const QVariant decoration = index.data(Qt::DecorationRole);
-        if (decoration.isValid() && !decoration.isNull()) {
-            option.features |= QStyleOptionViewItem::HasDecoration;
-            const int small = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
-            option.decorationSize = tree.iconSize().isValid() ? tree.iconSize() : QSize(small, small);
-        }
-        if (index.data(Qt::CheckStateRole).isValid())
-            option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect textRect = tree.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &tree);
-        const int needed = QFontMetrics(option.font).horizontalAdvance(text);
+        QFont font;
+        const QRect textRect = ItemTextRect(tree, index, &font);
+        const int needed = QFontMetrics(font).horizontalAdvance(text);
         const int room = textRect.width() - 2 * textMargin;
         if (!index.data(Qt::ToolTipRole).toString().isEmpty() && index.data(Qt::ToolTipRole).toString().contains(text.trimmed()))
             return;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,7 @@ struct tagLaidOutText {
     std::vector<tagTextPicture> pictures;
     // The text as it last fitted a room (FittedCaption): a caption fits the same bar pass after
     // pass, and shortening it means shaping it again.
-    int nFitRoom = -1;
+    std::optional<int> fitRoom;
     QString fitted;
 };
 
@@ -350,9 +351,9 @@ QString FittedCaption(const QString& text, const QFont& font, int room)
     if (text.isEmpty())
         return text;
     tagLaidOutText& laidOut = LaidOutText(TextsOf(font), font, text);
-    if (laidOut.nFitRoom != room || room < 0) {
+    if (laidOut.fitRoom != room) {
         laidOut.fitted = FittedText(text, QFontMetrics(font), room);
-        laidOut.nFitRoom = room;
+        laidOut.fitRoom = room;
     }
     return laidOut.fitted;
 }
