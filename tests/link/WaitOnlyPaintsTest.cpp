@@ -239,8 +239,10 @@ protected:
         m_status.resize(300, 20);
         m_status.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_status));
-        // Handed-over sends give up quickly, long before the held call returns.
-        CMainFrame::SetSendTimeout(200);
+        // Handed-over sends give up long before the held call returns (handed over 300 ms in, given
+        // up by 800 ms without the wait's postponement), yet leave a busy machine time to handle
+        // them once it has returned.
+        CMainFrame::SetSendTimeout(500);
         m_frame->GetMessageMap().Add(kProbeMessage, [this](const tagFrameMessage& msg) {
             m_log.Add((msg.lParam ? "send " : "post ") + std::to_string(msg.wParam));
             return static_cast<LRESULT>(100 + msg.wParam);
