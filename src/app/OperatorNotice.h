@@ -2,11 +2,11 @@
 // What the operator is told when a device did not do what they asked: a screen group that did
 // not switch, a matrix or the SDI matrix that did not take a route, a camera no decoder card could
 // show, a scene the processor did not call, a wall that did not take its background picture, the
-// processor's link lost. The daily log keeps its own line for
-// each; the notice is the operator's, names the device and reads in the language shown at the
-// time (it follows a change of language). A notice goes when the same device next does what it
-// was asked, or after kNoticeShownMs; a lost link's stays until the link is back. The frame
-// shows notices in its status bar; with no frame they go nowhere.
+// processor's link lost. The daily log keeps its own line for each; the notice is the operator's,
+// names the device and reads in the language shown at the time (it follows a change of language).
+// A notice goes when the same device next does what it was asked, or after kNoticeShownMs; a lost
+// link's stays until the link is back. The frame shows notices in its status bar; with no frame
+// they go nowhere.
 
 #include <QString>
 #include <QStringList>
@@ -25,14 +25,14 @@ enum class DeviceFailure {
     SceneNotCalled,     // %1 the screen group's number, %2 the scene
     ProcessorLinkLost,  // %1 the processor's name, %2 the time the link was lost
     // The SDI matrix is one device: a success of any of its calls clears its notice.
-    SdiSwitch,          // %1 the input, %2 the output
-    SdiBlockSwitch,     // %1 the block's first input, %2 its first output, %3 its columns x rows
-    SdiOneToAll,        // %1 the input
-    SdiOneToOne,        // no argument
-    SdiDisconnect,      // %1 the output
-    SdiBlockDisconnect, // %1 the block's first output, %2 its columns x rows
-    SdiSceneNotCalled,  // %1 the scene
-    BackgroundNotSet,   // %1 the wall's number
+    SdiSwitch,           // %1 the input, %2 the output
+    SdiBlockSwitch,      // %1 the block's first input, %2 its first output, %3 its columns x rows
+    SdiOneToAll,         // %1 the input
+    SdiOneToOne,         // no argument
+    SdiDisconnect,       // %1 the output
+    SdiBlockDisconnect,  // %1 the block's first output, %2 its columns x rows
+    SdiSceneNotCalled,   // %1 the scene
+    BackgroundNotSet,    // %1 the wall's number
 };
 
 // What the device's answer says of the failure, where the library tells it apart.

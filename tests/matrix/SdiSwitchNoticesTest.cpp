@@ -168,7 +168,8 @@ TEST_F(sdiSwitchNotices, TheNoticeReadsInEachLanguageAndGoesWhenTheMatrixNextTak
     SdiDragTo(Inputs(), SdiPortCentre(Inputs(), 1), OutputGlobal(5));
     ASSERT_FALSE(notices.standing.IsEmpty());
     EXPECT_EQ(notices.standing.Text(1), QString::fromUtf8("SDI矩陣未能切換2×2塊: 輸入1 → 輸出5"));
-    EXPECT_EQ(notices.standing.Text(2), QStringLiteral("The SDI matrix did not switch the 2×2 block of input 1 to output 5"));
+    EXPECT_EQ(notices.standing.Text(2),
+              QString::fromUtf8("The SDI matrix did not switch the 2×2 block of input 1 to output 5"));
 
     // The one-to-one the matrix takes is the same device: the notice goes.
     m_frame->OnSdiOneToOne();
@@ -193,8 +194,9 @@ TEST_F(sdiSwitchNotices, TheNoticeReadsInEachLanguageAndGoesWhenTheMatrixNextTak
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.english);
-        EXPECT_EQ(DeviceFailureText(tagOperatorNotice{t.failure, t.args, FailureCause::Unknown}, 1), QString::fromUtf8(t.traditional));
-        EXPECT_EQ(DeviceFailureText(tagOperatorNotice{t.failure, t.args, FailureCause::Unknown}, 2), QString::fromUtf8(t.english));
+        const tagOperatorNotice notice{t.failure, t.args, FailureCause::Unknown};
+        EXPECT_EQ(DeviceFailureText(notice, 1), QString::fromUtf8(t.traditional));
+        EXPECT_EQ(DeviceFailureText(notice, 2), QString::fromUtf8(t.english));
         EXPECT_EQ(NoticeDevice(t.failure, t.args), QStringLiteral("sdi")) << "one device";
     }
 }
