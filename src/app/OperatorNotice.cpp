@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +53,34 @@ const tagFailureTexts kDeviceFailureTexts[] = {
     {DeviceFailure::ProcessorLinkLost,
      "link",
      {"与处理器 %1 的连接已于 %2 中断", "與處理器 %1 的連接已於 %2 中斷", "The link to processor %1 was lost at %2"}},
+    {DeviceFailure::SdiSwitch,
+     "sdi",
+     {"SDI矩阵未能切换: 输入%1 → 输出%2", "SDI矩陣未能切換: 輸入%1 → 輸出%2",
+      "The SDI matrix did not switch input %1 to output %2"}},
+    {DeviceFailure::SdiBlockSwitch,
+     "sdi",
+     {"SDI矩阵未能切换%3块: 输入%1 → 输出%2", "SDI矩陣未能切換%3塊: 輸入%1 → 輸出%2",
+      "The SDI matrix did not switch the %3 block of input %1 to output %2"}},
+    {DeviceFailure::SdiOneToAll,
+     "sdi",
+     {"SDI矩阵未能将输入%1切换到全部输出", "SDI矩陣未能將輸入%1切換到全部輸出",
+      "The SDI matrix did not switch input %1 to every output"}},
+    {DeviceFailure::SdiOneToOne,
+     "sdi",
+     {"SDI矩阵未能一对一切换", "SDI矩陣未能一對一切換", "The SDI matrix did not switch one to one"}},
+    {DeviceFailure::SdiDisconnect,
+     "sdi",
+     {"SDI矩阵未能断开输出%1", "SDI矩陣未能斷開輸出%1", "The SDI matrix did not disconnect output %1"}},
+    {DeviceFailure::SdiBlockDisconnect,
+     "sdi",
+     {"SDI矩阵未能断开%2块: 输出%1", "SDI矩陣未能斷開%2塊: 輸出%1",
+      "The SDI matrix did not disconnect the %2 block of output %1"}},
+    {DeviceFailure::SdiSceneNotCalled,
+     "sdi",
+     {"SDI矩阵调用场景%1失败", "SDI矩陣調用場景%1失敗", "The SDI matrix did not take scene %1"}},
+    {DeviceFailure::BackgroundNotSet,
+     "background",
+     {"拼接墙%1未能设置底图", "拼接牆%1未能設置底圖", "Wall %1 did not take its background picture"}},
 };
 
 const tagNoticeTexts kRefusedText = {": 被拒绝", ": 被拒絕", ": refused"};
@@ -74,6 +103,13 @@ const tagFailureTexts* TextsOf(DeviceFailure failure)
 bool NoticeLasts(DeviceFailure failure)
 {
     return failure == DeviceFailure::ProcessorLinkLost;
+}
+
+// The device a notice names has no number: the decoder cards as a whole, the one processor link,
+// the one SDI matrix.
+bool NoticeDeviceHasNoNumber(const tagFailureTexts& t)
+{
+    return t.failure == DeviceFailure::CameraNoDecoder || NoticeLasts(t.failure) || std::strcmp(t.family, "sdi") == 0;
 }
 
 }  // namespace
@@ -114,8 +150,7 @@ QString NoticeDevice(DeviceFailure failure, const QStringList& args)
     if (!t)
         return {};
     const QString family = QString::fromLatin1(t->family);
-    // The decoder cards as a whole, and the one processor link, have no number.
-    if (failure == DeviceFailure::CameraNoDecoder || NoticeLasts(failure) || args.isEmpty())
+    if (NoticeDeviceHasNoNumber(*t) || args.isEmpty())
         return family;
     return family + u'/' + args[0];
 }
@@ -153,6 +188,14 @@ void NotifySceneCall(int group, int sceneId, bool bCalled)
         NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, {groupNumber});
     else
         NotifyOperator(DeviceFailure::SceneNotCalled, {groupNumber, QString::number(sceneId)});
+}
+
+void NotifySdiSceneCall(int sceneId, bool bCalled)
+{
+    if (bCalled)
+        NotifyDeviceSucceeded(DeviceFailure::SdiSceneNotCalled, {});
+    else
+        NotifyOperator(DeviceFailure::SdiSceneNotCalled, {QString::number(sceneId)});
 }
 
 OperatorNoticeHandler SetOperatorNoticeHandler(OperatorNoticeHandler handler)

@@ -1,11 +1,12 @@
 #pragma once
 // What the operator is told when a device did not do what they asked: a screen group that did
-// not switch, a matrix that did not take a route, a camera no decoder card could show, a scene
-// the processor did not call, the processor's link lost. The daily log keeps its own line for
-// each; the notice is the operator's, names the device and reads in the language shown at the
-// time (it follows a change of language). A notice goes when the same device next does what it
-// was asked, or after kNoticeShownMs; a lost link's stays until the link is back. The frame
-// shows notices in its status bar; with no frame they go nowhere.
+// not switch, a matrix or the SDI matrix that did not take a route, a camera no decoder card could
+// show, a scene the processor did not call, a wall that did not take its background picture, the
+// processor's link lost. The daily log keeps its own line for each; the notice is the operator's,
+// names the device and reads in the language shown at the time (it follows a change of language).
+// A notice goes when the same device next does what it was asked, or after kNoticeShownMs; a lost
+// link's stays until the link is back. The frame shows notices in its status bar; with no frame
+// they go nowhere.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,15 @@ enum class DeviceFailure {
     CameraNotTaken,     // %1 the decoder card's slot, %2 the camera's name
     SceneNotCalled,     // %1 the screen group's number, %2 the scene
     ProcessorLinkLost,  // %1 the processor's name, %2 the time the link was lost
+    // The SDI matrix is one device: a success of any of its calls clears its notice.
+    SdiSwitch,           // %1 the input, %2 the output
+    SdiBlockSwitch,      // %1 the block's first input, %2 its first output, %3 its columns x rows
+    SdiOneToAll,         // %1 the input
+    SdiOneToOne,         // no argument
+    SdiDisconnect,       // %1 the output
+    SdiBlockDisconnect,  // %1 the block's first output, %2 its columns x rows
+    SdiSceneNotCalled,   // %1 the scene
+    BackgroundNotSet,    // %1 the wall's number
 };
 
 // What the device's answer says of the failure, where the library tells it apart.
@@ -59,6 +69,8 @@ void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args);
 // A scene call on a screen group (from 0), the scene numbered as the operator sees it: a failure
 // is told, a success clears the group's notice.
 void NotifySceneCall(int group, int sceneId, bool bCalled);
+// A scene call on the SDI matrix, likewise: a failure is told, a success clears the matrix's notice.
+void NotifySdiSceneCall(int sceneId, bool bCalled);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
 // success of the notice's device.

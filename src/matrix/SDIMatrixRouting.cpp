@@ -1,9 +1,38 @@
 #include "matrix/SDIMatrixRouting.h"
 
 #include "app/Globals.h"
+#include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "devices/contrl/Contrl.h"
 
 #include <algorithm>
+
+namespace {
+
+// "2×2": a block's columns and rows as the notices give them.
+QString SdiBlockShape(int columns, int rows)
+{
+    return QStringLiteral("%1×%2").arg(columns).arg(rows);
+}
+
+// Every SDI call that went through clears the matrix's notice: it is one device.
+void SdiMatrixSucceeded()
+{
+    NotifyDeviceSucceeded(DeviceFailure::SdiSwitch, {});
+}
+
+// A switch of one port or of a block the matrix did not take: refused, or not answered in time.
+void SdiSwitchFailed(int input, int output, int columns, int rows)
+{
+    WriteLog(GetLogDir(), 0, "SDI矩阵切换失败 [%d ==> %d] %d×%d", input, output, columns, rows);
+    if (columns == 1 && rows == 1)
+        NotifyOperator(DeviceFailure::SdiSwitch, {QString::number(input), QString::number(output)});
+    else
+        NotifyOperator(DeviceFailure::SdiBlockSwitch,
+                       {QString::number(input), QString::number(output), SdiBlockShape(columns, rows)});
+}
+
+}  // namespace
 
 CSDIMatrixRouting& CSDIMatrixRouting::GetInstance()
 {
@@ -66,16 +95,22 @@ void CSDIMatrixRouting::Link(int input, int output)
 
 int CSDIMatrixRouting::SwitchOne(int input, int output)
 {
-    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, 1, 1))
+    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, 1, 1)) {
+        SdiSwitchFailed(input, output, 1, 1);
         return 0;
+    }
+    SdiMatrixSucceeded();
     Link(input, output);
     return 1;
 }
 
 int CSDIMatrixRouting::SwitchBlock(int input, int output, int columns, int rows)
 {
-    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, columns, rows))
+    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, output, columns, rows)) {
+        SdiSwitchFailed(input, output, columns, rows);
         return 0;
+    }
+    SdiMatrixSucceeded();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const int offset = kRowLength * r + c;
@@ -87,8 +122,12 @@ int CSDIMatrixRouting::SwitchBlock(int input, int output, int columns, int rows)
 
 int CSDIMatrixRouting::OneToAll(int input)
 {
-    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, 0, 1, 1))
+    if (!SDI_MATRIX_Switch(g_lDeviceHandle, input, 0, 1, 1)) {
+        WriteLog(GetLogDir(), 0, "SDI矩阵切换失败 [%d ==> 全部输出]", input);
+        NotifyOperator(DeviceFailure::SdiOneToAll, {QString::number(input)});
         return 0;
+    }
+    SdiMatrixSucceeded();
     m_mapRoutes.clear();
     Changed();
     std::vector<int>& outputs = m_mapRoutes[input];
@@ -99,8 +138,12 @@ int CSDIMatrixRouting::OneToAll(int input)
 
 int CSDIMatrixRouting::OneToOne()
 {
-    if (SDI_MATRIX_One2One(g_lDeviceHandle))
+    if (SDI_MATRIX_One2One(g_lDeviceHandle)) {
+        SdiMatrixSucceeded();
         return 1;
+    }
+    WriteLog(GetLogDir(), 0, "SDI矩阵一对一切换失败");
+    NotifyOperator(DeviceFailure::SdiOneToOne, {});
     if (m_pProgressBar)
         m_pProgressBar->SetProgressPos(0);
     return 0;
@@ -108,7 +151,25 @@ int CSDIMatrixRouting::OneToOne()
 
 int CSDIMatrixRouting::DisconnectBlock(int output, int columns, int rows)
 {
-    return SDI_MATRIX_Switch(g_lDeviceHandle, 0, output, columns, rows) ? 1 : 0;
+    if (SDI_MATRIX_Switch(g_lDeviceHandle, 0, output, columns, rows)) {
+        SdiMatrixSucceeded();
+        return 1;
+    }
+    WriteLog(GetLogDir(), 0, "SDI矩阵断开输出失败 [%d] %d×%d", output, columns, rows);
+    if (columns == 1 && rows == 1)
+        NotifyOperator(DeviceFailure::SdiDisconnect, {QString::number(output)});
+    else
+        NotifyOperator(DeviceFailure::SdiBlockDisconnect, {QString::number(output), SdiBlockShape(columns, rows)});
+    return 0;
+}
+
+int CSDIMatrixRouting::CallScene(int sceneId)
+{
+    const bool called = HT_CallScene(g_lDeviceHandle, sceneId - 1) != 0;
+    if (!called)
+        WriteLog(GetLogDir(), 0, "SDI矩阵调用场景%d失败", sceneId);
+    NotifySdiSceneCall(sceneId, called);
+    return called ? 1 : 0;
 }
 
 int CSDIMatrixRouting::ResetOutput(int output)

@@ -7,8 +7,11 @@
 // Ports are numbered from 1 and lie in rows of eight; a block is its first (top-left) number and
 // its width and height on that grid, as the processor library takes it.
 //
-// User-interface thread only (but Changes): workers read the processor and hand the list to this
-// thread.
+// A switch, a disconnect or a scene call the processor refuses or leaves unanswered is told to the
+// operator and logged; one that goes through clears the SDI matrix's notice.
+//
+// User-interface thread only (but Changes and CallScene): workers read the processor and hand the
+// list to this thread.
 
 #include "devices/contrl/ContrlTypes.h"
 
@@ -59,6 +62,9 @@ public:
     int OneToOne();
     // Disconnects the output block on the processor; the caller resets each output.
     int DisconnectBlock(int output, int columns, int rows);
+    // The processor calls its scene (numbered as the operator sees it, from 1); the map is left
+    // to the caller. 1 when it did, else 0. Any thread: it touches nothing of the model.
+    static int CallScene(int sceneId);
     // Removes the output from the lists (the first occurrence in each); 1 when one held it.
     int ResetOutput(int output);
 

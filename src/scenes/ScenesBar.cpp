@@ -335,8 +335,12 @@ void CScenesBar::OnOpenScene()
             break;
         case 6:
             // The SDI matrix marks no caption button.
-            if (m_context->SdiSceneNames().count(id) && m_context->CallScene(0, id))
-                m_context->ReadSdiMatrixMap();
+            if (m_context->SdiSceneNames().count(id)) {
+                const bool called = m_context->CallScene(0, id) != 0;
+                NotifySdiSceneCall(id, called);
+                if (called)
+                    m_context->ReadSdiMatrixMap();
+            }
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
 
@@ -69,8 +71,13 @@ int CheckPictureSize(int nWall, int nPicture, int bEnable, int nHeight, int nWid
     } else {
         tagBACK_GROUND_FLASH shown;
         shown.nWall = nWall;
-        if (!HT_GetBackgroundPictureEx(g_lDeviceHandle, &shown))
+        if (!HT_GetBackgroundPictureEx(g_lDeviceHandle, &shown)) {
+            // Nothing is sent without a size to check: the wall keeps what it had, and the
+            // operator is told so.
+            WriteLog(GetLogDir(), 0, "拼接墙%d底图未发送: 处理器未给出图片的大小", nWall + 1);
+            NotifyOperator(DeviceFailure::BackgroundNotSet, {QString::number(nWall + 1)});
             return 0;
+        }
         tooLarge = block && PictureTooLargeForBlock(shown.nWidth, shown.nHeight, nWidth, nHeight);
     }
     if (!tooLarge)
@@ -82,4 +89,26 @@ int CheckPictureSize(int nWall, int nPicture, int bEnable, int nHeight, int nWid
                                     : "拼接牆[%1]：單塊屏幕底圖底圖的分辨率不應該大於1920X1200 ,是否繼續發送命令")
             : QStringLiteral("Screen Wall[%1]：shall not be larger than 1920X1200 ,go on ?");
     return ShowPrompt(question.arg(nWall + 1), PromptKind::Confirm) ? 1 : 0;
+}
+
+int SendWallBackground(int nWall, int nPictureIndex, int bEnable, int nStartRow, int nStartCol, int nHeight,
+                       int nWidth)
+{
+    tagENABLE_BACKGROUND_PIC_OPT option;
+    option.nWall = nWall;
+    option.nPicture = nPictureIndex;
+    option.bEnable = bEnable;
+    option.nStartCol = nStartCol;
+    option.nStartRow = nStartRow;
+    option.nWidth = nWidth;
+    option.nHeight = nHeight;
+    const QStringList wall{QString::number(nWall + 1)};
+    if (!HT_SetBackgroundPicture(g_lDeviceHandle, &option)) {
+        WriteLog(GetLogDir(), 0, "拼接墙%d底图设置失败: 图片%d, 使能%d, 起始行%d, 起始列%d, 高%d, 宽%d", nWall + 1,
+                 nPictureIndex, bEnable, nStartRow, nStartCol, nHeight, nWidth);
+        NotifyOperator(DeviceFailure::BackgroundNotSet, wall);
+        return 0;
+    }
+    NotifyDeviceSucceeded(DeviceFailure::BackgroundNotSet, wall);
+    return 1;
 }

@@ -21,5 +21,12 @@ bool PictureTooLargeForBlock(int nPictureWidth, int nPictureHeight, int nWidth, 
 // The size check before a wall's background is sent over the processor library on
 // g_lDeviceHandle: the picture's size from the picture list (number nPicture, 1-based), else the
 // size of the picture the wall shows now; too large for an enabled block asks the operator (wall
-// + 1 in the question). 1 to send, 0 not: declined, or neither read answered.
+// + 1 in the question). 1 to send, 0 not: declined, or neither read answered (which is told to the
+// operator as a wall that did not take its background, and logged).
 int CheckPictureSize(int nWall, int nPicture, int bEnable, int nHeight, int nWidth);
+
+// A wall's background (the picture's index from 0, -1 for none) sent over the processor library
+// on g_lDeviceHandle: 1 when the processor took it. A refusal or no answer is told to the operator,
+// naming the wall (wall + 1), and logged; a success clears the wall's notice.
+int SendWallBackground(int nWall, int nPictureIndex, int bEnable, int nStartRow, int nStartCol, int nHeight,
+                       int nWidth);

@@ -200,15 +200,7 @@ void CCustomedTimeCtl::OnWallSelection()
 int CCustomedTimeCtl::SendBackground(int nWall, int nPictureIndex, int bEnable, int nStartRow, int nStartCol,
                                      int nHeight, int nWidth)
 {
-    tagENABLE_BACKGROUND_PIC_OPT option;
-    option.nWall = nWall;
-    option.nPicture = nPictureIndex;
-    option.bEnable = bEnable;
-    option.nStartCol = nStartCol;
-    option.nStartRow = nStartRow;
-    option.nWidth = nWidth;
-    option.nHeight = nHeight;
-    return HT_SetBackgroundPicture(g_lDeviceHandle, &option) ? 1 : 0;
+    return SendWallBackground(nWall, nPictureIndex, bEnable, nStartRow, nStartCol, nHeight, nWidth);
 }
 
 int CCustomedTimeCtl::ApplyWithPicture(int nWall, int nPicture, int bEnable, int nStartRow, int nStartCol,

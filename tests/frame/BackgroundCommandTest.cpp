@@ -65,12 +65,14 @@ TEST_F(backgroundCommand, TheDialogRunsWithScenePollingPausedAndSetsTheWallsBack
         dialog->List()->SetCheckbox(0, 0, 1);
         dialog->List()->SetItemText(0, 5, "1");
         dialog->List()->SetItemText(0, 6, "2");
-        // Group 3 is not on this processor: the sending stops there and the dialog stays.
+        // Group 3 is not on this processor: the sending stops there, the status bar names the
+        // wall, and the dialog stays.
         dialog->OnOK();
         dialog->reject();
     });
     EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kBackgroundCommand));
     EXPECT_EQ(1, script.Done());
+    EXPECT_EQ(m_frame->GetOperatorNotice(), QString::fromUtf8("拼接墙4未能设置底图"));
     EXPECT_TRUE(pausedInside);
     EXPECT_TRUE(m_frame->IsTimerSet(kPollTimerGroup0));
 

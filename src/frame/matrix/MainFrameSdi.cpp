@@ -98,7 +98,7 @@ void CMainFrame::ReadSdiMatrixMap()
 
 int CMainFrame::CallSdiMatrixScene(int sceneId)
 {
-    if (!HT_CallScene(g_lDeviceHandle, sceneId - 1))
+    if (!CSDIMatrixRouting::CallScene(sceneId))
         return 0;
     const unsigned changes = CSDIMatrixRouting::GetInstance().Changes();
     std::vector<_SDI_MATRIX_ITEM> pairs;
