@@ -23,7 +23,25 @@ enum class DeviceFailure {
     CameraNotTaken,     // %1 the decoder card's slot, %2 the camera's name
     SceneNotCalled,     // %1 the screen group's number, %2 the scene
     ProcessorLinkLost,  // %1 the processor's name, %2 the time the link was lost
+    WindowCommand,      // %1 the screen group's number, %2 the window's number, %3 the WindowCommandKind
 };
+
+// What the processor did not do to a window, in a WindowCommand notice's third argument (its
+// number: WindowCommandArg).
+enum class WindowCommandKind {
+    Open,
+    Move,
+    Layer,
+    Maximise,
+    FullScreen,
+    Restore,
+    Close,
+    CloseAll,  // the whole screen group; the window's number is not shown
+};
+inline QString WindowCommandArg(WindowCommandKind kind)
+{
+    return QString::number(static_cast<int>(kind));
+}
 
 // What the device's answer says of the failure, where the library tells it apart.
 enum class FailureCause {
@@ -59,6 +77,9 @@ void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args);
 // A scene call on a screen group (from 0), the scene numbered as the operator sees it: a failure
 // is told, a success clears the group's notice.
 void NotifySceneCall(int group, int sceneId, bool bCalled);
+// A command on a window of a screen group (from 0) that the processor refused or left unanswered;
+// the daily log gets its line too. nPos is ignored for CloseAll.
+void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
 // success of the notice's device.
