@@ -177,9 +177,12 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
     std::vector<std::pair<int, int>> shut;
     std::vector<std::pair<int, int>> refused;
     FailureCause cause = FailureCause::Refused;
+    std::set<int> shutNumbers;
     for (const auto& [panel, number] : closing) {
-        if (HT_ShutDownWindow(handle, number)) {
+        // The processor's numbers are its own across groups: one close takes every view's copy.
+        if (shutNumbers.count(number) || HT_ShutDownWindow(handle, number)) {
             shut.emplace_back(panel, number);
+            shutNumbers.insert(number);
             continue;
         }
         WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel, number);
