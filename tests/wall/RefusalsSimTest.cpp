@@ -289,6 +289,13 @@ TEST_F(wallRefusals, ACloseOrCloseAllTheProcessorRefusesLeavesTheWindows)
     view.OnCloseAllWindows();
     EXPECT_EQ(Told(2), (QStringList{QStringLiteral("Screen group 1 did not close window %1: refused").arg(first),
                                     QStringLiteral("Screen group 1 did not close all windows: refused")}));
+
+    // A System User's close-all closes the own area window by window: what the processor did not
+    // close stays.
+    LogIn(3, {1, 2, 3, 4, 5, 6});
+    view.OnCloseAllWindows();
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Wall(), Processor());
 }
 
 TEST_F(wallRefusals, SimulatedMatrixRefusedOpenAndMoveLeaveTheWallAsTheProcessorHasIt)
