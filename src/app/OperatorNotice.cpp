@@ -1,5 +1,7 @@
 #include "app/OperatorNotice.h"
 
+#include "app/Log.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -81,7 +83,33 @@ const tagFailureTexts kDeviceFailureTexts[] = {
     {DeviceFailure::BackgroundNotSet,
      "background",
      {"拼接墙%1未能设置底图", "拼接牆%1未能設置底圖", "Wall %1 did not take its background picture"}},
+    // The text of a window command comes from kWindowCommandTexts, by the command.
+    {DeviceFailure::WindowCommand, "windows", {"", "", ""}},
 };
+
+// By WindowCommandKind: %1 the screen group's number, %2 the window's number.
+const tagNoticeTexts kWindowCommandTexts[] = {
+    {"屏组%1未能打开窗口%2", "屏組%1未能打開窗口%2", "Screen group %1 did not open window %2"},
+    {"屏组%1未能移动窗口%2", "屏組%1未能移動窗口%2", "Screen group %1 did not move window %2"},
+    {"屏组%1未能改变窗口%2的层次", "屏組%1未能改變窗口%2的層次", "Screen group %1 did not restack window %2"},
+    {"屏组%1未能最大化窗口%2", "屏組%1未能最大化窗口%2", "Screen group %1 did not maximise window %2"},
+    {"屏组%1未能全屏显示窗口%2", "屏組%1未能全屏顯示窗口%2", "Screen group %1 did not show window %2 full screen"},
+    {"屏组%1未能还原窗口%2", "屏組%1未能還原窗口%2", "Screen group %1 did not restore window %2"},
+    {"屏组%1未能关闭窗口%2", "屏組%1未能關閉窗口%2", "Screen group %1 did not close window %2"},
+    {"屏组%1未能关闭全部窗口", "屏組%1未能關閉全部窗口", "Screen group %1 did not close all windows"},
+};
+
+// The log's name of each command, by WindowCommandKind.
+const char* const kWindowCommandLogNames[] = {"打开", "移动", "层次", "最大化", "全屏", "还原", "关闭", "全部关闭"};
+
+// The window command a notice names; null when its argument is none.
+const tagNoticeTexts* WindowCommandTexts(const QStringList& args)
+{
+    bool ok = false;
+    const int kind = args.size() > 2 ? args[2].toInt(&ok) : -1;
+    constexpr int count = static_cast<int>(sizeof(kWindowCommandTexts) / sizeof(kWindowCommandTexts[0]));
+    return ok && kind >= 0 && kind < count ? &kWindowCommandTexts[kind] : nullptr;
+}
 
 const tagNoticeTexts kRefusedText = {": 被拒绝", ": 被拒絕", ": refused"};
 const tagNoticeTexts kNoAnswerText = {": 没有应答", ": 沒有應答", ": no answer"};
@@ -119,8 +147,16 @@ QString DeviceFailureText(const tagOperatorNotice& notice, int language)
     const tagFailureTexts* t = TextsOf(notice.failure);
     if (!t)
         return {};
-    const QString text = InLanguage(t->texts, language);
-    const QStringList& args = notice.args;
+    QString text = InLanguage(t->texts, language);
+    QStringList args = notice.args;
+    if (notice.failure == DeviceFailure::WindowCommand) {
+        const tagNoticeTexts* command = WindowCommandTexts(args);
+        if (!command)
+            return {};
+        text = InLanguage(*command, language);
+        // The command is the text itself; close-all names no window.
+        args = args.mid(0, text.contains(QStringLiteral("%2")) ? 2 : 1);
+    }
     QString filled;
     // One pass, so that a name holding a "%2" stays as it is.
     switch (args.size()) {
@@ -196,6 +232,20 @@ void NotifySdiSceneCall(int sceneId, bool bCalled)
         NotifyDeviceSucceeded(DeviceFailure::SdiSceneNotCalled, {});
     else
         NotifyOperator(DeviceFailure::SdiSceneNotCalled, {QString::number(sceneId)});
+}
+
+void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause)
+{
+    const int index = static_cast<int>(kind);
+    const char* why = cause == FailureCause::NoAnswer ? "没有应答" : "被拒绝";
+    if (kind == WindowCommandKind::CloseAll)
+        WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d的%s%s", group + 1, kWindowCommandLogNames[index], why);
+    else
+        WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d窗口%d的%s%s", group + 1, nPos, kWindowCommandLogNames[index], why);
+    NotifyOperator(DeviceFailure::WindowCommand,
+                   {QString::number(group + 1), kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos),
+                    WindowCommandArg(kind)},
+                   cause);
 }
 
 OperatorNoticeHandler SetOperatorNoticeHandler(OperatorNoticeHandler handler)

@@ -33,7 +33,25 @@ enum class DeviceFailure {
     SdiBlockDisconnect,  // %1 the block's first output, %2 its columns x rows
     SdiSceneNotCalled,   // %1 the scene
     BackgroundNotSet,    // %1 the wall's number
+    WindowCommand,      // %1 the screen group's number, %2 the window's number, %3 the WindowCommandKind
 };
+
+// What the processor did not do to a window, in a WindowCommand notice's third argument (its
+// number: WindowCommandArg).
+enum class WindowCommandKind {
+    Open,
+    Move,
+    Layer,
+    Maximise,
+    FullScreen,
+    Restore,
+    Close,
+    CloseAll,  // the whole screen group; the window's number is not shown
+};
+inline QString WindowCommandArg(WindowCommandKind kind)
+{
+    return QString::number(static_cast<int>(kind));
+}
 
 // What the device's answer says of the failure, where the library tells it apart.
 enum class FailureCause {
@@ -71,6 +89,9 @@ void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args);
 void NotifySceneCall(int group, int sceneId, bool bCalled);
 // A scene call on the SDI matrix, likewise: a failure is told, a success clears the matrix's notice.
 void NotifySdiSceneCall(int sceneId, bool bCalled);
+// A command on a window of a screen group (from 0) that the processor refused or left unanswered;
+// the daily log gets its line too. nPos is ignored for CloseAll.
+void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
 // success of the notice's device.

@@ -149,7 +149,9 @@ void CMainFrame::OpenWindowFromSourceTree()
     if (source.nCardType == kNeverPlacedCard ||
         !PlaceNewWindow(*view, g, channel, cutMode, source.nCardType, theApp.g_nLoginUserType == 3, &item))
         return;
-    view->SendWindowToDevice(item, 1, 1, 0, 0);
+    // A window the processor did not open has left the wall: nothing to give its streams.
+    if (!view->SendWindowToDevice(item, 1, 1, 0, 0))
+        return;
     if (source.nCardType == kDecoderCard && !view->m_wall.windows[g].empty()) {
         view->RestoreIpCardStreams(&view->m_wall.windows[g].back(), this);
         view->UpdateCardAudioOrder(g, channel, 1);

@@ -4,6 +4,9 @@
 
 #include "MouseFixture.h"
 #include "SendDropFixture.h"
+#include "app/Globals.h"
+#include "devices/contrl/Contrl.h"
+#include "support/ContrlFake.h"
 
 namespace walltest {
 namespace {
@@ -15,6 +18,10 @@ protected:
         MouseFixture::SetUp();
         context.nProcessorType = 2;
         UseDevice(&device);
+        // A processor that takes every move: the gestures are the subject here, and a move the
+        // processor does not take would put the window back.
+        HT_Initialize();
+        g_lDeviceHandle = m_processor.OpenHandle();
     }
 
     // Screen s (from 1) as the panel's screen grid lays it out (rows of 224 view pixels).
@@ -30,7 +37,15 @@ protected:
         return {Screen(first).left, Screen(first).top, Screen(last).right, Screen(last).bottom};
     }
 
+    void TearDown() override
+    {
+        MouseFixture::TearDown();
+        g_lDeviceHandle = 0;
+        HT_Uninitialize();
+    }
+
     RecordingDevice device;
+    testsupport::ContrlFake m_processor;
 };
 
 TEST_F(mouse_matrix, ABodyCarriedToAnotherScreenIsDroppedOnItAtTheRelease)

@@ -4,6 +4,8 @@
 #include "MouseFixture.h"
 #include "SendDropFixture.h"
 #include "app/Globals.h"
+#include "devices/contrl/Contrl.h"
+#include "support/ContrlFake.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,16 +20,23 @@ protected:
     {
         MouseFixture::SetUp();
         UseDevice(&device);
+        // A processor that takes every move: the gestures are the subject here, and a move the
+        // processor does not take would put the window back.
+        HT_Initialize();
+        g_lDeviceHandle = m_processor.OpenHandle();
     }
     void TearDown() override
     {
         g_bQuickTop = 0;
         MouseFixture::TearDown();
+        g_lDeviceHandle = 0;
+        HT_Uninitialize();
     }
 
     int Opens() const { return static_cast<int>(std::count(device.calls.begin(), device.calls.end(), "open")); }
 
     RecordingDevice device;
+    testsupport::ContrlFake m_processor;
 };
 
 TEST_F(mouse, OnlyABandDrawnDownAndRightOnTheWallOpensAWindow)

@@ -113,12 +113,12 @@ TEST_F(send, ANewWindowIsTheOnlySelectedOneOnTopWithItsNameAndWallRectangle)
     EXPECT_EQ(w.rcWallSaved, w.rcWall);
 }
 
-TEST_F(send, TheSplicingProcessorOpensTwiceThenMovesAndKeepsTheWindowWhenRefused)
+TEST_F(send, TheSplicingProcessorOpensTwiceThenMovesAndDropsTheWindowWhenRefused)
 {
     struct Case {
         int open, move;
         std::vector<std::string> calls;
-        bool followed;  // matrix manager and audio told
+        bool followed;  // matrix manager and audio told, and the window kept
     } cases[] = {
         {1, 1, {"open"}, true},
         {0, 1, {"open", "open", "move"}, true},
@@ -132,9 +132,9 @@ TEST_F(send, TheSplicingProcessorOpensTwiceThenMovesAndKeepsTheWindowWhenRefused
         device.changeResult = 0;
         commands.windowSources.clear();
         commands.audioSwitches.clear();
-        EXPECT_EQ(SendDrawn(6), 1);
+        EXPECT_EQ(SendDrawn(6), c.followed ? 1 : 0);
         EXPECT_EQ(device.calls, c.calls);
-        EXPECT_EQ(view.m_wall.windows[0].size(), 1u);
+        EXPECT_EQ(view.m_wall.windows[0].size(), c.followed ? 1u : 0u) << "a window the processor refused leaves";
         for (const tagWINCONTEXT& ctx : device.contexts)
             EXPECT_EQ(std::memcmp(&ctx, &device.contexts[0], sizeof ctx), 0);
         EXPECT_EQ(commands.windowSources.count(0), c.followed ? 1u : 0u);
@@ -149,13 +149,19 @@ TEST_F(send, MixedAndPlainProcessorsShowTheInputByASourceChange)
             view.m_wall.windows[0].clear();
             device = RecordingDevice();
             device.changeResult = result;
+            device.readBack.nInput = 9;
             commands.audioSwitches.clear();
             context.nProcessorType = type;
-            SendDrawn(2);
-            ASSERT_EQ(device.calls, std::vector<std::string>{"change"}) << type;
+            EXPECT_EQ(SendDrawn(2), 1) << type;
+            // A refused change keeps the output's cell, showing the input the processor reads back.
+            const std::vector<std::string> calls =
+                result ? std::vector<std::string>{"change"} : std::vector<std::string>{"change", "read"};
+            ASSERT_EQ(device.calls, calls) << type;
             EXPECT_EQ(device.changes[0].nWindowId, 0);
             EXPECT_EQ(device.changes[0].nInput, 3);
             EXPECT_EQ(commands.audioSwitches.size(), result ? 1u : 0u) << type;
+            ASSERT_EQ(view.m_wall.windows[0].size(), 1u) << type;
+            EXPECT_EQ(view.m_wall.windows[0][0].nSource, result ? 3 : 9) << type;
         }
     }
 }
@@ -167,11 +173,12 @@ TEST_F(send, NothingIncompleteOrUnplaceableIsSentAndDesignModeStaysInTheView)
         int input, kind, panelMode;
         bool modes;
         std::vector<std::string> calls;
+        std::size_t kept;  // a window whose source change the processor refused leaves
     } cases[] = {
-        {"input without a cut-mode entry", 3, 2, 0, false, {"change"}},
-        {"no input", 0, 2, 0, true, {"change"}},
-        {"a type never placed", 3, 13, 0, true, {}},
-        {"design mode", 3, 2, 4, true, {}},
+        {"input without a cut-mode entry", 3, 2, 0, false, {"change"}, 0},
+        {"no input", 0, 2, 0, true, {"change"}, 0},
+        {"a type never placed", 3, 13, 0, true, {}, 1},
+        {"design mode", 3, 2, 4, true, {}, 1},
     };
     for (const Case& c : cases) {
         view.m_wall.windows[0].clear();
@@ -183,7 +190,7 @@ TEST_F(send, NothingIncompleteOrUnplaceableIsSentAndDesignModeStaysInTheView)
             commands.sourceModes[c.input] = {};
         SendDrawn(6, c.input, c.kind);
         EXPECT_EQ(device.calls, c.calls) << c.what;
-        EXPECT_EQ(view.m_wall.windows[0].size(), 1u) << c.what;
+        EXPECT_EQ(view.m_wall.windows[0].size(), c.kept) << c.what;
     }
 }
 
@@ -217,7 +224,7 @@ TEST_F(send, TheSimulatedMatrixOpensWholeScreensAndReportsARefusal)
     device.openResult = 0;
     item.rcWindow = Cell(5);
     EXPECT_EQ(view.SendWindowToDevice(item, 1, 0, 0, 0), 0);
-    EXPECT_EQ(view.m_wall.windows[0].size(), 2u);
+    EXPECT_EQ(view.m_wall.windows[0].size(), 1u) << "the refused window leaves the view";
 }
 
 TEST_F(send, AWindowFromTheProcessorsListOnlyJoinsTheView)

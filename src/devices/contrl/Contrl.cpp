@@ -45,6 +45,7 @@ struct TransferSink {
 // What the library keeps per handle beside its link.
 struct HandleState {
     uint32_t dwLastError = 0;  // code of the last failed call
+    bool bLastUnanswered = false;  // the last failed call found no processor answering
     std::shared_ptr<TransferSink> sink = std::make_shared<TransferSink>();
     std::unique_ptr<CContrlUpload> upload;
     bool bStartingUpload = false;  // an upload is being announced
@@ -145,12 +146,24 @@ bool KnownHandle(long lHandle)
     return lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle));
 }
 
-void SetLastError(long lHandle, uint32_t code)
+void SetLastError(long lHandle, uint32_t code, bool bUnanswered = false)
 {
     Library& lib = Lib();
     std::lock_guard<std::mutex> guard(lib.lock);
-    if (lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle)))
+    if (lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle))) {
         lib.states[lHandle].dwLastError = code;
+        lib.states[lHandle].bLastUnanswered = bUnanswered;
+    }
+}
+
+// A call was answered: the link is up again, whatever an earlier call met.
+void ForgetUnanswered(long lHandle)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    const auto it = lib.states.find(lHandle);
+    if (it != lib.states.end())
+        it->second.bLastUnanswered = false;
 }
 
 // The code a refusal carries: four bytes, or nothing (0).
@@ -167,13 +180,16 @@ bool Transact(long lHandle, Call call, const std::string& request, std::string* 
 {
     reply->clear();
     bool ok = false;
+    bool unanswered = false;
     if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
         ok = fake->Call(lHandle, contrl::wire::CallName(static_cast<uint16_t>(call)), request, reply);
     } else if (const std::shared_ptr<CContrlConnection> connection = Find(lHandle)) {
-        ok = connection->Call(static_cast<uint16_t>(call), request, reply, stop);
+        ok = connection->Call(static_cast<uint16_t>(call), request, reply, stop, &unanswered);
     }
     if (!ok)
-        SetLastError(lHandle, RefusalCode(*reply));
+        SetLastError(lHandle, RefusalCode(*reply), unanswered);
+    else
+        ForgetUnanswered(lHandle);
     return ok;
 }
 
@@ -1014,6 +1030,14 @@ uint32_t HT_GetLastError(long lHandle)
     std::lock_guard<std::mutex> guard(lib.lock);
     const auto it = lib.states.find(lHandle);
     return it == lib.states.end() ? 0 : it->second.dwLastError;
+}
+
+bool contrl::LastCallUnanswered(long lHandle)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    const auto it = lib.states.find(lHandle);
+    return it != lib.states.end() && it->second.bLastUnanswered;
 }
 
 int HT_GetBackgroundFileList(long lHandle, tagTRANS_BACK_GROUND_PIC* pList)

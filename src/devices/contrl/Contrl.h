@@ -322,6 +322,10 @@ int RunningWorkerCount();
 // greeting), oldest first, the latest 1000: what reached the wire, for tests.
 std::vector<std::string> SentCalls();
 void ForgetSentCalls();
+// Whether the handle's last failed call went unanswered (silent past the time-out, the link
+// broken or already lost) rather than refused, with no call answered since: what follows such a
+// call waits for the reconnect. A call on a handle the library does not know is neither.
+bool LastCallUnanswered(long lHandle);
 
 // A processor inside the process, for unit tests that must not need the simulator (the test
 // support's ContrlFake is one). While one is set, HT_Connect and HT_Connect2 open handles of its

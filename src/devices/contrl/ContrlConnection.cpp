@@ -210,22 +210,30 @@ void CContrlConnection::DropLink()
     m_sleep.notify_all();  // a reconnect worker tries again at once
 }
 
-bool CContrlConnection::Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop)
+bool CContrlConnection::Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop,
+                             bool* unanswered)
 {
     reply->clear();
+    bool silent = true;
+    const auto tell = [&](bool ok) {
+        if (unanswered)
+            *unanswered = !ok && silent;
+        return ok;
+    };
     // Made from a turn of the wait hook, inside another call that waits on this thread: that call
     // holds its turn below us on the stack, so waiting for ours would never end.
     if (platform::DeviceCallWaiting())
-        return false;
+        return tell(false);
     std::lock_guard<CContrlTurn> guard(m_callLock);
     if (!m_link)
-        return false;  // closed or known dead: fail at once instead of waiting a time-out
+        return tell(false);  // closed or known dead: fail at once instead of waiting a time-out
     bool failed = false;
     if (Exchange(*m_link, call, request, reply, stop, &failed))
-        return true;
+        return tell(true);
+    silent = failed;
     if (failed)
         DropLink();
-    return false;
+    return tell(false);
 }
 
 bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function<bool(std::string* request)>& next,

@@ -54,8 +54,10 @@ public:
     // One request and its reply. True when the processor answered with success; *reply then
     // holds the reply's payload. False otherwise: *reply then holds what a refusal carried (empty
     // for any other failure). A link that failed fails every later call at once. A stop request
-    // ends the wait for the reply, which costs the link as a time-out would.
-    bool Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop = {});
+    // ends the wait for the reply, which costs the link as a time-out would. *unanswered, when
+    // given, tells a failure no processor answered (silence, a broken or no link) from a refusal.
+    bool Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop = {},
+              bool* unanswered = nullptr);
     // Requests of one call sent ahead of their replies, at most `window` unanswered at a time (one
     // on a serial line), so that both ends of the link work at once. next gives the following
     // request (false: none left); answered hears each reply in the order the requests went,

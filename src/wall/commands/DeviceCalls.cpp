@@ -142,21 +142,31 @@ bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const C
     return false;
 }
 
-void SendWindowScreens(const tagWallWindow& item, int panel, const char* what)
+bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what)
 {
     const CRect screens{item.unitSpan[0], item.unitSpan[1], item.unitSpan[2], item.unitSpan[3]};
     const tagWINCONTEXT ctx = WindowContext(item, panel, screens);
-    if (!HT_MoveWindowEx(g_lDeviceHandle, &ctx))
-        WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx))
+        return true;
+    WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+    return false;
 }
 
-void SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
+bool SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
                      const tagPanelConfig& cfg, const char* what)
 {
     if (processorType == 2)
-        SendWindowScreens(item, panel, what);
-    else if (processorType == 4)
-        SendWindowRect(item, panel, panelMode, WithGaps(wall, cfg), what);
+        return SendWindowScreens(item, panel, what);
+    if (processorType != 4 || (!PlatformMode() && panelMode != 0))
+        return true;  // nothing was asked of the processor
+    return SendWindowRect(item, panel, panelMode, WithGaps(wall, cfg), what);
+}
+
+FailureCause LastFailureCause()
+{
+    if (PlatformMode())
+        return FailureCause::Refused;
+    return contrl::LastCallUnanswered(g_lDeviceHandle) ? FailureCause::NoAnswer : FailureCause::Refused;
 }
 
 }  // namespace wallcmd

@@ -3,6 +3,7 @@
 // position of a panel's list, the configuration the device arithmetic uses, the processor's
 // rectangle with the screen gaps, and the two ways of sending a new rectangle.
 
+#include "app/OperatorNotice.h"
 #include "app/PanelConfig.h"
 #include "devices/contrl/ContrlTypes.h"
 #include "wall/commands/WallCommandContext.h"
@@ -49,10 +50,15 @@ tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorT
 bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what);
 // The screens of unitSpan through the processor library, whatever the mode (the simulated
 // matrix keeps windows as whole screens).
-void SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
+bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
 // A window's new place by the rules of the processor type: type 2 takes the window's screens,
-// type 4 the rectangle `wall` with the gaps of `cfg` added back; other types take nothing.
-void SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
+// type 4 the rectangle `wall` with the gaps of `cfg` added back; other types take nothing. False
+// only when a call was made and failed: the caller then puts the window back.
+bool SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
                      const tagPanelConfig& cfg, const char* what);
+
+// How the last failed window call failed: no answer (a silent or lost link, which the reconnect's
+// re-read mends; nothing more is asked of the processor meanwhile) or a refusal.
+FailureCause LastFailureCause();
 
 }  // namespace wallcmd

@@ -171,7 +171,9 @@ int CExampleView::DropOnEmptyScreen(const tagDropRequest& request, int kind, con
     item.nCutMode = request.nMode;
     item.nKind = kind;
     item.nGroup = panel;
-    SendWindowToDevice(item, 1, 0, 0, 0);
+    // A window the processor did not open has left the wall: nothing to give its streams.
+    if (!SendWindowToDevice(item, 1, 0, 0, 0))
+        return 0;
     nHitIndex = static_cast<int>(m_wall.windows[panel].size()) - 1;
     RestoreIpCardStreams(&item, nullptr);
     return 0;

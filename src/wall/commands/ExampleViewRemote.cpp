@@ -6,6 +6,7 @@
 
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/RunOnThread.h"
 #include "cameras/WindowRegistry.h"
 #include "devices/contrl/Contrl.h"
@@ -171,20 +172,48 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
         return 1;
     if (code != -1)
         return code;
+    // Only what the processor closed leaves the wall; after a call nobody answered the rest wait
+    // for the reconnect's re-read.
+    std::vector<std::pair<int, int>> shut;
+    std::vector<std::pair<int, int>> refused;
+    FailureCause cause = FailureCause::Refused;
+    std::set<int> shutNumbers;
     for (const auto& [panel, number] : closing) {
-        if (!HT_ShutDownWindow(handle, number))
-            WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel, number);
+        // The processor's numbers are its own across groups: one close takes every view's copy.
+        if (shutNumbers.count(number) || HT_ShutDownWindow(handle, number)) {
+            shut.emplace_back(panel, number);
+            shutNumbers.insert(number);
+            continue;
+        }
+        WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel, number);
+        refused.emplace_back(panel, number);
+        if (contrl::LastCallUnanswered(handle)) {
+            cause = FailureCause::NoAnswer;
+            break;
+        }
     }
     code = closing.empty() ? 1 : 0;
     if (!RunOnWall(frame, [&] {
             QList<int> closed;
-            for (const auto& [panel, number] : closing) {
+            for (const auto& [panel, number] : shut) {
                 auto& list = m_wall.windows[panel];
                 list.erase(std::remove_if(list.begin(), list.end(), [n = number](const tagWallWindow& w) { return w.nPos == n; }),
                            list.end());
                 closed.append(number);
             }
-            CWindowRegistry::GetInstance()->ClearWindowNumbers();
+            // The registry keeps the numbers the processor still shows.
+            std::set<int> open;
+            for (const auto& [panel, number] : closing)
+                open.insert(number);
+            for (const auto& [panel, number] : shut)
+                open.erase(number);
+            for (const auto& [panel, number] : refused)
+                NotifyWindowCommandFailed(WindowCommandKind::Close, panel, number, cause);
+            CWindowRegistry* registry = CWindowRegistry::GetInstance();
+            for (const int number : registry->WindowNumbers()) {
+                if (!open.count(number))
+                    registry->EraseWindowNumber(number);
+            }
             ReportRemoteOutcome(kRemoteClose, code, closed);
         }))
         return 1;

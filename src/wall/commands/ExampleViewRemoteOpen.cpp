@@ -215,12 +215,15 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult)
         return 1;
     }
     if (!open.bSend || !deviceResult) {
-        // The window stays in the view, as every refused open does.
         tagWallWindow shown;
         if (window)
             shown = *window;
         shown.nPos = open.nPos;
         LogRemoteRefused(open.bSend ? "open refused by the processor" : "no alarm-window record, not opened", shown);
+        // A window opened on the processor that the processor did not open leaves the wall; one
+        // that was only to be shown (a mixed matrix's alarm window) stays, view-only.
+        if (open.bSend)
+            DropRefusedWindow(open.nList, open.nPos);
         return 0;
     }
     if (window && IsNamedInput(commands, 1, window->nSource))

@@ -249,7 +249,8 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     return result;
 }
 
-// The result of the last send (0 when none was sent), or -1 as soon as a send fails.
+// The result of the last send the processor took (0 when none); a refused window is told and
+// left out, and the rest still come.
 int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel,
                                    const std::vector<tagSceneWindow>& windows)
 {
@@ -268,9 +269,11 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
     };
 
     int result = 0;
+    // A window the processor refused is told by the send and left out; the rest still come.
     const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize) {
-        result = PlaceSceneWindow(calls, item, entry, bUnitSize);
-        return result != 0;
+        if (const int sent = PlaceSceneWindow(calls, item, entry, bUnitSize))
+            result = sent;
+        return true;
     };
 
     switch (type) {
@@ -382,6 +385,11 @@ int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item
     calls.RegisterWallWindow(item);
     ColourListedWindow(item);
     const int sent = SendWindowToDevice(item, 0, bUnitSize, 0, 0);
+    if (!sent && CWallPanels::IsPanel(item.nGroup) && !m_wall.FindWindow(item.nPos, item.nGroup)) {
+        // Refused and gone from the wall: its scene entry goes with it.
+        std::vector<tagDeviceWindow>& entries = calls.SceneWindows(item.nGroup);
+        std::erase_if(entries, [&item](const tagDeviceWindow& e) { return e.nWindowId == item.nPos; });
+    }
     if (sent && (item.nKind == 11 || item.nKind == 14))
         RestoreIpCardStreams(&item, nullptr);
     return sent;
@@ -430,8 +438,11 @@ int CExampleView::RestoreWallFromScene()
         RecordCameras(w);
         entries.push_back(SceneEntry(item, item.rcWall));
         calls->RegisterWallWindow(item);
-        if (!SendWindowToDevice(item, 0, 0, 0, 0))
-            break;
+        // A window not placed is told and left out; the rest still come.
+        if (!SendWindowToDevice(item, 0, 0, 0, 0)) {
+            std::erase_if(entries, [&item](const tagDeviceWindow& e) { return e.nWindowId == item.nPos; });
+            continue;
+        }
     }
     InvalidateView();
     return 0;

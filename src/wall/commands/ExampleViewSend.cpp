@@ -3,6 +3,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallCommandContext.h"
 
@@ -280,7 +281,9 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     const int source = window.nSource;
     const int cutMode = window.nCutMode;
     int result = OpenWindowOnDevice(nPos, nullptr);
-    if (!result) {
+    // After an open nobody answered nothing more is asked: the reconnect's re-read brings the rest.
+    const bool unanswered = !result && wallcmd::LastFailureCause() == FailureCause::NoAnswer;
+    if (!result && !unanswered) {
         tagSIGNAL_INNER_DEPA change;
         change.nWindowId = nPos;
         change.nInput = source;
@@ -291,8 +294,37 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     if (result) {
         commands.UpdateWindowSource(source, nPos);
         commands.SwitchFollowAudio(source, cutMode, nPos);
+        return 1;
     }
-    return 1;
+    if (type == 0 || type == 5) {
+        KeepRefusedCell(current, nPos);
+        return 1;
+    }
+    return DropRefusedWindow(current, nPos) ? 1 : 0;
+}
+
+void CExampleView::KeepRefusedCell(int panel, int nPos)
+{
+    // The output is the processor's whatever it shows: the cell stays, with the input the
+    // processor reads back for it (one read, none after a call nobody answered).
+    const FailureCause cause = wallcmd::LastFailureCause();
+    NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
+    tagWallWindow* window = m_wall.FindWindow(nPos, panel);
+    if (!window || cause != FailureCause::Refused)
+        return;
+    tagWINCONTEXT shown;
+    shown.nGroup = panel;
+    shown.nWindowId = nPos;
+    if (!CommandContext().Device().ReadWindow(shown)) {
+        LogRefused("input of the refused cell not read back", panel, nPos, window->nSource);
+        return;
+    }
+    window = m_wall.FindWindow(nPos, panel);
+    if (!window)
+        return;
+    window->nSource = shown.nInput;
+    window->nKind = wallcmd::KindOfInput(CommandContext(), shown.nInput);
+    InvalidateView();
 }
 
 int CExampleView::OpenWindowOnDevice(int nPos, int*)
@@ -351,11 +383,13 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
     window->SaveDeviceBlock();
     const tagWINCONTEXT context = wallcmd::WindowContext(*window, panel, wallcmd::WithGaps(wall, cfg));
     // The processor refuses an open of a number it still shows (a window it kept after the
-    // view lost it): then the open is tried again and the window moved into place instead.
+    // view lost it): then the open is tried again and the window moved into place instead. A
+    // call nobody answered is not followed by another.
+    const auto answeredNo = [](int r) { return !r && wallcmd::LastFailureCause() == FailureCause::Refused; };
     int result = device.OpenWindow(context);
-    if (!result)
+    if (answeredNo(result))
         result = device.OpenWindow(context);
-    if (!result)
+    if (answeredNo(result))
         result = device.MoveWindowEx(context);
     return result ? result : refuse("open and move refused");
 }
@@ -424,7 +458,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     }
     const int source = window.nSource;
     if (!OpenWindowOnDevice(nPos, nullptr))
-        return 0;
+        return DropRefusedWindow(group, nPos) ? 1 : 0;
     commands.SwitchFollowAudio(source, 0, nPos);
     if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
         opened->SetSourceText(QString());
@@ -433,17 +467,20 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
 
 int CExampleView::SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize)
 {
+    // 0 when the processor did not open it: the window has left the wall again.
     switch (m_context->ProcessorType()) {
-    case 2:
-        AddAndOpenDecoderWindow(item, bUnitSize);
+    case 2: {
+        const int opened = AddAndOpenDecoderWindow(item, bUnitSize);
         InvalidateView();
-        return 1;
+        return opened ? 1 : 0;
+    }
     case 0:
     case 4:
-    case 5:
-        AddAndOpenDecoderWindow(item, 1);
+    case 5: {
+        const int opened = AddAndOpenDecoderWindow(item, 1);
         InvalidateView();
-        return 1;
+        return opened ? 1 : 0;
+    }
     default:
         return 0;
     }
@@ -467,7 +504,13 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
     }
     // The processor is given the rectangle the caller worked out; the view keeps its own.
     item.rcWall = callerWall;
-    return OpenDecoderWindowOnDevice(item);
+    item.nPos = nPos;
+    const int type = m_context->ProcessorType();
+    if (type != 2 && type != 4)
+        return 1;  // these processors open nothing: the view shows the window
+    if (const int opened = OpenDecoderWindowOnDevice(item))
+        return opened;
+    return DropRefusedWindow(panel, nPos) ? 1 : 0;
 }
 
 int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item)
@@ -496,7 +539,12 @@ int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item)
         commands.SwitchFollowAudio(item.nSource, 0, item.nPos);
         return opened;
     }
-    // A number the processor still shows refuses the open: the window is moved into place.
+    // A number the processor still shows refuses the open: the window is moved into place. An
+    // open nobody answered is not followed by another call.
+    if (wallcmd::LastFailureCause() == FailureCause::NoAnswer) {
+        LogRefused("decoder window open unanswered", panel, item.nPos, item.nSource);
+        return 0;
+    }
     const int moved = commands.Device().MoveWindowEx(context);
     if (!moved)
         LogRefused("decoder window open and move refused", panel, item.nPos, item.nSource);

@@ -3,6 +3,7 @@
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/TessalyApp.h"
 #include "cameras/WindowRegistry.h"
 #include "devices/clientsdk/ClientSDK.h"
@@ -80,7 +81,9 @@ int CExampleView::CloseWindowOnDevice(int index)
             if (!theApp.CheckClientSdkResult(result))
                 return 0;
         } else if (Context().PanelMode(panel) == 0 && !HT_ShutDownWindow(g_lDeviceHandle, item->nPos)) {
-            WriteLog(GetLogDir(), 0, "关闭窗口: 处理器未关闭窗口%d", item->nPos);
+            // The processor still shows it: so does the wall.
+            NotifyWindowCommandFailed(WindowCommandKind::Close, panel, item->nPos, wallcmd::LastFailureCause());
+            return 0;
         }
         CWindowRegistry::GetInstance()->EraseWindowNumber(item->nPos);
     }
@@ -100,8 +103,10 @@ int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tg
         return theApp.CheckClientSdkResult(result) ? 1 : 0;
     }
     // The processor library asks the mode of the window's own panel.
-    if (context.PanelMode(item.nGroup) == 0 && !HT_TorbWindow(g_lDeviceHandle, item.nPos, level))
-        WriteLog(GetLogDir(), 0, "窗口层次: 处理器未移动窗口%d", item.nPos);
+    if (context.PanelMode(item.nGroup) == 0 && !HT_TorbWindow(g_lDeviceHandle, item.nPos, level)) {
+        NotifyWindowCommandFailed(WindowCommandKind::Layer, item.nGroup, item.nPos, wallcmd::LastFailureCause());
+        return 0;
+    }
     return 1;
 }
 
@@ -127,7 +132,8 @@ int CExampleView::CloseAllWindowsOnDevice()
         if (!theApp.CheckClientSdkResult(result))
             return 0;
     } else if (Context().PanelMode(panel) == 0 && !HT_ResetAllWindows(g_lDeviceHandle, panel)) {
-        WriteLog(GetLogDir(), 0, "全部关闭: 处理器未关闭屏组%d的窗口", panel);
+        NotifyWindowCommandFailed(WindowCommandKind::CloseAll, panel, 0, wallcmd::LastFailureCause());
+        return 0;
     }
     CWindowRegistry::GetInstance()->ClearWindowNumbers();
     return 1;
@@ -151,13 +157,22 @@ int CExampleView::CloseWindowsInUserArea()
         if (w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel))
             numbers.push_back(w.nPos);
     }
+    // A window the device did not close stays on the wall; after a call nobody answered the
+    // rest wait for the reconnect's re-read.
     for (const int nPos : numbers) {
         if (PlatformMode()) {
             const int result = ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, nPos);
-            if (result != 0)
+            if (result != 0) {
                 WriteLog(GetLogDir(), 0, "关闭区域窗口: 平台未关闭窗口%d, 代码=%d", nPos, result);
+                NotifyWindowCommandFailed(WindowCommandKind::Close, panel, nPos, FailureCause::Refused);
+                continue;
+            }
         } else if (!HT_ShutDownWindow(g_lDeviceHandle, nPos)) {
-            WriteLog(GetLogDir(), 0, "关闭区域窗口: 处理器未关闭窗口%d", nPos);
+            const FailureCause cause = wallcmd::LastFailureCause();
+            NotifyWindowCommandFailed(WindowCommandKind::Close, panel, nPos, cause);
+            if (cause == FailureCause::NoAnswer)
+                break;
+            continue;
         }
         RemoveWallWindow(windows, nPos);
     }
@@ -255,14 +270,16 @@ void CExampleView::RegisterWallWindow(tagWallWindow& item, int panel)
         m_wall.PlaceFromWallRect(item, panel);
 }
 
-void CExampleView::ModifyWindowOnDevice(int index)
+int CExampleView::ModifyWindowOnDevice(int index)
 {
     const int panel = Context().CurrentPanel();
     const tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item)
-        return;
+        return 1;
     CRect wall = item->rcWall;
     wall.left = std::max(wall.left, 0);
-    wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), wall,
-                             Context().PanelConfig(panel), "移动窗口");
+    return wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), wall,
+                                    Context().PanelConfig(panel), "移动窗口")
+               ? 1
+               : 0;
 }

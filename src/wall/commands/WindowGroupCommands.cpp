@@ -3,6 +3,7 @@
 // resets the group modes ask for.
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "matrix/MatrixManager.h"
@@ -126,6 +127,7 @@ int CExampleView::ReopenGroupWindows(int group)
         return 0;
     if (!HT_ResetAllWindows(g_lDeviceHandle, group)) {
         WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group);
+        NotifyWindowCommandFailed(WindowCommandKind::CloseAll, group, 0, wallcmd::LastFailureCause());
         return 0;
     }
     // Each window goes where an open of the operator's own would put it, so that a wall with
@@ -134,10 +136,22 @@ int CExampleView::ReopenGroupWindows(int group)
     const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(group), type);
     IWindowDevice& device = CommandContext().Device();
     const std::vector<tagWallWindow> windows = m_wall.windows[group];
+    // The group was emptied: a window the processor did not open again is gone from it, and so
+    // from the wall. After an open nobody answered no more are sent, and the rest are gone too.
+    bool unanswered = false;
     for (const tagWallWindow& w : windows) {
-        if (!device.OpenWindow(wallcmd::ReopenContext(w, group, type, cfg)))
+        if (!unanswered && device.OpenWindow(wallcmd::ReopenContext(w, group, type, cfg)))
+            continue;
+        if (!unanswered) {
             WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", group, w.nPos, w.nSource);
+            const FailureCause cause = wallcmd::LastFailureCause();
+            NotifyWindowCommandFailed(WindowCommandKind::Open, group, w.nPos, cause);
+            unanswered = cause == FailureCause::NoAnswer;
+        }
+        RemoveWallWindow(m_wall.windows[group], w.nPos);
+        CommandContext().RemoveWindowSource(w.nPos);
     }
+    InvalidateView();
     return 1;
 }
 

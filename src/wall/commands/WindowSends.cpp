@@ -134,35 +134,39 @@ int CExampleView::ComputeWindowWallRectScaled(int index, int bRestore)
     return 1;
 }
 
-void CExampleView::SendMaximizedWindow(int index)
+int CExampleView::SendMaximizedWindow(int index)
 {
     const int panel = Context().CurrentPanel();
     const tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item || Context().ProcessorType() != 4)
-        return;
+        return 1;
+    const int mode = Context().PanelMode(panel);
+    if (!wallcmd::PlatformMode() && mode != 0)
+        return 1;  // the panel's mode sends nothing
     const tagPanelConfig cfg = Context().PanelConfig(panel);
-    wallcmd::SendWindowRect(*item, panel, Context().PanelMode(panel), wallcmd::WithGaps(item->rcWall, cfg),
-                            "最大化");
+    return wallcmd::SendWindowRect(*item, panel, mode, wallcmd::WithGaps(item->rcWall, cfg), "最大化") ? 1 : 0;
 }
 
-void CExampleView::SendFullScreenWindow(int index)
+int CExampleView::SendFullScreenWindow(int index)
 {
     const int panel = Context().CurrentPanel();
     tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item)
-        return;
+        return 1;
     const int type = Context().ProcessorType();
     const tagPanelConfig cfg = ConvertedConfig(Context().PanelConfig(panel), type);
     item->rcWall = {0, 0, cfg.nCols * cfg.nUnitWidth - 1, cfg.nRows * cfg.nUnitHeight - 1};
-    wallcmd::SendWindowPlace(*item, panel, type, Context().PanelMode(panel), item->rcWall, cfg, "全屏");
+    return wallcmd::SendWindowPlace(*item, panel, type, Context().PanelMode(panel), item->rcWall, cfg, "全屏") ? 1 : 0;
 }
 
-void CExampleView::SendRestoredWindow(int index)
+int CExampleView::SendRestoredWindow(int index)
 {
     const int panel = Context().CurrentPanel();
     const tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item)
-        return;
-    wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), item->rcWall,
-                             Context().PanelConfig(panel), "还原");
+        return 1;
+    return wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), item->rcWall,
+                                    Context().PanelConfig(panel), "还原")
+               ? 1
+               : 0;
 }

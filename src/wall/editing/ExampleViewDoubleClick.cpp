@@ -1,5 +1,6 @@
 // Double-click and right button on the wall view.
 #include "wall/view/ExampleView.h"
+#include "app/OperatorNotice.h"
 
 #include "app/FixedText.h"
 #include "app/ModifyName.h"
@@ -103,14 +104,17 @@ void CExampleView::OnLButtonDblClk(unsigned, const CPoint& point)
                                                     w.bMaximumFlag, w.bFillGridFlag, w.nPos, panel);
             if (w.bMaximumFlag)
                 return;
+            const tagWallWindow before = w;
             if (!w.bFillGridFlag) {
                 CRect rc;
                 m_wall.MaximizeInUnit(w.nPos, panel, rc);
                 ComputeWindowWallRect(index, panel);
-                SendMaximizedWindow(index);
+                if (!SendMaximizedWindow(index))
+                    PutWindowBack(before, panel, WindowCommandKind::Maximise);
             } else if (m_wall.Restore(w.nPos, panel)) {
                 ComputeWindowWallRectScaled(index, 1);
-                SendRestoredWindow(index);
+                if (!SendRestoredWindow(index))
+                    PutWindowBack(before, panel, WindowCommandKind::Restore);
             }
             InvalidateView();
             return;

@@ -2,6 +2,8 @@
 // window, a caption button closes, fills, maximises or restores, and a move or resize that
 // changed the window's wall rectangle is sent.
 
+#include "app/OperatorNotice.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
@@ -87,6 +89,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
     const int type = m_context->ProcessorType();
     auto& list = m_wall.windows[panel];
     tagWallWindow& w = list[index];
+    // What a caption action the device does not take puts back.
+    const tagWallWindow before = w;
     w.bSelected = 1;
     InvalidateView();
     // Every caption action changes the window on the device: only where the operator may act.
@@ -112,8 +116,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
                 stop = 1;
                 return 0;
             }
-            if (m_wall.FullScreen(w.nPos, panel))
-                SendFullScreenWindow(index);
+            if (m_wall.FullScreen(w.nPos, panel) && !SendFullScreenWindow(index))
+                PutWindowBack(before, panel, WindowCommandKind::FullScreen);
         }
         list[index].ClearCaptionButtons();
         return 0;
@@ -128,7 +132,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
         CRect rc;
         m_wall.MaximizeInUnit(w.nPos, panel, rc);
         ComputeWindowWallRect(index, panel);
-        SendMaximizedWindow(index);
+        if (!SendMaximizedWindow(index))
+            PutWindowBack(before, panel, WindowCommandKind::Maximise);
         list[index].ClearCaptionButtons();
         return 0;
     }
@@ -142,7 +147,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
         if (!m_wall.Restore(w.nPos, panel))
             return 1;
         ComputeWindowWallRectScaled(index, 1);
-        SendRestoredWindow(index);
+        if (!SendRestoredWindow(index))
+            PutWindowBack(before, panel, WindowCommandKind::Restore);
         list[index].ClearCaptionButtons();
         return 0;
     }
@@ -201,7 +207,13 @@ int CExampleView::FinishMoveOrResize()
         ComputeWindowWallRectScaled(index, 0);
         if (!(list[index].rcWall == rcDragWall)) {
             const int nPos = list[index].nPos;
-            ModifyWindowOnDevice(index);
+            // A move the device did not take puts the window back where the press found it.
+            if (!ModifyWindowOnDevice(index)) {
+                if (bPressWindow && m_pressWindow.nPos == nPos)
+                    PutWindowBack(m_pressWindow, panel, WindowCommandKind::Move);
+                else
+                    NotifyWindowCommandFailed(WindowCommandKind::Move, panel, nPos, wallcmd::LastFailureCause());
+            }
             // Found again by its number: the list may have changed while the device was asked.
             const tagWallWindow* moved = m_wall.FindWindow(nPos, panel);
             if (!moved)

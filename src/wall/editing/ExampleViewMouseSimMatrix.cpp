@@ -5,6 +5,7 @@
 #include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
 #include "wall/view/ExampleView.h"
+#include "app/OperatorNotice.h"
 
 #include <algorithm>
 
@@ -62,6 +63,7 @@ void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
             nSimDragWindow = w.nPos;
         }
     }
+    bPressWindow = 0;
     if (hit >= 0) {
         nHitIndex = hit;
         nHitZone = kZoneMove;
@@ -71,6 +73,9 @@ void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
             w.ClearCaptionButtons();
         }
         tagWallWindow& h = list[hit];
+        // What a move the processor does not take puts back.
+        bPressWindow = 1;
+        m_pressWindow = h;
         h.bSelected = 1;
         h.nBtnFullState = h.rcBtnFull.PtInRect(pt) ? 1 : 0;
         h.nBtnMaxState = h.rcBtnMax.PtInRect(pt) ? 1 : 0;
@@ -190,16 +195,20 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                 } else if (w.rcBtnFull.PtInRect(pt)) {
                     fit = 0;
                     if (mayAct) {
+                        const tagWallWindow before = w;
                         m_wall.FullScreen(w.nPos, panel);
-                        SendFullScreenWindow(index);
+                        if (!SendFullScreenWindow(index))
+                            PutWindowBack(before, panel, WindowCommandKind::FullScreen);
                     }
                 } else if (w.rcBtnMax.PtInRect(pt)) {
                     fit = 0;
                 } else if (w.rcBtnRestore.PtInRect(pt)) {
                     fit = 0;
                     if (mayAct) {
+                        const tagWallWindow before = w;
                         m_wall.Restore(w.nPos, panel);
-                        SendRestoredWindow(index);
+                        if (!SendRestoredWindow(index))
+                            PutWindowBack(before, panel, WindowCommandKind::Restore);
                     }
                 }
             }
@@ -207,9 +216,11 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                 tagCellSpan span;
                 const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
                 if (!(screens == w.rcWindow) && CanOperateOnWindow(w, panel)) {
+                    const tagWallWindow before = w;
                     m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
                     list[index].UpdateCaptionRects();
-                    ModifyWindowOnDevice(index);
+                    if (!ModifyWindowOnDevice(index))
+                        PutWindowBack(before, panel, WindowCommandKind::Move);
                 }
             }
         }
@@ -233,7 +244,9 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
             w.UpdateCaptionRects();
             w.spanSaved = w.span;
             std::copy(std::begin(w.fFrac), std::end(w.fFrac), std::begin(w.fSavedFrac));
-            ModifyWindowOnDevice(index);
+            // A move the processor did not take puts the window back where the press found it.
+            if (!ModifyWindowOnDevice(index) && bPressWindow && m_pressWindow.nPos == w.nPos)
+                PutWindowBack(m_pressWindow, panel, WindowCommandKind::Move);
         }
         InvalidateView();
         return;

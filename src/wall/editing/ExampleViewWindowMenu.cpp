@@ -12,6 +12,7 @@
 #include "wall/editing/WallMenuCommands.h"
 #include "wall/editing/WindowMenuContext.h"
 #include "wall/view/ExampleView.h"
+#include "app/OperatorNotice.h"
 #include "wall/view/WallPaintContext.h"
 
 namespace {
@@ -130,8 +131,9 @@ void CExampleView::OnFullScreen()
     const int index = TargetIndex(*this, panel, AnyWindow);
     if (index < 0)
         return;
-    m_wall.FullScreen(m_wall.windows[panel][index].nPos, panel);
-    SendFullScreenWindow(index);
+    const tagWallWindow before = m_wall.windows[panel][index];
+    if (m_wall.FullScreen(before.nPos, panel) && !SendFullScreenWindow(index))
+        PutWindowBack(before, panel, WindowCommandKind::FullScreen);
     InvalidateView();
 }
 
@@ -142,10 +144,12 @@ void CExampleView::OnMaximizeInUnit()
         TargetIndex(*this, panel, [](const tagWallWindow& w) { return !w.bFillGridFlag && !w.bMaximumFlag; });
     if (index < 0)
         return;
+    const tagWallWindow before = m_wall.windows[panel][index];
     CRect rc;
-    m_wall.MaximizeInUnit(m_wall.windows[panel][index].nPos, panel, rc);
+    m_wall.MaximizeInUnit(before.nPos, panel, rc);
     ComputeWindowWallRect(index, panel);
-    SendMaximizedWindow(index);
+    if (!SendMaximizedWindow(index))
+        PutWindowBack(before, panel, WindowCommandKind::Maximise);
     InvalidateView();
 }
 
@@ -155,9 +159,11 @@ void CExampleView::OnRestoreWindow()
     const int index = TargetIndex(*this, panel, AnyWindow);
     if (index < 0)
         return;
-    if (m_wall.Restore(m_wall.windows[panel][index].nPos, panel)) {
+    const tagWallWindow before = m_wall.windows[panel][index];
+    if (m_wall.Restore(before.nPos, panel)) {
         ComputeWindowWallRectScaled(index, 1);
-        SendRestoredWindow(index);
+        if (!SendRestoredWindow(index))
+            PutWindowBack(before, panel, WindowCommandKind::Restore);
     }
     InvalidateView();
 }

@@ -58,6 +58,7 @@ class QContextMenuEvent;
 class QMenu;
 class ISceneCallContext;
 struct tagSceneWindow;
+enum class WindowCommandKind;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -175,20 +176,25 @@ public:
     // numbered, coloured, added on top as the only selected window of the current panel and
     // opened on the processor by the rules of the processor type: bDrawn (drawn or dropped by
     // the operator) refuses windows under 30 x 20 view pixels; bUnitSize makes it one screen;
-    // nCutMode is the cut mode chosen with the source (simulated matrix only). Types 0, 4 and 5
-    // keep the window in the view whatever the processor answers (TRUE); type 2 returns the
-    // open's result; other types FALSE.
+    // nCutMode is the cut mode chosen with the source (simulated matrix only). The open's result
+    // comes back: a window the processor did not open is not kept (FALSE), but for the outputs of
+    // types 0 and 5, which stay (TRUE); other types FALSE.
     int SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSize, int nCutMode, int nReserved);
     // A drawn or dropped window under 30 x 20 view pixels, which the processors of types 0, 2, 4
     // and 5 are not sent.
     static bool IsDrawnTooSmall(const CRect& rc);
     // Processor types 0, 4, 5: adds the item (from a list: to its own panel, only shown) and
-    // opens it. Always TRUE.
+    // opens it. 0 when the processor did not open it: the window has left the view again (see
+    // DropRefusedWindow). Types 0 and 5 keep their cell (see KeepRefusedCell) and give 1.
     int AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int nReserved);
+    // An output of processor type 0 or 5 whose new input the processor did not take: told, and
+    // the cell shows the input the processor reads back for it.
+    void KeepRefusedCell(int panel, int nPos);
     // Opens the current panel's window of that number on the processor: the device result, 0
     // when nothing was opened or the window's context is incomplete (nothing is then sent).
     int OpenWindowOnDevice(int nPos, int* pReserved);
-    // Processor type 2: the window snapped to whole screens and opened. frame is not read.
+    // Processor type 2: the window snapped to whole screens and opened; a window the processor
+    // did not open leaves the view again (0). frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
                                   IWallFrame* frame);
     // The lowest free window number of the panel (kind 5: 10000, 10002, ...). -1 when the
@@ -301,7 +307,8 @@ public:
     // The road of IP decoder card windows: the item joins its panel (numbered when it has none),
     // its wall rectangle is worked out (one screen with bUnitSize) and the processor opens it (a
     // refused open falls back to a move of the same context); the device gets the caller's
-    // rcWall. Processor types 0, 2, 4, 5; the open itself only for 2 and 4. 0 for other types.
+    // rcWall. Processor types 0, 2, 4, 5; the open itself only for 2 and 4. 0 for other types,
+    // and when the processor did not open it: the window has then left the view again.
     int SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize);
     int AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize);
     int OpenDecoderWindowOnDevice(tagWallWindow item);
@@ -350,8 +357,8 @@ public:
     // when it has no number. With bFromScene a scene call has already set the processor: only the
     // view follows, and the result is 1. Otherwise (a remote or alarm open) the window is opened
     // on the processor with the cut and place of the alarm-window record keyed by nSpare1; 0
-    // when there is none or the processor refused (the window stays in the view; the refusal is
-    // logged). By processor type: 0 and 4 on the item's group with its wall rectangle, 2 on the
+    // when there is none (the window stays in the view, view-only) or the processor refused or
+    // did not answer (told; the window leaves the view, see DropRefusedWindow). By processor type: 0 and 4 on the item's group with its wall rectangle, 2 on the
     // group's whole screens, 5 always on panel 0's list and never opened remotely; other types,
     // and a group outside 0..3, add nothing (0). frame is not read; the frame's lists are the
     // caller's. User-interface thread only: called elsewhere nothing changes and 0 comes back.
@@ -457,18 +464,29 @@ public:
     // window mode (0) only. Windows are passed by their position in a panel's list; a position
     // outside the list sends nothing.
 
-    // Closes window `index` of the current panel. 0 when the platform refused (shown to the
-    // operator, nothing changed); else 1. The item stays in the list: the caller removes it.
+    // Closes window `index` of the current panel. 0 when the platform or the processor refused or
+    // did not answer (told to the operator, nothing changed); else 1. The item stays in the list:
+    // the caller removes it.
     int CloseWindowOnDevice(int index);
     // Raises the window to the top of its group, or lowers it below every other. 0 when the
-    // platform refused; else 1. The list order is the caller's.
+    // platform or the processor refused (told); else 1. The list order is the caller's.
     int BringWindowToTop(const tagWallWindow& item);
     int SendWindowToBottom(const tagWallWindow& item);
-    // Closes every window of the current panel on the device; 0 when the platform refused.
+    // Closes every window of the current panel on the device; 0 when the platform or the
+    // processor refused (told).
     int CloseAllWindowsOnDevice();
     // Closes and removes the windows of the current panel that lie inside the operator's area
-    // and that the operator may act on. Returns 1.
+    // and that the operator may act on; a window the device did not close stays (told). Returns 1.
     int CloseWindowsInUserArea();
+    // A window whose move, resize, maximise, full screen or restore the device did not take goes
+    // back to `before` (its copy from before the change), found by its number in `panel`; the
+    // operator is told.
+    void PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind);
+    // A new window of `panel` the processor refused to open: told to the operator and, unless the
+    // processor lists it under its number after all (one read of its window list, skipped when
+    // the open went unanswered), removed from the view with the input the open recorded for it.
+    // True when the window stays.
+    bool DropRefusedWindow(int panel, int nPos);
     // ---- Commands of the frame on the current group (src/wall/commands/WindowGroupCommands.cpp) ----
 
     // Closes every window of the current group on the device and in the view, with their locks,
@@ -514,7 +532,8 @@ public:
     // Design apply: closes the group's windows on the processor, then opens every window of the
     // group's list again, bottom first, where the processor type places it (type 4: the wall
     // rectangle with the screen gaps added; type 2: its screens). 0 when the processor refused
-    // the reset (nothing is opened); a refused open is only logged.
+    // the reset (nothing is opened); a window it did not open again is told and leaves the list,
+    // and after an open nobody answered so do the windows not yet sent.
     int ReopenGroupWindows(int group);
     // The current group's windows kept by this client as the restore-point scene. Returns 1.
     int SaveRestorePoint();
@@ -552,8 +571,9 @@ public:
     // The first selected window of the current panel placed again from its wall rectangle (as the
     // frame places windows), its caption rectangles recomputed, and the view repainted.
     void PlaceSelectedWindowAgain();
-    // Sends the new rectangle (and cut and input) of window `index` of the current panel.
-    void ModifyWindowOnDevice(int index);
+    // Sends the new rectangle (and cut and input) of window `index` of the current panel. 0 when
+    // the device did not take it (the caller puts the window back); else 1.
+    int ModifyWindowOnDevice(int index);
 
     // rcWall of window `index` of `panel` from the placement lines its view edges lie on (within
     // 2 pixels); an edge on no line is 0.
@@ -562,10 +582,11 @@ public:
     // window that is neither filled nor maximised takes rcWallSaved. Returns 1.
     int ComputeWindowWallRectScaled(int index, int bRestore);
     // Send the rectangle of window `index` of the current panel after a maximise, a full screen
-    // (which also sets rcWall to the whole wall) or a restore. Results are only logged.
-    void SendMaximizedWindow(int index);
-    void SendFullScreenWindow(int index);
-    void SendRestoredWindow(int index);
+    // (which also sets rcWall to the whole wall) or a restore. 0 when the device did not take it
+    // (the caller puts the window back); else 1.
+    int SendMaximizedWindow(int index);
+    int SendFullScreenWindow(int index);
+    int SendRestoredWindow(int index);
 
     // ---- Mouse editing (src/wall/editing; points in client coordinates for the handlers, view
     // coordinates for the routines they call) ----

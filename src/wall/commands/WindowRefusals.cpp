@@ -1,0 +1,98 @@
+// What the wall does when the processor refuses a window command or leaves it unanswered: the
+// wall shows what the processor has, not what the operator asked for. A window put somewhere
+// the processor did not take goes back; a new window it did not open goes, unless it lists one
+// under that number after all.
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/OperatorNotice.h"
+#include "devices/contrl/Contrl.h"
+#include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallCommandContext.h"
+#include "wall/view/DeviceWindowRect.h"
+#include "wall/view/ExampleView.h"
+
+namespace {
+
+// The processor's own record of window nPos in its list of the group; false when the list
+// could not be read or does not hold it.
+bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
+{
+    tagWINCONTEXTLIST* list = nullptr;
+    if (!HT_QueryWindowList(g_lDeviceHandle, group, &list) || !list)
+        return false;
+    bool listed = false;
+    for (int n = 0; n < list->nCount && list->pItems; ++n) {
+        if (list->pItems[n].nWindowId == nPos) {
+            *found = list->pItems[n];
+            listed = true;
+            break;
+        }
+    }
+    HT_DestroyWindowList(&list);
+    return listed;
+}
+
+}  // namespace
+
+void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind)
+{
+    NotifyWindowCommandFailed(kind, panel, before.nPos, wallcmd::LastFailureCause());
+    tagWallWindow* window = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(before.nPos, panel) : nullptr;
+    if (!window)
+        return;
+    // Selection and locks are the operator's since the press, not the processor's.
+    const int selected = window->bSelected;
+    const int locked = window->bLocked;
+    *window = before;
+    window->bSelected = selected;
+    window->bLocked = locked;
+    window->ClearCaptionButtons();
+    window->UpdateCaptionRects();
+    InvalidateView();
+}
+
+bool CExampleView::DropRefusedWindow(int panel, int nPos)
+{
+    const FailureCause cause = wallcmd::LastFailureCause();
+    NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
+    if (!CWallPanels::IsPanel(panel) || !m_wall.FindWindow(nPos, panel))
+        return false;
+    const int type = m_context->ProcessorType();
+    // The processor may keep a window of that number from before (the reason the open is tried
+    // again and moved): then the wall shows that one. After a call nobody answered nothing more
+    // is asked; the reconnect's re-read brings the processor's list.
+    tagWINDOWITEM listed;
+    if (cause == FailureCause::Refused && !wallcmd::PlatformMode() && (type == 2 || type == 4) &&
+        FindListedRefusedWindow(panel, nPos, &listed)) {
+        const tagPanelConfig cfg = m_context->PanelConfig(panel);
+        CRect rc(listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
+        const DeviceRectFault fault = type == 2 ? DeviceRectToScreens(cfg, rc) : DeviceRectToWall(cfg, rc);
+        tagWallWindow* window = m_wall.FindWindow(nPos, panel);
+        if (fault == DeviceRectFault::None && window) {
+            window->nSource = listed.nSourceCard;
+            window->rcSourceCut[0] = listed.nSrcX;
+            window->rcSourceCut[1] = listed.nSrcWidth;
+            window->rcSourceCut[2] = listed.nSrcY;
+            window->rcSourceCut[3] = listed.nSrcHeight;
+            if (type == 2) {
+                window->unitSpan[0] = rc.left;
+                window->unitSpan[1] = rc.top;
+                window->unitSpan[2] = rc.right;
+                window->unitSpan[3] = rc.bottom;
+                window->rcWall = ScreensToWallRect(cfg, rc);
+            } else {
+                window->rcWall = rc;
+            }
+            window->rcWallSaved = window->rcWall;
+            RegisterWallWindow(*window, panel);
+            window->UpdateCaptionRects();
+            CommandContext().UpdateWindowSource(listed.nSourceCard, nPos);
+            InvalidateView();
+            return true;
+        }
+    }
+    RemoveWallWindow(m_wall.windows[panel], nPos);
+    CommandContext().RemoveWindowSource(nPos);
+    InvalidateView();
+    return false;
+}

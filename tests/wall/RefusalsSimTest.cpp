@@ -1,0 +1,350 @@
+// Window commands the simulated processor refuses or leaves unanswered: after each, the wall
+// shows what the processor's own window list holds, no open, place, layer or close it does not
+// have. Every road that opens a window, the move, the maximise, the full screen, the layer, the
+// close and the close-all, on processor types 4, 2 and 5.
+
+#include "MouseFixture.h"
+#include "app/Globals.h"
+#include "app/OperatorNotice.h"
+#include "devices/contrl/Contrl.h"
+#include "scenes/AlarmDeviceManager.h"
+#include "support/ProcessorLink.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+#include "wall/commands/WindowDevice.h"
+#include "wall/view/DeviceWindowRect.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace refusalssimtest {
+
+using walltest::MouseFixture;
+
+// The wall's state of one window as the processor would list it: number, input and rectangle in
+// the processor's units (wall pixels here, whole screens on the simulated matrix).
+struct ListedWindow {
+    int nId = 0;
+    int nInput = 0;
+    CRect rc;
+    bool operator==(const ListedWindow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListedWindow& w)
+{
+    return out << "window " << w.nId << " input " << w.nInput << " (" << w.rc.left << "," << w.rc.top << ","
+               << w.rc.right << "," << w.rc.bottom << ")";
+}
+
+// The view of MouseFixture (3 x 2 screens of 1920 x 1080, no gaps, screens of 400 x 225 view
+// pixels from (40, 175)) on a simulated processor of that machine whose group 0 holds `windows`.
+class wallRefusals : public MouseFixture {
+protected:
+    void SetUp() override
+    {
+        MouseFixture::SetUp();
+        m_noticesBefore = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool bSucceeded) {
+            if (!bSucceeded)
+                m_notices.push_back(notice);
+        });
+    }
+    void TearDown() override
+    {
+        SetOperatorNoticeHandler(m_noticesBefore);
+        CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {});
+        MouseFixture::TearDown();
+        m_link.reset();
+    }
+
+    void Start(const char* machine, int type, const char* windows = "")
+    {
+        context.nProcessorType = type;
+        const QString scenario =
+            QStringLiteral(R"({"processor": {"machine": "%1",
+                "inputCards": [{"slot": 2, "name": "DVI-2", "type": 2, "mask": 1},
+                    {"slot": 3, "name": "DVI-3", "type": 2, "mask": 1},
+                    {"slot": 5, "name": "IPC-5", "type": 14, "mask": 1}],
+                "groups": [{"group": 0, "cols": 3, "rows": 2, "gapH": 0, "gapV": 0,
+                    "resolution": {"mode": 3, "lineRate": 1125, "pixelRate": 2200, "refreshRate": 60,
+                        "height": 1080, "width": 1920},
+                    "windows": [%2]}]}})")
+                .arg(QLatin1String(machine), QLatin1String(windows));
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("scenario.json"), scenario.toUtf8()));
+        ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("scenario.json"))));
+        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port());
+        ASSERT_TRUE(m_link->Connected());
+        UseDevice(&m_device);
+        commands.sourceModes[3] = {};
+    }
+
+    // What the processor lists for group 0, bottom first, in the units the wall keeps.
+    std::vector<ListedWindow> Processor()
+    {
+        std::vector<ListedWindow> out;
+        for (const QJsonValue& v : m_sim.Windows(0)) {
+            const QJsonObject w = v.toObject();
+            const QJsonArray r = w.value(QStringLiteral("rect")).toArray();
+            CRect rc(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+            if (context.nProcessorType == 2)
+                DeviceRectToScreens(context.panelConfig[0], rc);
+            else
+                DeviceRectToWall(context.panelConfig[0], rc);
+            out.push_back({w.value(QStringLiteral("id")).toInt(), w.value(QStringLiteral("card")).toInt(), rc});
+        }
+        return out;
+    }
+    // The same of the wall's panel 0.
+    std::vector<ListedWindow> Wall()
+    {
+        std::vector<ListedWindow> out;
+        for (const tagWallWindow& w : Windows()) {
+            const CRect rc = context.nProcessorType == 2
+                                 ? CRect(w.unitSpan[0], w.unitSpan[1], w.unitSpan[2], w.unitSpan[3])
+                                 : w.rcWall;
+            out.push_back({w.nPos, w.nSource, rc});
+        }
+        return out;
+    }
+
+    // A window of input 2 given to the wall as the source tree's open gives it: one screen.
+    int OpenOnScreen(int col, int row, int input = kInput)
+    {
+        tagWallWindow item;
+        item.rcWindow = {40 + 400 * col + 50, 175 + 225 * row + 50, 40 + 400 * col + 350, 175 + 225 * row + 175};
+        item.nPos = -1;
+        item.nSource = input;
+        item.nKind = 2;
+        item.nGroup = 0;
+        return view.SendWindowToDevice(item, 1, 1, 0, 0);
+    }
+
+    // Two windows drawn on the processor, the second on top; the first selected.
+    void DrawTwo()
+    {
+        Drag({200, 200}, {400, 350}, {{300, 280}});
+        Drag({700, 420}, {900, 580}, {{800, 500}});
+        ASSERT_EQ(Processor().size(), 2u);
+        ASSERT_EQ(Wall(), Processor());
+        Select(Windows()[0].nPos);
+    }
+    void Select(int nPos)
+    {
+        for (tagWallWindow& w : Windows())
+            w.bSelected = w.nPos == nPos ? 1 : 0;
+    }
+
+    bool RefuseEvery(const char* call) { return m_sim.Refuse(QString::fromLatin1(call), 0); }
+
+    // The notices told since the last look, in the language given.
+    QStringList Told(int language)
+    {
+        QStringList texts;
+        for (const tagOperatorNotice& n : m_notices)
+            texts << DeviceFailureText(n, language);
+        m_notices.clear();
+        return texts;
+    }
+
+    testsupport::TempFolder m_folder;
+    testsupport::SimProcess m_sim;
+    std::unique_ptr<testsupport::ProcessorLink> m_link;
+    CProcessorWindowDevice m_device;
+    std::vector<tagOperatorNotice> m_notices;
+    OperatorNoticeHandler m_noticesBefore;
+};
+
+TEST_F(wallRefusals, AnOpenTheProcessorRefusesOnAnyRoadLeavesNoWindowOnTheWall)
+{
+    Start("dual_mode", 4);
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"drawn", [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); }},
+        {"source tree", [this] { OpenOnScreen(1, 0); }},
+        {"decoder card",
+         [this] {
+             tagWallWindow item;
+             item.nPos = -1;
+             item.nSource = 5;
+             item.nKind = 14;
+             item.nGroup = 0;
+             item.rcWall = item.rcWallSaved = {1920, 0, 3839, 1079};
+             view.m_wall.PlaceFromWallRect(item, 0);
+             EXPECT_EQ(view.SendDecoderWindowToDevice(item, 1), 0);
+         }},
+        {"remote",
+         [this] {
+             CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, kInput, 0}});
+             tagWallWindow item;
+             item.nSource = kInput;
+             item.nKind = 2;
+             item.nGroup = 0;
+             item.nSpare1 = 7;
+             item.rcWall = {0, 1080, 1919, 2159};
+             view.m_wall.PlaceFromWallRect(item, 0);
+             EXPECT_EQ(view.OpenWindowFromRemote(item, 0, nullptr), 0);
+         }},
+    };
+    for (const Road& road : roads) {
+        ASSERT_TRUE(RefuseEvery("HT_OpenWindow"));
+        ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+        ASSERT_TRUE(RefuseEvery("HT_ChangeWindowSignalSource"));
+        road.open();
+        EXPECT_TRUE(Processor().empty()) << road.name;
+        EXPECT_EQ(Wall(), Processor()) << road.name;
+        EXPECT_TRUE(commands.windowSources.empty()) << road.name << ": the input recorded for the window goes too";
+        ASSERT_TRUE(m_sim.Clear());
+        Windows().clear();
+    }
+}
+
+TEST_F(wallRefusals, ADesignApplyLeavesOutTheWindowTheProcessorDoesNotOpenAgain)
+{
+    Start("dual_mode", 4);
+    OpenOnScreen(0, 0);
+    OpenOnScreen(1, 0, 3);
+    ASSERT_EQ(Processor().size(), 2u);
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_OpenWindow"), 1));
+
+    EXPECT_EQ(view.ReopenGroupWindows(0), 1);
+
+    ASSERT_EQ(Processor().size(), 1u);
+    EXPECT_EQ(Wall(), Processor());
+}
+
+TEST_F(wallRefusals, AnOpenOfANumberTheProcessorStillShowsTakesTheProcessorsWindow)
+{
+    // The processor kept window 0 from before; the view does not know it and numbers its new
+    // window 0 again. The open is refused, and so are the move and the source change after it.
+    Start("dual_mode", 4, R"({"id": 0, "card": 3, "channel": 1, "rect": [1920, 1080, 3839, 2159]})");
+    ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+    ASSERT_TRUE(RefuseEvery("HT_ChangeWindowSignalSource"));
+
+    OpenOnScreen(0, 0);
+
+    ASSERT_EQ(Processor().size(), 1u);
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_EQ(commands.windowSources[0], 3);
+    EXPECT_EQ(Told(2), QStringList{QStringLiteral("Screen group 1 did not open window 0: refused")});
+}
+
+TEST_F(wallRefusals, AMoveMaximiseFullScreenOrLayerTheProcessorRefusesPutsTheWindowBack)
+{
+    Start("dual_mode", 4);
+    struct Command {
+        const char* name;
+        const char* refused;
+        std::function<void()> run;
+    };
+    const Command commandsRefused[] = {
+        {"move", "HT_MoveWindowEx", [this] { Drag({300, 280}, {500, 330}, {{400, 300}}); }},
+        {"maximise", "HT_MoveWindowEx", [this] { view.OnMaximizeInUnit(); }},
+        {"full screen", "HT_MoveWindowEx", [this] { view.OnFullScreen(); }},
+        {"layer", "HT_TorbWindow", [this] { view.OnWindowTop(); }},
+    };
+    DrawTwo();
+    for (const Command& c : commandsRefused) {
+        Select(Windows()[0].nPos);
+        const tagWallWindow before = Windows()[0];
+        ASSERT_TRUE(RefuseEvery(c.refused));
+        c.run();
+        EXPECT_EQ(Wall(), Processor()) << c.name;
+        EXPECT_EQ(Windows()[0].nPos, before.nPos) << c.name;
+        EXPECT_EQ(Windows()[0].rcWindow, before.rcWindow) << c.name << ": drawn where it was";
+        ASSERT_TRUE(m_sim.Clear());
+    }
+}
+
+TEST_F(wallRefusals, ACloseOrCloseAllTheProcessorRefusesLeavesTheWindows)
+{
+    Start("dual_mode", 4);
+    DrawTwo();
+    ASSERT_TRUE(RefuseEvery("HT_ShutDownWindow"));
+    view.OnCloseWindow();
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Wall(), Processor());
+
+    ASSERT_TRUE(RefuseEvery("HT_ResetAllWindows"));
+    view.OnCloseAllWindows();
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Wall(), Processor());
+
+    // Told in each language, the close naming its window and the close-all none.
+    const int first = Windows()[0].nPos;
+    EXPECT_EQ(Told(0), (QStringList{QStringLiteral("屏组1未能关闭窗口%1: 被拒绝").arg(first),
+                                    QStringLiteral("屏组1未能关闭全部窗口: 被拒绝")}));
+    view.OnCloseWindow();
+    view.OnCloseAllWindows();
+    EXPECT_EQ(Told(1), (QStringList{QStringLiteral("屏組1未能關閉窗口%1: 被拒絕").arg(first),
+                                    QStringLiteral("屏組1未能關閉全部窗口: 被拒絕")}));
+    view.OnCloseWindow();
+    view.OnCloseAllWindows();
+    EXPECT_EQ(Told(2), (QStringList{QStringLiteral("Screen group 1 did not close window %1: refused").arg(first),
+                                    QStringLiteral("Screen group 1 did not close all windows: refused")}));
+
+    // A System User's close-all closes the own area window by window: what the processor did not
+    // close stays.
+    LogIn(3, {1, 2, 3, 4, 5, 6});
+    view.OnCloseAllWindows();
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Wall(), Processor());
+}
+
+TEST_F(wallRefusals, SimulatedMatrixRefusedOpenAndMoveLeaveTheWallAsTheProcessorHasIt)
+{
+    Start("sim_matrix", 2);
+    ASSERT_TRUE(RefuseEvery("HT_OpenWindow"));
+    Drag({200, 200}, {400, 350}, {{300, 280}});
+    EXPECT_TRUE(Processor().empty());
+    EXPECT_EQ(Wall(), Processor());
+
+    ASSERT_TRUE(m_sim.Clear());
+    Drag({200, 200}, {400, 350}, {{300, 280}});
+    ASSERT_EQ(Processor().size(), 1u);
+    ASSERT_EQ(Wall(), Processor());
+    const CRect drawn = Windows()[0].rcWindow;
+
+    // Carried by its body onto the next screen; the processor keeps it where it was.
+    ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+    Drag({300, 300}, {700, 300}, {{400, 300}, {600, 300}});
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_EQ(Windows()[0].rcWindow, drawn);
+}
+
+TEST_F(wallRefusals, MixedMatrixOutputTheProcessorRefusesKeepsItsCellShowingTheProcessorsInput)
+{
+    Start("mix_matrix", 5, R"({"id": 0, "card": 3, "channel": 1, "rect": [0, 0, 1919, 1079]})");
+    ASSERT_TRUE(RefuseEvery("HT_ChangeWindowSignalSource"));
+
+    EXPECT_EQ(OpenOnScreen(0, 0), 1);
+
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows()[0].nPos, 0);
+    EXPECT_EQ(Windows()[0].nSource, 3) << "the input the processor shows, not the one dropped";
+}
+
+TEST_F(wallRefusals, AnOpenNobodyAnswersIsUndoneWithoutAnotherCall)
+{
+    Start("dual_mode", 4);
+    ASSERT_TRUE(m_sim.ResetCalls());
+    ASSERT_TRUE(m_sim.Silence());
+
+    OpenOnScreen(0, 0);
+
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(Told(2), QStringList{QStringLiteral("Screen group 1 did not open window 0: no answer")});
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_OpenWindow")), 1);
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 0);
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ChangeWindowSignalSource")), 0);
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")), 0);
+}
+
+}  // namespace refusalssimtest
