@@ -173,6 +173,8 @@ TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
          {200, 200, 400, 623}},
         {"top-left corner past the wall's left edge goes on following the pointer down", {200, 200},
          {{-50, 190}, {-50, 250}}, {40, 250, 400, 350}},
+        // The edge does not hold on the wall's edge: one step back takes it to the pointer.
+        {"right edge past the wall and back in one step", {400, 280}, {{1400, 280}, {700, 300}}, {200, 200, 700, 350}},
         {"top edge above the wall and back onto the wall's top line", {300, 200}, {{300, 100}, {300, 180}},
          {200, 175, 400, 350}},
     };
@@ -180,7 +182,8 @@ TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
         SCOPED_TRACE(c.name);
         Windows().clear();
         PutWindow({200, 200, 400, 350}, 1);
-        Drag(c.from, c.via.back(), c.via);
+        // The last point is where the button goes up, reached in one step.
+        Drag(c.from, c.via.back(), {c.via.begin(), c.via.end() - 1});
         EXPECT_EQ(Windows()[0].rcWindow, c.result);
     }
 }
@@ -200,6 +203,11 @@ TEST_F(mouse, AWindowCarriedPastTheWallStaysOnItsEdgeFollowingThePointerAlongIt)
         {"right in one step of 2,000 pixels", {200, 200, 400, 350}, {300, 275}, {{2300, 275}}, {1040, 200, 1240, 350}},
         {"past the left edge, down along it, and back onto the wall", {200, 200, 400, 350}, {300, 275},
          {{-100, 300}, {-90, 250}, {-110, 320}, {250, 300}}, {150, 225, 350, 375}},
+        // The window does not hold on the wall's edge: one step back takes it to the pointer.
+        {"past the right edge and back in one step", {200, 200, 390, 350}, {300, 275}, {{2300, 275}, {700, 275}},
+         {600, 200, 790, 350}},
+        {"past the bottom edge and back in one step", {200, 200, 400, 340}, {300, 270}, {{300, 900}, {300, 300}},
+         {200, 230, 400, 370}},
         {"already touching the wall's bottom-left corner, pushed further", {40, 399, 240, 623}, {140, 500},
          {{100, 650}, {60, 700}}, {40, 399, 240, 623}},
         {"as large as the wall", {40, 175, 1240, 625}, {640, 400}, {{600, 300}, {500, 100}}, {40, 175, 1240, 625}},
