@@ -59,9 +59,9 @@ enum WindowEdgeBit {
     kEdgeBitBottom = 8,
 };
 // The edges a handle of zone 1..8 moves put on the point, each kept on the wall (`wall`, or the
-// part of it a window may take): a pointer past the wall's edge leaves the edge on the wall's edge, and a corner's other edge goes on following
-// the pointer along it. Returns the edges (WindowEdgeBit) left on the wall's edge instead of on
-// the pointer.
+// part of it a window may take): a pointer past the wall's edge leaves the edge on the wall's
+// edge, and a corner's other edge goes on following the pointer along it. Returns the edges
+// (WindowEdgeBit) left on the wall's edge instead of on the pointer.
 int DragHandle(CRect& rc, int zone, const CPoint& pt, const CRect& wall);
 // The part of the wall a dragged window may take on a processor that snaps: from the first to
 // the last placement line each way, which may end a few pixels short of the wall's right and
