@@ -392,5 +392,153 @@ TEST_F(windowMove, ShortLongAndRunawayDragsKeepTheWindowOnTheWall)
     }
 }
 
+// A window carried past the wall's edge stays on the edge and follows the pointer along it, at
+// any speed and with a shaky hand, and follows it again when it comes back onto the wall; the
+// drag ends at the release, wherever that is. First the carried window, taken into the wall's top
+// row by its caption and carried along the top edge; then the window of the left column.
+TEST_F(windowMove, WindowsCarriedPastTheWallFollowThePointerAlongItsEdgeAndBack)
+{
+    const CRect wall = Wall().m_wall.geometry[0].rcWall;
+    // Where a single step lands (not the way there) is clear of the lines.
+    const auto landing = [this](const CRect& rc, const QPoint& dir, int wanted, bool rows) {
+        return Travel(dir, wanted, 20, 1000, [&](const QPoint& by) { return MoveClear(Moved(rc, by), rows); });
+    };
+    const auto atTop = [&wall](const CRect& rc, int left) {
+        return CRect{left, wall.top, left + rc.Width(), wall.top + rc.Height()};
+    };
+    // The processor has the window `by` view pixels from where it had `simStart`, its left or top
+    // edge on the wall's edge when told.
+    const auto expectOnProcessor = [this](int pos, const QJsonArray& simStart, const QPoint& by, bool left, bool top) {
+        const QJsonArray sim = SimRect(pos);
+        ASSERT_EQ(sim.size(), 4);
+        const double slackX = Scale(false) + 2;
+        const double slackY = Scale(true) + 2;
+        for (int i = 0; i < 4; ++i) {
+            const double expected = simStart[i].toInt() + (i % 2 == 0 ? by.x() * Scale(false) : by.y() * Scale(true));
+            EXPECT_NEAR(sim[i].toInt(), expected, i % 2 == 0 ? slackX : slackY) << "processor edge " << i;
+        }
+        if (left)
+            EXPECT_EQ(sim[0].toInt(), 0);
+        if (top)
+            EXPECT_EQ(sim[1].toInt(), 0);
+    };
+
+    // Grabbed by its caption and thrown up and left in one step of 2,000 pixels: it lands on the
+    // wall's top edge. Then left along it with a shaky hand above the wall, and let go there.
+    {
+        SCOPED_TRACE("carried window, up past the top edge and along it");
+        const CRect start = ViewRect(kCarried);
+        const QJsonArray simStart = SimRect(kCarried);
+        const int moves = Moves();
+        const CPoint grab{start.left + 30, start.top + 7};
+        const int thrown = landing(start, kLeft, 40, false);
+        m_pointer.MoveTo(WallGlobal(grab), 4);
+        m_pointer.Press();
+        m_pointer.MoveTo(WallGlobal(grab) + QPoint(-thrown, -2000), 1);
+        EXPECT_EQ(ViewRect(kCarried), atTop(start, start.left - thrown));
+        const int travel = Travel(kLeft, thrown + 160, thrown + 80, 8,
+                                  [&](const QPoint& by) { return MoveClear(Moved(start, by), false); });
+        for (int i = 1; i <= 8; ++i) {
+            const int x = grab.x - thrown - (travel - thrown) * i / 8;
+            m_pointer.MoveTo(WallGlobal({x, wall.top - 14 + (i % 2 == 0 ? 7 : -7)}), 1);
+        }
+        EXPECT_EQ(ViewRect(kCarried), atTop(start, start.left - travel));
+        m_pointer.Release();
+        EXPECT_EQ(ViewRect(kCarried), atTop(start, start.left - travel));
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "no move sent";
+        expectOnProcessor(kCarried, simStart, {-travel, wall.top - start.top}, false, true);
+    }
+
+    // Now in the top row, its caption 7 pixels below the wall's top edge: carried up and left it
+    // goes left along the edge, and back down onto the wall it follows the pointer down again.
+    {
+        SCOPED_TRACE("top-row window, up and left along the top edge, then back down");
+        const CRect start = ViewRect(kCarried);
+        const QJsonArray simStart = SimRect(kCarried);
+        const int moves = Moves();
+        const CPoint grab{start.left + 30, start.top + 7};
+        const int left = Travel(kLeft, 60, 20, 3, [&](const QPoint& by) { return MoveClear(Moved(start, by), false); });
+        m_pointer.MoveTo(WallGlobal(grab), 4);
+        m_pointer.Press();
+        m_pointer.MoveTo(WallGlobal(grab) + QPoint(-left, -40), 3);
+        EXPECT_EQ(ViewRect(kCarried), Moved(start, kLeft * left));
+        m_pointer.MoveTo(WallGlobal(grab) + kLeft * left, 4);
+        const int down = Travel(kDown, 80, 40, 10,
+                                [&](const QPoint& by) { return MoveClear(Moved(start, by + kLeft * left), true); });
+        m_pointer.MoveTo(WallGlobal(grab) + kLeft * left + kDown * down, 10);
+        m_pointer.Release();
+        ExpectCarried(start, simStart, kLeft * left + kDown * down, moves);
+    }
+
+    // The window of the left column, on the wall's left and bottom edges, thrown left in one step
+    // of 2,000 pixels: it goes nowhere. Up along the left edge with a shaky hand, it follows; back
+    // onto the wall, it follows right; thrown off the program and let go over another program's
+    // window, it ends on the left edge where the pointer last took it.
+    {
+        SCOPED_TRACE("left-column window, along the left edge and back");
+        const CPoint grab{(m_cornered.left + m_cornered.right) / 2, (m_cornered.top + m_cornered.bottom) / 2};
+        const int moves = Moves();
+        m_pointer.MoveTo(WallGlobal(grab), 4);
+        m_pointer.Press();
+        m_pointer.MoveTo(WallGlobal(grab) + QPoint(-2000, 0), 1);
+        EXPECT_EQ(ViewRect(kCornered), m_cornered);
+        const int up =
+            Travel(kUp, 100, 40, 8, [&](const QPoint& by) { return MoveClear(Moved(m_cornered, by), true); });
+        for (int i = 1; i <= 8; ++i)
+            m_pointer.MoveTo(WallGlobal({wall.left - 14 + (i % 2 == 0 ? 7 : -7), grab.y - up * i / 8}), 1);
+        EXPECT_EQ(ViewRect(kCornered), Moved(m_cornered, kUp * up));
+        const int right = Travel(kRight, 80, 40, 8, [&](const QPoint& by) {
+            return MoveClear(Moved(m_cornered, by + kUp * up), false);
+        });
+        m_pointer.MoveTo(WallGlobal(grab) + kUp * up + kRight * right, 8);
+        EXPECT_EQ(ViewRect(kCornered), Moved(m_cornered, kUp * up + kRight * right));
+        // The program fills the screen: off it is over another program's window at its left.
+        const QPoint off(0, WallGlobal(grab).y() - up);
+        const unsigned long other = m_pointer.OpenForeignWindow(QRect(off - QPoint(0, 30), QSize(40, 60)));
+        m_pointer.MoveTo(WallGlobal(grab) + kUp * up + QPoint(-2000, 0), 1);
+        ASSERT_TRUE(m_pointer.WindowOnScreen(other).contains(m_pointer.Position())) << "not over the other window";
+        m_pointer.Release();
+        EXPECT_EQ(ViewRect(kCornered), Moved(m_cornered, kUp * up));
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "no move sent";
+        expectOnProcessor(kCornered, m_simCornered, kUp * up, true, false);
+    }
+    EXPECT_EQ(SimRect(kBelow), m_simBelow);
+}
+
+// A corner dragged up past the wall's top edge leaves the top edge on it and goes on following the
+// pointer left; back onto the wall, the top edge follows down again.
+TEST_F(windowMove, AHandleDraggedPastTheWallStopsItsEdgeThereAndFollowsAlongTheOtherWay)
+{
+    const CRect wall = Wall().m_wall.geometry[0].rcWall;
+    m_pointer.Click(WallGlobal({(m_start.left + m_start.right) / 2, (m_start.top + m_start.bottom) / 2}));
+    ASSERT_EQ(Window(kCarried).bSelected, 1);
+    const QJsonArray simStart = SimRect(kCarried);
+    const int moves = Moves();
+    const CPoint corner{m_start.left, m_start.top};
+    const int left =
+        Travel(kLeft, 50, 20, 6, [&](const QPoint& by) { return Clear({m_start.left + by.x()}, false, kResizeReach); });
+    const int down =
+        Travel(kDown, 60, 20, 6, [&](const QPoint& by) { return Clear({wall.top + by.y()}, true, kResizeReach); });
+    m_pointer.MoveTo(WallGlobal(corner), 4);
+    m_pointer.Press();
+    m_pointer.MoveTo(WallGlobal({corner.x - left, wall.top - 30}), 6);
+    EXPECT_EQ(ViewRect(kCarried), (CRect{m_start.left - left, wall.top, m_start.right, m_start.bottom}));
+    m_pointer.MoveTo(WallGlobal({corner.x - left, wall.top}), 2);
+    m_pointer.MoveTo(WallGlobal({corner.x - left, wall.top + down}), 6);
+    m_pointer.Release();
+    EXPECT_EQ(ViewRect(kCarried), (CRect{m_start.left - left, wall.top + down, m_start.right, m_start.bottom}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "no resize sent";
+    const QJsonArray sim = SimRect(kCarried);
+    ASSERT_EQ(sim.size(), 4);
+    const int by[4] = {-left, wall.top + down - m_start.top, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const double scale = Scale(i % 2 == 1);
+        EXPECT_NEAR(sim[i].toInt(), simStart[i].toInt() + by[i] * scale, scale + 2) << "processor edge " << i;
+    }
+    ExpectOthersStay();
+}
+
 }  // namespace
 }  // namespace pointertest

@@ -62,6 +62,20 @@ TEST_F(mouse_matrix, ABodyCarriedToAnotherScreenIsDroppedOnItAtTheRelease)
     EXPECT_EQ(view.bSimDragging, 0);
 }
 
+TEST_F(mouse_matrix, AHandleDraggedPastTheWallStopsItsEdgeThereAndFollowsAlongIt)
+{
+    PutWindow({200, 250, 600, 500}, 1);
+    view.OnLButtonDown(0, {200, 250});  // the top-left corner
+    ASSERT_EQ(view.nHitZone, 5);
+    view.OnMouseMove(0, {-50, 300});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{40, 300, 600, 500}));
+    view.OnMouseMove(0, {100, 100});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{100, 175, 600, 500}));
+    view.OnMouseMove(0, {150, 220});
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{150, 220, 600, 500}));
+    view.OnLButtonUp(0, {150, 220});
+}
+
 TEST_F(mouse_matrix, AClickFitsTheWindowToTheScreensItOverlaps)
 {
     struct Case {

@@ -177,7 +177,13 @@ TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
         {"bottom-right corner", {400, 350}, {{500, 450}}, {200, 200, 500, 450}},
         {"top-left corner", {200, 200}, {{150, 190}}, {150, 190, 400, 350}},
         {"left edge", {200, 280}, {{100, 300}}, {100, 200, 400, 350}},
-        {"bottom edge below the wall keeps the last inside place", {300, 350}, {{300, 600}, {300, 700}}, {200, 200, 400, 600}},
+        // The last placement line lies 2 pixels above the wall's bottom edge here.
+        {"bottom edge below the wall stops on the wall's last line", {300, 350}, {{300, 600}, {300, 700}},
+         {200, 200, 400, 623}},
+        {"top-left corner past the wall's left edge goes on following the pointer down", {200, 200},
+         {{-50, 190}, {-50, 250}}, {40, 250, 400, 350}},
+        // The edge does not hold on the wall's edge: one step back takes it to the pointer.
+        {"right edge past the wall and back in one step", {400, 280}, {{1400, 280}, {700, 300}}, {200, 200, 700, 350}},
         {"top edge above the wall and back onto the wall's top line", {300, 200}, {{300, 100}, {300, 180}},
          {200, 175, 400, 350}},
     };
@@ -185,8 +191,43 @@ TEST_F(mouse, AHandleFollowsThePointerButNeverOutOfTheWall)
         SCOPED_TRACE(c.name);
         Windows().clear();
         PutWindow({200, 200, 400, 350}, 1);
-        Drag(c.from, c.via.back(), c.via);
+        // The last point is where the button goes up, reached in one step.
+        Drag(c.from, c.via.back(), {c.via.begin(), c.via.end() - 1});
         EXPECT_EQ(Windows()[0].rcWindow, c.result);
+    }
+}
+
+TEST_F(mouse, AWindowCarriedPastTheWallStaysOnItsEdgeFollowingThePointerAlongIt)
+{
+    struct Case {
+        const char* name;
+        CRect window;
+        CPoint grab;
+        std::vector<CPoint> via;  // the last point is where the button goes up
+        CRect result;
+    };
+    const Case cases[] = {
+        {"up past the top edge, then left along it", {200, 200, 400, 350}, {300, 275}, {{300, 100}, {150, 100}},
+         {50, 175, 250, 325}},
+        {"right in one step of 2,000 pixels", {200, 200, 400, 350}, {300, 275}, {{2300, 275}}, {1040, 200, 1240, 350}},
+        {"past the left edge, down along it, and back onto the wall", {200, 200, 400, 350}, {300, 275},
+         {{-100, 300}, {-90, 250}, {-110, 320}, {250, 300}}, {150, 225, 350, 375}},
+        // The window does not hold on the wall's edge: one step back takes it to the pointer.
+        {"past the right edge and back in one step", {200, 200, 390, 350}, {300, 275}, {{2300, 275}, {700, 275}},
+         {600, 200, 790, 350}},
+        {"past the bottom edge and back in one step", {200, 200, 400, 340}, {300, 270}, {{300, 900}, {300, 300}},
+         {200, 230, 400, 370}},
+        {"already touching the wall's bottom-left corner, pushed further", {40, 399, 240, 623}, {140, 500},
+         {{100, 650}, {60, 700}}, {40, 399, 240, 623}},
+        {"as large as the wall", {40, 175, 1240, 625}, {640, 400}, {{600, 300}, {500, 100}}, {40, 175, 1240, 625}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows().clear();
+        PutWindow(c.window);
+        Drag(c.grab, c.via.back(), c.via);
+        EXPECT_EQ(Windows()[0].rcWindow, c.result);
+        EXPECT_EQ(view.bMouseDown, 0);
     }
 }
 
@@ -304,10 +345,10 @@ TEST_F(mouse, ASystemUsersWindowReleasedOffTheScreensIsStillFinished)
 {
     LogIn(3, {1});
     PutWindow({200, 200, 400, 350}, 1);
-    // Carried up and left, released above the wall: the step up that would take the window
-    // past the wall's top line is not made, and it still lies on screen 1 only, the operator's.
+    // Carried up and left, released above the wall: the window stops on the wall's top edge,
+    // still on screen 1 only, the operator's.
     Drag({300, 300}, {250, 170}, {{250, 250}});
-    EXPECT_EQ(Windows()[0].rcWindow, (CRect{150, 200, 350, 350}));
+    EXPECT_EQ(Windows()[0].rcWindow, (CRect{150, 175, 350, 325}));
     EXPECT_EQ(view.bWindowGrabbed, 0);
     EXPECT_NE(Windows()[0].rcWall, CRect{});  // worked out for the send
 }

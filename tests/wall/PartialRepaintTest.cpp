@@ -138,17 +138,20 @@ TEST_F(partialRepaint, AMoveThatChangesNothingRepaintsNothing)
         {"hovering the wall", [vp] { QTest::mouseMove(vp, {300, 300}); }},
         {"hovering off the wall", [vp] { QTest::mouseMove(vp, {20, 700}); }},
         {"a press shaken less than the drag distance", [vp] { QTest::mouseMove(vp, {572, 401}); }},
-        {"the carried window held off the wall", [vp] {
-             QTest::mouseMove(vp, {1270, 400});
+        {"the carried window held on the wall's edge by the pointer running on past it", [vp] {
+             QTest::mouseMove(vp, {1280, 400});
              QApplication::processEvents();
-             QTest::mouseMove(vp, {1280, 420});
+             QTest::mouseMove(vp, {1300, 400});
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The press itself repaints the window it selects.
+        // The press itself repaints the window it selects, and the step that carries the window
+        // onto the wall's edge repaints it there.
         if (c.name == cases[2].name)
             QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {570, 400});
+        if (c.name == cases[3].name)
+            QTest::mouseMove(vp, {1270, 400});
         QApplication::processEvents();
         painted.count = 0;
         c.act();
@@ -156,7 +159,7 @@ TEST_F(partialRepaint, AMoveThatChangesNothingRepaintsNothing)
         const int after = painted.count;
         EXPECT_EQ(after, 0);
     }
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {1280, 420});
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {1300, 400});
 }
 
 }  // namespace

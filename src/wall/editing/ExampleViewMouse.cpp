@@ -25,6 +25,19 @@ bool IsHandleZone(int zone)
 {
     return zone >= kZoneTop && zone <= kZoneBottomRight;
 }
+
+// A window's edges left on the wall's edge by a pointer past it: that is no line the operator
+// put them on, so they do not hold there, and a pointer coming back onto the wall takes them
+// along at once however far it comes in one step.
+void LetGoOfWallEdges(tagWallWindow& w, int (&hold)[4], int edges)
+{
+    for (int e = 0; e < 4; ++e) {
+        if (edges & (1 << e)) {
+            w.snap[e] = {0, -1};
+            hold[e] = 0;
+        }
+    }
+}
 }  // namespace
 
 // ---- Qt events ------------------------------------------------------------------------------
@@ -454,13 +467,13 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
     if (nHitIndex < 0 || nHitIndex >= static_cast<int>(list.size()))
         return;
     const CRect& wall = m_wall.geometry[panel].rcWall;
+    // Where the snapping lets a window go: a dragged window stops on its edges.
+    const CRect room = PlacementArea(wall, m_wall.geometry[panel].gridPlacement);
     const CPoint pt{x, y};
-    // Outside the wall nothing follows the pointer; Qt keeps the mouse grabbed while the button
-    // is held, so there is no capture to take or release.
-    if (!wall.PtInRect(pt)) {
+    // Qt keeps the mouse grabbed while the button is held, so there is no capture to take or
+    // release: off the wall, and off the program, the drag goes on until the release.
+    if (!wall.PtInRect(pt))
         bHandleHit = 0;
-        return;
-    }
     const auto it = std::find_if(list.begin(), list.end(), [](const tagWallWindow& w) { return w.bSelected != 0; });
     if (it == list.end())
         return;
@@ -470,36 +483,49 @@ void CExampleView::ResizeByZone(unsigned, int x, int y)
         bWindowGrabbed = 1;
         CRect rc = w.rcWindow;
         const int z = nHitZone;
-        const bool inside = DragHandle(rc, z, {x, y}, wall);
-        if (inside) {
-            bRectChanged = 1;
-            if (!w.bLocked) {
-                const tagWallWindow before = w;
-                const tagPanelConfig cfg = m_context->PanelConfig(panel);
-                ResizeWithSnap(w, rc, rc.left - w.rcWindow.left, rc.top - w.rcWindow.top,
-                               rc.right - w.rcWindow.right, rc.bottom - w.rcWindow.bottom, z, cfg.nLogSub);
-                AddMoveDamage(before, w);
-            }
-            ptAnchor = pt;
+        const int pastWall = DragHandle(rc, z, pt, room);
+        bRectChanged = 1;
+        if (!w.bLocked) {
+            const tagWallWindow before = w;
+            const tagPanelConfig cfg = m_context->PanelConfig(panel);
+            ResizeWithSnap(w, rc, rc.left - w.rcWindow.left, rc.top - w.rcWindow.top, rc.right - w.rcWindow.right,
+                           rc.bottom - w.rcWindow.bottom, z, cfg.nLogSub);
+            LetGoOfWallEdges(w, nSnapHold, pastWall);
+            AddMoveDamage(before, w);
         }
+        ptAnchor = pt;
         return;
     }
 
     if (nHitZone == kZoneMove && !w.bLocked) {
         if (bMoveGrab && w.NoCaptionButtonActive() && w.bSelected && bMouseDown && !bNoWindowGrabbed) {
             bWindowGrabbed = 1;
-            // The deltas give the step's direction to the snapping; the place asked for is the
-            // window at the press moved by the whole travel, so after a held edge lets go the
-            // window catches up with the pointer.
-            const int dx = x - ptAnchor.x;
-            const int dy = y - ptAnchor.y;
+            // The place asked for is the window at the press moved by the whole travel, so after
+            // a held edge lets go the window catches up with the pointer. A pointer past the
+            // wall's edge leaves the window on the edge, following the pointer along it; the
+            // deltas, which give the snapping the step's direction, are those of the place
+            // asked for, so a pointer running on outside pushes on no edge.
+            const CRect& r = rcMoveGrab;
+            const auto askedAt = [&r, this](const CPoint& p) {
+                const int ox = p.x - ptPress.x;
+                const int oy = p.y - ptPress.y;
+                return CRect{r.left + ox, r.top + oy, r.right + ox, r.bottom + oy};
+            };
+            const CRect unkept = askedAt(pt);
+            const CRect asked = KeptOnWall(unkept, room);
+            const CRect previous = KeptOnWall(askedAt(ptAnchor), room);
+            const int dx = asked.left - previous.left;
+            const int dy = asked.top - previous.top;
             ptAnchor = pt;
             if (dx != 0 || dy != 0) {
-                const CRect& r = rcMoveGrab;
-                const CRect asked{r.left + x - ptPress.x, r.top + y - ptPress.y, r.right + x - ptPress.x,
-                                  r.bottom + y - ptPress.y};
                 const tagWallWindow before = w;
                 MoveWithSnap(w, asked, dx, dy, dx, dy);
+                int pastWall = 0;
+                if (asked.left != unkept.left)
+                    pastWall |= kEdgeBitLeft | kEdgeBitRight;
+                if (asked.top != unkept.top)
+                    pastWall |= kEdgeBitTop | kEdgeBitBottom;
+                LetGoOfWallEdges(w, nSnapHold, pastWall);
                 AddMoveDamage(before, w);
                 bRectChanged = 1;
             }

@@ -102,21 +102,21 @@ void CExampleView::ResizeByZoneSimMatrix(unsigned, int x, int y)
     auto& list = m_wall.windows[panel];
     const CRect& wall = m_wall.geometry[panel].rcWall;
     const CPoint pt{x, y};
-    if (nHitIndex < 0 || nHitIndex >= static_cast<int>(list.size()) || !list[nHitIndex].bSelected ||
-        !wall.PtInRect(pt))
+    if (nHitIndex < 0 || nHitIndex >= static_cast<int>(list.size()) || !list[nHitIndex].bSelected)
         return;
     tagWallWindow& w = list[nHitIndex];
-    if (nCurrentCursor != kCursorMove) {
+    const bool onWall = wall.PtInRect(pt);
+    if (onWall && nCurrentCursor != kCursorMove) {
         const int zone = WindowHoverZone(w.rcWindow, wall, pt, kCornerLimit, false);
         bRectChanged = zone != kZoneNone ? 1 : 0;
         if (zone == kZoneNone && !w.rcWindow.PtInRect(pt))
             bHandleHit = 1;
     }
+    // A handle dragged past the wall's edge leaves its edge there and goes on along the other way.
     if (nHitZone < kZoneTop || nHitZone > kZoneBottomRight || !bMouseDown)
         return;
     CRect rc = w.rcWindow;
-    if (!DragHandle(rc, nHitZone, pt, wall))
-        return;
+    DragHandle(rc, nHitZone, pt, wall);
     if (!w.bLocked) {
         bRectChanged = 1;
         SnapWindowEdges(w.nPos, rc.left, rc.right, rc.top, rc.bottom);

@@ -176,20 +176,56 @@ int PressHandleZone(const CRect& w, const CPoint& pt)
     return WindowHoverZone(w, kNoWall, pt, kPressCornerLimit, false);
 }
 
-bool DragHandle(CRect& rc, int z, const CPoint& pt, const CRect& wall)
+int DragHandle(CRect& rc, int z, const CPoint& pt, const CRect& wall)
 {
     const bool moveLeft = z == kZoneLeft || z == kZoneTopLeft || z == kZoneBottomLeft;
     const bool moveRight = z == kZoneRight || z == kZoneTopRight || z == kZoneBottomRight;
     const bool moveTop = z == kZoneTop || z == kZoneTopLeft || z == kZoneTopRight;
     const bool moveBottom = z == kZoneBottom || z == kZoneBottomLeft || z == kZoneBottomRight;
-    if (moveLeft)
-        rc.left = pt.x;
-    if (moveRight)
-        rc.right = pt.x;
-    if (moveTop)
-        rc.top = pt.y;
-    if (moveBottom)
-        rc.bottom = pt.y;
-    return (!moveLeft || rc.left >= wall.left) && (!moveRight || rc.right <= wall.right) &&
-           (!moveTop || rc.top >= wall.top) && (!moveBottom || rc.bottom <= wall.bottom);
+    // The wall's right and bottom edges are places an edge may take (the last placement lines).
+    const int x = std::clamp(pt.x, wall.left, std::max(wall.left, wall.right));
+    const int y = std::clamp(pt.y, wall.top, std::max(wall.top, wall.bottom));
+    int held = 0;
+    if (moveLeft) {
+        rc.left = x;
+        held |= x != pt.x ? kEdgeBitLeft : 0;
+    }
+    if (moveRight) {
+        rc.right = x;
+        held |= x != pt.x ? kEdgeBitRight : 0;
+    }
+    if (moveTop) {
+        rc.top = y;
+        held |= y != pt.y ? kEdgeBitTop : 0;
+    }
+    if (moveBottom) {
+        rc.bottom = y;
+        held |= y != pt.y ? kEdgeBitBottom : 0;
+    }
+    return held;
+}
+
+CRect PlacementArea(const CRect& wall, const tagPanelGrid& placement)
+{
+    const auto& vert = placement.vecVert;
+    const auto& horz = placement.vecHorz;
+    if (vert.size() < 2 || horz.size() < 2)
+        return wall;
+    return {vert.front().x1, horz.front().y1, vert.back().x1, horz.back().y1};
+}
+
+CRect KeptOnWall(const CRect& w, const CRect& wall)
+{
+    const auto along = [](int lo, int hi, int wallLo, int wallHi) {
+        if (hi - lo > wallHi - wallLo)
+            return 0;
+        if (lo < wallLo)
+            return wallLo - lo;
+        if (hi > wallHi)
+            return wallHi - hi;
+        return 0;
+    };
+    const int dx = along(w.left, w.right, wall.left, wall.right);
+    const int dy = along(w.top, w.bottom, wall.top, wall.bottom);
+    return {w.left + dx, w.top + dy, w.right + dx, w.bottom + dy};
 }

@@ -51,9 +51,26 @@ int WindowHoverZone(const CRect& window, const CRect& wall, const CPoint& pt, in
 // bottom-left, bottom-right, top-right), then the 4-pixel bands of the top, bottom, left and
 // right edges on both sides of the edge; kZoneNone for none.
 int PressHandleZone(const CRect& window, const CPoint& pt);
-// The edges a handle of zone 1..8 moves put on the point. False, `rc` left with the moved
-// edges, when a moved edge would leave the wall: the drag step is then skipped.
-bool DragHandle(CRect& rc, int zone, const CPoint& pt, const CRect& wall);
+// The edges of a window as bits, in the order of its snap records.
+enum WindowEdgeBit {
+    kEdgeBitLeft = 1,
+    kEdgeBitRight = 2,
+    kEdgeBitTop = 4,
+    kEdgeBitBottom = 8,
+};
+// The edges a handle of zone 1..8 moves put on the point, each kept on the wall (`wall`, or the
+// part of it a window may take): a pointer past the wall's edge leaves the edge on the wall's
+// edge, and a corner's other edge goes on following the pointer along it. Returns the edges
+// (WindowEdgeBit) left on the wall's edge instead of on the pointer.
+int DragHandle(CRect& rc, int zone, const CPoint& pt, const CRect& wall);
+// The part of the wall a dragged window may take on a processor that snaps: from the first to
+// the last placement line each way, which may end a few pixels short of the wall's right and
+// bottom edges; the wall itself while the grid has fewer than two lines a way.
+CRect PlacementArea(const CRect& wall, const tagPanelGrid& placement);
+// The window moved, its size kept, just far enough to lie on the wall: where a window carried
+// past the wall's edge stays while the pointer runs on outside. In a direction in which the
+// window is larger than the wall it stays where it was asked to be.
+CRect KeptOnWall(const CRect& window, const CRect& wall);
 // The strip at the right of a window's caption its buttons take: a press or drag there is meant
 // for them, not for the window's body.
 CRect CaptionButtonsArea(const CRect& window);
