@@ -52,6 +52,10 @@ const tagFailureTexts kDeviceFailureTexts[] = {
     {DeviceFailure::ProcessorLinkLost,
      "link",
      {"与处理器 %1 的连接已于 %2 中断", "與處理器 %1 的連接已於 %2 中斷", "The link to processor %1 was lost at %2"}},
+    // The same device as a scene not called: whichever the group's last call was shows.
+    {DeviceFailure::SceneNotStored,
+     "scenes",
+     {"屏组%1没有保存场景%2", "屏組%1沒有保存場景%2", "Screen group %1 holds no scene %2"}},
 };
 
 const tagNoticeTexts kRefusedText = {": 被拒绝", ": 被拒絕", ": refused"};
@@ -153,6 +157,24 @@ void NotifySceneCall(int group, int sceneId, bool bCalled)
         NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, {groupNumber});
     else
         NotifyOperator(DeviceFailure::SceneNotCalled, {groupNumber, QString::number(sceneId)});
+}
+
+void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
+{
+    const QStringList args{QString::number(group + 1), QString::number(sceneId)};
+    switch (outcome) {
+    case SceneCallOutcome::Called:
+        NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, args);
+        break;
+    case SceneCallOutcome::NotStored:
+        NotifyOperator(DeviceFailure::SceneNotStored, args);
+        break;
+    case SceneCallOutcome::NotCalled:
+        NotifyOperator(DeviceFailure::SceneNotCalled, args);
+        break;
+    case SceneCallOutcome::NotFitting:
+        break;
+    }
 }
 
 OperatorNoticeHandler SetOperatorNoticeHandler(OperatorNoticeHandler handler)

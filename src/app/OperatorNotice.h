@@ -23,6 +23,7 @@ enum class DeviceFailure {
     CameraNotTaken,     // %1 the decoder card's slot, %2 the camera's name
     SceneNotCalled,     // %1 the screen group's number, %2 the scene
     ProcessorLinkLost,  // %1 the processor's name, %2 the time the link was lost
+    SceneNotStored,     // %1 the screen group's number, %2 the scene
 };
 
 // What the device's answer says of the failure, where the library tells it apart.
@@ -59,6 +60,18 @@ void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args);
 // A scene call on a screen group (from 0), the scene numbered as the operator sees it: a failure
 // is told, a success clears the group's notice.
 void NotifySceneCall(int group, int sceneId, bool bCalled);
+
+// What an operator's scene call came to.
+enum class SceneCallOutcome {
+    Called,      // the processor called it, whatever the wall then had to rebuild
+    NotFitting,  // the stored scene does not fit the wall: the fit check tells the operator itself
+    NotStored,   // the program holds no such scene for the group, so nothing was asked
+    NotCalled,   // the processor refused or did not answer, or refused a window of the scene
+};
+// Tells the operator what a scene call on a screen group (from 0) came to: a scene the processor
+// did not call, or one the program does not hold, is told; a call that took clears the group's
+// notice; a scene that did not fit was told by the fit check and adds nothing.
+void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
 // success of the notice's device.

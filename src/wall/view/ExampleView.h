@@ -9,6 +9,7 @@
 // interface thread only.
 
 #include "app/DeviceRecords.h"
+#include "app/OperatorNotice.h"
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
@@ -775,6 +776,11 @@ public:
     // and at once when one fails: the rest of the scene is then left out). frame null: the main
     // frame's.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
+    // The same call, told by what it came to: a 0 of CallSceneAndRebuild is a scene that did not
+    // fit, one the store does not hold, one the processor did not call (or whose window it
+    // refused), or a call that took with no window to send.
+    virtual SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+                                                  IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
     // (tests); the context must outlive the view. Null goes back to the default.
     void SetSceneCallContext(ISceneCallContext* context) { m_sceneCalls = context; }
@@ -1233,10 +1239,18 @@ private:
     // Remote and alarm operations.
     bool RunOnWall(IWallFrame* frame, const std::function<void()>& fn);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
-    int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows);
+    // The view rebuilt from the stored scene; `unstored` gets the panels (type 4) the store holds
+    // nothing of the scene for, which the processor's own lists then fill (TakeReadBackWindows).
+    int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows,
+                               std::vector<int>& unstored);
+    // The panel's windows as the processor lists them after its scene call: the view's and the
+    // frame's scene-window list replaced, nothing sent. User-interface thread.
+    void TakeReadBackWindows(IWallFrame* frame, int panel, const std::vector<tagWINDOWITEM>& items,
+                             QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.
-    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);
+    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel,
+                    SceneCallOutcome& outcome);
     int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);
     // One rebuilt window: its frame entry (rect as left, right, top, bottom), placement and send.
     int PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize);
