@@ -416,7 +416,9 @@ public:
     // processor, on the panel when it keeps group scenes, and logged; a refusal returns 0 with
     // nothing changed. Then the matrices' scene sceneId, and the view rebuilt from the stored
     // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
-    // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). 1; 0 also for a
+    // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). Type 4: a panel
+    // (the called one, or an enabled one) the store holds nothing of the scene for shows the
+    // windows the processor lists after the call, read on the calling thread. 1; 0 also for a
     // panel outside 0..3, an id outside 1..320, or a window the view would not take.
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId);
     // A worker waiting on the view's own queue gives up (the view is going).
