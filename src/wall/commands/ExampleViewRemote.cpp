@@ -308,7 +308,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId)
     if (unstored.empty())
         return result;
 
-    // The processor called a scene the program does not hold for these panels: the wall shows
+    // The processor called a scene the program does not hold for these groups: the wall shows
     // what the processor lists, read here and taken on the user-interface thread.
     std::vector<std::pair<int, std::vector<tagWINDOWITEM>>> listed;
     for (const int p : unstored) {

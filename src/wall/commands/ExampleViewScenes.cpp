@@ -528,8 +528,11 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
         for (auto& list : m_wall.windows)
             list.clear();
         std::vector<tagSceneWindow> stored;
-        if (!read(m_context->CurrentPanel(), stored))
+        if (!read(m_context->CurrentPanel(), stored)) {
+            // A scene only the processor holds: panel 0 shows what the called group lists.
+            unstored.push_back(panel);
             break;
+        }
         const tagPanelConfig cfg = m_context->PanelConfig(0);
         IWallCommandContext& commands = CommandContext();
         for (const tagSceneWindow& w : stored) {
@@ -550,25 +553,38 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
     return 1;
 }
 
-void CExampleView::TakeReadBackWindows(IWallFrame* frame, int panel, const std::vector<tagWINDOWITEM>& items,
+void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::vector<tagWINDOWITEM>& items,
                                        QList<int>& windows)
 {
     std::unique_ptr<ISceneCallContext> own;
     ISceneCallContext* calls = SceneCalls(frame, own);
-    if (!calls || !CWallPanels::IsPanel(panel) || !RequireUiThread("TakeReadBackWindows"))
+    if (!calls || !CWallPanels::IsPanel(group) || !RequireUiThread("TakeReadBackWindows"))
         return;
+    // The matrices' walls show a scene on panel 0 in whole screens, as their stored scenes are
+    // rebuilt; the splicing processor's groups are the panels, in wall pixels.
+    const int type = m_context->ProcessorType();
+    const bool screens = type == 2 || type == 5;
+    const int panel = screens ? 0 : group;
     m_wall.windows[panel].clear();
     std::vector<tagDeviceWindow>& entries = calls->SceneWindows(panel);
     entries.clear();
     IWallCommandContext& commands = CommandContext();
+    const tagPanelConfig listedCfg = m_context->PanelConfig(group);
     const tagPanelConfig cfg = m_context->PanelConfig(panel);
     std::set<int> seen;
     for (const tagWINDOWITEM& listed : items) {
         CRect rc;
         rc.SetRect(listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
-        const DeviceRectFault fault = DeviceRectToWall(cfg, rc);
+        // The simulated matrix lists pixels of its screens without gaps; the others count the gaps.
+        DeviceRectFault fault = type == 2 ? DeviceRectToScreens(listedCfg, rc) : DeviceRectToWall(listedCfg, rc);
+        if (fault == DeviceRectFault::None && type == 5)
+            fault = DeviceRectToScreens(listedCfg, rc);
+        CRect wall = rc;
+        if (fault == DeviceRectFault::None && screens &&
+            !wallcmd::ScreensToWall(rc.left, rc.top, rc.right, rc.bottom, cfg, wall))
+            fault = DeviceRectFault::NoWall;
         if (fault != DeviceRectFault::None) {
-            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", panel, listed.nWindowId,
+            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", group, listed.nWindowId,
                      DeviceRectFaultText(fault), listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
             continue;
         }
@@ -584,13 +600,16 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int panel, const std::
         item.rcSourceCut[1] = listed.nSrcWidth;
         item.rcSourceCut[2] = listed.nSrcY;
         item.rcSourceCut[3] = listed.nSrcHeight;
-        item.rcWall = item.rcWallSaved = rc;
+        item.rcWall = item.rcWallSaved = wall;
+        // The unit span: the screens on the matrices, the wall rectangle on the splicing processor.
         item.unitSpan[0] = rc.left;
         item.unitSpan[1] = rc.top;
         item.unitSpan[2] = rc.right;
         item.unitSpan[3] = rc.bottom;
+        if (screens)
+            std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
         item.nGroup = panel;
-        tagDeviceWindow entry = SceneEntry(item, rc);
+        tagDeviceWindow entry = SceneEntry(item, wall);
         entry.nSourceChannel = listed.nSourceChannel;
         entries.push_back(entry);
         calls->RegisterWallWindow(item);

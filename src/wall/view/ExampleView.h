@@ -418,8 +418,10 @@ public:
     // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
     // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). Type 4: a panel
     // (the called one, or an enabled one) the store holds nothing of the scene for shows the
-    // windows the processor lists after the call, read on the calling thread. 1; 0 also for a
-    // panel outside 0..3, an id outside 1..320, or a window the view would not take.
+    // windows the processor lists after the call, read on the calling thread; types 2 and 5:
+    // without the current panel's stored scene, panel 0 shows the windows the called group
+    // lists, in whole screens. 1; 0 also for a panel outside 0..3, an id outside 1..320, or a
+    // window the view would not take.
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
@@ -1241,13 +1243,16 @@ private:
     // Remote and alarm operations.
     bool RunOnWall(IWallFrame* frame, const std::function<void()>& fn);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
-    // The view rebuilt from the stored scene; `unstored` gets the panels (type 4) the store holds
-    // nothing of the scene for, which the processor's own lists then fill (TakeReadBackWindows).
+    // The view rebuilt from the stored scene; `unstored` gets the groups whose lists the processor's
+    // call leaves to fill the view (TakeReadBackWindows): type 4 the panels the store holds
+    // nothing of the scene for, types 2 and 5 the called panel when the current one has none.
     int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows,
                                std::vector<int>& unstored);
-    // The panel's windows as the processor lists them after its scene call: the view's and the
-    // frame's scene-window list replaced, nothing sent. User-interface thread.
-    void TakeReadBackWindows(IWallFrame* frame, int panel, const std::vector<tagWINDOWITEM>& items,
+    // The group's windows as the processor lists them after its scene call: type 4 on the
+    // group's panel, types 2 and 5 in whole screens on panel 0 (as their stored scenes); the
+    // view's and the frame's scene-window list of that panel replaced, nothing sent.
+    // User-interface thread.
+    void TakeReadBackWindows(IWallFrame* frame, int group, const std::vector<tagWINDOWITEM>& items,
                              QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.
