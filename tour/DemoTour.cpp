@@ -445,7 +445,8 @@ public:
 
     // The alarm configuration shows the demo's box, polled, on its port; the operator confirms
     // it, which starts the polling. The wall cleared, the simulated box raises input 1: the
-    // polling calls the linked scene, and the processor shows its windows. The input drops again
+    // polling calls the linked scene, and the processor shows its windows; the program, which
+    // holds no such scene, reads them back and shows the same on its own wall. The input drops again
     // before the next room, so that no later scan calls the scene once more.
     QString Alarm()
     {
@@ -487,6 +488,14 @@ public:
                         .arg(Text(sceneCards))
                         .arg(AlarmRequests());
                 });
+        // The program holds no scene 10: its wall shows what it read back from the processor.
+        WaitFor([&] { return !WallWindows().empty() && WallWindows() == ProcessorWindows(); },
+                [&] {
+                    return QStringLiteral("after scene %1 the program's wall shows windows %2, the processor %3")
+                        .arg(kAlarmScene)
+                        .arg(Text(WallWindows()), Text(ProcessorWindows()));
+                });
+        const std::map<int, int> wallWindows = WallWindows();
         // Once the box has answered twice more with the input down, nothing is held any longer.
         Require(m_sim.Command(QStringLiteral("alarmbox inputs %1 0").arg(kAlarmBox)) &&
                     m_sim.Command(QStringLiteral("alarmbox requests clear")),
@@ -495,10 +504,11 @@ public:
                 [&] { return QStringLiteral("the alarm polling stopped asking the box"); });
         return QStringLiteral(
                    "the alarm configuration confirmed (box %1), the wall cleared, the box's input 1 raised: "
-                   "scene %2 called, the processor shows its cards %3")
+                   "scene %2 called, the processor shows its cards %3 and the program's wall the same windows "
+                   "(window:input) %4, read back from the processor")
             .arg(shown)
             .arg(kAlarmScene)
-            .arg(Text(sceneCards));
+            .arg(Text(sceneCards), Text(wallWindows));
     }
 
     // The simulated control keyboard logs in to the station's keyboard bridge and shows a camera
@@ -731,6 +741,14 @@ private:
                                                    (grid.vecHorz[r].y1 + grid.vecHorz[r + 1].y1) / 2 - scroll.y));
     }
     static CPoint CPointOf(const QPoint& p) { return CPoint{p.x(), p.y()}; }
+    // Window number -> card of the processor's group 0.
+    std::map<int, int> ProcessorWindows()
+    {
+        std::map<int, int> windows;
+        for (const QJsonValue& w : m_sim.Windows(0))
+            windows[w[QStringLiteral("id")].toInt()] = w[QStringLiteral("card")].toInt();
+        return windows;
+    }
     // The cards of the processor's group 0, window by window, bottom first.
     std::vector<int> Cards()
     {

@@ -85,6 +85,10 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"拼接墙%1未能设置底图", "拼接牆%1未能設置底圖", "Wall %1 did not take its background picture"}},
     // The text of a window command comes from kWindowCommandTexts, by the command.
     {DeviceFailure::WindowCommand, "windows", {"", "", ""}},
+    // The same device as a scene not called: whichever the group's last call was shows.
+    {DeviceFailure::SceneNotStored,
+     "scenes",
+     {"屏组%1没有保存场景%2", "屏組%1沒有保存場景%2", "Screen group %1 holds no scene %2"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -246,6 +250,24 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
                    {QString::number(group + 1), kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos),
                     WindowCommandArg(kind)},
                    cause);
+}
+
+void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
+{
+    const QStringList args{QString::number(group + 1), QString::number(sceneId)};
+    switch (outcome) {
+    case SceneCallOutcome::Called:
+        NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, args);
+        break;
+    case SceneCallOutcome::NotStored:
+        NotifyOperator(DeviceFailure::SceneNotStored, args);
+        break;
+    case SceneCallOutcome::NotCalled:
+        NotifyOperator(DeviceFailure::SceneNotCalled, args);
+        break;
+    case SceneCallOutcome::NotFitting:
+        break;
+    }
 }
 
 OperatorNoticeHandler SetOperatorNoticeHandler(OperatorNoticeHandler handler)

@@ -33,7 +33,8 @@ enum class DeviceFailure {
     SdiBlockDisconnect,  // %1 the block's first output, %2 its columns x rows
     SdiSceneNotCalled,   // %1 the scene
     BackgroundNotSet,    // %1 the wall's number
-    WindowCommand,      // %1 the screen group's number, %2 the window's number, %3 the WindowCommandKind
+    WindowCommand,       // %1 the screen group's number, %2 the window's number, %3 the WindowCommandKind
+    SceneNotStored,      // %1 the screen group's number, %2 the scene
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its
@@ -92,6 +93,18 @@ void NotifySdiSceneCall(int sceneId, bool bCalled);
 // A command on a window of a screen group (from 0) that the processor refused or left unanswered;
 // the daily log gets its line too. nPos is ignored for CloseAll.
 void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause);
+
+// What an operator's scene call came to.
+enum class SceneCallOutcome {
+    Called,      // the processor called it, whatever the wall then had to rebuild
+    NotFitting,  // the stored scene does not fit the wall: the fit check tells the operator itself
+    NotStored,   // the program holds no such scene for the group, so nothing was asked
+    NotCalled,   // the processor refused or did not answer, or refused a window of the scene
+};
+// Tells the operator what a scene call on a screen group (from 0) came to: a scene the processor
+// did not call, or one the program does not hold, is told; a call that took clears the group's
+// notice; a scene that did not fit was told by the fit check and adds nothing.
+void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
 // success of the notice's device.

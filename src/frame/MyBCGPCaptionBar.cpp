@@ -1,6 +1,7 @@
 #include "frame/MyBCGPCaptionBar.h"
 
 #include "app/Globals.h"
+#include "app/OperatorNotice.h"
 #include "frame/MainFrame.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
@@ -188,7 +189,9 @@ void CMyBCGPCaptionBar::OnLButtonDown(const QPoint& point)
     for (int i = 0; i < count; ++i) {
         if (!IsButtonShown(i) || !GetHotRect(i).contains(point))
             continue;
-        if (view->CallSceneAndRebuild(i + 1, 1, 1, g_nPanel, nullptr)) {
+        const SceneCallOutcome outcome = view->CallSceneWithOutcome(i + 1, 1, 1, g_nPanel, nullptr);
+        NotifySceneOutcome(g_nPanel, i + 1, outcome);
+        if (outcome == SceneCallOutcome::Called) {
             m_buttons[i].nState = 1;
             called = i;
             if (CScenesBar* scenes = frame->GetScenesBar())

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcScenesBar, "tessaly.scenes.bar", QtWarningMsg)
@@ -319,15 +320,16 @@ void CScenesBar::OnOpenScene()
     // A scene call may fail deep in a device layer; the list stays usable whatever it threw.
     try {
         int result = 0;
+        std::optional<SceneCallOutcome> outcome;  // the wall's calls tell what they came to
         const int type = m_context->ProcessorType();
         switch (type) {
         case 2:
         case 4:
-            result = m_context->CallWallScene(id, m_context->CurrentPanel());
+            outcome = m_context->CallWallSceneWithOutcome(id, m_context->CurrentPanel());
             CallMatrixScene(id);
             break;
         case 5:
-            result = m_context->CallWallScene(id, m_context->CurrentPanel());
+            outcome = m_context->CallWallSceneWithOutcome(id, m_context->CurrentPanel());
             break;
         case 1:
         case 3:
@@ -345,9 +347,13 @@ void CScenesBar::OnOpenScene()
         default:
             break;
         }
-        // The SDI matrix's scenes are not the groups' scenes.
-        if (type >= 1 && type <= 5)
+        if (outcome) {
+            result = *outcome == SceneCallOutcome::Called ? 1 : 0;
+            NotifySceneOutcome(m_context->CurrentPanel(), id, *outcome);
+        } else if (type >= 1 && type <= 5) {
+            // The SDI matrix's scenes are not the groups' scenes.
             NotifySceneCall(m_context->CurrentPanel(), id, result != 0);
+        }
         if (result)
             m_context->MarkCaptionButton(id);
     } catch (...) {
@@ -580,12 +586,12 @@ int CScenesBar::OnHotKey(quintptr wParam, qintptr lParam)
 
 int CScenesBar::CallSceneByHotkey(int sceneId)
 {
-    if (!m_context->CallWallScene(sceneId, 0)) {
+    const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(sceneId, 0);
+    NotifySceneOutcome(0, sceneId, outcome);
+    if (outcome != SceneCallOutcome::Called) {
         WriteLog(GetLogDir(), 0, "快捷键: 场景%d 未能调用", sceneId);
-        NotifySceneCall(0, sceneId, false);
         return 0;
     }
-    NotifySceneCall(0, sceneId, true);
     if (m_context->HasCaptionBar())
         m_context->MarkCaptionButton(sceneId);
     return 1;
@@ -676,12 +682,15 @@ int CScenesBar::OnHookCallScene(quintptr kind, qintptr value)
     else if (kind == platform::kKeyHookStepScene && !store.GetAdjacentScene(group, &id, value == 0 ? 1 : 0))
         id = 0;
     if ((kind == platform::kKeyHookCallScene || kind == platform::kKeyHookStepScene) && store.GetScenes().count(id)) {
-        const bool called = m_context->CallWallScene(id, group) != 0;
-        NotifySceneCall(group, id, called);
-        if (called) {
+        const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(id, group);
+        NotifySceneOutcome(group, id, outcome);
+        if (outcome == SceneCallOutcome::Called) {
             m_context->MarkCaptionButton(id);
             SelectScene(id, 0);
         }
+    } else if (kind == platform::kKeyHookCallScene && id >= 1) {
+        // A key whose scene the program does not hold calls nothing; the operator learns why.
+        NotifySceneOutcome(group, id, SceneCallOutcome::NotStored);
     }
     g_bHookCallBusy = false;
     return 1;

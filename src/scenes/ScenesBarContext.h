@@ -7,6 +7,7 @@
 //
 // User-interface thread only.
 
+#include "app/OperatorNotice.h"
 #include "scenes/SceneStore.h"
 
 #include <QString>
@@ -36,6 +37,12 @@ public:
     // ---- Calling a scene ----
     // The wall's scene call on the group, its windows rebuilt from the store; 0 when it failed.
     virtual int CallWallScene(int sceneId, int group) = 0;
+    // The same call told by what it came to; a context that knows only success or failure
+    // answers from CallWallScene.
+    virtual SceneCallOutcome CallWallSceneWithOutcome(int sceneId, int group)
+    {
+        return CallWallScene(sceneId, group) ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled;
+    }
     // The scene file of the id applied to an output-channel processor; 0 when it failed.
     virtual int LoadSceneFile(int sceneId) = 0;
     // The processor's scene call; 0 when it failed.

@@ -34,6 +34,12 @@ public:
         calls.push_back({sceneId, bMessages, bRebuild, panel});
         return result;
     }
+    SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+                                          IWallFrame* frame) override
+    {
+        return CallSceneAndRebuild(sceneId, bMessages, bRebuild, panel, frame) ? SceneCallOutcome::Called
+                                                                               : SceneCallOutcome::NotCalled;
+    }
 };
 
 class RecordingScenes : public CScenesBar {

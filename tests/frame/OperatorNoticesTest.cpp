@@ -316,10 +316,11 @@ TEST_F(operatorNotices, AFailedSceneCallLightsNoButton)
     m_frame->OnHotKeyScene4K();
     EXPECT_EQ(lit(), std::vector<int>{3});
     EXPECT_EQ(Notice(), QStringLiteral("屏组1调用场景1失败"));
+    // The program holds no scene 5: the key says so rather than blame the processor.
     RecordingScenesBar scenes;
     EXPECT_EQ(scenes.CallSceneByHotkey(5), 0);
     EXPECT_EQ(lit(), std::vector<int>{3});
-    EXPECT_EQ(Notice(), QStringLiteral("屏组1调用场景5失败"));
+    EXPECT_EQ(Notice(), QStringLiteral("屏组1没有保存场景5"));
 
     g_b4KMode = b4KMode;
     ASSERT_EQ(Connect(), 1);

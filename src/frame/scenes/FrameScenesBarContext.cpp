@@ -38,6 +38,12 @@ public:
         CExampleView* view = frame ? frame->GetWallView() : nullptr;
         return view ? view->CallSceneAndRebuild(sceneId, 1, 1, group, frame) : 0;
     }
+    SceneCallOutcome CallWallSceneWithOutcome(int sceneId, int group) override
+    {
+        CMainFrame* frame = Frame();
+        CExampleView* view = frame ? frame->GetWallView() : nullptr;
+        return view ? view->CallSceneWithOutcome(sceneId, 1, 1, group, frame) : SceneCallOutcome::NotCalled;
+    }
     int LoadSceneFile(int sceneId) override
     {
         CMainFrame* frame = Frame();

@@ -64,6 +64,19 @@ CRect PlacementRect(int c, int r, int w, int h, int code)
     }
 }
 
+// The processor's window list of the group; false when it could not be read. Device I/O only.
+bool ReadSceneWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items)
+{
+    tagWINCONTEXTLIST* list = nullptr;
+    if (!HT_QueryWindowList(handle, group, &list) || !list)
+        return false;
+    const bool valid = list->nCount >= 0 && (list->nCount == 0 || list->pItems);
+    if (valid)
+        items->assign(list->pItems, list->pItems + list->nCount);
+    HT_DestroyWindowList(&list);
+    return valid;
+}
+
 }  // namespace
 
 bool CExampleView::RunOnWall(IWallFrame* frame, const std::function<void()>& fn)
@@ -305,12 +318,38 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId)
             return 0;
         }
     }
+    const bool called = frame && (type == 2 || type == 4 || type == 5);
     int result = 0;
+    QList<int> windows;
+    std::vector<int> unstored;
     if (!RunOnWall(frame, [&] {
-            if (frame && (type == 2 || type == 4 || type == 5))
+            if (called)
                 CommandContext().CallMatrixScene(-1, sceneId);
-            QList<int> windows;
-            result = RebuildFromRemoteScene(frame, panel, sceneId, windows);
+            result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
+            if (!called)
+                unstored.clear();  // nothing was called: the processor shows what it showed
+            if (unstored.empty()) {
+                InvalidateView();
+                ReportRemoteOutcome(kRemoteSceneCall, result, windows);
+            }
+        }))
+        return 0;
+    if (unstored.empty())
+        return result;
+
+    // The processor called a scene the program does not hold for these groups: the wall shows
+    // what the processor lists, read here and taken on the user-interface thread.
+    std::vector<std::pair<int, std::vector<tagWINDOWITEM>>> listed;
+    for (const int p : unstored) {
+        std::vector<tagWINDOWITEM> items;
+        if (ReadSceneWindowList(handle, p, &items))
+            listed.emplace_back(p, std::move(items));
+        else
+            WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空", p, sceneId - 1);
+    }
+    if (!RunOnWall(frame, [&] {
+            for (const auto& [p, items] : listed)
+                TakeReadBackWindows(frame, p, items, windows);
             InvalidateView();
             ReportRemoteOutcome(kRemoteSceneCall, result, windows);
         }))

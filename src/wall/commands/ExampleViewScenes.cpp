@@ -12,10 +12,12 @@
 #include "matrix/MatrixManager.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/WallFrame.h"
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 namespace {
 
@@ -138,24 +140,44 @@ void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
 
 int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame)
 {
+    SceneCallOutcome outcome = SceneCallOutcome::NotStored;
     if (m_sceneCalls)
-        return CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel);
+        return CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel, outcome);
     IWallFrame* owner = frame ? frame : DefaultFrame();
     const std::unique_ptr<ISceneCallContext> calls = owner ? owner->MakeSceneCalls() : nullptr;
     if (!calls)
         return 0;
-    return CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel);
+    return CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel, outcome);
 }
 
-int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel)
+SceneCallOutcome CExampleView::CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+                                                    IWallFrame* frame)
 {
+    // Without the frame's tables nothing can be asked of the processor.
+    SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+    if (m_sceneCalls) {
+        CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel, outcome);
+        return outcome;
+    }
+    IWallFrame* owner = frame ? frame : DefaultFrame();
+    const std::unique_ptr<ISceneCallContext> calls = owner ? owner->MakeSceneCalls() : nullptr;
+    if (calls)
+        CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel, outcome);
+    return outcome;
+}
+
+int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel,
+                              SceneCallOutcome& outcome)
+{
+    outcome = SceneCallOutcome::NotStored;
     if (!CWallPanels::IsPanel(panel))
         return 0;
     const int type = m_context->ProcessorType();
     CSceneStore& store = calls.Store();
     const bool groupScenes = store.IsGroupSceneSupported() != 0;
 
-    // The fit check. `header` is the header the panel's record takes (types 2 and 4).
+    // The fit check. `header` is the header the panel's record takes (types 2 and 4). A stored
+    // header no layout can divide by counts as no scene stored.
     tagSceneGroup header;
     header.no = sceneId;
     std::vector<tagSceneWindow> windows;
@@ -183,6 +205,7 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
             if (!IsUsableHeader(found))
                 return 0;
             if (!FitsPanel(cfg, found)) {
+                outcome = SceneCallOutcome::NotFitting;
                 if (bMessages) {
                     CAlarmInfo box;
                     box.SetText(LoadResourceString(kSceneMismatchText));
@@ -200,8 +223,10 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
             return 0;
     }
 
+    outcome = SceneCallOutcome::NotCalled;
     if (!calls.CallScene(panel, sceneId))
         return 0;
+    outcome = SceneCallOutcome::Called;
     if (!bRebuild)
         return 1;
 
@@ -234,8 +259,11 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     }
 
     const int result = RebuildFromScene(calls, sceneId, panel, windows);
-    if (result < 0)
-        return 0;  // a send failed: the rest of the scene stays out and the locks as they were
+    if (result < 0) {
+        // A send failed: the rest of the scene stays out and the locks as they were.
+        outcome = SceneCallOutcome::NotCalled;
+        return 0;
+    }
 
     InvalidateView();
     CLockWinTable& locks = theApp.m_LockWinTable;
@@ -448,7 +476,8 @@ int CExampleView::RestoreWallFromScene()
     return 0;
 }
 
-int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows)
+int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows,
+                                         std::vector<int>& unstored)
 {
     std::unique_ptr<ISceneCallContext> own;
     ISceneCallContext* calls = SceneCalls(frame, own);
@@ -489,8 +518,12 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
             m_wall.windows[p].clear();
             calls->SceneWindows(p).clear();
             std::vector<tagSceneWindow> stored;
-            if (!read(p, stored))
+            if (!read(p, stored)) {
+                // A scene only the processor holds: what it shows is read back from it.
+                if (p == panel || m_context->PanelConfig(p).bEnabled)
+                    unstored.push_back(p);
                 continue;
+            }
             for (const tagSceneWindow& w : stored) {
                 tagWallWindow item = ItemFromStored(w, p);
                 calls->SceneWindows(p).push_back(SceneEntry(item, item.rcWall));
@@ -506,8 +539,11 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
         for (auto& list : m_wall.windows)
             list.clear();
         std::vector<tagSceneWindow> stored;
-        if (!read(m_context->CurrentPanel(), stored))
+        if (!read(m_context->CurrentPanel(), stored)) {
+            // A scene only the processor holds: panel 0 shows what the called group lists.
+            unstored.push_back(panel);
             break;
+        }
         const tagPanelConfig cfg = m_context->PanelConfig(0);
         IWallCommandContext& commands = CommandContext();
         for (const tagSceneWindow& w : stored) {
@@ -526,4 +562,69 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
         break;
     }
     return 1;
+}
+
+void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::vector<tagWINDOWITEM>& items,
+                                       QList<int>& windows)
+{
+    std::unique_ptr<ISceneCallContext> own;
+    ISceneCallContext* calls = SceneCalls(frame, own);
+    if (!calls || !CWallPanels::IsPanel(group) || !RequireUiThread("TakeReadBackWindows"))
+        return;
+    // The matrices' walls show a scene on panel 0 in whole screens, as their stored scenes are
+    // rebuilt; the splicing processor's groups are the panels, in wall pixels.
+    const int type = m_context->ProcessorType();
+    const bool screens = type == 2 || type == 5;
+    const int panel = screens ? 0 : group;
+    m_wall.windows[panel].clear();
+    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(panel);
+    entries.clear();
+    IWallCommandContext& commands = CommandContext();
+    const tagPanelConfig listedCfg = m_context->PanelConfig(group);
+    const tagPanelConfig cfg = m_context->PanelConfig(panel);
+    std::set<int> seen;
+    for (const tagWINDOWITEM& listed : items) {
+        CRect rc;
+        rc.SetRect(listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
+        // The simulated matrix lists pixels of its screens without gaps; the others count the gaps.
+        DeviceRectFault fault = type == 2 ? DeviceRectToScreens(listedCfg, rc) : DeviceRectToWall(listedCfg, rc);
+        if (fault == DeviceRectFault::None && type == 5)
+            fault = DeviceRectToScreens(listedCfg, rc);
+        CRect wall = rc;
+        if (fault == DeviceRectFault::None && screens &&
+            !wallcmd::ScreensToWall(rc.left, rc.top, rc.right, rc.bottom, cfg, wall))
+            fault = DeviceRectFault::NoWall;
+        if (fault != DeviceRectFault::None) {
+            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", group, listed.nWindowId,
+                     DeviceRectFaultText(fault), listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
+            continue;
+        }
+        // One number is one window, as the frame reads the lists.
+        if (!seen.insert(listed.nWindowId).second)
+            continue;
+        commands.UpdateWindowSource(listed.nSourceCard, listed.nWindowId);
+        tagWallWindow item;
+        item.nPos = listed.nWindowId;
+        item.nSource = listed.nSourceCard;
+        item.nKind = wallcmd::KindOfInput(commands, listed.nSourceCard);
+        item.rcSourceCut[0] = listed.nSrcX;
+        item.rcSourceCut[1] = listed.nSrcWidth;
+        item.rcSourceCut[2] = listed.nSrcY;
+        item.rcSourceCut[3] = listed.nSrcHeight;
+        item.rcWall = item.rcWallSaved = wall;
+        // The unit span: the screens on the matrices, the wall rectangle on the splicing processor.
+        item.unitSpan[0] = rc.left;
+        item.unitSpan[1] = rc.top;
+        item.unitSpan[2] = rc.right;
+        item.unitSpan[3] = rc.bottom;
+        if (screens)
+            std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
+        item.nGroup = panel;
+        tagDeviceWindow entry = SceneEntry(item, wall);
+        entry.nSourceChannel = listed.nSourceChannel;
+        entries.push_back(entry);
+        calls->RegisterWallWindow(item);
+        windows.append(item.nPos);
+        OpenWindowFromRemote(item, 1, frame);
+    }
 }

@@ -9,6 +9,7 @@
 // interface thread only.
 
 #include "app/DeviceRecords.h"
+#include "app/OperatorNotice.h"
 #include "app/Rect.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSchemeLoopDlg.h"
@@ -422,8 +423,12 @@ public:
     // processor, on the panel when it keeps group scenes, and logged; a refusal returns 0 with
     // nothing changed. Then the matrices' scene sceneId, and the view rebuilt from the stored
     // scene (type 4: the panel, or every panel without group scenes, with the frame's lists;
-    // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). 1; 0 also for a
-    // panel outside 0..3, an id outside 1..320, or a window the view would not take.
+    // types 2 and 5: the current panel's windows on panel 0; type 0: panel 0). Type 4: a panel
+    // (the called one, or an enabled one) the store holds nothing of the scene for shows the
+    // windows the processor lists after the call, read on the calling thread; types 2 and 5:
+    // without the current panel's stored scene, panel 0 shows the windows the called group
+    // lists, in whole screens. 1; 0 also for a panel outside 0..3, an id outside 1..320, or a
+    // window the view would not take.
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
@@ -796,6 +801,11 @@ public:
     // and at once when one fails: the rest of the scene is then left out). frame null: the main
     // frame's.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
+    // The same call, told by what it came to: a 0 of CallSceneAndRebuild is a scene that did not
+    // fit, one the store does not hold, one the processor did not call (or whose window it
+    // refused), or a call that took with no window to send.
+    virtual SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+                                                  IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
     // (tests); the context must outlive the view. Null goes back to the default.
     void SetSceneCallContext(ISceneCallContext* context) { m_sceneCalls = context; }
@@ -1254,10 +1264,21 @@ private:
     // Remote and alarm operations.
     bool RunOnWall(IWallFrame* frame, const std::function<void()>& fn);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
-    int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows);
+    // The view rebuilt from the stored scene; `unstored` gets the groups whose lists the processor's
+    // call leaves to fill the view (TakeReadBackWindows): type 4 the panels the store holds
+    // nothing of the scene for, types 2 and 5 the called panel when the current one has none.
+    int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows,
+                               std::vector<int>& unstored);
+    // The group's windows as the processor lists them after its scene call: type 4 on the
+    // group's panel, types 2 and 5 in whole screens on panel 0 (as their stored scenes); the
+    // view's and the frame's scene-window list of that panel replaced, nothing sent.
+    // User-interface thread.
+    void TakeReadBackWindows(IWallFrame* frame, int group, const std::vector<tagWINDOWITEM>& items,
+                             QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.
-    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel);
+    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel,
+                    SceneCallOutcome& outcome);
     int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);
     // One rebuilt window: its frame entry (rect as left, right, top, bottom), placement and send.
     int PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize);
