@@ -153,7 +153,9 @@ QTreeWidgetItem* CLocalCameraPlatformTree::InsertItem(QTreeWidgetItem* parent, c
 QString CLocalCameraPlatformTree::RootText() const
 {
     const int language = m_context->LanguageIndex();
-    QString text = language == 0 || language == 1 ? QStringLiteral("摄像机列表") : QStringLiteral("Camera List");
+    QString text = language == 0   ? QStringLiteral("摄像机列表")
+                   : language == 1 ? QStringLiteral("攝像機列表")
+                                   : QStringLiteral("Camera List");
     const QString name = m_context->Platform().GetRootName();
     if (name.size() > 1)
         text = name;

@@ -34,8 +34,8 @@ struct ProtocolTexts {
 const ProtocolTexts kProtocols[] = {
     {1, "华北计算所报警2000协议", "華北計算鎖報警2000協議", "North China Institute of computing Alarm 2000 Protocol"},
     {2, "华北计算所报警9688协议", "華北計算鎖報警9688協議", "North China Institute of computing Alarm 9688 Protocol"},
-    {3, "转发服务", "转发服务", "Local Transfer Service"},
-    {4, "美电报警协议", "美电报警协议", "AEBell Alarm Protocol"},
+    {3, "转发服务", "轉發服務", "Local Transfer Service"},
+    {4, "美电报警协议", "美電報警協議", "AEBell Alarm Protocol"},
 };
 
 // The controls of the alarm linkage service, hidden while that module is off.

@@ -171,7 +171,7 @@ TEST_F(outsideWallCommands, TheScreenMenuOffersTheWindowCommandsUnderTheOutsideP
     };
     const Case cases[] = {
         {0, {"开窗口", "调整窗口", "关窗口"}, "保存调取场景"},
-        {1, {"開窗口", "調整窗口", "關窗口"}, "保存调取场景"},
+        {1, {"開窗口", "調整窗口", "關窗口"}, "保存調取場景"},
         {2, {"Open Window", "Adjust Window", "Close Window"}, "Call&Save Scenes"},
     };
     const CWallContextMenus builder(view, menus);
