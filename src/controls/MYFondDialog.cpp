@@ -87,7 +87,7 @@ void CMYFondDialog::SetColor(COLORREF colour)
         return;
     int index = m_pColors->findData(colour);
     if (index < 0) {
-        m_pColors->addItem(Swatch(colour), LanguageText("自定义", "Custom"), colour);
+        m_pColors->addItem(Swatch(colour), LanguageText("自定义", "自定義", "Custom"), colour);
         index = m_pColors->count() - 1;
     }
     m_pColors->setCurrentIndex(index);

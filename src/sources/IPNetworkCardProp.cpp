@@ -49,7 +49,8 @@ bool Platform()
 QString UrlProblemText(ipcardtext::UrlProblem problem, int row, size_t maxBytes)
 {
     if (problem == ipcardtext::UrlProblem::TooLong)
-        return LanguageText("URL%1 太长(最多 %2 字节), 未发送", "URL%1 is too long (at most %2 bytes); nothing was sent")
+        return LanguageText("URL%1 太长(最多 %2 字节), 未发送", "URL%1 太長(最多 %2 字節), 未發送",
+                            "URL%1 is too long (at most %2 bytes); nothing was sent")
             .arg(row)
             .arg(maxBytes);
     return LanguageText("URL%1 含有解码卡不能接收的字符(<、>、换行或空字符), 未发送",
@@ -268,13 +269,14 @@ bool CIPNetworkCardProp::ApplyUrls()
 
     if (m_nCardType == kNineWindowCard) {
         const bool sent = m_context->Platform().SendChannelUrls(m_nChannel, entries) != 0;
-        setWindowTitle(sent ? LanguageText("设置Url 成功", "Set Url OK") : LanguageText("设置Url 出错", "Set Url  Error"));
+        setWindowTitle(sent ? LanguageText("设置Url 成功", "設置Url 成功", "Set Url OK")
+                            : LanguageText("设置Url 出错", "設置Url 出錯", "Set Url  Error"));
         return true;
     }
     for (const tagDecoderChannelUrl& entry : entries) {
         const bool written = sources::WriteCardUrl(m_nChannel, entry.nChannel, entry.strUrl);
-        setWindowTitle((written ? LanguageText("设置Url %1 成功", "Set Url %1 :OK")
-                                : LanguageText("设置Url %1 出错", "Set Url %1 :Error"))
+        setWindowTitle((written ? LanguageText("设置Url %1 成功", "設置Url %1 成功", "Set Url %1 :OK")
+                                : LanguageText("设置Url %1 出错", "設置Url %1 出錯", "Set Url %1 :Error"))
                            .arg(entry.nChannel));
     }
     return true;
@@ -312,10 +314,10 @@ void CIPNetworkCardProp::OnChangeMode()
         taken = m_context->SetIPCardMode(m_nChannel, m_context->GetSlotCardType(m_nChannel), mode) != 0;
     }
     if (!taken) {
-        ShowPrompt(LanguageText("设置IP 解码卡模式失败", "Set IP Card Mode:Error"));
+        ShowPrompt(LanguageText("设置IP 解码卡模式失败", "設置IP 解碼卡模式失敗", "Set IP Card Mode:Error"));
         return;
     }
-    ShowPrompt(LanguageText("设置IP 解码卡模式成功", "Set IP Card Mode:OK"));
+    ShowPrompt(LanguageText("设置IP 解码卡模式成功", "設置IP 解碼卡模式成功", "Set IP Card Mode:OK"));
     if (std::vector<tagSourceRecord>* sources = m_context->Sources()) {
         const auto record = std::find_if(sources->begin(), sources->end(), [&](const tagSourceRecord& s) {
             return s.nSlotId == m_nChannel && (s.nCardType == kFourChannelCard || s.nCardType == kNineWindowCard);

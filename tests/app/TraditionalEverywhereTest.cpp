@@ -4,7 +4,6 @@
 // and the texts given per language index read in Traditional characters.
 #include "support/TraditionalText.h"
 
-#include "scenes/AlarmServer.h"
 #include "ui/RibbonStatusBar.h"
 #include "ui/RibbonStatusPane.h"
 
