@@ -30,19 +30,20 @@ std::string LogName(const QString& name)
 
 struct tagFieldName {
     const char* szChinese;
+    const char* szTraditional;
     const char* szEnglish;
 };
-const tagFieldName kUserName = {"用户名", "The user name"};
-const tagFieldName kPassword = {"口令", "The password"};
-const tagFieldName kServerIP = {"服务器IP", "The server address"};
-const tagFieldName kServerPort = {"服务器端口", "The server port"};
+const tagFieldName kUserName = {"用户名", "用戶名", "The user name"};
+const tagFieldName kPassword = {"口令", "口令", "The password"};
+const tagFieldName kServerIP = {"服务器IP", "服務器IP", "The server address"};
+const tagFieldName kServerPort = {"服务器端口", "服務器端口", "The server port"};
 
 bool TooLong(const QString& text, int longest, const tagFieldName& what)
 {
     if (text.size() <= longest)
         return false;
     ShowPrompt(LoginText("%1过长，最多 %2 个字符", "%1過長，最多 %2 個字符", "%1 is too long: at most %2 characters")
-                   .arg(LoginText(what.szChinese, what.szEnglish))
+                   .arg(LoginText(what.szChinese, what.szTraditional, what.szEnglish))
                    .arg(longest));
     return true;
 }

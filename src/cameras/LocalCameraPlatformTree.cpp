@@ -569,8 +569,10 @@ void CLocalCameraPlatformTree::OnDeleteItem(bool bGroup)
     QTreeWidgetItem* parent = item->parent();
     if (!parent)
         return;
-    const QString question =
-        m_context->LanguageIndex() > 1 ? QStringLiteral("Delete The Item ?") : QStringLiteral("删除该项 ??");
+    const int language = m_context->LanguageIndex();
+    const QString question = language > 1    ? QStringLiteral("Delete The Item ?")
+                             : language == 1 ? QStringLiteral("刪除該項 ??")
+                                             : QStringLiteral("删除该项 ??");
     if (!ShowPrompt(question, PromptKind::Confirm))
         return;
     const int row = parent->indexOfChild(item);

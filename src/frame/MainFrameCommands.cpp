@@ -443,10 +443,9 @@ void CMainFrame::ShowOnlineState(int bOnline)
     if (bOnline == m_bLastOnlineShown)
         return;
     m_bLastOnlineShown = bOnline;
-    const bool english = GetLanguageIndex() > 1;
-    const char* text = bOnline ? (english ? "Device online！\r\n" : "设备连接成功！\r\n")
-                               : (english ? "Device offline！\r\n" : "设备掉线！\r\n");
+    const QString text = bOnline ? LanguageText("设备连接成功！\r\n", "設備連接成功！\r\n", "Device online！\r\n")
+                                 : LanguageText("设备掉线！\r\n", "設備掉線！\r\n", "Device offline！\r\n");
     if (m_wndOnlineMessage.IsCreated())
-        m_wndOnlineMessage.ShowMessage(QString::fromUtf8(text));
+        m_wndOnlineMessage.ShowMessage(text);
     emit onlineStateShown(bOnline);
 }

@@ -47,8 +47,9 @@ void ShowRestored()
 // The restore replaces the configuration of every controller: the operator sees from where.
 bool ConfirmRestore(const QString& folder)
 {
-    const QString text = LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n", "Replace the configuration with the one of "
-                                                                              "this backup folder?\n") +
+    const QString text = LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n",
+                                      "是否用以下備份文件夾中的配置替換當前配置?\n",
+                                      "Replace the configuration with the one of this backup folder?\n") +
                          QDir::toNativeSeparators(folder);
     return ShowPrompt(text, PromptKind::Confirm);
 }

@@ -54,6 +54,7 @@ QString UrlProblemText(ipcardtext::UrlProblem problem, int row, size_t maxBytes)
             .arg(row)
             .arg(maxBytes);
     return LanguageText("URL%1 含有解码卡不能接收的字符(<、>、换行或空字符), 未发送",
+                        "URL%1 含有解碼卡不能接收的字符(<、>、換行或空字符), 未發送",
                         "URL%1 holds a character the card cannot take ('<', '>', a line break or a zero byte); "
                         "nothing was sent")
         .arg(row);
@@ -289,6 +290,7 @@ void CIPNetworkCardProp::OnChangeAddress()
     tagIPSLOTCARD_IP parsed;
     if (!ipcardtext::ParseAddress(m_nChannel, texts.ip, texts.mask, texts.gateway, texts.mac, &parsed)) {
         ShowPrompt(LanguageText("地址无效: IP、子网掩码和网关须为四个 0 到 255 的数, MAC 须为六对十六进制数, 未发送",
+                                "地址無效: IP、子網掩碼和網關須爲四個 0 到 255 的數, MAC 須爲六對十六進制數, 未發送",
                                 "Invalid address: IP, mask and gateway must be four numbers 0 to 255 and the MAC six "
                                 "hexadecimal pairs; nothing was sent"));
         return;

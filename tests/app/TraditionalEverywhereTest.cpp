@@ -4,6 +4,13 @@
 // and the texts given per language index read in Traditional characters.
 #include "support/TraditionalText.h"
 
+#include "app/Language.h"
+#include "app/LoginController.h"
+#include "cameras/PreViewCardSetting.h"
+#include "settings/TimingClock.h"
+#include "sources/EdidFile.h"
+#include "support/InterfaceLanguage.h"
+#include "support/PromptRecorder.h"
 #include "ui/RibbonStatusBar.h"
 #include "ui/RibbonStatusPane.h"
 
@@ -89,6 +96,28 @@ TEST(traditionalEverywhere, TheTraditionalStringTableReadsInTraditionalCharacter
         texts.append({line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1)});
     }
     ASSERT_GT(texts.size(), 200);
+    const QStringList found = testsupport::SimplifiedTexts(texts);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// Prompts that pick their Chinese text by the language index, none of them in a form the fit
+// check opens: in the Traditional interface each reads in Traditional characters, the parts a
+// text is put together from too.
+TEST(traditionalEverywhere, PromptsGivenPerLanguageIndexReadInTraditionalCharacters)
+{
+    languagetest::ScopedLanguageState state;
+    SetLanguageIndex(1);
+    testsupport::PromptRecorder prompts;
+    CLoginController login;
+    login.LoginDirect(QString(64, QLatin1Char('n')), QStringLiteral("pw"));
+    const QList<testsupport::ShownText> texts = {
+        {QStringLiteral("encoder address"), EncoderAddressMessage(EncoderAddressFault::Gateway, GetLanguageIndex())},
+        {QStringLiteral("timing and its field's name"), TimingRefusal(tagRESOLUTION_TIMING{}, 0)},
+        {QStringLiteral("EDID file"), InvalidEdidText()},
+        {QStringLiteral("login and its field's name"), prompts.Texts().value(0)},
+    };
+    for (const testsupport::ShownText& shown : texts)
+        ASSERT_FALSE(shown.text.isEmpty()) << shown.where.toStdString();
     const QStringList found = testsupport::SimplifiedTexts(texts);
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
