@@ -81,6 +81,12 @@ QString LanguageText(const char* chinese, const char* english)
     return QString::fromUtf8(GetLanguageIndex() > 1 ? english : chinese);
 }
 
+QString LanguageText(const char* simplified, const char* traditional, const char* english)
+{
+    const int language = GetLanguageIndex();
+    return QString::fromUtf8(language > 1 ? english : language == 1 ? traditional : simplified);
+}
+
 QString GetLanguageText(const QString&)
 {
     return QString();

@@ -29,6 +29,8 @@ extern QString g_strLanguageFile;
 int GetLanguageIndex();
 // The operator's text of a Chinese and English pair: English when the language index is above 1.
 QString LanguageText(const char* chinese, const char* english);
+// The same with the Chinese in Traditional characters for language index 1.
+QString LanguageText(const char* simplified, const char* traditional, const char* english);
 // The interface text of a language key. No language file holds keyed texts, so every key
 // gives an empty text; callers keep a text of their own for that case.
 QString GetLanguageText(const QString& key);

@@ -30,19 +30,20 @@ std::string LogName(const QString& name)
 
 struct tagFieldName {
     const char* szChinese;
+    const char* szTraditional;
     const char* szEnglish;
 };
-const tagFieldName kUserName = {"用户名", "The user name"};
-const tagFieldName kPassword = {"口令", "The password"};
-const tagFieldName kServerIP = {"服务器IP", "The server address"};
-const tagFieldName kServerPort = {"服务器端口", "The server port"};
+const tagFieldName kUserName = {"用户名", "用戶名", "The user name"};
+const tagFieldName kPassword = {"口令", "口令", "The password"};
+const tagFieldName kServerIP = {"服务器IP", "服務器IP", "The server address"};
+const tagFieldName kServerPort = {"服务器端口", "服務器端口", "The server port"};
 
 bool TooLong(const QString& text, int longest, const tagFieldName& what)
 {
     if (text.size() <= longest)
         return false;
-    ShowPrompt(LoginText("%1过长，最多 %2 个字符", "%1 is too long: at most %2 characters")
-                   .arg(LoginText(what.szChinese, what.szEnglish))
+    ShowPrompt(LoginText("%1过长，最多 %2 个字符", "%1過長，最多 %2 個字符", "%1 is too long: at most %2 characters")
+                   .arg(LoginText(what.szChinese, what.szTraditional, what.szEnglish))
                    .arg(longest));
     return true;
 }
@@ -59,6 +60,11 @@ int PanelOfWall(int wall)
 QString LoginText(const char* chinese, const char* english)
 {
     return LanguageText(chinese, english);
+}
+
+QString LoginText(const char* simplified, const char* traditional, const char* english)
+{
+    return LanguageText(simplified, traditional, english);
 }
 
 CLoginController::CLoginController(CLoginThrottle::Clock clock) : m_throttle(std::move(clock)) {}
@@ -135,23 +141,24 @@ bool CLoginController::CreateFirstAdmin(const QString& name, const QString& pass
     if (!theApp.m_arrUsers.empty())
         return false;
     if (name.isEmpty()) {
-        ShowPrompt(LoginText("请输入用户名", "Please enter a user name"));
+        ShowPrompt(LoginText("请输入用户名", "請輸入用戶名", "Please enter a user name"));
         return false;
     }
     if (TooLong(name, kUserNameChars - 1, kUserName))
         return false;
     if (!CUserStore::IsValidName(name)) {
-        ShowPrompt(LoginText("用户名不能含有 \\ 或换行", "A user name cannot hold \\ or a line break"));
+        ShowPrompt(
+            LoginText("用户名不能含有 \\ 或换行", "用戶名不能含有 \\ 或換行", "A user name cannot hold \\ or a line break"));
         return false;
     }
     if (password.isEmpty()) {
-        ShowPrompt(LoginText("请输入口令", "Please enter a password"));
+        ShowPrompt(LoginText("请输入口令", "請輸入口令", "Please enter a password"));
         return false;
     }
     if (TooLong(password, kLoginPasswordChars, kPassword))
         return false;
     if (password != again) {
-        ShowPrompt(LoginText("两次输入的口令不一致", "The two passwords differ"));
+        ShowPrompt(LoginText("两次输入的口令不一致", "兩次輸入的口令不一致", "The two passwords differ"));
         return false;
     }
 
@@ -161,13 +168,14 @@ bool CLoginController::CreateFirstAdmin(const QString& name, const QString& pass
     user.nType = kUserTypeAdmin;
     user.nScrCtrl = 0;
     if (!CUserStore::SetPassword(user, password)) {
-        ShowPrompt(LoginText("无法保存口令", "The password could not be stored"));
+        ShowPrompt(LoginText("无法保存口令", "無法保存口令", "The password could not be stored"));
         return false;
     }
     theApp.m_arrUsers.push_back(user);
     if (!theApp.SaveUsers()) {
         theApp.m_arrUsers.pop_back();
-        ShowPrompt(LoginText("无法保存用户列表，请检查文件 %1", "The user list could not be stored; check the file %1")
+        ShowPrompt(LoginText("无法保存用户列表，请检查文件 %1", "無法保存用戶列表，請檢查文件 %1",
+                             "The user list could not be stored; check the file %1")
                        .arg(platform::RegistryFilePath()));
         return false;
     }

@@ -20,6 +20,7 @@ constexpr int kPlatformUserChars = 127;
 // The login's own texts: the Chinese one, or the English one when the language in use is neither
 // Chinese.
 QString LoginText(const char* chinese, const char* english);
+QString LoginText(const char* simplified, const char* traditional, const char* english);
 
 // One platform login as the operator typed it.
 struct tagPlatformAttempt {

@@ -228,35 +228,38 @@ void CUserManagement::OnClickUserList()
     }
 }
 
-void CUserManagement::SetCaption(const char* zh, const char* en)
+void CUserManagement::SetCaption(const char* zh, const char* tw, const char* en)
 {
-    setWindowTitle(LanguageText(zh, en));
+    setWindowTitle(LanguageText(zh, tw, en));
 }
 
-void CUserManagement::ShowOutcome(UserEdit outcome, const char* doneZh, const char* doneEn)
+void CUserManagement::ShowOutcome(UserEdit outcome, const char* doneZh, const char* doneTw, const char* doneEn)
 {
     struct Caption {
         UserEdit outcome;
         const char* zh;
+        const char* tw;
         const char* en;
     };
     static const Caption kRefusals[] = {
-        {UserEdit::PasswordsDiffer, "2次密码不相同", "differnt password, try again"},
-        {UserEdit::NameInvalid, "用户名称不能为空，也不能含有\\", "A user name may not be empty or hold a backslash"},
-        {UserEdit::NameSaved, "相同的用户名存在", "Use other Name ,Err"},
-        {UserEdit::NameAdded, "相同的用户名存在", "Use other Name ,Error"},
-        {UserEdit::NoSuchName, "用户名称不可以改变", "You cant modify user name"},
-        {UserEdit::AdminKept, "不能删除，ADMIN 用户", "Cant delete Admin User"},
-        {UserEdit::NotAllowed, "只有管理员可以更改其他用户", "Only an administrator may change other users"},
-        {UserEdit::HashFailed, "密码无法保存", "The password could not be stored"},
+        {UserEdit::PasswordsDiffer, "2次密码不相同", "2次密碼不相同", "differnt password, try again"},
+        {UserEdit::NameInvalid, "用户名称不能为空，也不能含有\\", "用戶名稱不能爲空，也不能含有\\",
+         "A user name may not be empty or hold a backslash"},
+        {UserEdit::NameSaved, "相同的用户名存在", "相同的用戶名存在", "Use other Name ,Err"},
+        {UserEdit::NameAdded, "相同的用户名存在", "相同的用戶名存在", "Use other Name ,Error"},
+        {UserEdit::NoSuchName, "用户名称不可以改变", "用戶名稱不可以改變", "You cant modify user name"},
+        {UserEdit::AdminKept, "不能删除，ADMIN 用户", "不能刪除，ADMIN 用戶", "Cant delete Admin User"},
+        {UserEdit::NotAllowed, "只有管理员可以更改其他用户", "只有管理員可以更改其他用戶",
+         "Only an administrator may change other users"},
+        {UserEdit::HashFailed, "密码无法保存", "密碼無法保存", "The password could not be stored"},
     };
     if (outcome == UserEdit::Done) {
-        SetCaption(doneZh, doneEn);
+        SetCaption(doneZh, doneTw, doneEn);
         return;
     }
     for (const Caption& c : kRefusals) {
         if (c.outcome == outcome)
-            SetCaption(c.zh, c.en);
+            SetCaption(c.zh, c.tw, c.en);
     }
 }
 
@@ -268,7 +271,7 @@ void CUserManagement::OnBnClickedAdd()
         CUserListEditor::Add(ui->edit1200->text(), ui->edit1201->text(), ui->edit1202->text(), type, wall);
     if (outcome == UserEdit::Done)
         FillUserList(true);
-    ShowOutcome(outcome, "用户名增加成功", "Add new user name, ok");
+    ShowOutcome(outcome, "用户名增加成功", "用戶名增加成功", "Add new user name, ok");
 }
 
 void CUserManagement::OnBnClickedModify()
@@ -281,7 +284,7 @@ void CUserManagement::OnBnClickedModify()
         FillUserList(false);
         ClearPasswords();
     }
-    ShowOutcome(outcome, "更改成功", "Modfiy the User info ,ok");
+    ShowOutcome(outcome, "更改成功", "更改成功", "Modfiy the User info ,ok");
 }
 
 void CUserManagement::OnBnClickedDelete()
@@ -293,7 +296,7 @@ void CUserManagement::OnBnClickedDelete()
     if (outcome == UserEdit::Done)
         FillUserList(false);
     else
-        ShowOutcome(outcome, "", "");
+        ShowOutcome(outcome, "", "", "");
 }
 
 void CUserManagement::OnSelchangeUserType()
@@ -326,7 +329,7 @@ bool CUserManagement::ApplyChanges()
 {
     if (theApp.ApplyUserChanges())
         return true;
-    SetCaption("用户列表无法保存", "The user list could not be stored");
+    SetCaption("用户列表无法保存", "用戶列表無法保存", "The user list could not be stored");
     return false;
 }
 

@@ -69,8 +69,8 @@ private:
     void SelectType(int type);
     void SelectWall(int index);
     int SelectedRecord() const;
-    void ShowOutcome(UserEdit outcome, const char* doneZh, const char* doneEn);
-    void SetCaption(const char* zh, const char* en);
+    void ShowOutcome(UserEdit outcome, const char* doneZh, const char* doneTw, const char* doneEn);
+    void SetCaption(const char* zh, const char* tw, const char* en);
 
     std::unique_ptr<Ui::CUserManagement> ui;
     RightsWalls m_walls;

@@ -153,7 +153,9 @@ QTreeWidgetItem* CLocalCameraPlatformTree::InsertItem(QTreeWidgetItem* parent, c
 QString CLocalCameraPlatformTree::RootText() const
 {
     const int language = m_context->LanguageIndex();
-    QString text = language == 0 || language == 1 ? QStringLiteral("摄像机列表") : QStringLiteral("Camera List");
+    QString text = language == 0   ? QStringLiteral("摄像机列表")
+                   : language == 1 ? QStringLiteral("攝像機列表")
+                                   : QStringLiteral("Camera List");
     const QString name = m_context->Platform().GetRootName();
     if (name.size() > 1)
         text = name;
@@ -567,8 +569,10 @@ void CLocalCameraPlatformTree::OnDeleteItem(bool bGroup)
     QTreeWidgetItem* parent = item->parent();
     if (!parent)
         return;
-    const QString question =
-        m_context->LanguageIndex() > 1 ? QStringLiteral("Delete The Item ?") : QStringLiteral("删除该项 ??");
+    const int language = m_context->LanguageIndex();
+    const QString question = language > 1    ? QStringLiteral("Delete The Item ?")
+                             : language == 1 ? QStringLiteral("刪除該項 ??")
+                                             : QStringLiteral("删除该项 ??");
     if (!ShowPrompt(question, PromptKind::Confirm))
         return;
     const int row = parent->indexOfChild(item);

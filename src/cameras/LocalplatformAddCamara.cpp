@@ -131,7 +131,7 @@ bool CLocalplatformAddCamara::AddNewCamera(const tagCameraInfo& form)
     const int group = m_pTree ? m_pTree->AddCameraToSelectedGroup(camera.nCameraId, camera) : -1;
     if (group < 0) {
         // Nowhere to put it: the operator picks a group and tries again, the form as typed.
-        ShowPrompt(LanguageText("请先在摄像机列表中选择摄像机所属的机构",
+        ShowPrompt(LanguageText("请先在摄像机列表中选择摄像机所属的机构", "請先在攝像機列表中選擇攝像機所屬的機構",
                                 "Select the group of the new camera in the camera list first"));
         return false;
     }

@@ -58,16 +58,18 @@ EncoderAddressFault ParseEncoderAddress(const tagEncoderAddressTexts& texts, int
 
 QString EncoderAddressMessage(EncoderAddressFault fault, int language)
 {
-    const bool english = language > 1;
+    const auto text = [language](const char* simplified, const char* traditional, const char* english) {
+        return QString::fromUtf8(language > 1 ? english : language == 1 ? traditional : simplified);
+    };
     switch (fault) {
     case EncoderAddressFault::Ip:
-        return english ? QStringLiteral("Bad IP Format!") : QStringLiteral("IP 地址参数错误!");
+        return text("IP 地址参数错误!", "IP 地址參數錯誤!", "Bad IP Format!");
     case EncoderAddressFault::Gateway:
-        return english ? QStringLiteral("Bad Gateway IP Format!") : QStringLiteral("网关 IP 地址参数错误!");
+        return text("网关 IP 地址参数错误!", "網關 IP 地址參數錯誤!", "Bad Gateway IP Format!");
     case EncoderAddressFault::Mask:
-        return english ? QStringLiteral("Bad Subnet Mask Format!") : QStringLiteral("子网掩码参数错误!");
+        return text("子网掩码参数错误!", "子網掩碼參數錯誤!", "Bad Subnet Mask Format!");
     case EncoderAddressFault::Mac:
-        return english ? QStringLiteral("Bad MAC Format!") : QStringLiteral("MAC 地址参数错误!");
+        return text("MAC 地址参数错误!", "MAC 地址參數錯誤!", "Bad MAC Format!");
     case EncoderAddressFault::None: break;
     }
     return {};

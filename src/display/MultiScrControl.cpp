@@ -32,11 +32,15 @@ constexpr int kShowNameId = 1977;
 
 QString LinkIpRefused(int group, const QString& text)
 {
-    return GetLanguageIndex() <= 1
-               ? QStringLiteral("屏组%1的IP地址\"%2\"无效，参数没有保存。").arg(group + 1).arg(text)
-               : QStringLiteral("The IP address \"%2\" of screen group %1 is not valid; nothing was saved.")
-                     .arg(group + 1)
-                     .arg(text);
+    const int language = GetLanguageIndex();
+    if (language <= 1)
+        return (language == 0 ? QStringLiteral("屏组%1的IP地址\"%2\"无效，参数没有保存。")
+                               : QStringLiteral("屏組%1的IP地址\"%2\"無效，參數沒有保存。"))
+            .arg(group + 1)
+            .arg(text);
+    return QStringLiteral("The IP address \"%2\" of screen group %1 is not valid; nothing was saved.")
+        .arg(group + 1)
+        .arg(text);
 }
 
 }  // namespace

@@ -66,25 +66,32 @@ constexpr uint kLanguageCombo = 33118;
 constexpr uint kControllerCombo = 33337;
 constexpr uint kFrameworkAbout = 57664;
 
-// Application-menu labels: Chinese for language indexes 0 and 1, English for the others.
+// Application-menu labels: Chinese for language indexes 0 and 1, in Traditional characters for 1,
+// English for the others.
 struct MenuLabel {
     uint id;
-    const char* chinese;
+    const char* simplified;
+    const char* traditional;
     const char* english;
 };
 
 constexpr MenuLabel kMenuLabels[] = {
-    {33336, "多设备设置", "Multiple devices"},       {33354, "模块配置", "Modules"},
-    {33352, "快捷键设置", "Hot keys"},               {33402, "报警配置", "Alarm configuration"},
-    {35523, "设备初始化", "Device initialisation"}, {33347, "应用设计模式", "Apply the design"},
-    {33333, "高级密码", "Advanced password"},        {33112, "外部工具设置", "Outside tools"},
+    {33336, "多设备设置", "多設備設置", "Multiple devices"},
+    {33354, "模块配置", "模塊配置", "Modules"},
+    {33352, "快捷键设置", "快捷鍵設置", "Hot keys"},
+    {33402, "报警配置", "報警配置", "Alarm configuration"},
+    {35523, "设备初始化", "設備初始化", "Device initialisation"},
+    {33347, "应用设计模式", "應用設計模式", "Apply the design"},
+    {33333, "高级密码", "高級密碼", "Advanced password"},
+    {33112, "外部工具设置", "外部工具設置", "Outside tools"},
 };
 
 QString MenuText(uint id)
 {
+    const int language = GetLanguageIndex();
     for (const MenuLabel& label : kMenuLabels) {
         if (label.id == id)
-            return QString::fromUtf8(GetLanguageIndex() <= 1 ? label.chinese : label.english);
+            return QString::fromUtf8(language == 0 ? label.simplified : language == 1 ? label.traditional : label.english);
     }
     return QString();
 }
@@ -436,10 +443,9 @@ void CMainFrame::ShowOnlineState(int bOnline)
     if (bOnline == m_bLastOnlineShown)
         return;
     m_bLastOnlineShown = bOnline;
-    const bool english = GetLanguageIndex() > 1;
-    const char* text = bOnline ? (english ? "Device online！\r\n" : "设备连接成功！\r\n")
-                               : (english ? "Device offline！\r\n" : "设备掉线！\r\n");
+    const QString text = bOnline ? LanguageText("设备连接成功！\r\n", "設備連接成功！\r\n", "Device online！\r\n")
+                                 : LanguageText("设备掉线！\r\n", "設備掉線！\r\n", "Device offline！\r\n");
     if (m_wndOnlineMessage.IsCreated())
-        m_wndOnlineMessage.ShowMessage(QString::fromUtf8(text));
+        m_wndOnlineMessage.ShowMessage(text);
     emit onlineStateShown(bOnline);
 }

@@ -29,25 +29,27 @@ QString AskBackupFolder(QWidget* owner)
 {
     if (const auto& chooser = BackupFolderChooser())
         return chooser(owner);
-    const QString title = LanguageText("选择目录", "Select Directory");
+    const QString title = LanguageText("选择目录", "選擇目錄", "Select Directory");
     return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
 void ShowInvalidBackup()
 {
-    ShowPrompt(LanguageText("不是有校的备份文件路径!", "It isn't valid path for backup file!"));
+    ShowPrompt(
+        LanguageText("不是有校的备份文件路径!", "不是有校的備份文件路徑!", "It isn't valid path for backup file!"));
 }
 
 void ShowRestored()
 {
-    ShowPrompt(LanguageText("备份文件,恢复成功!", "Restore backup file , OK"));
+    ShowPrompt(LanguageText("备份文件,恢复成功!", "備份文件,恢復成功!", "Restore backup file , OK"));
 }
 
 // The restore replaces the configuration of every controller: the operator sees from where.
 bool ConfirmRestore(const QString& folder)
 {
-    const QString text = LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n", "Replace the configuration with the one of "
-                                                                              "this backup folder?\n") +
+    const QString text = LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n",
+                                      "是否用以下備份文件夾中的配置替換當前配置?\n",
+                                      "Replace the configuration with the one of this backup folder?\n") +
                          QDir::toNativeSeparators(folder);
     return ShowPrompt(text, PromptKind::Confirm);
 }
@@ -66,7 +68,7 @@ int RestoreFolders(const QString& folder, const CBackupRestore::tagOptions& opti
         break;
     }
     WriteLog(GetLogDir(), 0, "配置恢复失败, 配置未改变: %s", QDir::toNativeSeparators(folder).toUtf8().constData());
-    ShowPrompt(LanguageText("备份文件恢复失败，当前配置未改变!",
+    ShowPrompt(LanguageText("备份文件恢复失败，当前配置未改变!", "備份文件恢復失敗，當前配置未改變!",
                             "The backup could not be restored; the configuration is unchanged."));
     return 0;
 }

@@ -34,8 +34,8 @@ struct ProtocolTexts {
 const ProtocolTexts kProtocols[] = {
     {1, "华北计算所报警2000协议", "華北計算鎖報警2000協議", "North China Institute of computing Alarm 2000 Protocol"},
     {2, "华北计算所报警9688协议", "華北計算鎖報警9688協議", "North China Institute of computing Alarm 9688 Protocol"},
-    {3, "转发服务", "转发服务", "Local Transfer Service"},
-    {4, "美电报警协议", "美电报警协议", "AEBell Alarm Protocol"},
+    {3, "转发服务", "轉發服務", "Local Transfer Service"},
+    {4, "美电报警协议", "美電報警協議", "AEBell Alarm Protocol"},
 };
 
 // The controls of the alarm linkage service, hidden while that module is off.
@@ -266,7 +266,8 @@ bool CCommunicateSetting::CheckTypedPort(int id, const QString& loaded)
     const int port = text.toInt(&ok);
     if (ok && port >= 1 && port <= 65535)
         return true;
-    ShowPrompt(LanguageText("端口必须是 1 到 65535 之间的数字", "A port must be a number from 1 to 65535"));
+    ShowPrompt(LanguageText("端口必须是 1 到 65535 之间的数字", "端口必須是 1 到 65535 之間的數字",
+                            "A port must be a number from 1 to 65535"));
     Edit(id)->setFocus();
     return false;
 }
@@ -309,7 +310,8 @@ bool CCommunicateSetting::SaveSettings()
     const QString settingPath = SettingIniPath();
     const CFileSnapshot settingBefore(settingPath);
     const auto failed = [this](const QString& path) {
-        ShowPrompt(LanguageText("通讯设置无法保存，请检查文件 %1", "The communication settings could not be stored; check the file %1")
+        ShowPrompt(LanguageText("通讯设置无法保存，请检查文件 %1", "通訊設置無法保存，請檢查文件 %1",
+                                "The communication settings could not be stored; check the file %1")
                        .arg(platform::NativePath(path)));
         return false;
     };
@@ -371,7 +373,8 @@ void CCommunicateSetting::OnPlatformServer()
     WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("2"));
     WriteTopPlantString(QStringLiteral("MingSoft"), QStringLiteral("Enable"), QString::number(login.nMingSoftEnable));
     if (!batch.Commit())
-        ShowPrompt(LanguageText("平台设置无法保存，请检查文件 %1", "The platform settings could not be stored; check the file %1")
+        ShowPrompt(LanguageText("平台设置无法保存，请检查文件 %1", "平臺設置無法保存，請檢查文件 %1",
+                                "The platform settings could not be stored; check the file %1")
                        .arg(platform::NativePath(path)));
 }
 
@@ -390,5 +393,6 @@ void CCommunicateSetting::OnMebellServer()
         return;
     m_webService = edited;
     if (!m_storeWebService(m_webService))
-        ShowPrompt(LanguageText("美电服务器设置无法保存", "The MEbell server settings could not be stored"));
+        ShowPrompt(LanguageText("美电服务器设置无法保存", "美電服務器設置無法保存",
+                                "The MEbell server settings could not be stored"));
 }

@@ -394,11 +394,11 @@ void CCommunicateSetting::OnChangeDeviceIp()
     // The machine's neighbour table is left alone: flushing it needs root and changes the state
     // of the whole machine.
     if (!IsValidPort1(DecimalTextToInt(port1))) {
-        Prompt(this, LanguageText("无效端口", "Invalid Port"));
+        Prompt(this, LanguageText("无效端口", "無效端口", "Invalid Port"));
         return;
     }
     if (ApplyIpConfig(ip, gateway, mac, mask, port1, port2) == 0)
-        Prompt(this, LanguageText("参数非法 ", "Invalid IP, Mask, Gateway, port "));
+        Prompt(this, LanguageText("参数非法 ", "參數非法 ", "Invalid IP, Mask, Gateway, port "));
 }
 
 int CCommunicateSetting::ApplyIpConfig(const QString& ip, const QString& gateway, const QString& mac,
@@ -419,11 +419,12 @@ void CCommunicateSetting::OnIpConfigSent(bool accepted, const QStringList& texts
 {
     if (!accepted) {
         // The controller's address stays what it was and nothing is logged: nothing changed.
-        Prompt(this, LanguageText("处理器未接受新的IP&端口设置", "The processor refused the new IP and port"));
+        Prompt(this, LanguageText("处理器未接受新的IP&端口设置", "處理器未接受新的IP&端口設置",
+                                  "The processor refused the new IP and port"));
         emit ipConfigSent(false);
         return;
     }
-    Prompt(this, LanguageText("更改IP&端口成功!", "Modify IP& Port ，OK!"));
+    Prompt(this, LanguageText("更改IP&端口成功!", "更改IP&端口成功!", "Modify IP& Port ，OK!"));
     ui->edit1177->setText(texts[0]);
     ui->edit1181->setText(texts[1]);
     WriteLog(GetLogDir(), 0, "更改处理器IP=%s ,端口=%s,%s ,网关=%s ,MAC=%s ,子网掩码=%s ", texts[0].toUtf8().constData(),

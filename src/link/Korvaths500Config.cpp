@@ -177,9 +177,11 @@ void CKorvaths500Config::OnOK()
             m_list->setCurrentCell(i, bad);
             ShowPrompt(bad == kColAddress
                            ? LanguageText("控制器 %1 的地址无效: 请填写 IP 地址或 COM 口 (如 COM1)",
+                                          "控制器 %1 的地址無效: 請填寫 IP 地址或 COM 口 (如 COM1)",
                                           "Controller %1: the address must be an IP address or a COM port (COM1)")
                                  .arg(n)
                            : LanguageText("控制器 %1 的端口 (1-65535) 或波特率无效",
+                                          "控制器 %1 的端口 (1-65535) 或波特率無效",
                                           "Controller %1: invalid port (1-65535) or baud rate")
                                  .arg(n));
             return;
@@ -190,7 +192,8 @@ void CKorvaths500Config::OnOK()
         // An unlisted number gets its record here (in memory; the file keeps the elements it has).
         m_devices.GetDevice(n);
         if (!m_devices.UpdateDevice(n, rec)) {
-            ShowPrompt(LanguageText("控制器列表无法保存", "The controller list could not be saved"));
+            ShowPrompt(
+                LanguageText("控制器列表无法保存", "控制器列表無法保存", "The controller list could not be saved"));
             return;
         }
     }

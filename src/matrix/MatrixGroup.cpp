@@ -13,10 +13,12 @@ CMatrixGroup::CMatrixGroup(int language, QWidget* parent) : QDialog(parent), ui(
 {
     ui->setupUi(this);
     const bool english = language > 1;
+    const auto heading = [language, english](const char* simplified, const char* traditional, const char* inEnglish) {
+        return QString::fromUtf8(english ? inEnglish : language == 1 ? traditional : simplified);
+    };
     ui->id1522->setColumnCount(3);
-    ui->id1522->setHorizontalHeaderLabels(
-        {QStringLiteral("ID"), english ? QStringLiteral("InputChannelID") : QStringLiteral("输入通道ID"),
-         english ? QStringLiteral("OutputChannelID") : QStringLiteral("输出通道ID")});
+    ui->id1522->setHorizontalHeaderLabels({QStringLiteral("ID"), heading("输入通道ID", "輸入通道ID", "InputChannelID"),
+                                           heading("输出通道ID", "輸出通道ID", "OutputChannelID")});
     WidenColumnsToHeads(ui->id1522->horizontalHeader());
     connect(ui->id1523, &QComboBox::currentIndexChanged, this, &CMatrixGroup::ShowGroup);
     connect(ui->id1522, &QTableWidget::itemChanged, this, [this] { OnMemberListItemChanged(); });

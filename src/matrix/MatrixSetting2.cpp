@@ -95,10 +95,10 @@ void CMatrixSetting2::FillCombos()
         ui->id2000->addItem(QString::number(baud), baud);
     for (int bits : {6, 7, 8})
         ui->id2012->addItem(QString::number(bits), bits);
-    const bool chinese = m_nLanguage == 0 || m_nLanguage == 1;
-    const char* parity[3][2] = {{"无校验", "NONE"}, {"奇校验", "ODD"}, {"偶校验", "EVEN"}};
+    const int column = m_nLanguage == 0 ? 0 : m_nLanguage == 1 ? 1 : 2;
+    const char* parity[3][3] = {{"无校验", "無校驗", "NONE"}, {"奇校验", "奇校驗", "ODD"}, {"偶校验", "偶校驗", "EVEN"}};
     for (int p = 0; p < 3; ++p)
-        ui->id2013->addItem(QString::fromUtf8(parity[p][chinese ? 0 : 1]), p);
+        ui->id2013->addItem(QString::fromUtf8(parity[p][column]), p);
     for (int stop : {0, 1, 2})
         ui->id2014->addItem(QString::number(stop), stop);
 

@@ -151,7 +151,7 @@ int CMatrixToContrl::OnListRightClick(const QPoint& point)
     if (theApp.g_nLoginUserType != kAdministrator)
         return 0;
     QMenu menu;
-    QAction* rename = menu.addAction(GetLanguageIndex() > 1 ? QStringLiteral("Rename") : QStringLiteral("更改名称"));
+    QAction* rename = menu.addAction(LanguageText("更改名称", "更改名稱", "Rename"));
     rename->setData(static_cast<int>(ID_RENAME_INPUT));
     if (TrackPopupMenu(menu, ui->list->viewport()->mapToGlobal(point)) == ID_RENAME_INPUT)
         OnRenameInput();

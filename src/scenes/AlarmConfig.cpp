@@ -50,7 +50,7 @@ CAlarmConfig::CAlarmConfig(CAlarmDeviceManager* manager, const QStringList& port
     CReportCtrl* list = LinkList();
     list->SetCheckMode(CReportCtrl::kSeveralChecks);
     const int language = GetLanguageIndex();
-    const char* const inputHeading[] = {"布防状态(报警通道)", "布防狀態(報警通道)", "Alarm Status(Alarm Channel)"};
+    const char* const inputHeading[] = {"布防状态(报警通道)", "佈防狀態(報警通道)", "Alarm Status(Alarm Channel)"};
     const char* const sceneHeading[] = {"处理器预案ID", "處理器預案ID", "Scene ID"};
     const int texts = std::clamp(language, 0, 2);
     list->InsertReportColumn(0, QString::fromUtf8(inputHeading[texts]), CReportCtrl::kFormatLeft, kInputColumnWidth);

@@ -264,8 +264,10 @@ CAlarmServer::CAlarmServer(const tagAlarmServiceSettings& settings, std::shared_
 
 QString CAlarmServer::BindFailureText(int nLanguage, int nPort)
 {
-    if (nLanguage == 0 || nLanguage == 1)
+    if (nLanguage == 0)
         return QStringLiteral("报警服务：绑定 端口 TCP [%1],错误").arg(nPort);
+    if (nLanguage == 1)
+        return QStringLiteral("報警服務：綁定 端口 TCP [%1],錯誤").arg(nPort);
     return QStringLiteral("Alarm：Binding TCP [%1],Error ").arg(nPort);
 }
 

@@ -167,8 +167,7 @@ bool CInitMode::Initialise()
 void CInitMode::accept()
 {
     if (!Initialise()) {
-        ShowPrompt(GetLanguageIndex() > 1 ? QStringLiteral("Device initialisation failed!")
-                                          : QStringLiteral("初始化设备失败!"));
+        ShowPrompt(LanguageText("初始化设备失败!", "初始化設備失敗!", "Device initialisation failed!"));
         done(QDialog::Rejected);
         return;
     }

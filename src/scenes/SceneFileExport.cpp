@@ -34,7 +34,8 @@ CSceneFileExport::CSceneFileExport(QWidget* parent)
     DeviceDataCheck()->setChecked(false);
     DeviceDataCheck()->setEnabled(false);
     LoginsNotice()->setText(LanguageText("备份中含有平台登录和摄像机登录信息，请妥善保管。",
-                                 "The backup holds the platform login and the camera logins: keep it safe."));
+                                         "備份中含有平臺登錄和攝像機登錄信息，請妥善保管。",
+                                         "The backup holds the platform login and the camera logins: keep it safe."));
     connect(m_ui->id1, &QPushButton::clicked, this, &CSceneFileExport::OnOK);
     connect(m_ui->id2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -80,7 +81,9 @@ void CSceneFileExport::OnOK()
         const QString path = m_picker ? m_picker(this) : QString();
         if (!path.isEmpty() && !ExportFolders(m_strProgramFolder, path)) {
             CAlarmInfo box(this);
-            box.SetText(LanguageText("无法创建导出文件夹: ", "The export folder cannot be created: ") + path);
+            box.SetText(LanguageText("无法创建导出文件夹: ", "無法創建導出文件夾: ",
+                                     "The export folder cannot be created: ") +
+                        path);
             box.DoModal();
         }
     }

@@ -239,7 +239,7 @@ void CScenePollDlgSetting::OnStart()
         return;
     }
     CAlarmInfo box(this);
-    box.SetText(LanguageText("轮巡的最小时间为>5秒", "Spooling Time shall be more 5 second"));
+    box.SetText(LanguageText("轮巡的最小时间为>5秒", "輪巡的最小時間爲>5秒", "Spooling Time shall be more 5 second"));
     box.DoModal();
 }
 

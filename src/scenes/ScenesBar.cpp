@@ -54,16 +54,17 @@ constexpr int kEditingUserTypes[] = {0, 2, 3};
 struct MenuEntry {
     int command;
     const char* chinese;
+    const char* traditional;
     const char* english;
 };
 
 // Menu 132, sub-menu 0.
 constexpr MenuEntry kSceneMenu[] = {
-    {CScenesBar::ID_OPEN_SCENE, "打开", "Open"},
-    {CScenesBar::ID_SAVE_SCENE, "保存", "Save"},
-    {CScenesBar::ID_EDIT_SCENE, "编辑", "Edit"},
-    {CScenesBar::ID_DELETE_SCENE, "删除", "Delete"},
-    {CScenesBar::ID_POLL_SETTINGS, "轮巡设置", "Polling Settings"},
+    {CScenesBar::ID_OPEN_SCENE, "打开", "打開", "Open"},
+    {CScenesBar::ID_SAVE_SCENE, "保存", "保存", "Save"},
+    {CScenesBar::ID_EDIT_SCENE, "编辑", "編輯", "Edit"},
+    {CScenesBar::ID_DELETE_SCENE, "删除", "刪除", "Delete"},
+    {CScenesBar::ID_POLL_SETTINGS, "轮巡设置", "輪巡設置", "Polling Settings"},
 };
 
 void RemoveEntry(QMenu& menu, int command)
@@ -484,9 +485,11 @@ void CScenesBar::OnCommand(int id)
 std::unique_ptr<QMenu> CScenesBar::BuildContextMenu(int sceneId) const
 {
     auto menu = std::make_unique<QMenu>();
-    const bool english = m_context->LanguageIndex() > 1;
-    for (const MenuEntry& entry : kSceneMenu)
-        menu->addAction(QString::fromUtf8(english ? entry.english : entry.chinese))->setData(entry.command);
+    const int language = m_context->LanguageIndex();
+    for (const MenuEntry& entry : kSceneMenu) {
+        const char* text = language > 1 ? entry.english : language == 1 ? entry.traditional : entry.chinese;
+        menu->addAction(QString::fromUtf8(text))->setData(entry.command);
+    }
     RemoveEntry(*menu, ID_POLL_SETTINGS);
     const int userType = m_context->LoginUserType();
     if (std::find(std::begin(kEditingUserTypes), std::end(kEditingUserTypes), userType) == std::end(kEditingUserTypes)) {

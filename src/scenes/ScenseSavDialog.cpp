@@ -34,8 +34,10 @@ CScenseSavDialog::CScenseSavDialog(IScenesBarContext* context, ISceneSaveContext
     IdEdit()->setText(QString::number(id));
     if (id == 0) {
         SaveButton()->setEnabled(false);
-        setWindowTitle(m_context->LanguageIndex() > 1 ? QStringLiteral("Reach to Maximun Layout Count.")
-                                                      : QString::fromUtf8("达到最大的预案数量."));
+        const int language = m_context->LanguageIndex();
+        setWindowTitle(language > 1    ? QStringLiteral("Reach to Maximun Layout Count.")
+                       : language == 1 ? QStringLiteral("達到最大的預案數量.")
+                                       : QStringLiteral("达到最大的预案数量."));
     }
 }
 

@@ -140,8 +140,7 @@ void CControlSettingOutput::OnInitDialog()
         ApplyProcessorTypeRules();
     for (CSpinButtonCtrl* spin : {ui->spinLeftBank1, ui->spinLeftBank2, ui->spinRightBank1, ui->spinRightBank2})
         spin->SetRange32(0, kMaxBankValue);
-    ui->sliderResolution->setToolTip(GetLanguageIndex() > 1 ? QStringLiteral("Select Resolution")
-                                                            : QString::fromUtf8("选择分辨率"));
+    ui->sliderResolution->setToolTip(LanguageText("选择分辨率", "選擇分辨率", "Select Resolution"));
     InitFromFrame();
     for (QLineEdit* edit : {ui->editRows, ui->editCols, ui->editGapH, ui->editGapV})
         edit->setReadOnly(false);

@@ -222,7 +222,7 @@ int CCustomedTimeCtl::ApplyWithoutPicture(int nWall, int bEnable, int nStartRow,
 void CCustomedTimeCtl::OnOK()
 {
     if (m_context.PlatformMode()) {
-        setWindowTitle(BackgroundText("平台客户端，不支持底图设置", "平台客戶端，不支持底圖設置",
+        setWindowTitle(BackgroundText("平台客户端，不支持底图设置", "平臺客戶端，不支持底圖設置",
                             "Platform client: background pictures are not set here"));
         return;
     }

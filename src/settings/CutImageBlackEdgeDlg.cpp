@@ -77,7 +77,7 @@ bool CCutImageBlackEdgeDlg::OnApply()
     cut.nVStart = static_cast<int>(ui->id1257->GetValue());
     cut.nVHeight = static_cast<int>(ui->id1258->GetValue());
     if (m_nMaxWidth < cut.nHStart + cut.nHWidth || m_nMaxHeight < cut.nVStart + cut.nVHeight) {
-        ShowPrompt(GetLanguageIndex() > 1 ? QStringLiteral("Invalid parameter") : QStringLiteral("非法参数"));
+        ShowPrompt(LanguageText("非法参数", "非法參數", "Invalid parameter"));
         return false;
     }
     return KORVATHS_500_CVBS_CutBlackEdge(g_lDeviceHandle, &cut) != 0;

@@ -148,7 +148,8 @@ void CFontOverlap::ShowSettings()
 bool CFontOverlap::OnApply()
 {
     if (m_context.CurrentController().nNetMode == 0) {
-        setWindowTitle(LanguageText("串口通讯模式不支持字符叠加", "Don't support to transmit file by COM"));
+        setWindowTitle(LanguageText("串口通讯模式不支持字符叠加", "串口通訊模式不支持字符疊加",
+                                    "Don't support to transmit file by COM"));
         return false;
     }
     m_settings.nXOffset = DecimalTextValue(ui->editXOffset->text());

@@ -72,9 +72,10 @@ QString OverlayRefusal(const tagOverlaySettings& settings)
 {
     if (!FitsField(settings.strText, sizeof(tagOVERLAPCONTEXT::szText)))
         return LanguageText("输入字符过长：UTF-8 编码后最多 127 个字节。",
+                            "輸入字符過長：UTF-8 編碼後最多 127 個字節。",
                             "The text is too long: at most 127 bytes in UTF-8.");
     if (!FitsField(settings.strFaceName, sizeof(tagOVERLAPCONTEXT::szFaceName)))
-        return LanguageText("字体名称过长：UTF-8 编码后最多 47 个字节。",
+        return LanguageText("字体名称过长：UTF-8 编码后最多 47 个字节。", "字體名稱過長：UTF-8 編碼後最多 47 個字節。",
                             "The font name is too long: at most 47 bytes in UTF-8.");
     return QString();
 }

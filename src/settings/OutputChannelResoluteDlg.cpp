@@ -106,8 +106,7 @@ void COutputChannelResoluteDlg::OnInitDialog()
     ui->editVActive->setEnabled(false);
     ui->spinRefresh->SetRange32(1, kMaxRefresh);
     // The tooltip's spelling is the one the program has always shown.
-    ui->sliderResolution->setToolTip(GetLanguageIndex() > 1 ? QStringLiteral("Select Resolutin")
-                                                            : QString::fromUtf8("选择分辨率"));
+    ui->sliderResolution->setToolTip(LanguageText("选择分辨率", "選擇分辨率", "Select Resolutin"));
     m_nResolutionIndex = 0;
     ui->editChannel->setText(QStringLiteral("ID:%1").arg(m_ChannelTiming.nChannel));
 

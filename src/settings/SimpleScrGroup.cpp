@@ -185,12 +185,12 @@ bool CSimpleScrGroup::SendScreen(int wall, int screen, int channel)
 void CSimpleScrGroup::ShowRefusal(int wall, int screen)
 {
     WriteLog(GetLogDir(), 0, "output channel map refused: wall %d, screen %d", wall + 1, screen);
-    const QString text = GetLanguageIndex() <= 1
-                             ? QStringLiteral("第%1组第%2屏的输出通道没有设置成功，发送已停止。").arg(wall + 1).arg(screen)
-                             : QStringLiteral("The output channel of wall %1, screen %2 was refused; nothing more was sent.")
-                                   .arg(wall + 1)
-                                   .arg(screen);
-    ShowPrompt(text);
+    const int language = GetLanguageIndex();
+    const QString text = language == 0   ? QStringLiteral("第%1组第%2屏的输出通道没有设置成功，发送已停止。")
+                         : language == 1 ? QStringLiteral("第%1組第%2屏的輸出通道沒有設置成功，發送已停止。")
+                                         : QStringLiteral("The output channel of wall %1, screen %2 was refused; "
+                                                          "nothing more was sent.");
+    ShowPrompt(text.arg(wall + 1).arg(screen));
 }
 
 void CSimpleScrGroup::accept()

@@ -25,13 +25,14 @@ constexpr int kMiddlePhase = 16;
 
 QString EdidText(int result, int channel)
 {
-    const bool english = GetLanguageIndex() > 1;
     if (result == 1)
-        return english ? QStringLiteral("Update channel #%1 EDIT data successfully!!").arg(channel)
-                       : QStringLiteral("更新#%1通道的EDIT信息成功!!").arg(channel);
+        return LanguageText("更新#%1通道的EDIT信息成功!!", "更新#%1通道的EDIT信息成功!!",
+                            "Update channel #%1 EDIT data successfully!!")
+            .arg(channel);
     if (result != 0)
-        return english ? QStringLiteral("Update channel #%1 EDIT data unsuccessfully!!").arg(channel)
-                       : QStringLiteral("更新#%1通道的EDIT信息失败!!").arg(channel);
+        return LanguageText("更新#%1通道的EDIT信息失败!!", "更新#%1通道的EDIT信息失敗!!",
+                            "Update channel #%1 EDIT data unsuccessfully!!")
+            .arg(channel);
     return InvalidEdidText();
 }
 

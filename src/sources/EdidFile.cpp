@@ -47,7 +47,7 @@ QString ChooseEdidFile(QWidget* parent)
 
 QString InvalidEdidText()
 {
-    return GetLanguageIndex() > 1 ? QStringLiteral("Invalid Edid File !") : QStringLiteral("无效的EDID 文件 !");
+    return LanguageText("无效的EDID 文件 !", "無效的EDID 文件 !", "Invalid Edid File !");
 }
 
 int WriteChannelEdid(int channel, const QString& path)

@@ -49,10 +49,12 @@ bool Platform()
 QString UrlProblemText(ipcardtext::UrlProblem problem, int row, size_t maxBytes)
 {
     if (problem == ipcardtext::UrlProblem::TooLong)
-        return LanguageText("URL%1 太长(最多 %2 字节), 未发送", "URL%1 is too long (at most %2 bytes); nothing was sent")
+        return LanguageText("URL%1 太长(最多 %2 字节), 未发送", "URL%1 太長(最多 %2 字節), 未發送",
+                            "URL%1 is too long (at most %2 bytes); nothing was sent")
             .arg(row)
             .arg(maxBytes);
     return LanguageText("URL%1 含有解码卡不能接收的字符(<、>、换行或空字符), 未发送",
+                        "URL%1 含有解碼卡不能接收的字符(<、>、換行或空字符), 未發送",
                         "URL%1 holds a character the card cannot take ('<', '>', a line break or a zero byte); "
                         "nothing was sent")
         .arg(row);
@@ -268,13 +270,14 @@ bool CIPNetworkCardProp::ApplyUrls()
 
     if (m_nCardType == kNineWindowCard) {
         const bool sent = m_context->Platform().SendChannelUrls(m_nChannel, entries) != 0;
-        setWindowTitle(sent ? LanguageText("设置Url 成功", "Set Url OK") : LanguageText("设置Url 出错", "Set Url  Error"));
+        setWindowTitle(sent ? LanguageText("设置Url 成功", "設置Url 成功", "Set Url OK")
+                            : LanguageText("设置Url 出错", "設置Url 出錯", "Set Url  Error"));
         return true;
     }
     for (const tagDecoderChannelUrl& entry : entries) {
         const bool written = sources::WriteCardUrl(m_nChannel, entry.nChannel, entry.strUrl);
-        setWindowTitle((written ? LanguageText("设置Url %1 成功", "Set Url %1 :OK")
-                                : LanguageText("设置Url %1 出错", "Set Url %1 :Error"))
+        setWindowTitle((written ? LanguageText("设置Url %1 成功", "設置Url %1 成功", "Set Url %1 :OK")
+                                : LanguageText("设置Url %1 出错", "設置Url %1 出錯", "Set Url %1 :Error"))
                            .arg(entry.nChannel));
     }
     return true;
@@ -287,6 +290,7 @@ void CIPNetworkCardProp::OnChangeAddress()
     tagIPSLOTCARD_IP parsed;
     if (!ipcardtext::ParseAddress(m_nChannel, texts.ip, texts.mask, texts.gateway, texts.mac, &parsed)) {
         ShowPrompt(LanguageText("地址无效: IP、子网掩码和网关须为四个 0 到 255 的数, MAC 须为六对十六进制数, 未发送",
+                                "地址無效: IP、子網掩碼和網關須爲四個 0 到 255 的數, MAC 須爲六對十六進制數, 未發送",
                                 "Invalid address: IP, mask and gateway must be four numbers 0 to 255 and the MAC six "
                                 "hexadecimal pairs; nothing was sent"));
         return;
@@ -312,10 +316,10 @@ void CIPNetworkCardProp::OnChangeMode()
         taken = m_context->SetIPCardMode(m_nChannel, m_context->GetSlotCardType(m_nChannel), mode) != 0;
     }
     if (!taken) {
-        ShowPrompt(LanguageText("设置IP 解码卡模式失败", "Set IP Card Mode:Error"));
+        ShowPrompt(LanguageText("设置IP 解码卡模式失败", "設置IP 解碼卡模式失敗", "Set IP Card Mode:Error"));
         return;
     }
-    ShowPrompt(LanguageText("设置IP 解码卡模式成功", "Set IP Card Mode:OK"));
+    ShowPrompt(LanguageText("设置IP 解码卡模式成功", "設置IP 解碼卡模式成功", "Set IP Card Mode:OK"));
     if (std::vector<tagSourceRecord>* sources = m_context->Sources()) {
         const auto record = std::find_if(sources->begin(), sources->end(), [&](const tagSourceRecord& s) {
             return s.nSlotId == m_nChannel && (s.nCardType == kFourChannelCard || s.nCardType == kNineWindowCard);

@@ -155,9 +155,11 @@ void CMixMatrixChanMap::accept()
             continue;
         // The rows before stay on the processor; the operator sees where it stopped.
         WriteLog(GetLogDir(), 0, "logical/physical map refused: logical id %d", row.nLogical);
-        ShowPrompt(GetLanguageIndex() <= 1
-                       ? QStringLiteral("逻辑通道 %1 的映射没有设置成功，发送已停止。").arg(row.nLogical)
-                       : QStringLiteral("The map of logical id %1 was refused; nothing more was sent.").arg(row.nLogical));
+        const int language = GetLanguageIndex();
+        const QString text = language == 0   ? QStringLiteral("逻辑通道 %1 的映射没有设置成功，发送已停止。")
+                             : language == 1 ? QStringLiteral("邏輯通道 %1 的映射沒有設置成功，發送已停止。")
+                                             : QStringLiteral("The map of logical id %1 was refused; nothing more was sent.");
+        ShowPrompt(text.arg(row.nLogical));
         return;
     }
     QDialog::accept();

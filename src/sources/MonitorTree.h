@@ -162,7 +162,7 @@ private:
     QTreeWidgetItem* AddRootItem(const QString& text, uint32_t data, int bExpand, int image);
     // The entries of the move popup for a node.
     std::vector<QString> MoveTargets(uint32_t data) const;
-    QString Text(const char* chinese, const char* english) const;
+    QString Text(const char* simplified, const char* traditional, const char* english) const;
     void EndDrag();
     // Escape or the program losing the pointer: the drag ends with nothing put anywhere.
     void CancelDrag();

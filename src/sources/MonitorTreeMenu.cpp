@@ -60,9 +60,10 @@ QAction* AddEntry(QMenu& menu, const QString& text, int command)
 
 }  // namespace
 
-QString CMonitorTree::Text(const char* chinese, const char* english) const
+QString CMonitorTree::Text(const char* simplified, const char* traditional, const char* english) const
 {
-    return QString::fromUtf8(m_context->LanguageIndex() > 1 ? english : chinese);
+    const int language = m_context->LanguageIndex();
+    return QString::fromUtf8(language > 1 ? english : language == 1 ? traditional : simplified);
 }
 
 std::vector<QString> CMonitorTree::MoveTargets(uint32_t data) const
@@ -101,14 +102,14 @@ std::unique_ptr<QMenu> CMonitorTree::BuildContextMenu(uint32_t data) const
     }
     auto menu = std::make_unique<QMenu>();
     if (add)
-        AddEntry(*menu, Text("增加分组", "Add Group"), ID_ADD_GROUP);
+        AddEntry(*menu, Text("增加分组", "增加分組", "Add Group"), ID_ADD_GROUP);
     if (remove)
-        AddEntry(*menu, Text("删除分组", "Delete Group"), ID_DELETE_GROUP);
+        AddEntry(*menu, Text("删除分组", "刪除分組", "Delete Group"), ID_DELETE_GROUP);
     if (rename)
-        AddEntry(*menu, Text("更改名称", "Rename"), ID_RENAME);
+        AddEntry(*menu, Text("更改名称", "更改名稱", "Rename"), ID_RENAME);
     if (move) {
-        QMenu* popup = menu->addMenu(Text("移动到分组", "Move To Group"));
-        AddEntry(*popup, Text("未分组", "Ungrouped"), ID_UNGROUP);
+        QMenu* popup = menu->addMenu(Text("移动到分组", "移動到分組", "Move To Group"));
+        AddEntry(*popup, Text("未分组", "未分組", "Ungrouped"), ID_UNGROUP);
         int command = ID_MOVE_FIRST;
         // The commands run to ID_MOVE_LAST; further groups are not offered.
         for (const QString& target : MoveTargets(data)) {
@@ -158,7 +159,7 @@ void CMonitorTree::OnAddGroup()
         return;
     const uint32_t data = ItemData(item);
     CSourceGroupStore& store = m_context->GroupStore();
-    QString name = Text("新组", "New Group");
+    QString name = Text("新组", "新組", "New Group");
     if (IsGroupTreeId(data)) {
         if (store.GetIndependGroupCount() >= kMaxIndependGroups)
             return;
@@ -191,7 +192,7 @@ void CMonitorTree::OnDeleteGroup()
     const NodeKind kind = KindOf(data);
     if (!(kind == NodeKind::IndependGroup && Byte1(data) != 0) && kind != NodeKind::MatrixGroup)
         return;
-    if (!ShowPrompt(Text("删除 :", "Delete :") + item->text(0), PromptKind::Confirm))
+    if (!ShowPrompt(Text("删除 :", "刪除 :", "Delete :") + item->text(0), PromptKind::Confirm))
         return;
     CSourceGroupStore& store = m_context->GroupStore();
     if (kind == NodeKind::IndependGroup) {

@@ -57,7 +57,7 @@ void COpenWinMode::OnInitDialog()
     ui->id1->setEnabled(false);
     switch (GetLanguageIndex()) {
     case 0: setWindowTitle(QStringLiteral("超过最大预案值")); break;
-    case 1: setWindowTitle(QStringLiteral("超過最大预案值")); break;
+    case 1: setWindowTitle(QStringLiteral("超過最大預案值")); break;
     case 2: setWindowTitle(QStringLiteral("Value exceeds the  mode maximum")); break;
     default: break;
     }

@@ -277,7 +277,7 @@ private:
     bool HasMixRecord(int mixId) const;
 
     // The menu's commands (SourceTreeMenu.cpp).
-    QString Text(const char* chinese, const char* english) const;
+    QString Text(const char* simplified, const char* traditional, const char* english) const;
     // The selected node's input channel (type 5: the processor input) and source type (the
     // record's, 0 without one); false on the root, a group or nothing.
     bool SelectedInput(int* channel, int* type, uint32_t* data) const;

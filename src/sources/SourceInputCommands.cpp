@@ -79,7 +79,9 @@ void RunEdidUpdateCommand(QWidget* parent, ISourceTreeContext& context, const ta
     else if (result == 0)
         text = InvalidEdidText();
     else
-        text = context.LanguageIndex() > 1 ? QStringLiteral("Update channel #%1 EDIT, Fail!!").arg(channel)
-                                           : QStringLiteral("更新#%1通道的EDIT信息失败!!").arg(channel);
+        text = (context.LanguageIndex() > 1    ? QStringLiteral("Update channel #%1 EDIT, Fail!!")
+                : context.LanguageIndex() == 1 ? QStringLiteral("更新#%1通道的EDIT信息失敗!!")
+                                               : QStringLiteral("更新#%1通道的EDIT信息失败!!"))
+                   .arg(channel);
     ShowPrompt(text);
 }

@@ -41,35 +41,36 @@ constexpr unsigned kNotVgaString = 1031;
 
 struct tagMenuRow {
     int id;  // 0: a separator
-    const char* chinese;
+    const char* simplified;
+    const char* traditional;  // the same in Traditional characters
     const char* english;
 };
 
 // The menu in its order; what a node is not offered is left out, separators always stay.
 constexpr tagMenuRow kSourceMenu[] = {
-    {CSignalSourceTree::kMovePopup, "移动到分组", "Move To Group"},
-    {CSignalSourceTree::ID_ADD_GROUP, "增加分组", "Add Group"},
-    {CSignalSourceTree::ID_DELETE_GROUP, "删除分组", "Delete Group"},
-    {CSignalSourceTree::ID_RENAME_GROUP, "更改名称", "Rename"},
-    {0, nullptr, nullptr},
-    {CSignalSourceTree::ID_BATCH_SWITCH, "视频批量切换", "Batch Video Switch"},
-    {CSignalSourceTree::ID_INPUT_PROPERTIES, "信号源输入属性", "Input Properties"},
-    {CSignalSourceTree::ID_CHARACTER_OVERLAY, "字符叠加", "Character Overlay"},
-    {CSignalSourceTree::ID_EDID_UPDATE, "EDID更新", "EDID Update"},
-    {CSignalSourceTree::ID_VGA_TO_YPBPR, "VGA转换YPBPR", "VGA To YPbPr"},
-    {CSignalSourceTree::ID_VIDEO_PARAMETERS, "调整视频参数", "Adjust Video Parameters"},
-    {CSignalSourceTree::ID_IP_CARD_PROPERTIES, "解码卡属性", "Decoder Card Properties"},
-    {CSignalSourceTree::ID_AUDIO_CARD_PROPERTIES, "音频输入卡属性", "Audio Input Card Properties"},
-    {CSignalSourceTree::ID_SELECT_MATRIX_INPUT, "选择矩阵输入", "Select Matrix Input"},
-    {CSignalSourceTree::ID_ONE_TO_ONE, "一对一切换", "One To One Switch"},
-    {CSignalSourceTree::ID_ONE_TO_ALL, "一切换至所有", "One To All Switch"},
-    {CSignalSourceTree::ID_FULL_SCREEN_TOP, "全屏置顶", "Full Screen On Top"},
-    {0, nullptr, nullptr},
-    {CSignalSourceTree::ID_CHANGE_TYPE, "更改类型", "Change Type"},
-    {CSignalSourceTree::ID_RENAME, "更改名称", "Rename"},
-    {CSignalSourceTree::ID_ADD_MODE, "增加模式", "Add Mode"},
-    {CSignalSourceTree::ID_EDIT_MODE, "编辑模式", "Edit Mode"},
-    {CSignalSourceTree::ID_DELETE_MODE, "删除模式", "Delete Mode"},
+    {CSignalSourceTree::kMovePopup, "移动到分组", "移動到分組", "Move To Group"},
+    {CSignalSourceTree::ID_ADD_GROUP, "增加分组", "增加分組", "Add Group"},
+    {CSignalSourceTree::ID_DELETE_GROUP, "删除分组", "刪除分組", "Delete Group"},
+    {CSignalSourceTree::ID_RENAME_GROUP, "更改名称", "更改名稱", "Rename"},
+    {0, nullptr, nullptr, nullptr},
+    {CSignalSourceTree::ID_BATCH_SWITCH, "视频批量切换", "視頻批量切換", "Batch Video Switch"},
+    {CSignalSourceTree::ID_INPUT_PROPERTIES, "信号源输入属性", "信號源輸入屬性", "Input Properties"},
+    {CSignalSourceTree::ID_CHARACTER_OVERLAY, "字符叠加", "字符疊加", "Character Overlay"},
+    {CSignalSourceTree::ID_EDID_UPDATE, "EDID更新", "EDID更新", "EDID Update"},
+    {CSignalSourceTree::ID_VGA_TO_YPBPR, "VGA转换YPBPR", "VGA轉換YPBPR", "VGA To YPbPr"},
+    {CSignalSourceTree::ID_VIDEO_PARAMETERS, "调整视频参数", "調整視頻參數", "Adjust Video Parameters"},
+    {CSignalSourceTree::ID_IP_CARD_PROPERTIES, "解码卡属性", "解碼卡屬性", "Decoder Card Properties"},
+    {CSignalSourceTree::ID_AUDIO_CARD_PROPERTIES, "音频输入卡属性", "音頻輸入卡屬性", "Audio Input Card Properties"},
+    {CSignalSourceTree::ID_SELECT_MATRIX_INPUT, "选择矩阵输入", "選擇矩陣輸入", "Select Matrix Input"},
+    {CSignalSourceTree::ID_ONE_TO_ONE, "一对一切换", "一對一切換", "One To One Switch"},
+    {CSignalSourceTree::ID_ONE_TO_ALL, "一切换至所有", "一切換至所有", "One To All Switch"},
+    {CSignalSourceTree::ID_FULL_SCREEN_TOP, "全屏置顶", "全屏置頂", "Full Screen On Top"},
+    {0, nullptr, nullptr, nullptr},
+    {CSignalSourceTree::ID_CHANGE_TYPE, "更改类型", "更改類型", "Change Type"},
+    {CSignalSourceTree::ID_RENAME, "更改名称", "更改名稱", "Rename"},
+    {CSignalSourceTree::ID_ADD_MODE, "增加模式", "增加模式", "Add Mode"},
+    {CSignalSourceTree::ID_EDIT_MODE, "编辑模式", "編輯模式", "Edit Mode"},
+    {CSignalSourceTree::ID_DELETE_MODE, "删除模式", "刪除模式", "Delete Mode"},
 };
 
 
@@ -105,9 +106,10 @@ int MixId(uint32_t data)
 
 }  // namespace
 
-QString CSignalSourceTree::Text(const char* chinese, const char* english) const
+QString CSignalSourceTree::Text(const char* simplified, const char* traditional, const char* english) const
 {
-    return QString::fromUtf8(m_context->LanguageIndex() > 1 ? english : chinese);
+    const int language = m_context->LanguageIndex();
+    return QString::fromUtf8(language > 1 ? english : language == 1 ? traditional : simplified);
 }
 
 std::set<int> CSignalSourceTree::MenuEntriesFor(uint32_t data) const
@@ -200,11 +202,11 @@ std::unique_ptr<QMenu> CSignalSourceTree::BuildContextMenu(uint32_t data) const
         if (!keep.count(row.id))
             continue;
         if (row.id != kMovePopup) {
-            menu->addAction(Text(row.chinese, row.english))->setData(row.id);
+            menu->addAction(Text(row.simplified, row.traditional, row.english))->setData(row.id);
             continue;
         }
-        QMenu* popup = menu->addMenu(Text(row.chinese, row.english));
-        popup->addAction(Text("未分组", "Ungrouped"))->setData(static_cast<int>(ID_UNGROUP));
+        QMenu* popup = menu->addMenu(Text(row.simplified, row.traditional, row.english));
+        popup->addAction(Text("未分组", "未分組", "Ungrouped"))->setData(static_cast<int>(ID_UNGROUP));
         // The groups in number order, as far as the commands reach; further groups are not offered.
         std::map<int, tagSourceGroup> groups;
         m_context->GroupStore().GetGroups(groups);
@@ -305,7 +307,7 @@ void CSignalSourceTree::OnAddGroup()
     store.GetGroups(groups);
     if (static_cast<int>(groups.size()) >= kMaxGroups)
         return;
-    QString name = Text("新组", "New Group");
+    QString name = Text("新组", "新組", "New Group");
     if (!CModifyControlName::Edit(1, &name, this))
         return;
     store.AddGroup(-1, name);
@@ -319,7 +321,7 @@ void CSignalSourceTree::OnDeleteGroup()
     if (!item || !IsGroupData(ItemData(item)))
         return;
     const int group = static_cast<int>(ItemData(item) & 0xFFFF);
-    if (!group || !ShowPrompt(Text("删除 :", "Delete :") + item->text(0), PromptKind::Confirm))
+    if (!group || !ShowPrompt(Text("删除 :", "刪除 :", "Delete :") + item->text(0), PromptKind::Confirm))
         return;
     CSourceGroupStore& store = m_context->GroupStore();
     store.DeleteGroup(group);
@@ -530,7 +532,7 @@ void CSignalSourceTree::OnAddMode()
     tagCutMode mode;
     mode.nId = number;
     COpenWinMode dialog(this);
-    dialog.SetMode(mode, Text("新建模式", "New Mode"));
+    dialog.SetMode(mode, Text("新建模式", "新建模式", "New Mode"));
     if (number > CSignalModeFile::kMaxModes)
         dialog.DisallowSave();
     if (dialog.exec() != IDOK || number > CSignalModeFile::kMaxModes)

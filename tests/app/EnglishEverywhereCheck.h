@@ -1,9 +1,13 @@
 #pragma once
 // What the rooms' English checks share: a window shown as the operator meets it, and a failure
-// that lists each Chinese text it shows, one a line.
+// that lists each Chinese text it shows, one a line. The fit checks build the same windows in the
+// three languages; in Traditional Chinese they also gather every Chinese text shown and, once the
+// room's pass is done, judge them all by one run of the build's own Simplified-to-Traditional
+// conversion (the Traditional Chinese check, in the same pass).
 
 #include "app/DeviceRecords.h"
 #include "support/TextFit.h"
+#include "support/TraditionalText.h"
 #include "support/VisibleText.h"
 
 #include <QApplication>
@@ -47,11 +51,22 @@ inline ::testing::AssertionResult NoCutText(const char* expression, const QStrin
                                          << texts.join(QStringLiteral("\n  ")).toStdString();
 }
 
+// For EXPECT_PRED_FORMAT1: passes on an empty list of Simplified texts.
+inline ::testing::AssertionResult NoSimplifiedText(const char* expression, const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << expression << " shows Simplified Chinese in the Traditional interface:\n  "
+                                         << texts.join(QStringLiteral("\n  ")).toStdString();
+}
+
 // What a room's form checks look for: Chinese left in the English forms (the English checks), or
-// texts that do not fit in any of the three languages (the fit checks, which build the same forms).
+// texts that do not fit in any of the three languages (the fit checks, which build the same forms),
+// and in Traditional Chinese also the Chinese texts shown, gathered for the Traditional check.
 struct Looking {
     bool forCuts = false;
     int language = 2;  // the interface language the forms are built in
+    QList<testsupport::ShownText> chinese;
 };
 inline Looking& Look()
 {
@@ -64,8 +79,21 @@ inline int Language() { return Look().language; }
 // The forms are checked for Chinese texts in English (not for the fit of their texts).
 inline bool ForChinese() { return !Look().forCuts; }
 
+// The fit check's Traditional Chinese pass, which gathers the Chinese texts shown.
+inline bool ForTraditional() { return Look().forCuts && Look().language == 1; }
+
+// In the Traditional Chinese pass: the texts kept for the check at the pass's end, each under
+// the name of what showed it.
+inline void GatherChinese(const QList<testsupport::ShownText>& texts, const std::string& name)
+{
+    if (!ForTraditional())
+        return;
+    for (const testsupport::ShownText& shown : texts)
+        Look().chinese.append({QString::fromStdString(name) + QStringLiteral(": ") + shown.where, shown.text});
+}
+
 // Runs a room's form check in Simplified Chinese, Traditional Chinese and English, looking for
-// texts that do not fit.
+// texts that do not fit, and in Traditional Chinese for Simplified texts.
 template <class Body>
 void InEveryLanguage(Body body)
 {
@@ -74,6 +102,8 @@ void InEveryLanguage(Body body)
         Look().language = language;
         SCOPED_TRACE(language == 0 ? "Simplified Chinese" : language == 1 ? "Traditional Chinese" : "English");
         body();
+        if (language == 1)
+            EXPECT_PRED_FORMAT1(NoSimplifiedText, testsupport::SimplifiedTexts(Look().chinese));
     }
     Look() = Looking{};
 }
@@ -84,6 +114,8 @@ inline void CheckWindow(QWidget& window, const QStringList& data, const std::str
 {
     if (Look().forCuts) {
         EXPECT_PRED_FORMAT1(NoCutText, testsupport::CutTexts(window, data)) << name;
+        if (ForTraditional())
+            GatherChinese(testsupport::ShownChineseTexts(window, data), name);
         return;
     }
     window.show();
@@ -93,9 +125,14 @@ inline void CheckWindow(QWidget& window, const QStringList& data, const std::str
 
 // What the check finds in a menu (opened as the operator opens it): its Chinese texts in
 // English, or its texts that do not fit.
-inline QStringList MenuFindings(QMenu& menu, const QStringList& data)
+inline QStringList MenuFindings(QMenu& menu, const QStringList& data, const std::string& name = "menu")
 {
-    return Look().forCuts ? testsupport::CutMenuTexts(menu, data) : testsupport::CjkMenuTexts(&menu, data);
+    if (!Look().forCuts)
+        return testsupport::CjkMenuTexts(&menu, data);
+    const QStringList cut = testsupport::CutMenuTexts(menu, data);
+    if (ForTraditional())
+        GatherChinese(testsupport::ShownCjkMenuTexts(&menu, data), name);
+    return cut;
 }
 
 // For EXPECT_PRED_FORMAT1: passes on a menu where the check found nothing.
@@ -106,7 +143,7 @@ inline ::testing::AssertionResult MenuClean(const char* expression, const QStrin
 
 inline void CheckMenu(QMenu& menu, const QStringList& data, const std::string& name)
 {
-    EXPECT_PRED_FORMAT1(MenuClean, MenuFindings(menu, data)) << name;
+    EXPECT_PRED_FORMAT1(MenuClean, MenuFindings(menu, data, name)) << name;
 }
 
 // The window shown, its pending events handled: the texts it shows that hold Chinese, but for

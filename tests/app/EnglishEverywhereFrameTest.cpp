@@ -165,7 +165,10 @@ void FrameBarsAndMenus()
     };
     for (const Layout& layout : layouts) {
         ScopedLayoutInputs inputs;
-        inputs.Set(layout.inputs);
+        // The layout is built in the language of the check, not left in English.
+        LayoutInputs in = layout.inputs;
+        in.language = englishcheck::Language();
+        inputs.Set(in);
         const auto frame = BuildFrame();
         frame->FillApplicationMenu();
         ASSERT_TRUE(frame->CreateNavigationBar()) << layout.what;

@@ -60,7 +60,7 @@ TEST_F(local_camera_tree, RootTextFollowsLanguageUnlessTheListIsNamed)
         QString expected;
     };
     const Case cases[] = {
-        {0, "", "摄像机列表"},       {1, "", "摄像机列表"},       {2, "", "Camera List"},
+        {0, "", "摄像机列表"},       {1, "", "攝像機列表"},       {2, "", "Camera List"},
         {5, "X", "Camera List"},     {0, "X", "摄像机列表"},      {2, "大楼", "大楼"},
     };
     for (const Case& c : cases) {

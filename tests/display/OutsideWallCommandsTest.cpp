@@ -171,7 +171,7 @@ TEST_F(outsideWallCommands, TheScreenMenuOffersTheWindowCommandsUnderTheOutsideP
     };
     const Case cases[] = {
         {0, {"开窗口", "调整窗口", "关窗口"}, "保存调取场景"},
-        {1, {"開窗口", "調整窗口", "關窗口"}, "保存调取场景"},
+        {1, {"開窗口", "調整窗口", "關窗口"}, "保存調取場景"},
         {2, {"Open Window", "Adjust Window", "Close Window"}, "Call&Save Scenes"},
     };
     const CWallContextMenus builder(view, menus);
@@ -323,6 +323,111 @@ TEST_F(outsideWallCommands, TheWindowsArePaintedFramedOverTheirScreensOnThatProt
     Paint();
     EXPECT_NE(At(c3.left + 3, middle), kWindowFrame);
     EXPECT_EQ(CountColour(label, kWindowFrame), 0);
+}
+
+// The same wall with damaged window lines and windows reaching past each edge of the panel.
+class outsideWallBounds : public outsideWallCommands {
+protected:
+    void LoadWindows(const QByteArray& windows)
+    {
+        QByteArray text = "[WINLIST]\n" + windows + "[IPLIST]\n";
+        for (int screen = 1; screen <= 6; ++screen)
+            text += QByteArray::number(screen) + "=127.0.0.1," +
+                    QByteArray::number(m_sim.TcpPort(QStringLiteral("outsideWall/%1").arg(screen))) + "\n";
+        ASSERT_TRUE(m_folder.Write("MITSUIBISHI.txt", text));
+        platform::DropProfileCache();
+        Wall().Load(m_path);
+    }
+    static std::vector<std::vector<int>> Windows()
+    {
+        std::vector<std::vector<int>> out;
+        for (const tagMitsubishiWindow& w : Wall().GetWindowList())
+            out.push_back({w.nWinId, w.nFirstCol, w.nFirstRow, w.nLastCol, w.nLastRow, w.nValue});
+        return out;
+    }
+};
+
+TEST_F(outsideWallBounds, DamagedWindowLinesAreLeftOutAndLoggedAndTheRestOfTheFileIsRead)
+{
+    struct Line {
+        const char* text;
+        bool kept;
+        bool logged;  // a window of five numbers refused
+    } const lines[] = {
+        {"-1,-1,0,0,1", true, false},
+        {"0,0,0,0,2", true, false},
+        {"3,2,3,2,3", true, false},  // the panel's own size: past its last column and row
+        {"-60,-60,60,60,4", true, false},
+        {"0,0,2000000000,2000000000,0", false, true},
+        {"0,0,70000,0,5", false, true},
+        {"-70000,0,0,0,5", false, true},
+        {"0,0,0,61,5", false, true},
+        {"0,0,2147483647,2147483647,5", false, true},
+        {"-2147483648,0,0,0,5", false, true},
+        {"2,0,1,0,5", false, true},  // columns swapped
+        {"0,1,0,0,5", false, true},  // rows swapped
+        {"0,0,1", false, false},
+        {"0,0,x,1,5", false, false},
+        {"one,two,three,four,five", false, false},
+    };
+    QByteArray text;
+    std::vector<int> kept;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        text += QByteArray::number(int(i) + 1) + "=" + lines[i].text + "\n";
+        if (lines[i].kept)
+            kept.push_back(int(i) + 1);
+    }
+    LoadWindows(text);
+    EXPECT_EQ(WindowIds(), kept);
+    EXPECT_EQ(Wall().GetAddressList().size(), 6u) << "the addresses after the damaged lines are read";
+    const QString log = testsupport::DailyLogs(m_folder.Path() + "Log");
+    for (size_t i = 0; i < std::size(lines); ++i)
+        EXPECT_EQ(log.contains(QStringLiteral("[WINLIST] %1=%2 ").arg(i + 1).arg(QLatin1String(lines[i].text))),
+                  lines[i].logged)
+            << lines[i].text;
+
+    // An empty file and a missing one lay no window and give no address.
+    for (const QString& path : {m_folder.File(QStringLiteral("empty.txt")), m_folder.File(QStringLiteral("none.txt"))}) {
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("empty.txt"), QByteArray()));
+        platform::DropProfileCache();
+        Wall().Load(path);
+        EXPECT_TRUE(Wall().GetWindowList().empty()) << path.toStdString();
+        EXPECT_TRUE(Wall().GetAddressList().empty()) << path.toStdString();
+    }
+}
+
+TEST_F(outsideWallBounds, AWindowReachingPastAnEdgeIsDrawnAndClosedOnTheScreensItCoversOnly)
+{
+    // On the 3 x 2 panel: past the left edge over screen 4, past the right over 3, past the top
+    // over 2, past the bottom over 5, and one reaching past every edge by a whole wall.
+    LoadWindows("1=-1,1,0,1,0\n2=2,0,3,0,0\n3=1,-1,1,0,0\n4=1,1,1,2,0\n5=-60,-60,60,60,0\n");
+    ASSERT_EQ(WindowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+    using Drawing = std::vector<std::pair<int, CRect>>;
+    EXPECT_EQ(Drawn(), (Drawing{{1, Entry(4).rcScreen},
+                                {2, Entry(3).rcScreen},
+                                {3, Entry(2).rcScreen},
+                                {4, Entry(5).rcScreen},
+                                {5, Union(Entry(1).rcScreen, Entry(6).rcScreen)}}));
+
+    struct Close {
+        int selected;
+        int window;
+        std::vector<int> screens;
+    } const closes[] = {{4, 1, {4}}, {3, 2, {3}}, {2, 3, {2}}, {5, 4, {5}}, {1, 5, {1, 2, 3, 4, 5, 6}}};
+    QList<QStringList> expected(6);
+    for (const Close& c : closes) {
+        SCOPED_TRACE(c.window);
+        Select({c.selected});
+        Command(wallmenu::kCloseOutsideWindow);
+        QList<int> counts;
+        for (const int screen : c.screens)
+            expected[screen - 1] << QStringLiteral("0001Oenb %1 ").arg(c.window) << QStringLiteral("0001SyncUP ");
+        for (const QStringList& lines : expected)
+            counts << int(lines.size());
+        EXPECT_EQ(AllLines(counts), expected);
+    }
+    EXPECT_TRUE(WindowIds().empty());
+    EXPECT_EQ(m_sim.Rejected(), 0);
 }
 
 }  // namespace outsidewallcommandstest

@@ -451,9 +451,9 @@ TEST_F(outsideWallControl, LoadTakesWindowsOfFiveNumbersAndAddressesThatCanBeRea
 
 TEST_F(outsideWallControl, RemoveWindowGivesItsScreensRowByRowAndEmptiesTheKey)
 {
-    EXPECT_EQ(Wall().RemoveWindow(2, 5), (std::vector<int>{4, 5, 9, 10}));
+    EXPECT_EQ(Wall().RemoveWindow(2, 3, 5), (std::vector<int>{4, 5, 9, 10}));
     EXPECT_EQ(FileValue(QStringLiteral("2")), QString());
-    EXPECT_EQ(Wall().RemoveWindow(9, 5), std::vector<int>());
+    EXPECT_EQ(Wall().RemoveWindow(9, 3, 5), std::vector<int>());
     EXPECT_EQ(FileValue(QStringLiteral("9")), QString()) << "the key is written empty all the same";
     // DisableWindow with no screens sends nothing.
     Wall().DisableWindow(2, {});
@@ -507,7 +507,7 @@ TEST_F(outsideWallControl, AddWindowRefusesASixtyFirstWindow)
     EXPECT_EQ(Wall().AddWindow(2, 0, 3, 0, 8), 0);
     EXPECT_EQ(Wall().GetWindowList().size(), 60u);
     EXPECT_EQ(m_folder.Read(QStringLiteral("full.txt")), text) << "nothing is written";
-    Wall().RemoveWindow(30, 4);
+    Wall().RemoveWindow(30, 60, 4);
     EXPECT_EQ(Wall().AddWindow(2, 0, 3, 0, 8), 30) << "a freed number is given again";
 }
 

@@ -177,7 +177,7 @@ TEST_F(pictureAdjustPages, ThePlatesCarryTheCaptionOfTheLanguage)
         const char* caption;
     };
     const Case cases[] = {{0, kPageA, 1534, "对比度"},    {1, kPageA, 1534, "對比度"},  {2, kPageA, 1534, "Constrast"},
-                          {2, kPageB, 1645, "Contrase"},  {1, kPageD, 1658, "红亮平衡"}, {2, kPageD, 1663, "Blue Bright-"},
+                          {2, kPageB, 1645, "Contrase"},  {1, kPageD, 1658, "紅亮平衡"}, {2, kPageD, 1663, "Blue Bright-"},
                           {0, kPageC, 1655, "背光亮度"}, {2, kPageC, 1652, "Hor Scale"}};
     for (const Case& c : cases) {
         SetLanguageIndex(c.language);

@@ -66,8 +66,8 @@ TEST_F(screenOperateDlg, TheGroupsProtocolDecidesTheTabs)
 
 TEST_F(screenOperateDlg, TheLabelsFollowTheLanguage)
 {
-    EXPECT_EQ((std::array<QString, 6>{"VIDEO/S-VIDEO/YPBPR/HDMI   ..", "VGA/DVI    ....", "公共参数    ..",
-                                      "白平衡調整    ..", "遙控指令/系統    ..", "開關機/场景    ."}),
+    EXPECT_EQ((std::array<QString, 6>{"VIDEO/S-VIDEO/YPBPR/HDMI   ..", "VGA/DVI    ....", "公共參數    ..",
+                                      "白平衡調整    ..", "遙控指令/系統    ..", "開關機/場景    ."}),
               CScreenOperate::TabLabels(1));
     EXPECT_EQ((std::array<QString, 6>{"VIDEO/S-VIDEO/YPBPR/HDMI   ..", "VGA/DVI    ....", "Command Param    ..",
                                       "White Balance    ..", "Remote Command/System    ..", "Power On/Off    ."}),

@@ -86,7 +86,7 @@ TEST_F(commsettings, AlarmProtocolsByLanguage)
     };
     const Case cases[] = {
         {"Chinese.ini", 2, {"华北计算所报警2000协议", "华北计算所报警9688协议", "转发服务", "美电报警协议"}, 1},
-        {"ChineseT.ini", 4, {"華北計算鎖報警2000協議", "華北計算鎖報警9688協議", "转发服务", "美电报警协议"}, 3},
+        {"ChineseT.ini", 4, {"華北計算鎖報警2000協議", "華北計算鎖報警9688協議", "轉發服務", "美電報警協議"}, 3},
         {"English.ini", 1,
          {"North China Institute of computing Alarm 2000 Protocol", "North China Institute of computing Alarm 9688 Protocol",
           "Local Transfer Service", "AEBell Alarm Protocol"},

@@ -134,13 +134,14 @@ TEST_F(alarmService, ABusyPortIsReportedInTheOperatorsLanguage)
     testsupport::PromptRecorder prompts;
     tagAlarmServiceSettings settings = Settings(1);
     settings.nPort = taken.serverPort();
-    for (const int language : {0, 2}) {
+    for (const int language : {0, 1, 2}) {
         settings.nLanguage = language;
         StartServer(settings);
         EXPECT_EQ(m_server->GetState(), CAlarmServer::State::Failed);
     }
     const QString port = QString::number(taken.serverPort());
     EXPECT_EQ(prompts.Texts(), (QStringList{QStringLiteral("报警服务：绑定 端口 TCP [") + port + QStringLiteral("],错误"),
+                                            QStringLiteral("報警服務：綁定 端口 TCP [") + port + QStringLiteral("],錯誤"),
                                             QStringLiteral("Alarm：Binding TCP [") + port + QStringLiteral("],Error ")}));
 }
 

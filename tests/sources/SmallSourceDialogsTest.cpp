@@ -179,7 +179,7 @@ TEST_F(cutModeDialog, FixedModesKeepTheirRectangleAndAFullInputSavesNothing)
         EXPECT_EQ(0, dialog.GetMode().nWidth);  // no number reads 0
     }
     const std::pair<int, const char*> captions[] = {
-        {0, "超过最大预案值"}, {1, "超過最大预案值"}, {2, "Value exceeds the  mode maximum"}, {3, "信号源图像切割模式"}};
+        {0, "超过最大预案值"}, {1, "超過最大預案值"}, {2, "Value exceeds the  mode maximum"}, {3, "信号源图像切割模式"}};
     for (const auto& [language, caption] : captions) {
         SetLanguageIndex(language);
         COpenWinMode dialog;

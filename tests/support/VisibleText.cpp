@@ -26,7 +26,7 @@ public:
     {
         if (!HasCjk(text) || m_data.contains(text) || m_data.contains(text.trimmed()))
             return;
-        m_found.append(where + QStringLiteral(": ") + text);
+        m_found.append({where, text});
     }
 
     void Menu(const QMenu* menu, const QString& where)
@@ -85,7 +85,7 @@ public:
         }
     }
 
-    QStringList Found() const { return m_found; }
+    QList<ShownText> Found() const { return m_found; }
 
 private:
     static QString StripMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
@@ -114,7 +114,7 @@ private:
     }
 
     const QStringList& m_data;
-    QStringList m_found;
+    QList<ShownText> m_found;
 };
 
 }  // namespace
@@ -131,7 +131,7 @@ bool HasCjk(const QString& text)
     return false;
 }
 
-QStringList CjkTexts(const QWidget* root, const QStringList& data)
+QList<ShownText> ShownCjkTexts(const QWidget* root, const QStringList& data)
 {
     Collector collector(data);
     if (root)
@@ -139,12 +139,30 @@ QStringList CjkTexts(const QWidget* root, const QStringList& data)
     return collector.Found();
 }
 
-QStringList CjkMenuTexts(const QMenu* menu, const QStringList& data)
+QList<ShownText> ShownCjkMenuTexts(const QMenu* menu, const QStringList& data)
 {
     Collector collector(data);
     if (menu)
         collector.Menu(menu, menu->objectName().isEmpty() ? QStringLiteral("menu") : menu->objectName());
     return collector.Found();
+}
+
+QStringList CjkTexts(const QWidget* root, const QStringList& data)
+{
+    return PlacedTexts(ShownCjkTexts(root, data));
+}
+
+QStringList CjkMenuTexts(const QMenu* menu, const QStringList& data)
+{
+    return PlacedTexts(ShownCjkMenuTexts(menu, data));
+}
+
+QStringList PlacedTexts(const QList<ShownText>& texts)
+{
+    QStringList placed;
+    for (const ShownText& shown : texts)
+        placed << shown.where + QStringLiteral(": ") + shown.text;
+    return placed;
 }
 
 }  // namespace testsupport

@@ -341,7 +341,7 @@ TEST_F(contextMenus, ScreenProtocolAddsItsOwnItems)
     const Case cases[] = {
         {5, 0, {int(kSaveChannelState), int(kAdjustChannelProp)}, QStringLiteral("调整通道属性")},
         {5, 2, {int(kSaveChannelState), int(kAdjustChannelProp)}, QStringLiteral("Adjust Channel Prop")},
-        {47, 1, {int(kAdjustChannelProp)}, QStringLiteral("调整通道属性")},
+        {47, 1, {int(kAdjustChannelProp)}, QStringLiteral("調整通道屬性")},
         {31, 2, {int(kCallSaveScenes)}, QStringLiteral("Call&Save Scenes")},
         {28, 0, {int(kOpenOutsideWindow), int(kAdjustOutsideWindow), int(kCloseOutsideWindow)}, QStringLiteral("关窗口")},
         {7, 0, {}, QStringLiteral("VGA")},

@@ -274,7 +274,7 @@ TEST_F(labels, MixedMatrixWindowLines)
     };
     const Case cases[] = {
         {"Chinese", 0, 4, false, "输出分辨率:[1920X1080]"},
-        {"Traditional Chinese, mode 2", 1, 4, true, "输出分辨率:[1920X1080]"},
+        {"Traditional Chinese, mode 2", 1, 4, true, "輸出分辨率:[1920X1080]"},
         {"English", 2, 4, false, "Resolution :[1920X1080]"},
         {"English, mode 2", 2, 4, true, "Resolution :[1920,1080]"},
         {"no physical-output record", 2, 5, false, ""},

@@ -116,9 +116,10 @@ bool BlockAddress(int firstRow, int lastRow, int firstCol, int lastCol, bool col
 
 void PromptBlockTooLarge()
 {
-    ShowPrompt(GetLanguageIndex() <= 1
-                   ? QStringLiteral("所选屏幕超出第15行或第15列，命令没有发送。")
-                   : QStringLiteral("The chosen screens reach beyond row or column 15; the command was not sent."));
+    const int language = GetLanguageIndex();
+    ShowPrompt(language == 0   ? QStringLiteral("所选屏幕超出第15行或第15列，命令没有发送。")
+               : language == 1 ? QStringLiteral("所選屏幕超出第15行或第15列，命令沒有發送。")
+                               : QStringLiteral("The chosen screens reach beyond row or column 15; the command was not sent."));
 }
 
 ScreenFrame OpenScreenParaFrame(int protocol, int button, std::uint8_t s, std::uint8_t e, int strength)

@@ -48,8 +48,8 @@ std::array<QString, CScreenOperate::kPageCount> CScreenOperate::TabLabels(int la
                 QStringLiteral("遥控指令/系统    .."),           QStringLiteral("开关机/场景    .")};
     case 1:
         return {QStringLiteral("VIDEO/S-VIDEO/YPBPR/HDMI   .."), QStringLiteral("VGA/DVI    ...."),
-                QStringLiteral("公共参数    .."),                 QStringLiteral("白平衡調整    .."),
-                QStringLiteral("遙控指令/系統    .."),           QStringLiteral("開關機/场景    .")};
+                QStringLiteral("公共參數    .."),                 QStringLiteral("白平衡調整    .."),
+                QStringLiteral("遙控指令/系統    .."),           QStringLiteral("開關機/場景    .")};
     default:
         // Languages without labels of their own show the English ones rather than empty tabs.
         return {QStringLiteral("VIDEO/S-VIDEO/YPBPR/HDMI   .."), QStringLiteral("VGA/DVI    ...."),

@@ -1,6 +1,7 @@
 #include "display/walls/MitsubishiWallControl.h"
 
 #include "app/Log.h"
+#include "app/PanelConfig.h"
 #include "app/Threads.h"
 #include "link/NetCommucate.h"
 #include "platform/Profile.h"
@@ -26,6 +27,15 @@ constexpr int kMitsubishiValueChars = 260;
 constexpr int kMitsubishiReplyBytes = 1024;
 // How long StopWorkers waits, in all, for the workers to end.
 constexpr unsigned kMitsubishiStopWaitMs = 3500;
+// How far a window's corners may lie from a wall's first screen, either way: no wall of the
+// file's 60 screens has a column or row beyond 59, and a window reaching further past one covers
+// nothing more. A line beyond this is damaged, not a window.
+constexpr int kMitsubishiWindowReach = CMitsubishiWallControl::kMaxKey;
+
+bool MitsubishiCornerInReach(int value)
+{
+    return value >= -kMitsubishiWindowReach && value <= kMitsubishiWindowReach;
+}
 
 // Reads count decimals the way "%d<sep>%d<sep>..." scans them: blanks may stand before each
 // number, each separator must follow its number directly; what follows the last number does not
@@ -119,6 +129,13 @@ void CMitsubishiWallControl::Load(QString path)
         int n[5] = {};
         if (ScanMitsubishiNumbers(value, ",,,,", n, 5) != 5)
             continue;
+        // Closing walks the window's screens: a corner no wall can have, or a last corner before
+        // the first, is no window to walk.
+        if (!std::all_of(n, n + 4, MitsubishiCornerInReach) || n[0] > n[2] || n[1] > n[3]) {
+            WriteLog(GetLogDir(), 0, "MITSUIBISHI.txt: [WINLIST] %d=%s is no window on a wall of 60 screens, left out",
+                     key, value.toUtf8().constData());
+            continue;
+        }
         m_vecWindow.push_back(tagMitsubishiWindow{key, n[0], n[1], n[2], n[3], n[4]});
     }
     for (int key = 1; key <= kMaxKey; ++key) {
@@ -336,15 +353,21 @@ void CMitsubishiWallControl::WriteWindow(int winId, const tagMitsubishiWindow& w
                                         m_strPath);
 }
 
-std::vector<int> CMitsubishiWallControl::RemoveWindow(int winId, int columns)
+std::vector<int> CMitsubishiWallControl::RemoveWindow(int winId, int rows, int columns)
 {
     std::vector<int> screens;
     const auto it = std::find_if(m_vecWindow.begin(), m_vecWindow.end(),
                                  [winId](const tagMitsubishiWindow& w) { return w.nWinId == winId; });
     if (it != m_vecWindow.end()) {
-        for (int row = it->nFirstRow; row <= it->nLastRow; ++row)
-            for (int col = it->nFirstCol; col <= it->nLastCol; ++col)
-                screens.push_back(row * columns + col + 1);
+        // Only the screens the window covers on the panel: a part past an edge would otherwise be
+        // numbered onto the next or the previous row. A panel that is no grid covers nothing.
+        if (PanelGridScreens(columns, rows) > 0) {
+            const int firstRow = std::max(it->nFirstRow, 0), lastRow = std::min(it->nLastRow, rows - 1);
+            const int firstCol = std::max(it->nFirstCol, 0), lastCol = std::min(it->nLastCol, columns - 1);
+            for (int row = firstRow; row <= lastRow; ++row)
+                for (int col = firstCol; col <= lastCol; ++col)
+                    screens.push_back(row * columns + col + 1);
+        }
         m_vecWindow.erase(it);
     }
     platform::WritePrivateProfileString(kWinListSection, QString::number(winId), QStringLiteral(""), m_strPath);

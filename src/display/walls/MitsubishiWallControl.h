@@ -66,7 +66,9 @@ public:
     CMitsubishiWallControl(const CMitsubishiWallControl&) = delete;
     CMitsubishiWallControl& operator=(const CMitsubishiWallControl&) = delete;
 
-    // Keeps the path and reads the windows, the screens' addresses and the screen size from it.
+    // Keeps the path and reads the windows, the screens' addresses and the screen size from it. A
+    // window whose corners lie more than 60 columns or rows from the wall's first screen, or whose
+    // last column or row comes before its first, is left out and logged.
     void Load(QString path);
 
     // Each screen's exchange goes to its worker; each returns at once.
@@ -83,9 +85,11 @@ public:
     void OpenWindow(int winId, int input, int firstCol, int endCol, int firstRow, int endRow,
                     std::vector<int> screenIds);
 
-    // Takes the first window of that number off the list and gives the numbers of its screens,
-    // row by row (number = row x columns + column + 1); empties the window's key in every case.
-    std::vector<int> RemoveWindow(int winId, int columns);
+    // Takes the first window of that number off the list and gives the numbers of the screens it
+    // covers on a panel of rows x columns, row by row (number = row x columns + column + 1): a
+    // window reaching past the panel gives only its screens inside it. Empties the window's key
+    // in every case.
+    std::vector<int> RemoveWindow(int winId, int rows, int columns);
     // The windows the new one meets take its value, and the last of them gives the result; with
     // none met, a new window under the lowest free number. That record is written to the file.
     // 0 when a new window would need a number above 60 (the file could not give it back).

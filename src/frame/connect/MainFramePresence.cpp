@@ -74,9 +74,9 @@ int RemoteMessageCallback(void* pWindow, MessageCtrData* pMessage)
 
 namespace {
 
-QString PresenceText(const char* chinese, const char* english, const std::string& client)
+QString PresenceText(const char* simplified, const char* traditional, const char* english, const std::string& client)
 {
-    return LanguageText(chinese, english).arg(QString::fromStdString(client));
+    return LanguageText(simplified, traditional, english).arg(QString::fromStdString(client));
 }
 
 }  // namespace
@@ -100,6 +100,7 @@ void CMainFrame::OnConnectCommand()
             bool anyway = false;
             if (!RunOnUi([&] {
                     anyway = ShowPrompt(PresenceText("客户端%1没有应答，是否仍然连接设备？",
+                                                     "客戶端%1沒有應答，是否仍然連接設備？",
                                                      "Client %1 does not answer, connect to the device anyway ?",
                                                      peer.szIP),
                                         PromptKind::Confirm);
@@ -126,6 +127,7 @@ void CMainFrame::OnConnectCommand()
             bool release = false;
             if (!RunOnUi([&] {
                     release = ShowPrompt(PresenceText("客户端%1已经与Quorlin设备建立连接，是否要强制将其断开？",
+                                                      "客戶端%1已經與Quorlin設備建立連接，是否要強制將其斷開？",
                                                       "Client %1 Connected to Quorlin Device ，Do you Close Connection ?",
                                                       holder),
                                          PromptKind::Confirm);
@@ -168,6 +170,7 @@ LRESULT CMainFrame::OnRemoteMessage(const tagPresenceMessage& message)
 LRESULT CMainFrame::OnForcedOffMessage(const tagPresenceMessage& message)
 {
     ShowPrompt(PresenceText("客户端%1要连接Quorlin设备，本地连接被强制断开！",
+                            "客戶端%1要連接Quorlin設備，本地連接被強制斷開！",
                             "Client [%1] connected to Device, Local connection is close !", message.strText));
     return 0;
 }

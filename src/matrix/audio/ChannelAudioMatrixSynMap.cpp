@@ -186,7 +186,8 @@ void CChannelAudioMatrixSynMap::OnOK()
         }
         // The map in memory takes the list either way; the operator learns when the file did not.
         if (!m_context.pMap->SaveInputPanel(m_context.nController, std::move(records)))
-            ShowPrompt(LanguageText("音视频同步切换映射未能保存到文件", "The audio-video map could not be saved"));
+            ShowPrompt(LanguageText("音视频同步切换映射未能保存到文件", "音視頻同步切換映射未能保存到文件",
+                                    "The audio-video map could not be saved"));
     }
     accept();
 }

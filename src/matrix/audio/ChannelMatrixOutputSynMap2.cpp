@@ -147,6 +147,7 @@ void CChannelMatrixOutputSynMap2::OnOK()
             !m_context.pMatrices->GetMatrixById(m_context.pMap->GetBoundMatrixId(), &info, &names)) {
             // Saving would empty the output table: the operator binds a matrix first.
             ShowPrompt(LanguageText("找不到绑定的音频矩阵，输出通道映射未保存",
+                                    "找不到綁定的音頻矩陣，輸出通道映射未保存",
                                     "The bound audio matrix was not found: the output map was not saved"));
             return;
         }
@@ -163,6 +164,7 @@ void CChannelMatrixOutputSynMap2::OnOK()
         records.push_back(record);
     }
     if (!m_context.pMap->SaveOutputPanel(m_context.nController, std::move(records)))
-        ShowPrompt(LanguageText("音视频同步切换映射未能保存到文件", "The audio-video map could not be saved"));
+        ShowPrompt(LanguageText("音视频同步切换映射未能保存到文件", "音視頻同步切換映射未能保存到文件",
+                                "The audio-video map could not be saved"));
     accept();
 }

@@ -368,7 +368,8 @@ void CExampleView::OnCloseOutsideWindow()
     if (window == windows.end())
         return;
     const int winId = window->nWinId;
-    const std::vector<int> screens = wall.RemoveWindow(winId, m_context->PanelConfig(panel).nCols);
+    const tagPanelConfig config = m_context->PanelConfig(panel);
+    const std::vector<int> screens = wall.RemoveWindow(winId, config.nRows, config.nCols);
     // On this thread, screen after screen, as the controller's close is; a screen that does not
     // answer costs at most the channel's time-outs, during which the channel's waits let the
     // window paint.

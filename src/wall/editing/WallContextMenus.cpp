@@ -118,9 +118,10 @@ QString CWallContextMenus::ItemText(unsigned id, const char* chinese) const
     return text.isEmpty() ? QCoreApplication::translate("CWallContextMenus", chinese) : text;
 }
 
-QString CWallContextMenus::ScreenText(const char* chinese, const char* english) const
+QString CWallContextMenus::ScreenText(const char* simplified, const char* traditional, const char* english) const
 {
-    return QString::fromUtf8(m_context.LanguageIndex() <= 1 ? chinese : english);
+    const int language = m_context.LanguageIndex();
+    return QString::fromUtf8(language > 1 ? english : language == 1 ? traditional : simplified);
 }
 
 QAction* CWallContextMenus::AddItem(QMenu& menu, unsigned id, const QString& text) const
@@ -327,12 +328,12 @@ std::unique_ptr<QMenu> CWallContextMenus::ScreenMenu(int panel, const CPoint& pt
     }
 
     if (protocolId == kSaveStateProtocol)
-        AddItem(*menu, kSaveChannelState, ScreenText("保存通道状态", "SaveStatus"));
+        AddItem(*menu, kSaveChannelState, ScreenText("保存通道状态", "保存通道狀態", "SaveStatus"));
     if (std::find(std::begin(kAdjustableProtocols), std::end(kAdjustableProtocols), protocolId) !=
         std::end(kAdjustableProtocols))
-        AddItem(*menu, kAdjustChannelProp, ScreenText("调整通道属性", "Adjust Channel Prop"));
+        AddItem(*menu, kAdjustChannelProp, ScreenText("调整通道属性", "調整通道屬性", "Adjust Channel Prop"));
     else if (protocolId == kSceneProtocol)
-        AddItem(*menu, kCallSaveScenes, ScreenText("保存调取场景", "Call&Save Scenes"));
+        AddItem(*menu, kCallSaveScenes, ScreenText("保存调取场景", "保存調取場景", "Call&Save Scenes"));
     if (protocolId == CMitsubishiWallControl::kScreenProtocol) {
         for (const MenuItem& item : kOutsideWindowItems)
             AddItem(*menu, item.id, ItemText(item.id, item.text));

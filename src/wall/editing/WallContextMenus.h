@@ -51,7 +51,7 @@ private:
     // program's own (Chinese) text.
     QString ItemText(unsigned id, const char* chinese) const;
     // A literal of the screen menu: Chinese for languages 0 and 1, else English.
-    QString ScreenText(const char* chinese, const char* english) const;
+    QString ScreenText(const char* simplified, const char* traditional, const char* english) const;
     QAction* AddItem(QMenu& menu, unsigned id, const QString& text) const;
 
     const CExampleView& m_view;

@@ -244,8 +244,10 @@ QString CWallLabels::ResolutionText(int physical, bool commaInEnglish) const
     if (!m_context.PhysicalOutputSize(physical, width, height))
         return {};
     const int language = m_context.Language();
-    if (language == 0 || language == 1)
+    if (language == 0)
         return QStringLiteral("输出分辨率:[%1X%2]").arg(width).arg(height);
+    if (language == 1)
+        return QStringLiteral("輸出分辨率:[%1X%2]").arg(width).arg(height);
     return (commaInEnglish ? QStringLiteral("Resolution :[%1,%2]") : QStringLiteral("Resolution :[%1X%2]"))
         .arg(width)
         .arg(height);
