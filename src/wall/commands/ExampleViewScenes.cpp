@@ -259,11 +259,6 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     }
 
     const int result = RebuildFromScene(calls, sceneId, panel, windows);
-    if (result < 0) {
-        // A send failed: the rest of the scene stays out and the locks as they were.
-        outcome = SceneCallOutcome::NotCalled;
-        return 0;
-    }
 
     InvalidateView();
     CLockWinTable& locks = theApp.m_LockWinTable;
@@ -301,7 +296,6 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
     const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize) {
         if (const int sent = PlaceSceneWindow(calls, item, entry, bUnitSize))
             result = sent;
-        return true;
     };
 
     switch (type) {
@@ -332,8 +326,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
                     LogSkipped(sceneId, p, w);
                     continue;
                 }
-                if (!place(item, item.rcWall, 0))
-                    return -1;
+                place(item, item.rcWall, 0);
             }
         }
         break;
@@ -350,8 +343,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
                 LogSkipped(sceneId, panel, w);
                 continue;
             }
-            if (!place(item, item.rcWall, 0))
-                return -1;
+            place(item, item.rcWall, 0);
         }
         break;
     }
@@ -396,8 +388,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
             item.unitSpan[3] = top + cfg.nUnitHeight;
             CRect entry;
             entry.SetRect(left, top, left + cfg.nUnitWidth, top + cfg.nUnitHeight);
-            if (!place(item, entry, 1))
-                return -1;
+            place(item, entry, 1);
         }
         break;
     }
