@@ -13,6 +13,7 @@
 #include "devices/contrl/Contrl.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/SceneStore.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
@@ -27,19 +28,6 @@ constexpr int kLowPreviewSlots = 64;  // slot ids of the first preview strip
 bool IsGroup(int group)
 {
     return group >= 0 && group < kGroups;
-}
-
-// The processor's window list of the group; false when it could not be read.
-bool ReadWindowList(int group, std::vector<tagWINDOWITEM>* items)
-{
-    tagWINCONTEXTLIST* list = nullptr;
-    if (!HT_QueryWindowList(g_lDeviceHandle, group, &list) || !list)
-        return false;
-    const bool valid = list->nCount >= 0 && (list->nCount == 0 || list->pItems);
-    if (valid)
-        items->assign(list->pItems, list->pItems + list->nCount);
-    HT_DestroyWindowList(&list);
-    return valid;
 }
 
 bool ReadResolution(int group, tagSCREEN_RESOLUTIONEX* resolution, long* mode)
@@ -72,7 +60,7 @@ tagGroupState CMainFrame::ReadGroupFromDevice(int nGroup)
     // The resolution belongs to the grid: without the grid it is not read.
     if (state.bModeRead)
         state.bResolutionRead = ReadResolution(nGroup, &state.resolution, &state.lResolutionMode);
-    state.bWindowsRead = ReadWindowList(nGroup, &state.windows);
+    state.bWindowsRead = wallcmd::ReadWindowList(g_lDeviceHandle, nGroup, &state.windows);
     return state;
 }
 
@@ -238,7 +226,7 @@ int CMainFrame::QueryGroupWindows(int nGroup)
         return 0;
     tagGroupState state;
     state.nGroup = nGroup;
-    state.bWindowsRead = ReadWindowList(nGroup, &state.windows);
+    state.bWindowsRead = wallcmd::ReadWindowList(g_lDeviceHandle, nGroup, &state.windows);
     // The group's enable state, grid and resolution stay as they are: only the windows change.
     TakeGroupState(state);
     if (CExampleView* view = GetWallView())

@@ -169,4 +169,16 @@ FailureCause LastFailureCause()
     return contrl::LastCallUnanswered(g_lDeviceHandle) ? FailureCause::NoAnswer : FailureCause::Refused;
 }
 
+bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items)
+{
+    tagWINCONTEXTLIST* list = nullptr;
+    if (!HT_QueryWindowList(handle, group, &list) || !list)
+        return false;
+    const bool valid = list->nCount >= 0 && (list->nCount == 0 || list->pItems);
+    if (valid)
+        items->assign(list->pItems, list->pItems + list->nCount);
+    HT_DestroyWindowList(&list);
+    return valid;
+}
+
 }  // namespace wallcmd

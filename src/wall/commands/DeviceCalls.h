@@ -10,6 +10,8 @@
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallWindow.h"
 
+#include <vector>
+
 namespace wallcmd {
 
 // The window at `index` of the panel's list; null when there is none.
@@ -60,5 +62,9 @@ bool SendWindowPlace(const tagWallWindow& item, int panel, int processorType, in
 // How the last failed window call failed: no answer (a silent or lost link, which the reconnect's
 // re-read mends; nothing more is asked of the processor meanwhile) or a refusal.
 FailureCause LastFailureCause();
+
+// The processor's window list of the group; false when it could not be read. Device I/O only,
+// so a worker may call it.
+bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items);
 
 }  // namespace wallcmd

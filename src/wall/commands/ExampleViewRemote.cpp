@@ -64,19 +64,6 @@ CRect PlacementRect(int c, int r, int w, int h, int code)
     }
 }
 
-// The processor's window list of the group; false when it could not be read. Device I/O only.
-bool ReadSceneWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items)
-{
-    tagWINCONTEXTLIST* list = nullptr;
-    if (!HT_QueryWindowList(handle, group, &list) || !list)
-        return false;
-    const bool valid = list->nCount >= 0 && (list->nCount == 0 || list->pItems);
-    if (valid)
-        items->assign(list->pItems, list->pItems + list->nCount);
-    HT_DestroyWindowList(&list);
-    return valid;
-}
-
 }  // namespace
 
 bool CExampleView::RunOnWall(IWallFrame* frame, const std::function<void()>& fn)
@@ -342,7 +329,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId)
     std::vector<std::pair<int, std::vector<tagWINDOWITEM>>> listed;
     for (const int p : unstored) {
         std::vector<tagWINDOWITEM> items;
-        if (ReadSceneWindowList(handle, p, &items))
+        if (wallcmd::ReadWindowList(handle, p, &items))
             listed.emplace_back(p, std::move(items));
         else
             WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空", p, sceneId - 1);

@@ -17,19 +17,16 @@ namespace {
 // could not be read or does not hold it.
 bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
 {
-    tagWINCONTEXTLIST* list = nullptr;
-    if (!HT_QueryWindowList(g_lDeviceHandle, group, &list) || !list)
+    std::vector<tagWINDOWITEM> items;
+    if (!wallcmd::ReadWindowList(g_lDeviceHandle, group, &items))
         return false;
-    bool listed = false;
-    for (int n = 0; n < list->nCount && list->pItems; ++n) {
-        if (list->pItems[n].nWindowId == nPos) {
-            *found = list->pItems[n];
-            listed = true;
-            break;
+    for (const tagWINDOWITEM& item : items) {
+        if (item.nWindowId == nPos) {
+            *found = item;
+            return true;
         }
     }
-    HT_DestroyWindowList(&list);
-    return listed;
+    return false;
 }
 
 }  // namespace
