@@ -65,6 +65,7 @@ class QTimer;
 struct tagKorvathsOutputs;
 struct tagKorvathsQueryPlan;
 struct tagKorvathsQueryRun;
+struct tagSdiRouteRead;
 
 class CMainFrame : public QMainWindow, public IWallFrame {
     Q_OBJECT
@@ -530,6 +531,9 @@ public:
     // The SDI matrix's counts and routes into the routing model and the SDI view: read on the
     // calling thread, taken in on the user-interface thread. A failed read changes nothing.
     void ReadSdiMatrixMap();
+    // User-interface thread: a read of the SDI matrix's routes into the model and the SDI view;
+    // one a switch has overtaken is made again here.
+    void TakeSdiRouteRead(const tagSdiRouteRead& read);
     // The scene poller's call of an SDI matrix scene, on its worker: the scene called on the
     // processor, then its routes read and taken into the model (with the counts the model has)
     // and the SDI view's output panel on the user-interface thread. The call's result.
@@ -1086,9 +1090,9 @@ private:
     // Ends the watcher whatever the switch says (a connect that replaces the link, the frame's end).
     void EndConnectThread();
     // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
-    // link came back the groups read again.
+    // link came back the groups or the SDI matrix's routes (null: not read) read again.
     void TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                         std::vector<tagGroupState> groups);
+                         std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes);
     friend class CFrameWatcherContext;
     quint64 m_nWatcherGeneration = 0;  // changes with every watcher stopped
     ConnectWorkerEnd SyncAfterConnectSteps(const ConnectStart& start);

@@ -79,6 +79,23 @@ int CSDIMatrixRouting::Rebuild(int inputs, int outputs, const std::vector<_SDI_M
     return 1;
 }
 
+bool CSDIMatrixRouting::ReadFromDevice(long lHandle, tagSdiRouteRead* read) const
+{
+    // Noted before the reads: a switch made meanwhile on the user-interface thread leaves the
+    // list behind it.
+    read->nChanges = Changes();
+    read->items.clear();
+    return SDI_MATRIX_GetInputOutputCount(lHandle, &read->nInputs, &read->nOutputs)
+        && SDI_MATRIX_GetInputOutputMap(lHandle, read->items);
+}
+
+CSDIMatrixRouting::ReadTaken CSDIMatrixRouting::TakeRead(const tagSdiRouteRead& read)
+{
+    if (Changes() != read.nChanges)
+        return ReadTaken::Stale;
+    return Rebuild(read.nInputs, read.nOutputs, read.items) ? ReadTaken::Taken : ReadTaken::BadCounts;
+}
+
 void CSDIMatrixRouting::Unlink(int output)
 {
     Changed();

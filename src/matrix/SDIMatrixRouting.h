@@ -2,7 +2,7 @@
 // The SDI matrix's routes as the client mirrors them: the input and output counts and, for each
 // input, the outputs it feeds in the order they were added. The map changes only after the
 // processor accepted a switch, and it is rebuilt from the processor's own list after a connect, a
-// refresh, a one-to-one switch and a scene call.
+// refresh, a one-to-one switch, a scene call and the connection watcher's return of the link.
 //
 // Ports are numbered from 1 and lie in rows of eight; a block is its first (top-left) number and
 // its width and height on that grid, as the processor library takes it.
@@ -10,7 +10,7 @@
 // A switch, a disconnect or a scene call the processor refuses or leaves unanswered is told to the
 // operator and logged; one that goes through clears the SDI matrix's notice.
 //
-// User-interface thread only (but Changes and CallScene): workers read the processor and hand the
+// User-interface thread only (but Changes, ReadFromDevice and CallScene): workers read the processor and hand the
 // list to this thread.
 
 #include "devices/contrl/ContrlTypes.h"
@@ -25,6 +25,15 @@ public:
     virtual ~ISdiProgressElement() = default;
     // Moves the element to the position and redraws it.
     virtual void SetProgressPos(int nPos) = 0;
+};
+
+// The processor's routes as a worker read them, with the model's change count noted before the
+// reads.
+struct tagSdiRouteRead {
+    unsigned nChanges = 0;
+    int nInputs = 0;
+    int nOutputs = 0;
+    std::vector<_SDI_MATRIX_ITEM> items;
 };
 
 class CSDIMatrixRouting {
@@ -67,6 +76,16 @@ public:
     static int CallScene(int sceneId);
     // Removes the output from the lists (the first occurrence in each); 1 when one held it.
     int ResetOutput(int output);
+
+    // Any thread: the counts and the routes the processor behind lHandle holds, the change count
+    // noted first. False when it gave either not.
+    bool ReadFromDevice(long lHandle, tagSdiRouteRead* read) const;
+    // What taking a read came to.
+    enum class ReadTaken { Taken, BadCounts, Stale };
+    // Takes a read as Rebuild does. Stale, the model untouched, when the map changed since the
+    // read was begun: a switch came in between, and the list, read before it, would show the old
+    // route. BadCounts when Rebuild refused the counts.
+    ReadTaken TakeRead(const tagSdiRouteRead& read);
 
     // 1 and a copy of the input's list when it has an entry (which may be empty), else 0.
     int GetOutputs(int input, std::vector<int>& outputs) const;

@@ -1,10 +1,12 @@
 // The SDI matrix line in the frame: its view in the client area and its commands on the ribbon
 // while the controller is an SDI matrix, the routing read laying the view out whether shown or
-// not, and the commands 33334, 33335 and 33338 on the view's panels, against the
-// simulator's SDI line (16 inputs, 24 outputs).
+// not, the commands 33334, 33335 and 33338 on the view's panels, and the routes read again by the
+// connection watcher when the link comes back, against the simulator's SDI line (16 inputs, 24
+// outputs).
 #include "link/ConnectFixture.h"
 
 #include "frame/TessalyDoc.h"
+#include "link/ConnectionWatcher.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/sdi/InputPanel.h"
 #include "matrix/sdi/OutputPanel.h"
@@ -15,6 +17,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -181,6 +185,83 @@ TEST_F(sdiViewCommands, TheChannelMapIsShownAndHiddenWithItsCheckMark)
         EXPECT_EQ(Inputs().GetShowNumber(), shown != 0);
         EXPECT_EQ(m_frame->GetCommandState().bSdiChannelMap, shown != 0);
     }
+}
+
+// The SDI line under the connection watcher, one of whose seconds lasts 10 ms here: PollTime 12
+// polls every 120 ms.
+class linkBackReread : public SdiFrameTest {
+protected:
+    static constexpr int kWaitMs = 20000;
+
+    void SetUp() override
+    {
+        SdiFrameTest::SetUp();
+        CConnectionWatcher::SetSecondForTests(10);
+        m_frame->m_bAutoCheckSourceList = 1;
+        m_frame->m_nPollTime = 12;
+        m_frame->StartConnectThread();
+        ASSERT_TRUE(m_frame->m_hConnectThread);
+    }
+    void TearDown() override
+    {
+        m_frame->StopConnectThread();
+        CConnectionWatcher::SetSecondForTests(0);
+        SdiFrameTest::TearDown();
+    }
+
+    // Until the link is noticed down, by a failed poll, and then back.
+    void LoseTheLinkUntil(const std::function<void()>& meanwhile)
+    {
+        ASSERT_TRUE(m_sim.Silence());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
+        meanwhile();
+        ASSERT_TRUE(m_sim.Resume());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 1; }, kWaitMs));
+    }
+
+    static std::vector<int> OutputsBut(std::initializer_list<int> fed)
+    {
+        std::vector<int> rest;
+        for (int o = 1; o <= 24; ++o) {
+            if (std::find(fed.begin(), fed.end(), o) == fed.end())
+                rest.push_back(o);
+        }
+        return rest;
+    }
+};
+
+// The simulator's SDI line with 1 -> 2 gone and 3 -> 5 added.
+const QByteArray kChangedSdiLine = R"({"processor": {
+    "machine": "sdi_matrix",
+    "version": "<The Software Version is 31,DATE is 20231120>",
+    "sdiMatrix": {"inputs": 16, "outputs": 24, "map": [
+        {"input": 1, "output": 1}, {"input": 2, "output": 3}, {"input": 3, "output": 5},
+        {"input": 9, "output": 10}, {"input": 16, "output": 24}]}}})";
+
+TEST_F(linkBackReread, RoutesChangedWhileTheLinkWasDownShowOnceItIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(LoseTheLinkUntil([this] { LoadScenario(kChangedSdiLine); }));
+    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return routing.HasRoute(3, 5) == 1; }, kWaitMs))
+        << "the routes are read again when the link is back";
+    EXPECT_EQ(routing.GetRoutes(),
+              (CSDIMatrixRouting::RouteMap{{1, {1}}, {2, {3}}, {3, {5}}, {9, {10}}, {16, {24}}}));
+    EXPECT_EQ(SdiPortsIn(Outputs(), kPortClosed), OutputsBut({1, 3, 5, 10, 24}));
+}
+
+TEST_F(linkBackReread, ASwitchAnsweredTooLateShowsOnceTheLinkIsBack)
+{
+    // The matrix carries the switch out but answers after the call's time-out: the program tells
+    // the operator and keeps the old route.
+    ASSERT_TRUE(m_sim.Delay(QStringLiteral("SDI_MATRIX_Switch"), 1500));
+    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    ASSERT_EQ(routing.SwitchOne(3, 5), 0);
+    ASSERT_EQ(routing.HasRoute(3, 5), 0);
+
+    ASSERT_NO_FATAL_FAILURE(LoseTheLinkUntil([] {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return routing.HasRoute(3, 5) == 1; }, kWaitMs))
+        << "the route the matrix holds is read again when the link is back";
+    EXPECT_EQ(SdiPortsIn(Outputs(), kPortClosed), OutputsBut({1, 2, 3, 5, 10, 24}));
 }
 
 }  // namespace

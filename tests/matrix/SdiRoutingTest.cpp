@@ -330,3 +330,29 @@ TEST_F(sdiRouting, APolledSceneCallRebuildsWithTheCountsTheModelHas)
     EXPECT_EQ(routing.GetRoutes(), (RouteMap{{4, {1}}}));
     Frame().SetActiveView(nullptr);
 }
+
+TEST_F(sdiRouting, AReadASwitchOvertookIsLeftAndTheNextIsTaken)
+{
+    UseFake();
+    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    routing = CSDIMatrixRouting();
+    ASSERT_EQ(routing.Rebuild(16, 24, kScenarioList), 1);
+    m_fake->AnswerInts("SDI_MATRIX_GetInputOutputCount", {16, 24});
+    m_fake->AnswerList("SDI_MATRIX_GetInputOutputMap", std::vector<_SDI_MATRIX_ITEM>{{4, 1}});
+
+    // Read (as on a worker), then a switch taken before the read comes to this thread: the read
+    // knows nothing of that switch.
+    tagSdiRouteRead read;
+    ASSERT_TRUE(routing.ReadFromDevice(g_lDeviceHandle, &read));
+    ASSERT_EQ(routing.SwitchOne(3, 2), 1);
+    const RouteMap switched = routing.GetRoutes();
+    EXPECT_EQ(routing.TakeRead(read), CSDIMatrixRouting::ReadTaken::Stale);
+    EXPECT_EQ(routing.GetRoutes(), switched);
+
+    ASSERT_TRUE(routing.ReadFromDevice(g_lDeviceHandle, &read));
+    EXPECT_EQ(routing.TakeRead(read), CSDIMatrixRouting::ReadTaken::Taken);
+    EXPECT_EQ(routing.GetRoutes(), (RouteMap{{4, {1}}}));
+
+    m_fake->Fail("SDI_MATRIX_GetInputOutputMap");
+    EXPECT_FALSE(routing.ReadFromDevice(g_lDeviceHandle, &read));
+}

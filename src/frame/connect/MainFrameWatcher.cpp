@@ -9,17 +9,20 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "link/ConnectionWatcher.h"
+#include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
 #include "wall/view/ExampleView.h"
 
 #include <QTime>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
 constexpr uint kCaptionDelayMs = 100;
 constexpr int kMixMatrixType = 5;
+constexpr int kWatchedSdiMatrixType = 6;
 
 // The current controller as the operator knows it: its name and where it is reached.
 QString CurrentProcessorName()
@@ -42,8 +45,8 @@ QString CurrentProcessorName()
 // so that the posts of a watcher stopped meanwhile are dropped there.
 class CFrameWatcherContext : public IConnectionWatcherContext {
 public:
-    CFrameWatcherContext(CMainFrame* frame, quint64 generation, int processorType)
-        : m_frame(frame), m_generation(generation), m_processorType(processorType)
+    CFrameWatcherContext(CMainFrame* frame, quint64 generation, long handle, int processorType)
+        : m_frame(frame), m_generation(generation), m_handle(handle), m_processorType(processorType)
     {
     }
 
@@ -55,24 +58,36 @@ public:
             for (int group = 0; group < 4; ++group)
                 groups.push_back(CMainFrame::ReadGroupFromDevice(group));
         }
-        Post(true, std::move(records), std::move(groups));
+        // Likewise the SDI matrix's routes: a switch it carried out but answered too late, or
+        // made while the link was down, shows only when they are read again.
+        std::optional<tagSdiRouteRead> sdiRoutes;
+        if (bLinkCameBack && m_processorType == kWatchedSdiMatrixType) {
+            tagSdiRouteRead read;
+            if (CSDIMatrixRouting::GetInstance().ReadFromDevice(m_handle, &read))
+                sdiRoutes = std::move(read);
+        }
+        Post(true, std::move(records), std::move(groups), std::move(sdiRoutes));
     }
 
-    void PollFailed() override { Post(false, {}, {}); }
+    void PollFailed() override { Post(false, {}, {}, std::nullopt); }
 
 private:
-    void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups)
+    void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups,
+              std::optional<tagSdiRouteRead> sdiRoutes)
     {
         CMainFrame* frame = m_frame;
         const quint64 generation = m_generation;
         QMetaObject::invokeMethod(
             frame,
-            [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups)]() mutable {
+            [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups),
+             sdiRoutes = std::move(sdiRoutes)]() mutable {
                 // Not inside an operator's device call that waits: the hand-over rebuilds the
                 // tables and the wall that call works on.
                 platform::RunWhenNoDeviceWaits(frame, [frame, generation, bSucceeded, records = std::move(records),
-                                                       groups = std::move(groups)]() mutable {
-                    frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups));
+                                                       groups = std::move(groups),
+                                                       sdiRoutes = std::move(sdiRoutes)]() mutable {
+                    frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups),
+                                           sdiRoutes ? &*sdiRoutes : nullptr);
                 });
             },
             Qt::QueuedConnection);
@@ -80,6 +95,7 @@ private:
 
     CMainFrame* const m_frame;
     const quint64 m_generation;
+    const long m_handle;
     const int m_processorType;
 };
 
@@ -89,7 +105,7 @@ namespace {
 unsigned ConnectThreadProc(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
                            int pollSeconds, int processorType)
 {
-    CFrameWatcherContext context(frame, generation, processorType);
+    CFrameWatcherContext context(frame, generation, handle, processorType);
     return CConnectionWatcher(context, handle, pollSeconds).Run(stop);
 }
 
@@ -153,7 +169,7 @@ void CMainFrame::TellLinkLost(bool bLost)
 }
 
 void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                                 std::vector<tagGroupState> groups)
+                                 std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes)
 {
     if (nGeneration != m_nWatcherGeneration)
         return;
@@ -166,6 +182,8 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
     // An empty list proves the link, but the cards are kept.
     if (!records.empty())
         ReloadSourcesIfChanged(std::move(records));
+    if (pSdiRoutes)
+        TakeSdiRouteRead(*pSdiRoutes);
     if (groups.empty())
         return;
     for (const tagGroupState& state : groups)

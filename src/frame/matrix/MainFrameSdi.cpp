@@ -72,28 +72,28 @@ void CMainFrame::FollowProcessorType()
 
 void CMainFrame::ReadSdiMatrixMap()
 {
-    // Noted before the reads: a switch made on this thread while a worker reads leaves the
-    // worker's list behind it.
-    const unsigned changes = CSDIMatrixRouting::GetInstance().Changes();
-    int inputs = 0, outputs = 0;
-    std::vector<_SDI_MATRIX_ITEM> pairs;
-    if (!SDI_MATRIX_GetInputOutputCount(g_lDeviceHandle, &inputs, &outputs)
-        || !SDI_MATRIX_GetInputOutputMap(g_lDeviceHandle, pairs))
+    tagSdiRouteRead read;
+    if (!CSDIMatrixRouting::GetInstance().ReadFromDevice(g_lDeviceHandle, &read))
         return;
-    RunOnUi([&] {
-        // A list read before a switch the map has since taken would show the old route: the
-        // routes are read again, here, where no switch can come in between.
-        if (CSDIMatrixRouting::GetInstance().Changes() != changes) {
-            ReadSdiMatrixMap();
-            return;
-        }
+    RunOnUi([&] { TakeSdiRouteRead(read); });
+}
+
+void CMainFrame::TakeSdiRouteRead(const tagSdiRouteRead& read)
+{
+    switch (CSDIMatrixRouting::GetInstance().TakeRead(read)) {
+    case CSDIMatrixRouting::ReadTaken::Stale:
+        // The routes are read again, here, where no switch can come in between.
+        ReadSdiMatrixMap();
+        return;
+    case CSDIMatrixRouting::ReadTaken::BadCounts:
         // Counts no processor reports leave the model, and so the view, as they were.
-        if (!CSDIMatrixRouting::GetInstance().Rebuild(inputs, outputs, pairs))
-            return;
-        // Laid out whether shown or not: the view shows the routes as soon as it comes to front.
-        if (CSDIMatrixFormView* view = GetSdiView())
-            view->SetPortCounts(inputs, outputs);
-    });
+        return;
+    case CSDIMatrixRouting::ReadTaken::Taken:
+        break;
+    }
+    // Laid out whether shown or not: the view shows the routes as soon as it comes to front.
+    if (CSDIMatrixFormView* view = GetSdiView())
+        view->SetPortCounts(read.nInputs, read.nOutputs);
 }
 
 int CMainFrame::CallSdiMatrixScene(int sceneId)
