@@ -291,7 +291,9 @@ public:
     int SetWindowDecoderInput(tagWINCONTEXT context, int kind);
     // A local camera dropped where no window is (a point of the screen): a decoder window opened
     // on the screen cell under it, on the card channel already showing the camera, else a free
-    // one (asking before taking a used one). Returns 0.
+    // one (asking before taking a used one). The card is given the camera only once the processor
+    // has opened the window: after a refused or unanswered open nothing goes to the card and
+    // nothing is recorded, so no card switches with no window showing it. Returns 0.
     int OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen);
     // After the MingSoft tree sent the camera to the selected decoder window's picture 0: the
     // camera recorded there, in the plain decoder windows of the input and in the channel map.
@@ -309,7 +311,8 @@ public:
     // its wall rectangle is worked out (one screen with bUnitSize) and the processor opens it (a
     // refused open falls back to a move of the same context); the device gets the caller's
     // rcWall. Processor types 0, 2, 4, 5; the open itself only for 2 and 4. 0 for other types,
-    // and when the processor did not open it: the window has then left the view again.
+    // and when the processor did not open it: the window has then left the view again, unless the
+    // processor lists a window of its own under that number, which the view then shows instead.
     int SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize);
     int AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize);
     int OpenDecoderWindowOnDevice(tagWallWindow item);
