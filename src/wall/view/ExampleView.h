@@ -800,13 +800,13 @@ public:
     // the wall (only the fit check may tell the operator, and only with bMessages). Types 2 and
     // 4 take the scene header's grid and unit size, then the processor's output size, into the
     // panel's record. Result: 0 when the scene does not fit, is missing or its call failed; 1
-    // after a call without bRebuild; else the result of the last window sent (0 when none was,
-    // and at once when one fails: the rest of the scene is then left out). frame null: the main
-    // frame's.
+    // after a call without bRebuild; else the result of the last window the processor took (0
+    // when it took none). A window it refuses is told and left out, and the rest of the scene
+    // still comes. frame null: the main frame's.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
     // The same call, told by what it came to: a 0 of CallSceneAndRebuild is a scene that did not
-    // fit, one the store does not hold, one the processor did not call (or whose window it
-    // refused), or a call that took with no window to send.
+    // fit, one the store does not hold, one the processor did not call, or a call that took with
+    // no window to send or none the processor took (Called: its refused windows were told each).
     virtual SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
                                                   IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
