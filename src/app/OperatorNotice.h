@@ -96,10 +96,11 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
 
 // What an operator's scene call came to.
 enum class SceneCallOutcome {
-    Called,      // the processor called it, whatever the wall then had to rebuild
+    Called,      // the processor called it, whatever the wall then had to rebuild (a window of the
+                 // scene it refused is told by that window's own notice)
     NotFitting,  // the stored scene does not fit the wall: the fit check tells the operator itself
     NotStored,   // the program holds no such scene for the group, so nothing was asked
-    NotCalled,   // the processor refused or did not answer, or refused a window of the scene
+    NotCalled,   // the processor refused the call or did not answer it
 };
 // Tells the operator what a scene call on a screen group (from 0) came to: a scene the processor
 // did not call, or one the program does not hold, is told; a call that took clears the group's

@@ -134,6 +134,7 @@ void CCustomedTimeCtl::ReadWallsFromDevice()
         }
         if (answered)
             m_Walls[wall] = read;
+        m_bReadFromDevice[wall] = answered;
     }
 }
 
@@ -159,7 +160,16 @@ void CCustomedTimeCtl::FillList()
         list->SetItemText(row, kColWidth, QString::number(w.nWidth));
         for (int col = kColStartRow; col <= kColWidth; ++col)
             list->SetEdit(row, col);
+        m_filledRows[row] = RowCells(row);
     }
+}
+
+QStringList CCustomedTimeCtl::RowCells(int nRow) const
+{
+    QStringList cells{QString::number(ui->list->GetCheckbox(nRow, kColEnable))};
+    for (const int col : {kColPicture, kColStartRow, kColStartCol, kColHeight, kColWidth})
+        cells << ui->list->GetItemText(nRow, col);
+    return cells;
 }
 
 int CCustomedTimeCtl::SelectedRow() const
@@ -231,8 +241,11 @@ void CCustomedTimeCtl::OnOK()
     bool refused = false;
     for (int row = 0; row < ui->list->GetItemCount() && row < kWalls; ++row) {
         tagWallBackground w = m_Walls[row];
-        // A row whose width is no number is not sent, and keeps what was stored.
-        if (!BackgroundCellNumber(ui->list->GetItemText(row, kColWidth), &w.nWidth))
+        // A row whose width is no number is not sent, and keeps what was stored. Nor is a row the
+        // processor gave no setting for, most likely a wall group it lacks, while the operator
+        // left it as it was: sending it would only be refused.
+        if (!BackgroundCellNumber(ui->list->GetItemText(row, kColWidth), &w.nWidth) ||
+            (!m_bReadFromDevice[row] && RowCells(row) == m_filledRows[row]))
             continue;
         const QRegularExpressionMatch picture = number.match(ui->list->GetItemText(row, kColPicture));
         if (picture.hasMatch())

@@ -6,7 +6,9 @@
 // "删除全部底图" empties the processor's picture memory.
 //
 // Only what the processor took is kept: a refused or declined wall stops the sending, and it and
-// the walls after it keep their stored values; the dialog then stays open.
+// the walls after it keep their stored values; the dialog then stays open. A wall whose setting
+// the processor did not give when the dialog opened (a wall group it lacks) is sent only once the
+// operator changed its row, so OK can close on a processor of fewer groups than the four rows.
 
 #include "display/walls/VirWall.h"
 #include "settings/BackgroundContext.h"
@@ -64,6 +66,8 @@ private:
     void ReadPicturesAndFile();
     void ReadWallsFromDevice();
     void FillList();
+    // The row's cells as the operator sees them: enable, picture, start row and column, height, width.
+    QStringList RowCells(int nRow) const;
     int SelectedRow() const;
     int SendBackground(int nWall, int nPictureIndex, int bEnable, int nStartRow, int nStartCol, int nHeight,
                        int nWidth);
@@ -73,4 +77,9 @@ private:
     CVirWall* m_pVirWall = nullptr;
     std::vector<tagBkPicFile> m_vecPictures;
     tagWallBackground m_Walls[kWalls];
+    // Whether the processor gave the wall's setting when the dialog opened; types that read
+    // nothing then count every wall as given.
+    bool m_bReadFromDevice[kWalls] = {true, true, true, true};
+    // Each row's cells as the list was last filled, to tell a row the operator changed.
+    QStringList m_filledRows[kWalls];
 };

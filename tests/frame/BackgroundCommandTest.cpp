@@ -58,6 +58,7 @@ TEST_F(backgroundCommand, TheDialogRunsWithScenePollingPausedAndSetsTheWallsBack
     ASSERT_TRUE(m_frame->IsTimerSet(kPollTimerGroup0));
 
     bool pausedInside = false;
+    int result = -1;
     testsupport::ModalScript script;
     script.Then<CCustomedTimeCtl>([&](CCustomedTimeCtl* dialog) {
         pausedInside = !m_frame->IsTimerSet(kPollTimerGroup0);
@@ -65,14 +66,17 @@ TEST_F(backgroundCommand, TheDialogRunsWithScenePollingPausedAndSetsTheWallsBack
         dialog->List()->SetCheckbox(0, 0, 1);
         dialog->List()->SetItemText(0, 5, "1");
         dialog->List()->SetItemText(0, 6, "2");
-        // Group 3 is not on this processor: the sending stops there, the status bar names the
-        // wall, and the dialog stays.
+        // Group 3 is not on this processor and the operator left wall 4 alone: it is not sent,
+        // and OK closes the dialog.
         dialog->OnOK();
-        dialog->reject();
+        result = dialog->result();
+        if (result != QDialog::Accepted)
+            dialog->reject();
     });
     EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kBackgroundCommand));
     EXPECT_EQ(1, script.Done());
-    EXPECT_EQ(m_frame->GetOperatorNotice(), QString::fromUtf8("拼接墙4未能设置底图"));
+    EXPECT_EQ(QDialog::Accepted, result);
+    EXPECT_TRUE(m_frame->GetOperatorNotice().isEmpty()) << m_frame->GetOperatorNotice().toStdString();
     EXPECT_TRUE(pausedInside);
     EXPECT_TRUE(m_frame->IsTimerSet(kPollTimerGroup0));
 

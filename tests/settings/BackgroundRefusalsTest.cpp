@@ -1,7 +1,8 @@
 // The background dialog's OK against a simulated processor that refuses a wall's setting (a
 // wall group it does not have) or does not answer: the operator is told which wall did not take
 // its background, the daily log keeps a line, the dialog stays open and nothing of that wall is
-// kept; the wall's notice goes once the processor takes its setting.
+// kept; the wall's notice goes once the processor takes its setting. A row of a wall the processor
+// gave no setting for when the dialog opened goes only once the operator changed it.
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
@@ -13,8 +14,12 @@
 #include "support/TestSupport.h"
 #include "ui/XListCtrl.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -61,7 +66,7 @@ protected:
             m_told << DeviceFailureText(notice, 0);
             m_standing.Tell(notice);
         });
-        ASSERT_TRUE(m_folder.Write("world.json", kRefusalScenario));
+        ASSERT_TRUE(m_folder.Write("world.json", Scenario()));
         ASSERT_TRUE(m_folder.Write("three.json", kThreeGroupsScenario));
         ASSERT_TRUE(m_sim.Start(m_folder.File("world.json")));
         m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port());
@@ -73,6 +78,8 @@ protected:
         SetOperatorNoticeHandler(std::move(m_handlerBefore));
         g_nProcessorType = m_nProcessorType;
     }
+
+    virtual const char* Scenario() const { return kRefusalScenario; }
 
     // Walls 1 and 3 (rows 0 and 2) set to picture 1 over the group's top-left screen.
     static void SetWallsOneAndThree(CCustomedTimeCtl& dialog)
@@ -117,14 +124,17 @@ TEST_F(backgroundRefusals, AWallGroupTheProcessorLacksIsNamedAndItsNoticeGoesOnc
     EXPECT_EQ("1,1,0,0,1,1", Index(0)) << "the wall before it was taken";
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << "told in the status bar, not in a box";
 
-    // The processor now has the group: the wall's setting is taken and its notice goes; the
-    // sending goes on to wall 4, whose group is still missing.
+    // The processor now has the group: the wall's setting is taken and its notice goes. Wall 4,
+    // whose group the processor did not give when the dialog opened and which the operator left
+    // alone, is not sent: the dialog closes.
     ASSERT_TRUE(m_sim.Load(m_folder.File("three.json")));
     m_told.clear();
     dialog.OnOK();
     EXPECT_EQ("1,1,0,0,1,1", Index(2));
     EXPECT_FALSE(m_standing.Has(NoticeDevice(DeviceFailure::BackgroundNotSet, {"3"})));
-    EXPECT_EQ(m_told, QStringList{QString::fromUtf8("拼接墙4未能设置底图")});
+    EXPECT_TRUE(m_told.isEmpty());
+    EXPECT_EQ("(none)", Index(3));
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
 }
 
 TEST_F(backgroundRefusals, ASilentProcessorIsToldForTheFirstWall)
@@ -137,6 +147,67 @@ TEST_F(backgroundRefusals, ASilentProcessorIsToldForTheFirstWall)
     EXPECT_NE(QDialog::Accepted, dialog.result());
     EXPECT_TRUE(m_context.stored.empty());
     EXPECT_EQ("(none)", Index(0));
+}
+
+// The demo's processor: one wall group of 2 x 2 screens, two pictures in the memory. The dialog's
+// other three rows are walls the processor lacks.
+constexpr char kOneGroupScenario[] = R"({"processor": {"machine": "dual_mode",
+    "pictureMemory": {"pictures": [{"name": "one.bmp", "width": 1920, "height": 1080},
+                                   {"name": "two.bmp", "width": 1920, "height": 1080}]},
+    "groups": [{"group": 0, "cols": 2, "rows": 2}]}})";
+
+class backgroundRows : public backgroundRefusals {
+protected:
+    const char* Scenario() const override { return kOneGroupScenario; }
+};
+
+TEST_F(backgroundRows, OkWithWallOneSetClosesAndSendsNothingForTheUntouchedWalls)
+{
+    CCustomedTimeCtl dialog(m_context);
+    dialog.List()->SetCheckbox(0, 0, 1);
+    dialog.List()->SetItemText(0, 5, "2");
+    dialog.List()->SetItemText(0, 6, "2");
+    ASSERT_TRUE(m_sim.ResetCalls());
+    dialog.OnOK();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_TRUE(m_told.isEmpty());
+    EXPECT_EQ(m_sim.CallCount("HT_SetBackgroundPicture"), 1) << "wall 1 only";
+    const QJsonObject shown = m_sim.Processor().value("groups").toArray()[0].toObject().value("background").toObject();
+    EXPECT_EQ(shown.value("enable").toInt(), 1);
+    EXPECT_EQ(shown.value("width").toInt(), 2);
+    EXPECT_EQ("1,1,0,0,2,2", Index(0));
+    for (const int wall : {1, 2, 3})
+        EXPECT_EQ("(none)", Index(wall)) << wall;
+    EXPECT_EQ(m_context.stored.size(), 1u);
+}
+
+// Any cell the operator changes on the row of a wall the processor lacks makes the row go: the
+// processor refuses it, the operator is told, and the dialog stays open.
+TEST_F(backgroundRows, AChangedRowOfAMissingWallIsSentAndItsRefusalTold)
+{
+    const struct {
+        const char* name;
+        std::function<void(CXListCtrl*)> change;
+    } changes[] = {
+        {"enable", [](CXListCtrl* list) { list->SetCheckbox(1, 0, 1); }},
+        {"picture", [](CXListCtrl* list) { list->SetCurSel(1, 2, 1); }},
+        {"start row", [](CXListCtrl* list) { list->SetItemText(1, 3, "1"); }},
+        {"start column", [](CXListCtrl* list) { list->SetItemText(1, 4, "1"); }},
+        {"height", [](CXListCtrl* list) { list->SetItemText(1, 5, "1"); }},
+        {"width", [](CXListCtrl* list) { list->SetItemText(1, 6, "1"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        m_told.clear();
+        CCustomedTimeCtl dialog(m_context);
+        c.change(dialog.List());
+        ASSERT_TRUE(m_sim.ResetCalls());
+        dialog.OnOK();
+        EXPECT_EQ(m_told, QStringList{QString::fromUtf8("拼接墙2未能设置底图")});
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        EXPECT_EQ(m_sim.CallCount("HT_SetBackgroundPicture"), 2) << "wall 1, as it was read, then wall 2";
+        EXPECT_EQ("(none)", Index(1));
+    }
 }
 
 }  // namespace backgroundrefusalstest

@@ -24,6 +24,7 @@
 #include <QJsonArray>
 
 #include <cstring>
+#include <functional>
 #include <cwchar>
 #include <memory>
 
@@ -345,6 +346,71 @@ TEST_F(platformCameras, RefusedDecoderOpenFallsBackToAMove)
     ASSERT_EQ(view.m_wall.windows[0].size(), 1u);
     EXPECT_EQ(view.m_wall.windows[0][0].rcWall, (CRect{1920, 0, 3839, 1079}));
     EXPECT_EQ(open.nWindowId, view.m_wall.windows[0][0].nPos);
+}
+
+// A local camera dropped on an empty screen whose decoder window the processor does not open: the
+// card keeps the picture it had, is sent no command, and nothing records the camera on it.
+class refusedCameraOpen : public platformCameras {};
+
+TEST_F(refusedCameraOpen, TheCardIsLeftAloneWhenTheWindowIsNotOpened)
+{
+    struct Case {
+        const char* name;
+        bool bNumberListed;  // the processor keeps a window of its own under the number the view gives
+        std::function<bool(testsupport::SimProcess&)> fault;
+    };
+    const Case cases[] = {
+        {"refused", false,
+         [](testsupport::SimProcess& sim) {
+             return sim.Refuse(QStringLiteral("HT_OpenWindow")) && sim.Refuse(QStringLiteral("HT_MoveWindowEx"));
+         }},
+        {"refused, the number listed", true,
+         [](testsupport::SimProcess& sim) {
+             return sim.Refuse(QStringLiteral("HT_OpenWindow")) && sim.Refuse(QStringLiteral("HT_MoveWindowEx"));
+         }},
+        {"unanswered", false, [](testsupport::SimProcess& sim) { return sim.Truncate(QStringLiteral("HT_OpenWindow")); }},
+    };
+    const CRect screen2(kLeft + kCell, kTop, kLeft + 2 * kCell, kTop + kCell);
+    const QPoint at = Global(Middle(screen2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartProcessor();
+        UseTwoScreens();
+        view.m_wall.windows[0].clear();
+        commands.slotCameras.clear();
+        commands.localPlatform.ClearChannelCameras();
+        commands.localPlatform.SetChannelUrlText(kCard4, 0, QString());
+        if (c.bNumberListed) {
+            tagWINCONTEXT own;
+            own.nInput = 1;
+            own.nGroup = 0;
+            own.nWindowId = 0;
+            own.nLeft = own.nTop = 0;
+            own.nRight = 1919;
+            own.nBottom = 1079;
+            ASSERT_TRUE(m_device.OpenWindow(own));
+        }
+        const QString before = m_sim.Url(kCard4, 0).value(QStringLiteral("url")).toString();
+        ASSERT_TRUE(c.fault(m_sim));
+
+        EXPECT_EQ(view.OpenLocalCameraOnScreen(kCamera, CPoint{at.x(), at.y()}), 0);
+
+        EXPECT_EQ(m_sim.Url(kCard4, 0).value(QStringLiteral("url")).toString(), before);
+        EXPECT_TRUE(m_sim.Control(QStringLiteral("cardcommands %1").arg(kCard4))
+                        .value(QStringLiteral("commands"))
+                        .toArray()
+                        .isEmpty());
+        EXPECT_TRUE(commands.slotCameras.empty());
+        tagCameraInfo recorded;
+        EXPECT_FALSE(commands.localPlatform.GetChannelCamera(kCard4, 0, recorded));
+        int card = 0, channel = 0;
+        EXPECT_FALSE(commands.localPlatform.FindChannelByUrl(QString::fromStdWString(kUrl), &card, &channel));
+        for (const tagWallWindow& w : view.m_wall.windows[0])
+            EXPECT_NE(w.nSource, kCard4) << "no window of the card stays on the wall";
+        EXPECT_EQ(view.m_wall.windows[0].size(), c.bNumberListed ? 1u : 0u);
+        EXPECT_TRUE(commands.audioSwitches.empty());
+        m_link.reset();  // before the next case's link, which the old one's end would take down
+    }
 }
 
 }  // namespace

@@ -335,7 +335,9 @@ int CExampleView::OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen)
     // The frame's registration: the item placed on the grid from its wall rectangle.
     m_wall.PlaceFromWallRect(item, panel);
     item.spanSaved = item.span;
-    SendDecoderWindowToDevice(item, 1);
+    // A window the processor did not open shows nothing: the card keeps its picture.
+    if (!SendDecoderWindowToDevice(item, 1))
+        return 0;
     if (!shown)
         commands.SetDecoderSlotCamera(card, kCameraDecoderKind, channel, camera);
     RestoreIpCardStreams(&item, nullptr);

@@ -510,7 +510,9 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
         return 1;  // these processors open nothing: the view shows the window
     if (const int opened = OpenDecoderWindowOnDevice(item))
         return opened;
-    return DropRefusedWindow(panel, nPos) ? 1 : 0;
+    // A window the processor keeps under that number is its own, not the one asked for.
+    DropRefusedWindow(panel, nPos);
+    return 0;
 }
 
 int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item)

@@ -291,7 +291,9 @@ public:
     int SetWindowDecoderInput(tagWINCONTEXT context, int kind);
     // A local camera dropped where no window is (a point of the screen): a decoder window opened
     // on the screen cell under it, on the card channel already showing the camera, else a free
-    // one (asking before taking a used one). Returns 0.
+    // one (asking before taking a used one). The card is given the camera only once the processor
+    // has opened the window: after a refused or unanswered open nothing goes to the card and
+    // nothing is recorded, so no card switches with no window showing it. Returns 0.
     int OpenLocalCameraOnScreen(int cameraId, const CPoint& ptScreen);
     // After the MingSoft tree sent the camera to the selected decoder window's picture 0: the
     // camera recorded there, in the plain decoder windows of the input and in the channel map.
@@ -309,7 +311,8 @@ public:
     // its wall rectangle is worked out (one screen with bUnitSize) and the processor opens it (a
     // refused open falls back to a move of the same context); the device gets the caller's
     // rcWall. Processor types 0, 2, 4, 5; the open itself only for 2 and 4. 0 for other types,
-    // and when the processor did not open it: the window has then left the view again.
+    // and when the processor did not open it: the window has then left the view again, unless the
+    // processor lists a window of its own under that number, which the view then shows instead.
     int SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize);
     int AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize);
     int OpenDecoderWindowOnDevice(tagWallWindow item);
@@ -797,13 +800,13 @@ public:
     // the wall (only the fit check may tell the operator, and only with bMessages). Types 2 and
     // 4 take the scene header's grid and unit size, then the processor's output size, into the
     // panel's record. Result: 0 when the scene does not fit, is missing or its call failed; 1
-    // after a call without bRebuild; else the result of the last window sent (0 when none was,
-    // and at once when one fails: the rest of the scene is then left out). frame null: the main
-    // frame's.
+    // after a call without bRebuild; else the result of the last window the processor took (0
+    // when it took none). A window it refuses is told and left out, and the rest of the scene
+    // still comes. frame null: the main frame's.
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
     // The same call, told by what it came to: a 0 of CallSceneAndRebuild is a scene that did not
-    // fit, one the store does not hold, one the processor did not call (or whose window it
-    // refused), or a call that took with no window to send.
+    // fit, one the store does not hold, one the processor did not call, or a call that took with
+    // no window to send or none the processor took (Called: its refused windows were told each).
     virtual SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
                                                   IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
