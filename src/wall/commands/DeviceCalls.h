@@ -59,8 +59,10 @@ bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
 bool SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
                      const tagPanelConfig& cfg, const char* what);
 
-// How the last failed window call failed: no answer (a silent or lost link, which the reconnect's
-// re-read mends; nothing more is asked of the processor meanwhile) or a refusal.
+// How the calling thread's last failed window call failed: no answer (a silent or lost link,
+// which the reconnect's re-read mends; nothing more is asked of the processor meanwhile) or a
+// refusal. Asked on the thread that made the call, right after it, and only when a call was
+// made: a worker hands the answer on with the call's result.
 FailureCause LastFailureCause();
 
 // The processor's window list of the group; false when it could not be read. Device I/O only,
