@@ -47,11 +47,11 @@ tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorT
 
 // The new rectangle of a window of the current panel in the processor's pixels: through the
 // network SDK in platform mode, else the processor library when the panel is in window mode.
-// What the device answers is logged; true when it took the rectangle (false also when the
-// panel's mode sends nothing).
+// A refusal is logged; true when the device took the rectangle, which clears the group's window
+// notice (false also when the panel's mode sends nothing).
 bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what);
 // The screens of unitSpan through the processor library, whatever the mode (the simulated
-// matrix keeps windows as whole screens).
+// matrix keeps windows as whole screens); likewise.
 bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
 // A window's new place by the rules of the processor type: type 2 takes the window's screens,
 // type 4 the rectangle `wall` with the gaps of `cfg` added back; other types take nothing. False

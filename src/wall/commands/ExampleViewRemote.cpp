@@ -186,7 +186,7 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
             shutNumbers.insert(number);
             continue;
         }
-        WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel, number);
+        WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel + 1, number);
         refused.emplace_back(panel, number);
         // Asked on this thread, which made the call.
         if (contrl::LastCallUnanswered(handle)) {
@@ -209,6 +209,11 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
                 open.insert(number);
             for (const auto& [panel, number] : shut)
                 open.erase(number);
+            std::set<int> shutPanels;
+            for (const auto& [panel, number] : shut)
+                shutPanels.insert(panel);
+            for (const int panel : shutPanels)
+                NotifyWindowCommandTaken(panel);
             for (const auto& [panel, number] : refused)
                 NotifyWindowCommandFailed(WindowCommandKind::Close, panel, number, cause);
             CWindowRegistry* registry = CWindowRegistry::GetInstance();

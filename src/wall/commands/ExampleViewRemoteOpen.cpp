@@ -19,7 +19,8 @@ constexpr int kMixPanel = 0;
 
 void LogRemoteRefused(const char* why, const tagWallWindow& w)
 {
-    WriteLog(GetLogDir(), 0, "远程开窗: 屏组%d的窗口%d (输入%d, 报警%d) %s", w.nGroup, w.nPos, w.nSource, w.nSpare1, why);
+    WriteLog(GetLogDir(), 0, "远程开窗: 屏组%d的窗口%d (输入%d, 报警%d) %s", w.nGroup + 1, w.nPos, w.nSource, w.nSpare1,
+             why);
 }
 
 // The record's cut (horizontal start, vertical start, width, height) in the order the processor
@@ -235,6 +236,7 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult, 
             DropRefusedWindow(open.nList, open.nPos, cause);
         return 0;
     }
+    NotifyWindowCommandTaken(open.nList);
     if (window && IsNamedInput(commands, 1, window->nSource))
         window->SetSourceText(QString());
     return 1;

@@ -24,7 +24,7 @@ constexpr std::uint32_t kCaptionColour = 0xFF6464;
 void LogRefused(const char* what, int panel, int nPos, int input)
 {
     WriteLog(GetLogDir(), 0,
-             QStringLiteral("Window %1 of group %2 (input %3): %4").arg(nPos).arg(panel).arg(input).arg(QString::fromUtf8(what))
+             QStringLiteral("Window %1 of group %2 (input %3): %4").arg(nPos).arg(panel + 1).arg(input).arg(QString::fromUtf8(what))
                  .toUtf8()
                  .constData());
 }
@@ -297,6 +297,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     if (result) {
         commands.UpdateWindowSource(source, nPos);
         commands.SwitchFollowAudio(source, cutMode, nPos);
+        NotifyWindowCommandTaken(current);
         return 1;
     }
     if (type == 0 || type == 5)
@@ -475,6 +476,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     FailureCause cause = FailureCause::Unknown;
     if (!OpenNewWindowOnDevice(nPos, cause))
         return DropRefusedWindow(group, nPos, cause) ? 1 : 0;
+    NotifyWindowCommandTaken(group);
     commands.SwitchFollowAudio(source, 0, nPos);
     if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
         opened->SetSourceText(QString());
@@ -526,6 +528,7 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
         return 1;  // these processors open nothing: the view shows the window
     FailureCause cause = FailureCause::Unknown;
     if (const int opened = OpenDecoderWindowOnDevice(item, &cause)) {
+        NotifyWindowCommandTaken(panel);
         return opened;
     }
     return DropRefusedWindow(panel, nPos, cause) ? 1 : 0;
