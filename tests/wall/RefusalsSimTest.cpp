@@ -131,6 +131,32 @@ protected:
         return view.SendWindowToDevice(item, 1, 1, 0, 0);
     }
 
+    // A decoder card's window (input 5) on the second screen, as a camera dropped there gives it.
+    int OpenDecoderWindow()
+    {
+        tagWallWindow item;
+        item.nPos = -1;
+        item.nSource = 5;
+        item.nKind = 14;
+        item.nGroup = 0;
+        item.rcWall = item.rcWallSaved = {1920, 0, 3839, 1079};
+        view.m_wall.PlaceFromWallRect(item, 0);
+        return view.SendDecoderWindowToDevice(item, 1);
+    }
+    // A window of input 2 on the fourth screen, opened by the alarm-window record of alarm 7.
+    int OpenByAlarm()
+    {
+        CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, kInput, 0}});
+        tagWallWindow item;
+        item.nSource = kInput;
+        item.nKind = 2;
+        item.nGroup = 0;
+        item.nSpare1 = 7;
+        item.rcWall = {0, 1080, 1919, 2159};
+        view.m_wall.PlaceFromWallRect(item, 0);
+        return view.OpenWindowFromRemote(item, 0, nullptr);
+    }
+
     // Two windows drawn on the processor, the second on top; the first selected.
     void DrawTwo()
     {
@@ -201,29 +227,8 @@ TEST_F(wallRefusals, AnOpenTheProcessorRefusesOnAnyRoadLeavesNoWindowOnTheWall)
     const Road roads[] = {
         {"drawn", [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); }},
         {"source tree", [this] { OpenOnScreen(1, 0); }},
-        {"decoder card",
-         [this] {
-             tagWallWindow item;
-             item.nPos = -1;
-             item.nSource = 5;
-             item.nKind = 14;
-             item.nGroup = 0;
-             item.rcWall = item.rcWallSaved = {1920, 0, 3839, 1079};
-             view.m_wall.PlaceFromWallRect(item, 0);
-             EXPECT_EQ(view.SendDecoderWindowToDevice(item, 1), 0);
-         }},
-        {"remote",
-         [this] {
-             CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, kInput, 0}});
-             tagWallWindow item;
-             item.nSource = kInput;
-             item.nKind = 2;
-             item.nGroup = 0;
-             item.nSpare1 = 7;
-             item.rcWall = {0, 1080, 1919, 2159};
-             view.m_wall.PlaceFromWallRect(item, 0);
-             EXPECT_EQ(view.OpenWindowFromRemote(item, 0, nullptr), 0);
-         }},
+        {"decoder card", [this] { EXPECT_EQ(OpenDecoderWindow(), 0); }},
+        {"remote", [this] { EXPECT_EQ(OpenByAlarm(), 0); }},
     };
     for (const Road& road : roads) {
         ASSERT_TRUE(RefuseEvery("HT_OpenWindow"));
@@ -448,27 +453,8 @@ TEST_F(windowNoticesClear, ACommandTheProcessorTakesClearsTheNoticeOfTheOneItDid
     };
     const auto refuse = [this](const char* call) { return [this, call] { return RefuseEvery(call); }; };
     const auto silence = [this] { return m_sim.Silence(); };
-    const auto decoderOpen = [this] {
-        tagWallWindow item;
-        item.nPos = -1;
-        item.nSource = 5;
-        item.nKind = 14;
-        item.nGroup = 0;
-        item.rcWall = item.rcWallSaved = {1920, 0, 3839, 1079};
-        view.m_wall.PlaceFromWallRect(item, 0);
-        view.SendDecoderWindowToDevice(item, 1);
-    };
-    const auto remoteOpen = [this] {
-        CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, kInput, 0}});
-        tagWallWindow item;
-        item.nSource = kInput;
-        item.nKind = 2;
-        item.nGroup = 0;
-        item.nSpare1 = 7;
-        item.rcWall = {0, 1080, 1919, 2159};
-        view.m_wall.PlaceFromWallRect(item, 0);
-        view.OpenWindowFromRemote(item, 0, nullptr);
-    };
+    const auto decoderOpen = [this] { OpenDecoderWindow(); };
+    const auto remoteOpen = [this] { OpenByAlarm(); };
     const auto resize = [this] {
         const CRect r = Windows()[0].rcWindow;
         Drag({r.right, r.bottom}, {r.right + 150, r.bottom + 80}, {{r.right + 70, r.bottom + 40}});
