@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -95,6 +96,7 @@ const tagFailureTexts kDeviceFailureTexts[] = {
 const tagNoticeTexts kWindowCommandTexts[] = {
     {"屏组%1未能打开窗口%2", "屏組%1未能打開窗口%2", "Screen group %1 did not open window %2"},
     {"屏组%1未能移动窗口%2", "屏組%1未能移動窗口%2", "Screen group %1 did not move window %2"},
+    {"屏组%1未能调整窗口%2的大小", "屏組%1未能調整窗口%2的大小", "Screen group %1 did not resize window %2"},
     {"屏组%1未能改变窗口%2的层次", "屏組%1未能改變窗口%2的層次", "Screen group %1 did not restack window %2"},
     {"屏组%1未能最大化窗口%2", "屏組%1未能最大化窗口%2", "Screen group %1 did not maximise window %2"},
     {"屏组%1未能全屏显示窗口%2", "屏組%1未能全屏顯示窗口%2", "Screen group %1 did not show window %2 full screen"},
@@ -104,7 +106,10 @@ const tagNoticeTexts kWindowCommandTexts[] = {
 };
 
 // The log's name of each command, by WindowCommandKind.
-const char* const kWindowCommandLogNames[] = {"打开", "移动", "层次", "最大化", "全屏", "还原", "关闭", "全部关闭"};
+const char* const kWindowCommandLogNames[] = {"打开", "移动", "调整大小", "层次", "最大化", "全屏", "还原", "关闭", "全部关闭"};
+static_assert(std::size(kWindowCommandTexts) == static_cast<size_t>(WindowCommandKind::CloseAll) + 1 &&
+                  std::size(kWindowCommandLogNames) == std::size(kWindowCommandTexts),
+              "a text and a log name for every window command");
 
 // The window command a notice names; null when its argument is none.
 const tagNoticeTexts* WindowCommandTexts(const QStringList& args)
@@ -241,7 +246,7 @@ void NotifySdiSceneCall(int sceneId, bool bCalled)
 void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause)
 {
     const int index = static_cast<int>(kind);
-    const char* why = cause == FailureCause::NoAnswer ? "没有应答" : "被拒绝";
+    const char* why = cause == FailureCause::NoAnswer ? "没有应答" : cause == FailureCause::Refused ? "被拒绝" : "失败";
     if (kind == WindowCommandKind::CloseAll)
         WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d的%s%s", group + 1, kWindowCommandLogNames[index], why);
     else
@@ -250,6 +255,11 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
                    {QString::number(group + 1), kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos),
                     WindowCommandArg(kind)},
                    cause);
+}
+
+void NotifyWindowCommandTaken(int group)
+{
+    NotifyDeviceSucceeded(DeviceFailure::WindowCommand, {QString::number(group + 1)});
 }
 
 void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)

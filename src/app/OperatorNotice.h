@@ -42,6 +42,7 @@ enum class DeviceFailure {
 enum class WindowCommandKind {
     Open,
     Move,
+    Resize,
     Layer,
     Maximise,
     FullScreen,
@@ -93,6 +94,10 @@ void NotifySdiSceneCall(int sceneId, bool bCalled);
 // A command on a window of a screen group (from 0) that the processor refused or left unanswered;
 // the daily log gets its line too. nPos is ignored for CloseAll.
 void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause);
+// A command on a window of a screen group (from 0) that the processor took: the group's window
+// notice, if any, goes, whichever window and command it named. Only for a call the processor
+// answered yes to; a change the view makes alone clears nothing.
+void NotifyWindowCommandTaken(int group);
 
 // What an operator's scene call came to.
 enum class SceneCallOutcome {

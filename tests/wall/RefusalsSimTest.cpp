@@ -5,12 +5,14 @@
 
 #include "MouseFixture.h"
 #include "app/Globals.h"
+#include "app/Log.h"
 #include "app/OperatorNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "support/ProcessorLink.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WindowDevice.h"
 #include "wall/view/DeviceWindowRect.h"
 
@@ -21,6 +23,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace refusalssimtest {
@@ -50,8 +53,13 @@ protected:
     {
         MouseFixture::SetUp();
         m_noticesBefore = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool bSucceeded) {
-            if (!bSucceeded)
-                m_notices.push_back(notice);
+            // What stands is kept as the frame keeps it: a success of the device clears its notice.
+            if (bSucceeded) {
+                m_standing.Clear(NoticeDevice(notice.failure, notice.args));
+                return;
+            }
+            m_standing.Tell(notice);
+            m_notices.push_back(notice);
         });
     }
     void TearDown() override
@@ -91,9 +99,8 @@ protected:
             const QJsonObject w = v.toObject();
             const QJsonArray r = w.value(QStringLiteral("rect")).toArray();
             CRect rc(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
-            if (context.nProcessorType == 2)
-                DeviceRectToScreens(context.panelConfig[0], rc);
-            else
+            // The simulated matrix keeps its windows as whole screens already.
+            if (context.nProcessorType != 2)
                 DeviceRectToWall(context.panelConfig[0], rc);
             out.push_back({w.value(QStringLiteral("id")).toInt(), w.value(QStringLiteral("card")).toInt(), rc});
         }
@@ -124,6 +131,32 @@ protected:
         return view.SendWindowToDevice(item, 1, 1, 0, 0);
     }
 
+    // A decoder card's window (input 5) on the second screen, as a camera dropped there gives it.
+    int OpenDecoderWindow()
+    {
+        tagWallWindow item;
+        item.nPos = -1;
+        item.nSource = 5;
+        item.nKind = 14;
+        item.nGroup = 0;
+        item.rcWall = item.rcWallSaved = {1920, 0, 3839, 1079};
+        view.m_wall.PlaceFromWallRect(item, 0);
+        return view.SendDecoderWindowToDevice(item, 1);
+    }
+    // A window of input 2 on the fourth screen, opened by the alarm-window record of alarm 7.
+    int OpenByAlarm()
+    {
+        CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, kInput, 0}});
+        tagWallWindow item;
+        item.nSource = kInput;
+        item.nKind = 2;
+        item.nGroup = 0;
+        item.nSpare1 = 7;
+        item.rcWall = {0, 1080, 1919, 2159};
+        view.m_wall.PlaceFromWallRect(item, 0);
+        return view.OpenWindowFromRemote(item, 0, nullptr);
+    }
+
     // Two windows drawn on the processor, the second on top; the first selected.
     void DrawTwo()
     {
@@ -151,11 +184,36 @@ protected:
         return texts;
     }
 
+    // Whether a window notice of group 0 stands.
+    bool WindowNoticeStands() const { return m_standing.Has(NoticeDevice(DeviceFailure::WindowCommand, {"1"})); }
+
+    // A new link to the simulator, as after a call nobody answered ended the last.
+    void Reconnect()
+    {
+        m_link.reset();
+        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port());
+        ASSERT_TRUE(m_link->Connected());
+    }
+
+    // The simulator anew for the next case of a table: the wall empty, the operator an
+    // administrator, nothing told.
+    void StartAgain(const char* machine, int type, const char* windows = "")
+    {
+        m_link.reset();
+        Windows().clear();
+        commands.windowSources.clear();
+        LogIn(0);
+        m_notices.clear();
+        m_standing = COperatorNotices();
+        Start(machine, type, windows);
+    }
+
     testsupport::TempFolder m_folder;
     testsupport::SimProcess m_sim;
     std::unique_ptr<testsupport::ProcessorLink> m_link;
     CProcessorWindowDevice m_device;
     std::vector<tagOperatorNotice> m_notices;
+    COperatorNotices m_standing;
     OperatorNoticeHandler m_noticesBefore;
 };
 
@@ -169,29 +227,8 @@ TEST_F(wallRefusals, AnOpenTheProcessorRefusesOnAnyRoadLeavesNoWindowOnTheWall)
     const Road roads[] = {
         {"drawn", [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); }},
         {"source tree", [this] { OpenOnScreen(1, 0); }},
-        {"decoder card",
-         [this] {
-             tagWallWindow item;
-             item.nPos = -1;
-             item.nSource = 5;
-             item.nKind = 14;
-             item.nGroup = 0;
-             item.rcWall = item.rcWallSaved = {1920, 0, 3839, 1079};
-             view.m_wall.PlaceFromWallRect(item, 0);
-             EXPECT_EQ(view.SendDecoderWindowToDevice(item, 1), 0);
-         }},
-        {"remote",
-         [this] {
-             CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, kInput, 0}});
-             tagWallWindow item;
-             item.nSource = kInput;
-             item.nKind = 2;
-             item.nGroup = 0;
-             item.nSpare1 = 7;
-             item.rcWall = {0, 1080, 1919, 2159};
-             view.m_wall.PlaceFromWallRect(item, 0);
-             EXPECT_EQ(view.OpenWindowFromRemote(item, 0, nullptr), 0);
-         }},
+        {"decoder card", [this] { EXPECT_EQ(OpenDecoderWindow(), 0); }},
+        {"remote", [this] { EXPECT_EQ(OpenByAlarm(), 0); }},
     };
     for (const Road& road : roads) {
         ASSERT_TRUE(RefuseEvery("HT_OpenWindow"));
@@ -331,6 +368,43 @@ TEST_F(wallRefusals, MixedMatrixOutputTheProcessorRefusesKeepsItsCellShowingTheP
     EXPECT_EQ(Windows()[0].nSource, 3) << "the input the processor shows, not the one dropped";
 }
 
+TEST_F(wallRefusals, AnOutputNobodyAnswersOrWhoseInputIsNotReadBackLeavesTheWallAgain)
+{
+    // Processor types 5 and 0 show an input by changing an output's source; the cell the drop
+    // added goes again when what the output shows is not known.
+    struct Case {
+        const char* name;
+        const char* machine;
+        int type;
+        bool bSilent;  // else the source change and the read back are refused
+        const char* told;
+    };
+    const Case cases[] = {
+        {"mixed matrix, no answer", "mix_matrix", 5, true, "Screen group 1 did not open window 0: no answer"},
+        {"mixed matrix, input not read back", "mix_matrix", 5, false, "Screen group 1 did not open window 0: refused"},
+        {"unknown processor, no answer", "dual_mode", 0, true, "Screen group 1 did not open window 0: no answer"},
+        {"unknown processor, input not read back", "dual_mode", 0, false,
+         "Screen group 1 did not open window 0: refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartAgain(c.machine, c.type));
+        if (c.bSilent) {
+            ASSERT_TRUE(m_sim.Silence());
+        } else {
+            ASSERT_TRUE(RefuseEvery("HT_ChangeWindowSignalSource"));
+            ASSERT_TRUE(RefuseEvery("HT_ReadWindow"));
+        }
+
+        EXPECT_EQ(OpenOnScreen(0, 0), 0);
+
+        EXPECT_TRUE(Windows().empty());
+        EXPECT_EQ(Wall(), Processor());
+        EXPECT_TRUE(commands.windowSources.empty());
+        EXPECT_EQ(Told(2), QStringList{QString::fromLatin1(c.told)});
+    }
+}
+
 TEST_F(wallRefusals, AnOpenNobodyAnswersIsUndoneWithoutAnotherCall)
 {
     Start("dual_mode", 4);
@@ -345,6 +419,217 @@ TEST_F(wallRefusals, AnOpenNobodyAnswersIsUndoneWithoutAnotherCall)
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 0);
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ChangeWindowSignalSource")), 0);
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")), 0);
+}
+
+// Each refused and unanswered command of wallRefusals, then the same again once the processor
+// takes it: the window notice the failure raised goes, and the wall shows the processor's list.
+class windowNoticesClear : public wallRefusals {
+protected:
+    void SetUp() override
+    {
+        wallRefusals::SetUp();
+        m_logBefore = *GetLogDir();
+        SetLogDir(m_folder.Path() + QStringLiteral("/Log"));
+    }
+    void TearDown() override
+    {
+        SetLogDir(m_logBefore);
+        wallRefusals::TearDown();
+    }
+    QString Logs() const { return testsupport::DailyLogs(m_folder.Path() + QStringLiteral("/Log")); }
+
+    QString m_logBefore;
+};
+
+TEST_F(windowNoticesClear, ACommandTheProcessorTakesClearsTheNoticeOfTheOneItDidNot)
+{
+    const char* const twoOutputs = R"({"id": 0, "card": 3, "channel": 1, "rect": [0, 0, 1919, 1079]},
+        {"id": 1, "card": 3, "channel": 1, "rect": [1920, 0, 3839, 1079]})";
+    const char* const oneOutput = R"({"id": 0, "card": 3, "channel": 1, "rect": [0, 0, 1919, 1079]})";
+    const char* const keptWindow = R"({"id": 0, "card": 3, "channel": 1, "rect": [1920, 1080, 3839, 2159]})";
+    const auto refuseOpens = [this] {
+        return RefuseEvery("HT_OpenWindow") && RefuseEvery("HT_MoveWindowEx") &&
+               RefuseEvery("HT_ChangeWindowSignalSource");
+    };
+    const auto refuse = [this](const char* call) { return [this, call] { return RefuseEvery(call); }; };
+    const auto silence = [this] { return m_sim.Silence(); };
+    const auto decoderOpen = [this] { OpenDecoderWindow(); };
+    const auto remoteOpen = [this] { OpenByAlarm(); };
+    const auto resize = [this] {
+        const CRect r = Windows()[0].rcWindow;
+        Drag({r.right, r.bottom}, {r.right + 150, r.bottom + 80}, {{r.right + 70, r.bottom + 40}});
+    };
+    const std::function<void()> none;
+    struct Case {
+        const char* name;
+        const char* machine;
+        int type;
+        const char* windows;
+        std::function<void()> setup;
+        std::function<bool()> fault;
+        std::function<void()> command;
+        std::function<void()> again;  // none: the command itself
+        const char* told;             // the notice, in English
+    };
+    const Case cases[] = {
+        {"drawn open", "dual_mode", 4, "", none, refuseOpens, [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); },
+         none, "did not open window 0: refused"},
+        {"source tree open", "dual_mode", 4, "", none, refuseOpens, [this] { OpenOnScreen(1, 0); }, none,
+         "did not open window 0: refused"},
+        {"decoder card open", "dual_mode", 4, "", none, refuseOpens, decoderOpen, none,
+         "did not open window 0: refused"},
+        {"remote open", "dual_mode", 4, "", none, refuseOpens, remoteOpen, none, "did not open window 0: refused"},
+        {"design apply", "dual_mode", 4, "",
+         [this] {
+             OpenOnScreen(0, 0);
+             OpenOnScreen(1, 0, 3);
+         },
+         [this] { return m_sim.Refuse(QStringLiteral("HT_OpenWindow"), 1); }, [this] { view.ReopenGroupWindows(0); },
+         none, "did not open window 0: refused"},
+        {"open of a number the processor keeps", "dual_mode", 4, keptWindow, none,
+         [this] { return RefuseEvery("HT_MoveWindowEx") && RefuseEvery("HT_ChangeWindowSignalSource"); },
+         [this] { OpenOnScreen(0, 0); }, none, "did not open window 0: refused"},
+        {"move", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_MoveWindowEx"),
+         [this] { Drag({300, 280}, {500, 330}, {{400, 300}}); }, none, "did not move window 0: refused"},
+        {"resize", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_MoveWindowEx"), resize, none,
+         "did not resize window 0: refused"},
+        {"maximise", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_MoveWindowEx"),
+         [this] { view.OnMaximizeInUnit(); }, none, "did not maximise window 0: refused"},
+        {"full screen", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_MoveWindowEx"),
+         [this] { view.OnFullScreen(); }, none, "did not show window 0 full screen: refused"},
+        {"restore", "dual_mode", 4, "",
+         [this] {
+             DrawTwo();
+             view.OnFullScreen();
+         },
+         refuse("HT_MoveWindowEx"), [this] { view.OnRestoreWindow(); }, none, "did not restore window 0: refused"},
+        {"layer", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_TorbWindow"), [this] { view.OnWindowTop(); },
+         none, "did not restack window 0: refused"},
+        {"close", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_ShutDownWindow"),
+         [this] { view.OnCloseWindow(); }, none, "did not close window 0: refused"},
+        {"close all", "dual_mode", 4, "", [this] { DrawTwo(); }, refuse("HT_ResetAllWindows"),
+         [this] { view.OnCloseAllWindows(); }, none, "did not close all windows: refused"},
+        {"close of the own area", "dual_mode", 4, "",
+         [this] {
+             DrawTwo();
+             LogIn(3, {1, 2, 3, 4, 5, 6});
+         },
+         refuse("HT_ShutDownWindow"), [this] { view.OnCloseAllWindows(); }, none, "did not close window 1: refused"},
+        {"simulated matrix open", "sim_matrix", 2, "", none, refuse("HT_OpenWindow"),
+         [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); }, none, "did not open window 0: refused"},
+        {"simulated matrix move", "sim_matrix", 2, "", [this] { Drag({200, 200}, {400, 350}, {{300, 280}}); },
+         refuse("HT_MoveWindowEx"), [this] { Drag({300, 300}, {700, 300}, {{400, 300}, {600, 300}}); }, none,
+         "did not move window 0: refused"},
+        {"mixed matrix output", "mix_matrix", 5, twoOutputs, none, refuse("HT_ChangeWindowSignalSource"),
+         [this] { OpenOnScreen(0, 0); }, [this] { OpenOnScreen(1, 0); }, "did not open window 0: refused"},
+        {"mixed matrix output not read back", "mix_matrix", 5, oneOutput, none,
+         [this] { return RefuseEvery("HT_ChangeWindowSignalSource") && RefuseEvery("HT_ReadWindow"); },
+         [this] { OpenOnScreen(0, 0); }, none, "did not open window 0: refused"},
+        {"unanswered open", "dual_mode", 4, "", none, silence, [this] { OpenOnScreen(0, 0); }, none,
+         "did not open window 0: no answer"},
+        {"unanswered mixed matrix output", "mix_matrix", 5, oneOutput, none, silence, [this] { OpenOnScreen(0, 0); },
+         none, "did not open window 0: no answer"},
+        {"unanswered output of an unknown processor", "dual_mode", 0, oneOutput, none, silence,
+         [this] { OpenOnScreen(0, 0); }, none, "did not open window 0: no answer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartAgain(c.machine, c.type, c.windows));
+        if (c.setup)
+            c.setup();
+        ASSERT_FALSE(WindowNoticeStands());
+        const qsizetype logged = Logs().size();
+        ASSERT_TRUE(c.fault());
+        c.command();
+        ASSERT_TRUE(WindowNoticeStands());
+        const QStringList told = Told(2);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.back(), QStringLiteral("Screen group 1 ") + QString::fromLatin1(c.told));
+        // Every log line of the failure names the group as the notice does.
+        const QString lines = Logs().mid(logged);
+        EXPECT_FALSE(lines.contains(QStringLiteral("屏组0"))) << lines.toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral("of group 0"))) << lines.toStdString();
+
+        // The fault cleared, and the link made anew (a call nobody answered ends it).
+        ASSERT_TRUE(m_sim.Clear());
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        (c.again ? c.again : c.command)();
+
+        EXPECT_FALSE(WindowNoticeStands());
+        EXPECT_EQ(Wall(), Processor());
+    }
+}
+
+// How a call failed is asked of the thread that made it, and only of a call that was made.
+class failureCause : public wallRefusals {
+protected:
+    // One poll of the connection watcher's kind, on a thread of its own; how it failed, or Unknown
+    // when it was answered.
+    static FailureCause PollOnAnotherThread()
+    {
+        FailureCause cause = FailureCause::Unknown;
+        std::thread poll([&cause] {
+            tagINPUTSOURCE_LIST* list = nullptr;
+            if (HT_QueryAllSlotCardList(g_lDeviceHandle, &list))
+                HT_DestroySlotCardList(&list);
+            else
+                cause = wallcmd::LastFailureCause();
+        });
+        poll.join();
+        return cause;
+    }
+    // Polls from another thread until the link the library reopens behind the handle answers.
+    static bool LinkBackOnAnotherThread()
+    {
+        return testsupport::WaitUntil([] { return PollOnAnotherThread() == FailureCause::Unknown; }, 10000);
+    }
+    // A read of a window the processor does not have, on this thread.
+    static int ReadMissingWindow()
+    {
+        tagWINCONTEXT window;
+        window.nGroup = 0;
+        window.nWindowId = 9;
+        return HT_ReadWindow(g_lDeviceHandle, &window);
+    }
+};
+
+TEST_F(failureCause, EachThreadIsToldHowItsOwnLastCallFailed)
+{
+    Start("dual_mode", 4);
+    ASSERT_NE(HT_EnableReconnectThread(g_lDeviceHandle, 1), 0);
+
+    // Refused here, then unanswered on the watcher's thread.
+    ASSERT_EQ(ReadMissingWindow(), 0);
+    ASSERT_TRUE(m_sim.Silence());
+    EXPECT_EQ(PollOnAnotherThread(), FailureCause::NoAnswer);
+    EXPECT_EQ(wallcmd::LastFailureCause(), FailureCause::Refused);
+
+    // Unanswered here (the link is down), then, once it is back, refused on the watcher's thread.
+    ASSERT_EQ(ReadMissingWindow(), 0);
+    ASSERT_TRUE(m_sim.Resume());
+    ASSERT_TRUE(LinkBackOnAnotherThread());
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryAllSlotCardList"), 1));
+    EXPECT_EQ(PollOnAnotherThread(), FailureCause::Refused);
+    EXPECT_EQ(wallcmd::LastFailureCause(), FailureCause::NoAnswer);
+}
+
+TEST_F(failureCause, AMixedMatrixOpenAfterAnUnansweredCallStillChangesTheSource)
+{
+    Start("mix_matrix", 5, R"({"id": 0, "card": 3, "channel": 1, "rect": [0, 0, 1919, 1079]})");
+    ASSERT_NE(HT_EnableReconnectThread(g_lDeviceHandle, 1), 0);
+    ASSERT_TRUE(m_sim.Silence());
+    ASSERT_EQ(ReadMissingWindow(), 0);
+    ASSERT_EQ(wallcmd::LastFailureCause(), FailureCause::NoAnswer);
+    ASSERT_TRUE(m_sim.Resume());
+    ASSERT_TRUE(LinkBackOnAnotherThread());
+    ASSERT_TRUE(m_sim.ResetCalls());
+
+    // The mixed matrix opens nothing: nothing is asked of an open never made.
+    EXPECT_EQ(OpenOnScreen(0, 0), 1);
+
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_ChangeWindowSignalSource")), 1);
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_TRUE(m_notices.empty());
 }
 
 }  // namespace refusalssimtest

@@ -44,8 +44,7 @@ struct TransferSink {
 
 // What the library keeps per handle beside its link.
 struct HandleState {
-    uint32_t dwLastError = 0;  // code of the last failed call
-    bool bLastUnanswered = false;  // the last failed call found no processor answering
+    uint32_t dwLastError = 0;  // code of the last failed call, whichever thread made it
     std::shared_ptr<TransferSink> sink = std::make_shared<TransferSink>();
     std::unique_ptr<CContrlUpload> upload;
     bool bStartingUpload = false;  // an upload is being announced
@@ -146,24 +145,29 @@ bool KnownHandle(long lHandle)
     return lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle));
 }
 
-void SetLastError(long lHandle, uint32_t code, bool bUnanswered = false)
+// Per handle, whether the calling thread's last failed call went unanswered, with no call of that
+// thread answered since. Kept by thread, not by handle: the connection watcher polls, and the
+// remote and alarm workers call, on the same handle as the user-interface thread, and a caller
+// asking how its own call failed must not be told of theirs.
+std::map<long, bool>& ThreadUnanswered()
 {
-    Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
-    if (lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle))) {
-        lib.states[lHandle].dwLastError = code;
-        lib.states[lHandle].bLastUnanswered = bUnanswered;
-    }
+    thread_local std::map<long, bool> unanswered;
+    return unanswered;
 }
 
-// A call was answered: the link is up again, whatever an earlier call met.
-void ForgetUnanswered(long lHandle)
+void SetLastError(long lHandle, uint32_t code, bool bUnanswered = false)
 {
+    ThreadUnanswered()[lHandle] = bUnanswered;
     Library& lib = Lib();
     std::lock_guard<std::mutex> guard(lib.lock);
-    const auto it = lib.states.find(lHandle);
-    if (it != lib.states.end())
-        it->second.bLastUnanswered = false;
+    if (lib.handles.count(lHandle) != 0 || (lib.pFake && lib.pFake->Owns(lHandle)))
+        lib.states[lHandle].dwLastError = code;
+}
+
+// A call of this thread was answered: the link is up again, whatever its earlier call met.
+void ForgetUnanswered(long lHandle)
+{
+    ThreadUnanswered().erase(lHandle);
 }
 
 // The code a refusal carries: four bytes, or nothing (0).
@@ -1034,10 +1038,9 @@ uint32_t HT_GetLastError(long lHandle)
 
 bool contrl::LastCallUnanswered(long lHandle)
 {
-    Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
-    const auto it = lib.states.find(lHandle);
-    return it != lib.states.end() && it->second.bLastUnanswered;
+    const std::map<long, bool>& unanswered = ThreadUnanswered();
+    const auto it = unanswered.find(lHandle);
+    return it != unanswered.end() && it->second && KnownHandle(lHandle);
 }
 
 int HT_GetBackgroundFileList(long lHandle, tagTRANS_BACK_GROUND_PIC* pList)

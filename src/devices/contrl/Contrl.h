@@ -322,9 +322,12 @@ int RunningWorkerCount();
 // greeting), oldest first, the latest 1000: what reached the wire, for tests.
 std::vector<std::string> SentCalls();
 void ForgetSentCalls();
-// Whether the handle's last failed call went unanswered (silent past the time-out, the link
-// broken or already lost) rather than refused, with no call answered since: what follows such a
-// call waits for the reconnect. A call on a handle the library does not know is neither.
+// Whether the calling thread's last failed call on the handle went unanswered (silent past the
+// time-out, the link broken or already lost) rather than refused, with no call of that thread on
+// the handle answered since: what follows such a call waits for the reconnect. Kept per calling
+// thread, so that the calls other threads make on the handle meanwhile (a watcher's poll) do not
+// change it; ask on the thread that made the call. A call on a handle the library does not know
+// is neither. (HT_GetLastError stays the handle's, whichever thread failed last.)
 bool LastCallUnanswered(long lHandle);
 
 // A processor inside the process, for unit tests that must not need the simulator (the test

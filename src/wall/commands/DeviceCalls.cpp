@@ -129,16 +129,21 @@ bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const C
         const ClientSDK::_windows_ windows = SdkWindow(item, rect);
         const int result =
             ClientSDK::client_modify_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, source, windows);
-        if (result != 0)
-            WriteLog(GetLogDir(), 0, "%s: 平台未改变屏组%d的窗口%d, 代码=%d", what, panel, item.nPos, result);
-        return result == 0;
+        if (result != 0) {
+            WriteLog(GetLogDir(), 0, "%s: 平台未改变屏组%d的窗口%d, 代码=%d", what, panel + 1, item.nPos, result);
+            return false;
+        }
+        NotifyWindowCommandTaken(panel);
+        return true;
     }
     if (panelMode != 0)
         return false;
     const tagWINCONTEXT ctx = WindowContext(item, panel, rect);
-    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx))
+    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx)) {
+        NotifyWindowCommandTaken(panel);
         return true;
-    WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+    }
+    WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel + 1, item.nPos);
     return false;
 }
 
@@ -146,9 +151,11 @@ bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what)
 {
     const CRect screens{item.unitSpan[0], item.unitSpan[1], item.unitSpan[2], item.unitSpan[3]};
     const tagWINCONTEXT ctx = WindowContext(item, panel, screens);
-    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx))
+    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx)) {
+        NotifyWindowCommandTaken(panel);
         return true;
-    WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel, item.nPos);
+    }
+    WriteLog(GetLogDir(), 0, "%s: 处理器未改变屏组%d的窗口%d", what, panel + 1, item.nPos);
     return false;
 }
 

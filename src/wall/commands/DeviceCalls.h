@@ -47,11 +47,11 @@ tagWINCONTEXT ReopenContext(const tagWallWindow& item, int group, int processorT
 
 // The new rectangle of a window of the current panel in the processor's pixels: through the
 // network SDK in platform mode, else the processor library when the panel is in window mode.
-// What the device answers is logged; true when it took the rectangle (false also when the
-// panel's mode sends nothing).
+// A refusal is logged; true when the device took the rectangle, which clears the group's window
+// notice (false also when the panel's mode sends nothing).
 bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const CRect& rect, const char* what);
 // The screens of unitSpan through the processor library, whatever the mode (the simulated
-// matrix keeps windows as whole screens).
+// matrix keeps windows as whole screens); likewise.
 bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
 // A window's new place by the rules of the processor type: type 2 takes the window's screens,
 // type 4 the rectangle `wall` with the gaps of `cfg` added back; other types take nothing. False
@@ -59,8 +59,10 @@ bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what);
 bool SendWindowPlace(const tagWallWindow& item, int panel, int processorType, int panelMode, const CRect& wall,
                      const tagPanelConfig& cfg, const char* what);
 
-// How the last failed window call failed: no answer (a silent or lost link, which the reconnect's
-// re-read mends; nothing more is asked of the processor meanwhile) or a refusal.
+// How the calling thread's last failed window call failed: no answer (a silent or lost link,
+// which the reconnect's re-read mends; nothing more is asked of the processor meanwhile) or a
+// refusal. Asked on the thread that made the call, right after it, and only when a call was
+// made: a worker hands the answer on with the call's result.
 FailureCause LastFailureCause();
 
 // The processor's window list of the group; false when it could not be read. Device I/O only,

@@ -127,9 +127,10 @@ int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int place
         return 4;
     if (!device)
         return code;
-    const int result = SendRemoteOpen(open, *device);
+    FailureCause cause = FailureCause::Unknown;
+    const int result = SendRemoteOpen(open, *device, &cause);
     if (!RunOnWall(frame, [&] {
-            const int opened = FinishRemoteOpen(open, result);
+            const int opened = FinishRemoteOpen(open, result, cause);
             // The remote close closes what the remote opens placed: the registry lists it.
             if (opened && open.nPos >= 0)
                 CWindowRegistry::GetInstance()->AddWindowNumber(open.nPos);
@@ -185,8 +186,9 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
             shutNumbers.insert(number);
             continue;
         }
-        WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel, number);
+        WriteLog(GetLogDir(), 0, "远程关窗: 处理器未关闭屏组%d的窗口%d", panel + 1, number);
         refused.emplace_back(panel, number);
+        // Asked on this thread, which made the call.
         if (contrl::LastCallUnanswered(handle)) {
             cause = FailureCause::NoAnswer;
             break;
@@ -207,6 +209,11 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
                 open.insert(number);
             for (const auto& [panel, number] : shut)
                 open.erase(number);
+            std::set<int> shutPanels;
+            for (const auto& [panel, number] : shut)
+                shutPanels.insert(panel);
+            for (const int panel : shutPanels)
+                NotifyWindowCommandTaken(panel);
             for (const auto& [panel, number] : refused)
                 NotifyWindowCommandFailed(WindowCommandKind::Close, panel, number, cause);
             CWindowRegistry* registry = CWindowRegistry::GetInstance();
@@ -270,10 +277,11 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
         }) ||
         !device)
         return 0;
-    const int result = SendRemoteOpen(open, *device);
+    FailureCause cause = FailureCause::Unknown;
+    const int result = SendRemoteOpen(open, *device, &cause);
     int opened = 0;
     if (!RunOnWall(frame, [&] {
-            opened = FinishRemoteOpen(open, result);
+            opened = FinishRemoteOpen(open, result, cause);
             ReportRemoteOutcome(kRemoteAlarmOpen, opened, {open.nPos});
         }))
         return 0;

@@ -5,6 +5,7 @@
 #include "app/DeviceList.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/OperatorNotice.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "wall/commands/DeviceCalls.h"
 
@@ -18,7 +19,8 @@ constexpr int kMixPanel = 0;
 
 void LogRemoteRefused(const char* why, const tagWallWindow& w)
 {
-    WriteLog(GetLogDir(), 0, "远程开窗: 屏组%d的窗口%d (输入%d, 报警%d) %s", w.nGroup, w.nPos, w.nSource, w.nSpare1, why);
+    WriteLog(GetLogDir(), 0, "远程开窗: 屏组%d的窗口%d (输入%d, 报警%d) %s", w.nGroup + 1, w.nPos, w.nSource, w.nSpare1,
+             why);
 }
 
 // The record's cut (horizontal start, vertical start, width, height) in the order the processor
@@ -82,8 +84,9 @@ int CExampleView::OpenWindowFromRemote(tagWallWindow item, int bFromScene, IWall
     if (!RequireUiThread("OpenWindowFromRemote"))
         return 0;
     const tagRemoteOpen open = BeginRemoteOpen(item, bFromScene);
-    const int result = open.bSend ? SendRemoteOpen(open, CommandContext().Device()) : 0;
-    return FinishRemoteOpen(open, result);
+    FailureCause cause = FailureCause::Unknown;
+    const int result = open.bSend ? SendRemoteOpen(open, CommandContext().Device(), &cause) : 0;
+    return FinishRemoteOpen(open, result, cause);
 }
 
 int CExampleView::AddRemoteWindow(tagWallWindow item, int bFromScene, IWallFrame* pFrame)
@@ -180,12 +183,19 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
     return open;
 }
 
-int CExampleView::SendRemoteOpen(const tagRemoteOpen& open, IWindowDevice& device)
+int CExampleView::SendRemoteOpen(const tagRemoteOpen& open, IWindowDevice& device, FailureCause* cause)
 {
-    return open.bSend ? device.OpenWindow(open.context) : 0;
+    *cause = FailureCause::Unknown;
+    if (!open.bSend)
+        return 0;
+    const int result = device.OpenWindow(open.context);
+    // Asked here, on the thread that made the call; the user-interface thread is told it.
+    if (!result)
+        *cause = wallcmd::LastFailureCause();
+    return result;
 }
 
-int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult)
+int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult, FailureCause cause)
 {
     if (!open.bAdded || !RequireUiThread("FinishRemoteOpen"))
         return 0;
@@ -223,9 +233,10 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult)
         // A window opened on the processor that the processor did not open leaves the wall; one
         // that was only to be shown (a mixed matrix's alarm window) stays, view-only.
         if (open.bSend)
-            DropRefusedWindow(open.nList, open.nPos);
+            DropRefusedWindow(open.nList, open.nPos, cause);
         return 0;
     }
+    NotifyWindowCommandTaken(open.nList);
     if (window && IsNamedInput(commands, 1, window->nSource))
         window->SetSourceText(QString());
     return 1;

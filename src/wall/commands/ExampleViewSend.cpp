@@ -24,7 +24,7 @@ constexpr std::uint32_t kCaptionColour = 0xFF6464;
 void LogRefused(const char* what, int panel, int nPos, int input)
 {
     WriteLog(GetLogDir(), 0,
-             QStringLiteral("Window %1 of group %2 (input %3): %4").arg(nPos).arg(panel).arg(input).arg(QString::fromUtf8(what))
+             QStringLiteral("Window %1 of group %2 (input %3): %4").arg(nPos).arg(panel + 1).arg(input).arg(QString::fromUtf8(what))
                  .toUtf8()
                  .constData());
 }
@@ -280,55 +280,65 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     }
     const int source = window.nSource;
     const int cutMode = window.nCutMode;
-    int result = OpenWindowOnDevice(nPos, nullptr);
+    // Types 0 and 5 open nothing (no call, so no cause): they change the output's source.
+    FailureCause cause = FailureCause::Unknown;
+    int result = OpenNewWindowOnDevice(nPos, cause);
     // After an open nobody answered nothing more is asked: the reconnect's re-read brings the rest.
-    const bool unanswered = !result && wallcmd::LastFailureCause() == FailureCause::NoAnswer;
-    if (!result && !unanswered) {
+    if (!result && cause != FailureCause::NoAnswer) {
         tagSIGNAL_INNER_DEPA change;
         change.nWindowId = nPos;
         change.nInput = source;
         result = commands.Device().ChangeWindowSignalSource(change);
-        if (!result)
-            LogRefused("source change refused after the open", current, nPos, source);
+        if (!result) {
+            cause = wallcmd::LastFailureCause();
+            LogRefused("source change not taken after the open", current, nPos, source);
+        }
     }
     if (result) {
         commands.UpdateWindowSource(source, nPos);
         commands.SwitchFollowAudio(source, cutMode, nPos);
+        NotifyWindowCommandTaken(current);
         return 1;
     }
-    if (type == 0 || type == 5) {
-        KeepRefusedCell(current, nPos);
-        return 1;
-    }
-    return DropRefusedWindow(current, nPos) ? 1 : 0;
+    if (type == 0 || type == 5)
+        return KeepRefusedCell(current, nPos, cause) ? 1 : 0;
+    return DropRefusedWindow(current, nPos, cause) ? 1 : 0;
 }
 
-void CExampleView::KeepRefusedCell(int panel, int nPos)
+bool CExampleView::KeepRefusedCell(int panel, int nPos, FailureCause cause)
 {
-    // The output is the processor's whatever it shows: the cell stays, with the input the
-    // processor reads back for it (one read, none after a call nobody answered).
-    const FailureCause cause = wallcmd::LastFailureCause();
-    NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
-    tagWallWindow* window = m_wall.FindWindow(nPos, panel);
-    if (!window || cause != FailureCause::Refused)
-        return;
-    tagWINCONTEXT shown;
-    shown.nGroup = panel;
-    shown.nWindowId = nPos;
-    if (!CommandContext().Device().ReadWindow(shown)) {
-        LogRefused("input of the refused cell not read back", panel, nPos, window->nSource);
-        return;
+    // A refused output is the processor's whatever it shows: the cell stays, with the input the
+    // processor reads back for it (one read). After no answer, or when that read fails, what the
+    // output shows is not known, and the cell leaves the wall again as a window that did not open.
+    if (const tagWallWindow* cell = m_wall.FindWindow(nPos, panel); cell && cause == FailureCause::Refused) {
+        const int asked = cell->nSource;
+        tagWINCONTEXT shown;
+        shown.nGroup = panel;
+        shown.nWindowId = nPos;
+        if (CommandContext().Device().ReadWindow(shown)) {
+            NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
+            tagWallWindow* window = m_wall.FindWindow(nPos, panel);
+            if (!window)
+                return false;
+            window->nSource = shown.nInput;
+            window->nKind = wallcmd::KindOfInput(CommandContext(), shown.nInput);
+            InvalidateView();
+            return true;
+        }
+        LogRefused("input of the refused cell not read back, the cell leaves the wall", panel, nPos, asked);
     }
-    window = m_wall.FindWindow(nPos, panel);
-    if (!window)
-        return;
-    window->nSource = shown.nInput;
-    window->nKind = wallcmd::KindOfInput(CommandContext(), shown.nInput);
-    InvalidateView();
+    return DropRefusedWindow(panel, nPos, cause);
 }
 
 int CExampleView::OpenWindowOnDevice(int nPos, int*)
 {
+    FailureCause cause = FailureCause::Unknown;
+    return OpenNewWindowOnDevice(nPos, cause);
+}
+
+int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause)
+{
+    cause = FailureCause::Unknown;
     const int panel = m_context->CurrentPanel();
     tagWallWindow* window = m_wall.FindWindow(nPos, panel);
     if (!window)
@@ -372,7 +382,10 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
         context.nSrcY = cut[2];
         context.nSrcHeight = cut[3];
         const int result = device.OpenWindow(context);
-        return result ? result : refuse("open refused");
+        if (result)
+            return result;
+        cause = wallcmd::LastFailureCause();
+        return refuse("open not taken");
     }
 
     const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type);
@@ -391,7 +404,10 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
         result = device.OpenWindow(context);
     if (answeredNo(result))
         result = device.MoveWindowEx(context);
-    return result ? result : refuse("open and move refused");
+    if (result)
+        return result;
+    cause = wallcmd::LastFailureCause();  // of the last call made
+    return refuse("open and move not taken");
 }
 
 int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int,
@@ -457,8 +473,10 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         return 0;
     }
     const int source = window.nSource;
-    if (!OpenWindowOnDevice(nPos, nullptr))
-        return DropRefusedWindow(group, nPos) ? 1 : 0;
+    FailureCause cause = FailureCause::Unknown;
+    if (!OpenNewWindowOnDevice(nPos, cause))
+        return DropRefusedWindow(group, nPos, cause) ? 1 : 0;
+    NotifyWindowCommandTaken(group);
     commands.SwitchFollowAudio(source, 0, nPos);
     if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
         opened->SetSourceText(QString());
@@ -508,15 +526,21 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
     const int type = m_context->ProcessorType();
     if (type != 2 && type != 4)
         return 1;  // these processors open nothing: the view shows the window
-    if (const int opened = OpenDecoderWindowOnDevice(item))
+    FailureCause cause = FailureCause::Unknown;
+    if (const int opened = OpenDecoderWindowOnDevice(item, &cause)) {
+        NotifyWindowCommandTaken(panel);
         return opened;
+    }
     // A window the processor keeps under that number is its own, not the one asked for.
-    DropRefusedWindow(panel, nPos);
+    DropRefusedWindow(panel, nPos, cause);
     return 0;
 }
 
-int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item)
+int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item, FailureCause* cause)
 {
+    FailureCause unused = FailureCause::Unknown;
+    FailureCause& failed = cause ? *cause : unused;
+    failed = FailureCause::Unknown;
     const int type = m_context->ProcessorType();
     const int panel = m_context->CurrentPanel();
     if (!CWallPanels::IsPanel(panel) || (type != 2 && type != 4))
@@ -543,12 +567,15 @@ int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item)
     }
     // A number the processor still shows refuses the open: the window is moved into place. An
     // open nobody answered is not followed by another call.
-    if (wallcmd::LastFailureCause() == FailureCause::NoAnswer) {
+    failed = wallcmd::LastFailureCause();
+    if (failed == FailureCause::NoAnswer) {
         LogRefused("decoder window open unanswered", panel, item.nPos, item.nSource);
         return 0;
     }
     const int moved = commands.Device().MoveWindowEx(context);
-    if (!moved)
-        LogRefused("decoder window open and move refused", panel, item.nPos, item.nSource);
+    if (!moved) {
+        failed = wallcmd::LastFailureCause();
+        LogRefused("decoder window open and move not taken", panel, item.nPos, item.nSource);
+    }
     return moved;
 }

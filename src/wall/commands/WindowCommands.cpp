@@ -85,6 +85,8 @@ int CExampleView::CloseWindowOnDevice(int index)
             NotifyWindowCommandFailed(WindowCommandKind::Close, panel, item->nPos, wallcmd::LastFailureCause());
             return 0;
         }
+        if (PlatformMode() || Context().PanelMode(panel) == 0)
+            NotifyWindowCommandTaken(panel);
         CWindowRegistry::GetInstance()->EraseWindowNumber(item->nPos);
     }
     CAudioVideoSyncMap::GetInstance()->CloseSyncedAudio(item->nSource, 0, item->nPos);
@@ -100,13 +102,19 @@ int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tg
     if (PlatformMode()) {
         const int result = ClientSDK::client_win_topdown(g_nClientSdkHandle, theApp.g_strControlIID,
                                                          context.CurrentPanel(), item.nPos, level);
-        return theApp.CheckClientSdkResult(result) ? 1 : 0;
+        if (!theApp.CheckClientSdkResult(result))
+            return 0;
+        NotifyWindowCommandTaken(context.CurrentPanel());
+        return 1;
     }
     // The processor library asks the mode of the window's own panel.
-    if (context.PanelMode(item.nGroup) == 0 && !HT_TorbWindow(g_lDeviceHandle, item.nPos, level)) {
+    if (context.PanelMode(item.nGroup) != 0)
+        return 1;
+    if (!HT_TorbWindow(g_lDeviceHandle, item.nPos, level)) {
         NotifyWindowCommandFailed(WindowCommandKind::Layer, item.nGroup, item.nPos, wallcmd::LastFailureCause());
         return 0;
     }
+    NotifyWindowCommandTaken(item.nGroup);
     return 1;
 }
 
@@ -135,6 +143,8 @@ int CExampleView::CloseAllWindowsOnDevice()
         NotifyWindowCommandFailed(WindowCommandKind::CloseAll, panel, 0, wallcmd::LastFailureCause());
         return 0;
     }
+    if (PlatformMode() || Context().PanelMode(panel) == 0)
+        NotifyWindowCommandTaken(panel);
     CWindowRegistry::GetInstance()->ClearWindowNumbers();
     return 1;
 }
@@ -174,6 +184,7 @@ int CExampleView::CloseWindowsInUserArea()
                 break;
             continue;
         }
+        NotifyWindowCommandTaken(panel);
         RemoveWallWindow(windows, nPos);
     }
     InvalidateView();

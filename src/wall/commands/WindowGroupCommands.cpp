@@ -126,10 +126,11 @@ int CExampleView::ReopenGroupWindows(int group)
     if (!CWallPanels::IsPanel(group) || !RequireUiThread("ReopenGroupWindows"))
         return 0;
     if (!HT_ResetAllWindows(g_lDeviceHandle, group)) {
-        WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group);
+        WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group + 1);
         NotifyWindowCommandFailed(WindowCommandKind::CloseAll, group, 0, wallcmd::LastFailureCause());
         return 0;
     }
+    NotifyWindowCommandTaken(group);
     // Each window goes where an open of the operator's own would put it, so that a wall with
     // gaps, or one placed in whole screens, shows the design as drawn.
     const int type = m_context->ProcessorType();
@@ -143,7 +144,7 @@ int CExampleView::ReopenGroupWindows(int group)
         if (!unanswered && device.OpenWindow(wallcmd::ReopenContext(w, group, type, cfg)))
             continue;
         if (!unanswered) {
-            WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", group, w.nPos, w.nSource);
+            WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", group + 1, w.nPos, w.nSource);
             const FailureCause cause = wallcmd::LastFailureCause();
             NotifyWindowCommandFailed(WindowCommandKind::Open, group, w.nPos, cause);
             unanswered = cause == FailureCause::NoAnswer;

@@ -68,9 +68,10 @@ PropApplied ApplyWindowProperties(CWallPanels& wall, const IWallViewContext& con
         const CRect screens{item->unitSpan[0], item->unitSpan[1], item->unitSpan[2], item->unitSpan[3]};
         const tagWINCONTEXT ctx = WindowContext(moved, panel, screens);
         if (!HT_MoveWindowEx(g_lDeviceHandle, &ctx)) {
-            WriteLog(GetLogDir(), 0, "窗口属性: 处理器未改变屏组%d的窗口%d", panel, item->nPos);
+            WriteLog(GetLogDir(), 0, "窗口属性: 处理器未改变屏组%d的窗口%d", panel + 1, item->nPos);
             return PropApplied::Refused;
         }
+        NotifyWindowCommandTaken(panel);
         StoreCut(*item, entry.cut);
         return PropApplied::Applied;
     }

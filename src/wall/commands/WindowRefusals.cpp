@@ -48,9 +48,8 @@ void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowC
     InvalidateView();
 }
 
-bool CExampleView::DropRefusedWindow(int panel, int nPos)
+bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause)
 {
-    const FailureCause cause = wallcmd::LastFailureCause();
     NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
     if (!CWallPanels::IsPanel(panel) || !m_wall.FindWindow(nPos, panel))
         return false;

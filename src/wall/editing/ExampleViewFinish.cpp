@@ -207,12 +207,19 @@ int CExampleView::FinishMoveOrResize()
         ComputeWindowWallRectScaled(index, 0);
         if (!(list[index].rcWall == rcDragWall)) {
             const int nPos = list[index].nPos;
+            const bool pressed = bPressWindow && m_pressWindow.nPos == nPos;
+            // A moved window keeps its size: one that changed it was resized by a handle.
+            const CRect& now = list[index].rcWindow;
+            const CRect& then = m_pressWindow.rcWindow;
+            const WindowCommandKind kind = pressed && (now.Width() != then.Width() || now.Height() != then.Height())
+                                               ? WindowCommandKind::Resize
+                                               : WindowCommandKind::Move;
             // A move the device did not take puts the window back where the press found it.
             if (!ModifyWindowOnDevice(index)) {
-                if (bPressWindow && m_pressWindow.nPos == nPos)
-                    PutWindowBack(m_pressWindow, panel, WindowCommandKind::Move);
+                if (pressed)
+                    PutWindowBack(m_pressWindow, panel, kind);
                 else
-                    NotifyWindowCommandFailed(WindowCommandKind::Move, panel, nPos, wallcmd::LastFailureCause());
+                    NotifyWindowCommandFailed(kind, panel, nPos, wallcmd::LastFailureCause());
             }
             // Found again by its number: the list may have changed while the device was asked.
             const tagWallWindow* moved = m_wall.FindWindow(nPos, panel);

@@ -219,8 +219,10 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                     const tagWallWindow before = w;
                     m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
                     list[index].UpdateCaptionRects();
+                    // Fitting the window to the screens it overlaps changes its size: the send
+                    // of a resize.
                     if (!ModifyWindowOnDevice(index))
-                        PutWindowBack(before, panel, WindowCommandKind::Move);
+                        PutWindowBack(before, panel, WindowCommandKind::Resize);
                 }
             }
         }

@@ -60,6 +60,7 @@ class QMenu;
 class ISceneCallContext;
 struct tagSceneWindow;
 enum class WindowCommandKind;
+enum class FailureCause;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -178,22 +179,27 @@ public:
     // opened on the processor by the rules of the processor type: bDrawn (drawn or dropped by
     // the operator) refuses windows under 30 x 20 view pixels; bUnitSize makes it one screen;
     // nCutMode is the cut mode chosen with the source (simulated matrix only). The open's result
-    // comes back: a window the processor did not open is not kept (FALSE), but for the outputs of
-    // types 0 and 5, which stay (TRUE); other types FALSE.
+    // comes back: a window the processor did not open is not kept (FALSE), but for an output of
+    // types 0 or 5 that the processor refused and whose input it read back, which stays (TRUE);
+    // other types FALSE.
     int SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSize, int nCutMode, int nReserved);
     // A drawn or dropped window under 30 x 20 view pixels, which the processors of types 0, 2, 4
     // and 5 are not sent.
     static bool IsDrawnTooSmall(const CRect& rc);
     // Processor types 0, 4, 5: adds the item (from a list: to its own panel, only shown) and
     // opens it. 0 when the processor did not open it: the window has left the view again (see
-    // DropRefusedWindow). Types 0 and 5 keep their cell (see KeepRefusedCell) and give 1.
+    // DropRefusedWindow). Types 0 and 5 keep a refused cell (see KeepRefusedCell) and give 1.
     int AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitSize, int nReserved);
-    // An output of processor type 0 or 5 whose new input the processor did not take: told, and
-    // the cell shows the input the processor reads back for it.
-    void KeepRefusedCell(int panel, int nPos);
+    // An output of processor type 0 or 5 whose new input the processor did not take, for
+    // `cause`: told. After a refusal the cell stays, showing the input the processor reads back
+    // for it (true); after no answer, or when that read fails, it leaves the view again as a
+    // window that did not open (see DropRefusedWindow).
+    bool KeepRefusedCell(int panel, int nPos, FailureCause cause);
     // Opens the current panel's window of that number on the processor: the device result, 0
     // when nothing was opened or the window's context is incomplete (nothing is then sent).
     int OpenWindowOnDevice(int nPos, int* pReserved);
+    // The same, with how the last call failed in `cause` (Unknown when no call was made).
+    int OpenNewWindowOnDevice(int nPos, FailureCause& cause);
     // Processor type 2: the window snapped to whole screens and opened; a window the processor
     // did not open leaves the view again (0). frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
@@ -315,7 +321,8 @@ public:
     // processor lists a window of its own under that number, which the view then shows instead.
     int SendDecoderWindowToDevice(tagWallWindow item, int bUnitSize);
     int AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize);
-    int OpenDecoderWindowOnDevice(tagWallWindow item);
+    // The open alone; how its last call failed goes to `cause` (Unknown when none was made).
+    int OpenDecoderWindowOnDevice(tagWallWindow item, FailureCause* cause = nullptr);
 
     // Lays the group out again and makes the scroll size its wall's width and height plus 100,
     // keeping a positive last scroll position (-1: groups 3 down to 0, so group 0's is left).
@@ -389,8 +396,9 @@ public:
         tagWINCONTEXT context;
     };
     tagRemoteOpen BeginRemoteOpen(tagWallWindow item, int bFromScene);
-    static int SendRemoteOpen(const tagRemoteOpen& open, IWindowDevice& device);
-    int FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult);
+    // Send also gives how a failed call failed, asked on its own thread; Finish is handed it.
+    static int SendRemoteOpen(const tagRemoteOpen& open, IWindowDevice& device, FailureCause* cause);
+    int FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult, FailureCause cause);
     // True on the thread the view lives on; elsewhere the call is logged under `what`.
     bool RequireUiThread(const char* what) const;
 
@@ -490,11 +498,11 @@ public:
     // back to `before` (its copy from before the change), found by its number in `panel`; the
     // operator is told.
     void PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind);
-    // A new window of `panel` the processor refused to open: told to the operator and, unless the
-    // processor lists it under its number after all (one read of its window list, skipped when
-    // the open went unanswered), removed from the view with the input the open recorded for it.
-    // True when the window stays.
-    bool DropRefusedWindow(int panel, int nPos);
+    // A new window of `panel` the processor did not open, for `cause` (Unknown: the open was not
+    // sent): told to the operator and, unless the processor lists it under its number after all
+    // (one read of its window list, only after a refusal), removed from the view with the input
+    // the open recorded for it. True when the window stays.
+    bool DropRefusedWindow(int panel, int nPos, FailureCause cause);
     // ---- Commands of the frame on the current group (src/wall/commands/WindowGroupCommands.cpp) ----
 
     // Closes every window of the current group on the device and in the view, with their locks,
