@@ -80,7 +80,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos)
             } else {
                 window->rcWall = rc;
             }
-            window->rcWallSaved = window->rcWall;
+            window->SaveReadPlace();
             RegisterWallWindow(*window, panel);
             window->UpdateCaptionRects();
             CommandContext().UpdateWindowSource(listed.nSourceCard, nPos);

@@ -206,8 +206,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                     fit = 0;
                     if (mayAct) {
                         const tagWallWindow before = w;
-                        m_wall.Restore(w.nPos, panel);
-                        if (!SendRestoredWindow(index))
+                        if (m_wall.Restore(w.nPos, panel) && !SendRestoredWindow(index))
                             PutWindowBack(before, panel, WindowCommandKind::Restore);
                     }
                 }
