@@ -91,9 +91,8 @@ protected:
             const QJsonObject w = v.toObject();
             const QJsonArray r = w.value(QStringLiteral("rect")).toArray();
             CRect rc(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
-            if (context.nProcessorType == 2)
-                DeviceRectToScreens(context.panelConfig[0], rc);
-            else
+            // The simulated matrix keeps whole screens already.
+            if (context.nProcessorType != 2)
                 DeviceRectToWall(context.panelConfig[0], rc);
             out.push_back({w.value(QStringLiteral("id")).toInt(), w.value(QStringLiteral("card")).toInt(), rc});
         }
@@ -317,6 +316,23 @@ TEST_F(wallRefusals, SimulatedMatrixRefusedOpenAndMoveLeaveTheWallAsTheProcessor
     Drag({300, 300}, {700, 300}, {{400, 300}, {600, 300}});
     EXPECT_EQ(Wall(), Processor());
     EXPECT_EQ(Windows()[0].rcWindow, drawn);
+}
+
+TEST_F(wallRefusals, SimulatedMatrixRefusedResizeLeavesTheWindowOnItsScreens)
+{
+    Start("sim_matrix", 2);
+    Drag({200, 200}, {400, 350}, {{300, 280}});
+    ASSERT_EQ(Processor().size(), 1u);
+    const CRect drawn = Windows()[0].rcWindow;
+    ASSERT_EQ(drawn, (CRect{40, 175, 440, 399})) << "the first screen";
+
+    // The right edge's handle dragged onto the next screen; the release fits the window to the
+    // two screens it then covers, which the processor does not take.
+    ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+    Drag({440, 287}, {600, 287}, {{480, 287}, {540, 287}});
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 1);
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_EQ(Windows()[0].rcWindow, drawn) << "drawn on the screen the processor shows it on";
 }
 
 TEST_F(wallRefusals, MixedMatrixOutputTheProcessorRefusesKeepsItsCellShowingTheProcessorsInput)
