@@ -5,6 +5,7 @@
 
 #include "MouseFixture.h"
 #include "app/Globals.h"
+#include "app/Log.h"
 #include "app/OperatorNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -13,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "wall/commands/WindowDevice.h"
 #include "wall/view/DeviceWindowRect.h"
+#include "wall/view/DropRequest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -333,6 +335,46 @@ TEST_F(wallRefusals, SimulatedMatrixRefusedResizeLeavesTheWindowOnItsScreens)
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 1);
     EXPECT_EQ(Wall(), Processor());
     EXPECT_EQ(Windows()[0].rcWindow, drawn) << "drawn on the screen the processor shows it on";
+}
+
+// Work run while the window is carried (here the input switched by the selected window's source
+// command) changes what the window shows; a move the processor then refuses puts back its place
+// only.
+TEST_F(wallRefusals, ARefusedMoveKeepsWhatTheWindowWasGivenDuringTheDrag)
+{
+    Start("dual_mode", 4);
+    DrawTwo();
+    const CRect drawn = Windows()[0].rcWindow;
+    ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+    QWidget* vp = view.viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {300, 280});
+    QTest::mouseMove(vp, {400, 300});
+    QTest::mouseMove(vp, {500, 330});
+    tagDropRequest input3;
+    input3.nChannel = 3;
+    input3.nSourceType = 2;
+    view.ChangeWindowSource(input3);
+    Windows()[0].SetName(QStringLiteral("Lobby"));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {500, 330});
+
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_EQ(Windows()[0].nSource, 3);
+    EXPECT_EQ(Windows()[0].Name(), QStringLiteral("Lobby"));
+    EXPECT_EQ(Windows()[0].rcWindow, drawn);
+}
+
+TEST_F(wallRefusals, ARefusedOpenWhoseListCannotBeReadIsLogged)
+{
+    ASSERT_TRUE(SetLogDir(m_folder.Path() + QStringLiteral("Log")));
+    Start("dual_mode", 4);
+    for (const char* call : {"HT_OpenWindow", "HT_MoveWindowEx", "HT_ChangeWindowSignalSource", "HT_QueryWindowList"})
+        ASSERT_TRUE(RefuseEvery(call));
+
+    OpenOnScreen(0, 0);
+
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_TRUE(testsupport::DailyLogs(m_folder.Path() + QStringLiteral("Log"))
+                    .contains(QStringLiteral("屏组1的窗口列表未能读回, 窗口0从墙面移除")));
 }
 
 TEST_F(wallRefusals, MixedMatrixOutputTheProcessorRefusesKeepsItsCellShowingTheProcessorsInput)
