@@ -139,6 +139,8 @@ TEST_F(edit_sim, AWindowGrabbedByItsBodyIsMovedAndByItsCornerResized)
     EXPECT_EQ(moved[0] - drawn[0], 960);  // 200 view pixels across
     EXPECT_EQ(moved[2] - drawn[2], 960);
     EXPECT_EQ(moved[1], 371);  // 77 view pixels below the wall's top
+    // A Restore goes back to where the move put the window, not to where it was before.
+    EXPECT_EQ(Windows()[0].rcWallSaved, Windows()[0].rcWall);
 
     // The corner's right edge snaps onto the line between screens 2 and 3; the bottom edge
     // stops short of the wall's last line.

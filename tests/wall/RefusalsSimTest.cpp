@@ -15,6 +15,7 @@
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WindowDevice.h"
 #include "wall/view/DeviceWindowRect.h"
+#include "wall/view/DropRequest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -354,6 +355,63 @@ TEST_F(wallRefusals, SimulatedMatrixRefusedOpenAndMoveLeaveTheWallAsTheProcessor
     Drag({300, 300}, {700, 300}, {{400, 300}, {600, 300}});
     EXPECT_EQ(Wall(), Processor());
     EXPECT_EQ(Windows()[0].rcWindow, drawn);
+}
+
+TEST_F(wallRefusals, SimulatedMatrixRefusedResizeLeavesTheWindowOnItsScreens)
+{
+    Start("sim_matrix", 2);
+    Drag({200, 200}, {400, 350}, {{300, 280}});
+    ASSERT_EQ(Processor().size(), 1u);
+    const CRect drawn = Windows()[0].rcWindow;
+    ASSERT_EQ(drawn, (CRect{40, 175, 440, 399})) << "the first screen";
+
+    // The right edge's handle dragged onto the next screen; the release fits the window to the
+    // two screens it then covers, which the processor does not take.
+    ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+    Drag({440, 287}, {600, 287}, {{480, 287}, {540, 287}});
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 1);
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_EQ(Windows()[0].rcWindow, drawn) << "drawn on the screen the processor shows it on";
+}
+
+// Work run while the window is carried (here the input switched by the selected window's source
+// command) changes what the window shows; a move the processor then refuses puts back its place
+// only.
+TEST_F(wallRefusals, ARefusedMoveKeepsWhatTheWindowWasGivenDuringTheDrag)
+{
+    Start("dual_mode", 4);
+    DrawTwo();
+    const CRect drawn = Windows()[0].rcWindow;
+    ASSERT_TRUE(RefuseEvery("HT_MoveWindowEx"));
+    QWidget* vp = view.viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {300, 280});
+    QTest::mouseMove(vp, {400, 300});
+    QTest::mouseMove(vp, {500, 330});
+    tagDropRequest input3;
+    input3.nChannel = 3;
+    input3.nSourceType = 2;
+    view.ChangeWindowSource(input3);
+    Windows()[0].SetName(QStringLiteral("Lobby"));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {500, 330});
+
+    EXPECT_EQ(Wall(), Processor());
+    EXPECT_EQ(Windows()[0].nSource, 3);
+    EXPECT_EQ(Windows()[0].Name(), QStringLiteral("Lobby"));
+    EXPECT_EQ(Windows()[0].rcWindow, drawn);
+}
+
+TEST_F(wallRefusals, ARefusedOpenWhoseListCannotBeReadIsLogged)
+{
+    ASSERT_TRUE(SetLogDir(m_folder.Path() + QStringLiteral("Log")));
+    Start("dual_mode", 4);
+    for (const char* call : {"HT_OpenWindow", "HT_MoveWindowEx", "HT_ChangeWindowSignalSource", "HT_QueryWindowList"})
+        ASSERT_TRUE(RefuseEvery(call));
+
+    OpenOnScreen(0, 0);
+
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_TRUE(testsupport::DailyLogs(m_folder.Path() + QStringLiteral("Log"))
+                    .contains(QStringLiteral("屏组1的窗口列表未能读回, 窗口0从墙面移除")));
 }
 
 TEST_F(wallRefusals, MixedMatrixOutputTheProcessorRefusesKeepsItsCellShowingTheProcessorsInput)

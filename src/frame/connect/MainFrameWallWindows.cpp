@@ -162,8 +162,19 @@ int CMainFrame::RebuildWallWindows()
                 tagWallWindow item = ItemFromRecord(record, group);
                 CRect rc;
                 rc.SetRect(record.nLeft, record.nTop, record.nRight, record.nBottom);
-                // The simulated matrix's records are whole screens.
-                item.rcWall = g_nProcessorType == 2 ? ScreensToWallRect(m_PanelConfig[group], rc) : rc;
+                // The simulated matrix's records are whole screens, the screens its sends take.
+                if (g_nProcessorType == 2) {
+                    item.rcWall = ScreensToWallRect(m_PanelConfig[group], rc);
+                    item.unitSpan[0] = rc.left;
+                    item.unitSpan[1] = rc.top;
+                    item.unitSpan[2] = rc.right;
+                    item.unitSpan[3] = rc.bottom;
+                } else {
+                    item.rcWall = rc;
+                }
+                // Where the processor has the window is where a Restore after a Full Screen
+                // brings it back to.
+                item.SaveReadPlace();
                 ApplyWindowLock(item);
                 place(item, true);
             }

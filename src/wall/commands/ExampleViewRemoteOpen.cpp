@@ -149,10 +149,7 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
         tagCellSpan found;
         m_wall.ScreenSpanOfWindowEx(nPos, found, list);
         tagWallWindow& window = *m_wall.FindWindow(nPos, list);
-        std::copy(std::begin(item.rcSourceCut), std::end(item.rcSourceCut), std::begin(window.rcSourceCut));
-        std::copy(std::begin(item.unitSpan), std::end(item.unitSpan), std::begin(window.unitSpan));
-        std::copy(std::begin(item.nDeviceSpare), std::end(item.nDeviceSpare), std::begin(window.nDeviceSpare));
-        std::copy(std::begin(item.devSaved), std::end(item.devSaved), std::begin(window.devSaved));
+        window.TakeDeviceBlock(item);
         const float whole[4] = {0, 1, 0, 1};
         std::copy(std::begin(whole), std::end(whole), std::begin(window.fFrac));
         window.spanSaved = window.span;

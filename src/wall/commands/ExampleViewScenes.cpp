@@ -112,7 +112,8 @@ bool ScreensItemFromStored(const tagSceneWindow& w, int panel, const tagPanelCon
     item.unitSpan[1] = w.y0;
     item.unitSpan[2] = w.x1;
     item.unitSpan[3] = w.y1;
-    item.rcWall = item.rcWallSaved = wall;
+    item.rcWall = wall;
+    item.SaveReadPlace();
     item.nKind = wallcmd::KindOfInput(commands, w.signalsource);
     std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
     return true;
@@ -602,12 +603,13 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::
         item.rcSourceCut[1] = listed.nSrcWidth;
         item.rcSourceCut[2] = listed.nSrcY;
         item.rcSourceCut[3] = listed.nSrcHeight;
-        item.rcWall = item.rcWallSaved = wall;
+        item.rcWall = wall;
         // The unit span: the screens on the matrices, the wall rectangle on the splicing processor.
         item.unitSpan[0] = rc.left;
         item.unitSpan[1] = rc.top;
         item.unitSpan[2] = rc.right;
         item.unitSpan[3] = rc.bottom;
+        item.SaveReadPlace();
         if (screens)
             std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
         item.nGroup = panel;

@@ -448,10 +448,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         window.unitSpan[3] = r1 - 1;
         window.SaveDeviceBlock();
     } else {
-        std::copy(std::begin(original.rcSourceCut), std::end(original.rcSourceCut), std::begin(window.rcSourceCut));
-        std::copy(std::begin(original.unitSpan), std::end(original.unitSpan), std::begin(window.unitSpan));
-        std::copy(std::begin(original.nDeviceSpare), std::end(original.nDeviceSpare), std::begin(window.nDeviceSpare));
-        std::copy(std::begin(original.devSaved), std::end(original.devSaved), std::begin(window.devSaved));
+        window.TakeDeviceBlock(original);
     }
     const int s = cfg.nLogSub;
     window.span.Set(s * c0, s * c1, s * r0, s * r1);

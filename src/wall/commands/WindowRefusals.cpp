@@ -11,6 +11,9 @@
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The processor's own record of window nPos in its list of the group; false when the list
@@ -18,8 +21,11 @@ namespace {
 bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
 {
     std::vector<tagWINDOWITEM> items;
-    if (!wallcmd::ReadWindowList(g_lDeviceHandle, group, &items))
+    if (!wallcmd::ReadWindowList(g_lDeviceHandle, group, &items)) {
+        // Numbered from 1, as the notice of the refused open names the group.
+        WriteLog(GetLogDir(), 0, "开窗被拒: 屏组%d的窗口列表未能读回, 窗口%d从墙面移除", group + 1, nPos);
         return false;
+    }
     for (const tagWINDOWITEM& item : items) {
         if (item.nWindowId == nPos) {
             *found = item;
@@ -37,12 +43,23 @@ void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowC
     tagWallWindow* window = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(before.nPos, panel) : nullptr;
     if (!window)
         return;
-    // Selection and locks are the operator's since the press, not the processor's.
-    const int selected = window->bSelected;
-    const int locked = window->bLocked;
-    *window = before;
-    window->bSelected = selected;
-    window->bLocked = locked;
+    // Only the place goes back, what the command changed. What the window shows (input, kind,
+    // name, cut, cameras), its selection and its lock may have changed since `before` was taken,
+    // by the operator or by work queued meanwhile, and stay.
+    window->rcWindow = before.rcWindow;
+    window->rcGridCell = before.rcGridCell;
+    window->span = before.span;
+    window->spanSaved = before.spanSaved;
+    std::copy(std::begin(before.fFrac), std::end(before.fFrac), std::begin(window->fFrac));
+    std::copy(std::begin(before.fSavedFrac), std::end(before.fSavedFrac), std::begin(window->fSavedFrac));
+    window->rcWall = before.rcWall;
+    window->rcWallSaved = before.rcWallSaved;
+    window->bFillGridFlag = before.bFillGridFlag;
+    window->bMaximumFlag = before.bMaximumFlag;
+    // The screens a whole-screen window is sent with, and the block a Restore takes them from.
+    std::copy(std::begin(before.unitSpan), std::end(before.unitSpan), std::begin(window->unitSpan));
+    std::copy(std::begin(before.devSaved), std::end(before.devSaved), std::begin(window->devSaved));
+    window->bDevSaved = before.bDevSaved;
     window->ClearCaptionButtons();
     window->UpdateCaptionRects();
     InvalidateView();
@@ -79,7 +96,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause)
             } else {
                 window->rcWall = rc;
             }
-            window->rcWallSaved = window->rcWall;
+            window->SaveReadPlace();
             RegisterWallWindow(*window, panel);
             window->UpdateCaptionRects();
             CommandContext().UpdateWindowSource(listed.nSourceCard, nPos);

@@ -177,7 +177,9 @@ int CExampleView::FinishMoveOrResize()
     const CRect cell = m_wall.CellSpanOfWindow(w.nPos, span, panel);
     w.span = span;
     w.rcGridCell = cell;
-    if (w.bFillGridFlag != 1 && cell.Width() > 0 && cell.Height() > 0) {
+    // The place a Restore goes back to, in wall pixels too once they are worked out below.
+    const bool savePlace = w.bFillGridFlag != 1 && cell.Width() > 0 && cell.Height() > 0;
+    if (savePlace) {
         const float cw = static_cast<float>(cell.Width());
         const float ch = static_cast<float>(cell.Height());
         w.fFrac[0] = static_cast<float>(w.rcWindow.left - cell.left) / cw;
@@ -205,6 +207,8 @@ int CExampleView::FinishMoveOrResize()
             return 0;
         }
         ComputeWindowWallRectScaled(index, 0);
+        if (savePlace)
+            list[index].rcWallSaved = list[index].rcWall;
         if (!(list[index].rcWall == rcDragWall)) {
             const int nPos = list[index].nPos;
             const bool pressed = bPressWindow && m_pressWindow.nPos == nPos;

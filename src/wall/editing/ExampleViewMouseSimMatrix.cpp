@@ -37,6 +37,7 @@ void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
     const CPoint pt{x, y};
     nHitZone = kZoneNone;
     nHitIndex = 0;
+    bPressWindow = 0;
     if (wall.PtInRect(pt)) {
         nHitZone = kZoneEmptyWall;
         for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
@@ -47,6 +48,9 @@ void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
                 nHitZone = zone;
                 nHitIndex = i;
                 bHandleHit = 1;
+                // What a resize the processor does not take puts back.
+                bPressWindow = 1;
+                m_pressWindow = list[i];
             }
             break;
         }
@@ -63,7 +67,6 @@ void CExampleView::PressOnWallSimMatrix(unsigned, int x, int y)
             nSimDragWindow = w.nPos;
         }
     }
-    bPressWindow = 0;
     if (hit >= 0) {
         nHitIndex = hit;
         nHitZone = kZoneMove;
@@ -206,8 +209,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                     fit = 0;
                     if (mayAct) {
                         const tagWallWindow before = w;
-                        m_wall.Restore(w.nPos, panel);
-                        if (!SendRestoredWindow(index))
+                        if (m_wall.Restore(w.nPos, panel) && !SendRestoredWindow(index))
                             PutWindowBack(before, panel, WindowCommandKind::Restore);
                     }
                 }
@@ -216,7 +218,10 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                 tagCellSpan span;
                 const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
                 if (!(screens == w.rcWindow) && CanOperateOnWindow(w, panel)) {
-                    const tagWallWindow before = w;
+                    // A resize ends here: refused, it goes back to where the handle's press found
+                    // the window, not to the size it was dragged to.
+                    const bool pressed = bPressWindow && m_pressWindow.nPos == w.nPos;
+                    const tagWallWindow before = pressed ? m_pressWindow : w;
                     m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
                     list[index].UpdateCaptionRects();
                     // Fitting the window to the screens it overlaps changes its size: the send

@@ -1,5 +1,7 @@
 #include "wall/view/WallPanels.h"
 
+#include "app/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -423,6 +425,8 @@ int CWallPanels::FullScreen(int nPos, int panel)
     const tagPanelGeometry& geo = geometry[panel];
     w->spanSaved = w->span;
     CopyFrac(w->fSavedFrac, w->fFrac);
+    // The send puts the whole wall into rcWall: the place left is what a Restore goes back to.
+    w->rcWallSaved = w->rcWall;
     w->SaveDeviceBlock();
     w->unitSpan[0] = 0;
     w->unitSpan[1] = 0;
@@ -435,13 +439,32 @@ int CWallPanels::FullScreen(int nPos, int panel)
     return 1;
 }
 
+bool CWallPanels::HasSavedPlace(const tagWallWindow& w, int panel) const
+{
+    const int type = m_context->ProcessorType();
+    const CRect& saved = w.rcWallSaved;
+    // A saved place of no width or height is one never saved (all zeros) or a damaged one.
+    bool placed = saved.left < saved.right && saved.top < saved.bottom;
+    if (placed && type == 2) {
+        const int* screens = w.devSaved + 4;  // the unitSpan of the saved block
+        const tagPanelGeometry& geo = geometry[panel];
+        placed = w.bDevSaved && screens[0] >= 0 && screens[1] >= 0 && screens[0] <= screens[2] &&
+                 screens[1] <= screens[3] && screens[2] < geo.nCols && screens[3] < geo.nRows;
+    }
+    if (!placed) {
+        WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (%d,%d,%d,%d), 未还原", panel, w.nPos,
+                 saved.left, saved.top, saved.right, saved.bottom);
+    }
+    return placed;
+}
+
 int CWallPanels::Restore(int nPos, int panel)
 {
     const int type = m_context->ProcessorType();
     if (type == 2) {
         // Whole-screen processors: the screens kept in the saved device block decide.
         tagWallWindow* w = FindWindow(nPos, panel);
-        if (!w)
+        if (!w || !HasSavedPlace(*w, panel))
             return 0;
         w->bFillGridFlag = 0;
         w->bMaximumFlag = 0;
@@ -459,7 +482,7 @@ int CWallPanels::Restore(int nPos, int panel)
     }
     if (type == 0 || type == 4) {
         tagWallWindow* w = FindWindow(nPos, panel);
-        if (!w || (!w->bFillGridFlag && !w->bMaximumFlag))
+        if (!w || (!w->bFillGridFlag && !w->bMaximumFlag) || !HasSavedPlace(*w, panel))
             return 0;
         w->bFillGridFlag = 0;
         w->bMaximumFlag = 0;

@@ -67,7 +67,9 @@ public:
     int MaximizeInUnit(int nPos, int panel, CRect& rc);
     // The window covers the whole wall; 0 when it is missing or already full screen.
     int FullScreen(int nPos, int panel);
-    // The window goes back to its saved placement; 0 when nothing was done.
+    // The window goes back to its saved placement; 0 when nothing was done. A saved place that
+    // is no window on the wall (never saved, empty, inverted; on whole-screen processors no saved
+    // device block or screens off the grid) changes nothing and is written to the daily log.
     int Restore(int nPos, int panel);
 
     // Span, fractions and rcWindow of an item from its wall-pixel rectangle (as the processor
@@ -77,6 +79,7 @@ public:
     int PlaceFromWallRect(tagWallWindow& item, int panel, const IWallContext* frame = nullptr);
 
 private:
+    bool HasSavedPlace(const tagWallWindow& w, int panel) const;
     tagPanelConfig GridConfig(int panel) const;
     int GridSub(int panel) const;
     void BuildIntegerGrid(int panel, int sub);

@@ -94,6 +94,7 @@ void tagWallWindow::SaveDeviceBlock()
     int* to = std::copy(std::begin(rcSourceCut), std::end(rcSourceCut), std::begin(devSaved));
     to = std::copy(std::begin(unitSpan), std::end(unitSpan), to);
     std::copy(std::begin(nDeviceSpare), std::end(nDeviceSpare), to);
+    bDevSaved = 1;
 }
 
 void tagWallWindow::RestoreDeviceBlock()
@@ -102,6 +103,21 @@ void tagWallWindow::RestoreDeviceBlock()
     std::copy(from, from + 4, std::begin(rcSourceCut));
     std::copy(from + 4, from + 8, std::begin(unitSpan));
     std::copy(from + 8, from + 28, std::begin(nDeviceSpare));
+}
+
+void tagWallWindow::TakeDeviceBlock(const tagWallWindow& from)
+{
+    std::copy(std::begin(from.rcSourceCut), std::end(from.rcSourceCut), std::begin(rcSourceCut));
+    std::copy(std::begin(from.unitSpan), std::end(from.unitSpan), std::begin(unitSpan));
+    std::copy(std::begin(from.nDeviceSpare), std::end(from.nDeviceSpare), std::begin(nDeviceSpare));
+    std::copy(std::begin(from.devSaved), std::end(from.devSaved), std::begin(devSaved));
+    bDevSaved = from.bDevSaved;
+}
+
+void tagWallWindow::SaveReadPlace()
+{
+    rcWallSaved = rcWall;
+    SaveDeviceBlock();
 }
 
 bool RemoveWallWindow(std::vector<tagWallWindow>& list, int nPos)

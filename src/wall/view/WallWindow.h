@@ -52,6 +52,7 @@ struct tagWallWindow {
     int unitSpan[4] = {};               // first column, first row, last column, last row
     int nDeviceSpare[20] = {};
     int devSaved[28] = {};
+    int bDevSaved = 0;                  // devSaved was saved: a Restore has screens to go back to
     int nGroup = 0;                     // panel 0..3
     int nSpare2 = 255;
     int nSpare3 = 255;
@@ -73,6 +74,12 @@ struct tagWallWindow {
 
     void SaveDeviceBlock();
     void RestoreDeviceBlock();
+    // The device block and its saved copy taken over from `from` (rcSourceCut, unitSpan,
+    // nDeviceSpare, devSaved).
+    void TakeDeviceBlock(const tagWallWindow& from);
+    // Where the window stands now is where a Restore brings it back to: rcWallSaved and the
+    // saved device block. For a window the processor listed, or a scene placed.
+    void SaveReadPlace();
 
     QString Name() const { return FixedText(szName); }
     void SetName(const QString& text) { SetFixedText(szName, text); }

@@ -145,17 +145,20 @@ protected:
     }
 
     // The window joins the view's list of `panel` from its wall-pixel rectangle; nothing is sent.
+    // Its saved place is the one the processor's list gives, kept as the program keeps it for a
+    // window it read.
     tagWallWindow AddWindow(int number, const CRect& rcWall, int panel = 0, int source = 1)
     {
         tagWallWindow item;
         item.nPos = number;
         item.nGroup = panel;
         item.nSource = source;
-        item.rcWall = item.rcWallSaved = rcWall;
+        item.rcWall = rcWall;
         item.unitSpan[0] = rcWall.left;
         item.unitSpan[1] = rcWall.top;
         item.unitSpan[2] = rcWall.right;
         item.unitSpan[3] = rcWall.bottom;
+        item.SaveReadPlace();
         view.m_wall.PlaceFromWallRect(item, panel);
         view.SendWindowToDevice(item, 0, 0, 0, 0);
         return item;

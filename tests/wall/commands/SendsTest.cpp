@@ -40,11 +40,12 @@ TEST_F(sends, MaximiseFullScreenAndRestoreRoundTrip)
     view.SendFullScreenWindow(0);
     EXPECT_EQ(DeviceRect(5), (CRect{0, 0, 5779, 2159}));
 
+    // Back where the full screen found it.
     ASSERT_EQ(view.m_wall.Restore(5, 0), 1);
     view.ComputeWindowWallRectScaled(0, 1);
     view.SendRestoredWindow(0);
-    EXPECT_EQ(item.rcWall, item.rcWallSaved);
-    EXPECT_EQ(DeviceRect(5), (CRect{0, 0, 1919, 1079}));
+    EXPECT_EQ(item.rcWall, (CRect{1920, 0, 3839, 1079}));
+    EXPECT_EQ(DeviceRect(5), (CRect{1930, 0, 3849, 1079}));
 }
 
 TEST_F(sends, DesignModeKeepsTheSplicingProcessorUntouched)
