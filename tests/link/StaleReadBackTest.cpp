@@ -14,6 +14,7 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "scenes/ScenesBarContext.h"
+#include "wall/commands/WallChanges.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -139,6 +140,8 @@ protected:
         platform::DropProfileCache();
         theApp.m_LockWinTable.Clear();
         g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
+        // A group left unread belongs to this test's link.
+        CWallChanges::Get().NewLink();
         ConnectTest::TearDown();
     }
 
@@ -372,7 +375,9 @@ TEST_F(staleReadBack, ADisconnectDuringAHeldReadLeavesTheWallEmpty)
     TriggerAlarm(0x0001);
     ASSERT_TRUE(WaitForListRead(reads));
     m_frame->Disconnect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("读于断开或重连之前, 未采用")); }, kWaitMs));
+    // The held read ends after the disconnect has returned: it is left out, or fills the wall.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("未采用")) || !WallEmpty(); }, kWaitMs));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("读于断开或重连之前, 未采用")));
     // The polling thread the disconnect stopped waiting for ends with it.
     JoinStragglerThreads(kWaitMs);
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/WallPaintContext.h"
 #include "wall/WorkerCall.h"
 
@@ -74,6 +75,8 @@ protected:
     {
         m_frame.reset();
         m_link.reset();
+        // A group left unread belongs to this test's link.
+        CWallChanges::Get().NewLink();
     }
 
     // Scene 3 as the program keeps it for group 1.
@@ -260,8 +263,9 @@ TEST_F(sceneReadBack, OnlyACalledSceneTheProgramDoesNotHoldIsReadBack)
     EXPECT_EQ(ViewWindows(1).size(), 1u);
     EXPECT_EQ(EntryIds(1), std::vector<int>{30});
 
+    // Not shown, so not a call that took (link.staleReadBack follows it further).
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList")));
-    EXPECT_EQ(CallOnWorker(1, kProcessorOnlyScene), 1);
+    EXPECT_EQ(CallOnWorker(1, kProcessorOnlyScene), 0);
     EXPECT_EQ(ListReads(), 1);
     EXPECT_TRUE(Logs().contains(QStringLiteral("场景读回: 处理器未答屏组1的窗口列表")));
 }

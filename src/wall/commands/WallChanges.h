@@ -57,7 +57,8 @@ public:
     quint64 Link() const;
     // The group's windows were replaced by a scene call or a rebuild; -1 every group.
     void NoteReplaced(int group);
-    // A window command was sent on the group, whatever its answer; -1 when the call names no group.
+    // A window command went to the processor library on the group, whatever its answer (the
+    // read-backs read through that library); -1 when the call names no group.
     void NoteCommand(int group);
     tagWallStamp Stamp() const;
     // What came between the stamp and now on any of the groups.
