@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -173,18 +174,7 @@ protected:
             out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
         return out;
     }
-    WallList SimWindows()
-    {
-        WallList out;
-        for (const QJsonValue& v : m_sim.Windows(0)) {
-            const QJsonObject w = v.toObject();
-            std::vector<int> values{w.value(QStringLiteral("card")).toInt()};
-            for (const QJsonValue& x : w.value(QStringLiteral("rect")).toArray())
-                values.push_back(x.toInt());
-            out[w.value(QStringLiteral("id")).toInt()] = values;
-        }
-        return out;
-    }
+    WallList SimWindows() { return m_sim.WindowsById(0); }
     bool WallEmpty() const
     {
         for (const auto& list : m_view->m_wall.windows) {
@@ -316,7 +306,10 @@ TEST_F(staleReadBack, NewerWorkDuringAHeldReadShowsWhatTheProcessorLists)
         const char* held;  // the call held meanwhile
         int heldMs;
         std::function<void()> newer;
-        bool dropped;  // the older list is left out with its log line
+        // The older list is left out with its log line (true), taken or read again (false).
+        // The alarm box's call waits for the held read; whether its rebuild or the older list
+        // reaches the wall first is the threads' race, and either way the wall ends right.
+        std::optional<bool> dropped;
     };
     const std::vector<NewerCase> cases = {
         {"a stored scene by button", kProcessorOnlyScene, "HT_QueryWindowList", kHeldMs, [&] { Click(kSharedScene); },
@@ -326,7 +319,7 @@ TEST_F(staleReadBack, NewerWorkDuringAHeldReadShowsWhatTheProcessorLists)
              TriggerAlarm(0x0002);
              ASSERT_TRUE(QTest::qWaitFor([&] { return Lit(kSharedScene); }, kWaitMs));
          },
-         false},
+         std::nullopt},
         {"a window opened", kProcessorOnlyScene, "HT_QueryWindowList", kHeldMs, [&] { OpenOnScreen(2); }, false},
         {"a window opened and moved", kProcessorOnlyScene, "HT_QueryWindowList", kHeldMs,
          [&] {
@@ -362,7 +355,10 @@ TEST_F(staleReadBack, NewerWorkDuringAHeldReadShowsWhatTheProcessorLists)
         m_frame->StopAlarmThreads();
         QCoreApplication::processEvents();
         EXPECT_EQ(ViewWindows(), SimWindows());
-        EXPECT_EQ(LogText().mid(logBefore.size()).contains(QStringLiteral("有更新的场景调用或重建, 未采用")), c.dropped);
+        if (c.dropped) {
+            EXPECT_EQ(LogText().mid(logBefore.size()).contains(QStringLiteral("有更新的场景调用或重建, 未采用")),
+                      *c.dropped);
+        }
     }
 }
 

@@ -110,18 +110,7 @@ protected:
             out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
         return out;
     }
-    std::map<int, std::vector<int>> SimWindows(int group)
-    {
-        std::map<int, std::vector<int>> out;
-        for (const QJsonValue& v : m_sim.Windows(group)) {
-            const QJsonObject w = v.toObject();
-            std::vector<int> values{w.value(QStringLiteral("card")).toInt()};
-            for (const QJsonValue& x : w.value(QStringLiteral("rect")).toArray())
-                values.push_back(x.toInt());
-            out[w.value(QStringLiteral("id")).toInt()] = values;
-        }
-        return out;
-    }
+    std::map<int, std::vector<int>> SimWindows(int group) { return m_sim.WindowsById(group); }
     // window number -> (input, wall rectangle, screens) of the view's panel, and of the simulator's
     // group, whose rectangles are whole screens or wall pixels (no gaps here) by `screens`.
     std::map<int, std::vector<int>> ViewScreenWindows(int panel) const
