@@ -6,7 +6,6 @@
 #include "link/ConnectFixture.h"
 
 #include "app/Threads.h"
-
 #include "frame/MyBCGPCaptionBar.h"
 #include "link/ConnectionWatcher.h"
 #include "platform/Profile.h"
@@ -421,8 +420,9 @@ TEST_F(staleReadBack, AnOpenOnAGroupLeftUnreadTakesNoNumberTheProcessorUses)
 }
 
 // The processor falls silent while the list is read: the operator's scene by button and by hot key
-// and an open on the group come to nothing on the processor, are told, and hand out no number;
-// once it answers again, the watcher's polls bring the wall back to what it lists.
+// and an open on the group change nothing on the processor and hand out no number, the wall that
+// could not be read is told, and once the processor answers again the watcher's polls bring the
+// wall back to what it lists.
 TEST_F(staleReadBack, ASilentProcessorDuringTheReadLeavesNothingHalfDone)
 {
     const int reads = ListReads();
