@@ -90,6 +90,11 @@ const tagFailureTexts kDeviceFailureTexts[] = {
     {DeviceFailure::SceneNotStored,
      "scenes",
      {"屏组%1没有保存场景%2", "屏組%1沒有保存場景%2", "Screen group %1 holds no scene %2"}},
+    // Beside the group's scene calls: a call that failed later does not hide that the wall is unread.
+    {DeviceFailure::SceneWallNotRead,
+     "scenewall",
+     {"屏组%1已调用场景%2, 但未能读取其窗口", "屏組%1已調用場景%2, 但未能讀取其窗口",
+      "Screen group %1 took scene %2, but its windows could not be read"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -226,11 +231,22 @@ void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args)
     HandNotice(tagOperatorNotice{failure, args, FailureCause::Unknown}, true);
 }
 
+namespace {
+
+// The group took a scene: what its last calls left standing goes.
+void NotifySceneTaken(const QString& groupNumber)
+{
+    NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, {groupNumber});
+    NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {groupNumber});
+}
+
+}  // namespace
+
 void NotifySceneCall(int group, int sceneId, bool bCalled)
 {
     const QString groupNumber = QString::number(group + 1);
     if (bCalled)
-        NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, {groupNumber});
+        NotifySceneTaken(groupNumber);
     else
         NotifyOperator(DeviceFailure::SceneNotCalled, {groupNumber, QString::number(sceneId)});
 }
@@ -267,6 +283,10 @@ void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
     const QStringList args{QString::number(group + 1), QString::number(sceneId)};
     switch (outcome) {
     case SceneCallOutcome::Called:
+        NotifySceneTaken(args[0]);
+        break;
+    case SceneCallOutcome::WallNotRead:
+        // The call took: only the read that failed stands, told by the read.
         NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, args);
         break;
     case SceneCallOutcome::NotStored:
@@ -276,6 +296,7 @@ void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
         NotifyOperator(DeviceFailure::SceneNotCalled, args);
         break;
     case SceneCallOutcome::NotFitting:
+    case SceneCallOutcome::Overtaken:
         break;
     }
 }

@@ -35,6 +35,8 @@ enum class DeviceFailure {
     BackgroundNotSet,    // %1 the wall's number
     WindowCommand,       // %1 the screen group's number, %2 the window's number, %3 the WindowCommandKind
     SceneNotStored,      // %1 the screen group's number, %2 the scene
+    // A device of its own: the group's windows after a scene call that took.
+    SceneWallNotRead,  // %1 the screen group's number, %2 the scene
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its
@@ -106,10 +108,17 @@ enum class SceneCallOutcome {
     NotFitting,  // the stored scene does not fit the wall: the fit check tells the operator itself
     NotStored,   // the program holds no such scene for the group, so nothing was asked
     NotCalled,   // the processor refused the call or did not answer it
+    // The processor called it, but the windows it then shows could not be read from it: the read
+    // tells the operator itself, and the group is read again later.
+    WallNotRead,
+    // The processor called it, but newer work (a scene call, a rebuild, a disconnect) came before
+    // the wall could show it: what that work shows stands, and nothing is told.
+    Overtaken,
 };
 // Tells the operator what a scene call on a screen group (from 0) came to: a scene the processor
 // did not call, or one the program does not hold, is told; a call that took clears the group's
-// notice; a scene that did not fit was told by the fit check and adds nothing.
+// notices (a wall not read after an earlier call too); a scene that did not fit was told by the
+// fit check, and a wall not read by its read, and they add nothing; an overtaken call adds nothing.
 void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the

@@ -8,6 +8,7 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/WallCommandRules.h"
 #include "ui/RibbonProgressBar.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <exception>
@@ -181,7 +182,7 @@ int CMainFrame::SyncWindowPositions()
         context.nSrcY = item.nSrcY;
         context.nSrcHeight = item.nSrcHeight;
         wallrules::PlaceOnOutput(it->second, W, H, &context);
-        if (!HT_MoveWindowEx(g_lDeviceHandle, &context))
+        if (!wallcmd::Counted(0, HT_MoveWindowEx(g_lDeviceHandle, &context)))
             WriteLog(GetLogDir(), 0, "窗口位置: 处理器未移动窗口%d", item.nWindowId);
     }
     HT_DestroyWindowList(&list);

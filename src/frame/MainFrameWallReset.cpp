@@ -8,6 +8,7 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 namespace {
@@ -69,7 +70,7 @@ int CMainFrame::ResetAllWindows()
                 return 0;
             cleared = result == ClientSDK::CLIENT_SUCCESS;
         } else {
-            cleared = HT_ResetAllWindows(g_lDeviceHandle, group) != 0;
+            cleared = wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group)) != 0;
         }
         // What the device did not close stays listed.
         if (!cleared) {

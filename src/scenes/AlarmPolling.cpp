@@ -34,10 +34,11 @@ int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingConte
                               .arg(group)
                               .arg(sceneId);
     context.StopScenePolling();
-    // A scene the processor did not call is told, and marked nowhere as called.
-    const bool called = context.CallSceneOnDevice(group, sceneId) != 0;
-    NotifySceneCall(group, sceneId, called);
-    if (called)
+    // A scene the processor did not call, or one whose windows could not be read after it, is
+    // told and marked nowhere as called.
+    const SceneCallOutcome outcome = context.CallSceneWithOutcome(group, sceneId);
+    NotifySceneOutcome(group, sceneId, outcome);
+    if (outcome == SceneCallOutcome::Called)
         context.ShowAlarmScene(sceneId);
     return 1;
 }

@@ -4,6 +4,8 @@
 // caption bar. The wall, the list and the bar belong to the user-interface thread: the context
 // reaches them with queued calls only.
 
+#include "app/OperatorNotice.h"
+
 #include <stop_token>
 
 class CAlarmDeviceManager;
@@ -16,6 +18,13 @@ public:
     virtual void StopScenePolling() = 0;
     // From the polling thread: the scene called on the wall's group; 0 when it failed.
     virtual int CallSceneOnDevice(int group, int sceneId) = 0;
+    // The same call, saying what it came to (a wall whose windows could not be read after it, or
+    // newer work shown instead, is no call to show); any nonzero result counts as called unless
+    // the context tells more.
+    virtual SceneCallOutcome CallSceneWithOutcome(int group, int sceneId)
+    {
+        return CallSceneOnDevice(group, sceneId) ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled;
+    }
     // Queued to the user-interface thread after the call: the wall repainted, the scene selected
     // in the scene list and its quick-call button marked.
     virtual void ShowAlarmScene(int sceneId) = 0;

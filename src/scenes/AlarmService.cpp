@@ -92,8 +92,11 @@ QByteArray CAlarmService::Act(const QByteArray& block)
         if (!result)
             return WarningReply(scene);
         m_context.KillAllScenePolling();
-        NotifySceneCall(group, scene, m_context.CallSceneOnDevice(group, scene) != 0);
-        m_context.SelectSceneInBar(scene);
+        const SceneCallOutcome outcome = m_context.CallSceneWithOutcome(group, scene);
+        NotifySceneOutcome(group, scene, outcome);
+        // Newer work or a disconnect came first: what it shows stands.
+        if (outcome != SceneCallOutcome::Overtaken)
+            m_context.SelectSceneInBar(scene);
         return kOkReply;
     }
     if (protocol == 1 || protocol == 2) {

@@ -5,6 +5,8 @@
 // with the reply to send back. The wall, the scenes bar and the processor are reached through
 // IAlarmServiceContext only, so a test drives all of it without a frame.
 
+#include "app/OperatorNotice.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,6 +39,12 @@ public:
     virtual void KillAllScenePolling() = 0;
     // The scene called on the wall's group; 0 when it failed.
     virtual int CallSceneOnDevice(int group, int sceneId) = 0;
+    // The same call, saying what it came to; any nonzero result counts as called unless the
+    // context tells more.
+    virtual SceneCallOutcome CallSceneWithOutcome(int group, int sceneId)
+    {
+        return CallSceneOnDevice(group, sceneId) ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled;
+    }
     // The scene selected in the scenes bar.
     virtual void SelectSceneInBar(int sceneId) = 0;
     // The windows linked to the alarm channel opened on the wall.

@@ -248,6 +248,19 @@ QJsonArray SimProcess::Windows(int group)
     return Control(QStringLiteral("windows %1").arg(group)).value(QStringLiteral("windows")).toArray();
 }
 
+std::map<int, std::vector<int>> SimProcess::WindowsById(int group)
+{
+    std::map<int, std::vector<int>> out;
+    for (const QJsonValue& v : Windows(group)) {
+        const QJsonObject w = v.toObject();
+        std::vector<int> values{w.value(QStringLiteral("card")).toInt()};
+        for (const QJsonValue& x : w.value(QStringLiteral("rect")).toArray())
+            values.push_back(x.toInt());
+        out[w.value(QStringLiteral("id")).toInt()] = values;
+    }
+    return out;
+}
+
 QJsonObject SimProcess::Window(int id)
 {
     const QJsonObject reply = Control(QStringLiteral("window %1").arg(id));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -89,6 +90,8 @@ public:
     QJsonObject State();
     QJsonObject Processor() { return State().value(QStringLiteral("processor")).toObject(); }
     QJsonArray Windows(int group);
+    // The same by window number: the card, then the rectangle's four numbers.
+    std::map<int, std::vector<int>> WindowsById(int group);
     // The open window of that number with its "group" added; empty when no group has it open.
     QJsonObject Window(int id);
     // {"present": bool, "windows": [...]}: the processor's saved scene of that index and group.

@@ -12,6 +12,7 @@
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/WallPaintContext.h"
 #include "wall/WorkerCall.h"
 
@@ -74,6 +75,8 @@ protected:
     {
         m_frame.reset();
         m_link.reset();
+        // A group left unread belongs to this test's link.
+        CWallChanges::Get().NewLink();
     }
 
     // Scene 3 as the program keeps it for group 1.
@@ -107,18 +110,7 @@ protected:
             out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
         return out;
     }
-    std::map<int, std::vector<int>> SimWindows(int group)
-    {
-        std::map<int, std::vector<int>> out;
-        for (const QJsonValue& v : m_sim.Windows(group)) {
-            const QJsonObject w = v.toObject();
-            std::vector<int> values{w.value(QStringLiteral("card")).toInt()};
-            for (const QJsonValue& x : w.value(QStringLiteral("rect")).toArray())
-                values.push_back(x.toInt());
-            out[w.value(QStringLiteral("id")).toInt()] = values;
-        }
-        return out;
-    }
+    std::map<int, std::vector<int>> SimWindows(int group) { return m_sim.WindowsById(group); }
     // window number -> (input, wall rectangle, screens) of the view's panel, and of the simulator's
     // group, whose rectangles are whole screens or wall pixels (no gaps here) by `screens`.
     std::map<int, std::vector<int>> ViewScreenWindows(int panel) const
@@ -260,8 +252,9 @@ TEST_F(sceneReadBack, OnlyACalledSceneTheProgramDoesNotHoldIsReadBack)
     EXPECT_EQ(ViewWindows(1).size(), 1u);
     EXPECT_EQ(EntryIds(1), std::vector<int>{30});
 
+    // Not shown, so not a call that took (link.staleReadBack follows it further).
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList")));
-    EXPECT_EQ(CallOnWorker(1, kProcessorOnlyScene), 1);
+    EXPECT_EQ(CallOnWorker(1, kProcessorOnlyScene), 0);
     EXPECT_EQ(ListReads(), 1);
     EXPECT_TRUE(Logs().contains(QStringLiteral("场景读回: 处理器未答屏组1的窗口列表")));
 }

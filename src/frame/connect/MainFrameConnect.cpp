@@ -19,6 +19,7 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "ui/RibbonProgressBar.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <QThread>
@@ -239,6 +240,8 @@ void CMainFrame::OnConnectRequest()
     m_bConnectRequested = 1;
     m_bConnecting = true;
     m_connectStart = TakeConnectStart();
+    // What the remote and alarm workers read of the last link is not taken on this one.
+    CWallChanges::Get().NewLink();
 
     if (theApp.g_PlatformLogin.nEnable == 1) {
         ChoosePlatformProcessor();
@@ -314,6 +317,9 @@ void CMainFrame::Disconnect()
         WhenConnectIdle([this] { Disconnect(); });
         return;
     }
+    // First: a remote or alarm worker that ends its call after this, its wait below included,
+    // hands nothing over to the wall.
+    CWallChanges::Get().NewLink();
     if (bEndsQuery && g_hKorvathsQueryThread)
         g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();

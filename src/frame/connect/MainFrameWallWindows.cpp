@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "frame/TessalyDoc.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
@@ -64,6 +65,8 @@ int CMainFrame::ScrollWallToGroup(int nGroup)
 
 int CMainFrame::ClearWallWindows(int nGroup)
 {
+    // A rebuild follows, or nothing: a list read before this is not taken.
+    CWallChanges::Get().NoteReplaced(nGroup);
     CExampleView* view = GetWallView();
     if (!view)
         return 0;

@@ -11,6 +11,7 @@
 #include "link/ConnectionWatcher.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <QTime>
@@ -66,6 +67,9 @@ public:
             if (CSDIMatrixRouting::GetInstance().ReadFromDevice(m_handle, &read))
                 sdiRoutes = std::move(read);
         }
+        // Scene read-backs the processor did not give: read again now that it answers, and kept
+        // for TakeWatcherPoll.
+        wallcmd::RetryFailedReadBacks(m_handle);
         Post(true, std::move(records), std::move(groups), std::move(sdiRoutes));
     }
 
@@ -179,6 +183,8 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         return;
     }
     SetOnline(1);
+    if (CExampleView* view = GetWallView())
+        view->TakeRetriedReadBacks(this);
     // An empty list proves the link, but the cards are kept.
     if (!records.empty())
         ReloadSourcesIfChanged(std::move(records));

@@ -35,10 +35,14 @@ public:
 
     int CallSceneOnDevice(int group, int sceneId) override
     {
-        CExampleView* view = nullptr;
-        if (!m_frame->RunOnUi([&] { view = m_frame->GetWallView(); }) || !view)
-            return 0;
-        return view->CallSceneOnDevice(m_frame, group, sceneId);
+        SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+        return CallScene(group, sceneId, outcome);
+    }
+    SceneCallOutcome CallSceneWithOutcome(int group, int sceneId) override
+    {
+        SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+        CallScene(group, sceneId, outcome);
+        return outcome;
     }
 
     void ShowAlarmScene(int sceneId) override
@@ -58,6 +62,14 @@ public:
     }
 
 private:
+    int CallScene(int group, int sceneId, SceneCallOutcome& outcome)
+    {
+        CExampleView* view = nullptr;
+        if (!m_frame->RunOnUi([&] { view = m_frame->GetWallView(); }) || !view)
+            return 0;
+        return view->CallSceneOnDevice(m_frame, group, sceneId, &outcome);
+    }
+
     CMainFrame* m_frame;
 };
 
@@ -91,6 +103,13 @@ public:
     {
         CExampleView* view = WallView();
         return view ? view->CallSceneOnDevice(m_frame, group, sceneId) : 0;
+    }
+    SceneCallOutcome CallSceneWithOutcome(int group, int sceneId) override
+    {
+        SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+        if (CExampleView* view = WallView())
+            view->CallSceneOnDevice(m_frame, group, sceneId, &outcome);
+        return outcome;
     }
 
     void SelectSceneInBar(int sceneId) override

@@ -5,6 +5,7 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/WallHelpers.h"
 
 #include <climits>
@@ -139,7 +140,7 @@ bool SendWindowRect(const tagWallWindow& item, int panel, int panelMode, const C
     if (panelMode != 0)
         return false;
     const tagWINCONTEXT ctx = WindowContext(item, panel, rect);
-    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx)) {
+    if (Counted(panel, HT_MoveWindowEx(g_lDeviceHandle, &ctx))) {
         NotifyWindowCommandTaken(panel);
         return true;
     }
@@ -151,7 +152,7 @@ bool SendWindowScreens(const tagWallWindow& item, int panel, const char* what)
 {
     const CRect screens{item.unitSpan[0], item.unitSpan[1], item.unitSpan[2], item.unitSpan[3]};
     const tagWINCONTEXT ctx = WindowContext(item, panel, screens);
-    if (HT_MoveWindowEx(g_lDeviceHandle, &ctx)) {
+    if (Counted(panel, HT_MoveWindowEx(g_lDeviceHandle, &ctx))) {
         NotifyWindowCommandTaken(panel);
         return true;
     }

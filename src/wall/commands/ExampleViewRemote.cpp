@@ -14,13 +14,16 @@
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/WallFrame.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,18 @@ bool CExampleView::RunOnWall(IWallFrame* frame, const std::function<void()>& fn)
     return RunOnThreadOf(this, m_remoteStop.get_token(), fn);
 }
 
+bool CExampleView::RunOnWallOfLink(IWallFrame* frame, quint64 link, const std::function<void()>& fn)
+{
+    bool current = false;
+    const bool ran = RunOnWall(frame, [&] {
+        // Compared here, on the wall's thread, where a disconnect changes the link.
+        current = CWallChanges::Get().Link() == link;
+        if (current)
+            fn();
+    });
+    return ran && current;
+}
+
 void CExampleView::StopRemoteCalls()
 {
     m_remoteStop.request_stop();
@@ -98,7 +113,9 @@ int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int place
     tagRemoteOpen open;
     IWindowDevice* device = nullptr;
     bool named = false;
+    quint64 link = 0;
     if (!RunOnWall(frame, [&] {
+            link = CWallChanges::Get().Link();
             if (m_context->ProcessorType() != 4)
                 return;  // only the splicing processor places cameras this way
             const tagPanelConfig cfg = m_context->PanelConfig(panel);
@@ -129,7 +146,7 @@ int CExampleView::OpenCameraOnScreen(int panel, int screen, int input, int place
         return code;
     FailureCause cause = FailureCause::Unknown;
     const int result = SendRemoteOpen(open, *device, &cause);
-    if (!RunOnWall(frame, [&] {
+    if (!RunOnWallOfLink(frame, link, [&] {
             const int opened = FinishRemoteOpen(open, result, cause);
             // The remote close closes what the remote opens placed: the registry lists it.
             if (opened && open.nPos >= 0)
@@ -149,8 +166,10 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
 {
     int code = 1;
     long handle = 0;
+    quint64 link = 0;
     std::vector<std::pair<int, int>> closing;  // (panel, window number)
     if (!RunOnWall(frame, [&] {
+            link = CWallChanges::Get().Link();
             if (m_context->ProcessorType() != 4) {
                 code = 0;
                 return;
@@ -181,7 +200,7 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
     std::set<int> shutNumbers;
     for (const auto& [panel, number] : closing) {
         // The processor's numbers are its own across groups: one close takes every view's copy.
-        if (shutNumbers.count(number) || HT_ShutDownWindow(handle, number)) {
+        if (shutNumbers.count(number) || wallcmd::Counted(panel, HT_ShutDownWindow(handle, number))) {
             shut.emplace_back(panel, number);
             shutNumbers.insert(number);
             continue;
@@ -195,7 +214,7 @@ int CExampleView::CloseRegisteredWindows(IWallFrame* frame)
         }
     }
     code = closing.empty() ? 1 : 0;
-    if (!RunOnWall(frame, [&] {
+    if (!RunOnWallOfLink(frame, link, [&] {
             QList<int> closed;
             for (const auto& [panel, number] : shut) {
                 auto& list = m_wall.windows[panel];
@@ -231,7 +250,9 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
 {
     tagRemoteOpen open;
     IWindowDevice* device = nullptr;
+    quint64 link = 0;
     if (!RunOnWall(frame, [&] {
+            link = CWallChanges::Get().Link();
             const int type = m_context->ProcessorType();
             tagAlarmWindowRecord r;
             if (type != 2 && type != 4 && type != 5)
@@ -280,7 +301,7 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
     FailureCause cause = FailureCause::Unknown;
     const int result = SendRemoteOpen(open, *device, &cause);
     int opened = 0;
-    if (!RunOnWall(frame, [&] {
+    if (!RunOnWallOfLink(frame, link, [&] {
             opened = FinishRemoteOpen(open, result, cause);
             ReportRemoteOutcome(kRemoteAlarmOpen, opened, {open.nPos});
         }))
@@ -288,66 +309,194 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
     return opened;
 }
 
-int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId)
+int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome)
 {
+    const auto give = [outcome](SceneCallOutcome came, int result) {
+        if (outcome)
+            *outcome = came;
+        return result;
+    };
     if (!CWallPanels::IsPanel(panel) || sceneId < 1 || sceneId > CSceneStore::kMaxSceneId)
-        return 0;
+        return give(SceneCallOutcome::NotCalled, 0);
+    CWallChanges& changes = CWallChanges::Get();
     int type = 0;
     bool groupScenes = false;
     long handle = 0;
+    tagWallStamp before;
     if (!RunOnWall(frame, [&] {
             type = m_context->ProcessorType();
             std::unique_ptr<ISceneCallContext> own;
             ISceneCallContext* calls = SceneCalls(frame, own);
             groupScenes = calls && calls->Store().IsGroupSceneSupported();
             handle = g_lDeviceHandle;
+            // What came after this is newer than the call.
+            before = changes.Stamp();
         }))
-        return 0;
+        return give(SceneCallOutcome::NotCalled, 0);
     if (frame && (type == 2 || type == 4 || type == 5)) {
         const int index = sceneId - 1;
         const int called = groupScenes ? HT_CallSceneByScrGroupID(handle, index, panel) : HT_CallScene(handle, index);
         WriteLog(GetLogDir(), 0, "调取场景ID=%d,%s", index, called ? "成功" : "失败");
         if (!called) {
             // Nothing changed on the processor, so nothing changes in the view either.
-            RunOnWall(frame, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
-            return 0;
+            RunOnWallOfLink(frame, before.nLink, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
+            return give(SceneCallOutcome::NotCalled, 0);
         }
     }
     const bool called = frame && (type == 2 || type == 4 || type == 5);
+    // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
+    const bool onePanel = type == 4 && groupScenes;
     int result = 0;
     QList<int> windows;
     std::vector<int> unstored;
+    bool rebuilt = false;
     if (!RunOnWall(frame, [&] {
+            const WallStampAge age = onePanel ? changes.Age(before, {panel}) : changes.Age(before, {0, 1, 2, 3});
+            if (age == WallStampAge::LinkChanged) {
+                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel);
+                return;
+            }
+            if (age == WallStampAge::Replaced) {
+                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 未按场景重建",
+                         sceneId - 1, panel);
+                return;
+            }
+            rebuilt = true;
             if (called)
                 CommandContext().CallMatrixScene(-1, sceneId);
+            // The processor shows this scene now: a list read before it, or still unread, is older.
+            changes.NoteReplaced(onePanel ? panel : -1);
+            changes.ForgetUnread(onePanel ? panel : -1);
             result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
-            if (!called)
+            if (!called) {
                 unstored.clear();  // nothing was called: the processor shows what it showed
+            } else if (age == WallStampAge::Commanded) {
+                // Window commands came while the processor was called: what it lists is read
+                // again rather than what the store holds.
+                for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+                    const bool readBack = type == 4 ? (onePanel ? p == panel : p == panel || m_context->PanelConfig(p).bEnabled)
+                                                    : p == panel && (type == 2 || type == 5);
+                    if (readBack && std::find(unstored.begin(), unstored.end(), p) == unstored.end())
+                        unstored.push_back(p);
+                }
+            }
+            // Until its list is taken, a group read back hands out no window number.
+            for (const int p : unstored)
+                changes.SetUnread({type == 2 || type == 5 ? 0 : p, p, sceneId, false});
             if (unstored.empty()) {
                 InvalidateView();
                 ReportRemoteOutcome(kRemoteSceneCall, result, windows);
             }
         }))
-        return 0;
+        return give(SceneCallOutcome::NotCalled, 0);
+    if (!rebuilt)
+        return give(SceneCallOutcome::Overtaken, 0);
     if (unstored.empty())
-        return result;
+        return give(result ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled, result);
 
     // The processor called a scene the program does not hold for these groups: the wall shows
     // what the processor lists, read here and taken on the user-interface thread.
-    std::vector<std::pair<int, std::vector<tagWINDOWITEM>>> listed;
-    for (const int p : unstored) {
-        std::vector<tagWINDOWITEM> items;
-        if (wallcmd::ReadWindowList(handle, p, &items))
-            listed.emplace_back(p, std::move(items));
-        else
-            WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空", p, sceneId - 1);
-    }
+    std::vector<tagGroupReadBack> reads;
+    for (const int p : unstored)
+        reads.push_back(wallcmd::ReadGroupBack(handle, {type == 2 || type == 5 ? 0 : p, p, sceneId, false}));
+    SceneCallOutcome came = SceneCallOutcome::Overtaken;
     if (!RunOnWall(frame, [&] {
-            for (const auto& [p, items] : listed)
-                TakeReadBackWindows(frame, p, items, windows);
+            bool taken = false;
+            bool notRead = false;
+            // After a disconnect or a connect each read is logged and left out.
+            for (tagGroupReadBack& read : reads) {
+                const ReadBackTaken took = TakeGroupReadBack(frame, read, windows);
+                taken = taken || took == ReadBackTaken::Taken;
+                notRead = notRead || took == ReadBackTaken::NotRead;
+            }
+            if (changes.Link() != before.nLink)
+                return;
+            came = notRead ? SceneCallOutcome::WallNotRead : taken ? SceneCallOutcome::Called : SceneCallOutcome::Overtaken;
             InvalidateView();
-            ReportRemoteOutcome(kRemoteSceneCall, result, windows);
+            ReportRemoteOutcome(kRemoteSceneCall, came == SceneCallOutcome::Called ? result : 0, windows);
         }))
-        return 0;
-    return result;
+        return give(SceneCallOutcome::NotCalled, 0);
+    return give(came, came == SceneCallOutcome::Called ? result : 0);
+}
+
+CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read,
+                                                             QList<int>& windows)
+{
+    if (!RequireUiThread("TakeGroupReadBack"))
+        return ReadBackTaken::Overtaken;
+    CWallChanges& changes = CWallChanges::Get();
+    const tagUnreadGroup& group = read.group;
+    switch (changes.Age(read.stamp, {group.nPanel, group.nGroup})) {
+    case WallStampAge::LinkChanged:
+        WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口列表读于断开或重连之前, 未采用", group.nGroup);
+        return ReadBackTaken::Overtaken;
+    case WallStampAge::Replaced:
+        WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口列表读出时已有更新的场景调用或重建, 未采用", group.nGroup);
+        // Still unread after a rebuild that did not read it: the watcher's next good poll does.
+        if (std::optional<tagUnreadGroup> unread = changes.Unread(group.nPanel);
+            unread && unread->nGroup == group.nGroup && unread->nSceneId == group.nSceneId) {
+            unread->bFailed = true;
+            changes.SetUnread(*unread);
+        }
+        return ReadBackTaken::Overtaken;
+    case WallStampAge::Commanded:
+        // Only window commands came between: read again here, where none can.
+        read.items.clear();
+        read.bRead = wallcmd::ReadWindowList(g_lDeviceHandle, group.nGroup, &read.items);
+        break;
+    case WallStampAge::Current:
+        break;
+    }
+    if (!read.bRead) {
+        WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空, 下次轮询时再读", group.nGroup,
+                 group.nSceneId - 1);
+        tagUnreadGroup failed = group;
+        failed.bFailed = true;
+        changes.SetUnread(failed);
+        NotifyOperator(DeviceFailure::SceneWallNotRead,
+                       {QString::number(group.nGroup + 1), QString::number(group.nSceneId)});
+        return ReadBackTaken::NotRead;
+    }
+    TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+    changes.ForgetUnread(group.nPanel);
+    NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(group.nGroup + 1)});
+    return ReadBackTaken::Taken;
+}
+
+void CExampleView::TakeRetriedReadBacks(IWallFrame* frame)
+{
+    std::vector<tagGroupReadBack> reads = CWallChanges::Get().TakeRetriedReads();
+    if (reads.empty() || !RequireUiThread("TakeRetriedReadBacks"))
+        return;
+    QList<int> windows;
+    for (tagGroupReadBack& read : reads) {
+        // Only a group still unread: a scene call or a take since shows it already.
+        const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(read.group.nPanel);
+        if (!unread || unread->nGroup != read.group.nGroup)
+            continue;
+        if (TakeGroupReadBack(frame, read, windows) == ReadBackTaken::Taken)
+            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口列表已重新读入", read.group.nGroup);
+    }
+    InvalidateView();
+}
+
+bool CExampleView::KnowPanelWindows(int panel)
+{
+    const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
+    if (!unread)
+        return true;
+    if (!RequireUiThread("KnowPanelWindows"))
+        return false;
+    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *unread);
+    QList<int> windows;
+    const bool taken = TakeGroupReadBack(DefaultFrame(), read, windows) == ReadBackTaken::Taken;
+    InvalidateView();
+    if (!taken)
+        WriteLog(GetLogDir(), 0, "新窗口: 屏组%d的窗口列表未能读出, 未分配窗口号", unread->nGroup);
+    return taken;
+}
+
+int CExampleView::NewWindowNumber(int kind, int panel)
+{
+    return KnowPanelWindows(panel) ? AllocWindowNumber(kind, panel) : -1;
 }

@@ -122,7 +122,7 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
     const bool screens = type == 2 || type == 5;
     const int list = type == 5 ? kMixPanel : item.nGroup;
     if (item.nPos == -1) {
-        item.nPos = AllocWindowNumber(item.nKind, list);
+        item.nPos = NewWindowNumber(item.nKind, list);
         if (item.nPos < 0) {
             LogRemoteRefused("no free window number, not added", item);
             return open;

@@ -12,6 +12,7 @@
 #include "matrix/MatrixManager.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/WallFrame.h"
 
@@ -228,6 +229,10 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     if (!calls.CallScene(panel, sceneId))
         return 0;
     outcome = SceneCallOutcome::Called;
+    // The processor shows this scene now: a list read back before it, or still unread, is older.
+    CWallChanges& changes = CWallChanges::Get();
+    changes.NoteReplaced(type == 4 && !groupScenes ? -1 : panel);
+    changes.ForgetUnread(type == 4 && !groupScenes ? -1 : panel);
     if (!bRebuild)
         return 1;
 
@@ -453,6 +458,7 @@ int CExampleView::RestoreWallFromScene()
     std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
     entries.clear();
     m_wall.windows[kRestorePointGroup].clear();
+    CWallChanges::Get().NoteReplaced(kRestorePointGroup);
     for (const tagSceneWindow& w : stored) {
         tagWallWindow item = ItemFromStored(w, kRestorePointGroup);
         RecordCameras(w);

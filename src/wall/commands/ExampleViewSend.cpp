@@ -178,7 +178,7 @@ int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSi
 int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList)
 {
     if (item.nPos == -1) {
-        item.nPos = AllocWindowNumber(item.nKind, panel);
+        item.nPos = NewWindowNumber(item.nKind, panel);
         if (item.nPos < 0) {
             // Every number of the panel is taken: a second window of a number would be
             // indistinguishable on the processor.
@@ -418,7 +418,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         return 0;
     const tagPanelConfig cfg = m_context->PanelConfig(group);
     if (item.nPos == -1) {
-        item.nPos = AllocWindowNumber(item.nKind, m_context->CurrentPanel());
+        item.nPos = NewWindowNumber(item.nKind, m_context->CurrentPanel());
         if (item.nPos < 0) {
             LogRefused("no free window number, not opened", group, item.nPos, item.nSource);
             return 0;

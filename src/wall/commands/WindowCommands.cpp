@@ -10,6 +10,7 @@
 #include "devices/contrl/Contrl.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/commands/WindowProp.h"
 #include "wall/view/ExampleView.h"
@@ -80,7 +81,8 @@ int CExampleView::CloseWindowOnDevice(int index)
                 ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, item->nPos);
             if (!theApp.CheckClientSdkResult(result))
                 return 0;
-        } else if (Context().PanelMode(panel) == 0 && !HT_ShutDownWindow(g_lDeviceHandle, item->nPos)) {
+        } else if (Context().PanelMode(panel) == 0 &&
+                   !wallcmd::Counted(panel, HT_ShutDownWindow(g_lDeviceHandle, item->nPos))) {
             // The processor still shows it: so does the wall.
             NotifyWindowCommandFailed(WindowCommandKind::Close, panel, item->nPos, wallcmd::LastFailureCause());
             return 0;
@@ -110,7 +112,7 @@ int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tg
     // The processor library asks the mode of the window's own panel.
     if (context.PanelMode(item.nGroup) != 0)
         return 1;
-    if (!HT_TorbWindow(g_lDeviceHandle, item.nPos, level)) {
+    if (!wallcmd::Counted(item.nGroup, HT_TorbWindow(g_lDeviceHandle, item.nPos, level))) {
         NotifyWindowCommandFailed(WindowCommandKind::Layer, item.nGroup, item.nPos, wallcmd::LastFailureCause());
         return 0;
     }
@@ -139,7 +141,7 @@ int CExampleView::CloseAllWindowsOnDevice()
         const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, panel);
         if (!theApp.CheckClientSdkResult(result))
             return 0;
-    } else if (Context().PanelMode(panel) == 0 && !HT_ResetAllWindows(g_lDeviceHandle, panel)) {
+    } else if (Context().PanelMode(panel) == 0 && !wallcmd::Counted(panel, HT_ResetAllWindows(g_lDeviceHandle, panel))) {
         NotifyWindowCommandFailed(WindowCommandKind::CloseAll, panel, 0, wallcmd::LastFailureCause());
         return 0;
     }
@@ -177,7 +179,7 @@ int CExampleView::CloseWindowsInUserArea()
                 NotifyWindowCommandFailed(WindowCommandKind::Close, panel, nPos, FailureCause::Refused);
                 continue;
             }
-        } else if (!HT_ShutDownWindow(g_lDeviceHandle, nPos)) {
+        } else if (!wallcmd::Counted(panel, HT_ShutDownWindow(g_lDeviceHandle, nPos))) {
             const FailureCause cause = wallcmd::LastFailureCause();
             NotifyWindowCommandFailed(WindowCommandKind::Close, panel, nPos, cause);
             if (cause == FailureCause::NoAnswer)

@@ -3,15 +3,16 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
+#include "wall/commands/WallChanges.h"
 
 int CProcessorWindowDevice::OpenWindow(const tagWINCONTEXT& context)
 {
-    return HT_OpenWindow(g_lDeviceHandle, &context);
+    return wallcmd::Counted(context.nGroup, HT_OpenWindow(g_lDeviceHandle, &context));
 }
 
 int CProcessorWindowDevice::MoveWindowEx(const tagWINCONTEXT& context)
 {
-    return HT_MoveWindowEx(g_lDeviceHandle, &context);
+    return wallcmd::Counted(context.nGroup, HT_MoveWindowEx(g_lDeviceHandle, &context));
 }
 
 int CProcessorWindowDevice::ReadWindow(tagWINCONTEXT& context)
@@ -21,7 +22,8 @@ int CProcessorWindowDevice::ReadWindow(tagWINCONTEXT& context)
 
 int CProcessorWindowDevice::ChangeWindowSignalSource(const tagSIGNAL_INNER_DEPA& source)
 {
-    return HT_ChangeWindowSignalSource(g_lDeviceHandle, &source);
+    // The call names the window only: it counts on every group.
+    return wallcmd::Counted(-1, HT_ChangeWindowSignalSource(g_lDeviceHandle, &source));
 }
 
 int CProcessorWindowDevice::QueryWindow(int group, int window, ClientSDK::_source_& source)

@@ -9,6 +9,7 @@
 #include "matrix/MatrixManager.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ int CExampleView::ReopenGroupWindows(int group)
 {
     if (!CWallPanels::IsPanel(group) || !RequireUiThread("ReopenGroupWindows"))
         return 0;
-    if (!HT_ResetAllWindows(g_lDeviceHandle, group)) {
+    if (!wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group))) {
         WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group + 1);
         NotifyWindowCommandFailed(WindowCommandKind::CloseAll, group, 0, wallcmd::LastFailureCause());
         return 0;

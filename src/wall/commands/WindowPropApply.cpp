@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "devices/contrl/Contrl.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallViewContext.h"
 
@@ -67,7 +68,7 @@ PropApplied ApplyWindowProperties(CWallPanels& wall, const IWallViewContext& con
         // The splicing matrix keeps the window where it is, on its screens: only the cut changes.
         const CRect screens{item->unitSpan[0], item->unitSpan[1], item->unitSpan[2], item->unitSpan[3]};
         const tagWINCONTEXT ctx = WindowContext(moved, panel, screens);
-        if (!HT_MoveWindowEx(g_lDeviceHandle, &ctx)) {
+        if (!Counted(panel, HT_MoveWindowEx(g_lDeviceHandle, &ctx))) {
             WriteLog(GetLogDir(), 0, "窗口属性: 处理器未改变屏组%d的窗口%d", panel + 1, item->nPos);
             return PropApplied::Refused;
         }

@@ -58,6 +58,7 @@ class IWindowMenuContext;
 class QContextMenuEvent;
 class QMenu;
 class ISceneCallContext;
+struct tagGroupReadBack;
 struct tagSceneWindow;
 enum class WindowCommandKind;
 enum class FailureCause;
@@ -207,6 +208,11 @@ public:
     // The lowest free window number of the panel (kind 5: 10000, 10002, ...). -1 when the
     // panel's 256 numbers are all taken.
     int AllocWindowNumber(int kind, int panel) const;
+    // The number a new window of the panel takes: AllocWindowNumber's, once the panel's windows
+    // are known. A panel a scene call left to be read from the processor (its read under way or
+    // failed) is read here first, so that no number the processor uses is handed out; -1 (logged)
+    // when that read fails too.
+    int NewWindowNumber(int kind, int panel);
     // Body colour of the index-th window of a panel: computed, or drawn at random from the
     // view's random source when every channel is at or below 70 (RGB) or 50 (COLORREF).
     void MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
@@ -407,7 +413,8 @@ public:
     // The alarm and remote-control service calls these on its worker threads (any thread will
     // do). What reads or changes the wall runs on the user-interface thread, reached through the
     // frame's RunOnUi (without a frame, through the view's own queue); the processor calls are
-    // made on the calling thread, between. When the frame (or the view) stops meanwhile, the
+    // made on the calling thread, between. When the frame (or the view) stops meanwhile, or the
+    // link changed since the operation began (a disconnect or a connect, CWallChanges), the
     // operation ends with its failure code and does no more. Each outcome also reaches the view
     // (which repaints) and the frame as remoteOperationDone, queued.
 
@@ -440,7 +447,19 @@ public:
     // without the current panel's stored scene, panel 0 shows the windows the called group
     // lists, in whole screens. 1; 0 also for a panel outside 0..3, an id outside 1..320, or a
     // window the view would not take.
-    int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId);
+    // Each hand-over does nothing once the link changed (a disconnect or a connect) since the
+    // call began. The rebuild is left out, with a daily-log line, when a newer scene call or a
+    // rebuild of its groups came while the processor was called; a list read back is left out
+    // likewise when one came while it was read, and read again at once (here, where no command
+    // can come between) when only window commands came. A list the processor does not give is
+    // told ("took the scene, its windows could not be read"), the group stays unread and the
+    // connection watcher's next good poll reads it again (TakeRetriedReadBacks). `outcome`, when
+    // given, says what the call came to: Called, NotCalled, WallNotRead (told here) or Overtaken
+    // (newer work or another link shows; nothing to tell).
+    int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome = nullptr);
+    // The lists the connection watcher read again for groups whose read-back failed, taken by the
+    // rules of CallSceneOnDevice's read-back. User-interface thread.
+    void TakeRetriedReadBacks(IWallFrame* frame);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
 
@@ -1274,6 +1293,15 @@ private:
     ISceneCallContext* SceneCalls(IWallFrame* frame, std::unique_ptr<ISceneCallContext>& own);
     // Remote and alarm operations.
     bool RunOnWall(IWallFrame* frame, const std::function<void()>& fn);
+    // RunOnWall, but fn runs only while the link is still `link` (CWallChanges): after a
+    // disconnect or a connect nothing runs and false comes back.
+    bool RunOnWallOfLink(IWallFrame* frame, quint64 link, const std::function<void()>& fn);
+    // A group's list read back from the processor, taken when nothing newer came since its stamp
+    // (CallSceneOnDevice says when it is not). User-interface thread.
+    enum class ReadBackTaken { Taken, Overtaken, NotRead };
+    ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
+    // False when the panel's windows are unread and cannot be read now either.
+    bool KnowPanelWindows(int panel);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
     // The view rebuilt from the stored scene; `unstored` gets the groups whose lists the processor's
     // call leaves to fill the view (TakeReadBackWindows): type 4 the panels the store holds
