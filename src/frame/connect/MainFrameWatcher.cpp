@@ -9,6 +9,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "link/ConnectionWatcher.h"
+#include "link/LinkBackRereads.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
 #include "wall/view/ExampleView.h"
@@ -16,13 +17,13 @@
 #include <QTime>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr uint kCaptionDelayMs = 100;
 constexpr int kMixMatrixType = 5;
-constexpr int kWatchedSdiMatrixType = 6;
 
 // The current controller as the operator knows it: its name and where it is reached.
 QString CurrentProcessorName()
@@ -45,31 +46,41 @@ QString CurrentProcessorName()
 // so that the posts of a watcher stopped meanwhile are dropped there.
 class CFrameWatcherContext : public IConnectionWatcherContext {
 public:
-    CFrameWatcherContext(CMainFrame* frame, quint64 generation, long handle, int processorType)
-        : m_frame(frame), m_generation(generation), m_handle(handle), m_processorType(processorType)
+    CFrameWatcherContext(CMainFrame* frame, quint64 generation, long handle, std::shared_ptr<CLinkBackRereads> rereads)
+        : m_frame(frame), m_generation(generation), m_handle(handle), m_rereads(std::move(rereads))
     {
     }
 
     void PollSucceeded(std::vector<tagSourceRecord> records, bool bLinkCameBack) override
     {
+        // Nothing but the poll unless the link came back, or that read did not get everything.
+        const CLinkBackRereads::tagReads reads = m_rereads->AtGoodPoll(bLinkCameBack);
         // Windows closed or opened while the link was down: the view shows the device again.
         std::vector<tagGroupState> groups;
-        if (bLinkCameBack && (m_processorType == 2 || m_processorType == 4)) {
-            for (int group = 0; group < 4; ++group)
-                groups.push_back(CMainFrame::ReadGroupFromDevice(group));
+        for (int group = 0; group < CLinkBackRereads::kGroups; ++group) {
+            if (!reads.HasGroup(group))
+                continue;
+            groups.push_back(CMainFrame::ReadGroupFromDevice(group));
+            m_rereads->GroupRead(group, groups.back().bWindowsRead);
         }
         // Likewise the SDI matrix's routes: a switch it carried out but answered too late, or
         // made while the link was down, shows only when they are read again.
         std::optional<tagSdiRouteRead> sdiRoutes;
-        if (bLinkCameBack && m_processorType == kWatchedSdiMatrixType) {
+        if (reads.bSdiRoutes) {
             tagSdiRouteRead read;
-            if (CSDIMatrixRouting::GetInstance().ReadFromDevice(m_handle, &read))
+            const bool bRead = CSDIMatrixRouting::GetInstance().ReadFromDevice(m_handle, &read);
+            m_rereads->SdiRoutesRead(bRead);
+            if (bRead)
                 sdiRoutes = std::move(read);
         }
         Post(true, std::move(records), std::move(groups), std::move(sdiRoutes));
     }
 
-    void PollFailed() override { Post(false, {}, {}, std::nullopt); }
+    void PollFailed() override
+    {
+        m_rereads->LinkLost();
+        Post(false, {}, {}, std::nullopt);
+    }
 
 private:
     void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups,
@@ -96,16 +107,16 @@ private:
     CMainFrame* const m_frame;
     const quint64 m_generation;
     const long m_handle;
-    const int m_processorType;
+    const std::shared_ptr<CLinkBackRereads> m_rereads;
 };
 
 namespace {
 
 // The watcher's thread.
 unsigned ConnectThreadProc(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
-                           int pollSeconds, int processorType)
+                           int pollSeconds, std::shared_ptr<CLinkBackRereads> rereads)
 {
-    CFrameWatcherContext context(frame, generation, handle, processorType);
+    CFrameWatcherContext context(frame, generation, handle, std::move(rereads));
     return CConnectionWatcher(context, handle, pollSeconds).Run(stop);
 }
 
@@ -120,9 +131,11 @@ void CMainFrame::StartConnectThread()
     const quint64 generation = m_nWatcherGeneration;
     const long handle = g_lDeviceHandle;
     const int pollSeconds = m_nPollTime;
-    const int processorType = g_nProcessorType;
+    // What the connect read had got: what the watcher reads again when its read after the link
+    // came back did not get it.
+    auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsListed, m_bSdiRoutesRead);
     m_hConnectThread = CWorkerThread::Start("watcher", [=, this](std::stop_token stop) {
-        ConnectThreadProc(this, stop, generation, handle, pollSeconds, processorType);
+        ConnectThreadProc(this, stop, generation, handle, pollSeconds, rereads);
     });
 }
 
@@ -186,8 +199,9 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         TakeSdiRouteRead(*pSdiRoutes);
     if (groups.empty())
         return;
+    // A group whose list did not come keeps its windows until a later poll reads it.
     for (const tagGroupState& state : groups)
-        TakeGroupState(state);
+        TakeGroupState(state, true);
     RelinkWindowsToCardChannels();
     RebuildWallWindows();
 }

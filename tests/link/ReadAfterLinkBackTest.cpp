@@ -1,0 +1,197 @@
+// What the connection watcher reads again when the link to the processor comes back, against the
+// simulator: a group's window list or the SDI matrix's routes the first read after the return did
+// not get are read at the next good polls, and meanwhile the group keeps its windows; a group the
+// processor does not have is not asked for at every poll. One of the watcher's seconds lasts 10 ms
+// here: PollTime 12 polls every 120 ms.
+#include "ConnectFixture.h"
+
+#include "link/ConnectionWatcher.h"
+#include "matrix/SDIMatrixRouting.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <thread>
+
+namespace readafterlinkbacktest {
+
+using testsupport::SimScenario;
+
+constexpr int kWaitMs = 20000;
+
+// A scenario of sim/scenarios/ with its processor changed.
+QByteArray ChangedScenario(const char* file, const std::function<void(QJsonObject& processor)>& change)
+{
+    QFile in(SimScenario(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    change(processor);
+    root[QStringLiteral("processor")] = processor;
+    return QJsonDocument(root).toJson();
+}
+
+class readAfterLinkBack : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        CConnectionWatcher::SetSecondForTests(10);
+        m_frame->m_bAutoCheckSourceList = 1;
+        m_frame->m_nPollTime = 12;
+        SetMainWindow(m_frame.get());
+        m_view = std::make_unique<CFrameWallView>();
+        m_frame->SetActiveView(m_view.get());
+        for (tagPanelConfig& record : m_frame->m_PanelConfig)
+            record.nLogSub = 2;
+    }
+
+    void TearDown() override
+    {
+        m_frame->StopConnectThread();
+        CConnectionWatcher::SetSecondForTests(0);
+        m_frame->SetActiveView(nullptr);
+        m_view.reset();
+        SetMainWindow(nullptr);
+        theApp.m_LockWinTable.Clear();
+        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
+        CSDIMatrixRouting::GetInstance() = m_savedRouting;
+        ConnectTest::TearDown();
+        g_CurOutputTiming[0] = tagRESOLUTION_TIMING();
+    }
+
+    // The simulator plays the scenario (replaced by `world` when given), the frame's controller
+    // 1 of that type is connected to it, and its watcher runs.
+    void ConnectTo(const char* scenario, int type, const QByteArray& world = {})
+    {
+        ASSERT_TRUE(m_sim.Start(SimScenario(scenario)));
+        if (!world.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(LoadScenario(world));
+        UseSimController(type);
+        ASSERT_EQ(Connect(), 1);
+        ASSERT_TRUE(m_frame->m_hConnectThread);
+    }
+
+    // Until the link is noticed down, by a failed poll, and then back.
+    void LoseTheLinkUntil(const std::function<void()>& meanwhile)
+    {
+        ASSERT_TRUE(m_sim.Silence());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
+        meanwhile();
+        ASSERT_TRUE(m_sim.Resume());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 1; }, kWaitMs));
+    }
+
+    // Lets the watcher poll a few more times.
+    void LetPollsPass(int polls = 3)
+    {
+        const QString poll = QStringLiteral("HT_QueryAllSlotCardList");
+        const int until = m_sim.CallCount(poll) + polls;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(poll) >= until; }, kWaitMs));
+        QCoreApplication::processEvents();
+    }
+
+    // The window numbers of a group on the wall and on the simulator's processor, in order.
+    std::vector<int> WallWindows(int group) const
+    {
+        std::vector<int> ids;
+        for (const tagWallWindow& w : m_view->m_wall.windows[group])
+            ids.push_back(w.nPos);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    std::vector<int> SimWindows(int group)
+    {
+        std::vector<int> ids;
+        for (const QJsonValue& w : m_sim.Windows(group))
+            ids.push_back(w.toObject().value(QStringLiteral("id")).toInt());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // A link of another station to the simulated processor; -1 when it failed.
+    long OtherStation() const
+    {
+        tagIPPort address;
+        std::strcpy(address.szIP, "127.0.0.1");
+        address.nPort = m_sim.Port();
+        long h = -1;
+        return HT_Connect(&address, &h, 1) ? h : -1;
+    }
+
+    std::unique_ptr<CExampleView> m_view;
+    CSDIMatrixRouting m_savedRouting = CSDIMatrixRouting::GetInstance();
+};
+
+TEST_F(readAfterLinkBack, AGroupWhoseListIsRefusedKeepsItsWindowsUntilAPollReadsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-basic.json", 4));
+    ASSERT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7}));
+    ASSERT_EQ(WallWindows(1), std::vector<int>{200});
+    // Another station closes window 7: the wall shows it until the processor's list is read.
+    const long other = OtherStation();
+    ASSERT_NE(other, -1);
+    ASSERT_NE(HT_ShutDownWindow(other, 7), 0);
+    HT_CloseConnection(other);
+
+    ASSERT_NO_FATAL_FAILURE(
+        LoseTheLinkUntil([this] { ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList"), 0)); }));
+    const int refused = m_sim.CallCount(QStringLiteral("HT_QueryWindowList"));
+    ASSERT_NO_FATAL_FAILURE(LetPollsPass());
+    EXPECT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7})) << "the groups keep their windows meanwhile";
+    EXPECT_EQ(WallWindows(1), std::vector<int>{200});
+    EXPECT_GT(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")), refused) << "asked again at the polls";
+
+    ASSERT_TRUE(m_sim.Clear());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return WallWindows(0) == std::vector<int>{0, 1}; }, kWaitMs))
+        << "the next good poll reads the group";
+    EXPECT_EQ(WallWindows(0), SimWindows(0));
+    EXPECT_EQ(WallWindows(1), SimWindows(1));
+}
+
+TEST_F(readAfterLinkBack, AProcessorWithOneGroupIsNotAskedForTheOthersAtLaterPolls)
+{
+    // Groups 1 and 2 of the basic processor taken away: every read of groups 1..3 is refused.
+    const QByteArray oneGroup = ChangedScenario("processor-basic.json", [](QJsonObject& processor) {
+        QJsonArray groups = processor.value(QStringLiteral("groups")).toArray();
+        while (groups.size() > 1)
+            groups.removeLast();
+        processor[QStringLiteral("groups")] = groups;
+    });
+    ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-basic.json", 4, oneGroup));
+    ASSERT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7}));
+
+    ASSERT_NO_FATAL_FAILURE(LoseTheLinkUntil([] {}));
+    // The read after the return has been taken: what comes now are the later polls.
+    ASSERT_TRUE(m_sim.ResetCalls());
+    ASSERT_NO_FATAL_FAILURE(LetPollsPass());
+    for (const char* call : {"HT_QueryWindowList", "HT_GetCombMode", "HT_GetScreenWallEnableStatus"})
+        EXPECT_EQ(m_sim.CallCount(QString::fromLatin1(call)), 0) << call;
+    EXPECT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7}));
+}
+
+TEST_F(readAfterLinkBack, ARefusedRouteReadIsReadAtTheNextPoll)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-sdi.json", 6));
+    CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+    // The matrix carries the switch out but answers after the call's time-out.
+    ASSERT_TRUE(m_sim.Delay(QStringLiteral("SDI_MATRIX_Switch"), 1500));
+    ASSERT_EQ(routing.SwitchOne(3, 5), 0);
+
+    const int reads = m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap"));
+    ASSERT_NO_FATAL_FAILURE(
+        LoseTheLinkUntil([this] { ASSERT_TRUE(m_sim.Refuse(QStringLiteral("SDI_MATRIX_GetInputOutputMap"))); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return routing.HasRoute(3, 5) == 1; }, kWaitMs))
+        << "the routes are read at the poll after the refused read";
+    EXPECT_GE(m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap")), reads + 2);
+}
+
+}  // namespace readafterlinkbacktest
