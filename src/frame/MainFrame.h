@@ -1097,7 +1097,7 @@ private:
     // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
     // link came back (or at a later poll, what that read did not get) the groups or the SDI
     // matrix's routes (null: not read) read again. A group whose window list did not come keeps
-    // its windows.
+    // its windows; a notice the reads prove wrong goes.
     void TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
                          std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes);
     friend class CFrameWatcherContext;

@@ -1,7 +1,11 @@
 // What the connection watcher reads again after the link came back, as bookkeeping: everything of
 // the processor's type at the return, then at each good poll what a read did not get, only where
-// the program had it before, until the link goes again.
+// the program had it before, until the link goes again; and which notices a read proves wrong.
 #include "link/LinkBackRereads.h"
+
+#include "app/OperatorNotice.h"
+#include "matrix/SDIMatrixRouting.h"
+#include "wall/commands/DeviceCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,79 @@ TEST(linkBackRereads, AReadNotGotIsWantedAtTheNextPollsOnlyWhereTheProgramHadIt)
     sdi.AtGoodPoll(true);
     sdi.SdiRoutesRead(false);
     EXPECT_TRUE(sdi.AtGoodPoll(false).bSdiRoutes);
+}
+
+TEST(linkBackNotices, TheSdiRoutesShowDoneWhatANoticeSaysTheMatrixDidNot)
+{
+    // Input 1 on outputs 1 and 2; input 3 on 5 and 6, and on 13 and 14 below them; input 9 on
+    // every output but 24; output 24 fed by none.
+    CSDIMatrixRouting routing;
+    std::vector<_SDI_MATRIX_ITEM> list = {{1, 1}, {1, 2}, {3, 5}, {4, 6}, {11, 13}, {12, 14}};
+    routing.Rebuild(16, 24, list);
+    CSDIMatrixRouting all;
+    std::vector<_SDI_MATRIX_ITEM> toAll;
+    for (int o = 1; o <= 23; ++o)
+        toAll.push_back({9, o});
+    all.Rebuild(16, 24, toAll);
+
+    struct Case {
+        const CSDIMatrixRouting* routes;
+        DeviceFailure failure;
+        QStringList args;
+        bool shown;
+    } const cases[] = {
+        {&routing, DeviceFailure::SdiSwitch, {"3", "5"}, true},
+        {&routing, DeviceFailure::SdiSwitch, {"3", "6"}, false},
+        {&routing, DeviceFailure::SdiBlockSwitch, {"3", "5", "2×2"}, true},
+        {&routing, DeviceFailure::SdiBlockSwitch, {"3", "5", "3×2"}, false},
+        {&routing, DeviceFailure::SdiBlockSwitch, {"3", "5", "damaged"}, false},
+        {&all, DeviceFailure::SdiOneToAll, {"9"}, false},
+        {&routing, DeviceFailure::SdiDisconnect, {"24"}, true},
+        {&routing, DeviceFailure::SdiDisconnect, {"2"}, false},
+        {&routing, DeviceFailure::SdiBlockDisconnect, {"7", "2×2"}, true},
+        {&routing, DeviceFailure::SdiBlockDisconnect, {"6", "2×2"}, false},
+        {&routing, DeviceFailure::SdiOneToOne, {}, false},
+        {&routing, DeviceFailure::SdiSceneNotCalled, {"2"}, false},
+        {&routing, DeviceFailure::MatrixSwitch, {"3", "5"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(c.routes->ShowsDone({c.failure, c.args}), c.shown) << static_cast<int>(c.failure);
+    }
+    toAll.push_back({9, 24});
+    all.Rebuild(16, 24, toAll);
+    EXPECT_TRUE(all.ShowsDone({DeviceFailure::SdiOneToAll, {"9"}}));
+}
+
+TEST(linkBackNotices, AWindowListShowsDoneAnOpenOrACloseNotAMove)
+{
+    // Group 2 (shown as 3) lists windows 4 and 9.
+    std::vector<tagWINDOWITEM> items(2);
+    items[0].nWindowId = 4;
+    items[1].nWindowId = 9;
+    const auto notice = [](const char* group, const char* window, WindowCommandKind kind) {
+        return tagOperatorNotice{DeviceFailure::WindowCommand,
+                                 {QString::fromLatin1(group), QString::fromLatin1(window), WindowCommandArg(kind)}};
+    };
+    struct Case {
+        tagOperatorNotice notice;
+        bool shown;
+    } const cases[] = {
+        {notice("3", "9", WindowCommandKind::Open), true},
+        {notice("3", "5", WindowCommandKind::Open), false},
+        {notice("3", "5", WindowCommandKind::Close), true},
+        {notice("3", "9", WindowCommandKind::Close), false},
+        {notice("3", "", WindowCommandKind::CloseAll), false},
+        {notice("3", "9", WindowCommandKind::Move), false},
+        {notice("3", "9", WindowCommandKind::Layer), false},
+        {notice("2", "9", WindowCommandKind::Open), false},
+        {tagOperatorNotice{DeviceFailure::SceneNotCalled, {"3", "9"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice.args.join(u' ').toStdString());
+        EXPECT_EQ(wallcmd::WindowListShowsDone(c.notice, 2, items), c.shown);
+    }
+    EXPECT_TRUE(wallcmd::WindowListShowsDone(notice("3", "", WindowCommandKind::CloseAll), 2, {}));
 }
 
 }  // namespace linkbackrereadstest

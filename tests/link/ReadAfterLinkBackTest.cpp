@@ -1,8 +1,8 @@
 // What the connection watcher reads again when the link to the processor comes back, against the
 // simulator: a group's window list or the SDI matrix's routes the first read after the return did
 // not get are read at the next good polls, and meanwhile the group keeps its windows; a group the
-// processor does not have is not asked for at every poll. One of the watcher's seconds lasts 10 ms
-// here: PollTime 12 polls every 120 ms.
+// processor does not have is not asked for at every poll; a notice the read proves wrong goes. One
+// of the watcher's seconds lasts 10 ms here: PollTime 12 polls every 120 ms.
 #include "ConnectFixture.h"
 
 #include "link/ConnectionWatcher.h"
@@ -178,13 +178,16 @@ TEST_F(readAfterLinkBack, AProcessorWithOneGroupIsNotAskedForTheOthersAtLaterPol
     EXPECT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7}));
 }
 
-TEST_F(readAfterLinkBack, ARefusedRouteReadIsReadAtTheNextPoll)
+TEST_F(readAfterLinkBack, ARefusedRouteReadIsReadAtTheNextPollAndClearsTheNoticeItProvesWrong)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-sdi.json", 6));
     CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
-    // The matrix carries the switch out but answers after the call's time-out.
+    // The matrix carries the switch out but answers after the call's time-out: the operator is
+    // told it failed.
     ASSERT_TRUE(m_sim.Delay(QStringLiteral("SDI_MATRIX_Switch"), 1500));
     ASSERT_EQ(routing.SwitchOne(3, 5), 0);
+    const QString notice = QStringLiteral("SDI矩阵未能切换: 输入3 → 输出5");
+    ASSERT_TRUE(m_frame->GetOperatorNotice().contains(notice)) << m_frame->GetOperatorNotice().toStdString();
 
     const int reads = m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap"));
     ASSERT_NO_FATAL_FAILURE(
@@ -192,6 +195,7 @@ TEST_F(readAfterLinkBack, ARefusedRouteReadIsReadAtTheNextPoll)
     ASSERT_TRUE(QTest::qWaitFor([&] { return routing.HasRoute(3, 5) == 1; }, kWaitMs))
         << "the routes are read at the poll after the refused read";
     EXPECT_GE(m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap")), reads + 2);
+    EXPECT_FALSE(m_frame->GetOperatorNotice().contains(notice)) << m_frame->GetOperatorNotice().toStdString();
 }
 
 }  // namespace readafterlinkbacktest

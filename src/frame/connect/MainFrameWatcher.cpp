@@ -12,6 +12,7 @@
 #include "link/LinkBackRereads.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/view/ExampleView.h"
 
 #include <QTime>
@@ -195,13 +196,26 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
     // An empty list proves the link, but the cards are kept.
     if (!records.empty())
         ReloadSourcesIfChanged(std::move(records));
-    if (pSdiRoutes)
+    bool bNoticesCleared = false;
+    if (pSdiRoutes) {
         TakeSdiRouteRead(*pSdiRoutes);
+        // A switch the matrix carried out but answered too late was told as failed.
+        const CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+        bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) { return routing.ShowsDone(n); });
+    }
+    for (const tagGroupState& state : groups) {
+        // A group whose list did not come keeps its windows until a later poll reads it.
+        TakeGroupState(state, true);
+        if (state.bWindowsRead) {
+            bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) {
+                return wallcmd::WindowListShowsDone(n, state.nGroup, state.windows);
+            });
+        }
+    }
+    if (bNoticesCleared)
+        ShowOperatorNotices();
     if (groups.empty())
         return;
-    // A group whose list did not come keeps its windows until a later poll reads it.
-    for (const tagGroupState& state : groups)
-        TakeGroupState(state, true);
     RelinkWindowsToCardChannels();
     RebuildWallWindows();
 }
