@@ -62,8 +62,10 @@ class CRibbonProgressBar;
 class CRibbonStatusPane;
 class QLocalServer;
 class QTimer;
+class CLinkBackRereads;
 struct tagKorvathsOutputs;
 struct tagKorvathsQueryPlan;
+struct tagKorvathsReread;
 struct tagKorvathsQueryRun;
 struct tagSdiRouteRead;
 
@@ -1095,13 +1097,20 @@ private:
     // Ends the watcher whatever the switch says (a connect that replaces the link, the frame's end).
     void EndConnectThread();
     // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
-    // link came back (or at a later poll, what that read did not get) the groups or the SDI
-    // matrix's routes (null: not read) read again. A group whose window list did not come keeps
-    // its windows; a notice the reads prove wrong goes.
+    // link came back (or at a later poll, what that read did not get) the groups, the SDI
+    // matrix's routes or the mixed matrix's outputs (null: not read) read again. A group whose
+    // window list did not come keeps its windows; a notice the reads prove wrong goes.
     void TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                         std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes);
+                         std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes,
+                         const tagKorvathsReread* pMixOutputs);
+    // The mixed matrix's outputs the watcher read again, unless an output was switched (or other
+    // outputs read taken) since its plan was made: then the next good poll reads them again.
+    // True when taken.
+    bool TakeKorvathsReread(const tagKorvathsReread& read);
     friend class CFrameWatcherContext;
     quint64 m_nWatcherGeneration = 0;  // changes with every watcher stopped
+    // What the running watcher reads again (null before the first): shared with its thread.
+    std::shared_ptr<CLinkBackRereads> m_pLinkBackRereads;
     ConnectWorkerEnd SyncAfterConnectSteps(const ConnectStart& start);
     ConnectWorkerEnd ConnectMixMatrixSteps(const ConnectStart& start);
     ConnectWorkerEnd FinishMixMatrixSteps(const ConnectStart& start, std::shared_ptr<tagKorvathsQueryRun> run);

@@ -2,6 +2,7 @@
 
 namespace {
 
+constexpr int kRereadMixMatrixType = 5;
 constexpr int kRereadSdiMatrixType = 6;
 
 bool HasWallGroups(int processorType)
@@ -24,6 +25,7 @@ CLinkBackRereads::tagReads CLinkBackRereads::AtGoodPoll(bool bLinkCameBack)
         if (HasWallGroups(m_nProcessorType))
             m_wanted.nGroups = (1u << kGroups) - 1;
         m_wanted.bSdiRoutes = m_nProcessorType == kRereadSdiMatrixType;
+        m_wanted.bMixOutputs = m_nProcessorType == kRereadMixMatrixType;
     }
     return m_wanted;
 }
@@ -46,6 +48,18 @@ void CLinkBackRereads::SdiRoutesRead(bool bRead)
     if (bRead)
         m_bSdiRoutesRead = true;
     m_wanted.bSdiRoutes = !bRead && m_bSdiRoutesRead;
+}
+
+void CLinkBackRereads::MixOutputsRead(bool bComplete)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_wanted.bMixOutputs = !bComplete;
+}
+
+void CLinkBackRereads::MixOutputsNotTaken()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_wanted.bMixOutputs = true;
 }
 
 void CLinkBackRereads::LinkLost()

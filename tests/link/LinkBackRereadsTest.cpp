@@ -38,7 +38,7 @@ TEST(linkBackRereads, AReadNotGotIsWantedAtTheNextPollsOnlyWhereTheProgramHadIt)
 
     CLinkBackRereads sdi(6, 0, false);
     Reads reads = sdi.AtGoodPoll(true);
-    EXPECT_TRUE(reads.bSdiRoutes && reads.nGroups == 0);
+    EXPECT_TRUE(reads.bSdiRoutes && !reads.bMixOutputs && reads.nGroups == 0);
     sdi.SdiRoutesRead(false);
     EXPECT_FALSE(sdi.AtGoodPoll(false).Any()) << "no routes read before: not asked again";
     sdi.AtGoodPoll(true);
@@ -46,6 +46,15 @@ TEST(linkBackRereads, AReadNotGotIsWantedAtTheNextPollsOnlyWhereTheProgramHadIt)
     sdi.AtGoodPoll(true);
     sdi.SdiRoutesRead(false);
     EXPECT_TRUE(sdi.AtGoodPoll(false).bSdiRoutes);
+
+    CLinkBackRereads mix(5, 0, false);
+    EXPECT_TRUE(mix.AtGoodPoll(true).bMixOutputs);
+    mix.MixOutputsRead(false);
+    EXPECT_TRUE(mix.AtGoodPoll(false).bMixOutputs) << "a call went unanswered";
+    mix.MixOutputsRead(true);
+    EXPECT_FALSE(mix.AtGoodPoll(false).Any());
+    mix.MixOutputsNotTaken();
+    EXPECT_TRUE(mix.AtGoodPoll(false).bMixOutputs) << "a switch overtook the read";
 }
 
 TEST(linkBackNotices, TheSdiRoutesShowDoneWhatANoticeSaysTheMatrixDidNot)

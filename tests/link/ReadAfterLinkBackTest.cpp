@@ -1,12 +1,16 @@
 // What the connection watcher reads again when the link to the processor comes back, against the
 // simulator: a group's window list or the SDI matrix's routes the first read after the return did
 // not get are read at the next good polls, and meanwhile the group keeps its windows; a group the
-// processor does not have is not asked for at every poll; a notice the read proves wrong goes. One
-// of the watcher's seconds lasts 10 ms here: PollTime 12 polls every 120 ms.
+// processor does not have is not asked for at every poll; a notice the read proves wrong goes; the
+// mixed matrix's outputs are read again on the watcher's thread, not taken when an output was
+// switched meanwhile, and a disconnect in the middle of that read ends it. One of the watcher's
+// seconds lasts 10 ms here: PollTime 12 polls every 120 ms.
 #include "ConnectFixture.h"
 
+#include "app/MixMatrixStore.h"
 #include "link/ConnectionWatcher.h"
 #include "matrix/SDIMatrixRouting.h"
+#include "wall/commands/WindowDevice.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,6 +42,24 @@ QByteArray ChangedScenario(const char* file, const std::function<void(QJsonObjec
     change(processor);
     root[QStringLiteral("processor")] = processor;
     return QJsonDocument(root).toJson();
+}
+
+// The Korvath 500 of processor-korvath.json with other inputs on its outputs: output -> input.
+QByteArray KorvathShowing(const std::map<int, int>& inputs)
+{
+    return ChangedScenario("processor-korvath.json", [&](QJsonObject& processor) {
+        QJsonObject korvath = processor.value(QStringLiteral("korvath")).toObject();
+        QJsonArray outputs = korvath.value(QStringLiteral("outputs")).toArray();
+        for (qsizetype i = 0; i < outputs.size(); ++i) {
+            QJsonObject output = outputs[i].toObject();
+            const auto input = inputs.find(output.value(QStringLiteral("output")).toInt());
+            if (input != inputs.end())
+                output[QStringLiteral("input")] = input->second;
+            outputs[i] = output;
+        }
+        korvath[QStringLiteral("outputs")] = outputs;
+        processor[QStringLiteral("korvath")] = korvath;
+    });
 }
 
 class readAfterLinkBack : public ConnectTest {
@@ -81,6 +103,18 @@ protected:
         ASSERT_TRUE(m_frame->m_hConnectThread);
     }
 
+    // A mixed matrix of a 3 x 2 combination.
+    void ConnectToKorvath()
+    {
+        const QString xml = QStringLiteral("<?xml version=\"1.0\" ?>\r\n<ROOT>\r\n<mixmatrix_list>\r\n"
+                                           "<mix id=\"1\" comb_h=\"3\" comb_v=\"2\" resolution=\"0\" />\r\n"
+                                           "</mixmatrix_list>\r\n</ROOT>\r\n");
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MixMatrixMap.xml"), xml.toUtf8()));
+        CMixMatrixStore::GetInstance().LoadMixMatrix(m_folder.File(QStringLiteral("Controllers/Config/MixMatrixMap.xml")));
+        CMixMatrixStore::GetInstance().LoadLogPhyMap(m_folder.File(QStringLiteral("Controllers/1/Config/MixMatrixMap.map")));
+        ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-korvath.json", 5));
+    }
+
     // Until the link is noticed down, by a failed poll, and then back.
     void LoseTheLinkUntil(const std::function<void()>& meanwhile)
     {
@@ -117,6 +151,16 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
+
+    // The mixed matrix's wall: output -> the card it shows.
+    std::map<int, int> WallOutputs() const
+    {
+        std::map<int, int> cards;
+        for (const tagWallWindow& w : m_view->m_wall.windows[0])
+            cards[w.nPos] = w.nSource;
+        return cards;
+    }
+
     // A link of another station to the simulated processor; -1 when it failed.
     long OtherStation() const
     {
@@ -196,6 +240,83 @@ TEST_F(readAfterLinkBack, ARefusedRouteReadIsReadAtTheNextPollAndClearsTheNotice
         << "the routes are read at the poll after the refused read";
     EXPECT_GE(m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap")), reads + 2);
     EXPECT_FALSE(m_frame->GetOperatorNotice().contains(notice)) << m_frame->GetOperatorNotice().toStdString();
+}
+
+TEST_F(readAfterLinkBack, AMixedMatrixSwitchedWhileItsLinkWasDownShowsOnceItIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectToKorvath());
+    // Output 5 shows no input, so its window is missing; logical inputs 1..4 are the cards in
+    // slots 1, 2, 3 and 5.
+    ASSERT_EQ(WallOutputs(), (std::map<int, int>{{1, 1}, {2, 2}, {3, 3}, {4, 1}, {6, 5}}));
+
+    ASSERT_NO_FATAL_FAILURE(LoseTheLinkUntil([this] { LoadScenario(KorvathShowing({{1, 3}, {5, 2}, {6, 1}})); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return WallOutputs() == std::map<int, int>{{1, 3}, {2, 2}, {3, 3}, {4, 1}, {5, 2}, {6, 1}}; }, kWaitMs))
+        << "the outputs are read again once the link is back";
+    EXPECT_EQ(m_sim.CallCount(QStringLiteral("KORVATHS_500_GetScreenWallResolution")), 2 * 6 + 1)
+        << "the connect's reads, and one read of each output after the return";
+}
+
+TEST_F(readAfterLinkBack, AnOutputSwitchedDuringTheMixedMatrixReadHasTheOutputsReadAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectToKorvath());
+    ASSERT_TRUE(m_sim.Silence());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
+    ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 200, 0));
+    ASSERT_TRUE(m_sim.ResetCalls());
+    ASSERT_TRUE(m_sim.Resume());
+    // Output 1's input has been read; the operator then puts input 2 on it, as a drop on the
+    // wall does.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) >= 2; }, kWaitMs));
+    tagSIGNAL_INNER_DEPA change;
+    change.nWindowId = 1;
+    change.nInput = 2;
+    ASSERT_NE(CProcessorWindowDevice().ChangeWindowSignalSource(change), 0);
+    ASSERT_TRUE(m_sim.Clear());
+
+    EXPECT_TRUE(QTest::qWaitFor([this] { return WallOutputs().count(1) && WallOutputs().at(1) == 2; }, kWaitMs))
+        << "the read begun before the switch is not taken; the next poll reads the outputs again";
+    EXPECT_EQ(WallOutputs(), (std::map<int, int>{{1, 2}, {2, 2}, {3, 3}, {4, 1}, {6, 5}}));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("混合矩阵的输出在重新读取期间被切换")));
+}
+
+TEST_F(readAfterLinkBack, ADisconnectDuringTheMixedMatrixReadReturnsAndTakesNothing)
+{
+    enum class Stage { WaitingForItsPlan, HoldingACell };
+    for (const Stage stage : {Stage::WaitingForItsPlan, Stage::HoldingACell}) {
+        SCOPED_TRACE(stage == Stage::WaitingForItsPlan ? "waiting for its plan" : "holding a cell's answer");
+        if (stage == Stage::HoldingACell)
+            m_sim.Stop();  // connected anew
+        ASSERT_NO_FATAL_FAILURE(ConnectToKorvath());
+        ASSERT_TRUE(m_sim.Silence());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(LoadScenario(KorvathShowing({{1, 3}})));
+        if (stage == Stage::HoldingACell)
+            ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 300, 0));
+        ASSERT_TRUE(m_sim.ResetCalls());
+        ASSERT_TRUE(m_sim.Resume());
+        if (stage == Stage::WaitingForItsPlan) {
+            // No event of this thread runs until the disconnect: the watcher's poll succeeds and
+            // it asks this thread for its plan, which does not come.
+            for (int tries = 0; tries < kWaitMs / 10 && m_sim.CallCount(QStringLiteral("HT_QueryAllSlotCardList")) == 0;
+                 ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_GT(m_sim.CallCount(QStringLiteral("HT_QueryAllSlotCardList")), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) > 0; }, kWaitMs));
+        }
+        m_frame->Disconnect();
+        EXPECT_FALSE(m_frame->m_hConnectThread) << "the watcher has ended";
+        EXPECT_LT(m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")), 6)
+            << "the read stopped with it";
+        // What it had read, and its poll, are not taken.
+        QTest::qWait(500);
+        EXPECT_EQ(m_frame->m_bOnline, 0);
+        EXPECT_TRUE(m_view->m_wall.windows[0].empty());
+    }
 }
 
 }  // namespace readafterlinkbacktest

@@ -8,7 +8,10 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/MixMatrixStore.h"
+#include "app/RunOnThread.h"
 #include "link/ConnectionWatcher.h"
+#include "link/KorvathsQuery.h"
 #include "link/LinkBackRereads.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
@@ -47,8 +50,10 @@ QString CurrentProcessorName()
 // so that the posts of a watcher stopped meanwhile are dropped there.
 class CFrameWatcherContext : public IConnectionWatcherContext {
 public:
-    CFrameWatcherContext(CMainFrame* frame, quint64 generation, long handle, std::shared_ptr<CLinkBackRereads> rereads)
-        : m_frame(frame), m_generation(generation), m_handle(handle), m_rereads(std::move(rereads))
+    CFrameWatcherContext(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
+                         std::shared_ptr<CLinkBackRereads> rereads)
+        : m_frame(frame), m_stop(std::move(stop)), m_generation(generation), m_handle(handle),
+          m_rereads(std::move(rereads))
     {
     }
 
@@ -74,38 +79,73 @@ public:
             if (bRead)
                 sdiRoutes = std::move(read);
         }
-        Post(true, std::move(records), std::move(groups), std::move(sdiRoutes));
+        // And the mixed matrix's outputs.
+        std::optional<tagKorvathsReread> mixOutputs;
+        if (reads.bMixOutputs)
+            mixOutputs = ReadMixOutputs();
+        Post(true, std::move(records), std::move(groups), std::move(sdiRoutes), std::move(mixOutputs));
     }
 
     void PollFailed() override
     {
         m_rereads->LinkLost();
-        Post(false, {}, {}, std::nullopt);
+        Post(false, {}, {}, std::nullopt, std::nullopt);
     }
 
 private:
+    // The outputs of the current controller's combination, when every output and cell answered;
+    // none when the watcher stops meanwhile, or when the next good poll is to read them again.
+    std::optional<tagKorvathsReread> ReadMixOutputs()
+    {
+        tagKorvathsReread read;
+        tagKorvathsQueryPlan plan;
+        bool bPlanned = false;
+        // The plan is made from the user-interface thread's tables. The wait for it ends with
+        // this watcher's stop, never with the frame's: a disconnect waits for the watcher.
+        const bool bAnswered = RunOnThreadOf(m_frame, m_stop, [&] {
+            read.nController = CDeviceList::GetInstance().GetCurrentIndex();
+            read.nChanges = CMixMatrixStore::GetInstance().OutputChanges();
+            bPlanned = m_frame->MakeKorvathsQueryPlan(read.nController, &plan) && plan.CellCount() > 0;
+        });
+        if (!bAnswered)
+            return std::nullopt;
+        if (!bPlanned) {
+            // No wall to read: nothing is wanted again.
+            m_rereads->MixOutputsRead(true);
+            return std::nullopt;
+        }
+        // On this thread, stopped by the watcher's stop, and with no progress to show: the
+        // operator is not waiting for it.
+        QueryKorvaths500Outputs(plan, m_stop, &read.outputs);
+        m_rereads->MixOutputsRead(read.outputs.bComplete);
+        if (!read.outputs.bComplete)
+            return std::nullopt;
+        return read;
+    }
+
     void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups,
-              std::optional<tagSdiRouteRead> sdiRoutes)
+              std::optional<tagSdiRouteRead> sdiRoutes, std::optional<tagKorvathsReread> mixOutputs)
     {
         CMainFrame* frame = m_frame;
         const quint64 generation = m_generation;
         QMetaObject::invokeMethod(
             frame,
             [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups),
-             sdiRoutes = std::move(sdiRoutes)]() mutable {
+             sdiRoutes = std::move(sdiRoutes), mixOutputs = std::move(mixOutputs)]() mutable {
                 // Not inside an operator's device call that waits: the hand-over rebuilds the
                 // tables and the wall that call works on.
                 platform::RunWhenNoDeviceWaits(frame, [frame, generation, bSucceeded, records = std::move(records),
-                                                       groups = std::move(groups),
-                                                       sdiRoutes = std::move(sdiRoutes)]() mutable {
+                                                       groups = std::move(groups), sdiRoutes = std::move(sdiRoutes),
+                                                       mixOutputs = std::move(mixOutputs)]() mutable {
                     frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups),
-                                           sdiRoutes ? &*sdiRoutes : nullptr);
+                                           sdiRoutes ? &*sdiRoutes : nullptr, mixOutputs ? &*mixOutputs : nullptr);
                 });
             },
             Qt::QueuedConnection);
     }
 
     CMainFrame* const m_frame;
+    const std::stop_token m_stop;
     const quint64 m_generation;
     const long m_handle;
     const std::shared_ptr<CLinkBackRereads> m_rereads;
@@ -117,7 +157,7 @@ namespace {
 unsigned ConnectThreadProc(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
                            int pollSeconds, std::shared_ptr<CLinkBackRereads> rereads)
 {
-    CFrameWatcherContext context(frame, generation, handle, std::move(rereads));
+    CFrameWatcherContext context(frame, stop, generation, handle, std::move(rereads));
     return CConnectionWatcher(context, handle, pollSeconds).Run(stop);
 }
 
@@ -135,6 +175,7 @@ void CMainFrame::StartConnectThread()
     // What the connect read had got: what the watcher reads again when its read after the link
     // came back did not get it.
     auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsListed, m_bSdiRoutesRead);
+    m_pLinkBackRereads = rereads;
     m_hConnectThread = CWorkerThread::Start("watcher", [=, this](std::stop_token stop) {
         ConnectThreadProc(this, stop, generation, handle, pollSeconds, rereads);
     });
@@ -183,7 +224,8 @@ void CMainFrame::TellLinkLost(bool bLost)
 }
 
 void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                                 std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes)
+                                 std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes,
+                                 const tagKorvathsReread* pMixOutputs)
 {
     if (nGeneration != m_nWatcherGeneration)
         return;
@@ -203,6 +245,7 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         const CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
         bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) { return routing.ShowsDone(n); });
     }
+    const bool bMixTaken = pMixOutputs && TakeKorvathsReread(*pMixOutputs);
     for (const tagGroupState& state : groups) {
         // A group whose list did not come keeps its windows until a later poll reads it.
         TakeGroupState(state, true);
@@ -214,7 +257,7 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
     }
     if (bNoticesCleared)
         ShowOperatorNotices();
-    if (groups.empty())
+    if (groups.empty() && !bMixTaken)
         return;
     RelinkWindowsToCardChannels();
     RebuildWallWindows();

@@ -1,6 +1,7 @@
 #include "wall/commands/WindowDevice.h"
 
 #include "app/Globals.h"
+#include "app/MixMatrixStore.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 
@@ -21,6 +22,8 @@ int CProcessorWindowDevice::ReadWindow(tagWINCONTEXT& context)
 
 int CProcessorWindowDevice::ChangeWindowSignalSource(const tagSIGNAL_INNER_DEPA& source)
 {
+    // On a mixed matrix the window is an output, and this switches it.
+    CMixMatrixStore::GetInstance().NoteOutputChange();
     return HT_ChangeWindowSignalSource(g_lDeviceHandle, &source);
 }
 
