@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <thread>
@@ -28,8 +27,6 @@
 namespace readafterlinkbacktest {
 
 using testsupport::SimScenario;
-
-constexpr int kWaitMs = 20000;
 
 // A scenario of sim/scenarios/ with its processor changed.
 QByteArray ChangedScenario(const char* file, const std::function<void(QJsonObject& processor)>& change)
@@ -62,32 +59,23 @@ QByteArray KorvathShowing(const std::map<int, int>& inputs)
     });
 }
 
-class readAfterLinkBack : public ConnectTest {
+// The wall view in front of the frame, the watcher switched on.
+class readAfterLinkBack : public ConnectViewTest {
 protected:
     void SetUp() override
     {
-        ConnectTest::SetUp();
+        ConnectViewTest::SetUp();
         CConnectionWatcher::SetSecondForTests(10);
         m_frame->m_bAutoCheckSourceList = 1;
         m_frame->m_nPollTime = 12;
-        SetMainWindow(m_frame.get());
-        m_view = std::make_unique<CFrameWallView>();
-        m_frame->SetActiveView(m_view.get());
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
     }
 
     void TearDown() override
     {
         m_frame->StopConnectThread();
         CConnectionWatcher::SetSecondForTests(0);
-        m_frame->SetActiveView(nullptr);
-        m_view.reset();
-        SetMainWindow(nullptr);
-        theApp.m_LockWinTable.Clear();
-        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
         CSDIMatrixRouting::GetInstance() = m_savedRouting;
-        ConnectTest::TearDown();
+        ConnectViewTest::TearDown();
         g_CurOutputTiming[0] = tagRESOLUTION_TIMING();
     }
 
@@ -95,7 +83,7 @@ protected:
     // 1 of that type is connected to it, and its watcher runs.
     void ConnectTo(const char* scenario, int type, const QByteArray& world = {})
     {
-        ASSERT_TRUE(m_sim.Start(SimScenario(scenario)));
+        ASSERT_TRUE(m_sim.Load(SimScenario(scenario)));
         if (!world.isEmpty())
             ASSERT_NO_FATAL_FAILURE(LoadScenario(world));
         UseSimController(type);
@@ -110,19 +98,10 @@ protected:
                                            "<mix id=\"1\" comb_h=\"3\" comb_v=\"2\" resolution=\"0\" />\r\n"
                                            "</mixmatrix_list>\r\n</ROOT>\r\n");
         ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MixMatrixMap.xml"), xml.toUtf8()));
-        CMixMatrixStore::GetInstance().LoadMixMatrix(m_folder.File(QStringLiteral("Controllers/Config/MixMatrixMap.xml")));
-        CMixMatrixStore::GetInstance().LoadLogPhyMap(m_folder.File(QStringLiteral("Controllers/1/Config/MixMatrixMap.map")));
+        CMixMatrixStore& store = CMixMatrixStore::GetInstance();
+        store.LoadMixMatrix(m_folder.File(QStringLiteral("Controllers/Config/MixMatrixMap.xml")));
+        store.LoadLogPhyMap(m_folder.File(QStringLiteral("Controllers/1/Config/MixMatrixMap.map")));
         ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-korvath.json", 5));
-    }
-
-    // Until the link is noticed down, by a failed poll, and then back.
-    void LoseTheLinkUntil(const std::function<void()>& meanwhile)
-    {
-        ASSERT_TRUE(m_sim.Silence());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
-        meanwhile();
-        ASSERT_TRUE(m_sim.Resume());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 1; }, kWaitMs));
     }
 
     // Lets the watcher poll a few more times.
@@ -130,7 +109,7 @@ protected:
     {
         const QString poll = QStringLiteral("HT_QueryAllSlotCardList");
         const int until = m_sim.CallCount(poll) + polls;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(poll) >= until; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(poll) >= until; }, kLinkWaitMs));
         QCoreApplication::processEvents();
     }
 
@@ -161,17 +140,6 @@ protected:
         return cards;
     }
 
-    // A link of another station to the simulated processor; -1 when it failed.
-    long OtherStation() const
-    {
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.Port();
-        long h = -1;
-        return HT_Connect(&address, &h, 1) ? h : -1;
-    }
-
-    std::unique_ptr<CExampleView> m_view;
     CSDIMatrixRouting m_savedRouting = CSDIMatrixRouting::GetInstance();
 };
 
@@ -181,7 +149,7 @@ TEST_F(readAfterLinkBack, AGroupWhoseListIsRefusedKeepsItsWindowsUntilAPollReads
     ASSERT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7}));
     ASSERT_EQ(WallWindows(1), std::vector<int>{200});
     // Another station closes window 7: the wall shows it until the processor's list is read.
-    const long other = OtherStation();
+    const long other = ConnectLibrary();
     ASSERT_NE(other, -1);
     ASSERT_NE(HT_ShutDownWindow(other, 7), 0);
     HT_CloseConnection(other);
@@ -195,7 +163,7 @@ TEST_F(readAfterLinkBack, AGroupWhoseListIsRefusedKeepsItsWindowsUntilAPollReads
     EXPECT_GT(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")), refused) << "asked again at the polls";
 
     ASSERT_TRUE(m_sim.Clear());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return WallWindows(0) == std::vector<int>{0, 1}; }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return WallWindows(0) == std::vector<int>{0, 1}; }, kLinkWaitMs))
         << "the next good poll reads the group";
     EXPECT_EQ(WallWindows(0), SimWindows(0));
     EXPECT_EQ(WallWindows(1), SimWindows(1));
@@ -236,7 +204,7 @@ TEST_F(readAfterLinkBack, ARefusedRouteReadIsReadAtTheNextPollAndClearsTheNotice
     const int reads = m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap"));
     ASSERT_NO_FATAL_FAILURE(
         LoseTheLinkUntil([this] { ASSERT_TRUE(m_sim.Refuse(QStringLiteral("SDI_MATRIX_GetInputOutputMap"))); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return routing.HasRoute(3, 5) == 1; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return routing.HasRoute(3, 5) == 1; }, kLinkWaitMs))
         << "the routes are read at the poll after the refused read";
     EXPECT_GE(m_sim.CallCount(QStringLiteral("SDI_MATRIX_GetInputOutputMap")), reads + 2);
     EXPECT_FALSE(m_frame->GetOperatorNotice().contains(notice)) << m_frame->GetOperatorNotice().toStdString();
@@ -250,8 +218,8 @@ TEST_F(readAfterLinkBack, AMixedMatrixSwitchedWhileItsLinkWasDownShowsOnceItIsBa
     ASSERT_EQ(WallOutputs(), (std::map<int, int>{{1, 1}, {2, 2}, {3, 3}, {4, 1}, {6, 5}}));
 
     ASSERT_NO_FATAL_FAILURE(LoseTheLinkUntil([this] { LoadScenario(KorvathShowing({{1, 3}, {5, 2}, {6, 1}})); }));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return WallOutputs() == std::map<int, int>{{1, 3}, {2, 2}, {3, 3}, {4, 1}, {5, 2}, {6, 1}}; }, kWaitMs))
+    const std::map<int, int> switched{{1, 3}, {2, 2}, {3, 3}, {4, 1}, {5, 2}, {6, 1}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WallOutputs() == switched; }, kLinkWaitMs))
         << "the outputs are read again once the link is back";
     EXPECT_EQ(m_sim.CallCount(QStringLiteral("KORVATHS_500_GetScreenWallResolution")), 2 * 6 + 1)
         << "the connect's reads, and one read of each output after the return";
@@ -261,21 +229,21 @@ TEST_F(readAfterLinkBack, AnOutputSwitchedDuringTheMixedMatrixReadHasTheOutputsR
 {
     ASSERT_NO_FATAL_FAILURE(ConnectToKorvath());
     ASSERT_TRUE(m_sim.Silence());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
     ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 200, 0));
     ASSERT_TRUE(m_sim.ResetCalls());
     ASSERT_TRUE(m_sim.Resume());
     // Output 1's input has been read; the operator then puts input 2 on it, as a drop on the
     // wall does.
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) >= 2; }, kWaitMs));
+        [this] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) >= 2; }, kLinkWaitMs));
     tagSIGNAL_INNER_DEPA change;
     change.nWindowId = 1;
     change.nInput = 2;
     ASSERT_NE(CProcessorWindowDevice().ChangeWindowSignalSource(change), 0);
     ASSERT_TRUE(m_sim.Clear());
 
-    EXPECT_TRUE(QTest::qWaitFor([this] { return WallOutputs().count(1) && WallOutputs().at(1) == 2; }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return WallOutputs().count(1) && WallOutputs().at(1) == 2; }, kLinkWaitMs))
         << "the read begun before the switch is not taken; the next poll reads the outputs again";
     EXPECT_EQ(WallOutputs(), (std::map<int, int>{{1, 2}, {2, 2}, {3, 3}, {4, 1}, {6, 5}}));
     EXPECT_TRUE(LogText().contains(QStringLiteral("混合矩阵的输出在重新读取期间被切换")));
@@ -287,10 +255,10 @@ TEST_F(readAfterLinkBack, ADisconnectDuringTheMixedMatrixReadReturnsAndTakesNoth
     for (const Stage stage : {Stage::WaitingForItsPlan, Stage::HoldingACell}) {
         SCOPED_TRACE(stage == Stage::WaitingForItsPlan ? "waiting for its plan" : "holding a cell's answer");
         if (stage == Stage::HoldingACell)
-            m_sim.Stop();  // connected anew
+            ASSERT_TRUE(m_sim.Clear());  // connected anew
         ASSERT_NO_FATAL_FAILURE(ConnectToKorvath());
         ASSERT_TRUE(m_sim.Silence());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
         ASSERT_NO_FATAL_FAILURE(LoadScenario(KorvathShowing({{1, 3}})));
         if (stage == Stage::HoldingACell)
             ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 300, 0));
@@ -299,14 +267,14 @@ TEST_F(readAfterLinkBack, ADisconnectDuringTheMixedMatrixReadReturnsAndTakesNoth
         if (stage == Stage::WaitingForItsPlan) {
             // No event of this thread runs until the disconnect: the watcher's poll succeeds and
             // it asks this thread for its plan, which does not come.
-            for (int tries = 0; tries < kWaitMs / 10 && m_sim.CallCount(QStringLiteral("HT_QueryAllSlotCardList")) == 0;
-                 ++tries)
+            const auto polled = [this] { return m_sim.CallCount(QStringLiteral("HT_QueryAllSlotCardList")) > 0; };
+            for (int tries = 0; tries < kLinkWaitMs / 10 && !polled(); ++tries)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ASSERT_GT(m_sim.CallCount(QStringLiteral("HT_QueryAllSlotCardList")), 0);
+            ASSERT_TRUE(polled());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         } else {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [this] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) > 0; }, kWaitMs));
+            const QString cell = QStringLiteral("KORVATHS_500_QueryInputOutputMap");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(cell) > 0; }, kLinkWaitMs));
         }
         m_frame->Disconnect();
         EXPECT_FALSE(m_frame->m_hConnectThread) << "the watcher has ended";
