@@ -34,6 +34,7 @@
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -121,6 +122,12 @@ public:
     // True when the last LoadMixMatrix found the file present but unreadable or unparsable.
     bool IsFileDamaged() const { return m_file.IsDamaged(); }
 
+    // How often the program has switched an output of the connected mixed matrix, or taken its
+    // outputs in from a read; any thread. A read of the outputs begun before the count moved is
+    // behind the processor, and is not taken.
+    unsigned OutputChanges() const { return m_nOutputChanges.load(); }
+    void NoteOutputChange() { m_nOutputChanges.fetch_add(1); }
+
     // The processor's logical-output map: seeded by the main frame, replaced after a connect,
     // walked by the source trees.
     std::vector<tagMixOutput> m_vecDeviceLogPhy;
@@ -141,4 +148,5 @@ private:
     std::vector<tagMixOutput> m_vecLogPhy;
     std::map<int, tagPhyOutputSetting> m_mapPhyOutputs[kMixCount];
     std::map<int, tagMixCombination> m_mapCombinations;
+    std::atomic<unsigned> m_nOutputChanges{0};
 };

@@ -324,6 +324,11 @@ bool COperatorNotices::Clear(const QString& device)
     return std::erase_if(m_entries, [&](const tagEntry& e) { return e.device == device; }) > 0;
 }
 
+bool COperatorNotices::ClearIf(const std::function<bool(const tagOperatorNotice& notice)>& proven)
+{
+    return std::erase_if(m_entries, [&](const tagEntry& e) { return proven(e.notice); }) > 0;
+}
+
 bool COperatorNotices::Expire(quint64 serial)
 {
     return serial != 0 && std::erase_if(m_entries, [&](const tagEntry& e) { return e.serial == serial; }) > 0;

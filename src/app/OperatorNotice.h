@@ -133,6 +133,9 @@ public:
     quint64 Tell(const tagOperatorNotice& notice);
     // The notice of that device goes; true when there was one.
     bool Clear(const QString& device);
+    // The notices a later read of the device proves wrong go (it shows done what they say was
+    // not); true when one went.
+    bool ClearIf(const std::function<bool(const tagOperatorNotice& notice)>& proven);
     // The notice told with that serial goes, unless a newer one replaced it; true when it went.
     bool Expire(quint64 serial);
     bool Has(const QString& device) const;

@@ -62,8 +62,10 @@ class CRibbonProgressBar;
 class CRibbonStatusPane;
 class QLocalServer;
 class QTimer;
+class CLinkBackRereads;
 struct tagKorvathsOutputs;
 struct tagKorvathsQueryPlan;
+struct tagKorvathsReread;
 struct tagKorvathsQueryRun;
 struct tagSdiRouteRead;
 
@@ -612,9 +614,14 @@ public:
     // the mode was read, the window list). Device I/O only: any thread.
     static tagGroupState ReadGroupFromDevice(int nGroup);
     // Takes a group's answers into the tables: the group's window records replaced by those of
-    // the list (when the list was read; emptied otherwise), the record's enable state, grid and
-    // gaps, resolution and timing. User-interface thread.
-    void TakeGroupState(const tagGroupState& state);
+    // the list (when the list was read; emptied otherwise, or kept with bKeepUnreadWindows), the
+    // record's enable state, grid and gaps, resolution and timing. User-interface thread.
+    void TakeGroupState(const tagGroupState& state, bool bKeepUnreadWindows = false);
+    // The groups whose window list the processor gave since the connect (bit g for group g), and
+    // whether it gave the SDI matrix's routes: what the connection watcher reads again when its
+    // read after the link came back did not get it.
+    unsigned m_nGroupsListed = 0;
+    bool m_bSdiRoutesRead = false;
     // The group's window records replaced by the processor's list, the rectangles converted with
     // the group's record and the card types looked up in the sources of device index nDevice; a
     // window the group cannot show, or a second one of a number, is left out with a log line.
@@ -1090,11 +1097,20 @@ private:
     // Ends the watcher whatever the switch says (a connect that replaces the link, the frame's end).
     void EndConnectThread();
     // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
-    // link came back the groups or the SDI matrix's routes (null: not read) read again.
+    // link came back (or at a later poll, what that read did not get) the groups, the SDI
+    // matrix's routes or the mixed matrix's outputs (null: not read) read again. A group whose
+    // window list did not come keeps its windows; a notice the reads prove wrong goes.
     void TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                         std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes);
+                         std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes,
+                         const tagKorvathsReread* pMixOutputs);
+    // The mixed matrix's outputs the watcher read again, unless an output was switched (or other
+    // outputs read taken) since its plan was made: then the next good poll reads them again.
+    // True when taken.
+    bool TakeKorvathsReread(const tagKorvathsReread& read);
     friend class CFrameWatcherContext;
     quint64 m_nWatcherGeneration = 0;  // changes with every watcher stopped
+    // What the running watcher reads again (null before the first): shared with its thread.
+    std::shared_ptr<CLinkBackRereads> m_pLinkBackRereads;
     ConnectWorkerEnd SyncAfterConnectSteps(const ConnectStart& start);
     ConnectWorkerEnd ConnectMixMatrixSteps(const ConnectStart& start);
     ConnectWorkerEnd FinishMixMatrixSteps(const ConnectStart& start, std::shared_ptr<tagKorvathsQueryRun> run);

@@ -20,10 +20,20 @@ int QueryKorvaths500Outputs(const tagKorvathsQueryPlan& plan, std::stop_token st
     if (!plan.bMixedMatrix || !pRead)
         return 0;
     const int count = plan.CellCount();
-    for (int i = 1; i <= count && !stop.stop_requested(); ++i) {
+    pRead->bComplete = false;
+    bool bAnswered = true;
+    // Asked on this thread, right after the call: the library tells a refusal from silence.
+    const auto answered = [&](bool bSucceeded) {
+        if (!bSucceeded && contrl::LastCallUnanswered(plan.lHandle))
+            bAnswered = false;
+        return bSucceeded;
+    };
+    for (int i = 1; i <= count; ++i) {
+        if (stop.stop_requested())
+            return 1;
         tagPhyOutput output;
         output.res.nChannel = i;
-        if (KORVATHS_500_GetScreenWallResolution(plan.lHandle, &output.lMode, &output.res))
+        if (answered(KORVATHS_500_GetScreenWallResolution(plan.lHandle, &output.lMode, &output.res) != 0))
             pRead->vecOutputs.push_back(output);
         if (progress)
             progress(i);
@@ -37,10 +47,11 @@ int QueryKorvaths500Outputs(const tagKorvathsQueryPlan& plan, std::stop_token st
             const size_t f = static_cast<size_t>(k) * static_cast<size_t>(plan.nCols) + static_cast<size_t>(l);
             tagSWITCH_CHANNEL channel;
             channel.nOutput = f < plan.vecCellOutputs.size() ? plan.vecCellOutputs[f] : static_cast<int>(f) + 1;
-            if (KORVATHS_500_QueryInputOutputMap(plan.lHandle, &channel))
+            if (answered(KORVATHS_500_QueryInputOutputMap(plan.lHandle, &channel) != 0))
                 pRead->vecCells.push_back({k, l, channel.nOutput, channel.nInput});
         }
     }
+    pRead->bComplete = bAnswered;
     return 1;
 }
 

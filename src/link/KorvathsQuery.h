@@ -45,8 +45,21 @@ struct tagKorvathsOutputs {
         int nInput = 0;   // the logical input feeding it
     };
     std::vector<Cell> vecCells;
+    // Every output and every cell was asked and the processor answered each: a refusal is an
+    // answer (the output has no resolution, or shows no input), a call left unanswered or not
+    // made (the query stopped) is not.
+    bool bComplete = false;
     // Output 1's resolution, when it was read.
     const tagPhyOutput* FirstOutput() const;
+};
+
+// The outputs as the connection watcher read them again after the link came back: the plan's
+// controller and the program's output change count noted when the plan was made
+// (CMixMatrixStore::OutputChanges).
+struct tagKorvathsReread {
+    int nController = 0;
+    unsigned nChanges = 0;
+    tagKorvathsOutputs outputs;
 };
 
 // One run of the query: the plan, and what the worker read once bEnded is set.

@@ -6,6 +6,7 @@
 #include "devices/contrl/Contrl.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -13,6 +14,18 @@ namespace {
 QString SdiBlockShape(int columns, int rows)
 {
     return QStringLiteral("%1×%2").arg(columns).arg(rows);
+}
+
+// A block's columns and rows from its notice text; false when it holds none.
+bool SdiBlockShapeOf(const QString& text, int* columns, int* rows)
+{
+    const QStringList parts = text.split(QChar(0x00D7));
+    bool okColumns = false, okRows = false;
+    if (parts.size() == 2) {
+        *columns = parts[0].toInt(&okColumns);
+        *rows = parts[1].toInt(&okRows);
+    }
+    return okColumns && okRows;
 }
 
 // Every SDI call that went through clears the matrix's notice: it is one device.
@@ -221,6 +234,60 @@ int CSDIMatrixRouting::FindInputOfOutput(int output, int& input) const
         }
     }
     return 0;
+}
+
+bool CSDIMatrixRouting::ShowsDone(const tagOperatorNotice& notice) const
+{
+    std::vector<int> numbers;
+    for (const QString& arg : notice.args) {
+        bool ok = false;
+        const int n = arg.toInt(&ok);
+        if (!ok)
+            break;
+        numbers.push_back(n);
+    }
+    const auto fed = [&](int output) {
+        int input = 0;
+        return FindInputOfOutput(output, input) != 0;
+    };
+    // Each port of the block whose first ports the notice names, as SwitchBlock lays it out.
+    const auto everyPortOfBlock = [&](const QString& shape, const std::function<bool(int offset)>& holds) {
+        int columns = 0, rows = 0;
+        if (!SdiBlockShapeOf(shape, &columns, &rows) || columns < 1 || rows < 1 || columns > kMaxPorts
+            || rows > kMaxPorts)
+            return false;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (!holds(kRowLength * r + c))
+                    return false;
+            }
+        }
+        return true;
+    };
+    switch (notice.failure) {
+    case DeviceFailure::SdiSwitch:
+        return numbers.size() >= 2 && HasRoute(numbers[0], numbers[1]);
+    case DeviceFailure::SdiBlockSwitch:
+        return numbers.size() >= 2 && notice.args.size() >= 3
+            && everyPortOfBlock(notice.args[2],
+                                [&](int offset) { return HasRoute(numbers[0] + offset, numbers[1] + offset) != 0; });
+    case DeviceFailure::SdiOneToAll: {
+        if (numbers.empty() || m_nOutputCount < 1)
+            return false;
+        for (int output = 1; output <= m_nOutputCount; ++output) {
+            if (!HasRoute(numbers[0], output))
+                return false;
+        }
+        return true;
+    }
+    case DeviceFailure::SdiDisconnect:
+        return !numbers.empty() && !fed(numbers[0]);
+    case DeviceFailure::SdiBlockDisconnect:
+        return !numbers.empty() && notice.args.size() >= 2
+            && everyPortOfBlock(notice.args[1], [&](int offset) { return !fed(numbers[0] + offset); });
+    default:
+        return false;
+    }
 }
 
 int CSDIMatrixRouting::HasRoute(int input, int output) const

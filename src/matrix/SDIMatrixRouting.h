@@ -19,6 +19,8 @@
 #include <map>
 #include <vector>
 
+struct tagOperatorNotice;
+
 // What the model needs of the status bar's progress element.
 class ISdiProgressElement {
 public:
@@ -92,6 +94,11 @@ public:
     // The lowest input whose list holds the output; 0, input untouched, when none does.
     int FindInputOfOutput(int output, int& input) const;
     int HasRoute(int input, int output) const;
+    // Whether the routes show done what an SDI matrix notice says the matrix did not do: the
+    // route of a switch (each route of a block's), the input on every output, an output (each of
+    // a block's) fed by no input. A one-to-one switch and a scene call leave nothing the routes
+    // would tell from what was there before; other notices are not the matrix's.
+    bool ShowsDone(const tagOperatorNotice& notice) const;
     const RouteMap& GetRoutes() const { return m_mapRoutes; }
 
     // The status bar's element a failed one-to-one switch resets; null for none.

@@ -3,6 +3,7 @@
 #include "sources/SignalSourceTree.h"
 
 #include "app/Log.h"
+#include "app/MixMatrixStore.h"
 #include "devices/contrl/Contrl.h"
 #include "sources/SourceWall.h"
 #include "wall/editing/HitZones.h"
@@ -269,6 +270,7 @@ int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int scr
     tagSWITCH_CHANNEL channel;
     channel.nOutput = logical.nPhysical;
     channel.nInput = mixId;
+    CMixMatrixStore::GetInstance().NoteOutputChange();
     if (!KORVATHS_500_SwithChannel(m_context->DeviceHandle(), &channel))
         return 0;
     QString name;

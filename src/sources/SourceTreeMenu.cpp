@@ -6,6 +6,7 @@
 #include "app/ChangeSignalName.h"
 #include "app/DialogResult.h"
 #include "app/FixedText.h"
+#include "app/MixMatrixStore.h"
 #include "app/ModifyControlName.h"
 #include "app/Prompt.h"
 #include "devices/contrl/Contrl.h"
@@ -651,6 +652,8 @@ int CSignalSourceTree::SwitchMixInputToOutput(int n, int o)
     tagSWITCH_CHANNEL channel;
     channel.nOutput = m_context->FindLogicalOutput(o, &logical) ? logical.nPhysical : o;
     channel.nInput = n;
+    // Counted before it is asked: a read of the outputs under way is behind it either way.
+    CMixMatrixStore::GetInstance().NoteOutputChange();
     if (!KORVATHS_500_SwithChannel(m_context->DeviceHandle(), &channel))
         return 0;
     QString name;

@@ -209,16 +209,6 @@ protected:
         SdiFrameTest::TearDown();
     }
 
-    // Until the link is noticed down, by a failed poll, and then back.
-    void LoseTheLinkUntil(const std::function<void()>& meanwhile)
-    {
-        ASSERT_TRUE(m_sim.Silence());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kWaitMs));
-        meanwhile();
-        ASSERT_TRUE(m_sim.Resume());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 1; }, kWaitMs));
-    }
-
     static std::vector<int> OutputsBut(std::initializer_list<int> fed)
     {
         std::vector<int> rest;

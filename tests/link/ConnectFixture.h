@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 // Connects the socket to the frame's alarm service on that port. The service listens once its
@@ -81,6 +83,8 @@ protected:
     // Only keeps a sequence that never ends from stalling the suite: the library's own time
     // limits end every connect long before.
     static constexpr int kHangGuardMs = 30000;
+    // Likewise for the connection watcher's noticing a link lost or back.
+    static constexpr int kLinkWaitMs = 20000;
 
     void SetUp() override
     {
@@ -204,6 +208,28 @@ protected:
                 return timer->interval();
         }
         return -1;
+    }
+
+    // Until the connection watcher has noticed the link down, by a failed poll, and then back up;
+    // `meanwhile` runs while it is down.
+    void LoseTheLinkUntil(const std::function<void()>& meanwhile)
+    {
+        ASSERT_TRUE(m_sim.Silence());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
+        meanwhile();
+        ASSERT_TRUE(m_sim.Resume());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 1; }, kLinkWaitMs));
+    }
+
+    // A link of the library's own to the simulator, beside the frame's (another station's); -1
+    // when it failed.
+    long ConnectLibrary() const
+    {
+        tagIPPort address;
+        std::strcpy(address.szIP, "127.0.0.1");
+        address.nPort = m_sim.Port();
+        long h = -1;
+        return HT_Connect(&address, &h, 1) ? h : -1;
     }
 
     // Everything the daily log holds, in the order written.

@@ -124,16 +124,6 @@ protected:
                 {6, 5, 14, 2 * w, h, 3 * w - 1, 2 * h - 1}};
     }
 
-    // A link of the library's own to the simulator, beside the frame's; -1 when it failed.
-    long ConnectLibrary() const
-    {
-        tagIPPort address;
-        std::strcpy(address.szIP, "127.0.0.1");
-        address.nPort = m_sim.Port();
-        long h = -1;
-        return HT_Connect(&address, &h, 1) ? h : -1;
-    }
-
     CRibbonProgressBar m_progress{59393};
 };
 

@@ -636,6 +636,8 @@ void CMainFrame::ClearDeviceLists()
         m_vecSources[i].clear();
         m_vecGroupWindows[i].clear();
     }
+    m_nGroupsListed = 0;
+    m_bSdiRoutesRead = false;
 }
 
 void CMainFrame::ResetInputCardMarks()

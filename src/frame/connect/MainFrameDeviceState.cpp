@@ -70,12 +70,14 @@ void CMainFrame::ReadGroupState(int nGroup)
     RunOnUi([&] { TakeGroupState(state); });
 }
 
-void CMainFrame::TakeGroupState(const tagGroupState& state)
+void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWindows)
 {
     const int group = state.nGroup;
     if (!IsGroup(group))
         return;
-    m_vecGroupWindows[group].clear();
+    const bool bWindowsChange = state.bWindowsRead || !bKeepUnreadWindows;
+    if (bWindowsChange)
+        m_vecGroupWindows[group].clear();
     tagPanelConfig& record = m_PanelConfig[group];
     if (state.bEnableRead)
         record.bEnabled = state.nEnable;
@@ -91,9 +93,12 @@ void CMainFrame::TakeGroupState(const tagGroupState& state)
         if (state.bResolutionRead)
             TakeGroupResolution(group, state.resolution, state.lResolutionMode);
     }
+    if (!bWindowsChange)
+        return;
     CMatrixManager::GetInstance().ClearGroupWindows(group);
     if (!state.bWindowsRead)
         return;
+    m_nGroupsListed |= 1u << group;
     TakeWindowList(group, state.windows, 0);
 }
 

@@ -5,9 +5,11 @@
 #include "frame/MainFrame.h"
 
 #include "app/Globals.h"
+#include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "devices/contrl/Contrl.h"
 #include "link/KorvathsQuery.h"
+#include "link/LinkBackRereads.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,6 +99,8 @@ void CMainFrame::AbandonKorvathsQuery()
 void CMainFrame::TakeKorvathsOutputs(int nController, const tagKorvathsOutputs& read, bool bFromQuery)
 {
     CMixMatrixStore& store = CMixMatrixStore::GetInstance();
+    // A read begun before this one is older than what the wall now shows.
+    store.NoteOutputChange();
     tagPanelConfig& record = m_PanelConfig[0];
     store.ClearPhyOutputs(nController);
     for (const tagPhyOutput& output : read.vecOutputs) {
@@ -158,6 +162,18 @@ void CMainFrame::TakeKorvathsOutputs(int nController, const tagKorvathsOutputs& 
         }
         windows.push_back(window);
     }
+}
+
+bool CMainFrame::TakeKorvathsReread(const tagKorvathsReread& read)
+{
+    if (CMixMatrixStore::GetInstance().OutputChanges() != read.nChanges) {
+        WriteLog(GetLogDir(), 0, "%s", "混合矩阵的输出在重新读取期间被切换, 下次轮询再读");
+        if (m_pLinkBackRereads)
+            m_pLinkBackRereads->MixOutputsNotTaken();
+        return false;
+    }
+    TakeKorvathsOutputs(read.nController, read.outputs, false);
+    return true;
 }
 
 void CMainFrame::TakeKorvathsLogPhyList(const std::vector<tagLOGPHY_MAP_CHANNEL>& entries)

@@ -8,22 +8,27 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/MixMatrixStore.h"
+#include "app/RunOnThread.h"
 #include "link/ConnectionWatcher.h"
+#include "link/KorvathsQuery.h"
+#include "link/LinkBackRereads.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <QTime>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr uint kCaptionDelayMs = 100;
 constexpr int kMixMatrixType = 5;
-constexpr int kWatchedSdiMatrixType = 6;
 
 // The current controller as the operator knows it: its name and where it is reached.
 QString CurrentProcessorName()
@@ -46,70 +51,117 @@ QString CurrentProcessorName()
 // so that the posts of a watcher stopped meanwhile are dropped there.
 class CFrameWatcherContext : public IConnectionWatcherContext {
 public:
-    CFrameWatcherContext(CMainFrame* frame, quint64 generation, long handle, int processorType)
-        : m_frame(frame), m_generation(generation), m_handle(handle), m_processorType(processorType)
+    CFrameWatcherContext(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
+                         std::shared_ptr<CLinkBackRereads> rereads)
+        : m_frame(frame), m_stop(std::move(stop)), m_generation(generation), m_handle(handle),
+          m_rereads(std::move(rereads))
     {
     }
 
     void PollSucceeded(std::vector<tagSourceRecord> records, bool bLinkCameBack) override
     {
+        // Nothing but the poll unless the link came back, or that read did not get everything.
+        const CLinkBackRereads::tagReads reads = m_rereads->AtGoodPoll(bLinkCameBack);
         // Windows closed or opened while the link was down: the view shows the device again.
         std::vector<tagGroupState> groups;
-        if (bLinkCameBack && (m_processorType == 2 || m_processorType == 4)) {
-            for (int group = 0; group < 4; ++group)
-                groups.push_back(CMainFrame::ReadGroupFromDevice(group));
+        for (int group = 0; group < CLinkBackRereads::kGroups; ++group) {
+            if (!reads.HasGroup(group))
+                continue;
+            groups.push_back(CMainFrame::ReadGroupFromDevice(group));
+            m_rereads->GroupRead(group, groups.back().bWindowsRead);
         }
         // Likewise the SDI matrix's routes: a switch it carried out but answered too late, or
         // made while the link was down, shows only when they are read again.
         std::optional<tagSdiRouteRead> sdiRoutes;
-        if (bLinkCameBack && m_processorType == kWatchedSdiMatrixType) {
+        if (reads.bSdiRoutes) {
             tagSdiRouteRead read;
-            if (CSDIMatrixRouting::GetInstance().ReadFromDevice(m_handle, &read))
+            const bool bRead = CSDIMatrixRouting::GetInstance().ReadFromDevice(m_handle, &read);
+            m_rereads->SdiRoutesRead(bRead);
+            if (bRead)
                 sdiRoutes = std::move(read);
         }
         // Scene read-backs the processor did not give: read again now that it answers, and kept
         // for TakeWatcherPoll.
         wallcmd::RetryFailedReadBacks(m_handle);
-        Post(true, std::move(records), std::move(groups), std::move(sdiRoutes));
+        // And the mixed matrix's outputs.
+        std::optional<tagKorvathsReread> mixOutputs;
+        if (reads.bMixOutputs)
+            mixOutputs = ReadMixOutputs();
+        Post(true, std::move(records), std::move(groups), std::move(sdiRoutes), std::move(mixOutputs));
     }
 
-    void PollFailed() override { Post(false, {}, {}, std::nullopt); }
+    void PollFailed() override
+    {
+        m_rereads->LinkLost();
+        Post(false, {}, {}, std::nullopt, std::nullopt);
+    }
 
 private:
+    // The outputs of the current controller's combination, when every output and cell answered;
+    // none when the watcher stops meanwhile, or when the next good poll is to read them again.
+    std::optional<tagKorvathsReread> ReadMixOutputs()
+    {
+        tagKorvathsReread read;
+        tagKorvathsQueryPlan plan;
+        bool bPlanned = false;
+        // The plan is made from the user-interface thread's tables. The wait for it ends with
+        // this watcher's stop, never with the frame's: a disconnect waits for the watcher.
+        const bool bAnswered = RunOnThreadOf(m_frame, m_stop, [&] {
+            read.nController = CDeviceList::GetInstance().GetCurrentIndex();
+            read.nChanges = CMixMatrixStore::GetInstance().OutputChanges();
+            bPlanned = m_frame->MakeKorvathsQueryPlan(read.nController, &plan) && plan.CellCount() > 0;
+        });
+        if (!bAnswered)
+            return std::nullopt;
+        if (!bPlanned) {
+            // No wall to read: nothing is wanted again.
+            m_rereads->MixOutputsRead(true);
+            return std::nullopt;
+        }
+        // On this thread, stopped by the watcher's stop, and with no progress to show: the
+        // operator is not waiting for it.
+        QueryKorvaths500Outputs(plan, m_stop, &read.outputs);
+        m_rereads->MixOutputsRead(read.outputs.bComplete);
+        if (!read.outputs.bComplete)
+            return std::nullopt;
+        return read;
+    }
+
     void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups,
-              std::optional<tagSdiRouteRead> sdiRoutes)
+              std::optional<tagSdiRouteRead> sdiRoutes, std::optional<tagKorvathsReread> mixOutputs)
     {
         CMainFrame* frame = m_frame;
         const quint64 generation = m_generation;
         QMetaObject::invokeMethod(
             frame,
             [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups),
-             sdiRoutes = std::move(sdiRoutes)]() mutable {
+             sdiRoutes = std::move(sdiRoutes), mixOutputs = std::move(mixOutputs)]() mutable {
                 // Not inside an operator's device call that waits: the hand-over rebuilds the
                 // tables and the wall that call works on.
                 platform::RunWhenNoDeviceWaits(frame, [frame, generation, bSucceeded, records = std::move(records),
-                                                       groups = std::move(groups),
-                                                       sdiRoutes = std::move(sdiRoutes)]() mutable {
+                                                       groups = std::move(groups), sdiRoutes = std::move(sdiRoutes),
+                                                       mixOutputs = std::move(mixOutputs)]() mutable {
                     frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups),
-                                           sdiRoutes ? &*sdiRoutes : nullptr);
+                                           sdiRoutes ? &*sdiRoutes : nullptr, mixOutputs ? &*mixOutputs : nullptr);
                 });
             },
             Qt::QueuedConnection);
     }
 
     CMainFrame* const m_frame;
+    const std::stop_token m_stop;
     const quint64 m_generation;
     const long m_handle;
-    const int m_processorType;
+    const std::shared_ptr<CLinkBackRereads> m_rereads;
 };
 
 namespace {
 
 // The watcher's thread.
 unsigned ConnectThreadProc(CMainFrame* frame, std::stop_token stop, quint64 generation, long handle,
-                           int pollSeconds, int processorType)
+                           int pollSeconds, std::shared_ptr<CLinkBackRereads> rereads)
 {
-    CFrameWatcherContext context(frame, generation, handle, processorType);
+    CFrameWatcherContext context(frame, stop, generation, handle, std::move(rereads));
     return CConnectionWatcher(context, handle, pollSeconds).Run(stop);
 }
 
@@ -124,9 +176,12 @@ void CMainFrame::StartConnectThread()
     const quint64 generation = m_nWatcherGeneration;
     const long handle = g_lDeviceHandle;
     const int pollSeconds = m_nPollTime;
-    const int processorType = g_nProcessorType;
+    // What the connect read had got: what the watcher reads again when its read after the link
+    // came back did not get it.
+    auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsListed, m_bSdiRoutesRead);
+    m_pLinkBackRereads = rereads;
     m_hConnectThread = CWorkerThread::Start("watcher", [=, this](std::stop_token stop) {
-        ConnectThreadProc(this, stop, generation, handle, pollSeconds, processorType);
+        ConnectThreadProc(this, stop, generation, handle, pollSeconds, rereads);
     });
 }
 
@@ -173,7 +228,8 @@ void CMainFrame::TellLinkLost(bool bLost)
 }
 
 void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                                 std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes)
+                                 std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes,
+                                 const tagKorvathsReread* pMixOutputs)
 {
     if (nGeneration != m_nWatcherGeneration)
         return;
@@ -188,12 +244,27 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
     // An empty list proves the link, but the cards are kept.
     if (!records.empty())
         ReloadSourcesIfChanged(std::move(records));
-    if (pSdiRoutes)
+    bool bNoticesCleared = false;
+    if (pSdiRoutes) {
         TakeSdiRouteRead(*pSdiRoutes);
-    if (groups.empty())
+        // A switch the matrix carried out but answered too late was told as failed.
+        const CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
+        bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) { return routing.ShowsDone(n); });
+    }
+    const bool bMixTaken = pMixOutputs && TakeKorvathsReread(*pMixOutputs);
+    for (const tagGroupState& state : groups) {
+        // A group whose list did not come keeps its windows until a later poll reads it.
+        TakeGroupState(state, true);
+        if (state.bWindowsRead) {
+            bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) {
+                return wallcmd::WindowListShowsDone(n, state.nGroup, state.windows);
+            });
+        }
+    }
+    if (bNoticesCleared)
+        ShowOperatorNotices();
+    if (groups.empty() && !bMixTaken)
         return;
-    for (const tagGroupState& state : groups)
-        TakeGroupState(state);
     RelinkWindowsToCardChannels();
     RebuildWallWindows();
 }

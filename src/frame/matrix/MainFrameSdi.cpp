@@ -89,6 +89,7 @@ void CMainFrame::TakeSdiRouteRead(const tagSdiRouteRead& read)
         // Counts no processor reports leave the model, and so the view, as they were.
         return;
     case CSDIMatrixRouting::ReadTaken::Taken:
+        m_bSdiRoutesRead = true;
         break;
     }
     // Laid out whether shown or not: the view shows the routes as soon as it comes to front.

@@ -8,6 +8,7 @@
 #include "wall/commands/WallChanges.h"
 #include "wall/view/WallHelpers.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace wallcmd {
@@ -187,6 +188,29 @@ bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items)
         items->assign(list->pItems, list->pItems + list->nCount);
     HT_DestroyWindowList(&list);
     return valid;
+}
+
+bool WindowListShowsDone(const tagOperatorNotice& notice, int group, const std::vector<tagWINDOWITEM>& items)
+{
+    if (notice.failure != DeviceFailure::WindowCommand || notice.args.size() < 3
+        || notice.args[0] != QString::number(group + 1))
+        return false;
+    bool ok = false;
+    const int kind = notice.args[2].toInt(&ok);
+    if (!ok)
+        return false;
+    if (kind == static_cast<int>(WindowCommandKind::CloseAll))
+        return items.empty();
+    const int window = notice.args[1].toInt(&ok);
+    if (!ok)
+        return false;
+    const bool listed = std::any_of(items.begin(), items.end(),
+                                    [&](const tagWINDOWITEM& item) { return item.nWindowId == window; });
+    if (kind == static_cast<int>(WindowCommandKind::Open))
+        return listed;
+    if (kind == static_cast<int>(WindowCommandKind::Close))
+        return !listed;
+    return false;
 }
 
 }  // namespace wallcmd

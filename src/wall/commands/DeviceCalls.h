@@ -69,4 +69,10 @@ FailureCause LastFailureCause();
 // so a worker may call it.
 bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items);
 
+// Whether the processor's window list of a group (from 0) shows done what a window notice of that
+// group says the processor did not do: the window it did not open is open, the one it did not
+// close is gone, nothing is left of a close-all. A list cannot tell whether a move, a restack or a
+// resize was carried out: their notices, and those of other groups, are not proven wrong by it.
+bool WindowListShowsDone(const tagOperatorNotice& notice, int group, const std::vector<tagWINDOWITEM>& items);
+
 }  // namespace wallcmd

@@ -1,6 +1,7 @@
 #include "wall/commands/WindowDevice.h"
 
 #include "app/Globals.h"
+#include "app/MixMatrixStore.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "wall/commands/WallChanges.h"
@@ -22,6 +23,8 @@ int CProcessorWindowDevice::ReadWindow(tagWINCONTEXT& context)
 
 int CProcessorWindowDevice::ChangeWindowSignalSource(const tagSIGNAL_INNER_DEPA& source)
 {
+    // On a mixed matrix the window is an output, and this switches it.
+    CMixMatrixStore::GetInstance().NoteOutputChange();
     // The call names the window only: it counts on every group.
     return wallcmd::Counted(-1, HT_ChangeWindowSignalSource(g_lDeviceHandle, &source));
 }

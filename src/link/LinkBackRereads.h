@@ -1,0 +1,53 @@
+#pragma once
+// What the connection watcher reads of the processor when the link has come back, and what of it
+// it reads again at the next good polls because that read did not get it: the state and window
+// list of each screen group (processor types 2 and 4), the SDI matrix's routes (type 6), the mixed
+// matrix's outputs (type 5). A read that failed is wanted again only where the program had it
+// before (a group whose window list the processor gave, routes it gave), so a group the processor
+// does not have costs nothing at the polls after. Everything is wanted again when the link comes
+// back the next time; nothing when a read got it.
+//
+// The watcher's thread asks and tells at each poll; the user-interface thread, which takes the
+// reads in, hands back a read it did not take. Any thread: one lock.
+
+#include <mutex>
+
+class CLinkBackRereads {
+public:
+    static constexpr int kGroups = 4;
+
+    // What one poll reads.
+    struct tagReads {
+        unsigned nGroups = 0;  // bit g: screen group g
+        bool bSdiRoutes = false;
+        bool bMixOutputs = false;
+        bool Any() const { return nGroups != 0 || bSdiRoutes || bMixOutputs; }
+        bool HasGroup(int group) const { return group >= 0 && group < kGroups && (nGroups & (1u << group)) != 0; }
+    };
+
+    // For a processor of that type, when the program holds the window lists of the groups in
+    // nListedGroups (bit g for group g) and, with bSdiRoutesRead, the SDI matrix's routes, as the
+    // processor gave them.
+    CLinkBackRereads(int nProcessorType, unsigned nListedGroups, bool bSdiRoutesRead);
+
+    // At a good poll: after the link came back, all its type has; else what is still wanted.
+    tagReads AtGoodPoll(bool bLinkCameBack);
+    // What the poll's reads got: a group's window list, the routes, the outputs with every call
+    // answered. Not got, a read is wanted again when the program had it before; got, no longer
+    // (and a group got is one the processor has).
+    void GroupRead(int nGroup, bool bWindowsRead);
+    void SdiRoutesRead(bool bRead);
+    void MixOutputsRead(bool bComplete);
+    // The user-interface thread did not take the outputs read (a switch came in between): they
+    // are read again at the next good poll.
+    void MixOutputsNotTaken();
+    // A failed poll: the link has gone again, and its return reads everything anew.
+    void LinkLost();
+
+private:
+    std::mutex m_lock;
+    const int m_nProcessorType;
+    unsigned m_nListedGroups;
+    bool m_bSdiRoutesRead;
+    tagReads m_wanted;
+};
