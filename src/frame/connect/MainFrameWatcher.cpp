@@ -8,6 +8,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/RunOnThread.h"
 #include "link/ConnectionWatcher.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
@@ -77,7 +78,7 @@ private:
     {
         CMainFrame* frame = m_frame;
         const quint64 generation = m_generation;
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             frame,
             [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups),
              sdiRoutes = std::move(sdiRoutes)]() mutable {
@@ -89,8 +90,7 @@ private:
                     frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups),
                                            sdiRoutes ? &*sdiRoutes : nullptr);
                 });
-            },
-            Qt::QueuedConnection);
+            });
     }
 
     CMainFrame* const m_frame;
