@@ -4,6 +4,7 @@
 #include "app/FirstAdminDialog.h"
 #include "app/FixedText.h"
 #include "app/Prompt.h"
+#include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
 #include "platform/Paths.h"
 
@@ -237,13 +238,12 @@ void LoadOnDialog::StartPlatformLogin()
     std::shared_ptr<LoadOnDialog*> self = m_self;
     m_worker = CWorkerThread::Start("platform login", [self, attempt](std::stop_token) {
         const tagPlatformOutcome outcome = CLoginController::RunPlatformLogin(attempt);
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             QCoreApplication::instance(),
             [self, outcome] {
                 if (*self)
                     (*self)->OnPlatformLoginDone(outcome);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "app/OperatorNotice.h"
+#include "app/RunOnThread.h"
 
 #include "app/Log.h"
 
@@ -212,7 +213,7 @@ void HandNotice(const tagOperatorNotice& notice, bool bSucceeded)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [notice, bSucceeded] { HandNotice(notice, bSucceeded); }, Qt::QueuedConnection);
+        PostToThreadOf(app, [notice, bSucceeded] { HandNotice(notice, bSucceeded); });
         return;
     }
     if (NoticeHandler())

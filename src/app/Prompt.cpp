@@ -3,9 +3,9 @@
 #include "app/DialogResult.h"
 #include "app/InfoTip.h"
 #include "app/Log.h"
+#include "app/RunOnThread.h"
 
 #include <QApplication>
-#include <QThread>
 
 #include <mutex>
 
@@ -26,10 +26,8 @@ bool ShowInfoTip(const QString& text)
         tip.SetText(text);
         return tip.DoModal() == IDOK;
     };
-    if (QThread::currentThread() == app->thread())
-        return show();
     bool answer = false;
-    QMetaObject::invokeMethod(app, [&] { answer = show(); }, Qt::BlockingQueuedConnection);
+    RunOnThreadOf(app, {}, [&] { answer = show(); });
     return answer;
 }
 

@@ -1,9 +1,8 @@
 #include "cameras/CameraListImport.h"
 
+#include "app/RunOnThread.h"
 #include "link/NetCommucate.h"
 #include "platform/CodePage.h"
-
-#include <QMetaObject>
 
 #include <array>
 
@@ -82,13 +81,12 @@ bool CForwardedCameraImport::Start(const QString& ip, int port, int replyMs)
             return;
         // Stop joins this thread before the object goes, so the queued call finds it alive or
         // is dropped with it.
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             this,
             [this, connected, cameras = std::move(cameras)] {
                 m_bRunning = false;
                 emit finished(connected, cameras);
-            },
-            Qt::QueuedConnection);
+            });
     });
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
+#include "app/RunOnThread.h"
 #include "app/Translations.h"
 #include "cameras/FindInputImageByContent.h"
 #include "cameras/ImageDisplayEx.h"
@@ -496,7 +497,7 @@ void CInput64Image::PostRepaint(const int (&channels)[4])
     if (m_bRepaintPosted)
         return;
     m_bRepaintPosted = true;
-    QMetaObject::invokeMethod(this, [this] { OnRepaint(); }, Qt::QueuedConnection);
+    PostToThreadOf(this, [this] { OnRepaint(); });
 }
 
 void CInput64Image::OnRepaint()

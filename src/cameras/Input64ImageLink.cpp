@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/PreviewCardTable.h"
+#include "app/RunOnThread.h"
 #include "cameras/JpegFrameCache.h"
 #include "cameras/PreviewFrameCutter.h"
 #include "cameras/PreviewFrameQueue.h"
@@ -15,7 +16,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QMetaObject>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -212,7 +212,7 @@ void CInput64Image::ReadFrameThreadProc(std::stop_token token, std::string ip, u
     // However the link ended, a playing strip rebuilds it; the request waits for the
     // user-interface thread, never this thread for it.
     if (dropped && !Stopping(token))
-        QMetaObject::invokeMethod(this, [this, generation] { OnRebuildMessage(generation); }, Qt::QueuedConnection);
+        PostToThreadOf(this, [this, generation] { OnRebuildMessage(generation); });
 }
 
 bool CInput64Image::RunLink(std::stop_token token, const std::string& ip, bool pauseFirst)

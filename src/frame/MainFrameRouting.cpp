@@ -2,6 +2,7 @@
 // notifications, the sending and posting of messages from any thread, and the ribbon pages.
 #include "frame/MainFrame.h"
 
+#include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
 #include "frame/TessalyDoc.h"
 #include "platform/DeviceWait.h"
@@ -69,7 +70,7 @@ LRESULT CMainFrame::SendMessage(uint message, WPARAM wParam, LPARAM lParam, std:
         return DispatchFrameMessage(msg);
 
     auto state = std::make_shared<SendState>();
-    QMetaObject::invokeMethod(
+    PostToThreadOf(
         this,
         [this, msg = std::move(msg), state] {
             {
@@ -82,8 +83,7 @@ LRESULT CMainFrame::SendMessage(uint message, WPARAM wParam, LPARAM lParam, std:
             state->result = result;
             state->bDone = true;
             state->done.notify_all();
-        },
-        Qt::QueuedConnection);
+        });
 
     // The user-interface thread may itself be waiting for this thread (stopping it): a send
     // that waited for ever would hang both. A device call that waits there holds the message
@@ -103,9 +103,8 @@ LRESULT CMainFrame::SendMessage(uint message, WPARAM wParam, LPARAM lParam, std:
 
 void CMainFrame::PostMessage(uint message, WPARAM wParam, LPARAM lParam, std::any data)
 {
-    QMetaObject::invokeMethod(
-        this, [this, msg = tagFrameMessage{message, wParam, lParam, std::move(data)}] { DispatchFrameMessage(msg); },
-        Qt::QueuedConnection);
+    PostToThreadOf(
+        this, [this, msg = tagFrameMessage{message, wParam, lParam, std::move(data)}] { DispatchFrameMessage(msg); });
 }
 
 void CMainFrame::SetTimer(uint id, uint ms)

@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "link/ARPListCtrl.h"
@@ -213,13 +214,12 @@ void CCommunicateSetting::StartArpScan()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nScanMs);
     std::shared_ptr<CCommunicateSetting*> self = m_self;
     const auto post = [self](std::function<void(CCommunicateSetting&)> then) {
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             QCoreApplication::instance(),
             [self, then] {
                 if (*self)
                     then(**self);
-            },
-            Qt::QueuedConnection);
+            });
     };
     m_scanWorker = CWorkerThread::Start("LAN scan", [probes, prober, deadline, post](std::stop_token stop) {
         prober->Run(probes, deadline, stop, [&post](const tagArpProbe& probe, const MacAddress& mac) {
@@ -363,7 +363,7 @@ bool CCommunicateSetting::StartDeviceCall(const char* name, std::function<std::f
     std::shared_ptr<CCommunicateSetting*> self = m_self;
     m_deviceWorker = CWorkerThread::Start(name, [self, call](std::stop_token) {
         std::function<void(CCommunicateSetting&)> then = call();
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             QCoreApplication::instance(),
             [self, then] {
                 if (!*self)
@@ -372,8 +372,7 @@ bool CCommunicateSetting::StartDeviceCall(const char* name, std::function<std::f
                 dialog.m_bDeviceCall = false;
                 dialog.ui->button1220->setEnabled(theApp.g_PlatformLogin.nEnable != 1);
                 then(dialog);
-            },
-            Qt::QueuedConnection);
+            });
     });
     return true;
 }

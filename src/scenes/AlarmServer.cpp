@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "app/LogThrottle.h"
 #include "app/Prompt.h"
+#include "app/RunOnThread.h"
 #include "scenes/AlarmCommand.h"
 #include "scenes/AlarmCommandSplitter.h"
 #include "scenes/AlarmNoticeQueue.h"
@@ -323,7 +324,7 @@ void CAlarmServer::AlarmServerThreadProc(std::stop_token stop)
     m_state = State::Listening;
     {
         // Declared after the loop, so it is gone before the loop is.
-        std::stop_callback onStop(stop, [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+        std::stop_callback onStop(stop, [&loop] { PostToThreadOf(&loop, [&loop] { loop.quit(); }); });
         loop.exec();
     }
     server.close();

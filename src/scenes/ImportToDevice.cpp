@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/ResolutionFileManger.h"
+#include "app/RunOnThread.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -155,32 +156,30 @@ int CImportToDevice::SetOutputTiming(int output, int outputType, int width, int 
 
 void CImportToDevice::PostOutputs(int count, int done)
 {
-    QMetaObject::invokeMethod(
+    PostToThreadOf(
         this,
         [this, count, done] {
             ui->barOutputs->setRange(0, count);
             ui->barOutputs->setValue(done);
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 void CImportToDevice::PostFilesDone(int done)
 {
-    QMetaObject::invokeMethod(this, [this, done] { ui->barFiles->setValue(done); }, Qt::QueuedConnection);
+    PostToThreadOf(this, [this, done] { ui->barFiles->setValue(done); });
 }
 
 void CImportToDevice::PostFinished()
 {
     // The import counts as running until the dialog has taken this last step, so closing stays
     // refused while a progress call of the worker may still be on its way.
-    QMetaObject::invokeMethod(
+    PostToThreadOf(
         this,
         [this] {
             ui->buttonStart->setEnabled(true);
             ui->buttonOk->setEnabled(true);
             m_bRunning = false;
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 void CImportToDevice::closeEvent(QCloseEvent* event)

@@ -7,6 +7,7 @@
 #include "app/HotkeyManager.h"
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
+#include "app/RunOnThread.h"
 #include "platform/HotkeyRegistrar.h"
 #include "platform/KeyHook.h"
 #include "platform/RuntimeLibrary.h"
@@ -96,15 +97,14 @@ constexpr int kImageRole = Qt::UserRole + 1;
 void PostHookRequest(void* context, int request, int kind, int value)
 {
     auto* bar = static_cast<CScenesBar*>(context);
-    QMetaObject::invokeMethod(
+    PostToThreadOf(
         bar,
         [bar, request, kind, value] {
             if (request == platform::kKeyHookSceneRequest)
                 bar->OnHookCallScene(static_cast<quintptr>(kind), value);
             else if (request == platform::kKeyHookMinimizeRequest)
                 bar->OnHookMinimize();
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 QKeySequence HookKeySequence(const platform::KeyHookKey& key)

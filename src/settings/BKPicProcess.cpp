@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Prompt.h"
+#include "app/RunOnThread.h"
 #include "devices/contrl/Contrl.h"
 #include "link/ConnectionWatcher.h"
 #include "platform/Paths.h"
@@ -188,9 +189,8 @@ void CBKPicProcess::TransferCallback(int nFinished, unsigned long ulCurrent, uns
 {
     // The library's thread: only post.
     auto* dialog = static_cast<CBKPicProcess*>(pUser);
-    QMetaObject::invokeMethod(
-        dialog, [dialog, nFinished, ulCurrent, ulTotal, fSeconds] { dialog->OnProgress(nFinished, ulCurrent, ulTotal, fSeconds); },
-        Qt::QueuedConnection);
+    PostToThreadOf(
+        dialog, [dialog, nFinished, ulCurrent, ulTotal, fSeconds] { dialog->OnProgress(nFinished, ulCurrent, ulTotal, fSeconds); });
 }
 
 void CBKPicProcess::OnProgress(int nFinished, unsigned long ulCurrent, unsigned long ulTotal, float fSeconds)

@@ -1,9 +1,10 @@
 #include "settings/MemoryWatchdog.h"
 
+#include "app/RunOnThread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <utility>
@@ -133,7 +134,7 @@ int CMemoryWatchdog::CheckOnce()
     if (!resident || (*resident >> 20) < kLimitMiB || !window)
         return 1;
     // The window belongs to the user-interface thread: both steps are queued to it, in order.
-    QMetaObject::invokeMethod(window, [window] { if (window) window->showMinimized(); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(window, [window] { if (window) window->showMaximized(); }, Qt::QueuedConnection);
+    PostToThreadOf(window, [window] { if (window) window->showMinimized(); });
+    PostToThreadOf(window, [window] { if (window) window->showMaximized(); });
     return 1;
 }

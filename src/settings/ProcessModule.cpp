@@ -1,4 +1,5 @@
 #include "settings/ProcessModule.h"
+#include "app/RunOnThread.h"
 
 #include "app/ControlId.h"
 #include "app/DialogUnits.h"
@@ -7,7 +8,6 @@
 
 #include "ui_ProcessModule.h"
 
-#include <QMetaObject>
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ struct CProcessModule::Worker {
     {
         std::lock_guard<std::mutex> guard(lock);
         if (pDialog)
-            QMetaObject::invokeMethod(pDialog, [f = std::move(f), d = pDialog] { f(d); }, Qt::QueuedConnection);
+            PostToThreadOf(pDialog, [f = std::move(f), d = pDialog] { f(d); });
     }
 };
 

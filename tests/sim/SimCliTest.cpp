@@ -25,6 +25,7 @@ struct SimRun {
 SimRun RunToEnd(const QStringList& args)
 {
     QProcess p;
+    testsupport::EndWithTest(p);
     p.start(SimProcess::BinaryPath(), args);
     SimRun run;
     if (!p.waitForFinished(10000)) {
@@ -44,6 +45,7 @@ SimRun RunToEnd(const QStringList& args)
 TEST(cli, RepositoryScenarioWithPortZeroPrintsThePort)
 {
     QProcess p;
+    testsupport::EndWithTest(p);
     p.start(SimProcess::BinaryPath(),
             {QStringLiteral("--scenario"), SimScenario(QStringLiteral("processor-basic.json")), QStringLiteral("--port"),
              QStringLiteral("0")});

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,15 +58,42 @@ bool ChildProcess::Start(const QString& program, const QStringList& args, const 
         envp.push_back(setting.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // dup2 clears close-on-exec on the copy: the child keeps the write end as its output.
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // The child's exec failure comes back through this pipe (closed unread when the exec works),
+    // so that a program that cannot start fails the start, not a later read.
+    int execFds[2];
+    if (::pipe2(execFds, O_CLOEXEC) != 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return false;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only what is safe between fork and exec. The child ends with the test program however
+        // that ends (a ctest time-out kills it outright): nothing it started stays behind.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);  // the test ended before the line above took hold
+        // dup2 clears close-on-exec on the copy: the child keeps the write end as its output.
+        if (::dup2(pipeFds[1], STDOUT_FILENO) >= 0)
+            ::execve(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        (void)!::write(execFds[1], &error, sizeof error);
+        ::_exit(127);
+    }
     ::close(pipeFds[1]);
-    if (result != 0) {
+    ::close(execFds[1]);
+    int execError = 0;
+    ssize_t got = 0;
+    if (pid > 0) {
+        do
+            got = ::read(execFds[0], &execError, sizeof execError);
+        while (got < 0 && errno == EINTR);
+    }
+    ::close(execFds[0]);
+    if (pid < 0 || got > 0) {
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
         ::close(pipeFds[0]);
         return false;
     }

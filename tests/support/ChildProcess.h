@@ -1,8 +1,11 @@
 #pragma once
 // A program a test starts and owns: its standard output read line by line, its standard error
-// left on the test's own. Started with posix_spawn rather than QProcess: ThreadSanitizer loses
-// track of the test's own locks once QProcess has started a child, and then reports races in
+// left on the test's own. Started with a plain fork and exec rather than QProcess: ThreadSanitizer
+// loses track of the test's own locks once QProcess has started a child, and then reports races in
 // every worker the test runs beside the simulator.
+// The child is killed when the thread that started it ends, so with the test program however that
+// ends (a ctest time-out kills it outright): start children on the test's own thread, never on a
+// worker that ends before them.
 
 #include <QByteArray>
 #include <QDeadlineTimer>

@@ -9,8 +9,13 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -24,6 +29,16 @@ constexpr int kQuitMs = 3000;
 QString SimScenario(const QString& name)
 {
     return QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/") + name;
+}
+
+void EndWithTest(QProcess& process)
+{
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != test)
+            ::_exit(127);
+    });
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int ms)

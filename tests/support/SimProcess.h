@@ -15,10 +15,16 @@
 #include <memory>
 #include <vector>
 
+class QProcess;
+
 namespace testsupport {
 
 // sim/scenarios/<name> of the repository.
 QString SimScenario(const QString& name);
+
+// A simulator a test runs through QProcess (to read its standard error and exit code too) ends
+// with the test's process, as one SimProcess starts does. Call before start().
+void EndWithTest(QProcess& process);
 
 // Asks again until the condition holds or the wait is over (the simulator works on its own time:
 // what a datagram or a line brings shows a moment later); the condition's last answer.

@@ -119,8 +119,7 @@ bool CMainFrame::RunOnUi(const std::function<void()>& fn)
 void CMainFrame::ShowConnectProgress(int nPos, int nRange)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, nPos, nRange] { ShowConnectProgress(nPos, nRange); },
-                                  Qt::QueuedConnection);
+        PostToThreadOf(this, [this, nPos, nRange] { ShowConnectProgress(nPos, nRange); });
         return;
     }
     if (!m_pProgressBar)
@@ -160,7 +159,7 @@ void CMainFrame::StartConnectWorker(std::function<ConnectWorkerEnd(const Connect
         const ConnectWorkerEnd end = body(start);
         // A frame that is stopping its workers takes nothing more from this one.
         if (!m_stopWorkers.stop_requested())
-            QMetaObject::invokeMethod(this, [this, end] { OnConnectWorkerEnded(end); }, Qt::QueuedConnection);
+            PostToThreadOf(this, [this, end] { OnConnectWorkerEnded(end); });
     };
     m_jobReady.notify_all();
 }

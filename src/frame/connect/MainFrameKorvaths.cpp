@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/RunOnThread.h"
 #include "devices/contrl/Contrl.h"
 #include "link/KorvathsQuery.h"
 #include "link/LinkBackRereads.h"
@@ -64,7 +65,7 @@ void CMainFrame::StartKorvaths500Query(int nController)
         // The connect goes on as soon as the query has ended, not at the timer's next beat; the
         // timer stays for the progress bar.
         if (!stop.stop_requested() && !m_stopWorkers.stop_requested())
-            QMetaObject::invokeMethod(this, [this] { OnMixMatrixTimer(); }, Qt::QueuedConnection);
+            PostToThreadOf(this, [this] { OnMixMatrixTimer(); });
     });
 }
 

@@ -132,7 +132,7 @@ private:
     {
         CMainFrame* frame = m_frame;
         const quint64 generation = m_generation;
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             frame,
             [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups),
              sdiRoutes = std::move(sdiRoutes), mixOutputs = std::move(mixOutputs)]() mutable {
@@ -144,8 +144,7 @@ private:
                     frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups),
                                            sdiRoutes ? &*sdiRoutes : nullptr, mixOutputs ? &*mixOutputs : nullptr);
                 });
-            },
-            Qt::QueuedConnection);
+            });
     }
 
     CMainFrame* const m_frame;

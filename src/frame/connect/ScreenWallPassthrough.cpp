@@ -1,5 +1,6 @@
 #include "frame/connect/ScreenWallPassthrough.h"
 
+#include "app/RunOnThread.h"
 #include "frame/MainFrame.h"
 
 #include <QByteArray>
@@ -14,11 +15,10 @@ void ScreenWallPassthroughCallback(int nType, int nId, int nLength, const unsign
     if (pData && nLength > 0)
         bytes = QByteArray(reinterpret_cast<const char*>(pData), nLength);
     // The frame and its tables belong to the user-interface thread; the bytes go there by value.
-    QMetaObject::invokeMethod(
+    PostToThreadOf(
         app,
         [nType, nId, bytes] {
             if (CMainFrame* frame = GetMainFrame())
                 frame->OnScreenWallPassthrough(nType, nId, bytes);
-        },
-        Qt::QueuedConnection);
+        });
 }

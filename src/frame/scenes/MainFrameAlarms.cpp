@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/RunOnThread.h"
 #include "devices/contrl/Contrl.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/AlarmPolling.h"
@@ -30,7 +31,7 @@ public:
 
     void StopScenePolling() override
     {
-        QMetaObject::invokeMethod(m_frame, [frame = m_frame] { frame->KillAllScenePolling(); }, Qt::QueuedConnection);
+        PostToThreadOf(m_frame, [frame = m_frame] { frame->KillAllScenePolling(); });
     }
 
     int CallSceneOnDevice(int group, int sceneId) override
@@ -47,7 +48,7 @@ public:
 
     void ShowAlarmScene(int sceneId) override
     {
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             m_frame,
             [frame = m_frame, sceneId] {
                 CExampleView* view = frame->GetWallView();
@@ -57,8 +58,7 @@ public:
                 frame->m_wndSceneCaptionBar.SetActiveButton(sceneId);
                 if (view)
                     view->update();
-            },
-            Qt::QueuedConnection);
+            });
     }
 
 private:
@@ -133,13 +133,12 @@ public:
 
     void Repaint() override
     {
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             m_frame,
             [frame = m_frame] {
                 if (CExampleView* view = frame->GetWallView())
                     view->update();
-            },
-            Qt::QueuedConnection);
+            });
     }
 
 private:

@@ -1,6 +1,7 @@
 // The window menu's commands on the IP decoder card a window shows: the outside platform's
 // streams stopped, and the card's split changed.
 #include "app/Log.h"
+#include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
 #include "app/Threads.h"
 #include "cameras/IPDecoderCards.h"
@@ -92,13 +93,12 @@ void CExampleView::SetIpCardMode(int mode)
     const QPointer<CExampleView> view(this);
     m_cardModeWorkers.push_back(CWorkerThread::Start("card mode", [=](std::stop_token) {
         const int done = CIPDecoderCards::SetMode(*platform, slot, cardType, mode);
-        QMetaObject::invokeMethod(
+        PostToThreadOf(
             qApp,
             [view, slot, mode, done] {
                 if (view)
                     view->OnCardModeExchanged(slot, mode, done);
-            },
-            Qt::QueuedConnection);
+            });
     }));
 }
 
