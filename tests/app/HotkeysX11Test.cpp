@@ -5,6 +5,7 @@
 #include "platform/HotkeyRegistrar.h"
 #include "platform/KeyHook.h"
 #include "platform/X11KeyGrab.h"
+#include "support/PrivateXServer.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,19 +42,10 @@ class hotkeysX11 : public hotkeytest::HotkeyTest {
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             GTEST_SKIP() << "no Xvfb";
-        // Xvfb picks a free display and writes its number to the descriptor named.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("320x200x24")});
-        ASSERT_TRUE(m_server.waitForStarted(kWaitMs));
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(kWaitMs)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb named no display";
-        m_display = ":" + number;
+        ASSERT_TRUE(m_server.Start()) << "Xvfb named no display";
+        m_display = m_server.Display();
         ASSERT_TRUE(m_x11.Open(m_display));
         CHotkeyManager::SetRegistrar(&m_x11);
         m_manager.SetOwnerWindow(&m_owner);
@@ -61,11 +53,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_server.state() == QProcess::NotRunning)
+        if (!m_server.IsRunning())
             return;
         m_manager.UnregisterHotkeys();
-        m_server.terminate();
-        m_server.waitForFinished(kWaitMs);
+        m_server.Stop();
     }
 
     // Presses the keys on the display as its keyboard would; false without a key presser.
@@ -82,7 +73,7 @@ protected:
         return press.waitForFinished(kWaitMs) && press.exitCode() == 0;
     }
 
-    QProcess m_server;
+    testsupport::PrivateXServer m_server;
     QByteArray m_display;
     platform::CX11HotkeyRegistrar m_x11;  // in place of the fixture's recording one
     Owner m_owner;

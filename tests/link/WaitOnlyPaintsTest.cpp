@@ -23,13 +23,13 @@
 #include "matrix/sdi/SDIMatrixFormView.h"
 #include "platform/DeviceWait.h"
 #include "platform/HotkeyRegistrar.h"
+#include "support/PrivateXServer.h"
 #include "support/SdiPanelHand.h"
 
 #include <QLabel>
 #include <QLocalSocket>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -132,33 +132,15 @@ class HotkeyDisplay {
 public:
     bool Start(QObject* owner)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         m_presser = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xvfb.isEmpty() || m_presser.isEmpty())
+        if (m_presser.isEmpty() || !m_server.Start())
             return false;
-        // Xvfb picks a free display and writes its number to the descriptor named.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("320x200x24")});
-        if (!m_server.waitForStarted(10000))
-            return false;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (number.isEmpty())
-            return false;
-        m_display = ":" + number;
+        m_display = m_server.Display();
         // Ctrl+F1, as the hot-key table names it.
         return m_registrar.Open(m_display) &&
                m_registrar.RegisterHotKey(owner, kProbeHotkey, platform::kModControl, 0x70) == platform::kHotkeyOk;
     }
-    ~HotkeyDisplay()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        m_server.waitForFinished(10000);
-    }
+
     // Any thread: the operator presses the hot key; the X server has it when this returns.
     void Press() const
     {
@@ -168,7 +150,7 @@ public:
     }
 
 private:
-    QProcess m_server;
+    testsupport::PrivateXServer m_server;
     QByteArray m_display;
     QString m_presser;
     platform::CX11HotkeyRegistrar m_registrar;

@@ -7,6 +7,7 @@
 #include "app/HotkeyManager.h"
 #include "platform/HotkeyRegistrar.h"
 #include "scenes/SceneManagrDialog.h"
+#include "support/PrivateXServer.h"
 #include "ui/HotKeyCtrl.h"
 
 #include <QCoreApplication>
@@ -223,29 +224,20 @@ class scenesBarHotkeysX11 : public scenesBarHotkeys {
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xvfb.isEmpty() || m_xdotool.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || m_xdotool.isEmpty())
             GTEST_SKIP() << "no Xvfb or no xdotool";
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("320x200x24")});
-        ASSERT_TRUE(m_server.waitForStarted(kWaitMs));
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(kWaitMs)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb named no display";
-        m_display = ":" + number;
+        ASSERT_TRUE(m_server.Start()) << "Xvfb named no display";
+        m_display = m_server.Display();
         ASSERT_TRUE(m_x11.Open(m_display));
         scenesBarHotkeys::SetUp();
     }
     void TearDown() override
     {
-        if (m_server.state() == QProcess::NotRunning)
+        if (!m_server.IsRunning())
             return;
         scenesBarHotkeys::TearDown();
-        m_server.terminate();
-        m_server.waitForFinished(kWaitMs);
+        m_server.Stop();
     }
     platform::IHotkeyRegistrar* Registrar() override { return &m_x11; }
 
@@ -261,7 +253,7 @@ protected:
 
     static constexpr int kWaitMs = 10000;
     QString m_xdotool;
-    QProcess m_server;
+    testsupport::PrivateXServer m_server;
     QByteArray m_display;
     platform::CX11HotkeyRegistrar m_x11;
 };

@@ -160,6 +160,15 @@ void ChildProcess::Kill()
     WaitFinished(10000);
 }
 
+void ChildProcess::Terminate(int ms)
+{
+    if (m_pid < 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    if (!WaitFinished(ms))
+        Kill();
+}
+
 bool ChildProcess::IsRunning()
 {
     if (m_pid < 0)

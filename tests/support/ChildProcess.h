@@ -33,6 +33,8 @@ public:
     // Reaps the child once it has ended; false while it still runs when the wait is over.
     bool WaitFinished(int ms);
     void Kill();
+    // Asks the child to end (SIGTERM), and kills it when it has not ended within `ms`.
+    void Terminate(int ms);
     bool IsRunning();
     // The child's process id; -1 when none runs.
     pid_t Pid() const { return m_pid; }
