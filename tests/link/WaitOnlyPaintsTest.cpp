@@ -275,9 +275,9 @@ protected:
         std::vector<Injection> table = {
             {"queued calls",
              [](waitOnlyPaints& t) {
+                 // Queued as the program's workers queue theirs.
                  for (const char* what : {"queued 1", "queued 2", "queued 3"})
-                     QMetaObject::invokeMethod(
-                         &t.m_probe, [&t, what] { t.m_log.Add(what); }, Qt::QueuedConnection);
+                     PostToThreadOf(&t.m_probe, [&t, what] { t.m_log.Add(what); });
              },
              {"queued 1", "queued 2", "queued 3"}},
             {"blocking hand-over",
