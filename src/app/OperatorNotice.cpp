@@ -1,7 +1,7 @@
 #include "app/OperatorNotice.h"
-#include "app/RunOnThread.h"
 
 #include "app/Log.h"
+#include "app/RunOnThread.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -6,7 +6,6 @@
 #include "devices/contrl/Contrl.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -251,7 +250,7 @@ bool CSDIMatrixRouting::ShowsDone(const tagOperatorNotice& notice) const
         return FindInputOfOutput(output, input) != 0;
     };
     // Each port of the block whose first ports the notice names, as SwitchBlock lays it out.
-    const auto everyPortOfBlock = [&](const QString& shape, const std::function<bool(int offset)>& holds) {
+    const auto everyPortOfBlock = [&](const QString& shape, const auto& holds) {
         int columns = 0, rows = 0;
         if (!SdiBlockShapeOf(shape, &columns, &rows) || columns < 1 || rows < 1 || columns > kMaxPorts
             || rows > kMaxPorts)

@@ -1,13 +1,12 @@
 #include "settings/ProcessModule.h"
-#include "app/RunOnThread.h"
 
 #include "app/ControlId.h"
 #include "app/DialogUnits.h"
 #include "app/Globals.h"
 #include "app/PanelConfig.h"
+#include "app/RunOnThread.h"
 
 #include "ui_ProcessModule.h"
-
 
 #include <algorithm>
 

@@ -33,8 +33,6 @@ bool PrivateXServer::Start()
 void PrivateXServer::Stop()
 {
     m_display.clear();
-    if (m_server.Pid() < 0)
-        return;
     m_server.Terminate(kWaitMs);
 }
 

@@ -346,6 +346,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
     const bool called = frame && (type == 2 || type == 4 || type == 5);
     // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
     const bool onePanel = type == 4 && groupScenes;
+    // The group p left to be read: on the matrices the view shows it on panel 0.
+    const auto unreadGroup = [&](int p) { return tagUnreadGroup{type == 2 || type == 5 ? 0 : p, p, sceneId, false}; };
     int result = 0;
     QList<int> windows;
     std::vector<int> unstored;
@@ -382,7 +384,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             }
             // Until its list is taken, a group read back hands out no window number.
             for (const int p : unstored)
-                changes.SetUnread({type == 2 || type == 5 ? 0 : p, p, sceneId, false});
+                changes.SetUnread(unreadGroup(p));
             if (unstored.empty()) {
                 InvalidateView();
                 ReportRemoteOutcome(kRemoteSceneCall, result, windows);
@@ -398,7 +400,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
     // what the processor lists, read here and taken on the user-interface thread.
     std::vector<tagGroupReadBack> reads;
     for (const int p : unstored)
-        reads.push_back(wallcmd::ReadGroupBack(handle, {type == 2 || type == 5 ? 0 : p, p, sceneId, false}));
+        reads.push_back(wallcmd::ReadGroupBack(handle, unreadGroup(p)));
     SceneCallOutcome came = SceneCallOutcome::Overtaken;
     if (!RunOnWall(frame, [&] {
             bool taken = false;
