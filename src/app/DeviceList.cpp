@@ -102,6 +102,15 @@ tagControllerInfo& CDeviceList::GetDevice(int id)
     return m_mapDevices[id];
 }
 
+bool CDeviceList::GetCurrentDevice(tagControllerInfo* out) const
+{
+    const auto it = m_mapDevices.find(m_nCurrent);
+    if (it == m_mapDevices.end())
+        return false;
+    *out = it->second;
+    return true;
+}
+
 std::map<int, tagControllerInfo>& CDeviceList::GetDeviceMap(std::map<int, tagControllerInfo>& out) const
 {
     out = m_mapDevices;

@@ -13,7 +13,8 @@
 // lookup of an unlisted number) are lost at exit.
 //
 // Used on the user-interface thread. Connect workers read the current number and the current
-// record while the user-interface thread leaves them alone; there is no lock.
+// record while the user-interface thread leaves them alone, and so do the matrix processor links
+// when they switch (GetCurrentDevice, on the matrix layout workers too); there is no lock.
 
 #include "app/XmlStoreFile.h"
 
@@ -55,6 +56,9 @@ public:
 
     // The record of that number; an unlisted number gets an empty record first (in memory only).
     tagControllerInfo& GetDevice(int id);
+    // A copy of the current controller's record in *out; false, and *out untouched, when the list
+    // has none of that number (nothing is added).
+    bool GetCurrentDevice(tagControllerInfo* out) const;
     // out becomes a copy of the list.
     std::map<int, tagControllerInfo>& GetDeviceMap(std::map<int, tagControllerInfo>& out) const;
     // Replaces the whole record of a listed number (an unlisted number changes nothing) and saves.

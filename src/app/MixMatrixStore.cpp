@@ -1,6 +1,7 @@
 #include "app/MixMatrixStore.h"
 
 #include "app/Log.h"
+#include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 
 #include <utility>
@@ -50,6 +51,12 @@ CMixMatrixStore& CMixMatrixStore::GetInstance()
     // Never freed: the wall and the source trees may still ask while the program winds down.
     static CMixMatrixStore* store = new CMixMatrixStore;
     return *store;
+}
+
+int CMixMatrixStore::SwitchOutput(long handle, tagSWITCH_CHANNEL channel)
+{
+    NoteOutputChange();
+    return KORVATHS_500_SwithChannel(handle, &channel);
 }
 
 void CMixMatrixStore::LoadMixMatrix(const QString& path)

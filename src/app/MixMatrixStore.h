@@ -127,6 +127,11 @@ public:
     // behind the processor, and is not taken.
     unsigned OutputChanges() const { return m_nOutputChanges.load(); }
     void NoteOutputChange() { m_nOutputChanges.fetch_add(1); }
+    // Puts channel's input on its output of the mixed matrix on the connection `handle`
+    // (KORVATHS_500_SwithChannel), the change counted before the call: a read of the outputs
+    // under way is behind it whether or not the processor takes it, even one that reads that
+    // output after the switch. The library's result; any thread.
+    int SwitchOutput(long handle, tagSWITCH_CHANNEL channel);
 
     // The processor's logical-output map: seeded by the main frame, replaced after a connect,
     // walked by the source trees.

@@ -103,7 +103,8 @@ bool COutlookBar::CreatePageWindow(PageWindow which)
     case kScenesBarWnd:
         return m_wndScenesBar.Create(this, kScenesBarId) != 0;
     case kMatrixSwitchWnd:
-        // A switch shows its new input on the wall's windows.
+        // A switch, and a called layout once its routes are switched, show their new inputs on the
+        // wall's windows; a view gone by then is not repainted.
         m_wndMatrixSwitch.SetWallRepaint([] {
             const CMainFrame* frame = GetMainFrame();
             if (CExampleView* view = frame ? frame->GetWallView() : nullptr)

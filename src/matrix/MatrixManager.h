@@ -19,6 +19,7 @@
 #include <tinyxml.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -262,8 +263,13 @@ public:
     // re-apply worker switches and records the routes of one matrix. Each takes the manager's
     // lock per switch only, and never touches a widget. StartLayoutThread gives 1,
     // StartMatrixReapplyThread 0.
+    //
+    // `ended` is handed to the user-interface thread once the re-apply worker has switched its
+    // routes (the switching page repaints the wall's labels with it); it runs there later, never
+    // on the worker, and not at all when the start is ignored or the worker is stopped. It must
+    // check itself that what it touches still lives then.
     int StartLayoutThread();
-    int StartMatrixReapplyThread(int matrixId, int value);
+    int StartMatrixReapplyThread(int matrixId, int value, std::function<void()> ended = {});
     bool IsLayoutThreadRunning() const { return m_bLayoutRunning; }
     // Asks a running worker to stop after its current switch and waits for it (program exit).
     void StopLayoutThread();
@@ -316,7 +322,7 @@ private:
     int ApplyLayout(int layoutId, bool keepUnwired);
     int Scene(int matrixId, int sceneId, bool save);
     int SceneOnMatrix(int matrixId, int sceneId, bool save);
-    void StartWorker(bool reapply, int matrixId, int value);
+    void StartWorker(bool reapply, int matrixId, int value, std::function<void()> ended);
     void LayoutWorker();
     void ReapplyWorker();
 

@@ -5,10 +5,14 @@
 #include "matrix/MatrixRouteDocument.h"
 
 #include "app/Log.h"
+#include "app/RunOnThread.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -155,17 +159,17 @@ std::map<int, std::map<int, int>> CMatrixManager::GetRoutes() const
 
 int CMatrixManager::StartLayoutThread()
 {
-    StartWorker(false, 0, 0);
+    StartWorker(false, 0, 0, {});
     return 1;
 }
 
-int CMatrixManager::StartMatrixReapplyThread(int matrixId, int value)
+int CMatrixManager::StartMatrixReapplyThread(int matrixId, int value, std::function<void()> ended)
 {
-    StartWorker(true, matrixId, value);
+    StartWorker(true, matrixId, value, std::move(ended));
     return 0;
 }
 
-void CMatrixManager::StartWorker(bool reapply, int matrixId, int value)
+void CMatrixManager::StartWorker(bool reapply, int matrixId, int value, std::function<void()> ended)
 {
     std::lock_guard<std::mutex> guard(m_workerLock);
     if (m_bLayoutRunning)
@@ -179,12 +183,18 @@ void CMatrixManager::StartWorker(bool reapply, int matrixId, int value)
         m_nReapplyValue = value;
     }
     m_bLayoutRunning = true;
-    m_layoutThread = std::thread([this, reapply] {
+    m_layoutThread = std::thread([this, reapply, ended = std::move(ended)]() mutable {
         if (reapply)
             ReapplyWorker();
         else
             LayoutWorker();
         m_bLayoutRunning = false;
+        // What the routes change belongs to the user-interface thread. A worker stopped is the
+        // program ending (or a test): nothing is handed over then.
+        if (ended && !m_bStopLayout) {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                PostToThreadOf(app, std::move(ended));
+        }
     });
 }
 

@@ -1,8 +1,10 @@
 #include "matrix/MatrixProcessorLink.h"
 
+#include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/MixMatrixStore.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/CodePage.h"
 
@@ -11,6 +13,19 @@
 namespace {
 
 constexpr int kConnectTries = 2;
+
+// True when the matrix record's link names the address the program reaches its current controller
+// at: the same serial line, or the same network address and port.
+bool MatrixLinkReachesCurrentController(const tagMatrixInfo& record)
+{
+    tagControllerInfo controller;
+    if (!CDeviceList::GetInstance().GetCurrentDevice(&controller))
+        return false;
+    if (record.nLinkType == 1 || record.nLinkType == 0)
+        return controller.nNetMode == 0 && controller.nCom == record.nComPort;
+    return controller.nNetMode != 0 && controller.nPort == record.nTcpPort &&
+           controller.strIP.trimmed() == FixedText(record.szIP).trimmed();
+}
 
 }  // namespace
 
@@ -115,6 +130,11 @@ int CKorvath500MatrixLink::SwitchOnDevice(long handle, int nInput, int nOutput)
     tagSWITCH_CHANNEL channel;
     channel.nOutput = nOutput;
     channel.nInput = nInput;
+    // The MIX matrix processor of the matrix list may be the mixed matrix the program is connected
+    // to, reached here on a connection of its own: its outputs are then the wall's, and a read of
+    // them under way must not be taken.
+    if (MatrixLinkReachesCurrentController(Record()))
+        return CMixMatrixStore::GetInstance().SwitchOutput(handle, channel);
     return KORVATHS_500_SwithChannel(handle, &channel);
 }
 

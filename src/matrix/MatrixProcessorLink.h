@@ -38,8 +38,10 @@ protected:
         const char* networkFailure;  // "... IP=%s ,端口=%d"
     };
     explicit CMatrixProcessorLink(const Texts& texts);
-    // The library's switch on the open handle; nonzero when taken.
+    // The library's switch on the open handle; nonzero when taken. Called under the links' lock.
     virtual int SwitchOnDevice(long lHandle, int nInput, int nOutput) = 0;
+    // The record the link was opened with.
+    const tagMatrixInfo& Record() const { return m_record; }
 
 private:
     static std::recursive_mutex& Lock();
@@ -50,7 +52,9 @@ private:
     tagMatrixInfo m_record;  // of the last Connect that opened the link
 };
 
-// Type 8: KORVATHS_500_SwithChannel (output first, then input).
+// Type 8: KORVATHS_500_SwithChannel (output first, then input). When the link's record names the
+// current controller's own address, the device is the mixed matrix the program is connected to,
+// and the switch is counted as a change of its outputs (CMixMatrixStore::SwitchOutput).
 class CKorvath500MatrixLink : public CMatrixProcessorLink {
 public:
     static CKorvath500MatrixLink& GetInstance();

@@ -12,6 +12,7 @@
 #include "ui_MatrixSwitch.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -276,7 +277,13 @@ void CMatrixSwitch::OnCallLayout(int g)
     const int layoutId = group->layouts->currentData().toInt();
     WriteLog(GetLogDir(), 0, "\n调取矩阵场景 ID =%d ", layoutId);
     m_pManager->LoadLayoutRoutes(layoutId);
-    m_pManager->StartMatrixReapplyThread(group->nMatrixId, layoutId);
+    // The wall's labels name the inputs of the routes: once the worker has switched the layout's
+    // routes, the wall is repainted, by this page while it lives.
+    const QPointer<CMatrixSwitch> page(this);
+    m_pManager->StartMatrixReapplyThread(group->nMatrixId, layoutId, [page] {
+        if (page && page->m_fnRepaintWall)
+            page->m_fnRepaintWall();
+    });
 }
 
 void CMatrixSwitch::OnCloseOutput(int g)

@@ -54,7 +54,8 @@ public:
     // The language changed: the groups are built again in it. Returns 1.
     int ApplyLanguage(int nLanguage);
 
-    // Called after a switch so the wall shows the new input names.
+    // Called after a switch, and once a called layout's routes are switched, so the wall shows
+    // the new input names.
     void SetWallRepaint(std::function<void()> repaint) { m_fnRepaintWall = std::move(repaint); }
 
     // Handlers of group g (1..6).

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/MixMatrixStore.h"
 #include "app/ResolutionFileManger.h"
 #include "app/RunOnThread.h"
 #include "devices/contrl/Contrl.h"
@@ -136,7 +137,7 @@ int CImportToDevice::ImportScene(int sceneId, const QString& path)
         tagSWITCH_CHANNEL channel;
         channel.nOutput = w.output;
         channel.nInput = w.input;
-        if (KORVATHS_500_SwithChannel(m_lHandle, &channel))
+        if (CMixMatrixStore::GetInstance().SwitchOutput(m_lHandle, channel))
             PostOutputs(outputs, k);
         if (w.outputType != baseType || w.width != baseWidth || w.height != baseHeight || w.refresh != baseRefresh)
             SetOutputTiming(w.output, w.outputType, w.width, w.height, w.refresh);

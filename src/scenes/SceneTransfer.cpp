@@ -311,8 +311,7 @@ int CSceneTransfer::ReopenSceneWindows(int group, int sceneIndex)
             tagSWITCH_CHANNEL channel;
             channel.nOutput = w.MixOutputChannelID;
             channel.nInput = w.MixInputChannelID;
-            CMixMatrixStore::GetInstance().NoteOutputChange();
-            opened = KORVATHS_500_SwithChannel(h, &channel);
+            opened = CMixMatrixStore::GetInstance().SwitchOutput(h, channel);
         }
         // A window that fails stays missing; the others still come back.
         if (!opened)

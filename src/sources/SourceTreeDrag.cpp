@@ -4,7 +4,6 @@
 
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
-#include "devices/contrl/Contrl.h"
 #include "sources/SourceWall.h"
 #include "wall/editing/HitZones.h"
 
@@ -270,8 +269,7 @@ int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int scr
     tagSWITCH_CHANNEL channel;
     channel.nOutput = logical.nPhysical;
     channel.nInput = mixId;
-    CMixMatrixStore::GetInstance().NoteOutputChange();
-    if (!KORVATHS_500_SwithChannel(m_context->DeviceHandle(), &channel))
+    if (!CMixMatrixStore::GetInstance().SwitchOutput(m_context->DeviceHandle(), channel))
         return 0;
     QString name;
     m_context->MixSourceText(controller, mixId, m_context->LanguageIndex(), &name);

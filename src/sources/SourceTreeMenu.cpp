@@ -9,7 +9,6 @@
 #include "app/MixMatrixStore.h"
 #include "app/ModifyControlName.h"
 #include "app/Prompt.h"
-#include "devices/contrl/Contrl.h"
 #include "matrix/audio/AudioCardLayout.h"
 #include "matrix/audio/AudioMatrixSwitchDlgEx.h"
 #include "platform/Paths.h"
@@ -652,9 +651,7 @@ int CSignalSourceTree::SwitchMixInputToOutput(int n, int o)
     tagSWITCH_CHANNEL channel;
     channel.nOutput = m_context->FindLogicalOutput(o, &logical) ? logical.nPhysical : o;
     channel.nInput = n;
-    // Counted before it is asked: a read of the outputs under way is behind it either way.
-    CMixMatrixStore::GetInstance().NoteOutputChange();
-    if (!KORVATHS_500_SwithChannel(m_context->DeviceHandle(), &channel))
+    if (!CMixMatrixStore::GetInstance().SwitchOutput(m_context->DeviceHandle(), channel))
         return 0;
     QString name;
     m_context->MixSourceText(m_context->ControllerIndex(), n, m_context->LanguageIndex(), &name);
