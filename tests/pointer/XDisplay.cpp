@@ -253,6 +253,11 @@ void Pointer::Press(int button)
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
     if (m_lastPress.isValid() && m_lastPress.elapsed() < interval)
         QTest::qWait(static_cast<int>(interval - m_lastPress.elapsed()));
+    PressAtOnce(button);
+}
+
+void Pointer::PressAtOnce(int button)
+{
     XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
     m_lastPress.start();
     Settle();
@@ -268,6 +273,15 @@ void Pointer::Click(const QPoint& at)
 {
     MoveTo(at, 4);
     Press();
+    Release();
+}
+
+void Pointer::DoubleClick(const QPoint& at)
+{
+    MoveTo(at, 4);
+    Press();
+    Release();
+    PressAtOnce(1);
     Release();
 }
 

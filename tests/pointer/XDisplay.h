@@ -67,6 +67,8 @@ public:
     // Moves there, presses and releases without moving. Presses of separate calls never make a
     // double click.
     void Click(const QPoint& at);
+    // Moves there and clicks twice without moving, the second press at once: a double click.
+    void DoubleClick(const QPoint& at);
     // Presses at `from`, moves to `to` in steps, releases there.
     void Drag(const QPoint& from, const QPoint& to, int steps = 16);
     void Key(const char* keysym);
@@ -87,6 +89,7 @@ private:
     class Receipts;
 
     void Settle();
+    void PressAtOnce(int button);
 
     ::_XDisplay* m_display = nullptr;
     std::unique_ptr<Receipts> m_receipts;

@@ -2,6 +2,9 @@
 // screen and restored.
 #include "WallFixture.h"
 
+#include "app/Log.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -318,6 +321,44 @@ TEST_F(gridFit, WholeScreenProcessorRestoresItsScreens)
         EXPECT_EQ(w.bMaximumFlag, 0);
     }
     EXPECT_EQ(panels.Restore(8, 0), 0);
+}
+
+// A filled window whose saved span holds no cell of the grid, never saved or damaged: a Restore
+// would draw it at no size or off its cells while the processor keeps it. It leaves the window as
+// it is and tells the daily log why.
+TEST_F(gridFit, RestoreWithNoSavedCellsChangesNothingAndIsLogged)
+{
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(SetLogDir(folder.Path() + QStringLiteral("Log")));
+    const auto logged = [&folder] {
+        return testsupport::DailyLogs(folder.Path() + QStringLiteral("Log")).count(QStringLiteral("没有可还原的位置"));
+    };
+    struct Case {
+        const char* name;
+        tagCellSpan saved;
+    };
+    // The grid has vertical lines 0..6 and horizontal lines 0..4.
+    const Case cases[] = {
+        {"never saved", {}},
+        {"inverted", {3, 1, 0, 2}},
+        {"past the grid", {1, 7, 0, 2}},
+    };
+    for (const int type : {0, 4}) {
+        context.nProcessorType = type;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", processor type " << type);
+            tagWallWindow& w = Window();
+            w.bFillGridFlag = 1;
+            w.spanSaved = c.saved;
+            const tagWallWindow before = w;
+            const int count = logged();
+
+            EXPECT_EQ(panels.Restore(7, 0), 0);
+
+            EXPECT_EQ(std::memcmp(&Window(), &before, sizeof before), 0);
+            EXPECT_EQ(logged(), count + 1);
+        }
+    }
 }
 
 TEST_F(gridFit, RestoreDoesNothingForOtherProcessors)

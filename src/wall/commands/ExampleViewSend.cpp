@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -105,6 +106,10 @@ void CExampleView::AddToViewOnly(tagWallWindow item)
     if (!CWallPanels::IsPanel(panel))
         return;
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    // The callers placed the item where the processor has it (span, fractions and rcWindow from
+    // its wall rectangle): that is where a Restore after a fill or a Full Screen brings it back.
+    item.spanSaved = item.span;
+    std::copy(std::begin(item.fFrac), std::end(item.fFrac), std::begin(item.fSavedFrac));
     item.UpdateCaptionRects();
     const auto same = std::find_if(windows.begin(), windows.end(),
                                    [&item](const tagWallWindow& w) { return w.nPos == item.nPos; });

@@ -98,6 +98,10 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause)
             }
             window->SaveReadPlace();
             RegisterWallWindow(*window, panel);
+            // Placed where the processor has it, which is where a Restore brings it back to, not
+            // the place the open asked for.
+            window->spanSaved = window->span;
+            std::copy(std::begin(window->fFrac), std::end(window->fFrac), std::begin(window->fSavedFrac));
             window->UpdateCaptionRects();
             CommandContext().UpdateWindowSource(listed.nSourceCard, nPos);
             InvalidateView();

@@ -79,6 +79,14 @@ void CopyFrac(float to[4], const float from[4])
     std::copy(from, from + 4, to);
 }
 
+// A saved span that encloses cells of the grid: its lines in order, each one a line of the grid.
+bool SavedSpanHasCells(const tagCellSpan& span, const tagPanelGrid& grid)
+{
+    return HasLine(grid.vecVert, span.nLeftLine) && HasLine(grid.vecVert, span.nRightLine) &&
+           HasLine(grid.vecHorz, span.nTopLine) && HasLine(grid.vecHorz, span.nBottomLine) &&
+           span.nLeftLine < span.nRightLine && span.nTopLine < span.nBottomLine;
+}
+
 void SetFullFrac(float frac[4])
 {
     frac[0] = 0;
@@ -454,8 +462,18 @@ bool CWallPanels::HasSavedPlace(const tagWallWindow& w, int panel) const
     if (!placed) {
         WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (%d,%d,%d,%d), 未还原", panel, w.nPos,
                  saved.left, saved.top, saved.right, saved.bottom);
+        return false;
     }
-    return placed;
+    // The other processors' windows are drawn back from the saved span: one that holds no cell
+    // (never saved, or damaged) would leave a window of no size on the wall while the processor
+    // keeps it.
+    const tagCellSpan& span = w.spanSaved;
+    if (type != 2 && !SavedSpanHasCells(span, geometry[panel].gridPlacement)) {
+        WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (格线 %d,%d,%d,%d), 未还原", panel, w.nPos,
+                 span.nLeftLine, span.nRightLine, span.nTopLine, span.nBottomLine);
+        return false;
+    }
+    return true;
 }
 
 int CWallPanels::Restore(int nPos, int panel)

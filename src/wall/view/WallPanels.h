@@ -69,7 +69,8 @@ public:
     int FullScreen(int nPos, int panel);
     // The window goes back to its saved placement; 0 when nothing was done. A saved place that
     // is no window on the wall (never saved, empty, inverted; on whole-screen processors no saved
-    // device block or screens off the grid) changes nothing and is written to the daily log.
+    // device block or screens off the grid, on the others a saved span that holds no cell of the
+    // grid) changes nothing and is written to the daily log.
     int Restore(int nPos, int panel);
 
     // Span, fractions and rcWindow of an item from its wall-pixel rectangle (as the processor
