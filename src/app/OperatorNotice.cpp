@@ -260,7 +260,8 @@ void NotifySdiSceneCall(int sceneId, bool bCalled)
         NotifyOperator(DeviceFailure::SdiSceneNotCalled, {QString::number(sceneId)});
 }
 
-void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause)
+void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause,
+                               const tagSentWindow& sent)
 {
     const int index = static_cast<int>(kind);
     const char* why = cause == FailureCause::NoAnswer ? "没有应答" : cause == FailureCause::Refused ? "被拒绝" : "失败";
@@ -268,10 +269,9 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
         WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d的%s%s", group + 1, kWindowCommandLogNames[index], why);
     else
         WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d窗口%d的%s%s", group + 1, nPos, kWindowCommandLogNames[index], why);
-    NotifyOperator(DeviceFailure::WindowCommand,
-                   {QString::number(group + 1), kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos),
-                    WindowCommandArg(kind)},
-                   cause);
+    const QString window = kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos);
+    NotifyOperator(tagOperatorNotice{
+        DeviceFailure::WindowCommand, {QString::number(group + 1), window, WindowCommandArg(kind)}, cause, sent});
 }
 
 void NotifyWindowCommandTaken(int group)

@@ -199,8 +199,9 @@ public:
     // Opens the current panel's window of that number on the processor: the device result, 0
     // when nothing was opened or the window's context is incomplete (nothing is then sent).
     int OpenWindowOnDevice(int nPos, int* pReserved);
-    // The same, with how the last call failed in `cause` (Unknown when no call was made).
-    int OpenNewWindowOnDevice(int nPos, FailureCause& cause);
+    // The same, with how the last call failed in `cause` (Unknown when no call was made) and, when
+    // `sent` is given, what the calls sent (untouched when none was made).
+    int OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWindow* sent = nullptr);
     // Processor type 2: the window snapped to whole screens and opened; a window the processor
     // did not open leaves the view again (0). frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
@@ -520,8 +521,9 @@ public:
     // A new window of `panel` the processor did not open, for `cause` (Unknown: the open was not
     // sent): told to the operator and, unless the processor lists it under its number after all
     // (one read of its window list, only after a refusal), removed from the view with the input
-    // the open recorded for it. True when the window stays.
-    bool DropRefusedWindow(int panel, int nPos, FailureCause cause);
+    // the open recorded for it. True when the window stays. The notice keeps what the open sent
+    // (`sent`), which a later read of the group's list is compared with.
+    bool DropRefusedWindow(int panel, int nPos, FailureCause cause, const tagSentWindow& sent = {});
     // ---- Commands of the frame on the current group (src/wall/commands/WindowGroupCommands.cpp) ----
 
     // Closes every window of the current group on the device and in the view, with their locks,
