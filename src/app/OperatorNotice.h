@@ -37,6 +37,10 @@ enum class DeviceFailure {
     SceneNotStored,      // %1 the screen group's number, %2 the scene
     // A device of its own: the group's windows after a scene call that took.
     SceneWallNotRead,  // %1 the screen group's number, %2 the scene
+    // The group's window notices: a new window got no number, as the group's window list, left
+    // unread by a scene call, could not be read either; the group's next window command taken
+    // clears it, as it clears the group's other window notices.
+    WindowListUnread,  // %1 the screen group's number
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its
@@ -123,6 +127,10 @@ void NotifySdiSceneCall(int sceneId, bool bCalled);
 // the notice keeps for a later read of the group's list to compare with.
 void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause,
                                const tagSentWindow& sent = {});
+// A new window of a screen group (from 0) showing `input` that was not opened: the group's window
+// list, which a scene call left to be read, could not be read, so no window number could be given
+// that the processor does not use. Told, and logged.
+void NotifyWindowListUnread(int group, int input);
 // A command on a window of a screen group (from 0) that the processor took: the group's window
 // notice, if any, goes, whichever window and command it named. Only for a call the processor
 // answered yes to; a change the view makes alone clears nothing.

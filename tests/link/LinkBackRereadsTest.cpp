@@ -164,6 +164,7 @@ TEST(linkBackNotices, AWindowListShowsDoneAnOpenOrACloseNotAMove)
         {"resize", notice("3", "9", WindowCommandKind::Resize, kNoAnswer), false},
         {"another group", notice("2", "9", WindowCommandKind::Open, kNoAnswer, sent(kPixels, 3, second)), false},
         {"a scene", tagOperatorNotice{DeviceFailure::SceneNotCalled, {"3", "9"}}, false},
+        {"a window list unread", tagOperatorNotice{DeviceFailure::WindowListUnread, {"3"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,9 @@
 // What the operator is told of a new window the processor did not open, against the simulated
 // processor with the whole frame: a later read of the group's list (the connection watcher's, once
 // the link is back) clears the notice only when it shows the window the open sent, never after a
-// refusal or for a decoder card's window. The watcher polls only when the test lets it.
+// refusal or for a decoder card's window; and an open on a group a scene call left unread, whose
+// list cannot be read, is told and logged on every road that opens a new window. The watcher
+// polls only when the test lets it.
 #include "link/ConnectFixture.h"
 
 #include "app/OperatorNotice.h"
@@ -141,6 +143,20 @@ protected:
         m_view->m_wall.PlaceFromWallRect(item, 0);
         return m_view->SendDecoderWindowToDevice(item, 1);
     }
+    // Input 1 on the fourth screen, opened by the alarm-window record of alarm 7.
+    int OpenByAlarm()
+    {
+        CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}});
+        tagWallWindow item;
+        item.nSource = 1;
+        item.nKind = 2;
+        item.nGroup = 0;
+        item.nSpare1 = 7;
+        item.rcWall = {0, 1080, 1919, 2159};
+        m_view->m_wall.PlaceFromWallRect(item, 0);
+        return m_view->OpenWindowFromRemote(item, 0, nullptr);
+    }
+
     // Another station's link to the processor does `act` with it.
     void OtherStation(const std::function<int(long)>& act)
     {
@@ -179,6 +195,22 @@ protected:
         ASSERT_TRUE(PollsUntil([this] { return m_frame->m_bOnline == 0; }));
         ASSERT_TRUE(m_sim.Resume());
         ASSERT_TRUE(PollsUntil([this] { return m_frame->m_bOnline == 1; }));
+    }
+
+    // The remote road's call of scene 10 on group 0, on a worker as the remote and alarm threads
+    // make it, with the processor refusing every read of a window list: group 0 is left unread.
+    void LeaveGroupUnread()
+    {
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList"), 0));
+        std::atomic<bool> done{false};
+        m_worker = std::thread([this, &done] {
+            m_view->CallSceneOnDevice(m_frame.get(), 0, kProcessorOnlyScene);
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kWaitMs));
+        m_worker.join();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(CWallChanges::Get().Unread(0).has_value());
     }
 
     bool WindowNoticeStands() const
@@ -288,6 +320,56 @@ TEST_F(unreadGroups, AReadClearsAnOpensNoticeOnlyWhenItShowsTheWindowTheOpenSent
         ASSERT_NO_FATAL_FAILURE(ReadAfterLinkBack());
 
         EXPECT_EQ(WindowNoticeStands(), c.stays) << Notices(2).toStdString();
+    }
+}
+
+// Group 0 left unread by a scene call, its list refused again when a new window wants a number: on
+// each road the window is not opened, and the operator and the daily log are told why; once the
+// list is read the next open takes, and the notice goes.
+TEST_F(unreadGroups, AnOpenOnAGroupWhoseListCannotBeReadIsTold)
+{
+    const QByteArray basic = BasicWorld(false);
+    const QByteArray simMatrix = BasicWorld(true);
+    struct Road {
+        const char* what;
+        int type;
+        const QByteArray* world;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"a drop on the splicing processor", 4, &basic, [this] { OpenOnScreen(2); }},
+        {"an open on the simulated matrix", 2, &simMatrix, [this] { OpenOnScreen(2); }},
+        {"an alarm's open", 4, &basic, [this] { OpenByAlarm(); }},
+    };
+    const QString told[] = {
+        QStringLiteral("屏组1未能打开新窗口: 其窗口列表未能读出, 无法分配窗口号"),
+        QStringLiteral("屏組1未能打開新窗口: 其窗口列表未能讀出, 無法分配窗口號"),
+        QStringLiteral("Screen group 1 did not open a new window: its window list could not be read, so no window "
+                       "number could be given"),
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(road.type, *road.world));
+        ASSERT_NO_FATAL_FAILURE(LeaveGroupUnread());
+        const qsizetype logged = LogText().size();
+        const QJsonArray listed = m_sim.Windows(0);
+
+        road.open();
+
+        EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_OpenWindow")), 0);
+        EXPECT_EQ(m_sim.Windows(0), listed);
+        EXPECT_TRUE(m_view->m_wall.windows[0].empty());
+        for (int language = 0; language < 3; ++language)
+            EXPECT_TRUE(Notices(language).contains(told[language])) << Notices(language).toStdString();
+        const QString lines = LogText().mid(logged);
+        EXPECT_TRUE(lines.contains(QStringLiteral("新窗口: 屏组1的窗口列表未能读出, 无法分配窗口号, 输入1的窗口未打开")))
+            << lines.toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral("no free window number"))) << lines.toStdString();
+
+        ASSERT_TRUE(m_sim.Clear());
+        road.open();
+        EXPECT_EQ(m_sim.Windows(0).size(), listed.size() + 1);
+        EXPECT_FALSE(Notices(2).contains(told[2])) << Notices(2).toStdString();
     }
 }
 

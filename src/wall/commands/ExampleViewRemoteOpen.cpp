@@ -123,6 +123,10 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
     const int list = type == 5 ? kMixPanel : item.nGroup;
     if (item.nPos == -1) {
         item.nPos = NewWindowNumber(item.nKind, list);
+        if (item.nPos == kWindowListUnread) {
+            TellWindowListUnread(list, item.nSource);
+            return open;
+        }
         if (item.nPos < 0) {
             LogRemoteRefused("no free window number, not added", item);
             return open;

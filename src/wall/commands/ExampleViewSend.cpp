@@ -5,10 +5,12 @@
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace {
@@ -68,6 +70,14 @@ int CExampleView::AllocWindowNumber(int kind, int panel) const
             return n;
     }
     return -1;
+}
+
+void CExampleView::TellWindowListUnread(int panel, int input)
+{
+    // The group named is the one whose read failed, as that read's own notice names it (on the
+    // matrices panel 0 shows the group a scene was called on).
+    const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
+    NotifyWindowListUnread(unread ? unread->nGroup : panel, input);
 }
 
 void CExampleView::MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b)
@@ -179,6 +189,10 @@ int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromL
 {
     if (item.nPos == -1) {
         item.nPos = NewWindowNumber(item.nKind, panel);
+        if (item.nPos == kWindowListUnread) {
+            TellWindowListUnread(panel, item.nSource);
+            return -1;
+        }
         if (item.nPos < 0) {
             // Every number of the panel is taken: a second window of a number would be
             // indistinguishable on the processor.
@@ -426,6 +440,10 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     const tagPanelConfig cfg = m_context->PanelConfig(group);
     if (item.nPos == -1) {
         item.nPos = NewWindowNumber(item.nKind, m_context->CurrentPanel());
+        if (item.nPos == kWindowListUnread) {
+            TellWindowListUnread(m_context->CurrentPanel(), item.nSource);
+            return 0;
+        }
         if (item.nPos < 0) {
             LogRefused("no free window number, not opened", group, item.nPos, item.nSource);
             return 0;

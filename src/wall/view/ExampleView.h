@@ -210,10 +210,14 @@ public:
     // panel's 256 numbers are all taken.
     int AllocWindowNumber(int kind, int panel) const;
     // The number a new window of the panel takes: AllocWindowNumber's, once the panel's windows
-    // are known. A panel a scene call left to be read from the processor (its read under way or
-    // failed) is read here first, so that no number the processor uses is handed out; -1 (logged)
-    // when that read fails too.
+    // are known (-1 when they are all taken). A panel a scene call left to be read from the
+    // processor (its read under way or failed) is read here first, so that no number the processor
+    // uses is handed out; kWindowListUnread (logged) when that read fails too.
+    static constexpr int kWindowListUnread = -2;
     int NewWindowNumber(int kind, int panel);
+    // A new window of the panel showing `input` got no number as its window list could not be
+    // read: the operator is told, naming the group left unread, and the log says so.
+    void TellWindowListUnread(int panel, int input);
     // Body colour of the index-th window of a panel: computed, or drawn at random from the
     // view's random source when every channel is at or below 70 (RGB) or 50 (COLORREF).
     void MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
