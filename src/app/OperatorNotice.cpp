@@ -96,6 +96,12 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "scenewall",
      {"屏组%1已调用场景%2, 但未能读取其窗口", "屏組%1已調用場景%2, 但未能讀取其窗口",
       "Screen group %1 took scene %2, but its windows could not be read"}},
+    // Among the group's window notices: the group's next window command taken clears it.
+    {DeviceFailure::WindowListUnread,
+     "windows",
+     {"屏组%1未能打开新窗口: 其窗口列表未能读出, 无法分配窗口号", "屏組%1未能打開新窗口: 其窗口列表未能讀出, 無法分配窗口號",
+      "Screen group %1 did not open a new window: its window list could not be read, so no window number could be "
+      "given"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -260,7 +266,8 @@ void NotifySdiSceneCall(int sceneId, bool bCalled)
         NotifyOperator(DeviceFailure::SdiSceneNotCalled, {QString::number(sceneId)});
 }
 
-void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause)
+void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause,
+                               const tagSentWindow& sent)
 {
     const int index = static_cast<int>(kind);
     const char* why = cause == FailureCause::NoAnswer ? "没有应答" : cause == FailureCause::Refused ? "被拒绝" : "失败";
@@ -268,10 +275,16 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
         WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d的%s%s", group + 1, kWindowCommandLogNames[index], why);
     else
         WriteLog(GetLogDir(), 0, "窗口命令: 屏组%d窗口%d的%s%s", group + 1, nPos, kWindowCommandLogNames[index], why);
-    NotifyOperator(DeviceFailure::WindowCommand,
-                   {QString::number(group + 1), kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos),
-                    WindowCommandArg(kind)},
-                   cause);
+    const QString window = kind == WindowCommandKind::CloseAll ? QString() : QString::number(nPos);
+    NotifyOperator(tagOperatorNotice{
+        DeviceFailure::WindowCommand, {QString::number(group + 1), window, WindowCommandArg(kind)}, cause, sent});
+}
+
+void NotifyWindowListUnread(int group, int input)
+{
+    WriteLog(GetLogDir(), 0, "新窗口: 屏组%d的窗口列表未能读出, 无法分配窗口号, 输入%d的窗口未打开", group + 1,
+             input);
+    NotifyOperator(DeviceFailure::WindowListUnread, {QString::number(group + 1)});
 }
 
 void NotifyWindowCommandTaken(int group)

@@ -37,6 +37,10 @@ enum class DeviceFailure {
     SceneNotStored,      // %1 the screen group's number, %2 the scene
     // A device of its own: the group's windows after a scene call that took.
     SceneWallNotRead,  // %1 the screen group's number, %2 the scene
+    // The group's window notices: a new window got no number, as the group's window list, left
+    // unread by a scene call, could not be read either; the group's next window command taken
+    // clears it, as it clears the group's other window notices.
+    WindowListUnread,  // %1 the screen group's number
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its
@@ -64,10 +68,35 @@ enum class FailureCause {
     NoAnswer,  // nothing answered in time, or nothing could be reached
 };
 
+// How an open that failed was sent to the processor, which tells what a later read of the
+// group's window list has to show for the open to have been carried out after all.
+enum class SentWindowForm {
+    None,          // nothing was sent, or nothing is known of it: no list shows the open done
+    WallPixels,    // processor type 4: the rectangle in wall pixels with the gaps added, listed as sent
+    Screens,       // processor type 2: whole screens, listed in pixels of the group's screens
+    SourceChange,  // processor types 0 and 5: the source of an output the processor always has
+    // A window of an IP decoder card: done only once the card also has its camera's stream,
+    // which no window list shows.
+    DecoderCard,
+};
+
+// What an open sent: the input and the rectangle of its window context.
+struct tagSentWindow {
+    SentWindowForm form = SentWindowForm::None;
+    int nInput = 0;
+    int nLeft = 0;  // right and bottom inclusive, in the form's units
+    int nTop = 0;
+    int nRight = 0;
+    int nBottom = 0;
+    int nScreenWidth = 0;  // Screens: one screen in the pixels the processor lists
+    int nScreenHeight = 0;
+};
+
 struct tagOperatorNotice {
     DeviceFailure failure = DeviceFailure::ScreensOn;
     QStringList args;  // in the order the failure lists them
     FailureCause cause = FailureCause::Unknown;
+    tagSentWindow sent;  // an open's window notice: what the open sent
 };
 
 // How long a notice shows when its device does not succeed meanwhile.
@@ -94,8 +123,14 @@ void NotifySceneCall(int group, int sceneId, bool bCalled);
 // A scene call on the SDI matrix, likewise: a failure is told, a success clears the matrix's notice.
 void NotifySdiSceneCall(int sceneId, bool bCalled);
 // A command on a window of a screen group (from 0) that the processor refused or left unanswered;
-// the daily log gets its line too. nPos is ignored for CloseAll.
-void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause);
+// the daily log gets its line too. nPos is ignored for CloseAll. An open gives what it sent, which
+// the notice keeps for a later read of the group's list to compare with.
+void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause,
+                               const tagSentWindow& sent = {});
+// A new window of a screen group (from 0) showing `input` that was not opened: the group's window
+// list, which a scene call left to be read, could not be read, so no window number could be given
+// that the processor does not use. Told, and logged.
+void NotifyWindowListUnread(int group, int input);
 // A command on a window of a screen group (from 0) that the processor took: the group's window
 // notice, if any, goes, whichever window and command it named. Only for a call the processor
 // answered yes to; a change the view makes alone clears nothing.

@@ -4,6 +4,7 @@
 #include "link/LinkBackRereads.h"
 
 #include "app/OperatorNotice.h"
+#include "app/Rect.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "wall/commands/DeviceCalls.h"
 
@@ -101,30 +102,72 @@ TEST(linkBackNotices, TheSdiRoutesShowDoneWhatANoticeSaysTheMatrixDidNot)
 
 TEST(linkBackNotices, AWindowListShowsDoneAnOpenOrACloseNotAMove)
 {
-    // Group 2 (shown as 3) lists windows 4 and 9.
+    // Group 2 (shown as 3) lists windows 4 (input 1 on the first screen) and 9 (input 3 on the
+    // second screen of 1920 x 1080).
     std::vector<tagWINDOWITEM> items(2);
-    items[0].nWindowId = 4;
-    items[1].nWindowId = 9;
-    const auto notice = [](const char* group, const char* window, WindowCommandKind kind) {
+    items[0] = {1, 0, 4, 0, 0, 0, 0, 0, 0, 1919, 1079};
+    items[1] = {3, 0, 9, 0, 0, 0, 0, 1920, 0, 3839, 1079};
+    const auto notice = [](const char* group, const char* window, WindowCommandKind kind,
+                           FailureCause cause = FailureCause::Unknown, const tagSentWindow& sent = {}) {
         return tagOperatorNotice{DeviceFailure::WindowCommand,
-                                 {QString::fromLatin1(group), QString::fromLatin1(window), WindowCommandArg(kind)}};
+                                 {QString::fromLatin1(group), QString::fromLatin1(window), WindowCommandArg(kind)},
+                                 cause,
+                                 sent};
     };
+    const auto sent = [](SentWindowForm form, int input, CRect rc) {
+        tagSentWindow s;
+        s.form = form;
+        s.nInput = input;
+        s.nLeft = rc.left;
+        s.nTop = rc.top;
+        s.nRight = rc.right;
+        s.nBottom = rc.bottom;
+        s.nScreenWidth = form == SentWindowForm::Screens ? 1920 : 0;
+        s.nScreenHeight = form == SentWindowForm::Screens ? 1080 : 0;
+        return s;
+    };
+    const auto open9 = [&](FailureCause cause, const tagSentWindow& s) {
+        return notice("3", "9", WindowCommandKind::Open, cause, s);
+    };
+    constexpr FailureCause kNoAnswer = FailureCause::NoAnswer;
+    constexpr SentWindowForm kPixels = SentWindowForm::WallPixels;
+    constexpr SentWindowForm kScreens = SentWindowForm::Screens;
+    const CRect second{1920, 0, 3839, 1079};
+    tagSentWindow sizeless = sent(kScreens, 3, {1, 0, 1, 0});
+    sizeless.nScreenWidth = 0;
     struct Case {
+        const char* what;
         tagOperatorNotice notice;
         bool shown;
     } const cases[] = {
-        {notice("3", "9", WindowCommandKind::Open), true},
-        {notice("3", "5", WindowCommandKind::Open), false},
-        {notice("3", "5", WindowCommandKind::Close), true},
-        {notice("3", "9", WindowCommandKind::Close), false},
-        {notice("3", "", WindowCommandKind::CloseAll), false},
-        {notice("3", "9", WindowCommandKind::Move), false},
-        {notice("3", "9", WindowCommandKind::Layer), false},
-        {notice("2", "9", WindowCommandKind::Open), false},
-        {tagOperatorNotice{DeviceFailure::SceneNotCalled, {"3", "9"}}, false},
+        {"unanswered open listed as sent", open9(kNoAnswer, sent(kPixels, 3, second)), true},
+        {"unanswered open listed with another input", open9(kNoAnswer, sent(kPixels, 1, second)), false},
+        {"unanswered open listed elsewhere", open9(kNoAnswer, sent(kPixels, 3, {1920, 0, 3839, 2159})), false},
+        {"unanswered open not listed", notice("3", "5", WindowCommandKind::Open, kNoAnswer, sent(kPixels, 3, second)),
+         false},
+        {"refused open listed as sent", open9(FailureCause::Refused, sent(kPixels, 3, second)), false},
+        {"open not sent", open9(FailureCause::Unknown, sent(kPixels, 3, second)), false},
+        {"unanswered open of whole screens listed as sent", open9(kNoAnswer, sent(kScreens, 3, {1, 0, 1, 0})), true},
+        {"unanswered open of whole screens listed on fewer", open9(kNoAnswer, sent(kScreens, 3, {1, 0, 2, 0})), false},
+        {"unanswered open of whole screens of no size", open9(kNoAnswer, sizeless), false},
+        {"unanswered decoder card open listed", open9(kNoAnswer, sent(SentWindowForm::DecoderCard, 3, second)), false},
+        {"unanswered open of nothing known", open9(kNoAnswer, {}), false},
+        {"refused source change listed", open9(FailureCause::Refused, sent(SentWindowForm::SourceChange, 1, {})), true},
+        {"refused source change not listed",
+         notice("3", "5", WindowCommandKind::Open, FailureCause::Refused, sent(SentWindowForm::SourceChange, 1, {})),
+         false},
+        {"close of a window not listed", notice("3", "5", WindowCommandKind::Close), true},
+        {"close of a window listed", notice("3", "9", WindowCommandKind::Close), false},
+        {"close-all of a group with windows", notice("3", "", WindowCommandKind::CloseAll), false},
+        {"move", notice("3", "9", WindowCommandKind::Move, kNoAnswer), false},
+        {"restack", notice("3", "9", WindowCommandKind::Layer, kNoAnswer), false},
+        {"resize", notice("3", "9", WindowCommandKind::Resize, kNoAnswer), false},
+        {"another group", notice("2", "9", WindowCommandKind::Open, kNoAnswer, sent(kPixels, 3, second)), false},
+        {"a scene", tagOperatorNotice{DeviceFailure::SceneNotCalled, {"3", "9"}}, false},
+        {"a window list unread", tagOperatorNotice{DeviceFailure::WindowListUnread, {"3"}}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.notice.args.join(u' ').toStdString());
+        SCOPED_TRACE(c.what);
         EXPECT_EQ(wallcmd::WindowListShowsDone(c.notice, 2, items), c.shown);
     }
     EXPECT_TRUE(wallcmd::WindowListShowsDone(notice("3", "", WindowCommandKind::CloseAll), 2, {}));

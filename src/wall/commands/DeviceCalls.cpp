@@ -190,6 +190,61 @@ bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items)
     return valid;
 }
 
+tagSentWindow SentWindow(const tagWINCONTEXT& ctx, int kind, int processorType, const tagPanelConfig& record)
+{
+    tagSentWindow sent;
+    sent.nInput = ctx.nInput;
+    if (kind == 11 || kind == 14) {
+        sent.form = SentWindowForm::DecoderCard;
+        return sent;
+    }
+    if (processorType == 0 || processorType == 5)
+        return SentSourceChange(ctx.nInput);
+    if (processorType != 2 && processorType != 4)
+        return {};
+    sent.form = processorType == 2 ? SentWindowForm::Screens : SentWindowForm::WallPixels;
+    sent.nLeft = ctx.nLeft;
+    sent.nTop = ctx.nTop;
+    sent.nRight = ctx.nRight;
+    sent.nBottom = ctx.nBottom;
+    if (processorType == 2) {
+        sent.nScreenWidth = record.nUnitWidth;
+        sent.nScreenHeight = record.nUnitHeight;
+    }
+    return sent;
+}
+
+tagSentWindow SentSourceChange(int input)
+{
+    tagSentWindow sent;
+    sent.form = SentWindowForm::SourceChange;
+    sent.nInput = input;
+    return sent;
+}
+
+namespace {
+
+// Whether the listed window shows the input and the rectangle an open sent.
+bool ListedAsSent(const tagWINDOWITEM& item, const tagSentWindow& sent)
+{
+    if (item.nSourceCard != sent.nInput)
+        return false;
+    long long left = sent.nLeft, top = sent.nTop, right = sent.nRight, bottom = sent.nBottom;
+    if (sent.form == SentWindowForm::Screens) {
+        // The simulated matrix lists whole screens in the pixels of its screens, without gaps.
+        const long long w = sent.nScreenWidth, h = sent.nScreenHeight;
+        if (w <= 0 || h <= 0)
+            return false;
+        left *= w;
+        top *= h;
+        right = (right + 1) * w - 1;
+        bottom = (bottom + 1) * h - 1;
+    }
+    return item.nLeft == left && item.nTop == top && item.nRight == right && item.nBottom == bottom;
+}
+
+}  // namespace
+
 bool WindowListShowsDone(const tagOperatorNotice& notice, int group, const std::vector<tagWINDOWITEM>& items)
 {
     if (notice.failure != DeviceFailure::WindowCommand || notice.args.size() < 3
@@ -204,12 +259,27 @@ bool WindowListShowsDone(const tagOperatorNotice& notice, int group, const std::
     const int window = notice.args[1].toInt(&ok);
     if (!ok)
         return false;
-    const bool listed = std::any_of(items.begin(), items.end(),
-                                    [&](const tagWINDOWITEM& item) { return item.nWindowId == window; });
-    if (kind == static_cast<int>(WindowCommandKind::Open))
-        return listed;
+    const auto listed = [&](const auto& shows) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const tagWINDOWITEM& item) { return item.nWindowId == window && shows(item); });
+    };
+    const auto any = [](const tagWINDOWITEM&) { return true; };
     if (kind == static_cast<int>(WindowCommandKind::Close))
-        return !listed;
+        return !listed(any);
+    if (kind != static_cast<int>(WindowCommandKind::Open))
+        return false;
+    const tagSentWindow& sent = notice.sent;
+    switch (sent.form) {
+    case SentWindowForm::SourceChange:
+        return listed(any);
+    case SentWindowForm::WallPixels:
+    case SentWindowForm::Screens:
+        return notice.cause == FailureCause::NoAnswer
+               && listed([&](const tagWINDOWITEM& item) { return ListedAsSent(item, sent); });
+    case SentWindowForm::None:
+    case SentWindowForm::DecoderCard:
+        return false;
+    }
     return false;
 }
 

@@ -69,10 +69,22 @@ FailureCause LastFailureCause();
 // so a worker may call it.
 bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items);
 
+// What an open of a window of card type `kind` sent in `ctx`, for its notice, by the rules of the
+// processor type: type 4 the rectangle as sent, type 2 the screens with the size the group's record
+// gives one screen, types 0 and 5 the source change; a decoder card's window (kinds 11 and 14)
+// only as such.
+tagSentWindow SentWindow(const tagWINCONTEXT& ctx, int kind, int processorType, const tagPanelConfig& record);
+// The same of an open that changes an output's source (types 0 and 5).
+tagSentWindow SentSourceChange(int input);
+
 // Whether the processor's window list of a group (from 0) shows done what a window notice of that
-// group says the processor did not do: the window it did not open is open, the one it did not
-// close is gone, nothing is left of a close-all. A list cannot tell whether a move, a restack or a
-// resize was carried out: their notices, and those of other groups, are not proven wrong by it.
+// group says the processor did not do: the one it did not close is gone, nothing is left of a
+// close-all; the window it did not open is listed under its number with the input and rectangle the
+// open sent, when the open went unanswered (an answer lost on the way). A window of that number
+// after a refusal is another one (the processor's own, or another station's), a decoder card's
+// window is done only with its stream, and an output of types 0 and 5 listed shows its source
+// change done. A list cannot tell whether a move, a restack or a resize was carried out: their
+// notices, and those of other groups, are not proven wrong by it.
 bool WindowListShowsDone(const tagOperatorNotice& notice, int group, const std::vector<tagWINDOWITEM>& items);
 
 }  // namespace wallcmd

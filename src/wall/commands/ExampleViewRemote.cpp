@@ -500,5 +500,5 @@ bool CExampleView::KnowPanelWindows(int panel)
 
 int CExampleView::NewWindowNumber(int kind, int panel)
 {
-    return KnowPanelWindows(panel) ? AllocWindowNumber(kind, panel) : -1;
+    return KnowPanelWindows(panel) ? AllocWindowNumber(kind, panel) : kWindowListUnread;
 }

@@ -123,6 +123,10 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
     const int list = type == 5 ? kMixPanel : item.nGroup;
     if (item.nPos == -1) {
         item.nPos = NewWindowNumber(item.nKind, list);
+        if (item.nPos == kWindowListUnread) {
+            TellWindowListUnread(list, item.nSource);
+            return open;
+        }
         if (item.nPos < 0) {
             LogRemoteRefused("no free window number, not added", item);
             return open;
@@ -229,8 +233,11 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult, 
         LogRemoteRefused(open.bSend ? "open refused by the processor" : "no alarm-window record, not opened", shown);
         // A window opened on the processor that the processor did not open leaves the wall; one
         // that was only to be shown (a mixed matrix's alarm window) stays, view-only.
-        if (open.bSend)
-            DropRefusedWindow(open.nList, open.nPos, cause);
+        if (open.bSend) {
+            const tagSentWindow sent = wallcmd::SentWindow(open.context, window ? window->nKind : 0, open.nType,
+                                                           m_context->PanelConfig(open.context.nGroup));
+            DropRefusedWindow(open.nList, open.nPos, cause, sent);
+        }
         return 0;
     }
     NotifyWindowCommandTaken(open.nList);

@@ -5,11 +5,13 @@
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -69,6 +71,14 @@ int CExampleView::AllocWindowNumber(int kind, int panel) const
             return n;
     }
     return -1;
+}
+
+void CExampleView::TellWindowListUnread(int panel, int input)
+{
+    // The group named is the one whose read failed, as that read's own notice names it (on the
+    // matrices panel 0 shows the group a scene was called on).
+    const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
+    NotifyWindowListUnread(unread ? unread->nGroup : panel, input);
 }
 
 void CExampleView::MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b)
@@ -184,6 +194,10 @@ int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromL
 {
     if (item.nPos == -1) {
         item.nPos = NewWindowNumber(item.nKind, panel);
+        if (item.nPos == kWindowListUnread) {
+            TellWindowListUnread(panel, item.nSource);
+            return -1;
+        }
         if (item.nPos < 0) {
             // Every number of the panel is taken: a second window of a number would be
             // indistinguishable on the processor.
@@ -287,7 +301,8 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     const int cutMode = window.nCutMode;
     // Types 0 and 5 open nothing (no call, so no cause): they change the output's source.
     FailureCause cause = FailureCause::Unknown;
-    int result = OpenNewWindowOnDevice(nPos, cause);
+    tagSentWindow sent;
+    int result = OpenNewWindowOnDevice(nPos, cause, &sent);
     // After an open nobody answered nothing more is asked: the reconnect's re-read brings the rest.
     if (!result && cause != FailureCause::NoAnswer) {
         tagSIGNAL_INNER_DEPA change;
@@ -307,7 +322,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     }
     if (type == 0 || type == 5)
         return KeepRefusedCell(current, nPos, cause) ? 1 : 0;
-    return DropRefusedWindow(current, nPos, cause) ? 1 : 0;
+    return DropRefusedWindow(current, nPos, cause, sent) ? 1 : 0;
 }
 
 bool CExampleView::KeepRefusedCell(int panel, int nPos, FailureCause cause)
@@ -315,13 +330,15 @@ bool CExampleView::KeepRefusedCell(int panel, int nPos, FailureCause cause)
     // A refused output is the processor's whatever it shows: the cell stays, with the input the
     // processor reads back for it (one read). After no answer, or when that read fails, what the
     // output shows is not known, and the cell leaves the wall again as a window that did not open.
-    if (const tagWallWindow* cell = m_wall.FindWindow(nPos, panel); cell && cause == FailureCause::Refused) {
+    const tagWallWindow* cell = m_wall.FindWindow(nPos, panel);
+    const tagSentWindow sent = wallcmd::SentSourceChange(cell ? cell->nSource : 0);
+    if (cell && cause == FailureCause::Refused) {
         const int asked = cell->nSource;
         tagWINCONTEXT shown;
         shown.nGroup = panel;
         shown.nWindowId = nPos;
         if (CommandContext().Device().ReadWindow(shown)) {
-            NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
+            NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause, sent);
             tagWallWindow* window = m_wall.FindWindow(nPos, panel);
             if (!window)
                 return false;
@@ -332,7 +349,7 @@ bool CExampleView::KeepRefusedCell(int panel, int nPos, FailureCause cause)
         }
         LogRefused("input of the refused cell not read back, the cell leaves the wall", panel, nPos, asked);
     }
-    return DropRefusedWindow(panel, nPos, cause);
+    return DropRefusedWindow(panel, nPos, cause, sent);
 }
 
 int CExampleView::OpenWindowOnDevice(int nPos, int*)
@@ -341,7 +358,7 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
     return OpenNewWindowOnDevice(nPos, cause);
 }
 
-int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause)
+int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWindow* sent)
 {
     cause = FailureCause::Unknown;
     const int panel = m_context->CurrentPanel();
@@ -386,6 +403,8 @@ int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause)
         context.nSrcWidth = cut[1];
         context.nSrcY = cut[2];
         context.nSrcHeight = cut[3];
+        if (sent)
+            *sent = wallcmd::SentWindow(context, window->nKind, type, m_context->PanelConfig(panel));
         const int result = device.OpenWindow(context);
         if (result)
             return result;
@@ -400,6 +419,8 @@ int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause)
     std::copy(std::begin(cut), std::end(cut), std::begin(window->rcSourceCut));
     window->SaveDeviceBlock();
     const tagWINCONTEXT context = wallcmd::WindowContext(*window, panel, wallcmd::WithGaps(wall, cfg));
+    if (sent)
+        *sent = wallcmd::SentWindow(context, window->nKind, type, m_context->PanelConfig(panel));
     // The processor refuses an open of a number it still shows (a window it kept after the
     // view lost it): then the open is tried again and the window moved into place instead. A
     // call nobody answered is not followed by another.
@@ -424,6 +445,10 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     const tagPanelConfig cfg = m_context->PanelConfig(group);
     if (item.nPos == -1) {
         item.nPos = NewWindowNumber(item.nKind, m_context->CurrentPanel());
+        if (item.nPos == kWindowListUnread) {
+            TellWindowListUnread(m_context->CurrentPanel(), item.nSource);
+            return 0;
+        }
         if (item.nPos < 0) {
             LogRefused("no free window number, not opened", group, item.nPos, item.nSource);
             return 0;
@@ -476,8 +501,9 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     }
     const int source = window.nSource;
     FailureCause cause = FailureCause::Unknown;
-    if (!OpenNewWindowOnDevice(nPos, cause))
-        return DropRefusedWindow(group, nPos, cause) ? 1 : 0;
+    tagSentWindow sent;
+    if (!OpenNewWindowOnDevice(nPos, cause, &sent))
+        return DropRefusedWindow(group, nPos, cause, sent) ? 1 : 0;
     NotifyWindowCommandTaken(group);
     commands.SwitchFollowAudio(source, 0, nPos);
     if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
@@ -534,7 +560,10 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
         return opened;
     }
     // A window the processor keeps under that number is its own, not the one asked for.
-    DropRefusedWindow(panel, nPos, cause);
+    tagSentWindow sent;
+    sent.form = SentWindowForm::DecoderCard;
+    sent.nInput = item.nSource;
+    DropRefusedWindow(panel, nPos, cause, sent);
     return 0;
 }
 

@@ -142,12 +142,14 @@ int CExampleView::ReopenGroupWindows(int group)
     // from the wall. After an open nobody answered no more are sent, and the rest are gone too.
     bool unanswered = false;
     for (const tagWallWindow& w : windows) {
-        if (!unanswered && device.OpenWindow(wallcmd::ReopenContext(w, group, type, cfg)))
+        const tagWINCONTEXT context = wallcmd::ReopenContext(w, group, type, cfg);
+        if (!unanswered && device.OpenWindow(context))
             continue;
         if (!unanswered) {
             WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", group + 1, w.nPos, w.nSource);
             const FailureCause cause = wallcmd::LastFailureCause();
-            NotifyWindowCommandFailed(WindowCommandKind::Open, group, w.nPos, cause);
+            NotifyWindowCommandFailed(WindowCommandKind::Open, group, w.nPos, cause,
+                                      wallcmd::SentWindow(context, w.nKind, type, m_context->PanelConfig(group)));
             unanswered = cause == FailureCause::NoAnswer;
         }
         RemoveWallWindow(m_wall.windows[group], w.nPos);

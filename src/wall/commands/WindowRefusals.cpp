@@ -65,9 +65,9 @@ void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowC
     InvalidateView();
 }
 
-bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause)
+bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, const tagSentWindow& sent)
 {
-    NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause);
+    NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause, sent);
     if (!CWallPanels::IsPanel(panel) || !m_wall.FindWindow(nPos, panel))
         return false;
     const int type = m_context->ProcessorType();

@@ -199,8 +199,9 @@ public:
     // Opens the current panel's window of that number on the processor: the device result, 0
     // when nothing was opened or the window's context is incomplete (nothing is then sent).
     int OpenWindowOnDevice(int nPos, int* pReserved);
-    // The same, with how the last call failed in `cause` (Unknown when no call was made).
-    int OpenNewWindowOnDevice(int nPos, FailureCause& cause);
+    // The same, with how the last call failed in `cause` (Unknown when no call was made) and, when
+    // `sent` is given, what the calls sent (untouched when none was made).
+    int OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWindow* sent = nullptr);
     // Processor type 2: the window snapped to whole screens and opened; a window the processor
     // did not open leaves the view again (0). frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
@@ -209,10 +210,14 @@ public:
     // panel's 256 numbers are all taken.
     int AllocWindowNumber(int kind, int panel) const;
     // The number a new window of the panel takes: AllocWindowNumber's, once the panel's windows
-    // are known. A panel a scene call left to be read from the processor (its read under way or
-    // failed) is read here first, so that no number the processor uses is handed out; -1 (logged)
-    // when that read fails too.
+    // are known (-1 when they are all taken). A panel a scene call left to be read from the
+    // processor (its read under way or failed) is read here first, so that no number the processor
+    // uses is handed out; kWindowListUnread (logged) when that read fails too.
+    static constexpr int kWindowListUnread = -2;
     int NewWindowNumber(int kind, int panel);
+    // A new window of the panel showing `input` got no number as its window list could not be
+    // read: the operator is told, naming the group left unread, and the log says so.
+    void TellWindowListUnread(int panel, int input);
     // Body colour of the index-th window of a panel: computed, or drawn at random from the
     // view's random source when every channel is at or below 70 (RGB) or 50 (COLORREF).
     void MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
@@ -520,8 +525,9 @@ public:
     // A new window of `panel` the processor did not open, for `cause` (Unknown: the open was not
     // sent): told to the operator and, unless the processor lists it under its number after all
     // (one read of its window list, only after a refusal), removed from the view with the input
-    // the open recorded for it. True when the window stays.
-    bool DropRefusedWindow(int panel, int nPos, FailureCause cause);
+    // the open recorded for it. True when the window stays. The notice keeps what the open sent
+    // (`sent`), which a later read of the group's list is compared with.
+    bool DropRefusedWindow(int panel, int nPos, FailureCause cause, const tagSentWindow& sent = {});
     // ---- Commands of the frame on the current group (src/wall/commands/WindowGroupCommands.cpp) ----
 
     // Closes every window of the current group on the device and in the view, with their locks,
