@@ -33,10 +33,13 @@ void FaultBoard::Add(FaultKind kind, const QString& call, int count, int delayMs
     m_faults.append(Entry{kind, call, count, delayMs});
 }
 
-FaultAction FaultBoard::Take(const QString& call)
+FaultAction FaultBoard::Take(const QString& call, const QString& qualifier)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_counts[call];
+    const QString qualified = qualifier.isEmpty() ? QString() : call + u'/' + qualifier;
+    if (!qualified.isEmpty())
+        ++m_counts[qualified];
     m_order.append(call);
     if (m_order.size() > kMaxOrder)
         m_order.removeFirst();
@@ -45,7 +48,7 @@ FaultAction FaultBoard::Take(const QString& call)
     bool delayTaken = false;
     for (qsizetype i = 0; i < m_faults.size();) {
         Entry& e = m_faults[i];
-        const bool matches = e.call == QLatin1String("*") || e.call == call;
+        const bool matches = e.call == QLatin1String("*") || e.call == call || (!qualified.isEmpty() && e.call == qualified);
         const bool isDelay = e.kind == FaultKind::Delay;
         if (!matches || (isDelay ? delayTaken : action.kind != FaultKind::None)) {
             ++i;

@@ -2,7 +2,10 @@
 // The faults a test has asked for and the calls every role has received.
 //
 // A fault names a call (as the role's protocol names it, "*" for any) and how many of the
-// next such calls it spoils (0: every one until cleared). Silence holds every answer back.
+// next such calls it spoils (0: every one until cleared). A call whose protocol gives it a
+// qualifier (the group a window list is asked for) may also be named with it, "CALL/QUALIFIER",
+// for the calls of that qualifier only; they are counted under both names. Silence holds every
+// answer back.
 
 #include <QJsonObject>
 #include <QList>
@@ -40,7 +43,7 @@ public:
 
     void Add(FaultKind kind, const QString& call, int count, int delayMs);
     // Records the call and uses up the faults that match it.
-    FaultAction Take(const QString& call);
+    FaultAction Take(const QString& call, const QString& qualifier = QString());
     void Clear();
     // How many times Clear has run: a fault that goes on by itself (a flood, a trickle) ends
     // when this changes.

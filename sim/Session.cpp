@@ -154,7 +154,7 @@ void Session::Pump()
             request = m_injected.takeFirst();
         else if (!CutNext(&request))
             return;
-        const FaultAction action = m_faults.Take(request.call);
+        const FaultAction action = m_faults.Take(request.call, request.qualifier);
         if (m_faults.Silent())
             continue;
         if (action.kind == FaultKind::Flood || action.kind == FaultKind::Trickle) {

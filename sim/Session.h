@@ -15,7 +15,9 @@ class QTimer;
 
 // One request as a role's protocol cut it from the stream.
 struct SimRequest {
-    QString call;      // the name faults and call counts use
+    QString call;       // the name faults and call counts use
+    QString qualifier;  // what of its arguments a fault may name besides ("CALL/QUALIFIER"), and
+                        // its calls are counted under too: the group of a group's window list
     quint16 id = 0;    // the protocol's own call number, where it has one
     quint32 tag = 0;   // what the answer must echo (a sequence number)
     QByteArray body;   // the request's content; from a session that cuts in place it views

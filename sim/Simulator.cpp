@@ -294,8 +294,11 @@ QJsonObject Simulator::FaultCommand(const QStringList& words)
     if (kind == FaultKind::None || call.isEmpty())
         return Error(usage);
     bool known = call == QLatin1String("*");
+    // "CALL/QUALIFIER" names the calls of one qualifier (the group of a window list); some calls
+    // have a "/" of their own ("VSMS/Camera").
+    const QString unqualified = call.section(u'/', 0, -2);
     for (const auto& role : m_roles)
-        known = known || role->CallNames().contains(call);
+        known = known || role->CallNames().contains(call) || role->CallNames().contains(unqualified);
     if (!known)
         return Error(QStringLiteral("no role answers a call named \"%1\"").arg(call));
 

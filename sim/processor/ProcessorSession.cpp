@@ -64,6 +64,13 @@ Session::CutResult ProcessorSession::Cut(const QByteArray& bytes)
     result.request.id = frame.call;
     result.request.tag = frame.seq;
     result.request.body = QByteArray::fromRawData(payload.data(), static_cast<qsizetype>(payload.size()));
+    // A test may aim a fault at one group's window list: "HT_QueryWindowList/1".
+    if (frame.call == static_cast<uint16_t>(contrlwire::Call::QueryWindowList)) {
+        contrlwire::Reader in(payload);
+        int32_t group = 0;
+        if (in.Int(group))
+            result.request.qualifier = QString::number(group);
+    }
     return result;
 }
 
