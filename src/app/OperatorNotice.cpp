@@ -96,6 +96,21 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "scenewall",
      {"屏组%1已调用场景%2, 但未能读取其窗口", "屏組%1已調用場景%2, 但未能讀取其窗口",
       "Screen group %1 took scene %2, but its windows could not be read"}},
+    {DeviceFailure::SceneWallNotReadEnded,
+     "scenewall",
+     {"屏组%1已调用场景%2, 但未能读取其窗口; 在屏组%1上按“刷新”重新读取",
+      "屏組%1已調用場景%2, 但未能讀取其窗口; 在屏組%1上按「刷新」重新讀取",
+      "Screen group %1 took scene %2, but its windows could not be read; Refresh on screen group %1 reads them"}},
+    {DeviceFailure::GroupWallNotRead,
+     "scenewall",
+     {"未能从处理器读取屏组%1的窗口, 墙上所示可能与处理器不同", "未能從處理器讀取屏組%1的窗口, 牆上所示可能與處理器不同",
+      "The windows of screen group %1 could not be read from the processor: the wall may not show what it shows"}},
+    {DeviceFailure::GroupWallNotReadEnded,
+     "scenewall",
+     {"未能从处理器读取屏组%1的窗口, 墙上所示可能与处理器不同; 在屏组%1上按“刷新”重新读取",
+      "未能從處理器讀取屏組%1的窗口, 牆上所示可能與處理器不同; 在屏組%1上按「刷新」重新讀取",
+      "The windows of screen group %1 could not be read from the processor: the wall may not show what it shows; "
+      "Refresh on screen group %1 reads them"}},
     // Among the group's window notices: the group's next window command taken clears it.
     {DeviceFailure::WindowListUnread,
      "windows",
@@ -149,19 +164,32 @@ const tagFailureTexts* TextsOf(DeviceFailure failure)
     return nullptr;
 }
 
+bool IsUnreadGroupFailure(DeviceFailure failure)
+{
+    return failure == DeviceFailure::SceneWallNotRead || failure == DeviceFailure::SceneWallNotReadEnded ||
+           failure == DeviceFailure::GroupWallNotRead || failure == DeviceFailure::GroupWallNotReadEnded;
+}
+
+// A lost link stays until it is back; an unread group's until the group is read.
 bool NoticeLasts(DeviceFailure failure)
 {
-    return failure == DeviceFailure::ProcessorLinkLost;
+    return failure == DeviceFailure::ProcessorLinkLost || IsUnreadGroupFailure(failure);
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,
 // the one SDI matrix.
 bool NoticeDeviceHasNoNumber(const tagFailureTexts& t)
 {
-    return t.failure == DeviceFailure::CameraNoDecoder || NoticeLasts(t.failure) || std::strcmp(t.family, "sdi") == 0;
+    return t.failure == DeviceFailure::CameraNoDecoder || t.failure == DeviceFailure::ProcessorLinkLost ||
+           std::strcmp(t.family, "sdi") == 0;
 }
 
 }  // namespace
+
+bool IsUnreadGroupNotice(const tagOperatorNotice& notice)
+{
+    return IsUnreadGroupFailure(notice.failure);
+}
 
 QString DeviceFailureText(const tagOperatorNotice& notice, int language)
 {
@@ -358,6 +386,6 @@ QString COperatorNotices::Text(int language) const
     QStringList lasting;
     QStringList rest;
     for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e)
-        (NoticeLasts(e->notice.failure) ? lasting : rest) << DeviceFailureText(e->notice, language);
+        (e->notice.failure == DeviceFailure::ProcessorLinkLost ? lasting : rest) << DeviceFailureText(e->notice, language);
     return (lasting + rest).join(QStringLiteral("  |  "));
 }

@@ -5,7 +5,7 @@
 // processor's link lost. The daily log keeps its own line for each; the notice is the operator's,
 // names the device and reads in the language shown at the time (it follows a change of language).
 // A notice goes when the same device next does what it was asked, or after kNoticeShownMs; a lost
-// link's stays until the link is back. The frame shows notices in its status bar; with no frame
+// link's stays until the link is back, an unread group's until the group is read. The frame shows notices in its status bar; with no frame
 // they go nowhere.
 
 #include <QString>
@@ -35,11 +35,16 @@ enum class DeviceFailure {
     BackgroundNotSet,    // %1 the wall's number
     WindowCommand,       // %1 the screen group's number, %2 the window's number, %3 the WindowCommandKind
     SceneNotStored,      // %1 the screen group's number, %2 the scene
-    // A device of its own: the group's windows after a scene call that took.
-    SceneWallNotRead,  // %1 the screen group's number, %2 the scene
+    // A device of its own, the group's windows as the view shows them: after a scene call that
+    // took, after the link came back or a Refresh. These last while the group is unread, read
+    // again by the retry; once it stops they say that Refresh reads the group.
+    SceneWallNotRead,       // %1 the screen group's number, %2 the scene
+    SceneWallNotReadEnded,  // %1 the screen group's number, %2 the scene
+    GroupWallNotRead,       // %1 the screen group's number
+    GroupWallNotReadEnded,  // %1 the screen group's number
     // The group's window notices: a new window got no number, as the group's window list, left
-    // unread by a scene call, could not be read either; the group's next window command taken
-    // clears it, as it clears the group's other window notices.
+    // unread, could not be read either; the group's next window command taken clears it, as it
+    // clears the group's other window notices.
     WindowListUnread,  // %1 the screen group's number
 };
 
@@ -98,6 +103,10 @@ struct tagOperatorNotice {
     FailureCause cause = FailureCause::Unknown;
     tagSentWindow sent;  // an open's window notice: what the open sent
 };
+
+// Whether the notice is one of an unread group's (they go with the group's mark: a read, a
+// scene the program holds, a disconnect).
+bool IsUnreadGroupNotice(const tagOperatorNotice& notice);
 
 // How long a notice shows when its device does not succeed meanwhile.
 constexpr int kNoticeShownMs = 60000;

@@ -16,6 +16,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     ConstructFrame();
     m_noticeHandlerBefore = SetOperatorNoticeHandler(
         [this](const tagOperatorNotice& notice, bool bSucceeded) { TakeOperatorNotice(notice, bSucceeded); });
+    StartUnreadRetries();
     // The frame keeps its minimum itself: the layout's, raised to the frame's own.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ApplyMinimumSize();
@@ -24,6 +25,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     SetOperatorNoticeHandler(std::move(m_noticeHandlerBefore));
+    EndUnreadRetries();
     EndFrame();
 }
 

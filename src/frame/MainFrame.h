@@ -28,6 +28,8 @@
 #include "sources/MonitorTree.h"
 #include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
+#include "wall/commands/UnreadRetry.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/WallFrame.h"
 #include "wall/view/WallWindow.h"
 
@@ -298,8 +300,10 @@ public:
 
     // A device action the operator asked for that failed, or the success of its device that
     // clears it, taken into the status bar's notice pane (made with the status bar). A notice
-    // goes after kNoticeShownMs; a lost link's stays until the link is back.
+    // goes after m_nNoticeShownMs; a lost link's stays until the link is back, an unread group's
+    // until the group is read.
     void TakeOperatorNotice(const tagOperatorNotice& notice, bool bSucceeded);
+    int m_nNoticeShownMs = kNoticeShownMs;
     // The standing notices shown again, in the language shown now.
     void ShowOperatorNotices();
     QString GetOperatorNotice() const { return m_strOperatorNotice; }
@@ -640,13 +644,15 @@ public:
     // The id of the first custom timing of type 0 of that size, whatever a group's output type;
     // 1 when found.
     static int FindCustomTimingId(int nWidth, int nHeight, int* pId);
-    // Reads one group's windows again (after a scene call): types 2 and 4 replace the group's
-    // records with the processor's list and repaint the wall; type 5 reads its output map again
-    // (ReadKorvaths500OutputMap); other types do nothing. Returns 0.
+    // Reads one group's windows again (Refresh, a scene call): types 2 and 4 mark the group
+    // unread, read its list and take it by the rules of a read-back (the group rebuilt from it
+    // when nothing came between; kept, told and left to the retry when the list does not come);
+    // type 5 reads its output map again (ReadKorvaths500OutputMap) and rebuilds its wall; other
+    // types do nothing. Returns 0.
     int QueryGroupWindows(int nGroup);
     // The same from the upper platform (type 4): the records change only when the platform
-    // answered.
-    void QueryPlatformWindows(int nGroup);
+    // answered; true then.
+    bool QueryPlatformWindows(int nGroup);
     // Number of groups 0..3 whose record is enabled.
     int CountEnabledGroups() const;
     // The card type of the input card with that slot id in the sources of a device index; 0
@@ -688,6 +694,14 @@ public:
     // Builds the wall view's windows again from the window records, by processor type, without
     // any device call. Returns 1.
     int RebuildWallWindows();
+    // The windows of one group's records put on the view (the group's list emptied before).
+    void PlaceGroupWindows(int group);
+    // The same for one group (the mixed matrix: its whole wall, group 0), the others left as
+    // they are: for a group whose records were just read. 0 for a group outside 0..3.
+    int RebuildGroupWindows(int nGroup);
+    // The processor's list of a group read when nothing came between (IWallFrame): the group's
+    // records replaced, its windows rebuilt, the window notices it shows done cleared.
+    bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) override;
     // Asked by the wall view before it adds a window; every source may be shown.
     int CheckWindowSource(const tagWallWindow&) const { return 1; }
 
@@ -1097,12 +1111,29 @@ private:
     // Ends the watcher whatever the switch says (a connect that replaces the link, the frame's end).
     void EndConnectThread();
     // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
-    // link came back (or at a later poll, what that read did not get) the groups, the SDI
-    // matrix's routes or the mixed matrix's outputs (null: not read) read again. A group whose
-    // window list did not come keeps its windows; a notice the reads prove wrong goes.
+    // link came back the groups (each with the stamp taken before its read), or at a later poll
+    // what that read did not get, the SDI matrix's routes or the mixed matrix's outputs (null:
+    // not read) read again. A group's list is taken by the rules of a read-back: a group whose
+    // list did not come, or came too early, keeps its windows and is left to the retry; a notice
+    // the reads prove wrong goes.
     void TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                         std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes,
-                         const tagKorvathsReread* pMixOutputs);
+                         std::vector<tagGroupState> groups, std::vector<tagWallStamp> stamps,
+                         const tagSdiRouteRead* pSdiRoutes, const tagKorvathsReread* pMixOutputs);
+
+    // ---- The retry of unread groups (src/frame/connect/MainFrameUnreadRetry.cpp) ----
+
+    // The retry made with the frame, its hook taken from the wall's changes; and ended with it.
+    void StartUnreadRetries();
+    void EndUnreadRetries();
+    // A group came to be wanted by the retry: its worker starts unless it runs.
+    void WantUnreadRetry();
+    // Ends the retry's worker and waits for it (a disconnect, a connect, the close).
+    void EndUnreadRetry();
+    // The unread groups' notices go with their link.
+    void ForgetUnreadGroupNotices();
+    std::unique_ptr<IUnreadRetryContext> m_pUnreadRetryContext;
+    std::unique_ptr<CUnreadRetry> m_pUnreadRetry;
+    CWallChanges::RetryHook m_retryHookBefore;
     // The mixed matrix's outputs the watcher read again, unless an output was switched (or other
     // outputs read taken) since its plan was made: then the next good poll reads them again.
     // True when taken.

@@ -125,7 +125,7 @@ void CMainFrame::TakeOperatorNotice(const tagOperatorNotice& notice, bool bSucce
     }
     const quint64 serial = m_operatorNotices.Tell(notice);
     if (serial) {
-        QTimer::singleShot(kNoticeShownMs, this, [this, serial] {
+        QTimer::singleShot(m_nNoticeShownMs, this, [this, serial] {
             if (m_operatorNotices.Expire(serial))
                 ShowOperatorNotices();
         });

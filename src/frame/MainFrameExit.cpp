@@ -51,6 +51,7 @@ bool CMainFrame::OnCloseRequest()
     m_stopWorkers.request_stop();
     StopScenePolling();
     StopConnectThread();
+    EndUnreadRetry();
     StopAlarmServer();
     StopAlarmThreads();
     // The main loop ends normally, so that the frame's destructor (the processor library, the

@@ -89,9 +89,13 @@ void CMainFrame::ReloadGroupWindows()
     const int type = g_nProcessorType;
     if (type == 0 || type == 2 || type == 4 || type == 5) {
         try {
-            m_vecGroupWindows[g].clear();
             if (CExampleView* view = GetWallView()) {
-                ClearWallWindows(g);
+                // The processors that list their windows keep the group's until its list comes;
+                // the others' view is made from the records alone.
+                if (type == 0 || type == 5) {
+                    m_vecGroupWindows[g].clear();
+                    ClearWallWindows(g);
+                }
                 RefreshWindowsFromDevice();
                 RefreshGroupWindowInfo(g);
                 view->InvalidateView();
@@ -108,12 +112,15 @@ int CMainFrame::RefreshWindowsFromDevice()
 {
     const int g = CurrentGroup();
     const int type = g_nProcessorType;
+    // The group's windows come again from what was just read, the other groups stay as they are:
+    // their records were read long ago and know nothing of the windows opened, moved or closed since.
+    bool bRebuild = type == 0;
     if (type == 2) {
         QueryGroupWindows(g);
     } else if (type == 4 && theApp.g_PlatformLogin.nEnable == 1) {
         QueryPlatformCardUrls(theApp.GetClientDeviceIndex(), true);
         MapIPCardUrlsToCameras();
-        QueryPlatformWindows(g);
+        bRebuild = QueryPlatformWindows(g);
     } else if (type == 4) {
         if (theApp.g_PlatformLogin.n3PartyPlatformEnable != 1)
             ReadGroupResolution(g);
@@ -131,8 +138,10 @@ int CMainFrame::RefreshWindowsFromDevice()
     }
     if (m_pProgressBar)
         m_pProgressBar->SetPos(0);
-    RelinkWindowsToCardChannels();
-    RebuildWallWindows();
+    if (bRebuild) {
+        RelinkWindowsToCardChannels();
+        RebuildGroupWindows(g);
+    }
     if (CExampleView* view = GetWallView())
         view->RestoreDecoderCameras();
     return 1;

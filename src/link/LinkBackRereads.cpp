@@ -38,8 +38,15 @@ void CLinkBackRereads::GroupRead(int nGroup, bool bWindowsRead)
     std::lock_guard<std::mutex> guard(m_lock);
     if (bWindowsRead)
         m_nListedGroups |= bit;
-    if (bWindowsRead || !(m_nListedGroups & bit))
-        m_wanted.nGroups &= ~bit;
+    m_wanted.nGroups &= ~bit;
+}
+
+bool CLinkBackRereads::HadGroup(int nGroup)
+{
+    if (nGroup < 0 || nGroup >= kGroups)
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return (m_nListedGroups & (1u << nGroup)) != 0;
 }
 
 void CLinkBackRereads::SdiRoutesRead(bool bRead)

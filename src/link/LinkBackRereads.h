@@ -1,11 +1,12 @@
 #pragma once
 // What the connection watcher reads of the processor when the link has come back, and what of it
 // it reads again at the next good polls because that read did not get it: the state and window
-// list of each screen group (processor types 2 and 4), the SDI matrix's routes (type 6), the mixed
-// matrix's outputs (type 5). A read that failed is wanted again only where the program had it
-// before (a group whose window list the processor gave, routes it gave), so a group the processor
-// does not have costs nothing at the polls after. Everything is wanted again when the link comes
-// back the next time; nothing when a read got it.
+// list of each screen group (processor types 2 and 4) once, the SDI matrix's routes (type 6) and
+// the mixed matrix's outputs (type 5) until they are got. A group's list that did not come is not
+// wanted here again: the group is left unread, and the unread groups' retry reads it (only a group
+// the program had: HadGroup). Routes that did not come are wanted again only where the program had
+// them before, so a matrix without them costs nothing at the polls after. Everything is wanted
+// again when the link comes back the next time; nothing when a read got it.
 //
 // The watcher's thread asks and tells at each poll; the user-interface thread, which takes the
 // reads in, hands back a read it did not take. Any thread: one lock.
@@ -32,10 +33,12 @@ public:
 
     // At a good poll: after the link came back, all its type has; else what is still wanted.
     tagReads AtGoodPoll(bool bLinkCameBack);
-    // What the poll's reads got: a group's window list, the routes, the outputs with every call
-    // answered. Not got, a read is wanted again when the program had it before; got, no longer
-    // (and a group got is one the processor has).
+    // What the poll's reads got: a group's window list (read once, got or not; a group got is one
+    // the processor has), the routes, the outputs with every call answered. Routes or outputs not
+    // got are wanted again, the routes only when the program had them before.
     void GroupRead(int nGroup, bool bWindowsRead);
+    // Whether the processor has given the group's window list since the connect.
+    bool HadGroup(int nGroup);
     void SdiRoutesRead(bool bRead);
     void MixOutputsRead(bool bComplete);
     // The user-interface thread did not take the outputs read (a switch came in between): they

@@ -288,12 +288,16 @@ protected:
     // The connect's result.
     int ShowWallAndConnect()
     {
+        ShowWall();
+        return Connect();
+    }
+    void ShowWall()
+    {
         m_view->resize(1280, 800);
         m_view->show();
         QCoreApplication::processEvents();
         m_view->OnInitialUpdate();
         m_frame->InitialUpdateFrame();
-        return Connect();
     }
 
     std::unique_ptr<CExampleView> m_view;

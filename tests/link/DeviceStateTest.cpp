@@ -220,12 +220,20 @@ TEST_F(devicestate, ARefreshOfOneGroupReplacesOnlyItsRecords)
     UseSimController(4);
     ASSERT_EQ(Connect(), 1);
     m_frame->m_vecGroupWindows[2].clear();
+    ASSERT_EQ(m_frame->m_vecGroupWindows[0].size(), 3u);
+    // Another station closes window 7.
+    const long other = ConnectLibrary();
+    ASSERT_NE(other, -1);
+    ASSERT_NE(HT_ShutDownWindow(other, 7), 0);
+    HT_CloseConnection(other);
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList")));
     m_frame->QueryGroupWindows(0);
-    // A list that cannot be read leaves the group empty.
-    EXPECT_TRUE(m_frame->m_vecGroupWindows[0].empty());
-    m_frame->QueryGroupWindows(0);
+    // A list that cannot be read leaves the group as it was, records and windows.
     EXPECT_EQ(m_frame->m_vecGroupWindows[0].size(), 3u);
+    EXPECT_EQ(m_view->m_wall.windows[0].size(), 3u);
+    m_frame->QueryGroupWindows(0);
+    EXPECT_EQ(m_frame->m_vecGroupWindows[0].size(), 2u);
+    EXPECT_EQ(m_view->m_wall.windows[0].size(), 2u);
     EXPECT_TRUE(m_frame->m_vecGroupWindows[2].empty());
 }
 

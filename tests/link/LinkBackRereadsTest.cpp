@@ -16,7 +16,7 @@ namespace linkbackrereadstest {
 
 using Reads = CLinkBackRereads::tagReads;
 
-TEST(linkBackRereads, AReadNotGotIsWantedAtTheNextPollsOnlyWhereTheProgramHadIt)
+TEST(linkBackRereads, GroupsAreReadOnceAtTheReturnAndRoutesUntilGotWhereTheProgramHadThem)
 {
     // Groups 0 and 2 were listed at the connect; 1 and 3 never were.
     CLinkBackRereads wall(4, 0b0101, false);
@@ -24,18 +24,12 @@ TEST(linkBackRereads, AReadNotGotIsWantedAtTheNextPollsOnlyWhereTheProgramHadIt)
     EXPECT_EQ(wall.AtGoodPoll(true).nGroups, 0b1111u) << "the return reads every group";
     for (int group = 0; group < 4; ++group)
         wall.GroupRead(group, group == 3);  // only group 3 came, the others were refused
-    EXPECT_EQ(wall.AtGoodPoll(false).nGroups, 0b0101u) << "not group 1, which the processor never listed";
-    wall.GroupRead(0, true);
-    wall.GroupRead(2, false);
-    EXPECT_EQ(wall.AtGoodPoll(false).nGroups, 0b0100u);
+    // A group not got is the unread groups' retry's, not the polls'.
+    EXPECT_FALSE(wall.AtGoodPoll(false).Any());
+    const std::vector<bool> had{wall.HadGroup(0), wall.HadGroup(1), wall.HadGroup(2), wall.HadGroup(3)};
+    EXPECT_EQ(had, (std::vector<bool>{true, false, true, true})) << "group 3 listed once is one the processor has";
     wall.LinkLost();
-    EXPECT_FALSE(wall.AtGoodPoll(false).Any()) << "the link went: its return reads anew";
-    EXPECT_EQ(wall.AtGoodPoll(true).nGroups, 0b1111u);
-    wall.GroupRead(0, true);
-    wall.GroupRead(1, false);
-    wall.GroupRead(2, true);
-    wall.GroupRead(3, false);
-    EXPECT_EQ(wall.AtGoodPoll(false).nGroups, 0b1000u) << "group 3 listed once is one the processor has";
+    EXPECT_EQ(wall.AtGoodPoll(true).nGroups, 0b1111u) << "the link went: its return reads anew";
 
     CLinkBackRereads sdi(6, 0, false);
     Reads reads = sdi.AtGoodPoll(true);

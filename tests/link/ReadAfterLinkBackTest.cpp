@@ -1,6 +1,7 @@
 // What the connection watcher reads again when the link to the processor comes back, against the
-// simulator: a group's window list or the SDI matrix's routes the first read after the return did
-// not get are read at the next good polls, and meanwhile the group keeps its windows; a group the
+// simulator: a group's window list the first read after the return did not get is read by the
+// unread groups' retry, and meanwhile the group keeps its windows and the operator is told; the SDI
+// matrix's routes that read did not get are read at the next good polls; a group the
 // processor does not have is not asked for at every poll; a notice the read proves wrong goes; the
 // mixed matrix's outputs are read again on the watcher's thread, not taken when an output was
 // switched meanwhile, and a disconnect in the middle of that read ends it. One of the watcher's
@@ -10,6 +11,7 @@
 #include "app/MixMatrixStore.h"
 #include "link/ConnectionWatcher.h"
 #include "matrix/SDIMatrixRouting.h"
+#include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WindowDevice.h"
 
 #include <QFile>
@@ -66,6 +68,8 @@ protected:
     {
         ConnectViewTest::SetUp();
         CConnectionWatcher::SetSecondForTests(10);
+        // The retry's first read comes well after the take of the read after the return.
+        CUnreadRetry::SetSecondForTests(100);
         m_frame->m_bAutoCheckSourceList = 1;
         m_frame->m_nPollTime = 12;
     }
@@ -74,6 +78,7 @@ protected:
     {
         m_frame->StopConnectThread();
         CConnectionWatcher::SetSecondForTests(0);
+        CUnreadRetry::SetSecondForTests(0);
         CSDIMatrixRouting::GetInstance() = m_savedRouting;
         ConnectViewTest::TearDown();
         g_CurOutputTiming[0] = tagRESOLUTION_TIMING();
@@ -143,7 +148,7 @@ protected:
     CSDIMatrixRouting m_savedRouting = CSDIMatrixRouting::GetInstance();
 };
 
-TEST_F(readAfterLinkBack, AGroupWhoseListIsRefusedKeepsItsWindowsUntilAPollReadsIt)
+TEST_F(readAfterLinkBack, AGroupWhoseListIsRefusedKeepsItsWindowsUntilTheRetryReadsIt)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectTo("processor-basic.json", 4));
     ASSERT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7}));
@@ -154,19 +159,21 @@ TEST_F(readAfterLinkBack, AGroupWhoseListIsRefusedKeepsItsWindowsUntilAPollReads
     ASSERT_NE(HT_ShutDownWindow(other, 7), 0);
     HT_CloseConnection(other);
 
+    // The read after the return is refused for groups 0 to 2; the retry's first read gets them.
     ASSERT_NO_FATAL_FAILURE(
-        LoseTheLinkUntil([this] { ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList"), 0)); }));
-    const int refused = m_sim.CallCount(QStringLiteral("HT_QueryWindowList"));
-    ASSERT_NO_FATAL_FAILURE(LetPollsPass());
+        LoseTheLinkUntil([this] { ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList"), 3)); }));
     EXPECT_EQ(WallWindows(0), (std::vector<int>{0, 1, 7})) << "the groups keep their windows meanwhile";
     EXPECT_EQ(WallWindows(1), std::vector<int>{200});
-    EXPECT_GT(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")), refused) << "asked again at the polls";
+    EXPECT_TRUE(m_frame->GetOperatorNotice().contains(
+        DeviceFailureText({DeviceFailure::GroupWallNotRead, {QStringLiteral("1")}}, GetLanguageIndex())))
+        << m_frame->GetOperatorNotice().toStdString();
 
-    ASSERT_TRUE(m_sim.Clear());
     EXPECT_TRUE(QTest::qWaitFor([this] { return WallWindows(0) == std::vector<int>{0, 1}; }, kLinkWaitMs))
-        << "the next good poll reads the group";
+        << "the retry reads the group";
     EXPECT_EQ(WallWindows(0), SimWindows(0));
     EXPECT_EQ(WallWindows(1), SimWindows(1));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_frame->GetOperatorNotice().isEmpty(); }, kLinkWaitMs))
+        << m_frame->GetOperatorNotice().toStdString();
 }
 
 TEST_F(readAfterLinkBack, AProcessorWithOneGroupIsNotAskedForTheOthersAtLaterPolls)

@@ -1,9 +1,10 @@
 // A scene only the processor holds, called by the alarm box or the remote road while the wall's
 // read of it waits: newer work (a scene by button or by the alarm box, a window opened or moved,
 // a disconnect) is what the wall ends with, never the older list; a read the processor refuses
-// is told, lights no button, leaves no window number to reuse, and the connection watcher's next
-// good poll reads it again. Against the simulated processor, with the whole frame.
+// is told, lights no button, leaves no window number to reuse, and the unread groups' retry reads
+// it again. Against the simulated processor, with the whole frame.
 #include "link/ConnectFixture.h"
+#include "link/WallReadSupport.h"
 
 #include "app/Threads.h"
 #include "frame/MyBCGPCaptionBar.h"
@@ -13,6 +14,7 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "scenes/ScenesBarContext.h"
+#include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 
 #include <QFile>
@@ -40,8 +42,7 @@ constexpr int kHeldMs = 600;
 // Long enough for the alarm box's next scan to call its scene while the read is held.
 constexpr int kHeldForAlarmMs = 2500;
 
-// window number -> input and rectangle in wall pixels (the group has no gaps).
-using WallList = std::map<int, std::vector<int>>;
+using wallreads::WallList;
 
 class staleReadBack : public ConnectTest {
 protected:
@@ -55,17 +56,8 @@ protected:
         t.nReceiveMs = 4000;
         t.nReconnectMs = 50;
         contrl::SetTimeouts(t);
-        CConnectionWatcher::SetTimerForTests([this](std::stop_token stop, unsigned) {
-            // The watcher polls only when the test lets it.
-            while (!stop.stop_requested()) {
-                int allowed = m_pollsAllowed.load();
-                if (allowed > 0 && m_pollsAllowed.compare_exchange_weak(allowed, allowed - 1))
-                    return true;
-                if (!SleepFor(stop, 5))
-                    break;
-            }
-            return false;
-        });
+        // The retry's first read 2 of its seconds after a failure: 200 ms.
+        CUnreadRetry::SetSecondForTests(100);
         Manager().SetClock([this] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(m_clockSeconds.load()); });
         Manager().ResetChannelStates();
         CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
@@ -124,14 +116,13 @@ protected:
 
     void TearDown() override
     {
-        if (m_worker.joinable())
-            m_worker.join();
+        m_remote.Join();
         m_frame->StopAlarmThreads();
         m_frame->StopConnectThread();
         m_frame->SetActiveView(nullptr);
         m_view.reset();
         SetMainWindow(nullptr);
-        CConnectionWatcher::SetTimerForTests(nullptr);
+        CUnreadRetry::SetSecondForTests(0);
         Manager().SetClock(nullptr);
         Manager().LoadConfig(m_folder.File(QStringLiteral("none.ini")), m_folder.File(QStringLiteral("none.ini")));
         Manager().ResetChannelStates();
@@ -166,13 +157,7 @@ protected:
         ASSERT_TRUE(CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}));
     }
 
-    WallList ViewWindows() const
-    {
-        WallList out;
-        for (const tagWallWindow& w : m_view->m_wall.windows[0])
-            out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
-        return out;
-    }
+    WallList ViewWindows() const { return wallreads::ViewWindows(*m_view, 0); }
     WallList SimWindows() { return m_sim.WindowsById(0); }
     bool WallEmpty() const
     {
@@ -191,22 +176,8 @@ protected:
     }
 
     // The remote road's scene call (the alarm and remote service's) on a worker of its own.
-    void CallOnWorker(int sceneId)
-    {
-        m_workerDone = false;
-        m_worker = std::thread([this, sceneId] {
-            m_view->CallSceneOnDevice(m_frame.get(), 0, sceneId);
-            m_workerDone = true;
-        });
-    }
-    bool FinishWorker()
-    {
-        const bool done = QTest::qWaitFor([&] { return m_workerDone.load(); }, kWaitMs);
-        if (done)
-            m_worker.join();
-        QCoreApplication::processEvents();
-        return done;
-    }
+    void CallOnWorker(int sceneId) { m_remote.Start(*m_view, *m_frame, 0, sceneId); }
+    bool FinishWorker() { return m_remote.Finish(kWaitMs); }
 
     // The alarm box's inputs (a bit per input) as the next scan finds them; the polling thread runs.
     void TriggerAlarm(int inputs)
@@ -227,20 +198,7 @@ protected:
 
     // The operator opens input 1 on the screen of column `col`, row 0, of group 0, as the source
     // tree's open does.
-    int OpenOnScreen(int col)
-    {
-        const CRect wall = m_view->m_wall.geometry[0].rcWall;
-        const int w = wall.Width() / 3;
-        const int h = wall.Height() / 2;
-        tagWallWindow item;
-        item.rcWindow = {wall.left + w * col + w / 4, wall.top + h / 4, wall.left + w * col + 3 * w / 4, wall.top + 3 * h / 4};
-        item.nPos = -1;
-        item.nSource = 1;
-        item.nKind = 2;
-        item.nCutMode = -1;
-        item.nGroup = 0;
-        return m_view->SendWindowToDevice(item, 1, 1, 0, 0);
-    }
+    int OpenOnScreen(int col) { return wallreads::OpenOnScreen(*m_view, 0, 3, 2, col, 1); }
     // The operator shows the window of that number full screen.
     void FullScreen(int nPos)
     {
@@ -255,22 +213,9 @@ protected:
     }
 
     // Lets the watcher make one poll and runs the events until `shown`.
-    bool PollUntil(const std::function<bool()>& shown)
-    {
-        ++m_pollsAllowed;
-        return QTest::qWaitFor(shown, kWaitMs);
-    }
+    bool PollUntil(const std::function<bool()>& shown) { return m_polls.PollUntil(shown, kWaitMs); }
     // Lets the watcher poll on (a lost link takes a failed poll and the pause after it).
-    bool PollsUntil(const std::function<bool()>& shown)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                if (m_pollsAllowed.load() == 0)
-                    ++m_pollsAllowed;
-                return shown();
-            },
-            kWaitMs);
-    }
+    bool PollsUntil(const std::function<bool()>& shown) { return m_polls.PollsUntil(shown, kWaitMs); }
     // The alarm polling thread running, with the box asked once and nothing active.
     void StartAlarmPolling()
     {
@@ -289,9 +234,8 @@ protected:
     std::unique_ptr<CExampleView> m_view;
     std::unique_ptr<IScenesBarContext> m_scenesContext;
     CScenesBar m_keys;
-    std::thread m_worker;
-    std::atomic<bool> m_workerDone{false};
-    std::atomic<int> m_pollsAllowed{0};
+    wallreads::CRemoteSceneCall m_remote;
+    wallreads::CWatcherPollGate m_polls;
     std::atomic<qint64> m_clockSeconds{0};
 };
 
@@ -382,8 +326,8 @@ TEST_F(staleReadBack, ADisconnectDuringAHeldReadLeavesTheWallEmpty)
 }
 
 // The processor refuses the list once after the alarm box's scene 10: the operator is told, no
-// button lights, and the watcher's next good poll shows the processor's two windows.
-TEST_F(staleReadBack, ARefusedReadIsToldAndTheNextGoodPollReadsItAgain)
+// button lights, and the retry shows the processor's two windows, without any poll.
+TEST_F(staleReadBack, ARefusedReadIsToldAndTheRetryReadsItAgain)
 {
     const int reads = ListReads();
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList")));
@@ -395,7 +339,7 @@ TEST_F(staleReadBack, ARefusedReadIsToldAndTheNextGoodPollReadsItAgain)
     EXPECT_TRUE(m_view->m_wall.windows[0].empty());
     EXPECT_EQ(ListReads(), reads + 1);
 
-    ASSERT_TRUE(PollUntil([&] { return ViewWindows() == SimWindows(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ViewWindows() == SimWindows(); }, kWaitMs));
     EXPECT_EQ(SimWindows().size(), 2u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Notice().isEmpty(); }, kWaitMs));
 }

@@ -5,6 +5,7 @@
 // list cannot be read, is told and logged on every road that opens a new window. The watcher
 // polls only when the test lets it.
 #include "link/ConnectFixture.h"
+#include "link/WallReadSupport.h"
 
 #include "app/OperatorNotice.h"
 #include "app/Threads.h"
@@ -14,84 +15,35 @@
 #include "scenes/SceneStore.h"
 #include "wall/commands/WallChanges.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
-#include <atomic>
 #include <functional>
 #include <initializer_list>
-#include <thread>
 
 namespace unreadgroupstest {
 
-// Scene 10 (index 9) is held by the processor only, on group 0.
-constexpr int kProcessorOnlyScene = 10;
+using wallreads::BasicWorld;
+using wallreads::kProcessorOnlyScene;
 constexpr int kWaitMs = 20000;
 // Held past the library's receive time-out of the connect tests (500 ms).
 constexpr int kHeldPastTimeoutMs = 1500;
-
-// processor-basic.json with scene 10 on group 0; on the simulated matrix (type 2) its groups
-// hold no windows and the scene's window is whole screens.
-QByteArray BasicWorld(bool bSimMatrix)
-{
-    QFile in(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
-    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
-    const char* scene = R"([{"index": 9, "group": 0, "windows": [
-        {"id": 0, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 0, 1919, 1079]},
-        {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [1920, 0, 3839, 1079]}]}])";
-    if (bSimMatrix) {
-        processor[QStringLiteral("machine")] = QStringLiteral("sim_matrix");
-        QJsonArray groups = processor.value(QStringLiteral("groups")).toArray();
-        for (qsizetype i = 0; i < groups.size(); ++i) {
-            QJsonObject group = groups[i].toObject();
-            group[QStringLiteral("windows")] = QJsonArray();
-            groups[i] = group;
-        }
-        processor[QStringLiteral("groups")] = groups;
-        scene = R"([{"index": 9, "group": 0, "windows": [{"id": 0, "card": 1, "rect": [0, 0, 0, 0]}]}])";
-    }
-    processor[QStringLiteral("scenes")] = QJsonDocument::fromJson(scene).array();
-    root[QStringLiteral("processor")] = processor;
-    return QJsonDocument(root).toJson();
-}
 
 class unreadGroups : public ConnectViewTest {
 protected:
     void SetUp() override
     {
         ConnectViewTest::SetUp();
-        CConnectionWatcher::SetTimerForTests([this](std::stop_token stop, unsigned) {
-            while (!stop.stop_requested()) {
-                int allowed = m_pollsAllowed.load();
-                if (allowed > 0 && m_pollsAllowed.compare_exchange_weak(allowed, allowed - 1))
-                    return true;
-                if (!SleepFor(stop, 5))
-                    break;
-            }
-            return false;
-        });
         CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
         g_nPanel = 0;
         m_frame->m_bAutoCheckSourceList = 1;
         m_frame->m_nPollTime = 12;
-        m_view->resize(1280, 800);
-        m_view->show();
-        QCoreApplication::processEvents();
-        m_view->OnInitialUpdate();
-        m_frame->InitialUpdateFrame();
+        ShowWall();
     }
 
     void TearDown() override
     {
-        if (m_worker.joinable())
-            m_worker.join();
+        m_remote.Join();
         m_frame->StopConnectThread();
-        CConnectionWatcher::SetTimerForTests(nullptr);
         CAlarmDeviceManager::GetInstance()->SetAlarmWindows(4, {});
         CSceneStore::GetInstance()->SetFolder(QString());
         CSceneStore::GetInstance()->LoadAll();
@@ -116,21 +68,7 @@ protected:
 
     // Input 1 dropped on the screen of column `col`, row 0, of group 0, as the source tree's open
     // gives it.
-    int OpenOnScreen(int col)
-    {
-        const CRect wall = m_view->m_wall.geometry[0].rcWall;
-        const int w = wall.Width() / 3;
-        const int h = wall.Height() / 2;
-        tagWallWindow item;
-        item.rcWindow = {wall.left + w * col + w / 4, wall.top + h / 4, wall.left + w * col + 3 * w / 4,
-                         wall.top + 3 * h / 4};
-        item.nPos = -1;
-        item.nSource = 1;
-        item.nKind = 2;
-        item.nCutMode = -1;
-        item.nGroup = 0;
-        return m_view->SendWindowToDevice(item, 1, 1, 0, 0);
-    }
+    int OpenOnScreen(int col) { return wallreads::OpenOnScreen(*m_view, 0, 3, 2, col, 1); }
     // The decoder card (input 5) on the third screen, as a camera dropped there gives it.
     int OpenDecoderWindow()
     {
@@ -178,16 +116,7 @@ protected:
     }
 
     // Lets the watcher poll on, a poll at a time, until `shown`.
-    bool PollsUntil(const std::function<bool()>& shown)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                if (m_pollsAllowed.load() == 0)
-                    ++m_pollsAllowed;
-                return shown();
-            },
-            kWaitMs);
-    }
+    bool PollsUntil(const std::function<bool()>& shown) { return m_polls.PollsUntil(shown, kWaitMs); }
     // The watcher loses the link and has it back: its poll at the return reads every group again.
     void ReadAfterLinkBack()
     {
@@ -202,14 +131,8 @@ protected:
     void LeaveGroupUnread()
     {
         ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList"), 0));
-        std::atomic<bool> done{false};
-        m_worker = std::thread([this, &done] {
-            m_view->CallSceneOnDevice(m_frame.get(), 0, kProcessorOnlyScene);
-            done = true;
-        });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kWaitMs));
-        m_worker.join();
-        QCoreApplication::processEvents();
+        m_remote.Start(*m_view, *m_frame, 0, kProcessorOnlyScene);
+        ASSERT_TRUE(m_remote.Finish(kWaitMs));
         ASSERT_TRUE(CWallChanges::Get().Unread(0).has_value());
     }
 
@@ -219,8 +142,8 @@ protected:
     }
     QString Notices(int language) const { return m_frame->m_operatorNotices.Text(language); }
 
-    std::thread m_worker;
-    std::atomic<int> m_pollsAllowed{0};
+    wallreads::CRemoteSceneCall m_remote;
+    wallreads::CWatcherPollGate m_polls;
 };
 
 // A new window of group 0 the processor refused or did not answer, the processor's list then

@@ -205,6 +205,7 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
 void CMainFrame::StopConnectWorkers()
 {
     EndConnectThread();
+    EndUnreadRetry();
     m_stopWorkers.request_stop();
     // The peer round asks the operator through RunOnUi, which now gives up; it ends with its
     // question in flight (the answer time).
@@ -239,8 +240,11 @@ void CMainFrame::OnConnectRequest()
     m_bConnectRequested = 1;
     m_bConnecting = true;
     m_connectStart = TakeConnectStart();
-    // What the remote and alarm workers read of the last link is not taken on this one.
+    // What the remote and alarm workers read of the last link is not taken on this one, nor is
+    // what the retry reads of it.
     CWallChanges::Get().NewLink();
+    EndUnreadRetry();
+    ForgetUnreadGroupNotices();
 
     if (theApp.g_PlatformLogin.nEnable == 1) {
         ChoosePlatformProcessor();
@@ -317,8 +321,10 @@ void CMainFrame::Disconnect()
         return;
     }
     // First: a remote or alarm worker that ends its call after this, its wait below included,
-    // hands nothing over to the wall.
+    // hands nothing over to the wall. The retry of the unread groups ends with the link.
     CWallChanges::Get().NewLink();
+    EndUnreadRetry();
+    ForgetUnreadGroupNotices();
     if (bEndsQuery && g_hKorvathsQueryThread)
         g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();

@@ -14,10 +14,12 @@
 #include "matrix/MatrixManager.h"
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -223,30 +225,47 @@ int CMainFrame::QueryGroupWindows(int nGroup)
     // The mixed matrix's outputs are its one wall's windows.
     if (IsGroup(nGroup) && g_nProcessorType == 5) {
         ReadKorvaths500OutputMap(CDeviceList::GetInstance().GetCurrentIndex());
+        RebuildGroupWindows(0);
         if (CExampleView* view = GetWallView())
             view->InvalidateView();
         return 0;
     }
     if (!IsGroup(nGroup) || (g_nProcessorType != 2 && g_nProcessorType != 4))
         return 0;
-    tagGroupState state;
-    state.nGroup = nGroup;
-    state.bWindowsRead = wallcmd::ReadWindowList(g_lDeviceHandle, nGroup, &state.windows);
+    CExampleView* view = GetWallView();
+    if (!view)
+        return 0;
+    // Without a link there is nothing to read: the group stays as it is.
+    if (!m_bOnline) {
+        WriteLog(GetLogDir(), 0, "重新读取窗口: 未连接处理器, 屏组%d保留原有窗口", nGroup);
+        return 0;
+    }
+    // Unread until the list is taken: a list that does not come leaves the group to the retry,
+    // with its windows as they were and the operator told.
+    CWallChanges& changes = CWallChanges::Get();
+    tagUnreadGroup unread;
+    unread.nPanel = unread.nGroup = nGroup;
+    if (const std::optional<tagUnreadGroup> before = changes.Unread(nGroup); before && before->nGroup == nGroup)
+        unread = *before;
+    wallcmd::MarkGroupUnread(unread);
     // The group's enable state, grid and resolution stay as they are: only the windows change.
-    TakeGroupState(state);
-    if (CExampleView* view = GetWallView())
-        view->InvalidateView();
+    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *changes.Unread(nGroup));
+    QList<int> windows;
+    view->TakeGroupReadBack(this, read, windows);
+    view->InvalidateView();
     return 0;
 }
 
-void CMainFrame::QueryPlatformWindows(int nGroup)
+bool CMainFrame::QueryPlatformWindows(int nGroup)
 {
     const int device = CurrentDeviceIndex();
     if (!IsGroup(nGroup) || device < 0 || g_nProcessorType != 4)
-        return;
+        return false;
     std::list<ClientSDK::_window_info_> windows;
-    if (ClientSDK::client_query_all_windows(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, windows) != 0)
-        return;
+    if (ClientSDK::client_query_all_windows(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, windows) != 0) {
+        WriteLog(GetLogDir(), 0, "重新读取窗口: 平台未给出屏组%d的窗口列表, 屏组保留原有窗口", nGroup);
+        return false;
+    }
     std::vector<tagWINDOWITEM> items;
     for (const ClientSDK::_window_info_& info : windows) {
         items.push_back({info.nCardId, info.nChannel, info.nWindowId, info.nCutX, info.nCutWidth, info.nCutY,
@@ -255,6 +274,7 @@ void CMainFrame::QueryPlatformWindows(int nGroup)
     TakeWindowList(nGroup, items, device);
     if (CExampleView* view = GetWallView())
         view->InvalidateView();
+    return true;
 }
 
 int CMainFrame::CountEnabledGroups() const

@@ -13,6 +13,7 @@
 #include "cameras/LocalCameraPlatformTree.h"
 #include "devices/contrl/Contrl.h"
 #include "sources/EdidFile.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <QDir>
@@ -71,6 +72,11 @@ void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
     NotifySceneCall(g, sceneId + 1, called);
     m_vecGroupWindows[g].clear();
     if (CExampleView* view = GetWallView()) {
+        // Whatever the group was left to be read for before, it is read for this call now.
+        if (called) {
+            CWallChanges::Get().NoteReplaced(g, true);
+            wallcmd::ForgetUnreadGroups(g);
+        }
         ClearWallWindows(g);
         RefreshWindowsFromDevice();
         view->InvalidateView();

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "frame/TessalyDoc.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
@@ -146,6 +147,44 @@ void CMainFrame::ApplyWindowLock(tagWallWindow& item) const
 int CMainFrame::RebuildWallWindows()
 {
     ClearWallWindows(-1);
+    for (int group = 0; group < kGroups; ++group)
+        PlaceGroupWindows(group);
+    return 1;
+}
+
+int CMainFrame::RebuildGroupWindows(int nGroup)
+{
+    // The mixed matrix's outputs are its one wall, group 0.
+    const int group = g_nProcessorType == 5 ? 0 : nGroup;
+    if (group < 0 || group >= kGroups)
+        return 0;
+    ClearWallWindows(group);
+    PlaceGroupWindows(group);
+    return 1;
+}
+
+bool CMainFrame::TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items)
+{
+    CExampleView* view = GetWallView();
+    if (!view || group < 0 || group >= kGroups)
+        return false;
+    tagGroupState state;
+    state.nGroup = group;
+    state.bWindowsRead = true;
+    state.windows = items;
+    TakeGroupState(state);
+    RelinkWindowsToCardChannels();
+    RebuildGroupWindows(group);
+    // A notice of a window command the list shows done goes.
+    if (m_operatorNotices.ClearIf(
+            [&](const tagOperatorNotice& n) { return wallcmd::WindowListShowsDone(n, group, items); }))
+        ShowOperatorNotices();
+    view->InvalidateView();
+    return true;
+}
+
+void CMainFrame::PlaceGroupWindows(int group)
+{
     CExampleView* view = GetWallView();
     const auto place = [&](tagWallWindow& item, bool toView) {
         RegisterWallWindow(item);
@@ -160,30 +199,32 @@ int CMainFrame::RebuildWallWindows()
     switch (g_nProcessorType) {
     case 2:
     case 4:
-        for (int group = 0; group < std::min(g_nWallCount, kGroups); ++group) {
-            for (const tagDeviceWindow& record : m_vecGroupWindows[group]) {
-                tagWallWindow item = ItemFromRecord(record, group);
-                CRect rc;
-                rc.SetRect(record.nLeft, record.nTop, record.nRight, record.nBottom);
-                // The simulated matrix's records are whole screens, the screens its sends take.
-                if (g_nProcessorType == 2) {
-                    item.rcWall = ScreensToWallRect(m_PanelConfig[group], rc);
-                    item.unitSpan[0] = rc.left;
-                    item.unitSpan[1] = rc.top;
-                    item.unitSpan[2] = rc.right;
-                    item.unitSpan[3] = rc.bottom;
-                } else {
-                    item.rcWall = rc;
-                }
-                // Where the processor has the window is where a Restore after a Full Screen
-                // brings it back to.
-                item.SaveReadPlace();
-                ApplyWindowLock(item);
-                place(item, true);
+        if (group >= std::min(g_nWallCount, kGroups))
+            break;
+        for (const tagDeviceWindow& record : m_vecGroupWindows[group]) {
+            tagWallWindow item = ItemFromRecord(record, group);
+            CRect rc;
+            rc.SetRect(record.nLeft, record.nTop, record.nRight, record.nBottom);
+            // The simulated matrix's records are whole screens, the screens its sends take.
+            if (g_nProcessorType == 2) {
+                item.rcWall = ScreensToWallRect(m_PanelConfig[group], rc);
+                item.unitSpan[0] = rc.left;
+                item.unitSpan[1] = rc.top;
+                item.unitSpan[2] = rc.right;
+                item.unitSpan[3] = rc.bottom;
+            } else {
+                item.rcWall = rc;
             }
+            // Where the processor has the window is where a Restore after a Full Screen
+            // brings it back to.
+            item.SaveReadPlace();
+            ApplyWindowLock(item);
+            place(item, true);
         }
         break;
     case 5: {
+        if (group != 0)
+            break;
         const tagPanelConfig& record0 = m_PanelConfig[0];
         const size_t outputs = static_cast<size_t>(std::max(record0.nCols, 0)) * static_cast<size_t>(std::max(record0.nRows, 0));
         const std::vector<tagDeviceWindow>& records = m_vecGroupWindows[0];
@@ -195,16 +236,13 @@ int CMainFrame::RebuildWallWindows()
         break;
     }
     case 0:
-        for (int group = 0; group < kGroups; ++group) {
-            for (const tagDeviceWindow& record : m_vecGroupWindows[group]) {
-                tagWallWindow item = ItemFromRecord(record, group);
-                item.rcWall.SetRect(record.nCellLeft, record.nCellTop, record.nCellRight, record.nCellBottom);
-                place(item, false);
-            }
+        for (const tagDeviceWindow& record : m_vecGroupWindows[group]) {
+            tagWallWindow item = ItemFromRecord(record, group);
+            item.rcWall.SetRect(record.nCellLeft, record.nCellTop, record.nCellRight, record.nCellBottom);
+            place(item, false);
         }
         break;
     default:
         break;
     }
-    return 1;
 }

@@ -15,7 +15,6 @@
 #include "link/LinkBackRereads.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "platform/DeviceWait.h"
-#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
@@ -62,11 +61,23 @@ public:
     {
         // Nothing but the poll unless the link came back, or that read did not get everything.
         const CLinkBackRereads::tagReads reads = m_rereads->AtGoodPoll(bLinkCameBack);
-        // Windows closed or opened while the link was down: the view shows the device again.
+        // Windows closed or opened while the link was down: until its list is taken, a group the
+        // program had is unread, so that no window number it may use is handed out meanwhile.
+        CWallChanges& changes = CWallChanges::Get();
+        for (int group = 0; group < CLinkBackRereads::kGroups; ++group) {
+            if (!reads.HasGroup(group) || !m_rereads->HadGroup(group))
+                continue;
+            tagUnreadGroup unread;
+            unread.nPanel = unread.nGroup = group;
+            wallcmd::MarkGroupUnread(unread);
+        }
         std::vector<tagGroupState> groups;
+        std::vector<tagWallStamp> stamps;
         for (int group = 0; group < CLinkBackRereads::kGroups; ++group) {
             if (!reads.HasGroup(group))
                 continue;
+            // Stamped first: a command or a rebuild that comes while it is read is seen at its take.
+            stamps.push_back(changes.Stamp());
             groups.push_back(CMainFrame::ReadGroupFromDevice(group));
             m_rereads->GroupRead(group, groups.back().bWindowsRead);
         }
@@ -80,20 +91,18 @@ public:
             if (bRead)
                 sdiRoutes = std::move(read);
         }
-        // Scene read-backs the processor did not give: read again now that it answers, and kept
-        // for TakeWatcherPoll.
-        wallcmd::RetryFailedReadBacks(m_handle);
         // And the mixed matrix's outputs.
         std::optional<tagKorvathsReread> mixOutputs;
         if (reads.bMixOutputs)
             mixOutputs = ReadMixOutputs();
-        Post(true, std::move(records), std::move(groups), std::move(sdiRoutes), std::move(mixOutputs));
+        Post(true, std::move(records), std::move(groups), std::move(stamps), std::move(sdiRoutes),
+             std::move(mixOutputs));
     }
 
     void PollFailed() override
     {
         m_rereads->LinkLost();
-        Post(false, {}, {}, std::nullopt, std::nullopt);
+        Post(false, {}, {}, {}, std::nullopt, std::nullopt);
     }
 
 private:
@@ -128,21 +137,24 @@ private:
     }
 
     void Post(bool bSucceeded, std::vector<tagSourceRecord> records, std::vector<tagGroupState> groups,
-              std::optional<tagSdiRouteRead> sdiRoutes, std::optional<tagKorvathsReread> mixOutputs)
+              std::vector<tagWallStamp> stamps, std::optional<tagSdiRouteRead> sdiRoutes,
+              std::optional<tagKorvathsReread> mixOutputs)
     {
         CMainFrame* frame = m_frame;
         const quint64 generation = m_generation;
         PostToThreadOf(
             frame,
             [frame, generation, bSucceeded, records = std::move(records), groups = std::move(groups),
-             sdiRoutes = std::move(sdiRoutes), mixOutputs = std::move(mixOutputs)]() mutable {
+             stamps = std::move(stamps), sdiRoutes = std::move(sdiRoutes), mixOutputs = std::move(mixOutputs)]() mutable {
                 // Not inside an operator's device call that waits: the hand-over rebuilds the
                 // tables and the wall that call works on.
                 platform::RunWhenNoDeviceWaits(frame, [frame, generation, bSucceeded, records = std::move(records),
-                                                       groups = std::move(groups), sdiRoutes = std::move(sdiRoutes),
+                                                       groups = std::move(groups), stamps = std::move(stamps),
+                                                       sdiRoutes = std::move(sdiRoutes),
                                                        mixOutputs = std::move(mixOutputs)]() mutable {
                     frame->TakeWatcherPoll(generation, bSucceeded, std::move(records), std::move(groups),
-                                           sdiRoutes ? &*sdiRoutes : nullptr, mixOutputs ? &*mixOutputs : nullptr);
+                                           std::move(stamps), sdiRoutes ? &*sdiRoutes : nullptr,
+                                           mixOutputs ? &*mixOutputs : nullptr);
                 });
             });
     }
@@ -227,8 +239,8 @@ void CMainFrame::TellLinkLost(bool bLost)
 }
 
 void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,
-                                 std::vector<tagGroupState> groups, const tagSdiRouteRead* pSdiRoutes,
-                                 const tagKorvathsReread* pMixOutputs)
+                                 std::vector<tagGroupState> groups, std::vector<tagWallStamp> stamps,
+                                 const tagSdiRouteRead* pSdiRoutes, const tagKorvathsReread* pMixOutputs)
 {
     if (nGeneration != m_nWatcherGeneration)
         return;
@@ -238,8 +250,6 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         return;
     }
     SetOnline(1);
-    if (CExampleView* view = GetWallView())
-        view->TakeRetriedReadBacks(this);
     // An empty list proves the link, but the cards are kept.
     if (!records.empty())
         ReloadSourcesIfChanged(std::move(records));
@@ -250,22 +260,34 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         const CSDIMatrixRouting& routing = CSDIMatrixRouting::GetInstance();
         bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) { return routing.ShowsDone(n); });
     }
-    const bool bMixTaken = pMixOutputs && TakeKorvathsReread(*pMixOutputs);
-    for (const tagGroupState& state : groups) {
-        // A group whose list did not come keeps its windows until a later poll reads it.
-        TakeGroupState(state, true);
-        if (state.bWindowsRead) {
-            bNoticesCleared |= m_operatorNotices.ClearIf([&](const tagOperatorNotice& n) {
-                return wallcmd::WindowListShowsDone(n, state.nGroup, state.windows);
-            });
-        }
-    }
     if (bNoticesCleared)
         ShowOperatorNotices();
-    if (groups.empty() && !bMixTaken)
-        return;
-    RelinkWindowsToCardChannels();
-    RebuildWallWindows();
+    const bool bMixTaken = pMixOutputs && TakeKorvathsReread(*pMixOutputs);
+    CExampleView* view = GetWallView();
+    for (size_t n = 0; n < groups.size(); ++n) {
+        tagGroupState& state = groups[n];
+        // The group's grid and resolution whatever came of its list: no window command changes them.
+        tagGroupState grid = state;
+        grid.bWindowsRead = false;
+        grid.windows.clear();
+        TakeGroupState(grid, true);
+        if (!view)
+            continue;
+        // The list by the rules of a read-back: rebuilt from it when nothing came between, kept and
+        // left to the retry otherwise; a group the program had that could not be read is told.
+        tagGroupReadBack read;
+        read.group.nPanel = read.group.nGroup = state.nGroup;
+        if (const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(state.nGroup);
+            unread && unread->nGroup == state.nGroup)
+            read.group = *unread;
+        read.stamp = n < stamps.size() ? stamps[n] : tagWallStamp();
+        read.bRead = state.bWindowsRead;
+        read.items = std::move(state.windows);
+        QList<int> windows;
+        view->TakeGroupReadBack(this, read, windows);
+    }
+    if (bMixTaken)
+        RebuildGroupWindows(0);
 }
 
 int CMainFrame::ReloadSourcesIfChanged(std::vector<tagSourceRecord> records)

@@ -44,6 +44,11 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame && frame->PlaceViewWindow(view, item);
     }
+    bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->TakeGroupList(group, items);
+    }
 };
 
 }  // namespace

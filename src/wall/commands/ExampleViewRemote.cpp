@@ -14,6 +14,7 @@
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/WallFrame.h"
 
@@ -347,45 +348,71 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
     // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
     const bool onePanel = type == 4 && groupScenes;
     // The group p left to be read: on the matrices the view shows it on panel 0.
-    const auto unreadGroup = [&](int p) { return tagUnreadGroup{type == 2 || type == 5 ? 0 : p, p, sceneId, false}; };
+    const auto unreadGroup = [&](int p) {
+        tagUnreadGroup unread;
+        unread.nPanel = type == 2 || type == 5 ? 0 : p;
+        unread.nGroup = p;
+        unread.nSceneId = sceneId;
+        return unread;
+    };
     int result = 0;
     QList<int> windows;
     std::vector<int> unstored;
     bool rebuilt = false;
+    // Newer work came while the processor was called: its scene shows only as read back.
+    bool overtaken = false;
+    bool newerScene = false;
     if (!RunOnWall(frame, [&] {
             const WallStampAge age = onePanel ? changes.Age(before, {panel}) : changes.Age(before, {0, 1, 2, 3});
             if (age == WallStampAge::LinkChanged) {
                 WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel);
                 return;
             }
-            if (age == WallStampAge::Replaced) {
-                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 未按场景重建",
-                         sceneId - 1, panel);
-                return;
-            }
             rebuilt = true;
-            if (called)
-                CommandContext().CallMatrixScene(-1, sceneId);
-            // The processor shows this scene now: a list read before it, or still unread, is older.
-            changes.NoteReplaced(onePanel ? panel : -1);
-            changes.ForgetUnread(onePanel ? panel : -1);
-            result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
-            if (!called) {
-                unstored.clear();  // nothing was called: the processor shows what it showed
-            } else if (age == WallStampAge::Commanded) {
-                // Window commands came while the processor was called: what it lists is read
-                // again rather than what the store holds.
+            // The groups whose lists the processor gives after the call, whatever the store holds.
+            const auto readBackAll = [&] {
                 for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
                     const bool readBack = type == 4 ? (onePanel ? p == panel : p == panel || m_context->PanelConfig(p).bEnabled)
                                                     : p == panel && (type == 2 || type == 5);
                     if (readBack && std::find(unstored.begin(), unstored.end(), p) == unstored.end())
                         unstored.push_back(p);
                 }
+            };
+            if (age == WallStampAge::Replaced) {
+                // A scene call or a rebuild of its groups came while the processor was called: which
+                // of the two the processor shows is only known by asking it, so its lists are read
+                // back (a rebuild from a list read before the call would otherwise stand).
+                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 读回处理器的窗口列表",
+                         sceneId - 1, panel);
+                overtaken = true;
+                newerScene = onePanel ? changes.SceneCalledSince(before, {panel})
+                                      : changes.SceneCalledSince(before, {0, 1, 2, 3});
+                if (called) {
+                    result = 1;
+                    readBackAll();
+                }
+                changes.NoteReplaced(onePanel ? panel : -1, true);
+            } else {
+                if (called)
+                    CommandContext().CallMatrixScene(-1, sceneId);
+                // The processor shows this scene now: a list read before it, or still unread, is older.
+                changes.NoteReplaced(onePanel ? panel : -1, true);
+                wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
+                result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
+                if (!called) {
+                    unstored.clear();  // nothing was called: the processor shows what it showed
+                } else if (age == WallStampAge::Commanded) {
+                    // Window commands came while the processor was called: what it lists is read
+                    // again rather than what the store holds.
+                    readBackAll();
+                }
             }
             // Until its list is taken, a group read back hands out no window number.
-            for (const int p : unstored)
-                changes.SetUnread(unreadGroup(p));
-            if (unstored.empty()) {
+            for (const int p : unstored) {
+                wallcmd::ForgetUnreadGroups(unreadGroup(p).nPanel);
+                wallcmd::MarkGroupUnread(unreadGroup(p));
+            }
+            if (unstored.empty() && !overtaken) {
                 InvalidateView();
                 ReportRemoteOutcome(kRemoteSceneCall, result, windows);
             }
@@ -394,10 +421,14 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
     if (!rebuilt)
         return give(SceneCallOutcome::Overtaken, 0);
     if (unstored.empty())
-        return give(result ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled, result);
+        return give(result && !overtaken ? SceneCallOutcome::Called
+                    : overtaken          ? SceneCallOutcome::Overtaken
+                                         : SceneCallOutcome::NotCalled,
+                    overtaken ? 0 : result);
 
-    // The processor called a scene the program does not hold for these groups: the wall shows
-    // what the processor lists, read here and taken on the user-interface thread.
+    // The processor called a scene the program does not hold for these groups, or newer work came
+    // meanwhile: the wall shows what the processor lists, read here and taken on the
+    // user-interface thread.
     std::vector<tagGroupReadBack> reads;
     for (const int p : unstored)
         reads.push_back(wallcmd::ReadGroupBack(handle, unreadGroup(p)));
@@ -413,13 +444,40 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             }
             if (changes.Link() != before.nLink)
                 return;
-            came = notRead ? SceneCallOutcome::WallNotRead : taken ? SceneCallOutcome::Called : SceneCallOutcome::Overtaken;
+            // A newer scene call shows what it shows: this one lights nothing.
+            came = notRead      ? SceneCallOutcome::WallNotRead
+                   : newerScene ? SceneCallOutcome::Overtaken
+                   : taken      ? SceneCallOutcome::Called
+                                : SceneCallOutcome::Overtaken;
             InvalidateView();
             ReportRemoteOutcome(kRemoteSceneCall, came == SceneCallOutcome::Called ? result : 0, windows);
         }))
         return give(SceneCallOutcome::NotCalled, 0);
     return give(came, came == SceneCallOutcome::Called ? result : 0);
 }
+
+namespace {
+
+// The notice of an unread group, by why it is unread and whether the retry still reads it.
+void TellUnreadGroup(const tagUnreadGroup& unread)
+{
+    const QString group = QString::number(unread.nGroup + 1);
+    if (unread.nSceneId) {
+        NotifyOperator(unread.bRetryEnded ? DeviceFailure::SceneWallNotReadEnded : DeviceFailure::SceneWallNotRead,
+                       {group, QString::number(unread.nSceneId)});
+    } else {
+        NotifyOperator(unread.bRetryEnded ? DeviceFailure::GroupWallNotReadEnded : DeviceFailure::GroupWallNotRead,
+                       {group});
+    }
+}
+
+// Still the same unread group as when it was read.
+bool StillUnread(const std::optional<tagUnreadGroup>& unread, const tagUnreadGroup& group)
+{
+    return unread && unread->nGroup == group.nGroup;
+}
+
+}  // namespace
 
 CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read,
                                                              QList<int>& windows)
@@ -428,58 +486,72 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         return ReadBackTaken::Overtaken;
     CWallChanges& changes = CWallChanges::Get();
     const tagUnreadGroup& group = read.group;
-    switch (changes.Age(read.stamp, {group.nPanel, group.nGroup})) {
+    const char* what = group.nSceneId ? "场景读回" : "窗口读回";
+    const std::optional<tagUnreadGroup> unread = changes.Unread(group.nPanel);
+    WallStampAge age = changes.Age(read.stamp, {group.nPanel, group.nGroup});
+    // Read before the group was last marked unread (the link came back since, say): older than
+    // what the mark stands for, whatever came since.
+    if (age == WallStampAge::Current && StillUnread(unread, group) && read.stamp.nSerial < unread->nMark)
+        age = WallStampAge::Commanded;
+    switch (age) {
     case WallStampAge::LinkChanged:
-        WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口列表读于断开或重连之前, 未采用", group.nGroup);
+        WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读于断开或重连之前, 未采用", what, group.nGroup);
         return ReadBackTaken::Overtaken;
     case WallStampAge::Replaced:
-        WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口列表读出时已有更新的场景调用或重建, 未采用", group.nGroup);
-        // Still unread after a rebuild that did not read it: the watcher's next good poll does.
-        if (std::optional<tagUnreadGroup> unread = changes.Unread(group.nPanel);
-            unread && unread->nGroup == group.nGroup && unread->nSceneId == group.nSceneId) {
-            unread->bFailed = true;
-            changes.SetUnread(*unread);
+    case WallStampAge::Commanded:
+        if (age == WallStampAge::Replaced)
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读出时已有更新的场景调用或重建, 未采用", what, group.nGroup);
+        else
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读出时屏组已有改变, 未采用", what, group.nGroup);
+        // Still unread after newer work that did not read it: the retry reads it.
+        if (StillUnread(unread, group)) {
+            changes.WantRetry(group.nPanel);
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表由重试再读 (%s)", what, group.nGroup, CUnreadRetry::ScheduleText());
         }
         return ReadBackTaken::Overtaken;
-    case WallStampAge::Commanded:
-        // Only window commands came between: read again here, where none can.
-        read.items.clear();
-        read.bRead = wallcmd::ReadWindowList(g_lDeviceHandle, group.nGroup, &read.items);
-        break;
     case WallStampAge::Current:
         break;
     }
     if (!read.bRead) {
-        WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空, 下次轮询时再读", group.nGroup,
-                 group.nSceneId - 1);
-        tagUnreadGroup failed = group;
-        failed.bFailed = true;
-        changes.SetUnread(failed);
-        NotifyOperator(DeviceFailure::SceneWallNotRead,
-                       {QString::number(group.nGroup + 1), QString::number(group.nSceneId)});
+        // Something since read the group: nothing is left to tell.
+        if (!StillUnread(unread, group))
+            return ReadBackTaken::Overtaken;
+        changes.WantRetry(group.nPanel);
+        const tagUnreadGroup now = changes.Unread(group.nPanel).value_or(*unread);
+        if (group.nSceneId)
+            WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空", group.nGroup,
+                     group.nSceneId - 1);
+        else
+            WriteLog(GetLogDir(), 0, "窗口读回: 处理器未答屏组%d的窗口列表, 屏组保留原有窗口", group.nGroup);
+        if (now.bRetryEnded)
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已停止, 刷新时再读", what, group.nGroup);
+        else
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d由重试再读 (%s)", what, group.nGroup, CUnreadRetry::ScheduleText());
+        TellUnreadGroup(now);
         return ReadBackTaken::NotRead;
     }
-    TakeReadBackWindows(frame, group.nGroup, read.items, windows);
-    changes.ForgetUnread(group.nPanel);
-    NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(group.nGroup + 1)});
+    // A scene's windows show as its stored scenes do; a group's own list as the connect shows it.
+    if (group.nSceneId || !frame || !frame->TakeGroupList(group.nGroup, read.items))
+        TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+    if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp))
+        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(group.nGroup + 1)});
     return ReadBackTaken::Taken;
 }
 
-void CExampleView::TakeRetriedReadBacks(IWallFrame* frame)
+void CExampleView::TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer)
 {
-    std::vector<tagGroupReadBack> reads = CWallChanges::Get().TakeRetriedReads();
-    if (reads.empty() || !RequireUiThread("TakeRetriedReadBacks"))
-        return;
-    QList<int> windows;
-    for (tagGroupReadBack& read : reads) {
-        // Only a group still unread: a scene call or a take since shows it already.
-        const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(read.group.nPanel);
-        if (!unread || unread->nGroup != read.group.nGroup)
+    for (const tagUnreadGroup& group : groups) {
+        const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(group.nPanel);
+        if (!unread || unread->nMark != group.nMark || !unread->bRetryEnded)
             continue;
-        if (TakeGroupReadBack(frame, read, windows) == ReadBackTaken::Taken)
-            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口列表已重新读入", read.group.nGroup);
+        if (bNoAnswer)
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已停止 (处理器未应答), 刷新时再读",
+                     unread->nSceneId ? "场景读回" : "窗口读回", unread->nGroup);
+        else
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已停止 (已读%d次), 刷新时再读", unread->nSceneId ? "场景读回" : "窗口读回",
+                     unread->nGroup, static_cast<int>(CUnreadRetry::kDelaysS.size()));
+        TellUnreadGroup(*unread);
     }
-    InvalidateView();
 }
 
 bool CExampleView::KnowPanelWindows(int panel)
@@ -491,10 +563,9 @@ bool CExampleView::KnowPanelWindows(int panel)
         return false;
     tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *unread);
     QList<int> windows;
+    // A read not taken is told by the open that asked (TellWindowListUnread).
     const bool taken = TakeGroupReadBack(DefaultFrame(), read, windows) == ReadBackTaken::Taken;
     InvalidateView();
-    if (!taken)
-        WriteLog(GetLogDir(), 0, "新窗口: 屏组%d的窗口列表未能读出, 未分配窗口号", unread->nGroup);
     return taken;
 }
 

@@ -231,8 +231,8 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     outcome = SceneCallOutcome::Called;
     // The processor shows this scene now: a list read back before it, or still unread, is older.
     CWallChanges& changes = CWallChanges::Get();
-    changes.NoteReplaced(type == 4 && !groupScenes ? -1 : panel);
-    changes.ForgetUnread(type == 4 && !groupScenes ? -1 : panel);
+    changes.NoteReplaced(type == 4 && !groupScenes ? -1 : panel, true);
+    wallcmd::ForgetUnreadGroups(type == 4 && !groupScenes ? -1 : panel);
     if (!bRebuild)
         return 1;
 

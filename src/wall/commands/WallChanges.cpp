@@ -1,5 +1,6 @@
 #include "wall/commands/WallChanges.h"
 
+#include "app/OperatorNotice.h"
 #include "wall/commands/DeviceCalls.h"
 
 #include <algorithm>
@@ -25,6 +26,11 @@ void BumpWallCount(std::array<unsigned, 4>& counts, int group)
         ++count;
 }
 
+bool WantedByRetry(const tagUnreadGroup& unread)
+{
+    return unread.bFailed && !unread.bRetryEnded;
+}
+
 }  // namespace
 
 CWallChanges& CWallChanges::Get()
@@ -37,9 +43,9 @@ void CWallChanges::NewLink()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_now.nLink;
+    ++m_now.nSerial;
     for (auto& unread : m_unread)
         unread.reset();
-    m_retried.clear();
 }
 
 quint64 CWallChanges::Link() const
@@ -48,15 +54,19 @@ quint64 CWallChanges::Link() const
     return m_now.nLink;
 }
 
-void CWallChanges::NoteReplaced(int group)
+void CWallChanges::NoteReplaced(int group, bool bScene)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    ++m_now.nSerial;
     BumpWallCount(m_now.replaced, group);
+    if (bScene)
+        BumpWallCount(m_now.scenes, group);
 }
 
 void CWallChanges::NoteCommand(int group)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    ++m_now.nSerial;
     BumpWallCount(m_now.commanded, group);
 }
 
@@ -83,21 +93,78 @@ WallStampAge CWallChanges::Age(const tagWallStamp& stamp, std::initializer_list<
     return commanded ? WallStampAge::Commanded : WallStampAge::Current;
 }
 
-void CWallChanges::SetUnread(const tagUnreadGroup& unread)
+bool CWallChanges::SceneCalledSince(const tagWallStamp& stamp, std::initializer_list<int> groups) const
 {
-    if (!IsWallChangeGroup(unread.nPanel))
-        return;
     std::lock_guard<std::mutex> guard(m_lock);
-    m_unread[static_cast<size_t>(unread.nPanel)] = unread;
+    return std::any_of(groups.begin(), groups.end(), [&](int group) {
+        return IsWallChangeGroup(group) && stamp.scenes[static_cast<size_t>(group)] != m_now.scenes[static_cast<size_t>(group)];
+    });
 }
 
-void CWallChanges::ForgetUnread(int panel)
+std::optional<tagUnreadGroup> CWallChanges::MarkUnread(const tagUnreadGroup& unread)
+{
+    if (!IsWallChangeGroup(unread.nPanel))
+        return std::nullopt;
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(unread.nPanel)];
+    std::optional<tagUnreadGroup> displaced;
+    tagUnreadGroup marked = unread;
+    if (slot && slot->nGroup != unread.nGroup)
+        displaced = slot;
+    // Still the same group: what it was called with stays. A read of it is under way: the retry
+    // wants it again only when that read fails or comes too late.
+    if (slot && slot->nGroup == unread.nGroup && !marked.nSceneId)
+        marked.nSceneId = slot->nSceneId;
+    marked.bFailed = false;
+    marked.bRetryEnded = false;
+    marked.nMark = ++m_now.nSerial;
+    slot = marked;
+    return displaced;
+}
+
+void CWallChanges::WantRetry(int panel)
+{
+    if (!IsWallChangeGroup(panel))
+        return;
+    RetryHook hook;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(panel)];
+        if (!slot)
+            return;
+        const bool before = WantedByRetry(*slot);
+        slot->bFailed = true;
+        if (!before && WantedByRetry(*slot))
+            hook = m_retryHook;
+    }
+    if (hook)
+        hook();
+}
+
+bool CWallChanges::ForgetIfReadAfter(int panel, int group, const tagWallStamp& stamp)
+{
+    if (!IsWallChangeGroup(panel))
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(panel)];
+    if (!slot || slot->nGroup != group || stamp.nLink != m_now.nLink || stamp.nSerial < slot->nMark)
+        return false;
+    slot.reset();
+    return true;
+}
+
+std::vector<tagUnreadGroup> CWallChanges::ForgetUnread(int panel)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<tagUnreadGroup> forgotten;
     for (int p = 0; p < kWallChangeGroups; ++p) {
-        if (!IsWallChangeGroup(panel) || p == panel)
-            m_unread[static_cast<size_t>(p)].reset();
+        std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(p)];
+        if (slot && (!IsWallChangeGroup(panel) || p == panel)) {
+            forgotten.push_back(*slot);
+            slot.reset();
+        }
     }
+    return forgotten;
 }
 
 std::optional<tagUnreadGroup> CWallChanges::Unread(int panel) const
@@ -108,32 +175,90 @@ std::optional<tagUnreadGroup> CWallChanges::Unread(int panel) const
     return m_unread[static_cast<size_t>(panel)];
 }
 
-std::vector<tagUnreadGroup> CWallChanges::FailedReads() const
+std::vector<tagUnreadGroup> CWallChanges::UnreadGroups() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    std::vector<tagUnreadGroup> failed;
+    std::vector<tagUnreadGroup> groups;
     for (const auto& unread : m_unread) {
-        if (unread && unread->bFailed)
-            failed.push_back(*unread);
+        if (unread)
+            groups.push_back(*unread);
     }
-    return failed;
+    return groups;
 }
 
-void CWallChanges::KeepRetriedRead(tagGroupReadBack read)
+quint64 CWallChanges::ClaimRetryRun()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    // Stamped before a link that came since: nothing to keep.
-    if (read.stamp.nLink != m_now.nLink)
-        return;
-    // A panel's newer read replaces one the user-interface thread has not taken yet.
-    std::erase_if(m_retried, [&](const tagGroupReadBack& kept) { return kept.group.nPanel == read.group.nPanel; });
-    m_retried.push_back(std::move(read));
+    if (m_nRetryRun)
+        return 0;
+    m_nRetryRun = ++m_nLastRetryRun;
+    return m_nRetryRun;
 }
 
-std::vector<tagGroupReadBack> CWallChanges::TakeRetriedReads()
+void CWallChanges::ReleaseRetryRun(quint64 run)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return std::exchange(m_retried, {});
+    if (run && m_nRetryRun == run)
+        m_nRetryRun = 0;
+}
+
+std::vector<tagUnreadGroup> CWallChanges::RetryTurn(quint64 run, quint64 link)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<tagUnreadGroup> wanted;
+    if (!run || run != m_nRetryRun)
+        return wanted;
+    if (link == m_now.nLink) {
+        for (const auto& unread : m_unread) {
+            if (unread && WantedByRetry(*unread))
+                wanted.push_back(*unread);
+        }
+    }
+    // Decided under the lock a want takes too: a group wanted after this finds no run and
+    // starts one.
+    if (wanted.empty())
+        m_nRetryRun = 0;
+    return wanted;
+}
+
+std::vector<tagUnreadGroup> CWallChanges::EndRetry(quint64 link, const std::vector<tagUnreadGroup>& groups)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<tagUnreadGroup> ended;
+    if (link != m_now.nLink)
+        return ended;
+    for (const tagUnreadGroup& group : groups) {
+        if (!IsWallChangeGroup(group.nPanel))
+            continue;
+        std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(group.nPanel)];
+        // Marked again since (the link came back, a scene was called): a retry of its own.
+        if (!slot || slot->nMark != group.nMark || !WantedByRetry(*slot))
+            continue;
+        slot->bRetryEnded = true;
+        ended.push_back(*slot);
+    }
+    return ended;
+}
+
+std::vector<tagUnreadGroup> CWallChanges::EndEveryRetry(quint64 link)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<tagUnreadGroup> ended;
+    if (link != m_now.nLink)
+        return ended;
+    for (auto& unread : m_unread) {
+        if (!unread || !WantedByRetry(*unread))
+            continue;
+        unread->bRetryEnded = true;
+        ended.push_back(*unread);
+    }
+    return ended;
+}
+
+CWallChanges::RetryHook CWallChanges::SetRetryHook(RetryHook hook)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return std::exchange(m_retryHook, std::move(hook));
 }
 
 namespace wallcmd {
@@ -148,15 +273,16 @@ tagGroupReadBack ReadGroupBack(long handle, const tagUnreadGroup& group)
     return read;
 }
 
-void RetryFailedReadBacks(long handle)
+void MarkGroupUnread(const tagUnreadGroup& unread)
 {
-    CWallChanges& changes = CWallChanges::Get();
-    for (const tagUnreadGroup& group : changes.FailedReads()) {
-        // A read that fails again leaves the group as it is, for the next good poll.
-        tagGroupReadBack read = ReadGroupBack(handle, group);
-        if (read.bRead)
-            changes.KeepRetriedRead(std::move(read));
-    }
+    if (const std::optional<tagUnreadGroup> displaced = CWallChanges::Get().MarkUnread(unread))
+        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(displaced->nGroup + 1)});
+}
+
+void ForgetUnreadGroups(int panel)
+{
+    for (const tagUnreadGroup& forgotten : CWallChanges::Get().ForgetUnread(panel))
+        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(forgotten.nGroup + 1)});
 }
 
 }  // namespace wallcmd

@@ -1,16 +1,22 @@
 #pragma once
 // What the wall keeps beside its windows so that a group's window list read from the processor is
 // taken only while it is still what the processor shows: the link it talks to, how often each
-// group's windows changed on either side, the groups whose lists it does not know, and the lists
-// read again for them. A list is read on a worker (or the watcher) after a stamp of these counts;
-// the user-interface thread compares the stamp when it takes the list. Any thread may note a
-// change or take a stamp: one lock orders them, and the lists read again are handed over under it.
+// group's windows changed on either side, and the groups whose windows the view may not show as
+// the processor has them (unread). A list is read on a worker (or the watcher, or the operator's
+// own call) after a stamp of these counts; the user-interface thread compares the stamp when it
+// takes the list. Any thread may note a change, take a stamp or mark a group unread: one lock
+// orders them.
+//
+// An unread group is read again until a read of it is taken: by the scene call or the poll that
+// left it unread, by the operator's next open on it, and by the retry (CUnreadRetry), which reads
+// the groups wanted for it on a worker of its own.
 
 #include "devices/contrl/ContrlTypes.h"
 
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -19,7 +25,9 @@
 // The counts when a read began.
 struct tagWallStamp {
     quint64 nLink = 0;
+    quint64 nSerial = 0;                  // every change and unread mark so far
     std::array<unsigned, 4> replaced{};   // scene calls and rebuilds, by group
+    std::array<unsigned, 4> scenes{};     // scene calls alone (counted in replaced too), by group
     std::array<unsigned, 4> commanded{};  // window commands sent, by group
 };
 
@@ -31,13 +39,17 @@ enum class WallStampAge {
     Commanded,    // only window commands: the list is read again
 };
 
-// A group whose windows the wall does not know: a scene call left them to be read from the
-// processor, and that read is under way or failed.
+// A group whose windows the view may not show as the processor has them: a scene call left them
+// to be read from the processor, the link came back, a Refresh reads them, or a list of them was
+// read too early to be taken.
 struct tagUnreadGroup {
-    int nPanel = 0;    // the view's panel that shows the group (panel 0 on the matrices)
+    int nPanel = 0;    // the view's panel that shows the group (panel 0 on the matrices' scenes)
     int nGroup = 0;    // the processor's group
-    int nSceneId = 0;  // the scene called, as the operator numbers it
-    bool bFailed = false;  // the read failed: the watcher's next good poll reads it again
+    int nSceneId = 0;  // the scene called, as the operator numbers it; 0 when the group's list
+                       // itself is wanted (the group keeps its panel and its view meanwhile)
+    bool bFailed = false;      // a read failed or came too early: the retry reads it again
+    bool bRetryEnded = false;  // the retry stopped with the group still unread: Refresh reads it
+    quint64 nMark = 0;         // when it was marked: only a read stamped after it clears it
 };
 
 // One group's list as the processor gave it after the stamp; bRead false when it could not be read.
@@ -55,30 +67,57 @@ public:
     // A connect or a disconnect: what was stamped or left unread before belongs to the old link.
     void NewLink();
     quint64 Link() const;
-    // The group's windows were replaced by a scene call or a rebuild; -1 every group.
-    void NoteReplaced(int group);
+    // The group's windows were replaced by a scene call (bScene) or a rebuild; -1 every group.
+    void NoteReplaced(int group, bool bScene = false);
     // A window command went to the processor library on the group, whatever its answer (the
     // read-backs read through that library); -1 when the call names no group.
     void NoteCommand(int group);
     tagWallStamp Stamp() const;
     // What came between the stamp and now on any of the groups.
     WallStampAge Age(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
+    // Whether a scene call came on any of the groups since the stamp.
+    bool SceneCalledSince(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
 
-    // The unread groups, one per panel: set, forgotten (-1 every panel), looked up.
-    void SetUnread(const tagUnreadGroup& unread);
-    void ForgetUnread(int panel);
+    // The unread groups, one per panel, marked before a read of them: not wanted by the retry
+    // until that read fails or comes too late. A panel marked again for its group keeps its scene
+    // and takes the newer mark (its retry starts over); another group it held is displaced and
+    // comes back.
+    std::optional<tagUnreadGroup> MarkUnread(const tagUnreadGroup& unread);
+    // The panel's group is to be read by the retry (its read failed or came too early). When that
+    // is new, the retry hook runs (on the calling thread, outside the lock). Nothing for a panel
+    // not unread.
+    void WantRetry(int panel);
+    // A read of the group stamped after the panel's mark was taken: the panel is no longer
+    // unread. True when it was.
+    bool ForgetIfReadAfter(int panel, int group, const tagWallStamp& stamp);
+    // Forgotten whatever read them (a scene the program holds shows): -1 every panel. Those
+    // forgotten come back.
+    std::vector<tagUnreadGroup> ForgetUnread(int panel);
     std::optional<tagUnreadGroup> Unread(int panel) const;
-    std::vector<tagUnreadGroup> FailedReads() const;
+    std::vector<tagUnreadGroup> UnreadGroups() const;
 
-    // The lists read again for failed reads, kept for the user-interface thread, which takes them.
-    void KeepRetriedRead(tagGroupReadBack read);
-    std::vector<tagGroupReadBack> TakeRetriedReads();
+    // The retry (CUnreadRetry). One worker reads for it at a time: a run is claimed (0 when one
+    // runs already), and released when it finds nothing left to read, or when it is stopped.
+    quint64 ClaimRetryRun();
+    void ReleaseRetryRun(quint64 run);
+    // The groups the run is to read now (wanted and not ended) on the link. None for a run
+    // released or a link gone, and none left releases the run: the worker then ends.
+    std::vector<tagUnreadGroup> RetryTurn(quint64 run, quint64 link);
+    // The retry stops reading these groups (each as it was marked when read) while they are still
+    // wanted, or every wanted group of the link: they wait for Refresh. Those stopped come back.
+    std::vector<tagUnreadGroup> EndRetry(quint64 link, const std::vector<tagUnreadGroup>& groups);
+    std::vector<tagUnreadGroup> EndEveryRetry(quint64 link);
+    // Runs when a group comes to be wanted by the retry; returns the hook before.
+    using RetryHook = std::function<void()>;
+    RetryHook SetRetryHook(RetryHook hook);
 
 private:
     mutable std::mutex m_lock;
     tagWallStamp m_now;
     std::array<std::optional<tagUnreadGroup>, 4> m_unread;
-    std::vector<tagGroupReadBack> m_retried;
+    RetryHook m_retryHook;
+    quint64 m_nRetryRun = 0;  // the run that reads for the retry; 0 none
+    quint64 m_nLastRetryRun = 0;
 };
 
 namespace wallcmd {
@@ -91,8 +130,10 @@ inline int Counted(int group, int result)
 }
 // Stamps, then reads the group's list from the processor (device I/O: any thread).
 tagGroupReadBack ReadGroupBack(long handle, const tagUnreadGroup& group);
-// The watcher's turn after a good poll: every group whose read failed is read again and kept for
-// the user-interface thread (CExampleView::TakeRetriedReadBacks). Nothing when none failed.
-void RetryFailedReadBacks(long handle);
+// The group marked unread; the notice of another group the panel held goes with it.
+void MarkGroupUnread(const tagUnreadGroup& unread);
+// The panel's unread group (-1 every panel's) forgotten with its notice: the view shows what
+// something else put there (a scene the program holds).
+void ForgetUnreadGroups(int panel);
 
 }  // namespace wallcmd

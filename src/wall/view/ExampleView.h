@@ -59,6 +59,7 @@ class QContextMenuEvent;
 class QMenu;
 class ISceneCallContext;
 struct tagGroupReadBack;
+struct tagUnreadGroup;
 struct tagSceneWindow;
 enum class WindowCommandKind;
 enum class FailureCause;
@@ -453,18 +454,25 @@ public:
     // lists, in whole screens. 1; 0 also for a panel outside 0..3, an id outside 1..320, or a
     // window the view would not take.
     // Each hand-over does nothing once the link changed (a disconnect or a connect) since the
-    // call began. The rebuild is left out, with a daily-log line, when a newer scene call or a
-    // rebuild of its groups came while the processor was called; a list read back is left out
-    // likewise when one came while it was read, and read again at once (here, where no command
-    // can come between) when only window commands came. A list the processor does not give is
-    // told ("took the scene, its windows could not be read"), the group stays unread and the
-    // connection watcher's next good poll reads it again (TakeRetriedReadBacks). `outcome`, when
-    // given, says what the call came to: Called, NotCalled, WallNotRead (told here) or Overtaken
-    // (newer work or another link shows; nothing to tell).
+    // call began. When a newer scene call or a rebuild of its groups came while the processor was
+    // called, nothing is rebuilt from the store: the groups the call reaches are read back from
+    // the processor instead, which alone knows which came last. A list read back is left out when
+    // newer work came while it was read, and the group stays unread for the retry
+    // (CUnreadRetry). A list the processor does not give is told ("took the scene, its windows
+    // could not be read"), and the group stays unread for the retry. `outcome`, when given, says
+    // what the call came to: Called, NotCalled, WallNotRead (told here) or Overtaken (another
+    // link shows, or a newer scene call: nothing to tell, no button lit).
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome = nullptr);
-    // The lists the connection watcher read again for groups whose read-back failed, taken by the
-    // rules of CallSceneOnDevice's read-back. User-interface thread.
-    void TakeRetriedReadBacks(IWallFrame* frame);
+    // A list of a group read from the processor after `read.stamp`, taken when nothing newer came
+    // since (CWallChanges): a scene's group as its stored scenes show (TakeReadBackWindows), a
+    // group's own list through the frame (IWallFrame::TakeGroupList); the group is then no longer
+    // unread when the read was stamped after it was marked, and its notice goes. A list left out
+    // leaves an unread group to the retry; a list not read is told while the group is unread.
+    // User-interface thread.
+    enum class ReadBackTaken { Taken, Overtaken, NotRead };
+    ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
+    // The retry stopped reading these groups: each still unread is told that Refresh reads it.
+    void TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
 
@@ -1302,10 +1310,6 @@ private:
     // RunOnWall, but fn runs only while the link is still `link` (CWallChanges): after a
     // disconnect or a connect nothing runs and false comes back.
     bool RunOnWallOfLink(IWallFrame* frame, quint64 link, const std::function<void()>& fn);
-    // A group's list read back from the processor, taken when nothing newer came since its stamp
-    // (CallSceneOnDevice says when it is not). User-interface thread.
-    enum class ReadBackTaken { Taken, Overtaken, NotRead };
-    ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
     // False when the panel's windows are unread and cannot be read now either.
     bool KnowPanelWindows(int panel);
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);

@@ -5,8 +5,11 @@
 // frame is one; a view the frame makes also falls back on the frame of the moment
 // (CFrameWallView). Tests pass null where the frame is not read.
 
+#include "devices/contrl/ContrlTypes.h"
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CExampleView;
 class ISceneCallContext;
@@ -28,4 +31,8 @@ public:
     // When the view is the frame's wall view: the frame places the item (its wall rectangle set)
     // as it places windows, and true comes back. False leaves the placement to the view.
     virtual bool PlaceViewWindow(const CExampleView& view, tagWallWindow& item) = 0;
+    // The processor's list of a group (from 0), read when nothing came between: the frame's records
+    // of the group replaced and the group's windows rebuilt from them as after a connect, the
+    // other groups left as they are. False when the frame has no wall view to show them.
+    virtual bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) = 0;
 };

@@ -1,0 +1,85 @@
+// The retry of the unread groups, as the frame runs it: its worker started when a group comes to
+// be wanted, what it reads taken on the user-interface thread by the wall view, and its end at a
+// disconnect, a connect or the close.
+#include "frame/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/RunOnThread.h"
+#include "platform/DeviceWait.h"
+#include "wall/view/ExampleView.h"
+
+#include <QList>
+
+#include <utility>
+
+// The frame as the retry sees it: its reads and its stop reach the wall view, never inside an
+// operator's device call that waits (they rebuild what that call works on).
+class CFrameUnreadRetryContext : public IUnreadRetryContext {
+public:
+    explicit CFrameUnreadRetryContext(CMainFrame& frame) : m_frame(frame) {}
+
+    void TakeRetriedReads(std::vector<tagGroupReadBack>& reads) override
+    {
+        CMainFrame* frame = &m_frame;
+        platform::RunWhenNoDeviceWaits(frame, [frame, reads = std::move(reads)]() mutable {
+            CExampleView* view = frame->GetWallView();
+            if (!view)
+                return;
+            for (tagGroupReadBack& read : reads) {
+                // Only a group still unread: something since may have shown it.
+                if (!CWallChanges::Get().Unread(read.group.nPanel))
+                    continue;
+                QList<int> windows;
+                view->TakeGroupReadBack(frame, read, windows);
+            }
+            view->InvalidateView();
+        });
+    }
+
+    void RetryStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer) override
+    {
+        CMainFrame* frame = &m_frame;
+        platform::RunWhenNoDeviceWaits(frame, [frame, groups, bNoAnswer] {
+            if (CExampleView* view = frame->GetWallView())
+                view->TellUnreadGroupsStopped(groups, bNoAnswer);
+        });
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void CMainFrame::StartUnreadRetries()
+{
+    m_pUnreadRetryContext = std::make_unique<CFrameUnreadRetryContext>(*this);
+    m_pUnreadRetry = std::make_unique<CUnreadRetry>(this, *m_pUnreadRetryContext);
+    // A group comes to be wanted on the user-interface thread, inside a take: the worker starts
+    // after it.
+    m_retryHookBefore = CWallChanges::Get().SetRetryHook([this] { PostToThreadOf(this, [this] { WantUnreadRetry(); }); });
+}
+
+void CMainFrame::EndUnreadRetries()
+{
+    CWallChanges::Get().SetRetryHook(std::move(m_retryHookBefore));
+    EndUnreadRetry();
+    m_pUnreadRetry.reset();
+    m_pUnreadRetryContext.reset();
+}
+
+void CMainFrame::WantUnreadRetry()
+{
+    if (m_pUnreadRetry)
+        m_pUnreadRetry->Want(g_lDeviceHandle);
+}
+
+void CMainFrame::EndUnreadRetry()
+{
+    if (m_pUnreadRetry)
+        m_pUnreadRetry->Stop();
+}
+
+void CMainFrame::ForgetUnreadGroupNotices()
+{
+    if (m_operatorNotices.ClearIf(IsUnreadGroupNotice))
+        ShowOperatorNotices();
+}

@@ -1,0 +1,166 @@
+#include "wall/commands/UnreadRetry.h"
+
+#include "app/RunOnThread.h"
+#include "devices/contrl/Contrl.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <utility>
+
+namespace {
+
+std::atomic<unsigned> g_nUnreadRetrySecondMs{1000};
+
+using RetryClock = std::chrono::steady_clock;
+
+RetryClock::duration RetrySeconds(unsigned seconds)
+{
+    return std::chrono::milliseconds(static_cast<long long>(seconds) * g_nUnreadRetrySecondMs.load());
+}
+
+// A group the worker reads for the retry: as it was marked, how often it was read, and when next.
+struct tagRetrySchedule {
+    tagUnreadGroup group;
+    size_t nReads = 0;
+    RetryClock::time_point due;
+};
+
+}  // namespace
+
+CUnreadRetry::CUnreadRetry(QObject* receiver, IUnreadRetryContext& context) : m_receiver(receiver), m_context(context)
+{
+}
+
+CUnreadRetry::~CUnreadRetry()
+{
+    Stop();
+}
+
+const char* CUnreadRetry::ScheduleText()
+{
+    return "2, 4, 8, 16秒后, 此后每30秒再读, 共8次";
+}
+
+void CUnreadRetry::SetSecondForTests(unsigned ms)
+{
+    g_nUnreadRetrySecondMs = ms ? ms : 1000;
+}
+
+bool CUnreadRetry::Running() const
+{
+    return m_thread && !m_thread->IsFinished();
+}
+
+void CUnreadRetry::Want(long handle)
+{
+    CWallChanges& changes = CWallChanges::Get();
+    const quint64 claimed = changes.ClaimRetryRun();
+    if (!claimed)
+        return;  // the running worker finds the group at its next look
+    // The worker before has let its run go and ends by itself: nothing of it is waited for long.
+    if (m_thread) {
+        m_thread->RequestStop();
+        m_thread->WaitFinished(UINT_MAX);
+        StopThread(&m_thread, 0);
+    }
+    m_nClaimed = claimed;
+    const quint64 run = ++m_nRun;
+    const quint64 link = changes.Link();
+    QObject* receiver = m_receiver;
+    m_thread = CWorkerThread::Start("unread retry", [this, run, claimed, link, handle, receiver](std::stop_token stop) {
+        CWallChanges& wall = CWallChanges::Get();
+        std::vector<tagRetrySchedule> schedules;
+        for (;;) {
+            const std::vector<tagUnreadGroup> wanted = wall.RetryTurn(claimed, link);
+            if (wanted.empty())
+                return;  // the run is let go
+            const RetryClock::time_point now = RetryClock::now();
+            // In step with what is wanted: a group marked again starts its reads anew.
+            std::erase_if(schedules, [&](const tagRetrySchedule& s) {
+                return std::none_of(wanted.begin(), wanted.end(), [&](const tagUnreadGroup& w) {
+                    return w.nPanel == s.group.nPanel && w.nMark == s.group.nMark;
+                });
+            });
+            for (const tagUnreadGroup& w : wanted) {
+                const bool known = std::any_of(schedules.begin(), schedules.end(), [&](const tagRetrySchedule& s) {
+                    return s.group.nPanel == w.nPanel && s.group.nMark == w.nMark;
+                });
+                if (!known)
+                    schedules.push_back({w, 0, now + RetrySeconds(kDelaysS[0])});
+            }
+            RetryClock::time_point next = now + RetrySeconds(1);
+            std::vector<tagGroupReadBack> reads;
+            std::vector<tagUnreadGroup> used;
+            bool bNoAnswer = false;
+            for (tagRetrySchedule& s : schedules) {
+                if (s.due > now) {
+                    next = std::min(next, s.due);
+                    continue;
+                }
+                if (stop.stop_requested())
+                    break;
+                reads.push_back(wallcmd::ReadGroupBack(handle, s.group));
+                ++s.nReads;
+                if (s.nReads < kDelaysS.size())
+                    s.due = RetryClock::now() + RetrySeconds(kDelaysS[s.nReads]);
+                else
+                    used.push_back(s.group);
+                // Asked on this thread, which made the call.
+                if (!reads.back().bRead && contrl::LastCallUnanswered(handle)) {
+                    bNoAnswer = true;
+                    break;
+                }
+            }
+            if (stop.stop_requested())
+                return;
+            if (!reads.empty()) {
+                PostToThreadOf(receiver, [this, run, reads = std::move(reads)]() mutable { TakeTurn(run, std::move(reads)); });
+            }
+            // Ended under the lock before the reads are taken, so that their take already tells
+            // the operator that Refresh reads what is still unread.
+            std::vector<tagUnreadGroup> ended = bNoAnswer ? wall.EndEveryRetry(link) : wall.EndRetry(link, used);
+            if (!ended.empty()) {
+                PostToThreadOf(receiver, [this, run, ended = std::move(ended), bNoAnswer]() mutable {
+                    Stopped(run, std::move(ended), bNoAnswer);
+                });
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - RetryClock::now()).count();
+            if (wait > 0 && !SleepFor(stop, static_cast<unsigned>(wait)))
+                return;
+            if (stop.stop_requested())
+                return;
+        }
+    });
+}
+
+void CUnreadRetry::Stop()
+{
+    if (!m_thread)
+        return;
+    // Nothing it hands over after this is taken.
+    ++m_nRun;
+    m_thread->RequestStop();
+    m_thread->WaitFinished(UINT_MAX);
+    StopThread(&m_thread, 0);
+    // A stopped worker may not have let its run go.
+    CWallChanges::Get().ReleaseRetryRun(m_nClaimed);
+    m_nClaimed = 0;
+}
+
+void CUnreadRetry::TakeTurn(quint64 run, std::vector<tagGroupReadBack> reads)
+{
+    if (run != m_nRun)
+        return;
+    m_context.TakeRetriedReads(reads);
+}
+
+void CUnreadRetry::Stopped(quint64 run, std::vector<tagUnreadGroup> groups, bool bNoAnswer)
+{
+    if (run != m_nRun)
+        return;
+    m_context.RetryStopped(groups, bNoAnswer);
+}

@@ -1,0 +1,169 @@
+#pragma once
+// What the tests of the wall's reads from the processor share: the basic processor holding a
+// scene the program does not, the remote road's scene call on a worker of its own, and a
+// connection watcher that polls only when the test lets it.
+
+#include "app/Threads.h"
+#include "frame/MainFrame.h"
+#include "link/ConnectionWatcher.h"
+#include "support/SimProcess.h"
+#include "wall/view/ExampleView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace wallreads {
+
+// window number -> input and rectangle in wall pixels, as the simulator's WindowsById gives a
+// group's windows (equal for a group without gaps).
+using WallList = std::map<int, std::vector<int>>;
+
+inline WallList ViewWindows(const CExampleView& view, int group)
+{
+    WallList out;
+    for (const tagWallWindow& w : view.m_wall.windows[group])
+        out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
+    return out;
+}
+
+// The operator opens `input` on screen `screen` (numbered along the rows) of the group's panel,
+// cols x rows screens, as the source tree's open on a screen does; what the open returned.
+inline int OpenOnScreen(CExampleView& view, int group, int cols, int rows, int screen, int input)
+{
+    const CRect wall = view.m_wall.geometry[group].rcWall;
+    const int w = wall.Width() / cols;
+    const int h = wall.Height() / rows;
+    const int col = screen % cols;
+    const int row = screen / cols;
+    tagWallWindow item;
+    item.rcWindow = {wall.left + w * col + w / 4, wall.top + h * row + h / 4, wall.left + w * col + 3 * w / 4,
+                     wall.top + h * row + 3 * h / 4};
+    item.nPos = -1;
+    item.nSource = input;
+    item.nKind = 2;
+    item.nCutMode = -1;
+    item.nGroup = group;
+    return view.SendWindowToDevice(item, 1, 1, 0, 0);
+}
+
+// Scene 10 (index 9) is held by the processor only, on group 0: windows 0 and 1, the numbers an
+// open on an empty group 0 would take first.
+constexpr int kProcessorOnlyScene = 10;
+
+// processor-basic.json with scene 10 on group 0; on the simulated matrix (type 2) its groups
+// hold no windows and the scene's window is whole screens.
+inline QByteArray BasicWorld(bool bSimMatrix = false)
+{
+    QFile in(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    const char* scene = R"([{"index": 9, "group": 0, "windows": [
+        {"id": 0, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 0, 1919, 1079]},
+        {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [1920, 0, 3839, 1079]}]}])";
+    if (bSimMatrix) {
+        processor[QStringLiteral("machine")] = QStringLiteral("sim_matrix");
+        QJsonArray groups = processor.value(QStringLiteral("groups")).toArray();
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            QJsonObject group = groups[i].toObject();
+            group[QStringLiteral("windows")] = QJsonArray();
+            groups[i] = group;
+        }
+        processor[QStringLiteral("groups")] = groups;
+        scene = R"([{"index": 9, "group": 0, "windows": [{"id": 0, "card": 1, "rect": [0, 0, 0, 0]}]}])";
+    }
+    processor[QStringLiteral("scenes")] = QJsonDocument::fromJson(scene).array();
+    root[QStringLiteral("processor")] = processor;
+    return QJsonDocument(root).toJson();
+}
+
+// The remote road's scene call (the alarm and remote service's) on a worker of its own, as the
+// remote and alarm threads make it; the test's events run while it waits for it.
+class CRemoteSceneCall {
+public:
+    ~CRemoteSceneCall() { Join(); }
+
+    void Start(CExampleView& view, CMainFrame& frame, int panel, int sceneId)
+    {
+        Join();
+        m_bDone = false;
+        m_worker = std::thread([this, &view, &frame, panel, sceneId] {
+            view.CallSceneOnDevice(&frame, panel, sceneId);
+            m_bDone = true;
+        });
+    }
+    // True once the call has returned within waitMs; the events it posted have run.
+    bool Finish(int waitMs)
+    {
+        const bool done = QTest::qWaitFor([&] { return m_bDone.load(); }, waitMs);
+        if (done)
+            m_worker.join();
+        QCoreApplication::processEvents();
+        return done;
+    }
+    void Join()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+private:
+    std::thread m_worker;
+    std::atomic<bool> m_bDone{false};
+};
+
+// The connection watcher's pause replaced while the gate lives: it polls only when let.
+class CWatcherPollGate {
+public:
+    CWatcherPollGate()
+    {
+        CConnectionWatcher::SetTimerForTests([this](std::stop_token stop, unsigned) {
+            while (!stop.stop_requested()) {
+                int allowed = m_nAllowed.load();
+                if (allowed > 0 && m_nAllowed.compare_exchange_weak(allowed, allowed - 1))
+                    return true;
+                if (!SleepFor(stop, 5))
+                    break;
+            }
+            return false;
+        });
+    }
+    // The watcher must have stopped before the gate goes: its pause calls the gate.
+    ~CWatcherPollGate() { CConnectionWatcher::SetTimerForTests(nullptr); }
+    CWatcherPollGate(const CWatcherPollGate&) = delete;
+    CWatcherPollGate& operator=(const CWatcherPollGate&) = delete;
+
+    // One poll more, then the events run until `shown`.
+    bool PollUntil(const std::function<bool()>& shown, int waitMs)
+    {
+        ++m_nAllowed;
+        return QTest::qWaitFor(shown, waitMs);
+    }
+    // Polls, one after another, until `shown` (a lost link takes a failed poll and the pause after it).
+    bool PollsUntil(const std::function<bool()>& shown, int waitMs)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (m_nAllowed.load() == 0)
+                    ++m_nAllowed;
+                return shown();
+            },
+            waitMs);
+    }
+
+private:
+    std::atomic<int> m_nAllowed{0};
+};
+
+}  // namespace wallreads
