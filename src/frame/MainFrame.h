@@ -622,8 +622,9 @@ public:
     // record's enable state, grid and gaps, resolution and timing. User-interface thread.
     void TakeGroupState(const tagGroupState& state, bool bKeepUnreadWindows = false);
     // The groups whose window list the processor gave since the connect (bit g for group g), and
-    // whether it gave the SDI matrix's routes: what the connection watcher reads again when its
-    // read after the link came back did not get it.
+    // whether it gave the SDI matrix's routes: the groups the connection watcher marks unread when
+    // the link comes back (left to the retry when their read then fails), and the routes it reads
+    // again at the next polls when that read did not get them.
     unsigned m_nGroupsListed = 0;
     bool m_bSdiRoutesRead = false;
     // The group's window records replaced by the processor's list, the rectangles converted with
