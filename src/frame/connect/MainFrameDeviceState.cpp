@@ -19,7 +19,6 @@
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
 
 namespace {
@@ -240,16 +239,13 @@ int CMainFrame::QueryGroupWindows(int nGroup)
         WriteLog(GetLogDir(), 0, "重新读取窗口: 未连接处理器, 屏组%d保留原有窗口", nGroup);
         return 0;
     }
-    // Unread until the list is taken: a list that does not come leaves the group to the retry,
-    // with its windows as they were and the operator told.
-    CWallChanges& changes = CWallChanges::Get();
+    // Unread until the list is taken (a scene it was read for stays named): a list that does not
+    // come leaves the group to the retry, with its windows as they were and the operator told.
     tagUnreadGroup unread;
     unread.nPanel = unread.nGroup = nGroup;
-    if (const std::optional<tagUnreadGroup> before = changes.Unread(nGroup); before && before->nGroup == nGroup)
-        unread = *before;
     wallcmd::MarkGroupUnread(unread);
     // The group's enable state, grid and resolution stay as they are: only the windows change.
-    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *changes.Unread(nGroup));
+    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *CWallChanges::Get().Unread(nGroup));
     QList<int> windows;
     view->TakeGroupReadBack(this, read, windows);
     view->InvalidateView();

@@ -118,8 +118,7 @@ void CExampleView::AddToViewOnly(tagWallWindow item)
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
     // The callers placed the item where the processor has it (span, fractions and rcWindow from
     // its wall rectangle): that is where a Restore after a fill or a Full Screen brings it back.
-    item.spanSaved = item.span;
-    std::copy(std::begin(item.fFrac), std::end(item.fFrac), std::begin(item.fSavedFrac));
+    item.SavePlacement();
     item.UpdateCaptionRects();
     const auto same = std::find_if(windows.begin(), windows.end(),
                                    [&item](const tagWallWindow& w) { return w.nPos == item.nPos; });
@@ -219,8 +218,7 @@ int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromL
         window.span = found;
         wallcmd::SetFracInCells(window, cell);
     }
-    window.spanSaved = window.span;
-    std::copy(std::begin(window.fFrac), std::end(window.fFrac), std::begin(window.fSavedFrac));
+    window.SavePlacement();
     window.UpdateCaptionRects();
     window.ResetEdgeSnaps();
     return nPos;

@@ -50,11 +50,6 @@ void CUnreadRetry::SetSecondForTests(unsigned ms)
     g_nUnreadRetrySecondMs = ms ? ms : 1000;
 }
 
-bool CUnreadRetry::Running() const
-{
-    return m_thread && !m_thread->IsFinished();
-}
-
 void CUnreadRetry::Want(long handle)
 {
     CWallChanges& changes = CWallChanges::Get();

@@ -49,7 +49,6 @@ public:
     // Ends the worker and waits for it: its device call ends within the library's time limit.
     // What it read and had not handed over is dropped.
     void Stop();
-    bool Running() const;
 
     // The log's words for the reads to come.
     static const char* ScheduleText();

@@ -175,17 +175,6 @@ std::optional<tagUnreadGroup> CWallChanges::Unread(int panel) const
     return m_unread[static_cast<size_t>(panel)];
 }
 
-std::vector<tagUnreadGroup> CWallChanges::UnreadGroups() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    std::vector<tagUnreadGroup> groups;
-    for (const auto& unread : m_unread) {
-        if (unread)
-            groups.push_back(*unread);
-    }
-    return groups;
-}
-
 quint64 CWallChanges::ClaimRetryRun()
 {
     std::lock_guard<std::mutex> guard(m_lock);

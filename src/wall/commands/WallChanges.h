@@ -94,7 +94,6 @@ public:
     // forgotten come back.
     std::vector<tagUnreadGroup> ForgetUnread(int panel);
     std::optional<tagUnreadGroup> Unread(int panel) const;
-    std::vector<tagUnreadGroup> UnreadGroups() const;
 
     // The retry (CUnreadRetry). One worker reads for it at a time: a run is claimed (0 when one
     // runs already), and released when it finds nothing left to read, or when it is stopped.

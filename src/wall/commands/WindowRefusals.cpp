@@ -100,8 +100,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, co
             RegisterWallWindow(*window, panel);
             // Placed where the processor has it, which is where a Restore brings it back to, not
             // the place the open asked for.
-            window->spanSaved = window->span;
-            std::copy(std::begin(window->fFrac), std::end(window->fFrac), std::begin(window->fSavedFrac));
+            window->SavePlacement();
             window->UpdateCaptionRects();
             CommandContext().UpdateWindowSource(listed.nSourceCard, nPos);
             InvalidateView();

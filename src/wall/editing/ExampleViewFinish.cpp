@@ -186,8 +186,7 @@ int CExampleView::FinishMoveOrResize()
         w.fFrac[1] = static_cast<float>(w.rcWindow.right - cell.left) / cw;
         w.fFrac[2] = static_cast<float>(w.rcWindow.top - cell.top) / ch;
         w.fFrac[3] = static_cast<float>(w.rcWindow.bottom - cell.top) / ch;
-        w.spanSaved = w.span;
-        std::copy(std::begin(w.fFrac), std::end(w.fFrac), std::begin(w.fSavedFrac));
+        w.SavePlacement();
         w.rcWallSaved = w.rcWall;
     }
 

@@ -249,8 +249,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
             m_wall.ScreenSpanOfWindowEx(it->nPos, span, panel);
             tagWallWindow& w = list[index];
             w.UpdateCaptionRects();
-            w.spanSaved = w.span;
-            std::copy(std::begin(w.fFrac), std::end(w.fFrac), std::begin(w.fSavedFrac));
+            w.SavePlacement();
             // A move the processor did not take puts the window back where the press found it.
             if (!ModifyWindowOnDevice(index) && bPressWindow && m_pressWindow.nPos == w.nPos)
                 PutWindowBack(m_pressWindow, panel, WindowCommandKind::Move);

@@ -341,8 +341,7 @@ CRect CWallPanels::CellSpanOfWindow(int nPos, tagCellSpan& span, int panel)
         w->bFillGridFlag = 0;
     }
     if (!w->bFillGridFlag && !w->bMaximumFlag) {
-        w->spanSaved = w->span;
-        CopyFrac(w->fSavedFrac, w->fFrac);
+        w->SavePlacement();
     }
     return cells;
 }
@@ -392,8 +391,7 @@ int CWallPanels::MaximizeInUnit(int nPos, int panel, CRect& rc)
     // The span is asked on the panel shown, which is where the operator works.
     tagCellSpan cells;
     CellSpanOfWindow(nPos, cells, m_context->CurrentPanel());
-    w->spanSaved = w->span;
-    CopyFrac(w->fSavedFrac, w->fFrac);
+    w->SavePlacement();
     SetFullFrac(w->fFrac);
 
     // A side whose line is not in the grid goes to the grid's first or last line.
@@ -413,8 +411,7 @@ int CWallPanels::MaximizeInUnit(int nPos, int panel, CRect& rc)
             fitted.bottom = horz[k + 1].y1;
     }
     if (w->bFillGridFlag || w->bMaximumFlag) {
-        w->spanSaved = w->span;
-        CopyFrac(w->fSavedFrac, w->fFrac);
+        w->SavePlacement();
     }
     w->rcWallSaved = w->rcWall;
     w->rcWindow = fitted;
@@ -431,8 +428,7 @@ int CWallPanels::FullScreen(int nPos, int panel)
     if (!w || w->bMaximumFlag)
         return 0;
     const tagPanelGeometry& geo = geometry[panel];
-    w->spanSaved = w->span;
-    CopyFrac(w->fSavedFrac, w->fFrac);
+    w->SavePlacement();
     // The send puts the whole wall into rcWall: the place left is what a Restore goes back to.
     w->rcWallSaved = w->rcWall;
     w->SaveDeviceBlock();

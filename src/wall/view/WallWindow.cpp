@@ -120,6 +120,12 @@ void tagWallWindow::SaveReadPlace()
     SaveDeviceBlock();
 }
 
+void tagWallWindow::SavePlacement()
+{
+    spanSaved = span;
+    std::copy(std::begin(fFrac), std::end(fFrac), std::begin(fSavedFrac));
+}
+
 bool RemoveWallWindow(std::vector<tagWallWindow>& list, int nPos)
 {
     const auto it = std::find_if(list.begin(), list.end(), [nPos](const tagWallWindow& w) { return w.nPos == nPos; });

@@ -80,6 +80,9 @@ struct tagWallWindow {
     // Where the window stands now is where a Restore brings it back to: rcWallSaved and the
     // saved device block. For a window the processor listed, or a scene placed.
     void SaveReadPlace();
+    // The window's placement on the grid (span and fractions) is the one a Restore after a fill,
+    // a maximise or a Full Screen draws it at: spanSaved and fSavedFrac.
+    void SavePlacement();
 
     QString Name() const { return FixedText(szName); }
     void SetName(const QString& text) { SetFixedText(szName, text); }
