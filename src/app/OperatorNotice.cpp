@@ -103,14 +103,15 @@ const tagFailureTexts kDeviceFailureTexts[] = {
       "Screen group %1 took scene %2, but its windows could not be read; Refresh on screen group %1 reads them"}},
     {DeviceFailure::GroupWallNotRead,
      "scenewall",
-     {"未能从处理器读取屏组%1的窗口, 墙上所示可能与处理器不同", "未能從處理器讀取屏組%1的窗口, 牆上所示可能與處理器不同",
-      "The windows of screen group %1 could not be read from the processor: the wall may not show what it shows"}},
+     {"未能从处理器读取屏组%1的窗口, 墙上所示可能不是处理器现有的窗口", "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口",
+      "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
+      "processor holds"}},
     {DeviceFailure::GroupWallNotReadEnded,
      "scenewall",
-     {"未能从处理器读取屏组%1的窗口, 墙上所示可能与处理器不同; 在屏组%1上按“刷新”重新读取",
-      "未能從處理器讀取屏組%1的窗口, 牆上所示可能與處理器不同; 在屏組%1上按「刷新」重新讀取",
-      "The windows of screen group %1 could not be read from the processor: the wall may not show what it shows; "
-      "Refresh on screen group %1 reads them"}},
+     {"未能从处理器读取屏组%1的窗口, 墙上所示可能不是处理器现有的窗口; 在屏组%1上按“刷新”重新读取",
+      "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口; 在屏組%1上按「刷新」重新讀取",
+      "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
+      "processor holds; Refresh on screen group %1 reads them"}},
     // Among the group's window notices: the group's next window command taken clears it.
     {DeviceFailure::WindowListUnread,
      "windows",

@@ -160,7 +160,7 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
              EXPECT_TRUE(QTest::qWaitFor([&] { return Notice() == Told(DeviceFailure::SceneWallNotReadEnded); },
                                          kWaitMs));
              EXPECT_EQ(ListReads(), 2) << "the call's read and the retry's one";
-             EXPECT_TRUE(LogText().contains(QStringLiteral("屏组0的重试已停止 (处理器未应答)")));
+             EXPECT_TRUE(LogText().contains(QStringLiteral("屏组1的重试已结束 (处理器未应答")));
              CUnreadRetry::SetSecondForTests(kRetrySecondMs);
              WaitRetrySeconds(35);
              EXPECT_EQ(ListReads(), 2) << "nothing after the read nobody answered";

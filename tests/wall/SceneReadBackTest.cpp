@@ -256,7 +256,7 @@ TEST_F(sceneReadBack, OnlyACalledSceneTheProgramDoesNotHoldIsReadBack)
     ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList")));
     EXPECT_EQ(CallOnWorker(1, kProcessorOnlyScene), 0);
     EXPECT_EQ(ListReads(), 1);
-    EXPECT_TRUE(Logs().contains(QStringLiteral("场景读回: 处理器未答屏组1的窗口列表")));
+    EXPECT_TRUE(Logs().contains(QStringLiteral("场景读回: 处理器未答屏组2的窗口列表")));
 }
 
 }  // namespace scenereadbacktest

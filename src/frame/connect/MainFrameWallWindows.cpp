@@ -175,6 +175,8 @@ bool CMainFrame::TakeGroupList(int group, const std::vector<tagWINDOWITEM>& item
     TakeGroupState(state);
     RelinkWindowsToCardChannels();
     RebuildGroupWindows(group);
+    // The cameras of its decoder windows, as a Refresh names them.
+    view->RestoreDecoderCameras(g_nProcessorType == 5 ? 0 : group);
     // A notice of a window command the list shows done goes.
     if (m_operatorNotices.ClearIf(
             [&](const tagOperatorNotice& n) { return wallcmd::WindowListShowsDone(n, group, items); }))

@@ -280,6 +280,8 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         if (const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(state.nGroup);
             unread && unread->nGroup == state.nGroup)
             read.group = *unread;
+        // Rebuilt as a Refresh rebuilds it, whatever marked it.
+        read.group.bSceneRoad = false;
         read.stamp = n < stamps.size() ? stamps[n] : tagWallStamp();
         read.bRead = state.bWindowsRead;
         read.items = std::move(state.windows);

@@ -315,9 +315,9 @@ int CExampleView::GetSelectedWindowContext(tagWINCONTEXT* out, int* kind)
     return 0;
 }
 
-int CExampleView::RestoreDecoderCameras()
+int CExampleView::RestoreDecoderCameras(int panelOrCurrent)
 {
-    const int panel = m_context->CurrentPanel();
+    const int panel = panelOrCurrent < 0 ? m_context->CurrentPanel() : panelOrCurrent;
     if (CWallPanels::IsPanel(panel)) {
         // Each input once: a camera goes into every decoder window of the input at a time.
         std::set<int> inputs;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -334,6 +335,11 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             before = changes.Stamp();
         }))
         return give(SceneCallOutcome::NotCalled, 0);
+    // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
+    const bool onePanel = type == 4 && groupScenes;
+    // When the processor took the call: a scene call noted after this came to the processor
+    // after this one, and so is newer, whichever reaches the wall first.
+    tagWallStamp returned = before;
     if (frame && (type == 2 || type == 4 || type == 5)) {
         const int index = sceneId - 1;
         const int called = groupScenes ? HT_CallSceneByScrGroupID(handle, index, panel) : HT_CallScene(handle, index);
@@ -343,16 +349,16 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             RunOnWallOfLink(frame, before.nLink, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
             return give(SceneCallOutcome::NotCalled, 0);
         }
+        returned = changes.NoteSceneCalled(onePanel ? panel : -1);
     }
     const bool called = frame && (type == 2 || type == 4 || type == 5);
-    // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
-    const bool onePanel = type == 4 && groupScenes;
     // The group p left to be read: on the matrices the view shows it on panel 0.
     const auto unreadGroup = [&](int p) {
         tagUnreadGroup unread;
         unread.nPanel = type == 2 || type == 5 ? 0 : p;
         unread.nGroup = p;
         unread.nSceneId = sceneId;
+        unread.bSceneRoad = true;
         return unread;
     };
     int result = 0;
@@ -385,18 +391,23 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                 WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 读回处理器的窗口列表",
                          sceneId - 1, panel);
                 overtaken = true;
-                newerScene = onePanel ? changes.SceneCalledSince(before, {panel})
-                                      : changes.SceneCalledSince(before, {0, 1, 2, 3});
+                newerScene = onePanel ? changes.SceneCalledSince(returned, {panel})
+                                      : changes.SceneCalledSince(returned, {0, 1, 2, 3});
                 if (called) {
                     result = 1;
                     readBackAll();
+                    // The processor took the call whatever overtook it, so its matrices follow it;
+                    // a newer scene call has made its own matrix call, which stands.
+                    if (!newerScene)
+                        CommandContext().CallMatrixScene(-1, sceneId);
                 }
-                changes.NoteReplaced(onePanel ? panel : -1, true);
+                // A call the processor took was noted as a scene call when it returned.
+                changes.NoteReplaced(onePanel ? panel : -1, !called);
             } else {
                 if (called)
                     CommandContext().CallMatrixScene(-1, sceneId);
                 // The processor shows this scene now: a list read before it, or still unread, is older.
-                changes.NoteReplaced(onePanel ? panel : -1, true);
+                changes.NoteReplaced(onePanel ? panel : -1, !called);
                 wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
                 result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
                 if (!called) {
@@ -493,22 +504,24 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
     // what the mark stands for, whatever came since.
     if (age == WallStampAge::Current && StillUnread(unread, group) && read.stamp.nSerial < unread->nMark)
         age = WallStampAge::Commanded;
+    // The log numbers the groups as the notices do. A group's retry is logged when it starts,
+    // when it ends and why, and at the read it takes; the reads between say nothing.
+    const int number = group.nGroup + 1;
     switch (age) {
     case WallStampAge::LinkChanged:
-        WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读于断开或重连之前, 未采用", what, group.nGroup);
+        WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读于断开或重连之前, 未采用", what, number);
         return ReadBackTaken::Overtaken;
     case WallStampAge::Replaced:
-    case WallStampAge::Commanded:
-        if (age == WallStampAge::Replaced)
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读出时已有更新的场景调用或重建, 未采用", what, group.nGroup);
-        else
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表读出时屏组已有改变, 未采用", what, group.nGroup);
+    case WallStampAge::Commanded: {
+        const char* why = age == WallStampAge::Replaced ? "读出时已有更新的场景调用或重建" : "读出时屏组已有改变";
         // Still unread after newer work that did not read it: the retry reads it.
-        if (StillUnread(unread, group)) {
-            changes.WantRetry(group.nPanel);
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表由重试再读 (%s)", what, group.nGroup, CUnreadRetry::ScheduleText());
-        }
+        if (StillUnread(unread, group) && changes.WantRetry(group.nPanel))
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表%s, 未采用; 由重试再读 (%s)", what, number, why,
+                     CUnreadRetry::ScheduleText().c_str());
+        else
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表%s, 未采用", what, number, why);
         return ReadBackTaken::Overtaken;
+    }
     case WallStampAge::Current:
         break;
     }
@@ -516,25 +529,29 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         // Something since read the group: nothing is left to tell.
         if (!StillUnread(unread, group))
             return ReadBackTaken::Overtaken;
-        changes.WantRetry(group.nPanel);
-        const tagUnreadGroup now = changes.Unread(group.nPanel).value_or(*unread);
-        if (group.nSceneId)
-            WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空", group.nGroup,
-                     group.nSceneId - 1);
-        else
-            WriteLog(GetLogDir(), 0, "窗口读回: 处理器未答屏组%d的窗口列表, 屏组保留原有窗口", group.nGroup);
-        if (now.bRetryEnded)
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已停止, 刷新时再读", what, group.nGroup);
-        else
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d由重试再读 (%s)", what, group.nGroup, CUnreadRetry::ScheduleText());
-        TellUnreadGroup(now);
+        if (changes.WantRetry(group.nPanel)) {
+            if (group.nSceneId)
+                WriteLog(GetLogDir(), 0, "场景读回: 处理器未答屏组%d的窗口列表, 场景ID=%d后屏组为空; 由重试再读 (%s)",
+                         number, group.nSceneId - 1, CUnreadRetry::ScheduleText().c_str());
+            else
+                WriteLog(GetLogDir(), 0, "窗口读回: 处理器未答屏组%d的窗口列表, 屏组保留原有窗口; 由重试再读 (%s)",
+                         number, CUnreadRetry::ScheduleText().c_str());
+        }
+        TellUnreadGroup(changes.Unread(group.nPanel).value_or(*unread));
         return ReadBackTaken::NotRead;
     }
-    // A scene's windows show as its stored scenes do; a group's own list as the connect shows it.
-    if (group.nSceneId || !frame || !frame->TakeGroupList(group.nGroup, read.items))
+    // A scene's read-back and its retries show the windows as its stored scenes do; every other
+    // read (Refresh, the link's return) rebuilds the group as the frame does, its locks with it.
+    if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items))
         TakeReadBackWindows(frame, group.nGroup, read.items, windows);
-    if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp))
-        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(group.nGroup + 1)});
+    if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp)) {
+        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(number)});
+        // A read that ends a failed group's trouble is logged; an ordinary one says nothing.
+        if (unread && wallcmd::RetryRuns(*unread))
+            wallcmd::LogRetryEnded(*unread, "窗口列表已读入");
+        else if (unread && unread->bFailed)
+            WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表已读入", what, number);
+    }
     return ReadBackTaken::Taken;
 }
 
@@ -544,12 +561,9 @@ void CExampleView::TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& gr
         const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(group.nPanel);
         if (!unread || unread->nMark != group.nMark || !unread->bRetryEnded)
             continue;
-        if (bNoAnswer)
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已停止 (处理器未应答), 刷新时再读",
-                     unread->nSceneId ? "场景读回" : "窗口读回", unread->nGroup);
-        else
-            WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已停止 (已读%d次), 刷新时再读", unread->nSceneId ? "场景读回" : "窗口读回",
-                     unread->nGroup, static_cast<int>(CUnreadRetry::kDelaysS.size()));
+        const std::string why = bNoAnswer ? std::string("处理器未应答, 刷新时再读")
+                                          : "已读" + std::to_string(CUnreadRetry::kDelaysS.size()) + "次, 刷新时再读";
+        wallcmd::LogRetryEnded(*unread, why.c_str());
         TellUnreadGroup(*unread);
     }
 }

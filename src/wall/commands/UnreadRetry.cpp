@@ -40,9 +40,20 @@ CUnreadRetry::~CUnreadRetry()
     Stop();
 }
 
-const char* CUnreadRetry::ScheduleText()
+std::string CUnreadRetry::ScheduleText()
 {
-    return "2, 4, 8, 16秒后, 此后每30秒再读, 共8次";
+    // The reads' times from when the group came to be wanted, up to the pause that repeats.
+    std::string text = "约";
+    unsigned at = 0;
+    size_t n = 0;
+    for (; n < kDelaysS.size() && (n == 0 || !(n + 1 < kDelaysS.size() && kDelaysS[n] == kDelaysS[n + 1])); ++n) {
+        at += kDelaysS[n];
+        text += (n ? ", " : "") + std::to_string(at);
+    }
+    text += "秒后";
+    if (n < kDelaysS.size())
+        text += ", 此后每" + std::to_string(kDelaysS[n]) + "秒再读";
+    return text + ", 共" + std::to_string(kDelaysS.size()) + "次";
 }
 
 void CUnreadRetry::SetSecondForTests(unsigned ms)

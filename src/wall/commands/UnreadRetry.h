@@ -1,8 +1,9 @@
 #pragma once
 // The retry of the unread groups (CWallChanges): a group whose list failed or came too early is
-// read again 2, 4, 8 and 16 seconds after it came to be wanted, then every 30 seconds, eight reads
-// at most, on a worker of its own and never on the user-interface thread. Each read is stamped
-// and handed to the user-interface thread, which takes it by the rules of a read-back. A group's
+// read again about 2, 6, 14 and 30 seconds after it came to be wanted, then every 30 seconds,
+// eight reads at most (kDelaysS holds the pause before each read, from the read before), on a
+// worker of its own and never on the user-interface thread. Each read is stamped and handed to
+// the user-interface thread, which takes it by the rules of a read-back. A group's
 // retry ends at the read that is taken, when something else reads the group (a rebuild from a
 // current read, a scene the program holds), after its eighth read, and with every other group's at
 // the first read nobody answered (the link has gone: the watcher, when it runs, reads the wall
@@ -17,6 +18,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QObject;
@@ -34,7 +36,8 @@ public:
 
 class CUnreadRetry {
 public:
-    // The seconds before each read of a group, from when it came to be wanted.
+    // The seconds before each read of a group: the first from when it came to be wanted (found
+    // within a second by a worker that runs), each other from the read before.
     static constexpr std::array<unsigned, 8> kDelaysS{2, 4, 8, 16, 30, 30, 30, 30};
 
     // Posts go to `receiver`'s thread (the user-interface thread) and are dropped with it.
@@ -50,8 +53,8 @@ public:
     // What it read and had not handed over is dropped.
     void Stop();
 
-    // The log's words for the reads to come.
-    static const char* ScheduleText();
+    // The log's words for the reads to come, from kDelaysS.
+    static std::string ScheduleText();
     // One of the retry's seconds in milliseconds, for tests; 0 puts back 1000.
     static void SetSecondForTests(unsigned ms);
 

@@ -1,5 +1,6 @@
 #include "wall/commands/WallChanges.h"
 
+#include "app/Log.h"
 #include "app/OperatorNotice.h"
 #include "wall/commands/DeviceCalls.h"
 
@@ -41,11 +42,19 @@ CWallChanges& CWallChanges::Get()
 
 void CWallChanges::NewLink()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_now.nLink;
-    ++m_now.nSerial;
-    for (auto& unread : m_unread)
-        unread.reset();
+    std::vector<tagUnreadGroup> retried;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_now.nLink;
+        ++m_now.nSerial;
+        for (auto& unread : m_unread) {
+            if (unread && WantedByRetry(*unread))
+                retried.push_back(*unread);
+            unread.reset();
+        }
+    }
+    for (const tagUnreadGroup& group : retried)
+        wallcmd::LogRetryEnded(group, "断开或重连");
 }
 
 quint64 CWallChanges::Link() const
@@ -61,6 +70,14 @@ void CWallChanges::NoteReplaced(int group, bool bScene)
     BumpWallCount(m_now.replaced, group);
     if (bScene)
         BumpWallCount(m_now.scenes, group);
+}
+
+tagWallStamp CWallChanges::NoteSceneCalled(int group)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_now.nSerial;
+    BumpWallCount(m_now.scenes, group);
+    return m_now;
 }
 
 void CWallChanges::NoteCommand(int group)
@@ -122,23 +139,26 @@ std::optional<tagUnreadGroup> CWallChanges::MarkUnread(const tagUnreadGroup& unr
     return displaced;
 }
 
-void CWallChanges::WantRetry(int panel)
+bool CWallChanges::WantRetry(int panel)
 {
     if (!IsWallChangeGroup(panel))
-        return;
+        return false;
     RetryHook hook;
+    bool started = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(panel)];
         if (!slot)
-            return;
+            return false;
         const bool before = WantedByRetry(*slot);
         slot->bFailed = true;
-        if (!before && WantedByRetry(*slot))
+        started = !before && WantedByRetry(*slot);
+        if (started)
             hook = m_retryHook;
     }
     if (hook)
         hook();
+    return started;
 }
 
 bool CWallChanges::ForgetIfReadAfter(int panel, int group, const tagWallStamp& stamp)
@@ -264,14 +284,34 @@ tagGroupReadBack ReadGroupBack(long handle, const tagUnreadGroup& group)
 
 void MarkGroupUnread(const tagUnreadGroup& unread)
 {
-    if (const std::optional<tagUnreadGroup> displaced = CWallChanges::Get().MarkUnread(unread))
+    CWallChanges& changes = CWallChanges::Get();
+    // Marked again, the group's reads start over: the retry of the mark before ends.
+    const std::optional<tagUnreadGroup> before = changes.Unread(unread.nPanel);
+    const std::optional<tagUnreadGroup> displaced = changes.MarkUnread(unread);
+    if (before && WantedByRetry(*before))
+        LogRetryEnded(*before, displaced ? "面板改示另一屏组" : "屏组重新读取");
+    if (displaced)
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(displaced->nGroup + 1)});
 }
 
 void ForgetUnreadGroups(int panel)
 {
-    for (const tagUnreadGroup& forgotten : CWallChanges::Get().ForgetUnread(panel))
+    for (const tagUnreadGroup& forgotten : CWallChanges::Get().ForgetUnread(panel)) {
+        if (WantedByRetry(forgotten))
+            LogRetryEnded(forgotten, "屏组已按程序保存的场景重建");
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(forgotten.nGroup + 1)});
+    }
+}
+
+bool RetryRuns(const tagUnreadGroup& group)
+{
+    return WantedByRetry(group);
+}
+
+void LogRetryEnded(const tagUnreadGroup& group, const char* why)
+{
+    WriteLog(GetLogDir(), 0, "%s: 屏组%d的重试已结束 (%s)", group.nSceneId ? "场景读回" : "窗口读回", group.nGroup + 1,
+             why);
 }
 
 }  // namespace wallcmd

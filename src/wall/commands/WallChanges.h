@@ -27,7 +27,8 @@ struct tagWallStamp {
     quint64 nLink = 0;
     quint64 nSerial = 0;                  // every change and unread mark so far
     std::array<unsigned, 4> replaced{};   // scene calls and rebuilds, by group
-    std::array<unsigned, 4> scenes{};     // scene calls alone (counted in replaced too), by group
+    std::array<unsigned, 4> scenes{};     // scene calls alone, by group: a remote or alarm call's
+                                          // as its call returned, the others' with their replacement
     std::array<unsigned, 4> commanded{};  // window commands sent, by group
 };
 
@@ -47,6 +48,10 @@ struct tagUnreadGroup {
     int nGroup = 0;    // the processor's group
     int nSceneId = 0;  // the scene called, as the operator numbers it; 0 when the group's list
                        // itself is wanted (the group keeps its panel and its view meanwhile)
+    // Taken as a scene's windows, as its stored scenes are rebuilt: a scene call's read-back and
+    // the retry's reads for it. Otherwise the group is rebuilt as the frame rebuilds it (locks,
+    // screens, decoder-card streams). Set by whoever marks, not kept from an earlier mark.
+    bool bSceneRoad = false;
     bool bFailed = false;      // a read failed or came too early: the retry reads it again
     bool bRetryEnded = false;  // the retry stopped with the group still unread: Refresh reads it
     quint64 nMark = 0;         // when it was marked: only a read stamped after it clears it
@@ -75,6 +80,10 @@ public:
     tagWallStamp Stamp() const;
     // What came between the stamp and now on any of the groups.
     WallStampAge Age(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
+    // A remote or alarm scene call the processor took on the group (-1 every group), noted as
+    // its call returned, on the thread that made it; the stamp after it. (The calls made on the
+    // user-interface thread are noted with their NoteReplaced.)
+    tagWallStamp NoteSceneCalled(int group);
     // Whether a scene call came on any of the groups since the stamp.
     bool SceneCalledSince(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
 
@@ -84,9 +93,9 @@ public:
     // comes back.
     std::optional<tagUnreadGroup> MarkUnread(const tagUnreadGroup& unread);
     // The panel's group is to be read by the retry (its read failed or came too early). When that
-    // is new, the retry hook runs (on the calling thread, outside the lock). Nothing for a panel
-    // not unread.
-    void WantRetry(int panel);
+    // is new, the retry hook runs (on the calling thread, outside the lock) and true comes back:
+    // the group's retry starts. Nothing for a panel not unread.
+    bool WantRetry(int panel);
     // A read of the group stamped after the panel's mark was taken: the panel is no longer
     // unread. True when it was.
     bool ForgetIfReadAfter(int panel, int group, const tagWallStamp& stamp);
@@ -134,5 +143,10 @@ void MarkGroupUnread(const tagUnreadGroup& unread);
 // The panel's unread group (-1 every panel's) forgotten with its notice: the view shows what
 // something else put there (a scene the program holds).
 void ForgetUnreadGroups(int panel);
+// Whether the retry reads the group as it stands (a read of it failed, and its reads go on).
+bool RetryRuns(const tagUnreadGroup& group);
+// The daily log's one line for a group's retry that ends, and why; the group numbered as the
+// operator's notices number it.
+void LogRetryEnded(const tagUnreadGroup& group, const char* why);
 
 }  // namespace wallcmd

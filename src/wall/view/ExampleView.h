@@ -275,9 +275,9 @@ public:
     // panel; 0 when none is selected.
     int GetSelectedWindowContext(tagWINCONTEXT* out, int* kind);
     // After the wall was read back from the processor: every decoder window (kinds 11 and 14) of
-    // the current panel takes into its cells the cameras the active platform records for its
-    // input's pictures, then the view repaints. Returns 1.
-    int RestoreDecoderCameras();
+    // the panel (-1 the current one) takes into its cells the cameras the active platform records
+    // for its input's pictures, then the view repaints. Returns 1.
+    int RestoreDecoderCameras(int panel = -1);
 
     // ---- Platform cameras dropped on the wall (src/wall/commands/ExampleViewPlatformCameras.cpp) ----
     // MingSoft, local-platform and MEbell cameras from their trees. Like the upper platform's,
@@ -456,7 +456,9 @@ public:
     // Each hand-over does nothing once the link changed (a disconnect or a connect) since the
     // call began. When a newer scene call or a rebuild of its groups came while the processor was
     // called, nothing is rebuilt from the store: the groups the call reaches are read back from
-    // the processor instead, which alone knows which came last. A list read back is left out when
+    // the processor instead, which alone knows which came last; the matrices still take the
+    // call's matrix scene, unless a scene call the processor took after this one came (its own
+    // matrix call stands). A list read back is left out when
     // newer work came while it was read, and the group stays unread for the retry
     // (CUnreadRetry). A list the processor does not give is told ("took the scene, its windows
     // could not be read"), and the group stays unread for the retry. `outcome`, when given, says
