@@ -108,11 +108,13 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
              EXPECT_TRUE(QTest::qWaitFor([&] { return WallAsProcessor(); }, kWaitMs));
              EXPECT_EQ(SimWindows().size(), 2u);
              EXPECT_EQ(ListReads(), 3) << "the call's read and the retry's two";
+             EXPECT_TRUE(LogText().contains(QStringLiteral("场景读回: 屏组1的重试已结束 (窗口列表已读入)")));
              EXPECT_EQ(Notice(), QString());
              EXPECT_FALSE(CWallChanges::Get().Unread(0));
          }},
         {"refused for good: the notice outlasts others, then names Refresh, which reads the wall", false,
          [&] {
+             const qsizetype logBefore = LogText().size();
              ASSERT_NO_FATAL_FAILURE(CallSceneReadBackRefused(0));
              WaitRetrySeconds(65);
              EXPECT_EQ(Notice(), Told(DeviceFailure::SceneWallNotRead)) << "past the time a notice shows";
@@ -123,6 +125,11 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
              WaitRetrySeconds(65);
              EXPECT_EQ(ListReads(), reads) << "the retry has stopped";
              EXPECT_EQ(Notice(), Told(DeviceFailure::SceneWallNotReadEnded));
+             // The daily log: once as the retry starts, once as it ends, the group numbered from 1.
+             const QString log = LogText().mid(logBefore);
+             EXPECT_EQ(log.count(QStringLiteral("由重试再读")), 1) << log.toStdString();
+             EXPECT_EQ(log.count(QStringLiteral("重试已结束")), 1) << log.toStdString();
+             EXPECT_TRUE(log.contains(QStringLiteral("场景读回: 屏组1的重试已结束 (已读8次, 刷新时再读)")));
              ASSERT_TRUE(m_sim.Clear());
              g_nPanel = 0;
              m_frame->ReloadGroupWindows();
