@@ -458,16 +458,26 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
 
 namespace {
 
-// The notice of an unread group, by why it is unread and whether the retry still reads it.
+// The notice of an unread group, by why it is unread and whether the retry still reads it; once
+// it stopped at a read nobody answered, Refresh reads nothing on the link that went down: what
+// reads the group then is Connect, or the link's return when the connection watcher runs.
 void TellUnreadGroup(const tagUnreadGroup& unread)
 {
     const QString group = QString::number(unread.nGroup + 1);
+    const bool linkDown = unread.bRetryEnded && unread.bNoAnswer;
+    const bool returnReads = linkDown && CWallChanges::Get().LinkReturnReads();
     if (unread.nSceneId) {
-        NotifyOperator(unread.bRetryEnded ? DeviceFailure::SceneWallNotReadEnded : DeviceFailure::SceneWallNotRead,
-                       {group, QString::number(unread.nSceneId)});
+        const DeviceFailure failure = !unread.bRetryEnded ? DeviceFailure::SceneWallNotRead
+                                      : !linkDown         ? DeviceFailure::SceneWallNotReadEnded
+                                      : returnReads       ? DeviceFailure::SceneWallNotReadAtReturn
+                                                          : DeviceFailure::SceneWallNotReadAtConnect;
+        NotifyOperator(failure, {group, QString::number(unread.nSceneId)});
     } else {
-        NotifyOperator(unread.bRetryEnded ? DeviceFailure::GroupWallNotReadEnded : DeviceFailure::GroupWallNotRead,
-                       {group});
+        const DeviceFailure failure = !unread.bRetryEnded ? DeviceFailure::GroupWallNotRead
+                                      : !linkDown         ? DeviceFailure::GroupWallNotReadEnded
+                                      : returnReads       ? DeviceFailure::GroupWallNotReadAtReturn
+                                                          : DeviceFailure::GroupWallNotReadAtConnect;
+        NotifyOperator(failure, {group});
     }
 }
 
