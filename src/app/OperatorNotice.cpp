@@ -112,6 +112,34 @@ const tagFailureTexts kDeviceFailureTexts[] = {
       "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口; 在屏組%1上按「刷新」重新讀取",
       "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
       "processor holds; Refresh on screen group %1 reads them"}},
+    {DeviceFailure::SceneWallNotReadAtConnect,
+     "scenewall",
+     {"屏组%1已调用场景%2, 但未能读取其窗口; 与处理器的连接已断开, 按“连接”后重新读取",
+      "屏組%1已調用場景%2, 但未能讀取其窗口; 與處理器的連接已斷開, 按「連接」後重新讀取",
+      "Screen group %1 took scene %2, but its windows could not be read; the link to the processor is down: "
+      "Connect reads them"}},
+    {DeviceFailure::SceneWallNotReadAtReturn,
+     "scenewall",
+     {"屏组%1已调用场景%2, 但未能读取其窗口; 与处理器的连接已断开, 连接恢复后重新读取",
+      "屏組%1已調用場景%2, 但未能讀取其窗口; 與處理器的連接已斷開, 連接恢復後重新讀取",
+      "Screen group %1 took scene %2, but its windows could not be read; the link to the processor is down: they "
+      "are read when it comes back"}},
+    {DeviceFailure::GroupWallNotReadAtConnect,
+     "scenewall",
+     {"未能从处理器读取屏组%1的窗口, 墙上所示可能不是处理器现有的窗口; 与处理器的连接已断开, 按“连接”后重新读取",
+      "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口; 與處理器的連接已斷開, 按「連接」後重新讀取",
+      "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
+      "processor holds; the link to the processor is down: Connect reads them"}},
+    {DeviceFailure::GroupWallNotReadAtReturn,
+     "scenewall",
+     {"未能从处理器读取屏组%1的窗口, 墙上所示可能不是处理器现有的窗口; 与处理器的连接已断开, 连接恢复后重新读取",
+      "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口; 與處理器的連接已斷開, 連接恢復後重新讀取",
+      "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
+      "processor holds; the link to the processor is down: they are read when it comes back"}},
+    {DeviceFailure::RefreshLinkDown,
+     "refresh",
+     {"与处理器的连接已断开, 屏组%1未刷新", "與處理器的連接已斷開, 屏組%1未刷新",
+      "The link to the processor is down: screen group %1 was not refreshed"}},
     // Among the group's window notices: the group's next window command taken clears it.
     {DeviceFailure::WindowListUnread,
      "windows",
@@ -168,7 +196,9 @@ const tagFailureTexts* TextsOf(DeviceFailure failure)
 bool IsUnreadGroupFailure(DeviceFailure failure)
 {
     return failure == DeviceFailure::SceneWallNotRead || failure == DeviceFailure::SceneWallNotReadEnded ||
-           failure == DeviceFailure::GroupWallNotRead || failure == DeviceFailure::GroupWallNotReadEnded;
+           failure == DeviceFailure::SceneWallNotReadAtConnect || failure == DeviceFailure::SceneWallNotReadAtReturn ||
+           failure == DeviceFailure::GroupWallNotRead || failure == DeviceFailure::GroupWallNotReadEnded ||
+           failure == DeviceFailure::GroupWallNotReadAtConnect || failure == DeviceFailure::GroupWallNotReadAtReturn;
 }
 
 // A lost link stays until it is back; an unread group's until the group is read.

@@ -42,6 +42,14 @@ enum class DeviceFailure {
     SceneWallNotReadEnded,  // %1 the screen group's number, %2 the scene
     GroupWallNotRead,       // %1 the screen group's number
     GroupWallNotReadEnded,  // %1 the screen group's number
+    // The same once the retry stopped at a read nobody answered: the link is down, and Connect
+    // (no connection watcher) or the link's return (the watcher's) reads the group.
+    SceneWallNotReadAtConnect,  // %1 the screen group's number, %2 the scene
+    SceneWallNotReadAtReturn,   // %1 the screen group's number, %2 the scene
+    GroupWallNotReadAtConnect,  // %1 the screen group's number
+    GroupWallNotReadAtReturn,   // %1 the screen group's number
+    // Refresh read nothing: the link to the processor is down.
+    RefreshLinkDown,  // %1 the screen group's number
     // The group's window notices: a new window got no number, as the group's window list, left
     // unread, could not be read either; the group's next window command taken clears it, as it
     // clears the group's other window notices.

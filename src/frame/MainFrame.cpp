@@ -14,9 +14,15 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitMessageMap();
     InitConnectMessages();
     ConstructFrame();
-    m_noticeHandlerBefore = SetOperatorNoticeHandler(
-        [this](const tagOperatorNotice& notice, bool bSucceeded) { TakeOperatorNotice(notice, bSucceeded); });
+    // The handlers are handed back in the order the frames go, so one made after this frame may
+    // hand this one's back after it is gone: it reaches only a frame that lives.
+    const QPointer<CMainFrame> self(this);
+    m_noticeHandlerBefore = SetOperatorNoticeHandler([self](const tagOperatorNotice& notice, bool bSucceeded) {
+        if (self)
+            self->TakeOperatorNotice(notice, bSucceeded);
+    });
     StartUnreadRetries();
+    WatchUnansweredCalls();
     // The frame keeps its minimum itself: the layout's, raised to the frame's own.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ApplyMinimumSize();
@@ -25,6 +31,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     SetOperatorNoticeHandler(std::move(m_noticeHandlerBefore));
+    EndUnansweredCallWatch();
     EndUnreadRetries();
     EndFrame();
 }

@@ -621,11 +621,15 @@ public:
     // the list (when the list was read; emptied otherwise, or kept with bKeepUnreadWindows), the
     // record's enable state, grid and gaps, resolution and timing. User-interface thread.
     void TakeGroupState(const tagGroupState& state, bool bKeepUnreadWindows = false);
-    // The groups whose window list the processor gave since the connect (bit g for group g), and
-    // whether it gave the SDI matrix's routes: the groups the connection watcher marks unread when
-    // the link comes back (left to the retry when their read then fails), and the routes it reads
-    // again at the next polls when that read did not get them.
-    unsigned m_nGroupsListed = 0;
+    // The groups the processor has (bit g for group g: their enable state or grid was read at the
+    // connect, or their window list on any road since), and whether it gave the SDI matrix's
+    // routes: the groups the connection watcher marks unread when the link comes back (left to the
+    // retry when their read then fails), and the routes it reads again at the next polls when that
+    // read did not get them.
+    unsigned m_nGroupsHeld = 0;
+    // Groups the processor has whose window list the connect could not read: unread from then on,
+    // told, and left to the retry; no window opens on them until a list of theirs is taken.
+    void LeaveGroupsUnread(const std::vector<int>& groups);
     bool m_bSdiRoutesRead = false;
     // The group's window records replaced by the processor's list, the rectangles converted with
     // the group's record and the card types looked up in the sources of device index nDevice; a
@@ -720,6 +724,17 @@ public:
     void StopConnectThread();
     // m_bOnline and m_bLinkUp, and the caption through timer 100.
     void SetOnline(int bOnline);
+    // Without the watcher nothing notices that the processor library dropped the link after a
+    // call nobody answered (on any thread): the library tells the frame of such a call, and the
+    // frame goes offline as the watcher's failed poll takes it (caption, Connect enabled, the lost
+    // link told), so that Connect brings it back. Installed with the frame, removed with it.
+    void WatchUnansweredCalls();
+    void EndUnansweredCallWatch();
+    void TakeUnansweredCall(long lHandle);
+    // Offline when the current link is down and no watcher runs; a connect's end asks too. True
+    // when it went offline.
+    bool GoOfflineIfLinkDown();
+    std::function<void(long)> m_unansweredHookBefore;
     static constexpr uint kCaptionTimer = 100;
     // Takes a freshly polled card list: m_vecNewSources, compared with the kept list of index 0 by
     // slot id, valid value and sub-channel mask; each difference written to the daily log; on any

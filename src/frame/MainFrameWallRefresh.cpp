@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/WallCommandRules.h"
@@ -87,6 +88,14 @@ void CMainFrame::ReloadGroupWindows()
     } allow{m_bReloadAllowed};
     const int g = CurrentGroup();
     const int type = g_nProcessorType;
+    // A link the library gave up (or none) answers nothing: no call goes, no group is left unread
+    // to a retry that could only fail, and the operator learns why nothing changed.
+    if ((type == 2 || type == 4) && theApp.g_PlatformLogin.nEnable != 1 &&
+        (!m_bOnline || contrl::LinkDown(g_lDeviceHandle))) {
+        WriteLog(GetLogDir(), 0, "重新读取窗口: 与处理器的连接已断开, 屏组%d未刷新", g + 1);
+        NotifyOperator(DeviceFailure::RefreshLinkDown, {QString::number(g + 1)});
+        return;
+    }
     if (type == 0 || type == 2 || type == 4 || type == 5) {
         try {
             if (CExampleView* view = GetWallView()) {

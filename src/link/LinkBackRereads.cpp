@@ -12,8 +12,8 @@ bool HasWallGroups(int processorType)
 
 }  // namespace
 
-CLinkBackRereads::CLinkBackRereads(int nProcessorType, unsigned nListedGroups, bool bSdiRoutesRead)
-    : m_nProcessorType(nProcessorType), m_nListedGroups(nListedGroups), m_bSdiRoutesRead(bSdiRoutesRead)
+CLinkBackRereads::CLinkBackRereads(int nProcessorType, unsigned nHeldGroups, bool bSdiRoutesRead)
+    : m_nProcessorType(nProcessorType), m_nListedGroups(nHeldGroups), m_bSdiRoutesRead(bSdiRoutesRead)
 {
 }
 
@@ -47,6 +47,14 @@ bool CLinkBackRereads::HadGroup(int nGroup)
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
     return (m_nListedGroups & (1u << nGroup)) != 0;
+}
+
+void CLinkBackRereads::GroupHeld(int nGroup)
+{
+    if (nGroup < 0 || nGroup >= kGroups)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_nListedGroups |= 1u << nGroup;
 }
 
 void CLinkBackRereads::SdiRoutesRead(bool bRead)

@@ -4,7 +4,7 @@
 // list of each screen group (processor types 2 and 4) once, the SDI matrix's routes (type 6) and
 // the mixed matrix's outputs (type 5) until they are got. A group's list that did not come is not
 // wanted here again: the group is left unread, and the unread groups' retry reads it (only a group
-// the program had: HadGroup). Routes that did not come are wanted again only where the program had
+// the processor has: HadGroup, its state read at the connect or its list on any road since). Routes that did not come are wanted again only where the program had
 // them before, so a matrix without them costs nothing at the polls after. Everything is wanted
 // again when the link comes back the next time; nothing when a read got it.
 //
@@ -26,10 +26,10 @@ public:
         bool HasGroup(int group) const { return group >= 0 && group < kGroups && (nGroups & (1u << group)) != 0; }
     };
 
-    // For a processor of that type, when the program holds the window lists of the groups in
-    // nListedGroups (bit g for group g) and, with bSdiRoutesRead, the SDI matrix's routes, as the
-    // processor gave them.
-    CLinkBackRereads(int nProcessorType, unsigned nListedGroups, bool bSdiRoutesRead);
+    // For a processor of that type, when the processor has the groups in nHeldGroups (bit g for
+    // group g: their state or list was read) and, with bSdiRoutesRead, the program holds the SDI
+    // matrix's routes as the processor gave them.
+    CLinkBackRereads(int nProcessorType, unsigned nHeldGroups, bool bSdiRoutesRead);
 
     // At a good poll: after the link came back, all its type has; else what is still wanted.
     tagReads AtGoodPoll(bool bLinkCameBack);
@@ -37,8 +37,12 @@ public:
     // the processor has), the routes, the outputs with every call answered. Routes or outputs not
     // got are wanted again, the routes only when the program had them before.
     void GroupRead(int nGroup, bool bWindowsRead);
-    // Whether the processor has given the group's window list since the connect.
+    // Whether the processor has the group: its state was read at the connect, or its window list
+    // on any road since (GroupHeld, GroupRead). Marked unread when the link comes back.
     bool HadGroup(int nGroup);
+    // The user-interface thread read the group's list or state on a road of its own (Refresh, the
+    // retry, a scene's read-back, an open that read it first).
+    void GroupHeld(int nGroup);
     void SdiRoutesRead(bool bRead);
     void MixOutputsRead(bool bComplete);
     // The user-interface thread did not take the outputs read (a switch came in between): they

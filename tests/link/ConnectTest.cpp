@@ -220,6 +220,7 @@ TEST_F(connect, AFailedReadAfterTheLinkIsUpSkipsOnlyThatRead)
         std::function<bool(SimProcess&, const QString&)> spoil;
         int nModeScreens;  // 2: the type was read
         size_t nSources;
+        int bOnline = 1;   // 0: the library dropped the link, and the frame goes offline
     };
     const auto refuse = [](SimProcess& s, const QString& call) { return s.Refuse(call); };
     const auto garble = [](SimProcess& s, const QString& call) { return s.Garble(call); };
@@ -232,8 +233,9 @@ TEST_F(connect, AFailedReadAfterTheLinkIsUpSkipsOnlyThatRead)
         {"HT_GetHarewareType", cut, 4, 6},
         {"HT_QueryAllSlotCardList", refuse, 2, 0},
         {"HT_QueryAllSlotCardList", cut, 2, 0},
-        // A reply that never ends kills the link: the later reads fail at once.
-        {"HT_GetHarewareVersion", truncate, 4, 0},
+        // A reply that never ends kills the link: the later reads fail at once, and with no
+        // watcher to bring it back the frame ends offline.
+        {"HT_GetHarewareVersion", truncate, 4, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -245,10 +247,10 @@ TEST_F(connect, AFailedReadAfterTheLinkIsUpSkipsOnlyThatRead)
         g_nModeScreenCount = 0;
         ASSERT_TRUE(c.spoil(m_sim, QString::fromLatin1(c.call)));
 
-        EXPECT_EQ(Connect(), 1);
+        EXPECT_EQ(Connect(), c.bOnline);
 
         EXPECT_TRUE(m_prompts.Texts().isEmpty());
-        EXPECT_EQ(m_frame->m_bOnline, 1);
+        EXPECT_EQ(m_frame->m_bOnline, c.bOnline);
         EXPECT_EQ(g_nProcessorType, 4);
         EXPECT_EQ(g_nModeScreenCount, c.nModeScreens);
         EXPECT_EQ(m_frame->m_vecSources[0].size(), c.nSources);

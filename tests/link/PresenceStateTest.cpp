@@ -93,7 +93,12 @@ TEST_F(presenceState, AMixedMatrixAnswersZeroDuringItsQueryAndOneOnceItsTimerEnd
 {
     ASSERT_TRUE(m_sim.Load(testsupport::SimScenario("processor-korvath.json")));
     UseSimController(5);
-    // The output query waits: the connect is in its second half meanwhile.
+    // The output query waits, answered within the library's time limit: the connect is in its
+    // second half meanwhile (a query nobody answered would cost the link, and the connect would
+    // end offline).
+    contrl::Timeouts timeouts = contrl::GetTimeouts();
+    timeouts.nReceiveMs = 3000;
+    contrl::SetTimeouts(timeouts);
     ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 1500));
     QSignalSpy finished(m_frame.get(), &CMainFrame::connectFinished);
     m_frame->OnConnectRequest();

@@ -1,10 +1,10 @@
 // A group whose windows the wall may not show as the processor has them is read again by the retry
 // of its own, with or without the connection watcher: a scene read-back the processor refused is
 // told, and the notice stands (past the time other notices last) until a read shows the group;
-// once the retry stops (its reads used up, or a read nobody answered) the notice says that Refresh
-// reads the group, and Refresh does; nothing is read after a disconnect; with the watcher on the
-// polls read nothing the retry reads; and a scene call of the remote road that a rebuild overtook
-// is read back rather than dropped. Against the simulated processor, with the whole frame. The
+// once the retry stops the notice says what reads the group: Refresh after its reads were used up,
+// and Refresh does; Connect after a read nobody answered (the link is down, the watcher off);
+// nothing is read after a disconnect; with the watcher on the polls read nothing the retry reads;
+// and a scene call of the remote road that a rebuild overtook is read back rather than dropped. Against the simulated processor, with the whole frame. The
 // retry's and the watcher's seconds last 20 and 10 ms, a notice 60 of the retry's seconds.
 #include "link/ConnectFixture.h"
 
@@ -158,20 +158,20 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
              EXPECT_EQ(ListReads(), 2) << "one read of the retry";
              CUnreadRetry::SetSecondForTests(kRetrySecondMs);
          }},
-        {"a read nobody answers stops the retry, and the notice names Refresh", false,
+        {"a read nobody answers stops the retry, and the notice names Connect", false,
          [&] {
              // The retry's first read 200 ms after the failure, the processor silent by then.
              CUnreadRetry::SetSecondForTests(100);
              ASSERT_NO_FATAL_FAILURE(CallSceneReadBackRefused(1));
              ASSERT_TRUE(m_sim.Silence());
-             EXPECT_TRUE(QTest::qWaitFor([&] { return Notice() == Told(DeviceFailure::SceneWallNotReadEnded); },
-                                         kWaitMs));
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return Notice().contains(Told(DeviceFailure::SceneWallNotReadAtConnect)); }, kWaitMs));
              EXPECT_EQ(ListReads(), 2) << "the call's read and the retry's one";
              EXPECT_TRUE(LogText().contains(QStringLiteral("屏组1的重试已结束 (处理器未应答")));
              CUnreadRetry::SetSecondForTests(kRetrySecondMs);
              WaitRetrySeconds(35);
              EXPECT_EQ(ListReads(), 2) << "nothing after the read nobody answered";
-             EXPECT_EQ(Notice(), Told(DeviceFailure::SceneWallNotReadEnded));
+             EXPECT_TRUE(Notice().contains(Told(DeviceFailure::SceneWallNotReadAtConnect)));
          }},
         {"a remote scene call overtaken by the rebuild of the watcher's read after the return", true,
          [&] {

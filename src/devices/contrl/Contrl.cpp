@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -164,6 +165,21 @@ void SetLastError(long lHandle, uint32_t code, bool bUnanswered = false)
         lib.states[lHandle].dwLastError = code;
 }
 
+std::mutex g_unansweredHookLock;
+contrl::UnansweredHook g_unansweredHook;
+
+// A call nobody answered is told to whoever watches the links, outside every lock of the library.
+void TellUnanswered(long lHandle)
+{
+    contrl::UnansweredHook hook;
+    {
+        std::lock_guard<std::mutex> guard(g_unansweredHookLock);
+        hook = g_unansweredHook;
+    }
+    if (hook)
+        hook(lHandle);
+}
+
 // A call of this thread was answered: the link is up again, whatever its earlier call met.
 void ForgetUnanswered(long lHandle)
 {
@@ -194,6 +210,8 @@ bool Transact(long lHandle, Call call, const std::string& request, std::string* 
         SetLastError(lHandle, RefusalCode(*reply), unanswered);
     else
         ForgetUnanswered(lHandle);
+    if (!ok && unanswered)
+        TellUnanswered(lHandle);
     return ok;
 }
 
@@ -231,8 +249,12 @@ bool StreamPieces(long lHandle, const CContrlUpload::Next& next, const CContrlUp
             return answered(taken);
         },
         stop);
-    if (!ok && !refused)
+    if (!ok && !refused) {
         SetLastError(lHandle, 0);
+        // A piece nobody answered cost the link.
+        if (!connection->IsUp())
+            TellUnanswered(lHandle);
+    }
     return ok;
 }
 
@@ -1041,6 +1063,20 @@ bool contrl::LastCallUnanswered(long lHandle)
     const std::map<long, bool>& unanswered = ThreadUnanswered();
     const auto it = unanswered.find(lHandle);
     return it != unanswered.end() && it->second && KnownHandle(lHandle);
+}
+
+bool contrl::LinkDown(long lHandle)
+{
+    if (FakeOwning(lHandle))
+        return false;
+    const std::shared_ptr<CContrlConnection> connection = Find(lHandle);
+    return connection && connection->IsDropped();
+}
+
+contrl::UnansweredHook contrl::SetUnansweredHook(UnansweredHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_unansweredHookLock);
+    return std::exchange(g_unansweredHook, std::move(hook));
 }
 
 int HT_GetBackgroundFileList(long lHandle, tagTRANS_BACK_GROUND_PIC* pList)

@@ -20,6 +20,7 @@
 #include "devices/contrl/ContrlTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,15 @@ void ForgetSentCalls();
 // change it; ask on the thread that made the call. A call on a handle the library does not know
 // is neither. (HT_GetLastError stays the handle's, whichever thread failed last.)
 bool LastCallUnanswered(long lHandle);
+// Whether the library has given up the handle's link: a call nobody answered dropped it and no
+// reconnect has brought it back, so every call on it fails at once. False for a link closed on
+// purpose (HT_CloseConnection), a handle the library does not know and the fake processor's.
+bool LinkDown(long lHandle);
+// Runs on the calling thread after a call on a handle went unanswered, with the handle; the link
+// may then be down (ask LinkDown: a call refused for being made inside another's wait reports
+// itself unanswered too). Returns the hook before; null removes it.
+using UnansweredHook = std::function<void(long lHandle)>;
+UnansweredHook SetUnansweredHook(UnansweredHook hook);
 
 // A processor inside the process, for unit tests that must not need the simulator (the test
 // support's ContrlFake is one). While one is set, HT_Connect and HT_Connect2 open handles of its

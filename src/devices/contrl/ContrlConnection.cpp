@@ -207,6 +207,7 @@ void CContrlConnection::DropLink()
 {
     m_link.reset();
     m_up = false;
+    m_dropped = true;
     m_sleep.notify_all();  // a reconnect worker tries again at once
 }
 
@@ -299,6 +300,7 @@ void CContrlConnection::Close()
     std::lock_guard<CContrlTurn> guard(m_callLock);
     m_link.reset();
     m_up = false;
+    m_dropped = false;
 }
 
 void CContrlConnection::EnableReconnect(bool enable)

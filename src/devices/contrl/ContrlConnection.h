@@ -72,6 +72,9 @@ public:
     void Close();
     void EnableReconnect(bool enable);
     bool IsUp() const { return m_up.load(); }
+    // Given up after a call that cost it (no answer in time, a broken transport) and not back
+    // since; a link closed on purpose is not.
+    bool IsDropped() const { return m_dropped.load() && !m_up.load(); }
 
     // Reconnect workers running in the whole library.
     static int RunningWorkers();
@@ -103,6 +106,7 @@ private:
     CContrlTurn m_callLock;  // one call at a time, in turn; guards m_link
     std::unique_ptr<CContrlTransport> m_link;
     std::atomic<bool> m_up{false};
+    std::atomic<bool> m_dropped{false};
     std::atomic<uint32_t> m_seq{0};
 
     std::mutex m_workerLock;  // starting and stopping the worker

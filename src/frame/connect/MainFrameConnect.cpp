@@ -188,6 +188,8 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
         KillTimer(kMixMatrixTimer);
         if (!m_bOnline)
             ShowPrompt(LoadResourceString(kConnectTimeoutString));
+        // A call of the sequence nobody answered cost the link: offline, as after a failed poll.
+        GoOfflineIfLinkDown();
         EndConnectSequence();
         break;
     case ConnectWorkerEnd::Failed:
@@ -521,6 +523,7 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
     // sequence's last step: a hand-over to the user-interface thread costs more than a group's
     // reads.
     std::vector<tagGroupState> groups;
+    std::vector<int> unreadGroups;
     if (g_nProcessorType == 2 || g_nProcessorType == 4) {
         for (int group = 0; group < 4 && !m_stopWorkers.stop_requested(); ++group)
             groups.push_back(ReadGroupFromDevice(group));
@@ -528,8 +531,12 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
         ReadMixMatrixGroup(start.nController, true);
     }
     const auto takeGroups = [&] {
-        for (const tagGroupState& state : groups)
+        for (const tagGroupState& state : groups) {
             TakeGroupState(state);
+            // A group that refuses every read is one the processor lacks: nothing is unread there.
+            if ((state.bEnableRead || state.bModeRead) && !state.bWindowsRead)
+                unreadGroups.push_back(state.nGroup);
+        }
         groups.clear();
     };
     if (m_bFontOverlay) {
@@ -550,6 +557,9 @@ CMainFrame::ConnectWorkerEnd CMainFrame::SyncAfterConnectSteps(const ConnectStar
         SetTimer(kEncoderListTimer, 500);
         SplitPreviewChannels();
         HandPreviewChannelsToStrips();
+        // After the rebuild, with the watcher (if any) running: the retry and the notices know
+        // what reads the groups again.
+        LeaveGroupsUnread(unreadGroups);
     });
     return ConnectWorkerEnd::Done;
 }
@@ -641,7 +651,7 @@ void CMainFrame::ClearDeviceLists()
         m_vecSources[i].clear();
         m_vecGroupWindows[i].clear();
     }
-    m_nGroupsListed = 0;
+    m_nGroupsHeld = 0;
     m_bSdiRoutesRead = false;
 }
 

@@ -11,6 +11,7 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "link/LinkBackRereads.h"
 #include "matrix/MatrixManager.h"
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
@@ -79,6 +80,12 @@ void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWind
     const bool bWindowsChange = state.bWindowsRead || !bKeepUnreadWindows;
     if (bWindowsChange)
         m_vecGroupWindows[group].clear();
+    // A group that answers any of these is one the processor has: the link's return reads it.
+    if (state.bEnableRead || state.bModeRead || state.bWindowsRead) {
+        m_nGroupsHeld |= 1u << group;
+        if (m_pLinkBackRereads)
+            m_pLinkBackRereads->GroupHeld(group);
+    }
     tagPanelConfig& record = m_PanelConfig[group];
     if (state.bEnableRead)
         record.bEnabled = state.nEnable;
@@ -99,8 +106,33 @@ void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWind
     CMatrixManager::GetInstance().ClearGroupWindows(group);
     if (!state.bWindowsRead)
         return;
-    m_nGroupsListed |= 1u << group;
     TakeWindowList(group, state.windows, 0);
+}
+
+void CMainFrame::LeaveGroupsUnread(const std::vector<int>& groups)
+{
+    CWallChanges& changes = CWallChanges::Get();
+    CExampleView* view = GetWallView();
+    for (const int group : groups) {
+        if (!IsGroup(group))
+            continue;
+        WriteLog(GetLogDir(), 0, "连接处理器: 屏组%d的窗口列表未能读出, 屏组不分配窗口号, 待再读", group + 1);
+        tagUnreadGroup unread;
+        unread.nPanel = unread.nGroup = group;
+        wallcmd::MarkGroupUnread(unread);
+        // Taken as a read-back the processor did not give, stamped after the mark: told, and
+        // wanted by the retry.
+        tagGroupReadBack read;
+        read.group = changes.Unread(group).value_or(unread);
+        read.stamp = changes.Stamp();
+        read.bRead = false;
+        if (view) {
+            QList<int> windows;
+            view->TakeGroupReadBack(this, read, windows);
+        } else {
+            changes.WantRetry(group);
+        }
+    }
 }
 
 void CMainFrame::TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& items, int nDevice)

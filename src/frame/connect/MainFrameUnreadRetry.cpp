@@ -8,7 +8,9 @@
 #include "platform/DeviceWait.h"
 #include "wall/view/ExampleView.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QPointer>
 
 #include <utility>
 
@@ -55,7 +57,15 @@ void CMainFrame::StartUnreadRetries()
     m_pUnreadRetry = std::make_unique<CUnreadRetry>(this, *m_pUnreadRetryContext);
     // A group comes to be wanted on the user-interface thread, inside a take: the worker starts
     // after it.
-    m_retryHookBefore = CWallChanges::Get().SetRetryHook([this] { PostToThreadOf(this, [this] { WantUnreadRetry(); }); });
+    // A frame made after this one may hand the hook back to it after it is gone (the hooks are
+    // handed back in the order the frames go): the post reaches only a frame that lives.
+    const QPointer<CMainFrame> self(this);
+    m_retryHookBefore = CWallChanges::Get().SetRetryHook([self] {
+        PostToThreadOf(QCoreApplication::instance(), [self] {
+            if (self)
+                self->WantUnreadRetry();
+        });
+    });
 }
 
 void CMainFrame::EndUnreadRetries()

@@ -10,6 +10,7 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/RunOnThread.h"
+#include "devices/contrl/Contrl.h"
 #include "link/ConnectionWatcher.h"
 #include "link/KorvathsQuery.h"
 #include "link/LinkBackRereads.h"
@@ -18,6 +19,8 @@
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTime>
 
 #include <climits>
@@ -189,11 +192,12 @@ void CMainFrame::StartConnectThread()
     const int pollSeconds = m_nPollTime;
     // What the connect read had got: what the watcher reads again when its read after the link
     // came back did not get it.
-    auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsListed, m_bSdiRoutesRead);
+    auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsHeld, m_bSdiRoutesRead);
     m_pLinkBackRereads = rereads;
     m_hConnectThread = CWorkerThread::Start("watcher", [=, this](std::stop_token stop) {
         ConnectThreadProc(this, stop, generation, handle, pollSeconds, rereads);
     });
+    CWallChanges::Get().SetLinkReturnReads(true);
 }
 
 void CMainFrame::StopConnectThread()
@@ -213,6 +217,47 @@ void CMainFrame::EndConnectThread()
     m_hConnectThread->WaitFinished(UINT_MAX);
     StopThread(&m_hConnectThread, 0);
     ++m_nWatcherGeneration;
+    CWallChanges::Get().SetLinkReturnReads(false);
+}
+
+void CMainFrame::WatchUnansweredCalls()
+{
+    // Any thread, at any time: the frame is only reached on its own thread, and only while it lives.
+    const QPointer<CMainFrame> self(this);
+    m_unansweredHookBefore = contrl::SetUnansweredHook([self](long handle) {
+        PostToThreadOf(QCoreApplication::instance(), [self, handle] {
+            if (!self)
+                return;
+            platform::RunWhenNoDeviceWaits(self.data(), [self, handle] {
+                if (self)
+                    self->TakeUnansweredCall(handle);
+            });
+        });
+    });
+}
+
+void CMainFrame::EndUnansweredCallWatch()
+{
+    contrl::SetUnansweredHook(std::move(m_unansweredHookBefore));
+}
+
+void CMainFrame::TakeUnansweredCall(long lHandle)
+{
+    // A connect under way asks at its end, of the link it ended with.
+    if (m_bConnecting || lHandle != g_lDeviceHandle)
+        return;
+    GoOfflineIfLinkDown();
+}
+
+bool CMainFrame::GoOfflineIfLinkDown()
+{
+    // With the watcher its next poll finds the link down, and the library's reconnect brings it back.
+    if (!m_bOnline || m_hConnectThread || !contrl::LinkDown(g_lDeviceHandle))
+        return false;
+    WriteLog(GetLogDir(), 0, "%s", "处理器未应答, 连接已断开 (连接监视未开启): 按“连接”重新连接");
+    TellLinkLost(true);
+    SetOnline(0);
+    return true;
 }
 
 void CMainFrame::SetOnline(int bOnline)

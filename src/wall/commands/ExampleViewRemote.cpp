@@ -469,16 +469,26 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
 
 namespace {
 
-// The notice of an unread group, by why it is unread and whether the retry still reads it.
+// The notice of an unread group, by why it is unread and whether the retry still reads it; once
+// it stopped at a read nobody answered, Refresh reads nothing on the link that went down: what
+// reads the group then is Connect, or the link's return when the connection watcher runs.
 void TellUnreadGroup(const tagUnreadGroup& unread)
 {
     const QString group = QString::number(unread.nGroup + 1);
+    const bool linkDown = unread.bRetryEnded && unread.bNoAnswer;
+    const bool returnReads = linkDown && CWallChanges::Get().LinkReturnReads();
     if (unread.nSceneId) {
-        NotifyOperator(unread.bRetryEnded ? DeviceFailure::SceneWallNotReadEnded : DeviceFailure::SceneWallNotRead,
-                       {group, QString::number(unread.nSceneId)});
+        const DeviceFailure failure = !unread.bRetryEnded ? DeviceFailure::SceneWallNotRead
+                                      : !linkDown         ? DeviceFailure::SceneWallNotReadEnded
+                                      : returnReads       ? DeviceFailure::SceneWallNotReadAtReturn
+                                                          : DeviceFailure::SceneWallNotReadAtConnect;
+        NotifyOperator(failure, {group, QString::number(unread.nSceneId)});
     } else {
-        NotifyOperator(unread.bRetryEnded ? DeviceFailure::GroupWallNotReadEnded : DeviceFailure::GroupWallNotRead,
-                       {group});
+        const DeviceFailure failure = !unread.bRetryEnded ? DeviceFailure::GroupWallNotRead
+                                      : !linkDown         ? DeviceFailure::GroupWallNotReadEnded
+                                      : returnReads       ? DeviceFailure::GroupWallNotReadAtReturn
+                                                          : DeviceFailure::GroupWallNotReadAtConnect;
+        NotifyOperator(failure, {group});
     }
 }
 
@@ -561,8 +571,12 @@ void CExampleView::TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& gr
         const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(group.nPanel);
         if (!unread || unread->nMark != group.nMark || !unread->bRetryEnded)
             continue;
-        const std::string why = bNoAnswer ? std::string("处理器未应答, 刷新时再读")
-                                          : "已读" + std::to_string(CUnreadRetry::kDelaysS.size()) + "次, 刷新时再读";
+        // Said as the notice says it: after a read nobody answered the link is down, and what
+        // reads the group is Connect, or the link's return when the watcher runs.
+        const std::string why =
+            !bNoAnswer ? "已读" + std::to_string(CUnreadRetry::kDelaysS.size()) + "次, 刷新时再读"
+            : CWallChanges::Get().LinkReturnReads() ? std::string("处理器未应答, 连接恢复后再读")
+                                                     : std::string("处理器未应答, 按连接后再读");
         wallcmd::LogRetryEnded(*unread, why.c_str());
         TellUnreadGroup(*unread);
     }

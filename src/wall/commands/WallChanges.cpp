@@ -134,6 +134,7 @@ std::optional<tagUnreadGroup> CWallChanges::MarkUnread(const tagUnreadGroup& unr
         marked.nSceneId = slot->nSceneId;
     marked.bFailed = false;
     marked.bRetryEnded = false;
+    marked.bNoAnswer = false;
     marked.nMark = ++m_now.nSerial;
     slot = marked;
     return displaced;
@@ -259,9 +260,22 @@ std::vector<tagUnreadGroup> CWallChanges::EndEveryRetry(quint64 link)
         if (!unread || !WantedByRetry(*unread))
             continue;
         unread->bRetryEnded = true;
+        unread->bNoAnswer = true;
         ended.push_back(*unread);
     }
     return ended;
+}
+
+void CWallChanges::SetLinkReturnReads(bool bReads)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bLinkReturnReads = bReads;
+}
+
+bool CWallChanges::LinkReturnReads() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bLinkReturnReads;
 }
 
 CWallChanges::RetryHook CWallChanges::SetRetryHook(RetryHook hook)

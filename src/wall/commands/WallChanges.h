@@ -54,6 +54,8 @@ struct tagUnreadGroup {
     bool bSceneRoad = false;
     bool bFailed = false;      // a read failed or came too early: the retry reads it again
     bool bRetryEnded = false;  // the retry stopped with the group still unread: Refresh reads it
+    bool bNoAnswer = false;    // it stopped at a read nobody answered: the link is down, and only
+                               // its return reads the group (Connect, or the watcher's return)
     quint64 nMark = 0;         // when it was marked: only a read stamped after it clears it
 };
 
@@ -112,9 +114,14 @@ public:
     // released or a link gone, and none left releases the run: the worker then ends.
     std::vector<tagUnreadGroup> RetryTurn(quint64 run, quint64 link);
     // The retry stops reading these groups (each as it was marked when read) while they are still
-    // wanted, or every wanted group of the link: they wait for Refresh. Those stopped come back.
+    // wanted, or every wanted group of the link: they wait for Refresh, or (every group, after a
+    // read nobody answered: bNoAnswer) for the link to come back. Those stopped come back.
     std::vector<tagUnreadGroup> EndRetry(quint64 link, const std::vector<tagUnreadGroup>& groups);
     std::vector<tagUnreadGroup> EndEveryRetry(quint64 link);
+    // Whether the link's return reads every group the program had again (the connection watcher
+    // runs): else only Connect does, once the link is down.
+    void SetLinkReturnReads(bool bReads);
+    bool LinkReturnReads() const;
     // Runs when a group comes to be wanted by the retry; returns the hook before.
     using RetryHook = std::function<void()>;
     RetryHook SetRetryHook(RetryHook hook);
@@ -126,6 +133,7 @@ private:
     RetryHook m_retryHook;
     quint64 m_nRetryRun = 0;  // the run that reads for the retry; 0 none
     quint64 m_nLastRetryRun = 0;
+    bool m_bLinkReturnReads = false;
 };
 
 namespace wallcmd {

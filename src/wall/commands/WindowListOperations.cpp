@@ -3,6 +3,8 @@
 // emptiest screen with a source, and the cuts re-sent after an input's picture size changed.
 #include "wall/view/ExampleView.h"
 
+#include "app/Log.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/commands/WindowListContext.h"
 #include "wall/commands/WindowLists.h"
@@ -68,6 +70,20 @@ int CExampleView::ReplaceWindowOnEmptiestScreen(int input)
     if (taken == list.end())
         taken = list.end() - 1;  // the top-most
     const int number = taken->nPos;
+    const int ownSource = taken->nSource;
+    // A number the view holds on a group it may not show as the processor has it may be another
+    // window there: the group's list is read first, and without it nothing is reopened.
+    if (CWallChanges::Get().Unread(panel)) {
+        if (!KnowPanelWindows(panel)) {
+            TellWindowListUnread(panel, input == -1 ? ownSource : input);
+            return 0;
+        }
+        taken = std::find_if(list.begin(), list.end(), [number](const tagWallWindow& w) { return w.nPos == number; });
+        if (taken == list.end()) {
+            WriteLog(GetLogDir(), 0, "全屏置顶: 屏组%d的窗口%d已不在处理器的窗口列表中, 未重开", panel + 1, number);
+            return 0;
+        }
+    }
     const int source = input == -1 ? taken->nSource : input;
     list.erase(taken);
     OpenSourceOnEmptiestScreen(source, number);
