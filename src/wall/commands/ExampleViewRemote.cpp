@@ -398,7 +398,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                 // The processor shows this scene now: a list read before it, or still unread, is older.
                 changes.NoteReplaced(onePanel ? panel : -1, true);
                 wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
-                result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
+                // The processor's scene, not the operator's design: a panel in design mode keeps it.
+                TakeBesideDesigns([&] { result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored); });
                 if (!called) {
                     unstored.clear();  // nothing was called: the processor shows what it showed
                 } else if (age == WallStampAge::Commanded) {
@@ -531,8 +532,14 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         return ReadBackTaken::NotRead;
     }
     // A scene's windows show as its stored scenes do; a group's own list as the connect shows it.
-    if (group.nSceneId || !frame || !frame->TakeGroupList(group.nGroup, read.items))
-        TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+    const auto take = [&] {
+        if (group.nSceneId || !frame || !frame->TakeGroupList(group.nGroup, read.items))
+            TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+    };
+    if (read.bRefresh)
+        take();
+    else
+        TakeBesideDesigns(take);
     if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp))
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(group.nGroup + 1)});
     return ReadBackTaken::Taken;
