@@ -22,6 +22,10 @@ error code %3</translation>
         <translation>Switching the input card channel failed, error code %1</translation>
     </message>
     <message>
+        <source>屏组%1的窗口%2已不在墙上, 其属性未修改</source>
+        <translation>Window %2 of screen group %1 is no longer on the wall: its properties were not changed</translation>
+    </message>
+    <message>
         <source>该摄像机没有 映射到 解码卡, 重新连接处理器</source>
         <translation>This camera is not mapped to a decoder card; reconnect the processor</translation>
     </message>

@@ -278,6 +278,7 @@ int CMainFrame::QueryGroupWindows(int nGroup)
     wallcmd::MarkGroupUnread(unread);
     // The group's enable state, grid and resolution stay as they are: only the windows change.
     tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *CWallChanges::Get().Unread(nGroup));
+    read.bRefresh = true;
     QList<int> windows;
     view->TakeGroupReadBack(this, read, windows);
     view->InvalidateView();

@@ -409,7 +409,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                 // The processor shows this scene now: a list read before it, or still unread, is older.
                 changes.NoteReplaced(onePanel ? panel : -1, !called);
                 wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
-                result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored);
+                // The processor's scene, not the operator's design: a panel in design mode keeps it.
+                TakeBesideDesigns([&] { result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored); });
                 if (!called) {
                     unstored.clear();  // nothing was called: the processor shows what it showed
                 } else if (age == WallStampAge::Commanded) {
@@ -552,8 +553,15 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
     }
     // A scene's read-back and its retries show the windows as its stored scenes do; every other
     // read (Refresh, the link's return) rebuilds the group as the frame does, its locks with it.
-    if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items))
-        TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+    const auto take = [&] {
+        if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items))
+            TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+    };
+    // Only Refresh rebuilds a panel in design mode; a read in the background leaves the design.
+    if (read.bRefresh)
+        take();
+    else
+        TakeBesideDesigns(take);
     if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp)) {
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(number)});
         // A read that ends a failed group's trouble is logged; an ordinary one says nothing.

@@ -148,6 +148,7 @@ tagWallWindow& CExampleView::AppendNewWindow(tagWallWindow& item, int panel, std
     for (tagWallWindow& w : windows)
         w.bSelected = 0;
     windows.push_back(item);
+    m_nAppendedWindow = item.nPos;
     InvalidateView();
     return windows.back();
 }
@@ -192,7 +193,10 @@ int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSi
 int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList)
 {
     if (item.nPos == -1) {
-        item.nPos = NewWindowNumber(item.nKind, panel);
+        // A window of a design reaches the processor only at Apply, which empties the group
+        // first: it takes a number its design leaves free, with no read of the processor's list.
+        const bool design = !bFromList && m_context->PanelMode(panel) == 4;
+        item.nPos = design ? AllocWindowNumber(item.nKind, panel) : NewWindowNumber(item.nKind, panel);
         if (item.nPos == kWindowListUnread) {
             TellWindowListUnread(panel, item.nSource);
             return -1;

@@ -65,6 +65,9 @@ struct tagGroupReadBack {
     tagWallStamp stamp;
     bool bRead = false;
     std::vector<tagWINDOWITEM> items;
+    // Refresh's own read: taken into the view whatever the panel's mode. Every other read comes
+    // in the background, and a panel in design mode takes it into its design backup.
+    bool bRefresh = false;
 };
 
 class CWallChanges {

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
+#include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "cameras/WindowRegistry.h"
 #include "devices/clientsdk/ClientSDK.h"
@@ -202,55 +203,67 @@ int CExampleView::ShowWindowProperties(int index)
     const int type = Context().ProcessorType();
     const int mode = Context().PanelMode(panel);
     const bool platform = PlatformMode();
+    // The dialog runs an event loop of its own, in which a read of the group may rebuild the
+    // panel: the window is known by its number, found again whenever it is edited.
+    const int nPos = item->nPos;
+    const int group = item->nGroup;
 
     // The dialog itself sends what the operator applies; the view only shows the window.
     CWindowProp dialog(this);
     tagWINCONTEXT ctx{};
     if (type == 2 || (type == 4 && platform)) {
-        ctx.nWindowId = item->nPos;
+        ctx.nWindowId = nPos;
         bool read = false;
         if (platform) {
-            read = QueryPlatformWindow(panel, item->nPos, ctx);
+            read = QueryPlatformWindow(panel, nPos, ctx);
         } else {
-            ctx.nGroup = item->nGroup;
+            ctx.nGroup = group;
             read = HT_ReadWindow(g_lDeviceHandle, &ctx) != 0;
         }
         if (!read)
             return 1;
+        dialog.SetTarget(panel, nPos);
         dialog.SetWindowInfo(PropRecord(ctx));
         if (dialog.DoModal() == IDOK)
-            PlaceSelectedWindowAgain();
+            PlaceWindowAgain(panel, nPos);
         return 1;
     }
     if (type != 4)
         return 1;
     if (mode == 4) {
         // Design mode edits the model only, and the window edited is the first selected one.
-        tagWallWindow* selected = m_wall.FirstSelected(panel);
+        const tagWallWindow* selected = m_wall.FirstSelected(panel);
         if (!selected)
             return 1;
+        const int designed = selected->nPos;
         ctx = wallcmd::WindowContext(*selected, panel, selected->rcWall);
+        dialog.SetTarget(panel, designed);
         dialog.SetWindowInfo(PropRecord(ctx));
         if (dialog.DoModal() != IDOK)
             return 1;
+        tagWallWindow* edited = m_wall.FindWindow(designed, panel);
+        if (!edited) {
+            TellPropertiesWindowGone(panel, designed);
+            return 1;
+        }
         int cut[4];
         int rect[4];
         dialog.GetRects(&cut, &rect);
-        std::copy(cut, cut + 4, selected->rcSourceCut);
-        std::copy(rect, rect + 4, selected->unitSpan);
+        std::copy(cut, cut + 4, edited->rcSourceCut);
+        std::copy(rect, rect + 4, edited->unitSpan);
         // The dialog gives the rectangle as the processor counts it, with the gaps between
         // screens; the view keeps wall rectangles without them, as every other path does.
         const tagPanelConfig cfg = Context().PanelConfig(panel);
-        selected->rcWall = {RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, rect[0]),
-                            RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, rect[1]),
-                            RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, rect[2]),
-                            RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, rect[3])};
-        PlaceSelectedWindowAgain();
+        edited->rcWall = {RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, rect[0]),
+                          RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, rect[1]),
+                          RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, rect[2]),
+                          RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, rect[3])};
+        PlaceWindowAgain(panel, designed);
         return 1;
     }
     if (mode == 0) {
         ctx.nGroup = panel;
-        ctx.nWindowId = item->nPos;
+        ctx.nWindowId = nPos;
         if (!HT_ReadWindow(g_lDeviceHandle, &ctx))
             return 1;
         const tagPanelConfig cfg = Context().PanelConfig(panel);
@@ -258,22 +271,28 @@ int CExampleView::ShowWindowProperties(int index)
         ctx.nRight = RemoveGapsFromCoord(cfg.nUnitWidth, cfg.nGapH, ctx.nRight);
         ctx.nTop = RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, ctx.nTop);
         ctx.nBottom = RemoveGapsFromCoord(cfg.nUnitHeight, cfg.nGapV, ctx.nBottom);
+        dialog.SetTarget(panel, nPos);
         dialog.SetWindowInfo(PropRecord(ctx));
         if (dialog.DoModal() == IDOK)
-            PlaceSelectedWindowAgain();
+            PlaceWindowAgain(panel, nPos);
     }
     return 1;
 }
 
-void CExampleView::PlaceSelectedWindowAgain()
+void CExampleView::PlaceWindowAgain(int panel, int nPos)
 {
-    const int panel = Context().CurrentPanel();
-    tagWallWindow* w = m_wall.FirstSelected(panel);
+    tagWallWindow* w = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(nPos, panel) : nullptr;
     if (!w)
         return;
     RegisterWallWindow(*w, panel);
     w->UpdateCaptionRects();
     InvalidateView();
+}
+
+void CExampleView::TellPropertiesWindowGone(int panel, int nPos)
+{
+    WriteLog(GetLogDir(), 0, "窗口属性: 屏组%d的窗口%d已不在墙上, 未修改", panel + 1, nPos);
+    ShowPrompt(tr("屏组%1的窗口%2已不在墙上, 其属性未修改").arg(panel + 1).arg(nPos));
 }
 
 void CExampleView::RegisterWallWindow(tagWallWindow& item, int panel)

@@ -11,6 +11,9 @@
 #include "wall/view/WallFrame.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 void CExampleView::SaveCurrentPanelWindows()
 {
@@ -26,6 +29,36 @@ void CExampleView::RestoreCurrentPanelWindows()
         return;
     m_wall.windows[panel] = m_vecSavedWindows[panel];
     InvalidateView();
+}
+
+const std::vector<tagWallWindow>& CExampleView::DesignBackup(int panel) const
+{
+    static const std::vector<tagWallWindow> none;
+    return CWallPanels::IsPanel(panel) ? m_vecSavedWindows[panel] : none;
+}
+
+void CExampleView::TakeBesideDesigns(const std::function<void()>& take)
+{
+    // A design goes to the processor only at Apply; until then what the processor shows belongs
+    // to the list Window mode gives back. The lists are swapped, not copied, so a window of the
+    // design the operator holds (a drag, a dialog) stays where it is.
+    std::vector<int> designs;
+    for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
+        if (m_context->PanelMode(panel) == 4)
+            designs.push_back(panel);
+    }
+    struct DesignsBack {
+        CExampleView& view;
+        const std::vector<int>& panels;
+        void Swap()
+        {
+            for (const int panel : panels)
+                std::swap(view.m_wall.windows[panel], view.m_vecSavedWindows[panel]);
+        }
+        ~DesignsBack() { Swap(); }
+    } back{*this, designs};
+    back.Swap();
+    take();
 }
 
 void CExampleView::LayoutGridWindows(int pattern)

@@ -103,21 +103,32 @@ bool CWindowProp::OnApply()
     entry.cut[1] = DecimalTextToInt(ui->id1208->text());
     entry.cut[2] = DecimalTextToInt(ui->id1207->text());
     entry.cut[3] = DecimalTextToInt(ui->id1209->text());
+    const IWallViewContext& context = m_pView->Context();
+    const int panel = m_nPanel >= 0 ? m_nPanel : context.CurrentPanel();
+    int nPos = m_nWindow;
+    if (nPos < 0) {
+        if (const tagWallWindow* selected = m_pView->m_wall.FirstSelected(panel))
+            nPos = selected->nPos;
+    }
     CRect design;
-    switch (wallcmd::ApplyWindowProperties(m_pView->m_wall, m_pView->Context(), entry, &design)) {
+    switch (wallcmd::ApplyWindowProperties(m_pView->m_wall, context, panel, nPos, entry, &design)) {
     case wallcmd::PropApplied::Nothing: return true;
     case wallcmd::PropApplied::Refused: return false;
+    case wallcmd::PropApplied::Gone:
+        // Nothing left to edit: the entries would land on another window or none.
+        m_pView->TellPropertiesWindowGone(panel, nPos);
+        reject();
+        return false;
     case wallcmd::PropApplied::Applied: break;
     }
-    const IWallViewContext& context = m_pView->Context();
-    if (context.PanelMode(context.CurrentPanel()) == 4) {
+    if (context.PanelMode(panel) == 4) {
         // The opener writes both back into the window item: the entered cut with the rectangle,
         // so that a cut edited in design mode is not lost.
         const int rect[4] = {design.left, design.top, design.right, design.bottom};
         std::copy(rect, rect + 4, m_record.begin() + kRect);
         std::copy(std::begin(entry.cut), std::end(entry.cut), m_record.begin() + kCut);
     } else {
-        m_pView->PlaceSelectedWindowAgain();
+        m_pView->PlaceWindowAgain(panel, nPos);
     }
     return true;
 }

@@ -2,8 +2,10 @@
 // "属性": the position and source cut of the selected window. The values come in as the 40-int
 // properties record (int 5 window number, int 6 input, int 8 screen group, ints 9..12 the cut,
 // ints 13..16 the rectangle left, top, right, bottom; the rest 0). "应用" hands the entries to
-// the device for the first selected window of the wall view's current group and stays open,
-// "确定" does the same and closes unless the device or the wall refused them. In design mode
+// the device for the window the dialog was opened for (SetTarget; without one, the first
+// selected window of the wall view's current group) and stays open, "确定" does the same and closes unless the
+// device or the wall refused them. A window no longer on the wall (a rebuild of its group while
+// the dialog was open) gets nothing: the operator is told and the dialog closes. In design mode
 // nothing is sent: the rectangle, with the gaps between screens added, waits in the record for
 // the opener (GetRects).
 
@@ -36,6 +38,12 @@ public:
 
     void SetWallView(CExampleView* view) { m_pView = view; }
     void SetWindowInfo(tagWindowPropRecord record) { m_record = record; }
+    // The window the entries are for: its panel in the wall view and its number.
+    void SetTarget(int panel, int nPos)
+    {
+        m_nPanel = panel;
+        m_nWindow = nPos;
+    }
     // The record's cut (ints 9..12) and rectangle (ints 13..16).
     void GetRects(int (*cut)[4], int (*rect)[4]) const;
     // IDOK or IDCANCEL.
@@ -57,5 +65,7 @@ private:
     std::unique_ptr<Ui::CWindowProp> ui;
     CExampleView* m_pView = nullptr;
     tagWindowPropRecord m_record{};
+    int m_nPanel = -1;   // -1: the view's current panel
+    int m_nWindow = -1;  // -1: the first selected window
     bool m_bInitialised = false;
 };

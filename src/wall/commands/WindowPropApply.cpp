@@ -44,12 +44,18 @@ bool RectOnWall(const CRect& entered, const tagPanelConfig& cfg, CRect* onWall)
     return true;
 }
 
-PropApplied ApplyWindowProperties(CWallPanels& wall, const IWallViewContext& context,
+PropApplied ApplyWindowProperties(CWallPanels& wall, const IWallViewContext& context, int panel, int nPos,
                                   const tagWindowPropEntry& entry, CRect* designRect)
 {
-    const int panel = context.CurrentPanel();
     const int mode = context.PanelMode(panel);
     const int type = context.ProcessorType();
+    // A window named is the one the dialog was opened for: whatever is selected now may be
+    // another one.
+    tagWallWindow* item = nullptr;
+    if (CWallPanels::IsPanel(panel))
+        item = nPos >= 0 ? wall.FindWindow(nPos, panel) : wall.FirstSelected(panel);
+    if (nPos >= 0 && !item && (mode == 4 || (mode == 0 && (type == 2 || type == 4))))
+        return PropApplied::Gone;
     if (mode == 4) {
         CRect converted;
         if (!RectOnWall(entry.rect, context.PanelConfig(panel), &converted))
@@ -58,10 +64,7 @@ PropApplied ApplyWindowProperties(CWallPanels& wall, const IWallViewContext& con
             *designRect = converted;
         return PropApplied::Applied;
     }
-    if (mode != 0 || (type != 2 && type != 4))
-        return PropApplied::Nothing;
-    tagWallWindow* item = wall.FirstSelected(panel);
-    if (!item)
+    if (mode != 0 || (type != 2 && type != 4) || !item)
         return PropApplied::Nothing;
     const tagWallWindow moved = WithCut(*item, entry.cut);
     if (type == 2) {

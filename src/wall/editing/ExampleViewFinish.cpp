@@ -277,12 +277,16 @@ void CExampleView::OpenDrawnWindow(const CPoint& pt)
     if (tagSourceModes* modes = cutMode >= 0 ? CommandContext().FindSourceModes(channel) : nullptr)
         modes->nCurMode = cutMode;
     auto& list = m_wall.windows[panel];
-    const size_t before = list.size();
-    SendWindowToDevice(item, 1, 0, cutMode, 0);
-    nHitIndex = static_cast<int>(list.size()) - 1;
-    if (list.size() > before) {
+    // The send says whether the window opened, and its number finds it: a read of the group
+    // before the number was given may have rebuilt the list around it.
+    m_nAppendedWindow = -1;
+    const int nPos = SendWindowToDevice(item, 1, 0, cutMode, 0) ? m_nAppendedWindow : -1;
+    const tagWallWindow* opened = nPos >= 0 ? m_wall.FindWindow(nPos, panel) : nullptr;
+    nHitIndex = opened ? static_cast<int>(opened - list.data()) : static_cast<int>(list.size()) - 1;
+    if (opened) {
         FinishDrawnCamera(channel, camera, picture);
-        RestoreIpCardStreams(&list.back(), nullptr);
+        if (tagWallWindow* window = m_wall.FindWindow(nPos, panel))
+            RestoreIpCardStreams(window, nullptr);
     }
     InvalidateView();
 }

@@ -287,12 +287,16 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
         item.nSource = channel;
         item.nCutMode = cutMode;
         item.nGroup = panel;
-        const size_t before = list.size();
-        SendWindowToDevice(item, 1, 0, cutMode, cutMode);
-        nHitIndex = static_cast<int>(list.size()) - 1;
-        if (list.size() > before) {
+        // The send says whether the window opened, and its number finds it: a read of the group
+        // before the number was given may have rebuilt the list around it.
+        m_nAppendedWindow = -1;
+        const int nPos = SendWindowToDevice(item, 1, 0, cutMode, cutMode) ? m_nAppendedWindow : -1;
+        const tagWallWindow* opened = nPos >= 0 ? m_wall.FindWindow(nPos, panel) : nullptr;
+        nHitIndex = opened ? static_cast<int>(opened - list.data()) : static_cast<int>(list.size()) - 1;
+        if (opened) {
             FinishDrawnCamera(channel, camera, picture);
-            RestoreIpCardStreams(&list.back(), nullptr);
+            if (tagWallWindow* window = m_wall.FindWindow(nPos, panel))
+                RestoreIpCardStreams(window, nullptr);
         }
         InvalidateView();
         return;

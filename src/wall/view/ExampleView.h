@@ -560,6 +560,13 @@ public:
     // applied; the copy stays.
     void SaveCurrentPanelWindows();
     void RestoreCurrentPanelWindows();
+    // Runs `take`, which fills panels from what the processor lists, with each panel in design
+    // mode holding its design backup in place of the design: the processor's windows land in the
+    // backup, which Window mode brings back while no design was applied, and the design stays as
+    // the operator drew it.
+    void TakeBesideDesigns(const std::function<void()>& take);
+    // The design backup of a panel (empty outside 0..3).
+    const std::vector<tagWallWindow>& DesignBackup(int panel) const;
     // With a source selected in the source tree: every panel's windows and the frame's window
     // records emptied, panel 0's records laid out as the grid of the pattern (1, 4 or 8; see
     // wallcmd::MakeGridRecords) and the wall rebuilt from them. Nothing without a selection.
@@ -619,9 +626,13 @@ public:
 
     // The properties dialog of window `index` of the current panel. Returns 1.
     int ShowWindowProperties(int index);
-    // The first selected window of the current panel placed again from its wall rectangle (as the
-    // frame places windows), its caption rectangles recomputed, and the view repainted.
-    void PlaceSelectedWindowAgain();
+    // Window nPos of the panel placed again from its wall rectangle (as the frame places
+    // windows), its caption rectangles recomputed, and the view repainted; nothing when the
+    // window is no longer there.
+    void PlaceWindowAgain(int panel, int nPos);
+    // The properties the operator entered for window nPos of the panel were not written: the
+    // window left the wall while the dialog was open. Told in a prompt, and logged.
+    void TellPropertiesWindowGone(int panel, int nPos);
     // Sends the new rectangle (and cut and input) of window `index` of the current panel. 0 when
     // the device did not take it (the caller puts the window back); else 1.
     int ModifyWindowOnDevice(int index);
@@ -1187,6 +1198,10 @@ private:
     int OperatorMayUse(int panel, const std::vector<int>& screens) const;
     void AddToViewOnly(tagWallWindow item);
     tagWallWindow& AppendNewWindow(tagWallWindow& item, int panel, std::uint32_t fill);
+    // The number of the window a send last added to a panel: what a caller of a send finds its
+    // window by, since a rebuild of the group (a read before the number is given) may change
+    // the list around it.
+    int m_nAppendedWindow = -1;
     // Steps the window roads share: the item numbered when it has none (-1: no number free),
     // coloured and added to the panel as its only selected window, and placed on the grid (with
     // bFromList its own span kept). The number.
