@@ -333,8 +333,13 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         QList<int> windows;
         view->TakeGroupReadBack(this, read, windows);
     }
-    if (bMixTaken)
-        RebuildGroupWindows(0);
+    // The mixed matrix's outputs are the processor's too: a panel in design mode keeps its design.
+    if (bMixTaken) {
+        if (view)
+            view->TakeBesideDesigns([this] { RebuildGroupWindows(0); });
+        else
+            RebuildGroupWindows(0);
+    }
 }
 
 int CMainFrame::ReloadSourcesIfChanged(std::vector<tagSourceRecord> records)
