@@ -283,11 +283,12 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         read.stamp = n < stamps.size() ? stamps[n] : tagWallStamp();
         read.bRead = state.bWindowsRead;
         read.items = std::move(state.windows);
-        QList<int> windows;
-        view->TakeGroupReadBack(this, read, windows);
+        // Held while the operator works on its panel.
+        view->TakeBackgroundRead(this, std::move(read), false);
     }
+    // The mixed matrix's one wall likewise.
     if (bMixTaken)
-        RebuildGroupWindows(0);
+        platform::RunWhenNoDeviceWaits(this, 0, [this] { RebuildGroupWindows(0); });
 }
 
 int CMainFrame::ReloadSourcesIfChanged(std::vector<tagSourceRecord> records)
