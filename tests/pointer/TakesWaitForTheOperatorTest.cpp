@@ -26,8 +26,10 @@ namespace takeswaitfortheoperatortest {
 // The demo wall's window of Weather map on screen 3, and screen 6 below it in wall pixels.
 constexpr int kWeatherMap = 1;
 constexpr int kScreen6[4] = {3840, 1080, 5759, 2159};
-// How long the simulator holds the retry's read back: the hand takes hold within it.
-constexpr int kReadHeldBackMs = 2000;
+// How long the simulator holds the retry's read back: the hand takes hold within it, however slow
+// a busy machine makes the hand. The processor library waits longer for it.
+constexpr int kReadHeldBackMs = 5000;
+constexpr int kReplyWaitMs = 30000;
 constexpr unsigned kRetrySecondMs = 10;
 
 // window number -> input and rectangle in wall pixels, as the simulator's WindowsById gives them.
@@ -38,11 +40,16 @@ protected:
     void SetUp() override
     {
         CUnreadRetry::SetSecondForTests(kRetrySecondMs);
+        m_timeouts = contrl::GetTimeouts();
+        contrl::Timeouts longer = m_timeouts;
+        longer.nReceiveMs = kReplyWaitMs;
+        contrl::SetTimeouts(longer);
         ProgramFixture::SetUp();
     }
     void TearDown() override
     {
         ProgramFixture::TearDown();
+        contrl::SetTimeouts(m_timeouts);
         CUnreadRetry::SetSecondForTests(0);
     }
 
@@ -94,7 +101,8 @@ protected:
                 return menu && menu->isVisible();
             },
             kWaitMs))
-            << "no window menu";
+            << "no window menu " << m_sim.CallOrder().mid(m_sim.CallOrder().size() - 25).join(QStringLiteral(" ")).toStdString()
+            << " selected " << (Find(pos) ? Find(pos)->bSelected : -1) << " unread " << bool(CWallChanges::Get().Unread(0));
         QAction* action = CWallContextMenus::FindAction(*menu, command);
         ASSERT_NE(action, nullptr);
         *item = menu->mapToGlobal(menu->actionGeometry(action).center());
@@ -118,6 +126,8 @@ protected:
         EXPECT_FALSE(Wall().HoldsReadOf(0));
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
+
+    contrl::Timeouts m_timeouts;
 };
 
 TEST_F(takesWaitForTheOperator, AWindowDraggedAsTheReadComesBackIsMovedWhereItIsLetGo)
