@@ -74,6 +74,9 @@ protected:
     // way, held back by the simulator.
     void StartARetryReadHeldBack()
     {
+        // The connect's last reads on the user-interface thread are done: none waits behind the
+        // held read while the hand acts (the program would see the hand only after it).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(QStringLiteral("HT_GetJPGEncoderIP")) > 0; }, kWaitMs));
         const int reads = ListReads();
         ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
         ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/0"), kReadHeldBackMs, 2));
