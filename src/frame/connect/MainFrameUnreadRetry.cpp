@@ -8,7 +8,6 @@
 #include "platform/DeviceWait.h"
 #include "wall/view/ExampleView.h"
 
-
 #include <utility>
 
 // The frame as the retry sees it: its reads and its stop reach the wall view, never inside an
