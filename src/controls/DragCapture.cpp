@@ -5,7 +5,24 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
+namespace {
+
+CDragCapture::Watch& DragCaptureWatch()
+{
+    static CDragCapture::Watch watch;
+    return watch;
+}
+
+}  // namespace
+
 CDragCapture::CDragCapture(QObject* parent) : QObject(parent) {}
+
+CDragCapture::Watch CDragCapture::SetWatch(Watch watch)
+{
+    return std::exchange(DragCaptureWatch(), std::move(watch));
+}
 
 CDragCapture::~CDragCapture()
 {
@@ -50,6 +67,7 @@ void CDragCapture::End()
     m_bKeyboardGrabbed = false;
     m_holder = nullptr;
     m_handlers = Handlers();
+    m_watched.reset();
 }
 
 bool CDragCapture::ShowsAt(const QWidget* widget, const QPoint& global)
@@ -67,6 +85,8 @@ bool CDragCapture::ShowsAt(const QWidget* widget, const QPoint& global)
 void CDragCapture::Drop(const QPoint& global)
 {
     const auto drop = m_handlers.drop;
+    // Let go once the drop has been handled.
+    const std::shared_ptr<void> watched = std::move(m_watched);
     End();
     if (drop)
         drop(global);
@@ -75,6 +95,7 @@ void CDragCapture::Drop(const QPoint& global)
 void CDragCapture::Cancel()
 {
     const auto cancel = m_handlers.cancel;
+    const std::shared_ptr<void> watched = std::move(m_watched);
     End();
     if (cancel)
         cancel();
@@ -113,6 +134,8 @@ bool CDragCapture::eventFilter(QObject* watched, QEvent* event)
             Cancel();
             return true;
         }
+        if (!m_watched && DragCaptureWatch())
+            m_watched = DragCaptureWatch()(global);
         if (m_handlers.move)
             m_handlers.move(global);
         return true;

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CDragCapture : public QObject {
@@ -49,6 +50,12 @@ public:
     // program's, and outside it.
     static bool ShowsAt(const QWidget* widget, const QPoint& global);
 
+    // One watch for every drag of the program: it sees the pointer of each move until it gives
+    // something back, which the drag keeps until it has ended, after its drop or cancel handler
+    // has run (the wall holds what it shows while a drag passes over it). Returns the watch before.
+    using Watch = std::function<std::shared_ptr<void>(const QPoint& global)>;
+    static Watch SetWatch(Watch watch);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,4 +67,5 @@ private:
     Handlers m_handlers;
     bool m_bActive = false;
     bool m_bKeyboardGrabbed = false;
+    std::shared_ptr<void> m_watched;  // what the watch gave this drag
 };

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -17,9 +19,13 @@ namespace {
 // its way (a reply that comes ends the slice at once).
 constexpr int kDeviceWaitSliceMs = 10;
 
+// Work deferred for no part of the window: only a device wait holds it.
+constexpr int kNoOperatorPart = INT_MIN;
+
 struct tagDeferredDeviceWork {
     QPointer<QObject> context;
     std::function<void()> work;
+    int part = kNoOperatorPart;
 };
 
 // Set on the user-interface thread, looked at by every wait.
@@ -31,6 +37,8 @@ std::atomic<std::chrono::steady_clock::rep> g_lastDeviceWaitEnd{0};
 int g_nDeviceWaitDepth = 0;
 std::chrono::steady_clock::time_point g_deviceWaitStart;
 std::vector<tagDeferredDeviceWork> g_deferredDeviceWork;
+// The parts the operator works on, with how many works each has begun and not ended.
+std::map<int, int> g_operatorWork;
 
 bool OnDeviceWaitUiThread()
 {
@@ -38,19 +46,30 @@ bool OnDeviceWaitUiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+bool OperatorWorksOn(int part)
+{
+    return part != kNoOperatorPart && g_operatorWork.count(part) != 0;
+}
+
+// Hands the deferred work that nothing holds any more back to the event loop: queued, so that it
+// runs after the call that waited, or the handler that ended the operator's work, has returned;
+// checked again then, as a later call may be waiting or new work begun by the time it runs.
 void ReleaseDeferredDeviceWork()
 {
     std::vector<tagDeferredDeviceWork> due;
-    due.swap(g_deferredDeviceWork);
+    std::erase_if(g_deferredDeviceWork, [&due](tagDeferredDeviceWork& item) {
+        if (OperatorWorksOn(item.part))
+            return false;
+        due.push_back(std::move(item));
+        return true;
+    });
     for (tagDeferredDeviceWork& item : due) {
         QObject* context = item.context.data();
         if (!context)
             continue;
-        // Queued, so that it runs after the call that waited has returned; checked again then,
-        // as a later call may be waiting by the time it runs.
         QMetaObject::invokeMethod(
-            context, [context, work = std::move(item.work)]() mutable {
-                platform::RunWhenNoDeviceWaits(context, std::move(work));
+            context, [context, part = item.part, work = std::move(item.work)]() mutable {
+                platform::RunWhenNoDeviceWaits(context, part, std::move(work));
             },
             Qt::QueuedConnection);
     }
@@ -144,11 +163,38 @@ bool DeviceWaitPostpones(std::chrono::steady_clock::time_point* deadline, std::c
 
 void RunWhenNoDeviceWaits(QObject* context, std::function<void()> work)
 {
-    if (!DeviceCallWaiting()) {
+    RunWhenNoDeviceWaits(context, kNoOperatorPart, std::move(work));
+}
+
+void BeginOperatorWork(int part)
+{
+    if (part != kNoOperatorPart)
+        ++g_operatorWork[part];
+}
+
+void EndOperatorWork(int part)
+{
+    const auto it = g_operatorWork.find(part);
+    if (it == g_operatorWork.end() || --it->second > 0)
+        return;
+    g_operatorWork.erase(it);
+    // During a device wait the wait's end lets it go.
+    if (!DeviceCallWaiting())
+        ReleaseDeferredDeviceWork();
+}
+
+bool OperatorAtWork(int part)
+{
+    return OperatorWorksOn(part);
+}
+
+void RunWhenNoDeviceWaits(QObject* context, int part, std::function<void()> work)
+{
+    if (!DeviceCallWaiting() && !OperatorWorksOn(part)) {
         work();
         return;
     }
-    g_deferredDeviceWork.push_back({QPointer<QObject>(context), std::move(work)});
+    g_deferredDeviceWork.push_back({QPointer<QObject>(context), std::move(work), part});
 }
 
 }  // namespace platform

@@ -53,4 +53,13 @@ bool DeviceWaitPostpones(std::chrono::steady_clock::time_point* deadline, std::c
 // wait has ended, as a queued call on context (dropped with it), checked again then.
 void RunWhenNoDeviceWaits(QObject* context, std::function<void()> work);
 
+// The operator's own work on a part of what the window shows, by number (the wall's panels): from
+// its start to its end, work deferred for that part waits as it waits for a device call, and runs
+// once both are over, queued. Starts nest; each start has its end. User-interface thread only.
+void BeginOperatorWork(int part);
+void EndOperatorWork(int part);
+bool OperatorAtWork(int part);
+// As above, and not while the operator works on `part` either.
+void RunWhenNoDeviceWaits(QObject* context, int part, std::function<void()> work);
+
 }  // namespace platform

@@ -200,3 +200,45 @@ TEST_F(dragCapture, APointShowsTheWidgetOnlyWhereNothingCoversIt)
 }
 
 }  // namespace
+
+// The program's watch sees the moves until it takes hold (over `other` here); what it gave stays
+// held through the drop handler, and through the cancel handler, and is let go after either.
+TEST_F(dragCapture, WhatTheWatchTookIsHeldUntilTheDragHasBeenHandled)
+{
+    std::weak_ptr<void> held;
+    int watched = 0;
+    const CDragCapture::Watch before = CDragCapture::SetWatch([&](const QPoint& global) -> std::shared_ptr<void> {
+        ++watched;
+        if (!other.geometry().contains(global))
+            return nullptr;
+        auto token = std::make_shared<int>(1);
+        held = token;
+        return token;
+    });
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"a drop", [&] { SendMouse(&other, QEvent::MouseButtonRelease, {30, 30}, Qt::LeftButton, Qt::NoButton); }},
+        {"Escape", [&] { QTest::keyClick(&other, Qt::Key_Escape); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        watched = 0;
+        bool heldInHandler = false;
+        ASSERT_TRUE(capture.Begin(tree.viewport(), {nullptr, [&](const QPoint&) { heldInHandler = !held.expired(); },
+                                                    [&] { heldInHandler = !held.expired(); }}));
+        SendMouse(tree.viewport(), QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(held.expired()) << "nothing to hold off the watched widget";
+        SendMouse(&other, QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::LeftButton);
+        SendMouse(&other, QEvent::MouseMove, {25, 20}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_FALSE(held.expired());
+        EXPECT_EQ(watched, 2) << "asked until it took hold, once";
+        e.end();
+        ExpectEnded();
+        EXPECT_TRUE(heldInHandler);
+        EXPECT_TRUE(held.expired());
+    }
+    CDragCapture::SetWatch(before);
+}

@@ -9,13 +9,13 @@
 #include "wall/view/ExampleView.h"
 
 #include <QCoreApplication>
-#include <QList>
 #include <QPointer>
 
 #include <utility>
 
 // The frame as the retry sees it: its reads and its stop reach the wall view, never inside an
-// operator's device call that waits (they rebuild what that call works on).
+// operator's device call that waits (they rebuild what that call works on), and its reads not
+// while the operator works on their panel.
 class CFrameUnreadRetryContext : public IUnreadRetryContext {
 public:
     explicit CFrameUnreadRetryContext(CMainFrame& frame) : m_frame(frame) {}
@@ -27,13 +27,10 @@ public:
             CExampleView* view = frame->GetWallView();
             if (!view)
                 return;
-            for (tagGroupReadBack& read : reads) {
-                // Only a group still unread: something since may have shown it.
-                if (!CWallChanges::Get().Unread(read.group.nPanel))
-                    continue;
-                QList<int> windows;
-                view->TakeGroupReadBack(frame, read, windows);
-            }
+            // Only a group still unread when taken: something since may have shown it. A group
+            // whose panel the operator works on waits for that work to end.
+            for (tagGroupReadBack& read : reads)
+                view->TakeBackgroundRead(frame, std::move(read), true);
             view->InvalidateView();
         });
     }

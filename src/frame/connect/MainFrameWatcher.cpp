@@ -330,15 +330,18 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
         read.stamp = n < stamps.size() ? stamps[n] : tagWallStamp();
         read.bRead = state.bWindowsRead;
         read.items = std::move(state.windows);
-        QList<int> windows;
-        view->TakeGroupReadBack(this, read, windows);
+        // Held while the operator works on its panel.
+        view->TakeBackgroundRead(this, std::move(read), false);
     }
-    // The mixed matrix's outputs are the processor's too: a panel in design mode keeps its design.
+    // The mixed matrix's one wall likewise; it is the processor's too, so a panel in design mode
+    // keeps its design.
     if (bMixTaken) {
-        if (view)
-            view->TakeBesideDesigns([this] { RebuildGroupWindows(0); });
-        else
-            RebuildGroupWindows(0);
+        platform::RunWhenNoDeviceWaits(this, 0, [this] {
+            if (CExampleView* wall = GetWallView())
+                wall->TakeBesideDesigns([this] { RebuildGroupWindows(0); });
+            else
+                RebuildGroupWindows(0);
+        });
     }
 }
 

@@ -109,12 +109,19 @@ void CUnreadRetry::Want(long handle)
                 }
                 if (stop.stop_requested())
                     break;
+                // The operator works on its panel: nothing is read of it until that work ends.
+                if (wall.Held(s.group.nPanel))
+                    continue;
                 reads.push_back(wallcmd::ReadGroupBack(handle, s.group));
-                ++s.nReads;
-                if (s.nReads < kDelaysS.size())
-                    s.due = RetryClock::now() + RetrySeconds(kDelaysS[s.nReads]);
-                else
-                    used.push_back(s.group);
+                // Held back by work that began meanwhile: it spends none of the group's reads, and
+                // the group is read again once the work has ended, if it is still unread then.
+                if (!wall.Held(s.group.nPanel)) {
+                    ++s.nReads;
+                    if (s.nReads < kDelaysS.size())
+                        s.due = RetryClock::now() + RetrySeconds(kDelaysS[s.nReads]);
+                    else
+                        used.push_back(s.group);
+                }
                 // Asked on this thread, which made the call.
                 if (!reads.back().bRead && contrl::LastCallUnanswered(handle)) {
                     bNoAnswer = true;

@@ -284,6 +284,22 @@ CWallChanges::RetryHook CWallChanges::SetRetryHook(RetryHook hook)
     return std::exchange(m_retryHook, std::move(hook));
 }
 
+void CWallChanges::SetHeld(int panel, bool bHeld)
+{
+    if (!IsWallChangeGroup(panel))
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_held[static_cast<size_t>(panel)] = bHeld;
+}
+
+bool CWallChanges::Held(int panel) const
+{
+    if (!IsWallChangeGroup(panel))
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_held[static_cast<size_t>(panel)];
+}
+
 namespace wallcmd {
 
 tagGroupReadBack ReadGroupBack(long handle, const tagUnreadGroup& group)

@@ -129,6 +129,12 @@ public:
     using RetryHook = std::function<void()>;
     RetryHook SetRetryHook(RetryHook hook);
 
+    // The operator works on the panel (the user-interface thread says so, and keeps what it holds
+    // back): the retry reads nothing of it meanwhile, and a read of it that comes back meanwhile
+    // is held and counts none of the group's reads.
+    void SetHeld(int panel, bool bHeld);
+    bool Held(int panel) const;
+
 private:
     mutable std::mutex m_lock;
     tagWallStamp m_now;
@@ -137,6 +143,7 @@ private:
     quint64 m_nRetryRun = 0;  // the run that reads for the retry; 0 none
     quint64 m_nLastRetryRun = 0;
     bool m_bLinkReturnReads = false;
+    std::array<bool, 4> m_held{};
 };
 
 namespace wallcmd {

@@ -29,11 +29,14 @@ void CExampleView::OnContextMenu(QWidget*, const CPoint&)
     menu->setParent(this, menu->windowFlags());
     // Nothing of a menu survives its showing; deleted later, as its command is still on its way.
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    // What the menu was opened on stays as it is while it shows and until its command has run
+    // (a dialog of it included): the menu holds it until it is gone, its command until it returns.
+    const std::shared_ptr<void> hold = HoldForOperator();
     // Queued, so that the command runs after this handler, as a command of a closed menu does.
-    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+    connect(menu, &QMenu::triggered, this, [this, hold](QAction* action) {
         const uint id = action->data().toUInt();
         QMetaObject::invokeMethod(
-            this, [this, id] { m_viewCommands->SendCommand(id); }, Qt::QueuedConnection);
+            this, [this, id, hold] { m_viewCommands->SendCommand(id); }, Qt::QueuedConnection);
     });
     menu->popup(global);
 }

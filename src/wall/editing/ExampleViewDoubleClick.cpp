@@ -26,6 +26,8 @@ void CExampleView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
     const QPoint p = event->position().toPoint();
+    // The window double-clicked, or the dialog it opens, works on what the wall shows now.
+    const std::shared_ptr<void> hold = HoldForOperator();
     OnLButtonDblClk(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
 }
 

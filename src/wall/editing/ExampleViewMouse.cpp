@@ -50,6 +50,9 @@ void CExampleView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
     OnLButtonDown(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+    // What the press took hold of stays as it is until the release: a list read meanwhile waits.
+    if (bMouseDown && !m_pressHold)
+        m_pressHold = HoldForOperator();
 }
 
 void CExampleView::mouseMoveEvent(QMouseEvent* event)
@@ -91,6 +94,8 @@ void CExampleView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     OnLButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
+    // Once what the release sent has returned.
+    m_pressHold.reset();
 }
 
 CPoint CExampleView::ToViewPoint(const CPoint& client) const
@@ -615,6 +620,7 @@ void CExampleView::CancelMouseEdit()
     bRectChanged = 0;
     nHitZone = kZoneNone;
     EndMouseTracking();
+    m_pressHold.reset();
     InvalidateView();
 }
 

@@ -107,8 +107,12 @@ void CExampleView::OnWindowProperties()
     if (type != 0 && type != 2 && type != 4)
         return;
     const int index = TargetIndex(*this, Context().CurrentPanel(), AnyWindow);
-    if (index >= 0)
-        ShowWindowProperties(index);
+    if (index < 0)
+        return;
+    // The dialog edits the window it opened for: the panel stays as it is until it has closed,
+    // from whichever command it came.
+    const std::shared_ptr<void> hold = HoldForOperator();
+    ShowWindowProperties(index);
 }
 
 void CExampleView::OnWindowName()

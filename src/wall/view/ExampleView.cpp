@@ -32,6 +32,7 @@ CExampleView::CExampleView(QWidget* parent, IWallViewContext* context, std::shar
     connect(this, &CExampleView::remoteOperationDone, this, [this] { InvalidateView(); });
     BindWindowMenuCommands();
     BindMixOutputCommands();
+    WatchDragsOverWall();
 }
 
 CExampleView::~CExampleView()

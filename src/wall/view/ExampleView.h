@@ -475,6 +475,18 @@ public:
     ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
     // The retry stopped reading these groups: each still unread is told that Refresh reads it.
     void TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer);
+    // A list read in the background (the retry's, the watcher's at the link's return), taken by
+    // TakeGroupReadBack; bUnreadOnly: only while its group is still unread then. While the operator
+    // works on its panel (HoldForOperator) it is held instead, the newest of each group kept, and
+    // taken once that work has ended; one that a command of that work made stale is read again
+    // then. User-interface thread.
+    void TakeBackgroundRead(IWallFrame* frame, tagGroupReadBack read, bool bUnreadOnly);
+    // Whether a list of the panel's groups waits for the operator's work to end.
+    bool HoldsReadOf(int panel) const;
+    // The operator begins work on the current panel (on types 2 and 5 on the one panel that shows
+    // every group): until the last copy of what comes back is let go, lists read in the background
+    // wait for it (TakeBackgroundRead) and the retry reads nothing of it.
+    std::shared_ptr<void> HoldForOperator();
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
 
@@ -1136,6 +1148,8 @@ public:
     tagWallWindow m_pressWindow;
     int bSimDragging = 0;
     int nSimDragWindow = -1;
+    // The panel the press works on, from the press until the release or the cancel.
+    std::shared_ptr<void> m_pressHold;
     // Steps pushed against a held edge (left, right, top, bottom), shared by every window; 0 after
     // every snap and every release of an edge or of the button.
     int nSnapHold[4] = {};
@@ -1329,6 +1343,13 @@ private:
     bool RunOnWallOfLink(IWallFrame* frame, quint64 link, const std::function<void()>& fn);
     // False when the panel's windows are unread and cannot be read now either.
     bool KnowPanelWindows(int panel);
+    // Lists held for the operator's work (TakeBackgroundRead), and their take once it ends.
+    struct tagHeldReads;
+    std::shared_ptr<tagHeldReads> m_pHeldReads;
+    void TakeReadNow(IWallFrame* frame, tagGroupReadBack& read, bool bUnreadOnly);
+    void TakeHeldReads(int panel);
+    // A source, camera or scene dragged over the wall holds its panel until it has been dropped.
+    void WatchDragsOverWall();
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);
     // The view rebuilt from the stored scene; `unstored` gets the groups whose lists the processor's
     // call leaves to fill the view (TakeReadBackWindows): type 4 the panels the store holds

@@ -1,0 +1,138 @@
+// Lists read in the background and the operator's work on the wall: a read that comes back while
+// the operator presses, drags, uses a menu or a dialog of the wall waits for that work to end, so
+// that what the hand holds and what the command acts on is still there when it is let go.
+#include "wall/view/ExampleView.h"
+
+#include "controls/DragCapture.h"
+#include "platform/DeviceWait.h"
+#include "wall/commands/WallChanges.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kHeldReadPanels = 4;
+
+// The panels whose lists the operator's work on `panel` holds: on the matrices every group shows
+// on panel 0, and their lists are kept under the group's own panel too.
+std::vector<int> PanelsWorkedOn(int type, int panel)
+{
+    if (type == 2 || type == 5)
+        return {0, 1, 2, 3};
+    if (panel < 0 || panel >= kHeldReadPanels)
+        return {};
+    return {panel};
+}
+
+}  // namespace
+
+struct CExampleView::tagHeldReads {
+    struct tagHeld {
+        IWallFrame* frame = nullptr;
+        tagGroupReadBack read;
+        bool bUnreadOnly = false;
+    };
+    std::vector<tagHeld> reads;
+    // Panels whose take already waits for the work's end.
+    std::array<bool, kHeldReadPanels> bTakeDeferred{};
+};
+
+std::shared_ptr<void> CExampleView::HoldForOperator()
+{
+    const std::vector<int> panels = PanelsWorkedOn(m_context->ProcessorType(), m_context->CurrentPanel());
+    for (const int panel : panels) {
+        platform::BeginOperatorWork(panel);
+        CWallChanges::Get().SetHeld(panel, true);
+    }
+    // The end touches no view: a menu's command may outlive it.
+    return std::shared_ptr<void>(nullptr, [panels](void*) {
+        for (const int panel : panels) {
+            platform::EndOperatorWork(panel);
+            CWallChanges::Get().SetHeld(panel, platform::OperatorAtWork(panel));
+        }
+    });
+}
+
+void CExampleView::WatchDragsOverWall()
+{
+    // The program's one wall view watches; a view made after it takes over.
+    CDragCapture::SetWatch([view = QPointer<CExampleView>(this)](const QPoint& global) -> std::shared_ptr<void> {
+        if (!view || !view->IsOnViewport(global))
+            return nullptr;
+        return view->HoldForOperator();
+    });
+}
+
+bool CExampleView::HoldsReadOf(int panel) const
+{
+    return m_pHeldReads && std::any_of(m_pHeldReads->reads.begin(), m_pHeldReads->reads.end(),
+                                       [panel](const tagHeldReads::tagHeld& h) { return h.read.group.nPanel == panel; });
+}
+
+void CExampleView::TakeBackgroundRead(IWallFrame* frame, tagGroupReadBack read, bool bUnreadOnly)
+{
+    const int panel = read.group.nPanel;
+    if (panel < 0 || panel >= kHeldReadPanels || !platform::OperatorAtWork(panel)) {
+        TakeReadNow(frame, read, bUnreadOnly);
+        return;
+    }
+    if (!m_pHeldReads)
+        m_pHeldReads = std::make_shared<tagHeldReads>();
+    auto& held = m_pHeldReads->reads;
+    // The newest of a group stands: an older one would be left out by the stamp rule anyway.
+    const auto same = std::find_if(held.begin(), held.end(), [&](const tagHeldReads::tagHeld& h) {
+        return h.read.group.nPanel == panel && h.read.group.nGroup == read.group.nGroup;
+    });
+    if (same == held.end())
+        held.push_back({frame, std::move(read), bUnreadOnly});
+    else if (same->read.stamp.nSerial <= read.stamp.nSerial)
+        *same = {frame, std::move(read), bUnreadOnly};
+    bool& deferred = m_pHeldReads->bTakeDeferred[static_cast<size_t>(panel)];
+    if (deferred)
+        return;
+    deferred = true;
+    platform::RunWhenNoDeviceWaits(this, panel, [this, panel] { TakeHeldReads(panel); });
+}
+
+void CExampleView::TakeReadNow(IWallFrame* frame, tagGroupReadBack& read, bool bUnreadOnly)
+{
+    // Something since may have shown the group.
+    if (bUnreadOnly && !CWallChanges::Get().Unread(read.group.nPanel))
+        return;
+    QList<int> windows;
+    TakeGroupReadBack(frame, read, windows);
+}
+
+void CExampleView::TakeHeldReads(int panel)
+{
+    if (!m_pHeldReads)
+        return;
+    m_pHeldReads->bTakeDeferred[static_cast<size_t>(panel)] = false;
+    std::vector<tagHeldReads::tagHeld> due;
+    std::erase_if(m_pHeldReads->reads, [&](tagHeldReads::tagHeld& h) {
+        if (h.read.group.nPanel != panel)
+            return false;
+        due.push_back(std::move(h));
+        return true;
+    });
+    CWallChanges& changes = CWallChanges::Get();
+    for (tagHeldReads::tagHeld& h : due) {
+        const tagUnreadGroup group = h.read.group;
+        // The operator's commands went to the processor after the list was read: it shows what
+        // they left only when read again, at once rather than at the retry's next turn.
+        const bool stale = changes.Age(h.read.stamp, {group.nPanel, group.nGroup}) == WallStampAge::Commanded;
+        TakeReadNow(h.frame, h.read, h.bUnreadOnly);
+        const std::optional<tagUnreadGroup> unread = changes.Unread(group.nPanel);
+        if (stale && unread && unread->nGroup == group.nGroup)
+            KnowPanelWindows(group.nPanel);
+    }
+    InvalidateView();
+}
