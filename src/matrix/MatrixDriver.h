@@ -34,8 +34,8 @@ public:
     virtual void AsciiCloseAll(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin) = 0;
 
     // The link of a matrix processor (by the record's type): nonzero when it is open, or when the
-    // switch was taken. controller: where the program reaches its current controller, as the
-    // caller knows it.
+    // switch was taken. A switch is told where the program reaches its current controller, as
+    // its caller knows it.
     virtual int ProcessorConnect(const tagMatrixInfo& matrix) = 0;
     virtual int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput,
                                 const ControllerAddress& controller) = 0;

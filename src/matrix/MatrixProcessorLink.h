@@ -57,8 +57,9 @@ private:
 };
 
 // Type 8: KORVATHS_500_SwithChannel (output first, then input). When the link's record names the
-// address the switch's caller gives for the current controller, the device is the mixed matrix the program is connected to,
-// and the switch is counted as a change of its outputs (CMixMatrixStore::SwitchOutput).
+// address the switch's caller gives for the current controller, the device is the mixed matrix the
+// program is connected to, and the switch is counted as a change of its outputs
+// (CMixMatrixStore::SwitchOutput).
 class CKorvath500MatrixLink : public CMatrixProcessorLink {
 public:
     static CKorvath500MatrixLink& GetInstance();
