@@ -10,6 +10,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 // A scenario is a hand-written file; anything this large is not one.
@@ -40,6 +44,35 @@ QString LineAndColumn(const QByteArray& text, int offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
+// Work queued to a listener's thread. Qt's event queue runs it after everything the queueing
+// thread wrote, but orders that through Qt's own locks, which ThreadSanitizer cannot see (Qt is not
+// built with it): to it the work's captures, written on one thread and read or destroyed on the
+// other, would race. So the work says it itself, with a release store once it is made and again
+// once it has run, and an acquire load before it runs and before it is destroyed, wherever that is.
+class HandedListenerWork {
+public:
+    explicit HandedListenerWork(std::function<void()> fn) : m_fn(std::move(fn)) { Publish(); }
+    HandedListenerWork(HandedListenerWork&& other) noexcept : m_fn(std::move(other.m_fn)) { Publish(); }
+    HandedListenerWork(const HandedListenerWork&) = delete;
+    HandedListenerWork& operator=(const HandedListenerWork&) = delete;
+    HandedListenerWork& operator=(HandedListenerWork&&) = delete;
+    ~HandedListenerWork() { (void)m_nPublished.load(std::memory_order_acquire); }
+
+    void operator()()
+    {
+        (void)m_nPublished.load(std::memory_order_acquire);
+        if (m_fn)
+            m_fn();
+        Publish();
+    }
+
+private:
+    void Publish() { m_nPublished.fetch_add(1, std::memory_order_release); }
+
+    std::function<void()> m_fn;
+    std::atomic<int> m_nPublished {0};
+};
+
 }  // namespace
 
 Simulator::Simulator(QObject* parent) : QObject(parent)
@@ -49,20 +82,37 @@ Simulator::Simulator(QObject* parent) : QObject(parent)
 Simulator::~Simulator()
 {
     // The lines served apart end on their own threads, before the roles they serve: each
-    // listener is deleted on its thread as that thread finishes.
+    // listener is deleted on its thread as that thread finishes, and says so (the wait for the
+    // thread is Qt's, which the sanitizer does not see) before the roles go.
     for (QThread* thread : std::as_const(m_lineThreads)) {
         thread->quit();
         thread->wait();
         delete thread;
     }
+    (void)m_nLinesEnded.load(std::memory_order_acquire);
 }
 
 void Simulator::OnListenerThread(Listener* listener, const std::function<void()>& work)
 {
-    if (listener->thread() == QThread::currentThread())
+    if (listener->thread() == QThread::currentThread()) {
         work();
-    else
-        QMetaObject::invokeMethod(listener, work, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // Waited for under a lock of the standard library rather than through Qt's blocking call:
+    // what the work wrote is then seen here, by the sanitizer too, once the wait ends.
+    std::mutex lock;
+    std::condition_variable ran;
+    bool done = false;
+    QMetaObject::invokeMethod(listener,
+                              HandedListenerWork([&] {
+                                  work();
+                                  std::lock_guard<std::mutex> guard(lock);
+                                  done = true;
+                                  ran.notify_one();
+                              }),
+                              Qt::QueuedConnection);
+    std::unique_lock<std::mutex> guard(lock);
+    ran.wait(guard, [&] { return done; });
 }
 
 bool Simulator::ReadScenario(const QString& path, QList<QPair<QString, QJsonObject>>* sections, QString* error)
@@ -176,7 +226,13 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
         thread->setObjectName(label);
         m_lineThreads.append(thread);
         listener->moveToThread(thread);
-        connect(thread, &QThread::finished, listener, [listener] { delete listener; }, Qt::DirectConnection);
+        connect(
+            thread, &QThread::finished, listener,
+            [this, listener] {
+                delete listener;
+                m_nLinesEnded.fetch_add(1, std::memory_order_release);
+            },
+            Qt::DirectConnection);
         thread->start();
     }
     bool opened = true;

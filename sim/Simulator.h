@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     std::vector<std::unique_ptr<Role>> m_roles;
     QList<Listener*> m_listeners;
     QList<QThread*> m_lineThreads;  // of the lines served apart, each with its listener
+    std::atomic<int> m_nLinesEnded {0};  // counted by each of those threads as it ends
     FaultBoard m_faults;
     ControlServer* m_control = nullptr;
 };

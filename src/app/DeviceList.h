@@ -13,8 +13,8 @@
 // lookup of an unlisted number) are lost at exit.
 //
 // Used on the user-interface thread. Connect workers read the current number and the current
-// record while the user-interface thread leaves them alone, and so do the matrix processor links
-// when they switch (GetCurrentDevice, on the matrix layout workers too); there is no lock.
+// record while the user-interface thread leaves them alone; there is no lock. The matrix layout
+// workers read nothing here: they are given the current controller's address when they start.
 
 #include "app/XmlStoreFile.h"
 

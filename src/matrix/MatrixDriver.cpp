@@ -35,9 +35,10 @@ public:
     }
 
     int ProcessorConnect(const tagMatrixInfo& matrix) override { return LinkOf(matrix).Connect(matrix); }
-    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) override
+    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput,
+                        const ControllerAddress& controller) override
     {
-        return LinkOf(matrix).Switch(nInput, nOutput);
+        return LinkOf(matrix).Switch(nInput, nOutput, controller);
     }
 
     int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) override
@@ -73,6 +74,14 @@ private:
 };
 
 }  // namespace
+
+ControllerAddress CurrentControllerAddress()
+{
+    tagControllerInfo controller;
+    if (!CDeviceList::GetInstance().GetCurrentDevice(&controller))
+        return std::nullopt;
+    return controller;
+}
 
 IMatrixDriver& ProgramMatrixDriver()
 {

@@ -4,7 +4,18 @@
 // protocol in the device plug-in library, or the operator's command templates. Tests put a
 // recording driver in the program's place (tests/support/MatrixDriverFake.h).
 
+#include "app/DeviceList.h"
 #include "devices/deviceex/DeviceExTypes.h"
+
+#include <optional>
+
+// Where the program reaches its current controller; none when no controller is current. A MIX
+// matrix processor at that address is the mixed matrix the program is connected to. The list it
+// comes from is the user-interface thread's, rewritten when the operator connects or saves the
+// communication settings: a worker is given it when it starts.
+using ControllerAddress = std::optional<tagControllerInfo>;
+// The current controller's, read on the user-interface thread.
+ControllerAddress CurrentControllerAddress();
 
 class IMatrixDriver {
 public:
@@ -23,9 +34,11 @@ public:
     virtual void AsciiCloseAll(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin) = 0;
 
     // The link of a matrix processor (by the record's type): nonzero when it is open, or when the
-    // switch was taken.
+    // switch was taken. A switch is told where the program reaches its current controller, as
+    // its caller knows it.
     virtual int ProcessorConnect(const tagMatrixInfo& matrix) = 0;
-    virtual int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) = 0;
+    virtual int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput,
+                                const ControllerAddress& controller) = 0;
 
     // Matrix scenes. The plug-in only writes the command bytes of a scene call or save into the
     // buffer (MATRIX_CallSceneCallbackData, MATRIX_SaveSceneCallbackData; *pLength the buffer's

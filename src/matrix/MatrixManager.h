@@ -13,6 +13,7 @@
 #include "app/NameSet.h"
 #include "app/XmlStoreFile.h"
 #include "devices/deviceex/DeviceExTypes.h"
+#include "matrix/MatrixDriver.h"
 
 #include <QString>
 
@@ -170,7 +171,8 @@ public:
     // physical channel, and records the route: in memory always, in the route document when the
     // output is wired to the processor. 1 when a driver took the switch; 0 for an id outside 1..6,
     // no record, a record not in use, an output above its count, or a matrix processor that did
-    // not take it (nothing recorded then).
+    // not take it (nothing recorded then). On the user-interface thread: a MIX processor's switch
+    // reads there where the current controller is.
     int SwitchChannel(int matrixId, int input, int output);
     // The same, the route written to the document whether the output is wired or not.
     int SwitchChannelAndRecord(int matrixId, int input, int output);
@@ -261,8 +263,9 @@ public:
     // The layout workers, at most one at a time (a start while one runs is ignored). The layout
     // worker switches every route, matrix by matrix and output by output in ascending order; the
     // re-apply worker switches and records the routes of one matrix. Each takes the manager's
-    // lock per switch only, and never touches a widget. StartLayoutThread gives 1,
-    // StartMatrixReapplyThread 0.
+    // lock per switch only, and never touches a widget nor reads a list of the user-interface
+    // thread: it is given the current controller's address when it starts (on that thread).
+    // StartLayoutThread gives 1, StartMatrixReapplyThread 0.
     //
     // `ended` is handed to the user-interface thread once the re-apply worker has switched its
     // routes (the switching page repaints the wall's labels with it); it runs there later, never
@@ -323,8 +326,8 @@ private:
     int Scene(int matrixId, int sceneId, bool save);
     int SceneOnMatrix(int matrixId, int sceneId, bool save);
     void StartWorker(bool reapply, int matrixId, int value, std::function<void()> ended);
-    void LayoutWorker();
-    void ReapplyWorker();
+    void LayoutWorker(const ControllerAddress& controller);
+    void ReapplyWorker(const ControllerAddress& controller);
 
     // The document's root. For a controller without a route document the first edit starts one
     // (the root with RouteMap/MatrixOutput2CTLInput/ctrl and RouteMap/MatrixMap), so that what
@@ -332,7 +335,8 @@ private:
     TiXmlElement* EditableRoot();
     TiXmlElement* WiringList();
     void SaveRoutes();
-    int Switch(int matrixId, int input, int output, bool record);
+    // controller: where the caller was told the current controller is reached.
+    int Switch(int matrixId, int input, int output, bool record, const ControllerAddress& controller);
     // One output, or all of them.
     void Close(int matrixId, int output, bool all);
     // The route record of the output, without saving: 1 changed, 0 appended (or not written).

@@ -183,11 +183,13 @@ void CMatrixManager::StartWorker(bool reapply, int matrixId, int value, std::fun
         m_nReapplyValue = value;
     }
     m_bLayoutRunning = true;
-    m_layoutThread = std::thread([this, reapply, ended = std::move(ended)]() mutable {
+    // Read here, on the starting thread: the list is rewritten when the operator connects or saves
+    // the communication settings, which may happen while the worker switches.
+    m_layoutThread = std::thread([this, reapply, controller = CurrentControllerAddress(), ended = std::move(ended)]() mutable {
         if (reapply)
-            ReapplyWorker();
+            ReapplyWorker(controller);
         else
-            LayoutWorker();
+            LayoutWorker(controller);
         m_bLayoutRunning = false;
         // What the routes change belongs to the user-interface thread. A worker stopped is the
         // program ending (or a test): nothing is handed over then.
@@ -207,18 +209,18 @@ void CMatrixManager::StopLayoutThread()
 }
 
 // One switch after the other, no pause: the matrices take them at their own pace.
-void CMatrixManager::LayoutWorker()
+void CMatrixManager::LayoutWorker(const ControllerAddress& controller)
 {
     for (const auto& [matrixId, routes] : GetRoutes()) {
         for (const auto& [output, input] : routes) {
             if (m_bStopLayout)
                 return;
-            SwitchChannel(matrixId, input, output);
+            Switch(matrixId, input, output, false, controller);
         }
     }
 }
 
-void CMatrixManager::ReapplyWorker()
+void CMatrixManager::ReapplyWorker(const ControllerAddress& controller)
 {
     const int matrixId = m_nReapplyMatrixId;
     std::map<int, int> routes;
@@ -231,7 +233,7 @@ void CMatrixManager::ReapplyWorker()
     for (const auto& [output, input] : routes) {
         if (m_bStopLayout)
             break;
-        SwitchChannelAndRecord(matrixId, input, output);
+        Switch(matrixId, input, output, true, controller);
     }
     m_nReapplyMatrixId = 0;
     m_nReapplyValue = 0;

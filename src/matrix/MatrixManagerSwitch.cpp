@@ -90,17 +90,17 @@ int CMatrixManager::GetMatrixLink(int matrixId, tagMatrixInfo* out, tagMatrixLin
 
 int CMatrixManager::SwitchChannel(int matrixId, int input, int output)
 {
-    return Switch(matrixId, input, output, false);
+    return Switch(matrixId, input, output, false, CurrentControllerAddress());
 }
 
 int CMatrixManager::SwitchChannelAndRecord(int matrixId, int input, int output)
 {
-    return Switch(matrixId, input, output, true);
+    return Switch(matrixId, input, output, true, CurrentControllerAddress());
 }
 
 // Under the manager's lock: a layout worker switching from its own thread must not interleave
 // with the operator's switch on the same link or document.
-int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
+int CMatrixManager::Switch(int matrixId, int input, int output, bool record, const ControllerAddress& controller)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     tagMatrixInfo m;
@@ -115,7 +115,7 @@ int CMatrixManager::Switch(int matrixId, int input, int output, bool record)
         // The processor's own link is opened first; a switch it did not take leaves no route
         // that would claim otherwise.
         const bool reached = driver.ProcessorConnect(m);
-        if (!reached || !driver.ProcessorSwitch(m, physical, output)) {
+        if (!reached || !driver.ProcessorSwitch(m, physical, output, controller)) {
             WriteLog(GetLogDir(), 0, "矩阵处理器切换失败 MatrixId =%d [%d ==> %d]", matrixId, physical, output);
             NotifyMatrixFailed(reached ? DeviceFailure::MatrixSwitch : DeviceFailure::MatrixUnreachable, matrixId,
                                input, output);

@@ -1,6 +1,5 @@
 #include "matrix/MatrixProcessorLink.h"
 
-#include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
@@ -16,15 +15,14 @@ constexpr int kConnectTries = 2;
 
 // True when the matrix record's link names the address the program reaches its current controller
 // at: the same serial line, or the same network address and port.
-bool MatrixLinkReachesCurrentController(const tagMatrixInfo& record)
+bool MatrixLinkReachesCurrentController(const tagMatrixInfo& record, const ControllerAddress& controller)
 {
-    tagControllerInfo controller;
-    if (!CDeviceList::GetInstance().GetCurrentDevice(&controller))
+    if (!controller)
         return false;
     if (record.nLinkType == 1 || record.nLinkType == 0)
-        return controller.nNetMode == 0 && controller.nCom == record.nComPort;
-    return controller.nNetMode != 0 && controller.nPort == record.nTcpPort &&
-           controller.strIP.trimmed() == FixedText(record.szIP).trimmed();
+        return controller->nNetMode == 0 && controller->nCom == record.nComPort;
+    return controller->nNetMode != 0 && controller->nPort == record.nTcpPort &&
+           controller->strIP.trimmed() == FixedText(record.szIP).trimmed();
 }
 
 }  // namespace
@@ -74,12 +72,12 @@ int CMatrixProcessorLink::Connect(tagMatrixInfo matrix)
     return result;
 }
 
-int CMatrixProcessorLink::Switch(int nInput, int nOutput)
+int CMatrixProcessorLink::Switch(int nInput, int nOutput, const ControllerAddress& controller)
 {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     if (lHandle < 0)
         return 0;
-    if (SwitchOnDevice(lHandle, nInput, nOutput))
+    if (SwitchOnDevice(lHandle, nInput, nOutput, controller))
         return 1;
     // The device may have gone away (restarted, cable pulled): the next switch connects again.
     Close();
@@ -125,7 +123,7 @@ CKorvath500MatrixLink::~CKorvath500MatrixLink()
     Close();
 }
 
-int CKorvath500MatrixLink::SwitchOnDevice(long handle, int nInput, int nOutput)
+int CKorvath500MatrixLink::SwitchOnDevice(long handle, int nInput, int nOutput, const ControllerAddress& controller)
 {
     tagSWITCH_CHANNEL channel;
     channel.nOutput = nOutput;
@@ -133,7 +131,7 @@ int CKorvath500MatrixLink::SwitchOnDevice(long handle, int nInput, int nOutput)
     // The MIX matrix processor of the matrix list may be the mixed matrix the program is connected
     // to, reached here on a connection of its own: its outputs are then the wall's, and a read of
     // them under way must not be taken.
-    if (MatrixLinkReachesCurrentController(Record()))
+    if (MatrixLinkReachesCurrentController(Record(), controller))
         return CMixMatrixStore::GetInstance().SwitchOutput(handle, channel);
     return KORVATHS_500_SwithChannel(handle, &channel);
 }
@@ -154,7 +152,7 @@ CSdiMatrixLink::~CSdiMatrixLink()
     Close();
 }
 
-int CSdiMatrixLink::SwitchOnDevice(long handle, int nInput, int nOutput)
+int CSdiMatrixLink::SwitchOnDevice(long handle, int nInput, int nOutput, const ControllerAddress&)
 {
     return SDI_MATRIX_Switch(handle, nInput, nOutput, 1, 1);
 }

@@ -10,6 +10,7 @@
 // them, so both links work under one lock.
 
 #include "devices/deviceex/DeviceExTypes.h"
+#include "matrix/MatrixDriver.h"
 
 #include <mutex>
 
@@ -25,8 +26,11 @@ public:
     // logged and tried again by the next Connect.
     int Connect(tagMatrixInfo matrix);
     // 1 when the device took the switch; 0 without a library call when the link is closed. A
-    // switch the device did not take closes the link.
-    int Switch(int nInput, int nOutput);
+    // switch the device did not take closes the link. controller: where the program reaches its
+    // current controller, as the caller was given it (a worker reads no list of the
+    // user-interface thread); the two-argument form reads it and is for that thread only.
+    int Switch(int nInput, int nOutput, const ControllerAddress& controller);
+    int Switch(int nInput, int nOutput) { return Switch(nInput, nOutput, CurrentControllerAddress()); }
     void Close();
 
     long GetHandle() const;
@@ -39,7 +43,7 @@ protected:
     };
     explicit CMatrixProcessorLink(const Texts& texts);
     // The library's switch on the open handle; nonzero when taken. Called under the links' lock.
-    virtual int SwitchOnDevice(long lHandle, int nInput, int nOutput) = 0;
+    virtual int SwitchOnDevice(long lHandle, int nInput, int nOutput, const ControllerAddress& controller) = 0;
     // The record the link was opened with.
     const tagMatrixInfo& Record() const { return m_record; }
 
@@ -53,8 +57,9 @@ private:
 };
 
 // Type 8: KORVATHS_500_SwithChannel (output first, then input). When the link's record names the
-// current controller's own address, the device is the mixed matrix the program is connected to,
-// and the switch is counted as a change of its outputs (CMixMatrixStore::SwitchOutput).
+// address the switch's caller gives for the current controller, the device is the mixed matrix the
+// program is connected to, and the switch is counted as a change of its outputs
+// (CMixMatrixStore::SwitchOutput).
 class CKorvath500MatrixLink : public CMatrixProcessorLink {
 public:
     static CKorvath500MatrixLink& GetInstance();
@@ -62,7 +67,7 @@ public:
     ~CKorvath500MatrixLink() override;
 
 protected:
-    int SwitchOnDevice(long lHandle, int nInput, int nOutput) override;
+    int SwitchOnDevice(long lHandle, int nInput, int nOutput, const ControllerAddress& controller) override;
 };
 
 // Type 7: SDI_MATRIX_Switch of a 1 x 1 block.
@@ -73,5 +78,5 @@ public:
     ~CSdiMatrixLink() override;
 
 protected:
-    int SwitchOnDevice(long lHandle, int nInput, int nOutput) override;
+    int SwitchOnDevice(long lHandle, int nInput, int nOutput, const ControllerAddress& controller) override;
 };

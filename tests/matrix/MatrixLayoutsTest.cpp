@@ -1,12 +1,15 @@
 // Matrix scenes, the client's saved matrix layouts, their names and the workers that switch a
 // layout onto the matrices.
 #include "SimMatrixRecord.h"
+#include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/MixMatrixStore.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/MatrixProcessorLink.h"
 #include "matrix/MatrixSceneStore.h"
 #include "support/MatrixDriverFake.h"
 #include "support/ProcessorLink.h"
@@ -482,6 +485,43 @@ TEST_F(layoutWorkers, TheWorkerAndTheOperatorSwitchSideBySide)
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(manager.GetRoutes().at(1).size(), 16u);
     EXPECT_EQ(Records()[5][2], 50 % 16 + 1);
+}
+
+TEST_F(layoutWorkers, TheWorkerSwitchesForTheControllerCurrentWhenItStartedWhateverTheOperatorSavesMeanwhile)
+{
+    // The MIX processor of the matrix list at the address the program reaches its controller at:
+    // each switch the re-apply worker makes is a change of the wall's outputs, counted as one.
+    testsupport::SimProcess sim;
+    ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("processor-korvath.json"))));
+    DeviceExSetDevPath(kController);
+    tagMatrixInfo mix = matrixtest::SimMatrixRecord(4, 1, 2, sim.Port());
+    mix.nMatrixType = 8;
+    ASSERT_EQ(MATRIX_Modify(mix), 1);
+    manager.SetDriver(nullptr);
+    manager.Reload();
+    const std::map<int, int> routes{{1, 3}, {2, 1}, {3, 2}, {4, 3}, {5, 1}, {6, 2}};
+    manager.mapRoutes[4] = routes;
+    CDeviceList& devices = CDeviceList::GetInstance();
+    tagControllerInfo& controller = devices.GetDevice(devices.GetCurrentIndex());
+    const tagControllerInfo saved = controller;
+    controller.nNetMode = 1;
+    controller.strIP = QStringLiteral("127.0.0.1");
+    controller.nPort = sim.Port();
+    ASSERT_TRUE(sim.Delay(QStringLiteral("KORVATHS_500_SwithChannel"), 20, static_cast<int>(routes.size())));
+    const unsigned before = CMixMatrixStore::GetInstance().OutputChanges();
+
+    EXPECT_EQ(manager.StartMatrixReapplyThread(4, 1), 0);
+    // The operator saves the communication settings with another port while the worker switches.
+    controller.nPort = sim.Port() + 1;
+    const bool ended = WaitForWorker();
+    controller = saved;
+    CKorvath500MatrixLink::GetInstance().Close();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(CMixMatrixStore::GetInstance().OutputChanges(), before + routes.size());
+    const QJsonArray outputs = sim.Processor()[QStringLiteral("korvath")][QStringLiteral("outputs")].toArray();
+    for (const QJsonValue& o : outputs)
+        EXPECT_EQ(o[QStringLiteral("input")].toInt(), routes.at(o[QStringLiteral("output")].toInt()))
+            << o[QStringLiteral("output")].toInt();
 }
 
 TEST_F(layoutWorkers, AgainstTheSimulatorTheWorkerSetsEveryCrosspoint)

@@ -77,7 +77,7 @@ int MatrixDriverFake::ProcessorConnect(const tagMatrixInfo& matrix)
     return Record({"ProcessorConnect", {matrix.nMatrixId}}, connectResult);
 }
 
-int MatrixDriverFake::ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput)
+int MatrixDriverFake::ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput, const ControllerAddress&)
 {
     return Record({"ProcessorSwitch", {matrix.nMatrixId, nInput, nOutput}}, switchResult);
 }

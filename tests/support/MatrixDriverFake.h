@@ -44,7 +44,8 @@ public:
     void AsciiClose(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin, int nOutput) override;
     void AsciiCloseAll(const tagMatrixInfo& matrix, int bLoopThrough, int bUsePlugin) override;
     int ProcessorConnect(const tagMatrixInfo& matrix) override;
-    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) override;
+    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput,
+                        const ControllerAddress& controller) override;
     int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) override;
     void Passthrough(const unsigned char* pData, int nLength) override;
     void SendOverLink(const tagMatrixInfo& matrix, const unsigned char* pData, int nLength) override;

@@ -102,7 +102,9 @@ int CKeyboardP2PLink::LoadConfig(const QString& path)
     m_nRemotePort = file.GetInt(section, QStringLiteral("RemotePort"), 20000);
     m_bAcceptUnlisted = file.GetInt(section, QStringLiteral("AcceptUnlisted"), 0) == 1;
 
-    m_peers.clear();
+    // Read whole before it is put in place: the bridge forwards while the table is read, and a
+    // station listed before and after must not go missing for a moment in between.
+    std::map<int, tagPeerStation> peers;
     for (int id = 1; id <= kMaxPeers; ++id) {
         const QString value = file.GetString(QStringLiteral("MATRIX_LIST"), QString::number(id), QString(), kPeerValueChars);
         if (value.size() < kShortestPeerValue)
@@ -113,8 +115,10 @@ int CKeyboardP2PLink::LoadConfig(const QString& path)
                      WideToUtf8(value).c_str());
             continue;
         }
-        m_peers[id] = peer;
+        peers[id] = peer;
     }
+    std::lock_guard<std::mutex> lock(m_peersLock);
+    m_peers.swap(peers);
     return 1;
 }
 
@@ -145,8 +149,15 @@ void CKeyboardP2PLink::Close()
     m_channel.Close();
 }
 
+std::map<int, tagPeerStation> CKeyboardP2PLink::Peers() const
+{
+    std::lock_guard<std::mutex> lock(m_peersLock);
+    return m_peers;
+}
+
 bool CKeyboardP2PLink::IsListed(const char* szIP) const
 {
+    std::lock_guard<std::mutex> lock(m_peersLock);
     for (const auto& [id, peer] : m_peers)
         if (peer.strIP == szIP)
             return true;
@@ -188,10 +199,17 @@ int CKeyboardP2PLink::Receive(char* pBuffer, int nSize)
 
 int CKeyboardP2PLink::Forward(int nPeerId, const unsigned char* pData, int nLength)
 {
-    const auto it = m_peers.find(nPeerId);
-    if (it == m_peers.end() || pData == nullptr || nLength < 0)
+    if (pData == nullptr || nLength < 0)
         return -1;
-    const tagPeerStation& peer = it->second;
+    // A copy: the table may be read again while the frame goes out.
+    tagPeerStation peer;
+    {
+        std::lock_guard<std::mutex> lock(m_peersLock);
+        const auto it = m_peers.find(nPeerId);
+        if (it == m_peers.end())
+            return -1;
+        peer = it->second;
+    }
     // A channel of the forward's own: the link's socket goes on receiving whatever a forward does.
     CNetCommucate channel;
     channel.SetMode(CNetCommucate::ModeUdp);

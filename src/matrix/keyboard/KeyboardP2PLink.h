@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 class CKeyboardBridge;
@@ -40,7 +41,9 @@ public:
 
     // Reads [P2PKeyboard] and the peer table [MATRIX_LIST] "1".."256" ("a.b.c.d:port"; a value
     // shorter than ten characters is no entry, a malformed or out-of-range one is skipped and
-    // logged) and remembers the file. Call it before the thread runs. Returns 1.
+    // logged) and remembers the file. Returns 1. It may run while frames are forwarded and
+    // received: they find the table before or after, never one half read. The ports are taken by
+    // the next Open.
     int LoadConfig(const QString& path);
     // This station's keyboard logical address: frames of keyboards with it are handled here.
     int GetLogicalAddress() const { return m_nLogicalAddress; }
@@ -73,7 +76,7 @@ public:
     void FlushFrameLog();
 
     // The listed peers (tests, the log).
-    std::map<int, tagPeerStation> Peers() const { return m_peers; }
+    std::map<int, tagPeerStation> Peers() const;
     int LocalPort() const { return m_nLocalPort; }
     // The bridge whose keyboard and queue the peers' frames reach (the program's one unless set).
     void SetBridge(CKeyboardBridge* pBridge) { m_pBridge = pBridge; }
@@ -84,8 +87,11 @@ private:
     bool IsListed(const char* szIP) const;
     CKeyboardBridge& Bridge() const;
 
-    std::map<int, tagPeerStation> m_peers;  // filled before the thread runs, then only read
-    bool m_bAcceptUnlisted = false;
+    // Read on the bridge's thread (forwards) and the receive thread; LoadConfig puts a new table
+    // in place of the old under the lock.
+    mutable std::mutex m_peersLock;
+    std::map<int, tagPeerStation> m_peers;
+    std::atomic<bool> m_bAcceptUnlisted {false};
     std::atomic<int> m_nLogicalAddress {0};
     int m_nLocalPort = 0;
     int m_nRemotePort = 0;

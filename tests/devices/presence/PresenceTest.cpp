@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -51,15 +51,36 @@ protected:
     testsupport::SimProcess m_sim;
 };
 
+// Filled on the library's server thread, read and changed on the test's between kills. What
+// orders a kill after the test's last look is the simulator, through sockets the sanitizer does
+// not see through: the kill's record is kept under a lock of its own.
 struct Kill {
-    std::atomic<int> count{0};
+    std::mutex lock;
+    int count = 0;
     std::string sender;
     int answer = 1;
+
+    int Count()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return count;
+    }
+    std::string Sender()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return sender;
+    }
+    void Answer(int value)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        answer = value;
+    }
 };
 
 int TakeKill(void* window, MessageCtrData* message)
 {
     auto* kill = static_cast<Kill*>(window);
+    std::lock_guard<std::mutex> guard(kill->lock);
     if (message->nType == 3) {
         kill->sender = message->pszText;
         ++kill->count;
@@ -113,15 +134,15 @@ TEST_F(presence, TheServerAnswersQuestionsAndHandsAKillToItsWindow)
     client.writeDatagram("TESSALY-PRESENCE hello", QHostAddress::LocalHost, port);
     client.writeDatagram(QByteArray(500, 'x'), QHostAddress::LocalHost, port);
     ASSERT_TRUE(m_sim.Command(QStringLiteral("presence kill 127.0.0.3 127.0.0.1:%1").arg(port)));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return kill.count == 1; }));
-    EXPECT_EQ(kill.sender, "127.0.0.3");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return kill.Count() == 1; }));
+    EXPECT_EQ(kill.Sender(), "127.0.0.3");
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Peer(1).value("answers").toArray().isEmpty(); }));
     EXPECT_EQ(Peer(1).value("answers").toArray(), QJsonArray{"answer 4"});
 
     // A window that does not take it: no answer.
-    kill.answer = 0;
+    kill.Answer(0);
     ASSERT_TRUE(m_sim.Command(QStringLiteral("presence kill 127.0.0.2 127.0.0.1:%1").arg(port)));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return kill.count == 2; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return kill.Count() == 2; }));
     QTest::qWait(200);
     EXPECT_TRUE(Peer(0).value("answers").toArray().isEmpty());
 }
