@@ -264,6 +264,7 @@ protected:
         const int connects = m_sim.CallCount(QStringLiteral("HT_Connect"));
         const QString logBefore = LogText();
 
+        const int stragglers = StragglerThreadCount();
         HoldRelease release(m_sim.ControlPort());
         m_hook.nTurns = 0;
         m_probe.Start();
@@ -286,6 +287,7 @@ protected:
 
         EXPECT_TRUE(bEnded);
         EXPECT_FALSE(bReleased) << "it waited for the held read to end";
+        EXPECT_EQ(StragglerThreadCount(), stragglers) << "a worker it stopped did not end while it waited";
         // The wait for the worker took the hook's turns, if it lasted long enough for one.
         if (m_hook.nTurns > 0) {
             EXPECT_GT(m_probe.PaintsDuringWait(), 0) << "the window did not paint while it waited";
@@ -365,6 +367,51 @@ TEST_F(stopWithReadInFlight, CloseEndsTheWatchersPoll)
 TEST_F(stopWithReadInFlight, CloseEndsAnAlarmScenesReadBack)
 {
     StopWhileHeld(HeldRead::AlarmReadBack, Action::Close);
+}
+
+// The wait for a worker the frame stops, on its own: a worker that ends late is waited for with
+// the window painting and the busy cursor, and one that does not end is left to the exit once the
+// limit has passed.
+TEST(workerStopWait, AWorkerEndingLateIsWaitedForPaintingOnlyAndAtMostItsLimit)
+{
+    PaintProbe probe;
+    probe.resize(120, 80);
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    struct BusyHook : CountingWaitHook {
+        void Waiting(const char* device, int waitedMs) override
+        {
+            CountingWaitHook::Waiting(device, waitedMs);
+            bBusySeen = bBusySeen || ShowsBusy();
+        }
+        bool bBusySeen = false;
+    } hook;
+    platform::SetDeviceWaitHook(&hook);
+
+    ThreadHandle late = CWorkerThread::Start("late", [](std::stop_token stop) {
+        while (SleepFor(stop, 1000)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    probe.Start();
+    EXPECT_EQ(StopThreadWhileWaiting(&late, 20000, ""), 1);
+    probe.Stop();
+    EXPECT_FALSE(late);
+    EXPECT_GT(probe.PaintsDuringWait(), 0);
+    EXPECT_TRUE(hook.bBusySeen);
+
+    std::atomic<bool> bLetGo{false};
+    ThreadHandle stuck = CWorkerThread::Start("stuck", [&bLetGo](std::stop_token) {
+        while (!bLetGo.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    const int stragglers = StragglerThreadCount();
+    EXPECT_EQ(StopThreadWhileWaiting(&stuck, 300, ""), 1);
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(StragglerThreadCount(), stragglers + 1);
+    bLetGo = true;
+    EXPECT_EQ(JoinStragglerThreads(kWaitMs), 0);
+    platform::SetDeviceWaitHook(nullptr);
 }
 
 }  // namespace stopwithreadinflighttest
