@@ -414,4 +414,55 @@ TEST(workerStopWait, AWorkerEndingLateIsWaitedForPaintingOnlyAndAtMostItsLimit)
     platform::SetDeviceWaitHook(nullptr);
 }
 
+// What the retry hands over, counted.
+class CountingRetryContext : public IUnreadRetryContext {
+public:
+    void TakeRetriedReads(std::vector<tagGroupReadBack>&) override { ++nTaken; }
+    void RetryStopped(const std::vector<tagUnreadGroup>&, bool) override { ++nStopped; }
+    int nTaken = 0;
+    int nStopped = 0;
+};
+
+// The retry goes while its worker's read waits on the receiver's queue: the post is dropped, not
+// run on the retry that is gone (a sanitizer run sees any touch of it).
+TEST(unreadRetryPosts, AReadPostedWhenTheRetryGoesIsDropped)
+{
+    contrl::Timeouts t;
+    t.nReceiveMs = 5000;
+    contrl::SetTimeouts(t);
+    HT_Initialize();
+    testsupport::SimProcess sim;
+    ASSERT_TRUE(sim.Start(testsupport::SimScenario(QStringLiteral("processor-basic.json"))));
+    tagIPPort at;
+    std::strcpy(at.szIP, "127.0.0.1");
+    at.nPort = sim.Port();
+    long handle = 0;
+    ASSERT_TRUE(HT_Connect(&at, &handle, 1));
+    CUnreadRetry::SetSecondForTests(20);
+    CWallChanges::Get().NewLink();
+    const CWallChanges::RetryHook hookBefore = CWallChanges::Get().SetRetryHook(nullptr);
+
+    QObject receiver;
+    CountingRetryContext context;
+    auto retry = std::make_unique<CUnreadRetry>(&receiver, context);
+    tagUnreadGroup unread;
+    unread.nPanel = unread.nGroup = 0;
+    wallcmd::MarkGroupUnread(unread);
+    CWallChanges::Get().WantRetry(0);
+    retry->Want(handle);
+    // The read made and handed over; this thread runs no events meanwhile.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return sim.CallCount(QStringLiteral("HT_QueryWindowList/0")) > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    retry.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(context.nTaken, 0);
+    EXPECT_EQ(context.nStopped, 0);
+
+    CWallChanges::Get().SetRetryHook(hookBefore);
+    CWallChanges::Get().NewLink();
+    CUnreadRetry::SetSecondForTests(0);
+    HT_Uninitialize();
+    contrl::SetTimeouts(contrl::Timeouts());
+}
+
 }  // namespace stopwithreadinflighttest
