@@ -183,6 +183,8 @@ void CMainFrame::StartConnectWorker(std::function<ConnectWorkerEnd(const Connect
 
 void CMainFrame::RunConnectJobs(std::stop_token stop)
 {
+    // Only the frame's end stops it: the device call of a connect under way ends then too.
+    const CStopEndsWaits ends(stop);
     for (;;) {
         std::function<void()> job;
         {
