@@ -39,7 +39,8 @@ public:
     // The seconds before each read of a group, from when it came to be wanted.
     static constexpr std::array<unsigned, 8> kDelaysS{2, 4, 8, 16, 30, 30, 30, 30};
 
-    // Posts go to `receiver`'s thread (the user-interface thread) and are dropped with it.
+    // Posts go to `receiver`'s thread (the user-interface thread) and are dropped with it, or
+    // with the retry, whichever goes first.
     CUnreadRetry(QObject* receiver, IUnreadRetryContext& context);
     ~CUnreadRetry();
     CUnreadRetry(const CUnreadRetry&) = delete;
