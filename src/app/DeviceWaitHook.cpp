@@ -46,6 +46,14 @@ CDeviceWaitHook::~CDeviceWaitHook()
 
 QString CDeviceWaitHook::WaitingText(const QString& device)
 {
+    // A wait for a worker that talks to no one device (its address unknown here).
+    if (device.isEmpty()) {
+        switch (GetLanguageIndex()) {
+        case 0: return QStringLiteral("正在等待设备应答…");
+        case 1: return QStringLiteral("正在等待設備應答…");
+        default: return QStringLiteral("Waiting for the device…");
+        }
+    }
     switch (GetLanguageIndex()) {
     case 0: return QStringLiteral("正在等待设备 %1 应答…").arg(device);
     case 1: return QStringLiteral("正在等待設備 %1 應答…").arg(device);

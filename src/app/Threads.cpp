@@ -1,10 +1,14 @@
 #include "app/Threads.h"
 
 #include "app/Log.h"
+#include "devices/contrl/Contrl.h"
+#include "platform/DeviceWait.h"
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 struct CWorkerThread::State {
@@ -23,6 +27,12 @@ struct Straggler {
 };
 
 std::mutex g_stragglerLock;
+
+std::stop_token& WorkerStopOfThisThread()
+{
+    thread_local std::stop_token stop;
+    return stop;
+}
 std::vector<Straggler>& Stragglers()
 {
     static std::vector<Straggler> list;
@@ -104,6 +114,37 @@ int StopThread(ThreadHandle* phThread, unsigned ms)
         worker.HandOver();
     phThread->reset();
     return 1;
+}
+
+int StopThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* device)
+{
+    if (!phThread || !*phThread)
+        return 0;
+    CWorkerThread& worker = **phThread;
+    worker.RequestStop();
+    const int limit = static_cast<int>(std::min<unsigned>(ms, 1u << 30));
+    if (!worker.IsFinished()) {
+        platform::WaitDevice(limit, device, [&](int sliceMs) {
+            return worker.WaitFinished(static_cast<unsigned>(std::max(sliceMs, 0)));
+        });
+    }
+    return StopThread(phThread, 0);
+}
+
+CStopEndsWaits::CStopEndsWaits(std::stop_token stop)
+    : m_callsBefore(contrl::SetThreadCallStop(stop)), m_before(std::exchange(WorkerStopOfThisThread(), stop))
+{
+}
+
+CStopEndsWaits::~CStopEndsWaits()
+{
+    WorkerStopOfThisThread() = std::move(m_before);
+    contrl::SetThreadCallStop(std::move(m_callsBefore));
+}
+
+std::stop_token CurrentWorkerStop()
+{
+    return WorkerStopOfThisThread();
 }
 
 bool SleepFor(std::stop_token token, unsigned ms)

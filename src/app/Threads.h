@@ -63,6 +63,34 @@ using ThreadHandle = std::unique_ptr<CWorkerThread>;
 // null. Returns 0 when *phThread was already null, else 1.
 int StopThread(ThreadHandle* phThread, unsigned ms);
 
+// Asks the thread to stop and waits up to ms for it as a device call waits (platform/DeviceWait.h):
+// on the user-interface thread nothing but painting runs meanwhile, and after a moment the cursor
+// shows busy and the status text names `device` (the address the worker talks to, or empty).
+// Then as StopThread: a thread that ended is joined, one that did not is logged and left to the
+// exit. Returns 0 when *phThread was already null, else 1.
+int StopThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* device);
+
+// While one lives on a worker, the worker's stop also ends what it waits for elsewhere: the
+// processor call it is in (the processor library's waits end on it within 50 ms, and the call
+// fails as on a closed link) and a hand-over to the user-interface thread that has not started
+// (CurrentWorkerStop, which the frame's hand-overs look at). A worker that a disconnect, a connect
+// or the close stops thus ends at once, whatever it was waiting for.
+class CStopEndsWaits {
+public:
+    explicit CStopEndsWaits(std::stop_token stop);
+    ~CStopEndsWaits();
+    CStopEndsWaits(const CStopEndsWaits&) = delete;
+    CStopEndsWaits& operator=(const CStopEndsWaits&) = delete;
+
+private:
+    std::stop_token m_callsBefore;
+    std::stop_token m_before;
+};
+
+// The stop of the innermost CStopEndsWaits living on the calling thread; an empty token (one that
+// never stops) on any other thread.
+std::stop_token CurrentWorkerStop();
+
 // Sleeps up to ms; returns false at once when a stop is requested, true after the full time.
 bool SleepFor(std::stop_token token, unsigned ms);
 

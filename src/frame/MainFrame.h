@@ -1126,6 +1126,12 @@ private:
     void OnConnectWorkerEnded(ConnectWorkerEnd end);
     // Ends the watcher whatever the switch says (a connect that replaces the link, the frame's end).
     void EndConnectThread();
+    // How long the frame waits, painting only, for a worker it stops (the retry, the watcher, the
+    // alarm and scene-call workers): the stop ends the device call each is in within the library's
+    // 50 ms, so only a worker that hangs reaches it, and is then left to the exit.
+    static constexpr unsigned kWorkerStopMs = 2000;
+    // The current controller's address as a wait for its workers names it ("127.0.0.1:4000", "COM3").
+    std::string ProcessorWaitName() const;
     // A watcher's poll on the user-interface thread: online or offline, the cards, and after the
     // link came back the groups (each with the stamp taken before its read), or at a later poll
     // what that read did not get, the SDI matrix's routes or the mixed matrix's outputs (null:

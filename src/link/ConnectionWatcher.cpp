@@ -97,6 +97,8 @@ std::string CConnectionWatcher::OutageText(std::chrono::milliseconds outage)
 
 unsigned CConnectionWatcher::Run(std::stop_token stop)
 {
+    // A stop ends the poll in flight too: the one who stops the watcher does not wait out a reply.
+    const CStopEndsWaits ends(stop);
     const auto going = [&] { return !stop.stop_requested() && g_bStopConnectThread == 0; };
     const unsigned periodMs = static_cast<unsigned>(std::max(m_nPollSeconds, 0)) * g_nSecondMs.load();
     // The link was last known up when the watcher started (it runs on a link just opened) and
@@ -120,6 +122,10 @@ unsigned CConnectionWatcher::Run(std::stop_token stop)
                 bLinkDown = false;
                 Wait(stop, periodMs);
             } else {
+                // Ended by the stop (or the link let go by its owner meanwhile), not lost: the
+                // watcher's owner closes or replaces the link, and no outage began.
+                if (!going())
+                    break;
                 // Closed here, the link is reopened by the library's worker behind the same handle.
                 HT_CloseConnection(m_lHandle);
                 HT_EnableReconnectThread(m_lHandle, 1);

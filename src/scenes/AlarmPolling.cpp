@@ -37,6 +37,9 @@ int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingConte
     // A scene the processor did not call, or one whose windows could not be read after it, is
     // told and marked nowhere as called.
     const SceneCallOutcome outcome = context.CallSceneWithOutcome(group, sceneId);
+    // Ended by the stop (a disconnect): the operator let the wall go, nothing of the call is told.
+    if (stop.stop_requested())
+        return 0;
     NotifySceneOutcome(group, sceneId, outcome);
     if (outcome == SceneCallOutcome::Called)
         context.ShowAlarmScene(sceneId);

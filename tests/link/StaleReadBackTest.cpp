@@ -305,8 +305,9 @@ TEST_F(staleReadBack, NewerWorkDuringAHeldReadShowsWhatTheProcessorLists)
     }
 }
 
-// The alarm box's scene 10 is read back while the operator disconnects: the disconnect waits for
-// the alarm threads, the read ends meanwhile, and what it brings is not taken after it.
+// The alarm box's scene 10 is read back while the operator disconnects: the disconnect ends the
+// read with the alarm threads, and nothing it would bring is taken, not even once the processor
+// has answered it.
 TEST_F(staleReadBack, ADisconnectDuringAHeldReadLeavesTheWallEmpty)
 {
     const int reads = ListReads();
@@ -314,11 +315,9 @@ TEST_F(staleReadBack, ADisconnectDuringAHeldReadLeavesTheWallEmpty)
     TriggerAlarm(0x0001);
     ASSERT_TRUE(WaitForListRead(reads));
     m_frame->Disconnect();
-    // The held read ends after the disconnect has returned: it is left out, or fills the wall.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("未采用")) || !WallEmpty(); }, kWaitMs));
-    EXPECT_TRUE(LogText().contains(QStringLiteral("读于断开或重连之前, 未采用")));
-    // The polling thread the disconnect stopped waiting for ends with it.
+    // Any thread the disconnect stopped waiting for ends, and the held answer comes meanwhile.
     JoinStragglerThreads(kWaitMs);
+    QTest::qWait(2 * kHeldMs);
     QCoreApplication::processEvents();
     EXPECT_TRUE(WallEmpty());
     EXPECT_FALSE(Lit(kProcessorOnlyScene));

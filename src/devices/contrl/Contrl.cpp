@@ -156,6 +156,13 @@ std::map<long, bool>& ThreadUnanswered()
     return unanswered;
 }
 
+// The stop the calling thread's calls end on (SetThreadCallStop).
+std::stop_token& ThreadCallStop()
+{
+    thread_local std::stop_token stop;
+    return stop;
+}
+
 void SetLastError(long lHandle, uint32_t code, bool bUnanswered = false)
 {
     ThreadUnanswered()[lHandle] = bUnanswered;
@@ -204,7 +211,8 @@ bool Transact(long lHandle, Call call, const std::string& request, std::string* 
     if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
         ok = fake->Call(lHandle, contrl::wire::CallName(static_cast<uint16_t>(call)), request, reply);
     } else if (const std::shared_ptr<CContrlConnection> connection = Find(lHandle)) {
-        ok = connection->Call(static_cast<uint16_t>(call), request, reply, stop, &unanswered);
+        ok = connection->Call(static_cast<uint16_t>(call), request, reply,
+                              stop.stop_possible() ? stop : ThreadCallStop(), &unanswered);
     }
     if (!ok)
         SetLastError(lHandle, RefusalCode(*reply), unanswered);
@@ -1056,6 +1064,12 @@ uint32_t HT_GetLastError(long lHandle)
     std::lock_guard<std::mutex> guard(lib.lock);
     const auto it = lib.states.find(lHandle);
     return it == lib.states.end() ? 0 : it->second.dwLastError;
+}
+
+std::stop_token contrl::SetThreadCallStop(std::stop_token stop)
+{
+    std::swap(ThreadCallStop(), stop);
+    return stop;
 }
 
 bool contrl::LastCallUnanswered(long lHandle)

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,13 @@ bool LinkDown(long lHandle);
 // itself unanswered too). Returns the hook before; null removes it.
 using UnansweredHook = std::function<void(long lHandle)>;
 UnansweredHook SetUnansweredHook(UnansweredHook hook);
+// From now on the calling thread's calls end on this stop (an empty token: on none), as a worker
+// that is stopped must not wait out a reply: a call whose reply has not come ends within 50 ms of
+// the request, and one made after it is not sent. Such a call fails as on a closed link, not as
+// an unanswered one (LastCallUnanswered stays false), and leaves the link as it is: the late
+// reply is put aside by the next call. HT_CloseConnection ends the call in flight on its link the
+// same way, whichever thread made it. Returns the stop it replaces.
+std::stop_token SetThreadCallStop(std::stop_token stop);
 
 // A processor inside the process, for unit tests that must not need the simulator (the test
 // support's ContrlFake is one). While one is set, HT_Connect and HT_Connect2 open handles of its

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -29,6 +30,34 @@ void RecordSent(uint16_t call)
 
 using Clock = CContrlTransport::Clock;
 using std::chrono::milliseconds;
+
+// A call's stop: its caller's, or the close of its link, whichever comes first. Only a caller
+// that can stop costs a source of its own.
+class CContrlCallEnd {
+public:
+    CContrlCallEnd(std::stop_token caller, std::stop_token closing)
+    {
+        if (!caller.stop_possible()) {
+            m_token = std::move(closing);
+            return;
+        }
+        m_source.emplace();
+        m_token = m_source->get_token();
+        m_byCaller.emplace(std::move(caller), Forward{&*m_source});
+        m_byClose.emplace(std::move(closing), Forward{&*m_source});
+    }
+    const std::stop_token& Token() const { return m_token; }
+
+private:
+    struct Forward {
+        std::stop_source* source;
+        void operator()() const { source->request_stop(); }
+    };
+    std::optional<std::stop_source> m_source;
+    std::stop_token m_token;
+    std::optional<std::stop_callback<Forward>> m_byCaller;
+    std::optional<std::stop_callback<Forward>> m_byClose;
+};
 
 }  // namespace
 
@@ -156,6 +185,8 @@ CContrlConnection::Answer CContrlConnection::AwaitReply(CContrlTransport& link, 
             const CContrlTransport::Wait w = link.Receive(rx, deadline, stop);
             if (w == CContrlTransport::Wait::Data)
                 continue;
+            if (w == CContrlTransport::Wait::Stopped)
+                return Answer::Stopped;
             // Silent past the time-out, closed or broken: the link is of no further use.
             return Answer::Dead;
         }
@@ -184,9 +215,11 @@ CContrlConnection::Answer CContrlConnection::AwaitReply(CContrlTransport& link, 
 }
 
 bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const std::string& request,
-                                 std::string* reply, std::stop_token stop, bool* failed)
+                                 std::string* reply, std::stop_token stop, bool* failed, bool* stopped)
 {
     *failed = false;
+    if (stopped)
+        *stopped = false;
     // Calls are serialised, so anything already waiting is a late reply to a call that gave up.
     link.DiscardPending();
     const uint32_t seq = ++m_seq;
@@ -197,10 +230,19 @@ bool CContrlConnection::Exchange(CContrlTransport& link, uint16_t call, const st
     }
     std::string rx;
     const Answer answer = AwaitReply(link, call, seq, rx, reply, stop);
-    *failed = answer == Answer::Dead;
-    if (answer == Answer::Bad || answer == Answer::Dead)
+    // A greeting the stop ended leaves a link nobody takes: it is given up as a dead one.
+    *failed = answer == Answer::Dead || (answer == Answer::Stopped && !stopped);
+    if (stopped)
+        *stopped = answer == Answer::Stopped;
+    if (answer == Answer::Bad || answer == Answer::Dead || answer == Answer::Stopped)
         reply->clear();
     return answer == Answer::Success;
+}
+
+std::stop_token CContrlConnection::ClosingToken()
+{
+    std::lock_guard<std::mutex> guard(m_closingLock);
+    return m_closing.get_token();
 }
 
 void CContrlConnection::DropLink()
@@ -228,8 +270,15 @@ bool CContrlConnection::Call(uint16_t call, const std::string& request, std::str
     std::lock_guard<CContrlTurn> guard(m_callLock);
     if (!m_link)
         return tell(false);  // closed or known dead: fail at once instead of waiting a time-out
+    // Stopped, or the link closing, before it was sent: it is not sent, and fails as on a closed
+    // link. One stopped while it waits keeps the link; only its caller gives up.
+    const CContrlCallEnd end(std::move(stop), ClosingToken());
+    silent = false;
+    if (end.Token().stop_requested())
+        return tell(false);
     bool failed = false;
-    if (Exchange(*m_link, call, request, reply, stop, &failed))
+    bool stopped = false;
+    if (Exchange(*m_link, call, request, reply, end.Token(), &failed, &stopped))
         return tell(true);
     silent = failed;
     if (failed)
@@ -275,7 +324,8 @@ bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function
                 break;  // done, stopped by a failure, or another call's turn
             const Answer answer = AwaitReply(link, call, inFlight.front(), rx, &reply, stop);
             inFlight.pop_front();
-            if (answer == Answer::Dead) {
+            // Stopped with replies in flight: given up as a dead link, as an upload always was.
+            if (answer == Answer::Dead || answer == Answer::Stopped) {
                 DropLink();
                 return false;
             }
@@ -297,10 +347,20 @@ bool CContrlConnection::Stream(uint16_t call, size_t window, const std::function
 void CContrlConnection::Close()
 {
     StopWorker();
+    // The call in flight ends now rather than with its reply or its time-out, and those waiting
+    // for their turn fail unsent: the link is only ever touched under the call lock, which is
+    // then free within the library's stop time.
+    {
+        std::lock_guard<std::mutex> closing(m_closingLock);
+        m_closing.request_stop();
+    }
     std::lock_guard<CContrlTurn> guard(m_callLock);
     m_link.reset();
     m_up = false;
     m_dropped = false;
+    // The reconnect worker may open the link again behind the handle: its calls wait as before.
+    std::lock_guard<std::mutex> closing(m_closingLock);
+    m_closing = std::stop_source();
 }
 
 void CContrlConnection::EnableReconnect(bool enable)

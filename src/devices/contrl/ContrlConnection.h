@@ -53,9 +53,11 @@ public:
     bool Open(const Progress& progress);
     // One request and its reply. True when the processor answered with success; *reply then
     // holds the reply's payload. False otherwise: *reply then holds what a refusal carried (empty
-    // for any other failure). A link that failed fails every later call at once. A stop request
-    // ends the wait for the reply, which costs the link as a time-out would. *unanswered, when
-    // given, tells a failure no processor answered (silence, a broken or no link) from a refusal.
+    // for any other failure). A link that failed fails every later call at once. A stop request,
+    // or Close on another thread, ends the wait for the reply within 50 ms and keeps the link (the
+    // late reply is put aside by the next call); a call stopped before it is sent is not sent.
+    // *unanswered, when given, tells a failure no processor answered (silence, a broken or no
+    // link) from a refusal and from a stop.
     bool Call(uint16_t call, const std::string& request, std::string* reply, std::stop_token stop = {},
               bool* unanswered = nullptr);
     // Requests of one call sent ahead of their replies, at most `window` unanswered at a time (one
@@ -68,7 +70,7 @@ public:
     // every reply was a success; a reply that does not come costs the link, as in Call.
     bool Stream(uint16_t call, size_t window, const std::function<bool(std::string* request)>& next,
                 const std::function<bool(bool ok, const std::string& reply)>& answered, std::stop_token stop = {});
-    // Stops the reconnect worker and ends the link.
+    // Stops the reconnect worker, ends the call in flight as a stop would and ends the link.
     void Close();
     void EnableReconnect(bool enable);
     bool IsUp() const { return m_up.load(); }
@@ -85,20 +87,24 @@ public:
 private:
     // Opens a transport and greets the processor on it; null when either fails.
     std::unique_ptr<CContrlTransport> OpenTransport(const Progress& progress, std::stop_token stop);
-    // Exchanges one frame on a transport; sets *failed when the transport must be given up.
+    // Exchanges one frame on a transport; sets *failed when the transport must be given up, and
+    // *stopped (when given) when the stop ended the wait.
     bool Exchange(CContrlTransport& link, uint16_t call, const std::string& request, std::string* reply,
-                  std::stop_token stop, bool* failed);
+                  std::stop_token stop, bool* failed, bool* stopped = nullptr);
     // One request frame on the wire, encoded into *frame; false when the transport must be given up.
     bool SendRequest(CContrlTransport& link, uint16_t call, uint32_t seq, const std::string& request,
                      std::string* frame);
-    enum class Answer { Success, Refused, Bad, Dead };
+    enum class Answer { Success, Refused, Bad, Dead, Stopped };
     // Waits for the reply of request seq, reading into rx, which keeps what arrived after it.
     // Refused: *reply holds what the refusal carried. Bad: a reply that does not check or decode
-    // (the link is kept). Dead: no reply in time, or the transport broke.
+    // (the link is kept). Dead: no reply in time, or the transport broke. Stopped: the stop came
+    // first.
     Answer AwaitReply(CContrlTransport& link, uint16_t call, uint32_t seq, std::string& rx, std::string* reply,
                       std::stop_token stop);
     // Gives up the link after a failure that costs it.
     void DropLink();
+    // What ends the wait of the call now in flight besides its caller's stop: Close.
+    std::stop_token ClosingToken();
     void StopWorker();
     void WorkerLoop(std::stop_token stop);
 
@@ -108,6 +114,8 @@ private:
     std::atomic<bool> m_up{false};
     std::atomic<bool> m_dropped{false};
     std::atomic<uint32_t> m_seq{0};
+    std::mutex m_closingLock;
+    std::stop_source m_closing;  // guarded by m_closingLock; requested by Close, then renewed
 
     std::mutex m_workerLock;  // starting and stopping the worker
     std::jthread m_worker;

@@ -28,6 +28,34 @@ enum WaitResult { kTimedOut = 0, kStopped = -1 };
 // Waits for events on fd; the revents, kTimedOut or kStopped.
 int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token stop, const char* device)
 {
+    if (platform::DeviceWaitTakesTurns()) {
+        // One wait for the program's hook, whose signs come after a while of it, with the stop
+        // looked at between its slices.
+        int result = kTimedOut;
+        platform::WaitDevice(-1, device, [&](int sliceMs) {
+            if (stop.stop_requested()) {
+                result = kStopped;
+                return true;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                result = kTimedOut;
+                return true;
+            }
+            pollfd p{fd, events, 0};
+            const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, sliceMs)));
+            if (n > 0) {
+                result = p.revents;
+                return true;
+            }
+            if (n < 0 && errno != EINTR) {
+                result = POLLERR;
+                return true;
+            }
+            return false;
+        });
+        return result;
+    }
     for (;;) {
         if (stop.stop_requested())
             return kStopped;

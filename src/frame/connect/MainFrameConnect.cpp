@@ -111,9 +111,26 @@ void CMainFrame::EndConnectSequence()
     }
 }
 
+std::string CMainFrame::ProcessorWaitName() const
+{
+    const tagControllerInfo record = CurrentController();
+    const QString name = record.nNetMode ? QStringLiteral("%1:%2").arg(record.strIP).arg(record.nPort)
+                                         : QStringLiteral("COM%1").arg(record.nCom);
+    return name.toStdString();
+}
+
 bool CMainFrame::RunOnUi(const std::function<void()>& fn)
 {
-    return RunOnThreadOf(this, m_stopWorkers.get_token(), fn);
+    // A worker whose own stop ends its waits (CStopEndsWaits) gives up on it too: the thread that
+    // stops it waits for it, and runs nothing meanwhile that this hand-over could wait for.
+    const std::stop_token own = CurrentWorkerStop();
+    if (!own.stop_possible())
+        return RunOnThreadOf(this, m_stopWorkers.get_token(), fn);
+    std::stop_source either;
+    const auto forward = [&either] { either.request_stop(); };
+    const std::stop_callback byFrame(m_stopWorkers.get_token(), forward);
+    const std::stop_callback byWorker(own, forward);
+    return RunOnThreadOf(this, either.get_token(), fn);
 }
 
 void CMainFrame::ShowConnectProgress(int nPos, int nRange)
@@ -166,6 +183,8 @@ void CMainFrame::StartConnectWorker(std::function<ConnectWorkerEnd(const Connect
 
 void CMainFrame::RunConnectJobs(std::stop_token stop)
 {
+    // Only the frame's end stops it: the device call of a connect under way ends then too.
+    const CStopEndsWaits ends(stop);
     for (;;) {
         std::function<void()> job;
         {
@@ -216,12 +235,8 @@ void CMainFrame::StopConnectWorkers()
         m_hPresenceRound->WaitFinished(UINT_MAX);
         StopThread(&m_hPresenceRound, 1000);
     }
-    if (m_hSceneCallThread) {
-        // Its device calls end within the library's time limits; it hands nothing over now.
-        m_hSceneCallThread->RequestStop();
-        m_hSceneCallThread->WaitFinished(UINT_MAX);
-        StopThread(&m_hSceneCallThread, 1000);
-    }
+    // Its device call ends with its stop; it hands nothing over now.
+    StopThreadWhileWaiting(&m_hSceneCallThread, kWorkerStopMs, ProcessorWaitName().c_str());
     m_pKorvathsQuery.reset();
     StopKorvaths500Query();
     if (!m_hConnectWorker)

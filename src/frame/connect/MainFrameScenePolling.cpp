@@ -81,7 +81,9 @@ void CMainFrame::StartSceneCallWorker(int sceneId)
         return;
     }
     StopThread(&m_hSceneCallThread, kSceneCallStopMs);
-    m_hSceneCallThread = CWorkerThread::Start("scene call", [this, sceneId](std::stop_token) {
+    m_hSceneCallThread = CWorkerThread::Start("scene call", [this, sceneId](std::stop_token stop) {
+        // A disconnect or the close ends its call in flight and its hand-over.
+        const CStopEndsWaits ends(stop);
         // The worker only talks to the processor; the routes, the view, the caption bar and the
         // timer change on the user-interface thread.
         if (!CallSdiMatrixScene(sceneId))

@@ -82,7 +82,7 @@ void CMainFrame::WantUnreadRetry()
 void CMainFrame::EndUnreadRetry()
 {
     if (m_pUnreadRetry)
-        m_pUnreadRetry->Stop();
+        m_pUnreadRetry->Stop(ProcessorWaitName().c_str());
 }
 
 void CMainFrame::ForgetUnreadGroupNotices()

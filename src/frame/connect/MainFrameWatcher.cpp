@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QTime>
 
-#include <climits>
 #include <memory>
 #include <optional>
 
@@ -211,11 +210,9 @@ void CMainFrame::EndConnectThread()
     if (!m_hConnectThread)
         return;
     g_bStopConnectThread = 1;
-    m_hConnectThread->RequestStop();
-    // The watcher posts to the frame until it returns: wait for it whole. Its sleeps wake on the
-    // stop; a device call it is in ends by the library's time-out.
-    m_hConnectThread->WaitFinished(UINT_MAX);
-    StopThread(&m_hConnectThread, 0);
+    // Its sleeps, its device call and its hand-overs all end on the stop, so the wait is short;
+    // meanwhile only painting runs. What it posted before is dropped by the generation.
+    StopThreadWhileWaiting(&m_hConnectThread, kWorkerStopMs, ProcessorWaitName().c_str());
     ++m_nWatcherGeneration;
     CWallChanges::Get().SetLinkReturnReads(false);
 }

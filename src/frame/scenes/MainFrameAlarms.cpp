@@ -171,17 +171,20 @@ tagAlarmServiceSettings ServiceSettings(const CMainFrame& frame)
 
 int CMainFrame::StopAlarmServer()
 {
-    // The thread's end closes the listening socket and every client.
-    StopThread(&m_hAlarmServiceThread, kServerStopMs);
+    // The thread's end closes the listening socket and every client; a scene call of a client
+    // ends with the stop, its device call included.
+    StopThreadWhileWaiting(&m_hAlarmServiceThread, kServerStopMs, ProcessorWaitName().c_str());
     return 1;
 }
 
 int CMainFrame::StartAlarmServer()
 {
-    StopThread(&m_hAlarmServiceThread, kServerRestartMs);
+    StopThreadWhileWaiting(&m_hAlarmServiceThread, kServerRestartMs, ProcessorWaitName().c_str());
     auto server = std::make_shared<CAlarmServer>(ServiceSettings(*this), std::make_shared<CFrameAlarmServiceContext>(this));
-    m_hAlarmServiceThread = CWorkerThread::Start("alarm service",
-                                                 [server](std::stop_token stop) { server->AlarmServerThreadProc(stop); });
+    m_hAlarmServiceThread = CWorkerThread::Start("alarm service", [server](std::stop_token stop) {
+        const CStopEndsWaits ends(stop);
+        server->AlarmServerThreadProc(stop);
+    });
     return 1;
 }
 
@@ -200,6 +203,8 @@ int CMainFrame::StartAlarmThread()
         return 0;
     StopAlarmThreads();
     g_hAlarmThreads[0] = CWorkerThread::Start("alarm polling", [this, manager](std::stop_token stop) {
+        // A disconnect ends the scene call in flight, its read-back included, and its hand-overs.
+        const CStopEndsWaits ends(stop);
         CFrameAlarmContext context(this);
         alarmpolling::Run(stop, *manager, context);
     });
@@ -217,13 +222,15 @@ int CMainFrame::StopAlarmThreads()
     }
     if (!bAny)
         return 0;
-    // One wait for all of them together, as they were all asked at once.
+    // One wait for all of them together, as they were all asked at once; only painting runs
+    // meanwhile. Their device calls end with the stop, so it is short.
+    const std::string device = ProcessorWaitName();
     const auto deadline = std::chrono::steady_clock::now() + kAlarmThreadsStop;
     for (ThreadHandle& thread : g_hAlarmThreads) {
         if (!thread)
             continue;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        StopThread(&thread, static_cast<unsigned>(std::max<long long>(left.count(), 0)));
+        StopThreadWhileWaiting(&thread, static_cast<unsigned>(std::max<long long>(left.count(), 0)), device.c_str());
     }
     return 1;
 }

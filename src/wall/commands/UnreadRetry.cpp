@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <utility>
 
 namespace {
 
 std::atomic<unsigned> g_nUnreadRetrySecondMs{1000};
+
+// How long a stop waits for the worker: its read ends with the stop within the library's 50 ms,
+// so only a worker that hangs reaches it, and is then left to the exit (it touches nothing of
+// the retry's but what its posts check first).
+constexpr unsigned kStopWaitMs = 2000;
 
 using RetryClock = std::chrono::steady_clock;
 
@@ -38,6 +42,7 @@ CUnreadRetry::CUnreadRetry(QObject* receiver, IUnreadRetryContext& context) : m_
 CUnreadRetry::~CUnreadRetry()
 {
     Stop();
+    m_alive.reset();
 }
 
 std::string CUnreadRetry::ScheduleText()
@@ -68,16 +73,16 @@ void CUnreadRetry::Want(long handle)
     if (!claimed)
         return;  // the running worker finds the group at its next look
     // The worker before has let its run go and ends by itself: nothing of it is waited for long.
-    if (m_thread) {
-        m_thread->RequestStop();
-        m_thread->WaitFinished(UINT_MAX);
-        StopThread(&m_thread, 0);
-    }
+    StopThreadWhileWaiting(&m_thread, kStopWaitMs, "");
     m_nClaimed = claimed;
     const quint64 run = ++m_nRun;
     const quint64 link = changes.Link();
     QObject* receiver = m_receiver;
-    m_thread = CWorkerThread::Start("unread retry", [this, run, claimed, link, handle, receiver](std::stop_token stop) {
+    const std::weak_ptr<const char> alive = m_alive;
+    m_thread = CWorkerThread::Start("unread retry", [this, run, claimed, link, handle, receiver,
+                                                     alive](std::stop_token stop) {
+        // The stop ends the read in flight: a disconnect does not wait out the processor's reply.
+        const CStopEndsWaits ends(stop);
         CWallChanges& wall = CWallChanges::Get();
         std::vector<tagRetrySchedule> schedules;
         for (;;) {
@@ -131,14 +136,18 @@ void CUnreadRetry::Want(long handle)
             if (stop.stop_requested())
                 return;
             if (!reads.empty()) {
-                PostToThreadOf(receiver, [this, run, reads = std::move(reads)]() mutable { TakeTurn(run, std::move(reads)); });
+                PostToThreadOf(receiver, [this, alive, run, reads = std::move(reads)]() mutable {
+                    if (!alive.expired())
+                        TakeTurn(run, std::move(reads));
+                });
             }
             // Ended under the lock before the reads are taken, so that their take already tells
             // the operator that Refresh reads what is still unread.
             std::vector<tagUnreadGroup> ended = bNoAnswer ? wall.EndEveryRetry(link) : wall.EndRetry(link, used);
             if (!ended.empty()) {
-                PostToThreadOf(receiver, [this, run, ended = std::move(ended), bNoAnswer]() mutable {
-                    Stopped(run, std::move(ended), bNoAnswer);
+                PostToThreadOf(receiver, [this, alive, run, ended = std::move(ended), bNoAnswer]() mutable {
+                    if (!alive.expired())
+                        Stopped(run, std::move(ended), bNoAnswer);
                 });
             }
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - RetryClock::now()).count();
@@ -150,15 +159,13 @@ void CUnreadRetry::Want(long handle)
     });
 }
 
-void CUnreadRetry::Stop()
+void CUnreadRetry::Stop(const char* device)
 {
     if (!m_thread)
         return;
     // Nothing it hands over after this is taken.
     ++m_nRun;
-    m_thread->RequestStop();
-    m_thread->WaitFinished(UINT_MAX);
-    StopThread(&m_thread, 0);
+    StopThreadWhileWaiting(&m_thread, kStopWaitMs, device);
     // A stopped worker may not have let its run go.
     CWallChanges::Get().ReleaseRetryRun(m_nClaimed);
     m_nClaimed = 0;

@@ -7,7 +7,8 @@
 // retry ends at the read that is taken, when something else reads the group (a rebuild from a
 // current read, a scene the program holds), after its eighth read, and with every other group's at
 // the first read nobody answered (the link has gone: the watcher, when it runs, reads the wall
-// again once it is back); a disconnect, a connect or the close end it too, and are waited for.
+// again once it is back); a disconnect, a connect or the close end it too, its read in flight with
+// it, and are waited for.
 // Whether the connection watcher runs or not, this is the one road by which an unread group is
 // read again without the operator.
 
@@ -18,6 +19,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ public:
     // within a second by a worker that runs), each other from the read before.
     static constexpr std::array<unsigned, 8> kDelaysS{2, 4, 8, 16, 30, 30, 30, 30};
 
-    // Posts go to `receiver`'s thread (the user-interface thread) and are dropped with it.
+    // Posts go to `receiver`'s thread (the user-interface thread) and are dropped with it, or
+    // with the retry, whichever goes first.
     CUnreadRetry(QObject* receiver, IUnreadRetryContext& context);
     ~CUnreadRetry();
     CUnreadRetry(const CUnreadRetry&) = delete;
@@ -49,9 +52,11 @@ public:
     // User-interface thread: a group came to be wanted; a worker starts on the handle unless one
     // runs (it finds the group at its next look, within a second).
     void Want(long handle);
-    // Ends the worker and waits for it: its device call ends within the library's time limit.
-    // What it read and had not handed over is dropped.
-    void Stop();
+    // Ends the worker and waits for it: its device call ends with the stop, as on a closed link
+    // (the library's waits look at it), and nothing of it is told. Meanwhile only painting runs
+    // on the user-interface thread, as in a device call's wait on `device` (the processor's
+    // address; empty: not named). What it read and had not handed over is dropped.
+    void Stop(const char* device = "");
 
     // The log's words for the reads to come, from kDelaysS.
     static std::string ScheduleText();
@@ -67,4 +72,7 @@ private:
     ThreadHandle m_thread;
     quint64 m_nRun = 0;      // the worker whose posts are taken
     quint64 m_nClaimed = 0;  // its run of the retry (CWallChanges)
+    // Lives as long as the retry: the workers' posts hold it weakly and are dropped once it is
+    // gone, whichever of the retry and the posts' receiver goes first.
+    std::shared_ptr<const char> m_alive = std::make_shared<const char>('\0');
 };

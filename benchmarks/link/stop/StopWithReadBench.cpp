@@ -1,0 +1,245 @@
+// Disconnect of the main frame against tessaly-sim on loopback, with the program's wait hook
+// installed and a window that asks for a paint every 20 ms at most (from each of its paints).
+//
+// Figures: the median time of a Disconnect with nothing in flight, and of one while the unread
+// group retry's read is held 4.5 s by the processor, the latter's extra time over the former, and
+// the longest gap between the window's paints during such a Disconnect.
+// Targets: the extra time at most 250 ms; the longest gap under 100 ms.
+
+#include "app/DeviceList.h"
+#include "app/DeviceWaitHook.h"
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/TessalyApp.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
+#include "platform/DeviceWait.h"
+#include "support/BenchTiming.h"
+#include "support/PromptRecorder.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
+#include "wall/commands/UnreadRetry.h"
+#include "wall/commands/WallChanges.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = testsupport::BenchClock;
+using testsupport::Median;
+using testsupport::MicrosSince;
+
+constexpr int kHeldMs = 4500;
+
+testsupport::SimProcess* g_sim = nullptr;
+CMainFrame* g_frame = nullptr;
+std::vector<double> g_idleUs, g_heldUs, g_gapMs;
+
+// Paints, and asks for its next paint, at most 20 ms after its last; notes when it painted.
+class StopBenchProbe : public QWidget {
+public:
+    StopBenchProbe()
+    {
+        resize(160, 120);
+        m_asker.setInterval(20);
+        QObject::connect(&m_asker, &QTimer::timeout, this, [this] { update(); });
+        m_asker.start();
+    }
+    void Begin()
+    {
+        m_paints.clear();
+        m_clock.start();
+        m_bRecording = true;
+    }
+    // The longest time in ms without a paint from Begin to now.
+    double End()
+    {
+        m_bRecording = false;
+        qint64 last = 0;
+        qint64 gap = 0;
+        for (const qint64 at : m_paints) {
+            gap = std::max(gap, at - last);
+            last = at;
+        }
+        return static_cast<double>(std::max(gap, m_clock.elapsed() - last));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), (++m_nPaints % 2) ? Qt::white : Qt::darkGray);
+        if (m_bRecording)
+            m_paints.push_back(m_clock.elapsed());
+        // A timer does not run while a device call waits: the next paint is asked for here too.
+        if (platform::DeviceCallWaiting())
+            update();
+    }
+
+private:
+    QTimer m_asker;
+    QElapsedTimer m_clock;
+    std::vector<qint64> m_paints;
+    bool m_bRecording = false;
+    int m_nPaints = 0;
+};
+
+StopBenchProbe* g_probe = nullptr;
+
+bool ConnectFrame()
+{
+    QEventLoop loop;
+    int online = -1;
+    const auto finished = QObject::connect(g_frame, &CMainFrame::connectFinished, &loop, [&](int bOnline) {
+        online = bOnline;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    g_frame->OnConnectRequest();
+    if (g_frame->IsConnecting())
+        loop.exec();
+    QObject::disconnect(finished);
+    return online == 1;
+}
+
+// Runs the events until the processor has received more than `count` calls of that name.
+bool WaitForCall(const QString& call, int count)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (g_sim->CallCount(call) <= count) {
+        if (waited.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void BM_DisconnectNothingInFlight(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ConnectFrame()) {
+            state.SkipWithError("the connect did not end online");
+            break;
+        }
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        g_frame->Disconnect();
+        g_idleUs.push_back(MicrosSince(start));
+    }
+}
+BENCHMARK(BM_DisconnectNothingInFlight)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisconnectWithTheRetrysReadHeld(benchmark::State& state)
+{
+    const QString read = QStringLiteral("HT_QueryWindowList/0");
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ConnectFrame()) {
+            state.SkipWithError("the connect did not end online");
+            break;
+        }
+        const int reads = g_sim->CallCount(read);
+        g_sim->Delay(read, kHeldMs);
+        tagUnreadGroup unread;
+        unread.nPanel = unread.nGroup = 0;
+        wallcmd::MarkGroupUnread(unread);
+        CWallChanges::Get().WantRetry(0);
+        if (!WaitForCall(read, reads)) {
+            state.SkipWithError("the retry did not read");
+            break;
+        }
+        state.ResumeTiming();
+        g_probe->Begin();
+        const Clock::time_point start = Clock::now();
+        g_frame->Disconnect();
+        g_heldUs.push_back(MicrosSince(start));
+        g_gapMs.push_back(g_probe->End());
+        state.PauseTiming();
+        // The held answer goes to a link that is closed; the next connect opens another.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["paint_gap_ms"] = g_gapMs.empty() ? 0 : *std::max_element(g_gapMs.begin(), g_gapMs.end());
+}
+BENCHMARK(BM_DisconnectWithTheRetrysReadHeld)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    CBCGPTessalyApp::Create();
+    testsupport::TempFolder folder;
+    testsupport::ScopedAppDir appDir(folder.Path());
+    SetLogDir(folder.Path() + "Log");
+    testsupport::PromptRecorder prompts;
+
+    testsupport::SimProcess sim;
+    if (!sim.Start(testsupport::SimScenario("processor-basic.json"))) {
+        std::fprintf(stderr, "tessaly-sim did not start\n");
+        return 1;
+    }
+    g_sim = &sim;
+    folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
+                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<device_list selected=\"1\">\r\n"
+                                "<device id=\"1\" enable=\"1\" name=\"Demo\" type=\"4\" NetModeType=\"1\" "
+                                "ip=\"127.0.0.1\" port=\"%1\" com=\"COM1\" baudrate=\"115200\" />\r\n</device_list>\r\n")
+                     .arg(sim.Port())
+                     .toUtf8());
+    CDeviceList::GetInstance().Load(folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
+    folder.Write(QStringLiteral("Controllers/Config/setting.ini"), "[SoftWare]\r\nLanguage=Chinese\r\nSkin=2\r\n");
+    g_nProcessorType = 4;
+    HT_Initialize();
+    // The retry's first read 40 ms after the group came to be wanted.
+    CUnreadRetry::SetSecondForTests(20);
+    {
+        CMainFrame frame;
+        frame.m_bAutoCheckSourceList = 0;
+        frame.show();
+        StopBenchProbe probe;
+        probe.show();
+        for (int i = 0; i < 200 && !(probe.windowHandle() && probe.windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        CDeviceWaitHook hook;
+        platform::SetDeviceWaitHook(&hook);
+        g_frame = &frame;
+        g_probe = &probe;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_probe = nullptr;
+        g_frame = nullptr;
+        platform::SetDeviceWaitHook(nullptr);
+    }
+    CUnreadRetry::SetSecondForTests(0);
+    HT_Uninitialize();
+
+    if (!g_idleUs.empty() && !g_heldUs.empty()) {
+        const double idle = Median(g_idleUs) / 1000.0;
+        const double held = Median(g_heldUs) / 1000.0;
+        const double gap = *std::max_element(g_gapMs.begin(), g_gapMs.end());
+        std::printf("\n%-52s %8.1f ms\n", "Disconnect, nothing in flight, median:", idle);
+        std::printf("%-52s %8.1f ms\n", "Disconnect, the retry's read held 4.5 s, median:", held);
+        std::printf("extra time: %.1f ms, target at most 250 ms: %s\n", held - idle,
+                    held - idle <= 250.0 ? "met" : "NOT met");
+        std::printf("longest gap between paints: %.1f ms, target under 100 ms: %s\n", gap,
+                    gap < 100.0 ? "met" : "NOT met");
+    }
+    CBCGPTessalyApp::Destroy();
+    return 0;
+}
