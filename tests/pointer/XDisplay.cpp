@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -178,6 +180,8 @@ Pointer::~Pointer()
         return;
     for (unsigned long window : m_windows)
         XDestroyWindow(m_display, window);
+    if (m_clockWindow)
+        XDestroyWindow(m_display, m_clockWindow);
     XCloseDisplay(m_display);
 }
 
@@ -198,7 +202,24 @@ bool Pointer::Open(const QString& display, QString* problem)
         return false;
     }
     m_receipts = std::make_unique<Receipts>(m_display);
+    m_clockWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
+                                  InputOnly, CopyFromParent, 0, nullptr);
+    XSelectInput(m_display, m_clockWindow, PropertyChangeMask);
+    m_clockAtom = XInternAtom(m_display, "_TESSALY_TEST_POINTER_CLOCK", False);
     return true;
+}
+
+unsigned long Pointer::ServerTime()
+{
+    // Appending nothing to the property still changes it: the server answers with a
+    // PropertyNotify stamped with its time, which is queued once XSync is back.
+    XChangeProperty(m_display, m_clockWindow, m_clockAtom, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XSync(m_display, False);
+    XEvent event{};
+    unsigned long time = 0;
+    while (XCheckTypedWindowEvent(m_display, m_clockWindow, PropertyNotify, &event))
+        time = event.xproperty.time;
+    return time;
 }
 
 QPoint Pointer::Position() const
@@ -250,17 +271,34 @@ void Pointer::MoveTo(const QPoint& to, int steps)
 void Pointer::Press(int button)
 {
     // Two presses close together make a double click; an operator's separate gestures do not.
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
-    if (m_lastPress.isValid() && m_lastPress.elapsed() < interval)
-        QTest::qWait(static_cast<int>(interval - m_lastPress.elapsed()));
+    // The program tells them apart by the times the X server stamped on them, so the pause is
+    // measured on the server's clock: a loaded server may stamp a press long after the hand
+    // sent it, and a pause on the test's own clock then leaves the next press inside the
+    // double-click time (a double click on a preview thumbnail opens its modal enlarged view).
+    const auto interval =
+        static_cast<unsigned long>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
+    if (m_lastPressTime) {
+        // The server's clock runs with the test's: the bound only keeps a clock that cannot be
+        // read from holding the hand.
+        QDeadlineTimer bound(static_cast<qint64>(4 * interval));
+        for (;;) {
+            const unsigned long now = ServerTime();
+            // X times are 32-bit milliseconds that wrap.
+            const unsigned long gone = (now - m_lastPressTime) & 0xFFFFFFFFUL;
+            if (!now || gone >= interval || bound.hasExpired())
+                break;
+            QTest::qWait(static_cast<int>(interval - gone));
+        }
+    }
     PressAtOnce(button);
 }
 
 void Pointer::PressAtOnce(int button)
 {
     XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
-    m_lastPress.start();
     Settle();
+    // The press is stamped no later than this: the pause before the next is measured from here.
+    m_lastPressTime = ServerTime();
 }
 
 void Pointer::Release(int button)
