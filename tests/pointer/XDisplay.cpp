@@ -1,14 +1,17 @@
 #include "XDisplay.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -233,6 +236,24 @@ QPoint Pointer::Position() const
 
 void Pointer::Sync()
 {
+    // A modal dialog the hand's events open runs its own event loop inside this wait, which then
+    // cannot return before the dialog closes. A test closes the dialogs it means to open (a
+    // script of its own); one still open when the wait would have given up holds the test until
+    // ctest ends it, so it is closed here and the test fails, naming it.
+    QTimer modalGuard;
+    modalGuard.setSingleShot(true);
+    QObject::connect(&modalGuard, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        ADD_FAILURE() << "a modal " << modal->metaObject()->className() << " (\""
+                      << modal->windowTitle().toStdString() << "\") opened under the pointer's hand and stayed open";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    modalGuard.start(kReceiptWaitMs);
     const quint32 receipt = m_receipts->Send();
     if (!QTest::qWaitFor([&] { return m_receipts->Seen() >= receipt; }, kReceiptWaitMs))
         ADD_FAILURE() << "the program never read the pointer's events";
