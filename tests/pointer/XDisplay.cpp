@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -37,6 +38,7 @@ namespace {
 
 PrivateDisplay* s_current = nullptr;
 constexpr int kStartWaitMs = 15000;
+constexpr int kStopWaitMs = 10000;
 // How long the program's event loop runs on after it has handled an event of the hand, as it
 // would between an operator's movements.
 constexpr int kSettleMs = 12;
@@ -172,8 +174,18 @@ PrivateDisplay::~PrivateDisplay()
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
+    // Xvfb tidies its display and ends; one that does not within the wait is killed.
+    QDeadlineTimer deadline(kStopWaitMs);
     int status = 0;
-    waitpid(m_pid, &status, 0);
+    pid_t done = 0;
+    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        usleep(10000);
+    if (done == 0) {
+        std::fprintf(stderr, "Xvfb (%d) did not end within %d ms of SIGTERM and is killed\n", static_cast<int>(m_pid),
+                     kStopWaitMs);
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+    }
 }
 
 Pointer::~Pointer()
