@@ -137,6 +137,29 @@ TEST(cli, KnownPortIsTakenAgainAfterARestart)
     EXPECT_TRUE(sim.Command(QStringLiteral("ping")));
 }
 
+TEST(cli, AKilledSimulatorsPortIsKeptForItsRestart)
+{
+    // While it is down, a socket of anything else running beside the test (a client's own end of a
+    // connection, another program's pick) cannot be bound to its port, and it comes back there.
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(SimScenario(QStringLiteral("processor-basic.json"))));
+    const int port = sim.Port();
+    sim.Kill();
+    sockaddr_in at {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(static_cast<quint16>(port));
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&at), sizeof(at)), 0);
+    ASSERT_TRUE(sim.Restart());
+    ::close(other);
+    EXPECT_EQ(sim.Port(), port);
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    EXPECT_TRUE(client.waitForConnected(5000));
+}
+
 TEST(cli, ANamedRoleComesBackOnItsPortAfterAKill)
 {
     // As in the demo, the processor is not the scenario's first role: a bare --port would go to
