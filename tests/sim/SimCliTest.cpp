@@ -208,7 +208,8 @@ TEST(cli, APickedSharedPortHeldAtAnotherDevicesAddressIsPickedAgain)
     ASSERT_TRUE(folder.Write(QStringLiteral("two-cameras.json"),
                              R"({"networkCameras": {"cameras": [{"address": "127.0.99.1"}, {"address": "127.0.99.2"}]}})"));
     const HeldSharedPorts held("127.0.99.2");
-    ASSERT_GT(held.Count(), 1000u);
+    if (held.Count() < 1000u)
+        GTEST_SKIP() << "only " << held.Count() << " sockets may be open: too few ports held for a pick to meet one";
     for (int run = 0; run < 12; ++run) {
         SCOPED_TRACE(run);
         SimProcess sim;
