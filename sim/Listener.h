@@ -23,6 +23,8 @@ public:
     void SetLine(const QString& line) { m_line = line; }
     bool ListenTcp(const QHostAddress& address, quint16 port, QString* error);
     quint16 Port() const { return m_server.serverPort(); }
+    // After ListenTcp failed: whether something else held that address and port.
+    bool AddressInUse() const { return m_server.serverError() == QAbstractSocket::AddressInUseError; }
     bool OpenPty(QString* error);
     QString PtyPath() const;
     // port replaces the endpoint's own port when that is 0.

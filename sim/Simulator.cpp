@@ -19,6 +19,10 @@ namespace {
 // A scenario is a hand-written file; anything this large is not one.
 constexpr qint64 kMaxScenarioBytes = 16 * 1024 * 1024;
 
+// How often the simulator picks the devices' shared port again when another program holds the
+// one it picked on one of their addresses; each pick is the kernel's, at random.
+constexpr int kSharedPortAttempts = 20;
+
 QJsonObject Ok(QJsonObject reply = {})
 {
     reply.insert(QStringLiteral("ok"), true);
@@ -197,12 +201,8 @@ bool Simulator::Start(const Options& options, QStringList* addresses, QString* e
         if (!error->isEmpty())
             return false;
     }
-    int cardPort = options.cardPort;
-    for (const auto& role : m_roles) {
-        cardPort = OpenAddressLines(*role, cardPort, addresses, error);
-        if (!error->isEmpty())
-            return false;
-    }
+    if (!OpenSharedPort(options.cardPort, addresses, error))
+        return false;
 
     m_control = new ControlServer([this](const QString& line) { return Command(line); }, this);
     if (!m_control->Listen(static_cast<quint16>(options.controlPort), error))
@@ -259,14 +259,44 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
     return port;
 }
 
-int Simulator::OpenAddressLines(Role& role, int port, QStringList* addresses, QString* error)
+bool Simulator::OpenSharedPort(int cardPort, QStringList* addresses, QString* error)
+{
+    // The port the first address was free on may be held on another one: every simulator running
+    // beside this one (the tests run many at once) puts its devices on a few shared loopback
+    // addresses, each group on a port of its own. A port this one picked is then given up on all
+    // its addresses and another picked; a port it was given is the caller's to keep free.
+    const qsizetype listenersBefore = m_listeners.size();
+    const qsizetype addressesBefore = addresses->size();
+    for (int attempt = 1;; ++attempt) {
+        int port = cardPort;
+        bool taken = false;
+        for (const auto& role : m_roles) {
+            port = OpenAddressLines(*role, port, cardPort == 0, addresses, &taken, error);
+            if (!error->isEmpty())
+                break;
+        }
+        if (error->isEmpty())
+            return true;
+        if (!taken || attempt == kSharedPortAttempts)
+            return false;
+        while (m_listeners.size() > listenersBefore)
+            delete m_listeners.takeLast();
+        addresses->resize(addressesBefore);
+        error->clear();
+    }
+}
+
+int Simulator::OpenAddressLines(Role& role, int port, bool picked, QStringList* addresses, bool* taken,
+                                QString* error)
 {
     for (const Role::AddressLine& line : role.AddressLines()) {
         auto* listener = new Listener(role, m_faults, this);
         m_listeners.append(listener);
         listener->SetLine(line.line);
-        if (!listener->ListenTcp(line.address, line.port ? line.port : static_cast<quint16>(port), error))
+        if (!listener->ListenTcp(line.address, line.port ? line.port : static_cast<quint16>(port), error)) {
+            *taken = picked && !line.port && port != 0 && listener->AddressInUse();
             return port;
+        }
         if (!line.port)
             port = listener->Port();
         addresses->append(QStringLiteral("LISTEN %1/%2 %3:%4")

@@ -51,9 +51,13 @@ private:
     // on failure *error is set.
     quint16 OpenLines(Role& role, const QString& line, quint16 port, const Options& options, QStringList* addresses,
                       QString* error);
-    // Opens the TCP listeners of the role's devices at addresses of their own, all on one port;
-    // the port still to give them (after the first: the port it took). On failure *error is set.
-    int OpenAddressLines(Role& role, int port, QStringList* addresses, QString* error);
+    // Opens the TCP listeners of every role's devices at addresses of their own, all on one port
+    // (cardPort, or one picked); on failure *error is set.
+    bool OpenSharedPort(int cardPort, QStringList* addresses, QString* error);
+    // The same for one role; the port still to give them (after the first: the port it took).
+    // On failure *error is set, and *taken when the port was picked and another address of it
+    // was held already.
+    int OpenAddressLines(Role& role, int port, bool picked, QStringList* addresses, bool* taken, QString* error);
     // Runs work on the listener's thread (at once when that is this one) and waits for it.
     static void OnListenerThread(Listener* listener, const std::function<void()>& work);
     QJsonObject FaultCommand(const QStringList& words);

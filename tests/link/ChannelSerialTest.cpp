@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -349,12 +351,27 @@ protected:
     uint32_t takeLineErrors() override { return std::exchange(next, 0u); }
 };
 
+// Waits until the terminal's input holds at least `bytes` (a pseudo terminal moves what its
+// master writes to the slave's input a moment later); false when it does not within ms.
+bool WaitForPtyInput(const std::string& slave, int bytes, int ms)
+{
+    const int fd = ::open(slave.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(ms);
+    int queued = 0;
+    while (::ioctl(fd, FIONREAD, &queued) == 0 && queued < bytes && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(5));
+    ::close(fd);
+    return queued >= bytes;
+}
+
 TEST_F(channel_serial, LineErrorDropsWhatCameInAndTheWriteStillGoesOut)
 {
     ScriptedErrorPort port;
     ASSERT_TRUE(port.Open(kSerialCom, 9600));
     ASSERT_TRUE(WriteAll(pty.master(), "garbled"));
-    std::this_thread::sleep_for(milliseconds(50));  // let it reach the port's input
+    ASSERT_TRUE(WaitForPtyInput(pty.slavePath(), 7, 5000)) << "the bytes never reached the port's input";
 
     char buf[32];
     port.next = CnComm::CE_FRAME;

@@ -1,9 +1,11 @@
 // Entry point of the pointer tests: a private X display started before the application object,
 // the program on the real X11 platform there, then the tests. Without Xvfb the program runs
-// offscreen and every test skips, saying why.
+// offscreen and every test skips, saying why. The tests are watched for their time-out, as every
+// test program's are.
 #include "XDisplay.h"
 
 #include "app/TessalyApp.h"
+#include "support/TestWatchdog.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    const testsupport::TestWatchdog watchdog;
     std::signal(SIGPIPE, SIG_IGN);
     ::testing::InitGoogleTest(&argc, argv);
     pointertest::PrivateDisplay display;

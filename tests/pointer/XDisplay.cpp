@@ -1,17 +1,22 @@
 #include "XDisplay.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +38,7 @@ namespace {
 
 PrivateDisplay* s_current = nullptr;
 constexpr int kStartWaitMs = 15000;
+constexpr int kStopWaitMs = 10000;
 // How long the program's event loop runs on after it has handled an event of the hand, as it
 // would between an operator's movements.
 constexpr int kSettleMs = 12;
@@ -167,8 +174,18 @@ PrivateDisplay::~PrivateDisplay()
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
+    // Xvfb tidies its display and ends; one that does not within the wait is killed.
+    QDeadlineTimer deadline(kStopWaitMs);
     int status = 0;
-    waitpid(m_pid, &status, 0);
+    pid_t done = 0;
+    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        usleep(10000);
+    if (done == 0) {
+        std::fprintf(stderr, "Xvfb (%d) did not end within %d ms of SIGTERM and is killed\n", static_cast<int>(m_pid),
+                     kStopWaitMs);
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+    }
 }
 
 Pointer::~Pointer()
@@ -178,6 +195,8 @@ Pointer::~Pointer()
         return;
     for (unsigned long window : m_windows)
         XDestroyWindow(m_display, window);
+    if (m_clockWindow)
+        XDestroyWindow(m_display, m_clockWindow);
     XCloseDisplay(m_display);
 }
 
@@ -198,7 +217,24 @@ bool Pointer::Open(const QString& display, QString* problem)
         return false;
     }
     m_receipts = std::make_unique<Receipts>(m_display);
+    m_clockWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
+                                  InputOnly, CopyFromParent, 0, nullptr);
+    XSelectInput(m_display, m_clockWindow, PropertyChangeMask);
+    m_clockAtom = XInternAtom(m_display, "_TESSALY_TEST_POINTER_CLOCK", False);
     return true;
+}
+
+unsigned long Pointer::ServerTime()
+{
+    // Appending nothing to the property still changes it: the server answers with a
+    // PropertyNotify stamped with its time, which is queued once XSync is back.
+    XChangeProperty(m_display, m_clockWindow, m_clockAtom, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XSync(m_display, False);
+    XEvent event{};
+    unsigned long time = 0;
+    while (XCheckTypedWindowEvent(m_display, m_clockWindow, PropertyNotify, &event))
+        time = event.xproperty.time;
+    return time;
 }
 
 QPoint Pointer::Position() const
@@ -212,6 +248,24 @@ QPoint Pointer::Position() const
 
 void Pointer::Sync()
 {
+    // A modal dialog the hand's events open runs its own event loop inside this wait, which then
+    // cannot return before the dialog closes. A test closes the dialogs it means to open (a
+    // script of its own); one still open when the wait would have given up holds the test until
+    // ctest ends it, so it is closed here and the test fails, naming it.
+    QTimer modalGuard;
+    modalGuard.setSingleShot(true);
+    QObject::connect(&modalGuard, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        ADD_FAILURE() << "a modal " << modal->metaObject()->className() << " (\""
+                      << modal->windowTitle().toStdString() << "\") opened under the pointer's hand and stayed open";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    modalGuard.start(kReceiptWaitMs);
     const quint32 receipt = m_receipts->Send();
     if (!QTest::qWaitFor([&] { return m_receipts->Seen() >= receipt; }, kReceiptWaitMs))
         ADD_FAILURE() << "the program never read the pointer's events";
@@ -250,17 +304,34 @@ void Pointer::MoveTo(const QPoint& to, int steps)
 void Pointer::Press(int button)
 {
     // Two presses close together make a double click; an operator's separate gestures do not.
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
-    if (m_lastPress.isValid() && m_lastPress.elapsed() < interval)
-        QTest::qWait(static_cast<int>(interval - m_lastPress.elapsed()));
+    // The program tells them apart by the times the X server stamped on them, so the pause is
+    // measured on the server's clock: a loaded server may stamp a press long after the hand
+    // sent it, and a pause on the test's own clock then leaves the next press inside the
+    // double-click time (a double click on a preview thumbnail opens its modal enlarged view).
+    const auto interval =
+        static_cast<unsigned long>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
+    if (m_lastPressTime) {
+        // The server's clock runs with the test's: the bound only keeps a clock that cannot be
+        // read from holding the hand.
+        QDeadlineTimer bound(static_cast<qint64>(4 * interval));
+        for (;;) {
+            const unsigned long now = ServerTime();
+            // X times are 32-bit milliseconds that wrap.
+            const unsigned long gone = (now - m_lastPressTime) & 0xFFFFFFFFUL;
+            if (!now || gone >= interval || bound.hasExpired())
+                break;
+            QTest::qWait(static_cast<int>(interval - gone));
+        }
+    }
     PressAtOnce(button);
 }
 
 void Pointer::PressAtOnce(int button)
 {
     XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
-    m_lastPress.start();
     Settle();
+    // The press is stamped no later than this: the pause before the next is measured from here.
+    m_lastPressTime = ServerTime();
 }
 
 void Pointer::Release(int button)

@@ -4,7 +4,6 @@
 // steps, presses and releases its buttons and keys, and opens windows of "another program" (its
 // own connection, which the program under test knows nothing of).
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -90,10 +89,18 @@ private:
 
     void Settle();
     void PressAtOnce(int button);
+    // The X server's time now (milliseconds, the clock that stamps the program's events); 0 when
+    // it could not be read.
+    unsigned long ServerTime();
 
     ::_XDisplay* m_display = nullptr;
     std::unique_ptr<Receipts> m_receipts;
-    QElapsedTimer m_lastPress;
+    // A window of the hand's own that never shows: a change of its property comes back stamped
+    // with the server's time.
+    unsigned long m_clockWindow = 0;
+    unsigned long m_clockAtom = 0;
+    // The server's time once the last press had been handled; 0 before the first.
+    unsigned long m_lastPressTime = 0;
     std::vector<unsigned long> m_windows;
 };
 

@@ -28,6 +28,11 @@ namespace demolifetimetest {
 constexpr int kDemoStartWaitMs = 90000;
 // The parent-death signal arrives asynchronously, and Xvfb tidies its display before it ends.
 constexpr int kDemoGoneWaitMs = 20000;
+// A launcher becomes the program it launches within moments, even on a loaded machine.
+constexpr int kDemoRunningWaitMs = 10000;
+constexpr unsigned long kProcessPollMs = 100;
+// What the demo runs beside the client's login: each must show as its own process.
+constexpr const char* kDemoPrograms[] = {"tessaly-sim", "Xvfb", "x11vnc", "tessaly"};
 
 struct DemoProcess {
     pid_t pid = -1;
@@ -135,18 +140,34 @@ TEST_F(demoLifetime, KilledOutrightItLeavesNothingItStartedRunning)
     }
     ASSERT_TRUE(started) << "the demo did not get as far as \"" << startedLine << "\"; it printed:" << printed;
     ASSERT_EQ(SessionOfRunning(session), session) << "the demo does not lead a session of its own";
-    const std::vector<DemoProcess> before = ProcessesOfSession(session);
-    std::set<std::string> running;
-    for (const DemoProcess& process : before)
-        running.insert(process.program);
-    for (const char* program : {"tessaly-sim", "Xvfb", "x11vnc", "tessaly"})
-        ASSERT_TRUE(running.count(program)) << program << " is not among the demo's processes:" << Listed(before);
+    // The line is printed as the client is launched: for a moment the client's process is still
+    // the launcher (setpriv) or has not read its command line in yet. The test waits until each
+    // program runs as itself.
+    std::vector<DemoProcess> before;
+    const auto missing = [&before] {
+        std::set<std::string> running;
+        for (const DemoProcess& process : before)
+            running.insert(process.program);
+        for (const char* program : kDemoPrograms)
+            if (!running.count(program))
+                return std::string(program);
+        return std::string();
+    };
+    QDeadlineTimer runningDeadline(kDemoRunningWaitMs);
+    for (;;) {
+        before = ProcessesOfSession(session);
+        if (missing().empty() || runningDeadline.hasExpired())
+            break;
+        QThread::msleep(kProcessPollMs);
+    }
+    const std::string absent = missing();
+    ASSERT_TRUE(absent.empty()) << absent << " is not among the demo's processes:" << Listed(before);
 
     demo.Kill();
     std::vector<DemoProcess> left = ProcessesOfSession(session);
     QDeadlineTimer goneDeadline(kDemoGoneWaitMs);
     while (!left.empty() && !goneDeadline.hasExpired()) {
-        QThread::msleep(100);
+        QThread::msleep(kProcessPollMs);
         left = ProcessesOfSession(session);
     }
     EXPECT_TRUE(left.empty()) << "still running after the demo was killed:" << Listed(left)

@@ -2,12 +2,23 @@
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
 
 using testsupport::SimProcess;
 using testsupport::SimScenario;
@@ -39,6 +50,54 @@ SimRun RunToEnd(const QStringList& args)
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;
 }
+
+// Holds every other odd port of the kernel's ephemeral range at address (the kernel picks a free
+// port there, odd ones first), each by a bare bound socket; closes them when it goes.
+class HeldSharedPorts {
+public:
+    explicit HeldSharedPorts(const char* address)
+    {
+        int low = 32768, high = 60999;
+        QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+        if (range.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
+            low = bounds.value(0).toInt();
+            high = bounds.value(1).toInt();
+        }
+        // Room for a socket per held port.
+        ::getrlimit(RLIMIT_NOFILE, &m_files);
+        rlimit room = m_files;
+        room.rlim_cur = std::min(m_files.rlim_cur + static_cast<rlim_t>((high - low) / 4 + 1), m_files.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &room);
+        sockaddr_in at {};
+        at.sin_family = AF_INET;
+        ::inet_pton(AF_INET, address, &at.sin_addr);
+        for (int port = low | 1; port <= high; port += 4) {
+            const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (held < 0)
+                break;
+            at.sin_port = htons(static_cast<quint16>(port));
+            if (::bind(held, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0)
+                m_held.push_back(held);
+            else
+                ::close(held);
+        }
+    }
+    ~HeldSharedPorts()
+    {
+        for (int held : m_held)
+            ::close(held);
+        ::setrlimit(RLIMIT_NOFILE, &m_files);
+    }
+    HeldSharedPorts(const HeldSharedPorts&) = delete;
+    HeldSharedPorts& operator=(const HeldSharedPorts&) = delete;
+
+    size_t Count() const { return m_held.size(); }
+
+private:
+    rlimit m_files {};
+    std::vector<int> m_held;
+};
 
 }  // namespace
 
@@ -78,6 +137,29 @@ TEST(cli, KnownPortIsTakenAgainAfterARestart)
     EXPECT_TRUE(sim.Command(QStringLiteral("ping")));
 }
 
+TEST(cli, AKilledSimulatorsPortIsKeptForItsRestart)
+{
+    // While it is down, a socket of anything else running beside the test (a client's own end of a
+    // connection, another program's pick) cannot be bound to its port, and it comes back there.
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(SimScenario(QStringLiteral("processor-basic.json"))));
+    const int port = sim.Port();
+    sim.Kill();
+    sockaddr_in at {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(static_cast<quint16>(port));
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&at), sizeof(at)), 0);
+    ASSERT_TRUE(sim.Restart());
+    ::close(other);
+    EXPECT_EQ(sim.Port(), port);
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    EXPECT_TRUE(client.waitForConnected(5000));
+}
+
 TEST(cli, ANamedRoleComesBackOnItsPortAfterAKill)
 {
     // As in the demo, the processor is not the scenario's first role: a bare --port would go to
@@ -115,6 +197,30 @@ TEST(cli, TakenPortIsReported)
                               QStringLiteral("--port"), QString::number(first.Port())});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_TRUE(run.err.contains(QLatin1String("cannot listen"))) << run.err.toStdString();
+}
+
+TEST(cli, APickedSharedPortHeldAtAnotherDevicesAddressIsPickedAgain)
+{
+    // The devices at addresses of their own share one port, picked free at the first address; the
+    // other addresses are shared by every simulator the tests run at once, any of which may hold it
+    // there. Here half the ports the kernel picks first are held at the second camera's address.
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write(QStringLiteral("two-cameras.json"),
+                             R"({"networkCameras": {"cameras": [{"address": "127.0.99.1"}, {"address": "127.0.99.2"}]}})"));
+    const HeldSharedPorts held("127.0.99.2");
+    if (held.Count() < 1000u)
+        GTEST_SKIP() << "only " << held.Count() << " sockets may be open: too few ports held for a pick to meet one";
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        SimProcess sim;
+        ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("two-cameras.json"))));
+        const int port = sim.TcpPort(QStringLiteral("networkCameras/127.0.99.1"));
+        EXPECT_GT(port, 0);
+        EXPECT_EQ(sim.TcpPort(QStringLiteral("networkCameras/127.0.99.2")), port);
+        QTcpSocket client;
+        client.connectToHost(QStringLiteral("127.0.99.2"), static_cast<quint16>(port));
+        EXPECT_TRUE(client.waitForConnected(5000));
+    }
 }
 
 TEST(cli, WrongArgumentsAreRefused)

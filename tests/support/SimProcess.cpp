@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -61,6 +64,7 @@ QString SimProcess::BinaryPath()
 SimProcess::~SimProcess()
 {
     Stop();
+    ReleasePorts();
 }
 
 bool SimProcess::Start(const QString& scenario, const Options& options)
@@ -122,12 +126,48 @@ bool SimProcess::Launch()
         else
             TakeAnnouncement(line);
     }
+    // Listening (or given up): the ports held since the last stop are its own or free again.
+    ReleasePorts();
     if (!ready) {
         ADD_FAILURE() << "tessaly-sim did not become ready with " << m_scenario.toStdString();
         Kill();
+        ReleasePorts();
         return false;
     }
     return true;
+}
+
+void SimProcess::HoldPorts()
+{
+    for (const QString& line : std::as_const(m_announced)) {
+        // "LISTEN processor 127.0.0.1:40123"; not the devices at addresses of their own
+        // ("LISTEN processor/card/3 ..."), which pick anew, nor a UDP port ("LISTEN keyboard udp
+        // ..."): the simulator binds that one alone, so a socket held there would keep it out.
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.size() != 3 || words[0] != QLatin1String("LISTEN") || words[1].contains(QLatin1Char('/')))
+            continue;
+        const QString& where = words[2];
+        sockaddr_in at {};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<quint16>(where.section(QLatin1Char(':'), -1).toInt()));
+        if (at.sin_port == 0 ||
+            ::inet_pton(AF_INET, where.section(QLatin1Char(':'), 0, -2).toLatin1().constData(), &at.sin_addr) != 1)
+            continue;
+        const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int reuse = 1;
+        if (held >= 0 && ::setsockopt(held, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse)) == 0 &&
+            ::bind(held, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0)
+            m_heldPorts.push_back(held);
+        else if (held >= 0)
+            ::close(held);
+    }
+}
+
+void SimProcess::ReleasePorts()
+{
+    for (int held : m_heldPorts)
+        ::close(held);
+    m_heldPorts.clear();
 }
 
 void SimProcess::TakeAnnouncement(const QString& line)
@@ -151,6 +191,7 @@ void SimProcess::TakeAnnouncement(const QString& line)
 bool SimProcess::Attach(const QStringList& printed)
 {
     Stop();
+    ReleasePorts();
     m_announced.clear();
     m_endpoints.clear();
     m_ptyPath.clear();
@@ -178,15 +219,18 @@ void SimProcess::Stop()
     }
     m_control.reset();
     m_process.reset();
+    HoldPorts();
 }
 
 void SimProcess::Kill()
 {
     m_attached = false;
     m_control.reset();
-    if (m_process)
-        m_process->Kill();
+    if (!m_process)
+        return;
+    m_process->Kill();
     m_process.reset();
+    HoldPorts();
 }
 
 bool SimProcess::IsRunning() const

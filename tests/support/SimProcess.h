@@ -53,7 +53,9 @@ public:
     // Ends it at once, as a crash or a pulled plug would.
     void Kill();
     // Starts it again with the same scenario, every role on the port it had (a pty gets a new
-    // path), as an operator brings a simulated device back after killing it.
+    // path), as an operator brings a simulated device back after killing it. From its stop to
+    // its start again its TCP ports stay held for it, so that nothing running beside the test
+    // (another simulator picking a port, a client's own end of a connection) takes one meanwhile.
     bool Restart();
     bool IsRunning() const;
     // Speaks to a simulator another program started, from the lines it printed (its standard
@@ -155,6 +157,11 @@ private:
     // The "received" list of a sink command.
     QStringList Received(const QString& command);
     static bool MapPty(int com, const QString& path);
+    // Holds the roles' TCP ports of the simulator that has just ended, each by a socket bound
+    // there (address reuse, as the simulator's listeners, and never listening: they bind beside
+    // it); lets them go.
+    void HoldPorts();
+    void ReleasePorts();
 
     std::unique_ptr<ChildProcess> m_process;
     std::unique_ptr<QTcpSocket> m_control;
@@ -170,6 +177,7 @@ private:
         QString pty;
     };
     std::map<QString, Endpoints> m_endpoints;
+    std::vector<int> m_heldPorts;  // sockets
 };
 
 }  // namespace testsupport
