@@ -61,9 +61,10 @@ public:
         Note(0);
     }
     int ProcessorConnect(const tagMatrixInfo& matrix) override { return Program().ProcessorConnect(matrix); }
-    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput) override
+    int ProcessorSwitch(const tagMatrixInfo& matrix, int nInput, int nOutput,
+                        const ControllerAddress& controller) override
     {
-        return Note(Program().ProcessorSwitch(matrix, nInput, nOutput));
+        return Note(Program().ProcessorSwitch(matrix, nInput, nOutput, controller));
     }
     // Scenes are not measured here.
     int PluginSceneData(bool bSave, int nMatrixId, int nScene, unsigned char* pBuffer, int* pLength) override
