@@ -86,14 +86,21 @@ protected:
     // Likewise for the connection watcher's noticing a link lost or back.
     static constexpr int kLinkWaitMs = 20000;
 
-    void SetUp() override
+    // The library's time limits of a test: a connect, a send and a reconnect as short as the
+    // simulator allows, an answer awaited `receiveMs`.
+    static void SetCallTimeouts(int receiveMs)
     {
         contrl::Timeouts t;
         t.nConnectMs = 1000;
         t.nSendMs = 500;
-        t.nReceiveMs = 500;
+        t.nReceiveMs = receiveMs;
         t.nReconnectMs = 50;
         contrl::SetTimeouts(t);
+    }
+
+    void SetUp() override
+    {
+        SetCallTimeouts(500);
         HT_Initialize();
         ASSERT_TRUE(SetLogDir(m_folder.Path() + "Log"));
         g_strLanguageFile = m_folder.Path() + "Languages\\Chinese.ini";

@@ -31,8 +31,7 @@ namespace scenecalloutcomestest {
 using wallreads::kProcessorOnlyScene;
 using wallreads::WallList;
 
-// Scene 3 (index 2) is held by the program and the processor: window 1 lower left of group 0.
-constexpr int kSharedScene = 3;
+using wallreads::kSharedScene;
 constexpr int kWaitMs = 20000;
 // The processor's answer to the first scene call held this long: the work that overtakes the
 // call comes meanwhile.
@@ -49,16 +48,11 @@ protected:
     {
         ConnectViewTest::SetUp();
         // Long enough for every held answer.
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 4000;
-        t.nReconnectMs = 50;
-        contrl::SetTimeouts(t);
+        SetCallTimeouts(4000);
         // The retry reads nothing while a test runs: what is read is what the test reads.
         CUnreadRetry::SetSecondForTests(60000);
         CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
-        StoreSharedScene();
+        wallreads::StoreSharedScene();
         // The matrix switcher may listen first: the processor's own port.
         UseControllers({{.nId = 1, .nType = 4, .nPort = m_sim.TcpPort(QStringLiteral("processor"))}});
         g_nPanel = 0;
@@ -76,12 +70,7 @@ protected:
         m_first.Join();
         m_second.Join();
         m_frame->StopConnectThread();
-        CUnreadRetry::SetSecondForTests(0);
-        CSceneStore::GetInstance()->SetFolder(QString());
-        CSceneStore::GetInstance()->LoadAll();
-        platform::DropProfileCache();
-        // A group left unread belongs to this test's link.
-        CWallChanges::Get().NewLink();
+        wallreads::ForgetScenesAndReads();
         ConnectViewTest::TearDown();
     }
 
@@ -100,25 +89,6 @@ protected:
                                                      .object();
         const QString name = QStringLiteral("scene-calls.json");
         return m_folder.Write(name, QJsonDocument(root).toJson()) ? m_folder.File(name) : QString();
-    }
-
-    // Scene 3 as the program keeps it for group 0.
-    static void StoreSharedScene()
-    {
-        tagSceneGroup header;
-        header.no = kSharedScene;
-        header.columncount = 3;
-        header.rowcount = 2;
-        header.HResolute = 1920;
-        header.VResolute = 1080;
-        tagSceneWindow w;
-        w.nPos = 1;
-        w.signalsource = 3;
-        w.mediatype = 9;
-        w.RealDataTop = 1080;
-        w.RealDataRight = 1919;
-        w.RealDataBottom = 2159;
-        ASSERT_TRUE(CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}));
     }
 
     // Matrix 1 of the controller is the simulator's, over TCP; its scenes 10 and 3 route inputs 5

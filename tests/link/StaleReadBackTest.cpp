@@ -32,10 +32,8 @@
 
 namespace stalereadbacktest {
 
-// Scene 10 (index 9) is held by the processor only, on group 0: windows 0 and 1, the numbers an
-// open on an empty group 0 would take first. Scene 3 (index 2) is held by both: window 1 lower left.
-constexpr int kProcessorOnlyScene = 10;
-constexpr int kSharedScene = 3;
+using wallreads::kProcessorOnlyScene;
+using wallreads::kSharedScene;
 constexpr int kWaitMs = 20000;
 // A read held this long answers within the alarm threads' stop (1 s) and the call time-out.
 constexpr int kHeldMs = 600;
@@ -50,18 +48,11 @@ protected:
     {
         ConnectTest::SetUp();
         // Long enough for every held answer: a held read is answered, not given up.
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 4000;
-        t.nReconnectMs = 50;
-        contrl::SetTimeouts(t);
+        SetCallTimeouts(4000);
         // The retry's first read 2 of its seconds after a failure: 200 ms.
         CUnreadRetry::SetSecondForTests(100);
-        Manager().SetClock([this] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(m_clockSeconds.load()); });
-        Manager().ResetChannelStates();
-        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
-        StoreSharedScene();
+        wallreads::UseAlarmClockAndScenes(m_folder, m_clockSeconds);
+        wallreads::StoreSharedScene();
 
         QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
         ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
@@ -83,31 +74,9 @@ protected:
         ASSERT_TRUE(m_sim.MapComPort(3, QStringLiteral("alarmbox")));
         UseSimController(4);
         // Input 1 of the box calls scene 10, input 2 scene 3, both on group 0.
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Alarm/alarm_config.ini"),
-                                   "[Devices]\nCount=1\nchecktime=3\n[Device1]\nID=1\nCOM=COM3\nbaudrate=9600\n"
-                                   "DevAlarmStatus=1\n"));
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Alarm/alarmscenelist.ini"),
-                                   "[AlarmDev1_Scene]\ncount=2\n1=0,9,1\n2=0,2,1\n"));
-        Manager().LoadConfig(m_folder.File(QStringLiteral("Alarm/alarmscenelist.ini")),
-                             m_folder.File(QStringLiteral("Alarm/alarm_config.ini")));
+        ASSERT_NO_FATAL_FAILURE(wallreads::LoadAlarmBox(m_folder, "count=2\n1=0,9,1\n2=0,2,1\n"));
 
-        g_nPanel = 0;
-        SetMainWindow(m_frame.get());
-        m_frame->m_bAutoCheckSourceList = 1;
-        m_frame->m_nPollTime = 12;
-        m_frame->CreateStatusBar();
-        ASSERT_TRUE(m_frame->CreateSceneCaptionBar());
-        m_frame->resize(1240, 500);
-        m_frame->show();
-        m_view = std::make_unique<CFrameWallView>();
-        m_frame->SetActiveView(m_view.get());
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
-        m_view->resize(1280, 800);
-        m_view->show();
-        QCoreApplication::processEvents();
-        m_view->OnInitialUpdate();
-        m_frame->InitialUpdateFrame();
+        ASSERT_NO_FATAL_FAILURE(wallreads::ShowWholeFrame(*m_frame, m_view, true));
         m_scenesContext = MakeFrameScenesBarContext(m_frame.get());
         m_keys.SetContext(m_scenesContext.get());
         ASSERT_EQ(Connect(), 1);
@@ -117,56 +86,15 @@ protected:
     void TearDown() override
     {
         m_remote.Join();
-        m_frame->StopAlarmThreads();
-        m_frame->StopConnectThread();
-        m_frame->SetActiveView(nullptr);
-        m_view.reset();
-        SetMainWindow(nullptr);
-        CUnreadRetry::SetSecondForTests(0);
-        Manager().SetClock(nullptr);
-        Manager().LoadConfig(m_folder.File(QStringLiteral("none.ini")), m_folder.File(QStringLiteral("none.ini")));
-        Manager().ResetChannelStates();
-        CSceneStore::GetInstance()->SetFolder(QString());
-        CSceneStore::GetInstance()->LoadAll();
-        platform::DropProfileCache();
-        theApp.m_LockWinTable.Clear();
-        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
-        // A group left unread belongs to this test's link.
-        CWallChanges::Get().NewLink();
+        wallreads::EndWholeFrame(*m_frame, m_view, m_folder);
         ConnectTest::TearDown();
     }
 
     static CAlarmDeviceManager& Manager() { return *CAlarmDeviceManager::GetInstance(); }
 
-    // Scene 3 as the program keeps it for group 0.
-    static void StoreSharedScene()
-    {
-        tagSceneGroup header;
-        header.no = kSharedScene;
-        header.columncount = 3;
-        header.rowcount = 2;
-        header.HResolute = 1920;
-        header.VResolute = 1080;
-        tagSceneWindow w;
-        w.nPos = 1;
-        w.signalsource = 3;
-        w.mediatype = 9;
-        w.RealDataTop = 1080;
-        w.RealDataRight = 1919;
-        w.RealDataBottom = 2159;
-        ASSERT_TRUE(CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}));
-    }
-
     WallList ViewWindows() const { return wallreads::ViewWindows(*m_view, 0); }
     WallList SimWindows() { return m_sim.WindowsById(0); }
-    bool WallEmpty() const
-    {
-        for (const auto& list : m_view->m_wall.windows) {
-            if (!list.empty())
-                return false;
-        }
-        return true;
-    }
+    bool WallEmpty() const { return wallreads::WallEmpty(*m_view); }
 
     int ListReads() { return m_sim.CallCount(QStringLiteral("HT_QueryWindowList")); }
     // The events run until the simulator has the list read that follows `reads` earlier ones.

@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
+#include "support/SimHoldRelease.h"
 #include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 
@@ -22,11 +23,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QWidget>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -85,60 +81,14 @@ public:
     int nTurns = 0;
 };
 
-// The test's own end of the hold: unless cancelled first, it drops every link of the simulator
-// after kReleaseAfterMs, from a thread of its own (the user-interface thread may be the one that
-// waits for the held read).
-class HoldRelease {
-public:
-    explicit HoldRelease(int controlPort)
-        : m_thread([this, controlPort](std::stop_token stop) {
-              if (!SleepFor(stop, kReleaseAfterMs))
-                  return;
-              m_bReleased = true;
-              const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-              sockaddr_in at{};
-              at.sin_family = AF_INET;
-              at.sin_port = htons(static_cast<uint16_t>(controlPort));
-              at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-              if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
-                  (void)!::write(fd, "drop\n", 5);
-                  char reply[64];
-                  (void)!::read(fd, reply, sizeof reply);
-              }
-              if (fd >= 0)
-                  ::close(fd);
-          })
-    {
-    }
-    ~HoldRelease() { Cancel(); }
-    void Cancel()
-    {
-        m_thread.request_stop();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool Released() const { return m_bReleased.load(); }
-
-private:
-    std::atomic<bool> m_bReleased{false};
-    std::jthread m_thread;
-};
-
 class stopWithReadInFlight : public ConnectTest {
 protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = kReceiveMs;
-        t.nReconnectMs = 50;
-        contrl::SetTimeouts(t);
+        SetCallTimeouts(kReceiveMs);
         CUnreadRetry::SetSecondForTests(20);
-        Manager().SetClock([this] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(m_clockSeconds.load()); });
-        Manager().ResetChannelStates();
-        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
+        wallreads::UseAlarmClockAndScenes(m_folder, m_clockSeconds);
 
         // Scene 10 (held by the processor only) on group 0, and an alarm box whose input 1 calls it.
         QJsonObject scenario = QJsonDocument::fromJson(wallreads::BasicWorld()).object();
@@ -149,30 +99,10 @@ protected:
         ASSERT_TRUE(m_sim.Start(m_folder.File(name), {.pty = true}));
         ASSERT_TRUE(m_sim.MapComPort(3, QStringLiteral("alarmbox")));
         UseSimController(4);
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Alarm/alarm_config.ini"),
-                                   "[Devices]\nCount=1\nchecktime=3\n[Device1]\nID=1\nCOM=COM3\nbaudrate=9600\n"
-                                   "DevAlarmStatus=1\n"));
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Alarm/alarmscenelist.ini"), "[AlarmDev1_Scene]\ncount=1\n1=0,9,1\n"));
-        Manager().LoadConfig(m_folder.File(QStringLiteral("Alarm/alarmscenelist.ini")),
-                             m_folder.File(QStringLiteral("Alarm/alarm_config.ini")));
+        ASSERT_NO_FATAL_FAILURE(wallreads::LoadAlarmBox(m_folder, "count=1\n1=0,9,1\n"));
 
-        g_nPanel = 0;
-        SetMainWindow(m_frame.get());
         // The watcher runs, polling only when the test lets it.
-        m_frame->m_bAutoCheckSourceList = 1;
-        m_frame->m_nPollTime = 12;
-        m_frame->CreateStatusBar();
-        m_frame->resize(1240, 500);
-        m_frame->show();
-        m_view = std::make_unique<CFrameWallView>();
-        m_frame->SetActiveView(m_view.get());
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
-        m_view->resize(1280, 800);
-        m_view->show();
-        QCoreApplication::processEvents();
-        m_view->OnInitialUpdate();
-        m_frame->InitialUpdateFrame();
+        ASSERT_NO_FATAL_FAILURE(wallreads::ShowWholeFrame(*m_frame, m_view, false));
         m_probe.resize(120, 80);
         m_probe.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_probe));
@@ -184,35 +114,12 @@ protected:
     void TearDown() override
     {
         platform::SetDeviceWaitHook(nullptr);
-        m_frame->StopAlarmThreads();
-        m_frame->StopConnectThread();
-        m_frame->SetActiveView(nullptr);
-        m_view.reset();
-        SetMainWindow(nullptr);
-        CUnreadRetry::SetSecondForTests(0);
-        Manager().SetClock(nullptr);
-        Manager().LoadConfig(m_folder.File(QStringLiteral("none.ini")), m_folder.File(QStringLiteral("none.ini")));
-        Manager().ResetChannelStates();
-        CSceneStore::GetInstance()->SetFolder(QString());
-        CSceneStore::GetInstance()->LoadAll();
-        platform::DropProfileCache();
-        theApp.m_LockWinTable.Clear();
-        g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
-        CWallChanges::Get().NewLink();
+        wallreads::EndWholeFrame(*m_frame, m_view, m_folder);
         ConnectTest::TearDown();
     }
 
-    static CAlarmDeviceManager& Manager() { return *CAlarmDeviceManager::GetInstance(); }
-
     wallreads::WallList ViewWindows() const { return wallreads::ViewWindows(*m_view, 0); }
-    bool WallEmpty() const
-    {
-        for (const auto& list : m_view->m_wall.windows) {
-            if (!list.empty())
-                return false;
-        }
-        return true;
-    }
+    bool WallEmpty() const { return wallreads::WallEmpty(*m_view); }
     // Every call the processor has received (the alarm box's are not its).
     int ProcessorCalls()
     {
@@ -265,7 +172,7 @@ protected:
         const QString logBefore = LogText();
 
         const int stragglers = StragglerThreadCount();
-        HoldRelease release(m_sim.ControlPort());
+        testsupport::SimHoldRelease release(m_sim.ControlPort(), kReleaseAfterMs);
         m_hook.nTurns = 0;
         m_probe.Start();
         bool bEnded = false;

@@ -77,12 +77,7 @@ protected:
     void SetUp() override
     {
         ConnectTest::SetUp();
-        contrl::Timeouts t;
-        t.nConnectMs = 1000;
-        t.nSendMs = 500;
-        t.nReceiveMs = 1500;
-        t.nReconnectMs = 50;
-        contrl::SetTimeouts(t);
+        SetCallTimeouts(1500);
         platform::SetDeviceWaitHook(&m_hook);
         qApp->installEventFilter(&m_input);
         m_widget.resize(200, 120);

@@ -1,15 +1,28 @@
 #pragma once
 // What the tests of the wall's reads from the processor share: the basic processor holding a
-// scene the program does not, the remote road's scene call on a worker of its own, and a
-// connection watcher that polls only when the test lets it.
+// scene the program does not, the whole frame with its wall view and alarm box, the remote road's
+// scene call on a worker of its own, and a connection watcher that polls only when the test lets it.
 
+#include "app/Globals.h"
+#include "app/LockWinTable.h"
+#include "app/TessalyApp.h"
 #include "app/Threads.h"
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallView.h"
 #include "link/ConnectionWatcher.h"
+#include "platform/Profile.h"
+#include "scenes/AlarmDeviceManager.h"
+#include "scenes/SceneStore.h"
 #include "support/SimProcess.h"
+#include "support/TestSupport.h"
+#include "wall/commands/UnreadRetry.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +32,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -56,9 +70,41 @@ inline int OpenOnScreen(CExampleView& view, int group, int cols, int rows, int s
     return view.SendWindowToDevice(item, 1, 1, 0, 0);
 }
 
+// True when no group of the view shows a window.
+inline bool WallEmpty(const CExampleView& view)
+{
+    for (const auto& list : view.m_wall.windows) {
+        if (!list.empty())
+            return false;
+    }
+    return true;
+}
+
 // Scene 10 (index 9) is held by the processor only, on group 0: windows 0 and 1, the numbers an
 // open on an empty group 0 would take first.
 constexpr int kProcessorOnlyScene = 10;
+
+// Scene 3 (index 2) is held by the program and the processor: window 1 lower left of group 0.
+constexpr int kSharedScene = 3;
+
+// Scene 3 as the program keeps it for group 0.
+inline void StoreSharedScene()
+{
+    tagSceneGroup header;
+    header.no = kSharedScene;
+    header.columncount = 3;
+    header.rowcount = 2;
+    header.HResolute = 1920;
+    header.VResolute = 1080;
+    tagSceneWindow w;
+    w.nPos = 1;
+    w.signalsource = 3;
+    w.mediatype = 9;
+    w.RealDataTop = 1080;
+    w.RealDataRight = 1919;
+    w.RealDataBottom = 2159;
+    ASSERT_TRUE(CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}));
+}
 
 // processor-basic.json with scene 10 on group 0; on the simulated matrix (type 2) its groups
 // hold no windows and the scene's window is whole screens.
@@ -86,6 +132,83 @@ inline QByteArray BasicWorld(bool bSimMatrix = false)
     processor[QStringLiteral("scenes")] = QJsonDocument::fromJson(scene).array();
     root[QStringLiteral("processor")] = processor;
     return QJsonDocument(root).toJson();
+}
+
+// The alarm box's channels start afresh on a clock the test turns (`seconds` past noon of a fixed
+// day), and the scenes are kept in the test's folder.
+inline void UseAlarmClockAndScenes(const testsupport::TempFolder& folder, const std::atomic<qint64>& seconds)
+{
+    CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
+    alarms.SetClock([&seconds] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(seconds.load()); });
+    alarms.ResetChannelStates();
+    CSceneStore::GetInstance()->SetFolder(folder.Path() + QStringLiteral("Layouts/"));
+}
+
+// Alarm box 1 on COM3, asked every 3 seconds, calling the scenes of `sceneList` (the lines of its
+// [AlarmDev1_Scene] section).
+inline void LoadAlarmBox(const testsupport::TempFolder& folder, const char* sceneList)
+{
+    ASSERT_TRUE(folder.Write(QStringLiteral("Alarm/alarm_config.ini"),
+                             "[Devices]\nCount=1\nchecktime=3\n[Device1]\nID=1\nCOM=COM3\nbaudrate=9600\n"
+                             "DevAlarmStatus=1\n"));
+    ASSERT_TRUE(folder.Write(QStringLiteral("Alarm/alarmscenelist.ini"),
+                             QByteArray("[AlarmDev1_Scene]\n") + sceneList));
+    CAlarmDeviceManager::GetInstance()->LoadConfig(folder.File(QStringLiteral("Alarm/alarmscenelist.ini")),
+                                                   folder.File(QStringLiteral("Alarm/alarm_config.ini")));
+}
+
+// The whole frame shown on panel 0 with the watcher on (polling every 12 s, when the test lets
+// it) and, when asked, the scene bar; a wall view in front of it that has had its first update.
+inline void ShowWholeFrame(CMainFrame& frame, std::unique_ptr<CExampleView>& view, bool bSceneBar)
+{
+    g_nPanel = 0;
+    SetMainWindow(&frame);
+    frame.m_bAutoCheckSourceList = 1;
+    frame.m_nPollTime = 12;
+    frame.CreateStatusBar();
+    if (bSceneBar) {
+        ASSERT_TRUE(frame.CreateSceneCaptionBar());
+    }
+    frame.resize(1240, 500);
+    frame.show();
+    view = std::make_unique<CFrameWallView>();
+    frame.SetActiveView(view.get());
+    for (tagPanelConfig& record : frame.m_PanelConfig)
+        record.nLogSub = 2;
+    view->resize(1280, 800);
+    view->show();
+    QCoreApplication::processEvents();
+    view->OnInitialUpdate();
+    frame.InitialUpdateFrame();
+}
+
+// The retry's own second back, the scenes of the test's folder forgotten and the groups left
+// unread, which belong to this test's link, dropped: once the threads that use them have stopped.
+inline void ForgetScenesAndReads()
+{
+    CUnreadRetry::SetSecondForTests(0);
+    CSceneStore::GetInstance()->SetFolder(QString());
+    CSceneStore::GetInstance()->LoadAll();
+    platform::DropProfileCache();
+    CWallChanges::Get().NewLink();
+}
+
+// Undoes ShowWholeFrame, UseAlarmClockAndScenes and LoadAlarmBox once the frame's threads have
+// stopped.
+inline void EndWholeFrame(CMainFrame& frame, std::unique_ptr<CExampleView>& view, const testsupport::TempFolder& folder)
+{
+    frame.StopAlarmThreads();
+    frame.StopConnectThread();
+    frame.SetActiveView(nullptr);
+    view.reset();
+    SetMainWindow(nullptr);
+    CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
+    alarms.SetClock(nullptr);
+    alarms.LoadConfig(folder.File(QStringLiteral("none.ini")), folder.File(QStringLiteral("none.ini")));
+    alarms.ResetChannelStates();
+    theApp.m_LockWinTable.Clear();
+    g_nGroupResolution[0][0] = g_nGroupResolution[0][1] = 0;
+    ForgetScenesAndReads();
 }
 
 // The remote road's scene call (the alarm and remote service's) on a worker of its own, as the

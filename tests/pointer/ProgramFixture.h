@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -212,6 +213,23 @@ protected:
         QRect row = tree.visualItemRect(item);
         row.setWidth(std::min(row.width(), 60));
         return GlobalCentre(tree.viewport(), row);
+    }
+
+    // The operator's right click at `at` (on the screen); the popup menu it opened, once it shows
+    // within waitMs, or null.
+    QMenu* RightClickForMenu(QPoint at, int waitMs)
+    {
+        m_pointer.MoveTo(at, 4);
+        m_pointer.Press(3);
+        m_pointer.Release(3);
+        QMenu* menu = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            },
+            waitMs);
+        return shown ? menu : nullptr;
     }
 
     // The cards the processor's group 0 shows, window by window.

@@ -87,16 +87,8 @@ protected:
     // The window menu opened on the window's body and its Restore item clicked.
     void RestoreFromMenu(int pos)
     {
-        m_pointer.MoveTo(Body(pos), 4);
-        m_pointer.Press(3);
-        m_pointer.Release(3);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                return menu && menu->isVisible();
-            },
-            kWaitMs))
+        QMenu* menu = RightClickForMenu(Body(pos), kWaitMs);
+        ASSERT_NE(menu, nullptr)
             << "no window menu";
         QAction* restore = CWallContextMenus::FindAction(*menu, wallmenu::kRestoreWindow);
         ASSERT_NE(restore, nullptr);

@@ -94,16 +94,8 @@ protected:
     // The window menu opened on the window's body: where its item of that command is.
     void OpenWindowMenu(int pos, unsigned command, QPoint* item)
     {
-        m_pointer.MoveTo(Body(pos), 4);
-        m_pointer.Press(3);
-        m_pointer.Release(3);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                return menu && menu->isVisible();
-            },
-            kWaitMs))
+        QMenu* menu = RightClickForMenu(Body(pos), kWaitMs);
+        ASSERT_NE(menu, nullptr)
             << "no window menu " << m_sim.CallOrder().mid(m_sim.CallOrder().size() - 25).join(QStringLiteral(" ")).toStdString()
             << " selected " << (Find(pos) ? Find(pos)->bSelected : -1) << " unread " << bool(CWallChanges::Get().Unread(0));
         QAction* action = CWallContextMenus::FindAction(*menu, command);

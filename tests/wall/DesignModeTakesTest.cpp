@@ -58,11 +58,7 @@ protected:
     {
         m_remote.Join();
         m_frame->StopConnectThread();
-        CUnreadRetry::SetSecondForTests(0);
-        CSceneStore::GetInstance()->SetFolder(QString());
-        CSceneStore::GetInstance()->LoadAll();
-        platform::DropProfileCache();
-        CWallChanges::Get().NewLink();
+        wallreads::ForgetScenesAndReads();
         g_nPanelMode[0] = 0;
         g_bDesignApplied = 0;
         ConnectViewTest::TearDown();

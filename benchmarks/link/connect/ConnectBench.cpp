@@ -27,8 +27,9 @@
 #include "frame/MainFrame.h"
 #include "frame/wall/FrameWallView.h"
 #include "matrix/SelControlPanel.h"
-#include "support/PromptRecorder.h"
+#include "support/BenchController.h"
 #include "support/BenchTiming.h"
+#include "support/PromptRecorder.h"
 #include "support/PlatformWall.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -322,26 +323,15 @@ int main(int argc, char** argv)
     testsupport::PromptRecorder prompts;
 
     testsupport::SimProcess sim;
-    if (!sim.Start(testsupport::SimScenario("processor-basic.json"))) {
-        std::fprintf(stderr, "tessaly-sim did not start\n");
+    if (!testsupport::StartBenchController(sim, folder))
         return 1;
-    }
     g_sim = &sim;
-    folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
-                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<device_list selected=\"1\">\r\n"
-                                "<device id=\"1\" enable=\"1\" name=\"Demo\" type=\"4\" NetModeType=\"1\" "
-                                "ip=\"127.0.0.1\" port=\"%1\" com=\"COM1\" baudrate=\"115200\" />\r\n</device_list>\r\n")
-                     .arg(sim.Port())
-                     .toUtf8());
-    CDeviceList::GetInstance().Load(folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
-    // The files of an installation that a connect reads and writes: the settings, the language's
-    // caption names and the controller's input modes.
-    folder.Write(QStringLiteral("Controllers/Config/setting.ini"), "[SoftWare]\r\nLanguage=Chinese\r\nSkin=2\r\n");
+    // The other files of an installation that a connect reads and writes: the language's caption
+    // names and the controller's input modes.
     folder.Write(QStringLiteral("Languages/Chinese.ini"),
                  "[Setting]\r\nCaptionName=Tessaly\r\nQuorlinCaptionName=Tessaly Quorlin\r\n");
     folder.Write(QStringLiteral("Controllers/1/Config/SignalMode.ini"),
                  "[1]\r\n1=Q1,0,0,624,496\r\n5=Left half,0,0,960,1080\r\n[3]\r\n5=Top,0,0,1248,496\r\n");
-    g_nProcessorType = 4;
     HT_Initialize();
     testsupport::SimProcess platform;
     if (!platform.Start(testsupport::SimScenario("platform-basic.json")) || !JoinBenchPlatform(platform)) {

@@ -14,6 +14,7 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
 #include "platform/DeviceWait.h"
+#include "support/BenchController.h"
 #include "support/BenchTiming.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
@@ -191,20 +192,9 @@ int main(int argc, char** argv)
     testsupport::PromptRecorder prompts;
 
     testsupport::SimProcess sim;
-    if (!sim.Start(testsupport::SimScenario("processor-basic.json"))) {
-        std::fprintf(stderr, "tessaly-sim did not start\n");
+    if (!testsupport::StartBenchController(sim, folder))
         return 1;
-    }
     g_sim = &sim;
-    folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
-                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<device_list selected=\"1\">\r\n"
-                                "<device id=\"1\" enable=\"1\" name=\"Demo\" type=\"4\" NetModeType=\"1\" "
-                                "ip=\"127.0.0.1\" port=\"%1\" com=\"COM1\" baudrate=\"115200\" />\r\n</device_list>\r\n")
-                     .arg(sim.Port())
-                     .toUtf8());
-    CDeviceList::GetInstance().Load(folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
-    folder.Write(QStringLiteral("Controllers/Config/setting.ini"), "[SoftWare]\r\nLanguage=Chinese\r\nSkin=2\r\n");
-    g_nProcessorType = 4;
     HT_Initialize();
     // The retry's first read 40 ms after the group came to be wanted.
     CUnreadRetry::SetSecondForTests(20);

@@ -4,11 +4,7 @@
 #include "ContrlFixture.h"
 
 #include "app/Threads.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/SimHoldRelease.h"
 
 #include <atomic>
 #include <chrono>
@@ -46,42 +42,6 @@ private:
     std::thread m_thread;
 };
 
-// Unless cancelled first, drops every link of the simulator after kReleaseAfterMs from a thread
-// of its own: the end of a hold nothing else ended.
-class HoldRelease {
-public:
-    explicit HoldRelease(int controlPort)
-        : m_thread([this, controlPort](std::stop_token stop) {
-              if (!SleepFor(stop, kReleaseAfterMs))
-                  return;
-              m_bReleased = true;
-              const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-              sockaddr_in at{};
-              at.sin_family = AF_INET;
-              at.sin_port = htons(static_cast<uint16_t>(controlPort));
-              at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-              if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
-                  (void)!::write(fd, "drop\n", 5);
-                  char reply[64];
-                  (void)!::read(fd, reply, sizeof reply);
-              }
-              if (fd >= 0)
-                  ::close(fd);
-          })
-    {
-    }
-    ~HoldRelease()
-    {
-        m_thread.request_stop();
-        m_thread.join();
-    }
-    bool Released() const { return m_bReleased.load(); }
-
-private:
-    std::atomic<bool> m_bReleased{false};
-    std::jthread m_thread;
-};
-
 class callStop : public ContrlBasicTest {
 protected:
     void SetUp() override
@@ -105,7 +65,7 @@ TEST_F(callStop, AStopEndsAHeldCallAsAClosedLinkWouldAndKeepsTheLink)
     std::stop_source stop;
     const int before = Asked();
     {
-        HoldRelease release(m_sim.ControlPort());
+        testsupport::SimHoldRelease release(m_sim.ControlPort(), kReleaseAfterMs);
         CallOnWorker call(m_handle, stop.get_token());
         ASSERT_TRUE(WaitForAsked(before));
         stop.request_stop();
@@ -141,7 +101,7 @@ TEST_F(callStop, TheCloseEndsTheCallInFlightOnItsLink)
 {
     ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_GetScreenWallEnableStatus"), kHeldLongMs));
     const int before = Asked();
-    HoldRelease release(m_sim.ControlPort());
+    testsupport::SimHoldRelease release(m_sim.ControlPort(), kReleaseAfterMs);
     // A caller that does not stop by itself.
     CallOnWorker call(m_handle, {});
     ASSERT_TRUE(WaitForAsked(before));
