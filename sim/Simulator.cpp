@@ -3,6 +3,8 @@
 #include "ControlServer.h"
 #include "Listener.h"
 
+#include "platform/HandedCall.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -48,35 +50,6 @@ QString LineAndColumn(const QByteArray& text, int offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
-// Work queued to a listener's thread. Qt's event queue runs it after everything the queueing
-// thread wrote, but orders that through Qt's own locks, which ThreadSanitizer cannot see (Qt is not
-// built with it): to it the work's captures, written on one thread and read or destroyed on the
-// other, would race. So the work says it itself, with a release store once it is made and again
-// once it has run, and an acquire load before it runs and before it is destroyed, wherever that is.
-class HandedListenerWork {
-public:
-    explicit HandedListenerWork(std::function<void()> fn) : m_fn(std::move(fn)) { Publish(); }
-    HandedListenerWork(HandedListenerWork&& other) noexcept : m_fn(std::move(other.m_fn)) { Publish(); }
-    HandedListenerWork(const HandedListenerWork&) = delete;
-    HandedListenerWork& operator=(const HandedListenerWork&) = delete;
-    HandedListenerWork& operator=(HandedListenerWork&&) = delete;
-    ~HandedListenerWork() { (void)m_nPublished.load(std::memory_order_acquire); }
-
-    void operator()()
-    {
-        (void)m_nPublished.load(std::memory_order_acquire);
-        if (m_fn)
-            m_fn();
-        Publish();
-    }
-
-private:
-    void Publish() { m_nPublished.fetch_add(1, std::memory_order_release); }
-
-    std::function<void()> m_fn;
-    std::atomic<int> m_nPublished {0};
-};
-
 }  // namespace
 
 Simulator::Simulator(QObject* parent) : QObject(parent)
@@ -108,7 +81,7 @@ void Simulator::OnListenerThread(Listener* listener, const std::function<void()>
     std::condition_variable ran;
     bool done = false;
     QMetaObject::invokeMethod(listener,
-                              HandedListenerWork([&] {
+                              CHandedCall([&] {
                                   work();
                                   std::lock_guard<std::mutex> guard(lock);
                                   done = true;
