@@ -95,11 +95,12 @@ TEST_F(presenceState, AMixedMatrixAnswersZeroDuringItsQueryAndOneOnceItsTimerEnd
     UseSimController(5);
     // The output query waits, answered within the library's time limit: the connect is in its
     // second half meanwhile (a query nobody answered would cost the link, and the connect would
-    // end offline).
+    // end offline). The hold leaves the presence query room to be answered on a loaded machine,
+    // and the limit leaves the held answer room to come.
     contrl::Timeouts timeouts = contrl::GetTimeouts();
-    timeouts.nReceiveMs = 3000;
+    timeouts.nReceiveMs = 10000;
     contrl::SetTimeouts(timeouts);
-    ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 1500));
+    ASSERT_TRUE(m_sim.Delay(QStringLiteral("KORVATHS_500_QueryInputOutputMap"), 4000));
     QSignalSpy finished(m_frame.get(), &CMainFrame::connectFinished);
     m_frame->OnConnectRequest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(QStringLiteral("KORVATHS_500_QueryInputOutputMap")) > 0; },

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cstring>
@@ -283,6 +284,40 @@ TEST_F(waitingCalls, AScenePollDueDuringAWaitStepsOnceAfterTheCall)
     store->SetPollSettings(0, &saved);
     g_nPanel = 0;
     CMainFrame::g_nCurSceneId = 0;
+    HT_CloseConnection(handle);
+}
+
+}  // namespace waitingcallstest
+
+namespace waitingcallstest {
+
+// A worker's call holds the link; a call on the user-interface thread waits for its turn behind
+// it as it would for the processor: the window paints, shows the busy cursor and takes no input
+// meanwhile, and the call is sent and answered once the worker's call has ended.
+TEST_F(waitingCalls, ACallWaitingItsTurnBehindAWorkersCallPaints)
+{
+    const long handle = Open("127.0.0.1", m_sim.Port());
+    ASSERT_NE(handle, 0);
+    ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_ShutDownWindow"), 1000));
+    ForgetWaitSigns();
+    int workerResult = -1;
+    std::thread worker([&] { workerResult = HT_ShutDownWindow(handle, 1); });
+    // The worker's call has reached the processor, which holds its answer.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return m_sim.CallCount(QStringLiteral("HT_ShutDownWindow")) == 1; }));
+    tagWINCONTEXT read;
+    read.nWindowId = 0;
+    EXPECT_EQ(HT_ReadWindow(handle, &read), 1);
+    worker.join();
+
+    EXPECT_EQ(workerResult, 1);
+    EXPECT_FALSE(platform::DeviceCallWaiting());
+    EXPECT_TRUE(m_widget.bPaintedDuringWait) << "the window did not paint while the call waited for its turn";
+    EXPECT_FALSE(m_bTickedDuringWait) << "a timer ran while the call waited for its turn";
+    EXPECT_TRUE(m_input.seenDuringWait.empty());
+    EXPECT_TRUE(m_bBusyCursorSeen);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor outlived the call";
+    EXPECT_EQ(m_sim.CallOrder().filter(QRegularExpression(QStringLiteral("^HT_(ShutDownWindow|ReadWindow)$"))),
+              (QStringList{QStringLiteral("HT_ShutDownWindow"), QStringLiteral("HT_ReadWindow")}));
     HT_CloseConnection(handle);
 }
 

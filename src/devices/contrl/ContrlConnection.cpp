@@ -65,7 +65,20 @@ void CContrlTurn::lock()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     const uint64_t ticket = m_next++;
-    m_turn.wait(guard, [&] { return m_serving == ticket; });
+    const auto ours = [&] { return m_serving == ticket; };
+    if (ours())
+        return;
+    if (!platform::DeviceWaitTakesTurns()) {
+        m_turn.wait(guard, ours);
+        return;
+    }
+    // On the user-interface thread the wait for another caller's call to end is a device wait
+    // like any other: the window paints and shows that it waits meanwhile.
+    guard.unlock();
+    platform::WaitDevice(-1, m_device.c_str(), [&](int sliceMs) {
+        std::unique_lock<std::mutex> slice(m_lock);
+        return m_turn.wait_for(slice, std::chrono::milliseconds(sliceMs), ours);
+    });
 }
 
 bool CContrlTurn::Contended()
@@ -83,7 +96,10 @@ void CContrlTurn::unlock()
     m_turn.notify_all();
 }
 
-CContrlConnection::CContrlConnection(Endpoint endpoint) : m_endpoint(std::move(endpoint))
+CContrlConnection::CContrlConnection(Endpoint endpoint)
+    : m_endpoint(std::move(endpoint)),
+      m_callLock(m_endpoint.bSerial ? "COM" + std::to_string(m_endpoint.nCom)
+                                    : m_endpoint.strHost + ":" + std::to_string(m_endpoint.nPort))
 {
 }
 

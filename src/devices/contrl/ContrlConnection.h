@@ -19,6 +19,9 @@
 // request at a time, and a call that waits behind a request goes before the upload's next one.
 class CContrlTurn {
 public:
+    // device: the link's address, named to the program's wait hook while a caller on the
+    // user-interface thread waits for its turn.
+    explicit CContrlTurn(std::string device = {}) : m_device(std::move(device)) {}
     void lock();
     void unlock();
     // Another caller waits behind the one whose turn it is.
@@ -29,6 +32,7 @@ private:
     std::condition_variable m_turn;
     uint64_t m_next = 0;     // the ticket the next caller draws
     uint64_t m_serving = 0;  // the ticket whose turn it is
+    const std::string m_device;
 };
 
 class CContrlConnection {
