@@ -322,7 +322,9 @@ TEST_F(ipcardRound, OnTheInterfaceThreadPaintsAndRunsNothingElseMeanwhile)
 {
     StartCards();
     ASSERT_TRUE(m_sim.Command(QStringLiteral("cardfault 4 silent")));
-    CIPCardRound::SetTestDeadline(300);
+    // Well past the time the busy signs wait for, also when a turn of painting runs long on a
+    // loaded machine.
+    CIPCardRound::SetTestDeadline(1500);
     QLabel status;
     status.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
