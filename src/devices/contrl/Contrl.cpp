@@ -210,6 +210,8 @@ bool Transact(long lHandle, Call call, const std::string& request, std::string* 
     bool unanswered = false;
     if (contrl::FakeProcessor* fake = FakeOwning(lHandle)) {
         ok = fake->Call(lHandle, contrl::wire::CallName(static_cast<uint16_t>(call)), request, reply);
+        if (ok)
+            CContrlConnection::NoteAnswered();
     } else if (const std::shared_ptr<CContrlConnection> connection = Find(lHandle)) {
         ok = connection->Call(static_cast<uint16_t>(call), request, reply,
                               stop.stop_possible() ? stop : ThreadCallStop(), &unanswered);
@@ -1077,6 +1079,11 @@ bool contrl::LastCallUnanswered(long lHandle)
     const std::map<long, bool>& unanswered = ThreadUnanswered();
     const auto it = unanswered.find(lHandle);
     return it != unanswered.end() && it->second && KnownHandle(lHandle);
+}
+
+uint64_t contrl::LastAnsweredOrder()
+{
+    return CContrlConnection::LastAnswered();
 }
 
 bool contrl::LinkDown(long lHandle)

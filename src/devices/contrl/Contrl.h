@@ -331,6 +331,10 @@ void ForgetSentCalls();
 // change it; ask on the thread that made the call. A call on a handle the library does not know
 // is neither. (HT_GetLastError stays the handle's, whichever thread failed last.)
 bool LastCallUnanswered(long lHandle);
+// The place of the calling thread's last answered call (a success) in the order the processors
+// answered every link's calls: on one link, a call answered later has the higher number, whichever
+// thread made it and whenever that thread goes on. 0 before any.
+uint64_t LastAnsweredOrder();
 // Whether the library has given up the handle's link: a call nobody answered dropped it and no
 // reconnect has brought it back, so every call on it fails at once. False for a link closed on
 // purpose (HT_CloseConnection), a handle the library does not know and the fake processor's.

@@ -108,6 +108,21 @@ CContrlConnection::~CContrlConnection()
     StopWorker();
 }
 
+namespace {
+std::atomic<uint64_t> g_answers{0};
+thread_local uint64_t t_lastAnswered = 0;
+}  // namespace
+
+uint64_t CContrlConnection::LastAnswered()
+{
+    return t_lastAnswered;
+}
+
+void CContrlConnection::NoteAnswered()
+{
+    t_lastAnswered = ++g_answers;
+}
+
 int CContrlConnection::RunningWorkers()
 {
     return g_runningWorkers.load();
@@ -294,8 +309,11 @@ bool CContrlConnection::Call(uint16_t call, const std::string& request, std::str
         return tell(false);
     bool failed = false;
     bool stopped = false;
-    if (Exchange(*m_link, call, request, reply, end.Token(), &failed, &stopped))
+    if (Exchange(*m_link, call, request, reply, end.Token(), &failed, &stopped)) {
+        // Still under the call lock: the next call on the link is answered after this number.
+        NoteAnswered();
         return tell(true);
+    }
     silent = failed;
     if (failed)
         DropLink();

@@ -84,6 +84,10 @@ public:
 
     // Reconnect workers running in the whole library.
     static int RunningWorkers();
+    // The calling thread's last answered call, in the order of every answer (Call numbers its
+    // answer under the call lock); NoteAnswered numbers one answered elsewhere.
+    static uint64_t LastAnswered();
+    static void NoteAnswered();
     // The calls sent on every link, oldest first (the latest 1000), and forgetting them.
     static std::vector<std::string> SentCalls();
     static void ForgetSentCalls();

@@ -74,7 +74,7 @@ void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
     if (CExampleView* view = GetWallView()) {
         // Whatever the group was left to be read for before, it is read for this call now.
         if (called) {
-            CWallChanges::Get().NoteReplaced(g, true);
+            CWallChanges::Get().NoteReplaced(g, true, contrl::LastAnsweredOrder());
             wallcmd::ForgetUnreadGroups(g);
         }
         ClearWallWindows(g);

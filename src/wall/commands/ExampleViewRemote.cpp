@@ -349,7 +349,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             RunOnWallOfLink(frame, before.nLink, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
             return give(SceneCallOutcome::NotCalled, 0);
         }
-        returned = changes.NoteSceneCalled(onePanel ? panel : -1);
+        returned = changes.NoteSceneCalled(onePanel ? panel : -1, contrl::LastAnsweredOrder());
     }
     const bool called = frame && (type == 2 || type == 4 || type == 5);
     // The group p left to be read: on the matrices the view shows it on panel 0.

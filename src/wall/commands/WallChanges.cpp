@@ -27,6 +27,20 @@ void BumpWallCount(std::array<unsigned, 4>& counts, int group)
         ++count;
 }
 
+// A scene call noted on the group (every group for one outside 0..3), with its answer's place.
+void NoteSceneAnswer(tagWallStamp& now, int group, quint64 answer)
+{
+    BumpWallCount(now.scenes, group);
+    if (answer == 0) {
+        BumpWallCount(now.unplacedScenes, group);
+        return;
+    }
+    for (int g = 0; g < kWallChangeGroups; ++g) {
+        if (!IsWallChangeGroup(group) || g == group)
+            now.sceneAnswers[static_cast<size_t>(g)] = std::max(now.sceneAnswers[static_cast<size_t>(g)], answer);
+    }
+}
+
 bool WantedByRetry(const tagUnreadGroup& unread)
 {
     return unread.bFailed && !unread.bRetryEnded;
@@ -63,21 +77,23 @@ quint64 CWallChanges::Link() const
     return m_now.nLink;
 }
 
-void CWallChanges::NoteReplaced(int group, bool bScene)
+void CWallChanges::NoteReplaced(int group, bool bScene, quint64 answer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_now.nSerial;
     BumpWallCount(m_now.replaced, group);
     if (bScene)
-        BumpWallCount(m_now.scenes, group);
+        NoteSceneAnswer(m_now, group, answer);
 }
 
-tagWallStamp CWallChanges::NoteSceneCalled(int group)
+tagWallStamp CWallChanges::NoteSceneCalled(int group, quint64 answer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_now.nSerial;
-    BumpWallCount(m_now.scenes, group);
-    return m_now;
+    NoteSceneAnswer(m_now, group, answer);
+    tagWallStamp stamp = m_now;
+    stamp.nAnswer = answer;
+    return stamp;
 }
 
 void CWallChanges::NoteCommand(int group)
@@ -114,7 +130,12 @@ bool CWallChanges::SceneCalledSince(const tagWallStamp& stamp, std::initializer_
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return std::any_of(groups.begin(), groups.end(), [&](int group) {
-        return IsWallChangeGroup(group) && stamp.scenes[static_cast<size_t>(group)] != m_now.scenes[static_cast<size_t>(group)];
+        if (!IsWallChangeGroup(group))
+            return false;
+        const auto g = static_cast<size_t>(group);
+        if (stamp.nAnswer == 0)
+            return stamp.scenes[g] != m_now.scenes[g];
+        return m_now.sceneAnswers[g] > stamp.nAnswer || stamp.unplacedScenes[g] != m_now.unplacedScenes[g];
     });
 }
 

@@ -30,6 +30,11 @@ struct tagWallStamp {
     std::array<unsigned, 4> scenes{};     // scene calls alone, by group: a remote or alarm call's
                                           // as its call returned, the others' with their replacement
     std::array<unsigned, 4> commanded{};  // window commands sent, by group
+    // The scene calls noted with the place of their answer (contrl::LastAnsweredOrder): the
+    // latest place, by group, and the count of those noted without one.
+    std::array<quint64, 4> sceneAnswers{};
+    std::array<unsigned, 4> unplacedScenes{};
+    quint64 nAnswer = 0;  // NoteSceneCalled's stamp: the place of its own call's answer, or 0
 };
 
 // What came between a stamp and now.
@@ -78,7 +83,8 @@ public:
     void NewLink();
     quint64 Link() const;
     // The group's windows were replaced by a scene call (bScene) or a rebuild; -1 every group.
-    void NoteReplaced(int group, bool bScene = false);
+    // A scene call gives the place of its answer where it has it (see NoteSceneCalled).
+    void NoteReplaced(int group, bool bScene = false, quint64 answer = 0);
     // A window command went to the processor library on the group, whatever its answer (the
     // read-backs read through that library); -1 when the call names no group.
     void NoteCommand(int group);
@@ -86,10 +92,13 @@ public:
     // What came between the stamp and now on any of the groups.
     WallStampAge Age(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
     // A remote or alarm scene call the processor took on the group (-1 every group), noted as
-    // its call returned, on the thread that made it; the stamp after it. (The calls made on the
+    // its call returned, on the thread that made it, with the place of its answer
+    // (contrl::LastAnsweredOrder, 0 when unknown); the stamp after it. (The calls made on the
     // user-interface thread are noted with their NoteReplaced.)
-    tagWallStamp NoteSceneCalled(int group);
-    // Whether a scene call came on any of the groups since the stamp.
+    tagWallStamp NoteSceneCalled(int group, quint64 answer = 0);
+    // Whether a scene call came on any of the groups since the stamp. For NoteSceneCalled's stamp
+    // with a place, "since" is in the order the processor answered: threads note their calls
+    // when they go on, which need not be the order the processor took them in.
     bool SceneCalledSince(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
 
     // The unread groups, one per panel, marked before a read of them: not wanted by the retry
