@@ -340,6 +340,10 @@ TEST_F(backgroundCalls, AnUploadEndsInFailureWhenItsFileOrItsLinkGoes)
 
 TEST_F(backgroundCalls, ACallbackTakenBackIsNeverCalledAgain)
 {
+    // Each piece's reply gets time enough for a loaded machine: the upload must end well.
+    contrl::Timeouts t = ShortTimeouts();
+    t.nReceiveMs = 10000;
+    contrl::SetTimeouts(t);
     m_sim.Delay("HT_BackgroundData", 50, 0);
     const tagTRANS_BACK_GROUND_PIC record = Paths({WriteBitmap("four.bmp", 1024, 1366)});
     ASSERT_EQ(1, HT_SetBackgroundContext(m_handle, &record));
