@@ -1,15 +1,13 @@
 #include "app/XmlStoreFile.h"
 
-#include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/TinyXmlText.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
 
 #include <tinyxml.h>
-
-#include <climits>
 
 namespace {
 
@@ -32,23 +30,40 @@ bool IsBlank(const QByteArray& bytes)
 
 bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
 {
-    m_strPath = path;
-    m_bRefusalLogged = false;
-    m_loadedBytes.clear();
-    doc.Clear();
-    doc.ClearError();
+    Forget(doc, path);
 
     if (!QFileInfo::exists(platform::NativePath(path))) {
         m_state = State::Missing;
         return false;
     }
     bool ok = false;
-    QByteArray bytes = platform::ReadFileBytes(path, &ok);
+    const QByteArray bytes = platform::ReadFileBytes(path, &ok);
     if (!ok) {
         m_state = State::Damaged;
         LogStoreProblem(path, QStringLiteral("cannot be read; it is kept and will not be written"));
         return false;
     }
+    return LoadRead(doc, bytes);
+}
+
+bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path, const QByteArray& bytes)
+{
+    Forget(doc, path);
+    return LoadRead(doc, bytes);
+}
+
+void CXmlStoreFile::Forget(TiXmlDocument& doc, const QString& path)
+{
+    m_strPath = path;
+    m_bRefusalLogged = false;
+    m_loadedBytes.clear();
+    doc.Clear();
+    doc.ClearError();
+}
+
+bool CXmlStoreFile::LoadRead(TiXmlDocument& doc, const QByteArray& bytes)
+{
+    const QString& path = m_strPath;
     if (IsBlank(bytes)) {
         m_state = State::Missing;
         return false;
@@ -59,11 +74,8 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
         LogStoreProblem(path, QStringLiteral("holds binary data; it is kept and will not be written"));
         return false;
     }
-    const QByteArray read = bytes;
     // Line ends as TinyXML's own file loader turns them, so values read the same as from LoadFile.
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
-    doc.Parse(bytes.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParseTinyXmlText(doc, bytes);
     if (doc.Error()) {
         const QString problem = QStringLiteral("cannot be parsed (%1 at line %2, column %3); it is kept and will not "
                                                "be written until it loads")
@@ -76,7 +88,8 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
         return false;
     }
     m_state = State::Loaded;
-    m_loadedBytes = read;
+    // A copy of its own: the caller's bytes may be a view of a buffer it lets go.
+    m_loadedBytes = QByteArray(bytes.constData(), bytes.size());
     return true;
 }
 
@@ -113,10 +126,4 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
     }
     m_state = State::Loaded;
     return true;
-}
-
-bool QueryDecimalAttribute(const TiXmlElement* element, const char* name, int* value)
-{
-    const char* p = element ? element->Attribute(name) : nullptr;
-    return p && ScanDecimalInt(p, value);
 }

@@ -27,6 +27,8 @@ public:
     // file's content; false for a missing or empty file (doc stays empty, saving is allowed) and
     // for a damaged one (doc stays empty, saving is refused).
     bool Load(TiXmlDocument& doc, const QString& path);
+    // The same for bytes already read from path.
+    bool Load(TiXmlDocument& doc, const QString& path, const QByteArray& bytes);
 
     // Prints doc and replaces the file with it (platform::WriteFileAtomic). False, with the cause
     // in the daily log, when the last load found the file damaged, when nothing was loaded yet,
@@ -43,6 +45,10 @@ public:
     const QString& GetPath() const { return m_strPath; }
 
 private:
+    // Empties doc and whatever the last load left, for a load from path.
+    void Forget(TiXmlDocument& doc, const QString& path);
+    bool LoadRead(TiXmlDocument& doc, const QByteArray& bytes);
+
     QString m_strPath;
     State m_state = State::NotLoaded;
     bool m_bRefusalLogged = false;

@@ -1,6 +1,7 @@
 #include "cameras/CameraSceneXml.h"
 
 #include "app/Log.h"
+#include "app/TinyXmlText.h"
 #include "app/XmlMarkup.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -75,13 +76,11 @@ void ReadLoopCameraIds(const char* text, tagCameraLoopEntry* entry)
 // Parses the file's bytes as TinyXML's own loader would read them. False when they hold no
 // document; a NUL byte counts as damage, since the parser would stop there and a save lose the
 // rest.
-bool ParseCameraSceneDocument(QByteArray bytes, TiXmlDocument* doc)
+bool ParseCameraSceneDocument(const QByteArray& bytes, TiXmlDocument* doc)
 {
     if (bytes.contains('\0'))
         return false;
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
-    doc->Parse(bytes.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParseTinyXmlText(*doc, bytes);
     return !doc->Error();
 }
 
