@@ -7,6 +7,7 @@
 #include "ProgramFixture.h"
 
 #include "support/ModalScript.h"
+#include "ui/CommandRouter.h"
 #include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/commands/WindowProp.h"
@@ -85,10 +86,13 @@ protected:
         ASSERT_TRUE(CWallChanges::Get().Unread(0)) << "the refused Refresh left nothing to the retry";
         ASSERT_TRUE(QTest::qWaitFor([&] { return ListReads() >= reads + 2; }, kWaitMs)) << "the retry read nothing";
     }
-    // The retry's read has come back to the program: held for the hand, or taken.
+    // The retry's read has come back to the program while the hand held on, and waits for it: a
+    // read taken, or one that came back before the hand took hold, fails.
     bool TheRetrysReadCameBack()
     {
-        return QTest::qWaitFor([&] { return Wall().HoldsReadOf(0) || !CWallChanges::Get().Unread(0); }, kWaitMs);
+        const bool came =
+            QTest::qWaitFor([&] { return Wall().HoldsReadOf(0) || !CWallChanges::Get().Unread(0); }, kWaitMs);
+        return came && Wall().HoldsReadOf(0) && CWallChanges::Get().Unread(0);
     }
 
     // The window menu opened on the window's body: where its item of that command is.
@@ -161,37 +165,66 @@ TEST_F(takesWaitForTheOperator, CloseChosenAsTheReadComesBackClosesTheWindowTheM
 
 TEST_F(takesWaitForTheOperator, PropertiesOpenAsTheReadComesBackEditTheWindowTheyOpenedFor)
 {
-    ASSERT_NO_FATAL_FAILURE(SelectThenStartARetryRead(kWeatherMap));
-    const int moves = Moves();
-    QPoint properties;
-    ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(kWeatherMap, wallmenu::kWindowProperties, &properties));
-    // The dialog: the read comes back while it is open, then the window goes down a screen by
-    // its top, and OK.
-    testsupport::ModalScript script;
-    script.Then<CWindowProp>([this](CWindowProp* d) {
-        if (!QTest::qWaitForWindowExposed(d, kWaitMs)) {
-            ADD_FAILURE() << "the dialog never showed";
-            d->reject();
-            return;
+    // The read comes back while the window menu shows, and still waits while "属性", its command,
+    // is open: the menu holds the wall until its command has returned. Or "属性" is reached
+    // without the menu (a command of the view's, as the keyboard gives it), and the read comes back
+    // while it is open: the dialog holds the wall itself.
+    struct Case {
+        const char* name;
+        bool bByMenu;
+    };
+    const Case cases[] = {{"by the window menu, the read back while it shows", true},
+                          {"without the menu, the read back while it is open", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bByMenu) {
+            // The window where the processor has it again, as the demo starts it.
+            ASSERT_TRUE(m_sim.Load(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json"))));
+            m_frame->ReloadGroupWindows();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ViewList() == m_sim.WindowsById(0); }, kWaitMs));
         }
-        EXPECT_TRUE(TheRetrysReadCameBack());
-        auto* window = d->findChild<QLineEdit*>(QStringLiteral("id1200"));
-        auto* top = d->findChild<QLineEdit*>(QStringLiteral("id1202"));
-        auto* ok = d->findChild<QPushButton*>(QStringLiteral("id1288"));
-        if (!window || !top || !ok) {
-            ADD_FAILURE() << "no window number, top or OK";
-            d->reject();
-            return;
+        ASSERT_NO_FATAL_FAILURE(SelectThenStartARetryRead(kWeatherMap));
+        const int moves = Moves();
+        QPoint properties;
+        if (c.bByMenu) {
+            ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(kWeatherMap, wallmenu::kWindowProperties, &properties));
+            ASSERT_TRUE(TheRetrysReadCameBack());
         }
-        EXPECT_EQ(window->text(), QString::number(kWeatherMap));
-        top->setText(QString::number(kScreen6[1]));
-        m_pointer.Click(GlobalCentre(ok));
-    });
-    m_pointer.Click(properties);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done() == 1 && !QApplication::activeModalWidget(); }, kWaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "OK sent nothing";
-    EXPECT_EQ(m_sim.WindowsById(0)[kWeatherMap], (std::vector<int>{3, kScreen6[0], kScreen6[1], kScreen6[2], kScreen6[3]}));
-    ExpectTheWallAsTheProcessorListsIt();
+        // The dialog: the read is held while it is open, then the window goes down a screen by
+        // its top, and OK.
+        testsupport::ModalScript script;
+        script.Then<CWindowProp>([&](CWindowProp* d) {
+            if (!QTest::qWaitForWindowExposed(d, kWaitMs)) {
+                ADD_FAILURE() << "the dialog never showed";
+                d->reject();
+                return;
+            }
+            if (c.bByMenu)
+                EXPECT_TRUE(Wall().HoldsReadOf(0) && CWallChanges::Get().Unread(0)) << "the read was taken before the dialog";
+            else
+                EXPECT_TRUE(TheRetrysReadCameBack());
+            auto* window = d->findChild<QLineEdit*>(QStringLiteral("id1200"));
+            auto* top = d->findChild<QLineEdit*>(QStringLiteral("id1202"));
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("id1288"));
+            if (!window || !top || !ok) {
+                ADD_FAILURE() << "no window number, top or OK";
+                d->reject();
+                return;
+            }
+            EXPECT_EQ(window->text(), QString::number(kWeatherMap));
+            top->setText(QString::number(kScreen6[1]));
+            m_pointer.Click(GlobalCentre(ok));
+        });
+        if (c.bByMenu)
+            m_pointer.Click(properties);
+        else
+            Wall().ViewCommands().SendCommand(wallmenu::kWindowProperties);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done() == 1 && !QApplication::activeModalWidget(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "OK sent nothing";
+        EXPECT_EQ(m_sim.WindowsById(0)[kWeatherMap],
+                  (std::vector<int>{3, kScreen6[0], kScreen6[1], kScreen6[2], kScreen6[3]}));
+        ExpectTheWallAsTheProcessorListsIt();
+    }
 }
 
 }  // namespace takeswaitfortheoperatortest
