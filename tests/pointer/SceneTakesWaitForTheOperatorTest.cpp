@@ -83,7 +83,14 @@ protected:
 
     int Calls(const char* call) { return m_sim.CallCount(QString::fromLatin1(call)); }
     // Every window command the processor was sent.
-    int Commands() { return Calls("HT_MoveWindowEx") + Calls("HT_CloseWindow") + Calls("HT_OpenWindow"); }
+    int Commands()
+    {
+        int count = 0;
+        for (const char* call : {"HT_MoveWindowEx", "HT_ShutDownWindow", "HT_OpenWindow", "HT_TorbWindow",
+                                 "HT_ChangeWindowSignalSource", "HT_ResetAllWindows"})
+            count += Calls(call);
+        return count;
+    }
     const tagWallWindow* Find(int pos) const { return Wall().m_wall.FindWindow(pos, 0); }
     WallList ViewList() const
     {
