@@ -5,13 +5,11 @@
 // now has waits for the hand to let go; the command of that hand goes to no window but the one it
 // chose: a window replaced or gone is told and left alone, a dropped source opens at a number the
 // processor leaves free, and the wall ends as the processor lists it.
-#include "ProgramFixture.h"
+#include "RetryReadFixture.h"
 
-#include "devices/contrl/Contrl.h"
 #include "scenes/SceneStore.h"
 #include "sources/SignalSourceTree.h"
 #include "support/ModalScript.h"
-#include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/commands/WindowProp.h"
 #include "wall/editing/WallContextMenus.h"
@@ -23,7 +21,6 @@
 
 #include <array>
 #include <atomic>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -41,32 +38,13 @@ constexpr const char* kSceneWindows = R"([{"index": 9, "group": 0, "windows": [
     {"id": 3, "card": 1, "channel": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 1080, 1919, 2159]}]}])";
 constexpr int kControlDesk = 0;
 constexpr int kWeatherMap = 1;
-// How long the simulator holds the retry's read back: the hand takes hold within it.
-constexpr int kReadHeldBackMs = 5000;
-constexpr int kReplyWaitMs = 30000;
-constexpr unsigned kRetrySecondMs = 10;
-
-// window number -> input and rectangle in wall pixels, as the simulator's WindowsById gives them.
-using WallList = std::map<int, std::vector<int>>;
-
-class sceneTakesWaitForTheOperator : public ProgramFixture {
+class sceneTakesWaitForTheOperator : public RetryReadFixture {
 protected:
-    void SetUp() override
-    {
-        CUnreadRetry::SetSecondForTests(kRetrySecondMs);
-        m_timeouts = contrl::GetTimeouts();
-        contrl::Timeouts longer = m_timeouts;
-        longer.nReceiveMs = kReplyWaitMs;
-        contrl::SetTimeouts(longer);
-        ProgramFixture::SetUp();
-    }
     void TearDown() override
     {
         if (m_call.joinable())
             m_call.join();
-        ProgramFixture::TearDown();
-        contrl::SetTimeouts(m_timeouts);
-        CUnreadRetry::SetSecondForTests(0);
+        RetryReadFixture::TearDown();
     }
     QString Scenario() override
     {
@@ -90,19 +68,6 @@ protected:
                                  "HT_ChangeWindowSignalSource", "HT_ResetAllWindows"})
             count += Calls(call);
         return count;
-    }
-    const tagWallWindow* Find(int pos) const { return Wall().m_wall.FindWindow(pos, 0); }
-    WallList ViewList() const
-    {
-        WallList out;
-        for (const tagWallWindow& w : Wall().m_wall.windows[0])
-            out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
-        return out;
-    }
-    QPoint Body(int pos) const
-    {
-        const CRect& rc = Find(pos)->rcWindow;
-        return WallGlobal({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     }
     // On the caption, left of its buttons.
     QPoint Caption(int pos) const
@@ -136,23 +101,10 @@ protected:
     // to the retry, whose read the simulator holds back: the hand takes hold meanwhile.
     void TheProcessorChangesAndItsReadIsOnItsWay()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Calls("HT_GetJPGEncoderIP") > 0; }, kWaitMs));
         ASSERT_TRUE(HT_CallSceneByScrGroupID(g_lDeviceHandle, kScene - 1, 0));
-        const int reads = Calls("HT_QueryWindowList/0");
-        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
-        ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/0"), kReadHeldBackMs, 2));
-        g_nPanel = 0;
-        m_frame->ReloadGroupWindows();
-        ASSERT_TRUE(CWallChanges::Get().Unread(0)) << "the refused Refresh left nothing to the retry";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Calls("HT_QueryWindowList/0") >= reads + 2; }, kWaitMs))
-            << "the retry read nothing";
+        ASSERT_NO_FATAL_FAILURE(StartARetryReadHeldBack());
     }
-    // The retry's read came back while the hand held on, and waits for it.
-    void TheRetrysReadLandsHeld()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Wall().HoldsReadOf(0) || !CWallChanges::Get().Unread(0); }, kWaitMs));
-        EXPECT_TRUE(Wall().HoldsReadOf(0)) << "the retry's read was taken under the hand";
-    }
+    void TheRetrysReadLandsHeld() { ASSERT_TRUE(TheRetrysReadCameBack()) << "the retry's read was not held for the hand"; }
 
     // The operator was told that window nPos of group 1 changed, with this text of the view.
     void ExpectTold(const char* text, int nPos, const QString& scene = QString())
@@ -201,7 +153,6 @@ protected:
         m_pointer.Release();
     }
 
-    contrl::Timeouts m_timeouts;
     std::thread m_call;
 };
 
