@@ -626,7 +626,7 @@ public:
     // routes: the groups the connection watcher marks unread when the link comes back (left to the
     // retry when their read then fails), and the routes it reads again at the next polls when that
     // read did not get them.
-    unsigned m_nGroupsHeld = 0;
+    unsigned m_nGroupsTheProcessorHas = 0;
     // Groups the processor has whose window list the connect could not read: unread from then on,
     // told, and left to the retry; no window opens on them until a list of theirs is taken.
     void LeaveGroupsUnread(const std::vector<int>& groups);

@@ -12,6 +12,7 @@
 #include "matrix/audio/AudioVideoSyncMap.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "scenes/SceneStore.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 QString CMainFrame::ControllerDir(int N)
@@ -77,6 +78,7 @@ int CMainFrame::CallPollScene(int sceneId, int group)
     auto* view = dynamic_cast<CExampleView*>(GetActiveView());
     if (!view)
         return 0;
+    const CSceneCallerScope caller(SceneCaller::Polling, sceneId);
     switch (g_nProcessorType) {
     case 2:
     case 4:

@@ -12,8 +12,8 @@ bool HasWallGroups(int processorType)
 
 }  // namespace
 
-CLinkBackRereads::CLinkBackRereads(int nProcessorType, unsigned nHeldGroups, bool bSdiRoutesRead)
-    : m_nProcessorType(nProcessorType), m_nListedGroups(nHeldGroups), m_bSdiRoutesRead(bSdiRoutesRead)
+CLinkBackRereads::CLinkBackRereads(int nProcessorType, unsigned nGroupsTheProcessorHas, bool bSdiRoutesRead)
+    : m_nProcessorType(nProcessorType), m_nListedGroups(nGroupsTheProcessorHas), m_bSdiRoutesRead(bSdiRoutesRead)
 {
 }
 
@@ -49,7 +49,7 @@ bool CLinkBackRereads::HadGroup(int nGroup)
     return (m_nListedGroups & (1u << nGroup)) != 0;
 }
 
-void CLinkBackRereads::GroupHeld(int nGroup)
+void CLinkBackRereads::ProcessorHasGroup(int nGroup)
 {
     if (nGroup < 0 || nGroup >= kGroups)
         return;

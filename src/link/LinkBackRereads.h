@@ -26,10 +26,10 @@ public:
         bool HasGroup(int group) const { return group >= 0 && group < kGroups && (nGroups & (1u << group)) != 0; }
     };
 
-    // For a processor of that type, when the processor has the groups in nHeldGroups (bit g for
+    // For a processor of that type, when the processor has the groups in nGroupsTheProcessorHas (bit g for
     // group g: their state or list was read) and, with bSdiRoutesRead, the program holds the SDI
     // matrix's routes as the processor gave them.
-    CLinkBackRereads(int nProcessorType, unsigned nHeldGroups, bool bSdiRoutesRead);
+    CLinkBackRereads(int nProcessorType, unsigned nGroupsTheProcessorHas, bool bSdiRoutesRead);
 
     // At a good poll: after the link came back, all its type has; else what is still wanted.
     tagReads AtGoodPoll(bool bLinkCameBack);
@@ -38,11 +38,11 @@ public:
     // got are wanted again, the routes only when the program had them before.
     void GroupRead(int nGroup, bool bWindowsRead);
     // Whether the processor has the group: its state was read at the connect, or its window list
-    // on any road since (GroupHeld, GroupRead). Marked unread when the link comes back.
+    // on any road since (ProcessorHasGroup, GroupRead). Marked unread when the link comes back.
     bool HadGroup(int nGroup);
     // The user-interface thread read the group's list or state on a road of its own (Refresh, the
     // retry, a scene's read-back, an open that read it first).
-    void GroupHeld(int nGroup);
+    void ProcessorHasGroup(int nGroup);
     void SdiRoutesRead(bool bRead);
     void MixOutputsRead(bool bComplete);
     // The user-interface thread did not take the outputs read (a switch came in between): they

@@ -4,11 +4,10 @@
 // the edit go to the window the operator took, and the wall ends as the processor lists it. The
 // read is made to land then by the simulator: a Refresh whose read it refuses leaves the group to
 // the retry, whose first read it holds back long enough for the hand to take hold first.
-#include "ProgramFixture.h"
+#include "RetryReadFixture.h"
 
 #include "support/ModalScript.h"
-#include "wall/commands/UnreadRetry.h"
-#include "wall/commands/WallChanges.h"
+#include "ui/CommandRouter.h"
 #include "wall/commands/WindowProp.h"
 #include "wall/editing/WallContextMenus.h"
 #include "wall/editing/WallMenuCommands.h"
@@ -17,7 +16,6 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <map>
 #include <vector>
 
 namespace pointertest {
@@ -26,71 +24,10 @@ namespace takeswaitfortheoperatortest {
 // The demo wall's window of Weather map on screen 3, and screen 6 below it in wall pixels.
 constexpr int kWeatherMap = 1;
 constexpr int kScreen6[4] = {3840, 1080, 5759, 2159};
-// How long the simulator holds the retry's read back: the hand takes hold within it, however slow
-// a busy machine makes the hand. The processor library waits longer for it.
-constexpr int kReadHeldBackMs = 5000;
-constexpr int kReplyWaitMs = 30000;
-constexpr unsigned kRetrySecondMs = 10;
 
-// window number -> input and rectangle in wall pixels, as the simulator's WindowsById gives them.
-using WallList = std::map<int, std::vector<int>>;
-
-class takesWaitForTheOperator : public ProgramFixture {
+class takesWaitForTheOperator : public RetryReadFixture {
 protected:
-    void SetUp() override
-    {
-        CUnreadRetry::SetSecondForTests(kRetrySecondMs);
-        m_timeouts = contrl::GetTimeouts();
-        contrl::Timeouts longer = m_timeouts;
-        longer.nReceiveMs = kReplyWaitMs;
-        contrl::SetTimeouts(longer);
-        ProgramFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        ProgramFixture::TearDown();
-        contrl::SetTimeouts(m_timeouts);
-        CUnreadRetry::SetSecondForTests(0);
-    }
-
-    int ListReads() { return m_sim.CallCount(QStringLiteral("HT_QueryWindowList/0")); }
     int Moves() { return m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")); }
-    const tagWallWindow* Find(int pos) const { return Wall().m_wall.FindWindow(pos, 0); }
-    WallList ViewList() const
-    {
-        WallList out;
-        for (const tagWallWindow& w : Wall().m_wall.windows[0])
-            out[w.nPos] = {w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
-        return out;
-    }
-    // The middle of the window's body, on the screen.
-    QPoint Body(int pos) const
-    {
-        const CRect& rc = Find(pos)->rcWindow;
-        return WallGlobal({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    }
-
-    // Refresh, its read refused, leaves group 0 to the retry; the retry's first read is on its
-    // way, held back by the simulator.
-    void StartARetryReadHeldBack()
-    {
-        // The connect's last reads on the user-interface thread are done: none waits behind the
-        // held read while the hand acts (the program would see the hand only after it).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(QStringLiteral("HT_GetJPGEncoderIP")) > 0; }, kWaitMs));
-        const int reads = ListReads();
-        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
-        ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/0"), kReadHeldBackMs, 2));
-        g_nPanel = 0;
-        m_frame->ReloadGroupWindows();
-        ASSERT_TRUE(CWallChanges::Get().Unread(0)) << "the refused Refresh left nothing to the retry";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ListReads() >= reads + 2; }, kWaitMs)) << "the retry read nothing";
-    }
-    // The retry's read has come back to the program: held for the hand, or taken.
-    bool TheRetrysReadCameBack()
-    {
-        return QTest::qWaitFor([&] { return Wall().HoldsReadOf(0) || !CWallChanges::Get().Unread(0); }, kWaitMs);
-    }
-
     // The window menu opened on the window's body: where its item of that command is.
     void OpenWindowMenu(int pos, unsigned command, QPoint* item)
     {
@@ -122,7 +59,6 @@ protected:
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
 
-    contrl::Timeouts m_timeouts;
 };
 
 TEST_F(takesWaitForTheOperator, AWindowDraggedAsTheReadComesBackIsMovedWhereItIsLetGo)
@@ -161,37 +97,66 @@ TEST_F(takesWaitForTheOperator, CloseChosenAsTheReadComesBackClosesTheWindowTheM
 
 TEST_F(takesWaitForTheOperator, PropertiesOpenAsTheReadComesBackEditTheWindowTheyOpenedFor)
 {
-    ASSERT_NO_FATAL_FAILURE(SelectThenStartARetryRead(kWeatherMap));
-    const int moves = Moves();
-    QPoint properties;
-    ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(kWeatherMap, wallmenu::kWindowProperties, &properties));
-    // The dialog: the read comes back while it is open, then the window goes down a screen by
-    // its top, and OK.
-    testsupport::ModalScript script;
-    script.Then<CWindowProp>([this](CWindowProp* d) {
-        if (!QTest::qWaitForWindowExposed(d, kWaitMs)) {
-            ADD_FAILURE() << "the dialog never showed";
-            d->reject();
-            return;
+    // The read comes back while the window menu shows, and still waits while "属性", its command,
+    // is open: the menu holds the wall until its command has returned. Or "属性" is reached
+    // without the menu (a command of the view's, as the keyboard gives it), and the read comes back
+    // while it is open: the dialog holds the wall itself.
+    struct Case {
+        const char* name;
+        bool bByMenu;
+    };
+    const Case cases[] = {{"by the window menu, the read back while it shows", true},
+                          {"without the menu, the read back while it is open", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bByMenu) {
+            // The window where the processor has it again, as the demo starts it.
+            ASSERT_TRUE(m_sim.Load(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json"))));
+            m_frame->ReloadGroupWindows();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ViewList() == m_sim.WindowsById(0); }, kWaitMs));
         }
-        EXPECT_TRUE(TheRetrysReadCameBack());
-        auto* window = d->findChild<QLineEdit*>(QStringLiteral("id1200"));
-        auto* top = d->findChild<QLineEdit*>(QStringLiteral("id1202"));
-        auto* ok = d->findChild<QPushButton*>(QStringLiteral("id1288"));
-        if (!window || !top || !ok) {
-            ADD_FAILURE() << "no window number, top or OK";
-            d->reject();
-            return;
+        ASSERT_NO_FATAL_FAILURE(SelectThenStartARetryRead(kWeatherMap));
+        const int moves = Moves();
+        QPoint properties;
+        if (c.bByMenu) {
+            ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(kWeatherMap, wallmenu::kWindowProperties, &properties));
+            ASSERT_TRUE(TheRetrysReadCameBack());
         }
-        EXPECT_EQ(window->text(), QString::number(kWeatherMap));
-        top->setText(QString::number(kScreen6[1]));
-        m_pointer.Click(GlobalCentre(ok));
-    });
-    m_pointer.Click(properties);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done() == 1 && !QApplication::activeModalWidget(); }, kWaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "OK sent nothing";
-    EXPECT_EQ(m_sim.WindowsById(0)[kWeatherMap], (std::vector<int>{3, kScreen6[0], kScreen6[1], kScreen6[2], kScreen6[3]}));
-    ExpectTheWallAsTheProcessorListsIt();
+        // The dialog: the read is held while it is open, then the window goes down a screen by
+        // its top, and OK.
+        testsupport::ModalScript script;
+        script.Then<CWindowProp>([&](CWindowProp* d) {
+            if (!QTest::qWaitForWindowExposed(d, kWaitMs)) {
+                ADD_FAILURE() << "the dialog never showed";
+                d->reject();
+                return;
+            }
+            if (c.bByMenu)
+                EXPECT_TRUE(Wall().HoldsReadOf(0) && CWallChanges::Get().Unread(0)) << "the read was taken before the dialog";
+            else
+                EXPECT_TRUE(TheRetrysReadCameBack());
+            auto* window = d->findChild<QLineEdit*>(QStringLiteral("id1200"));
+            auto* top = d->findChild<QLineEdit*>(QStringLiteral("id1202"));
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("id1288"));
+            if (!window || !top || !ok) {
+                ADD_FAILURE() << "no window number, top or OK";
+                d->reject();
+                return;
+            }
+            EXPECT_EQ(window->text(), QString::number(kWeatherMap));
+            top->setText(QString::number(kScreen6[1]));
+            m_pointer.Click(GlobalCentre(ok));
+        });
+        if (c.bByMenu)
+            m_pointer.Click(properties);
+        else
+            Wall().ViewCommands().SendCommand(wallmenu::kWindowProperties);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done() == 1 && !QApplication::activeModalWidget(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Moves() == moves + 1; }, kWaitMs)) << "OK sent nothing";
+        EXPECT_EQ(m_sim.WindowsById(0)[kWeatherMap],
+                  (std::vector<int>{3, kScreen6[0], kScreen6[1], kScreen6[2], kScreen6[3]}));
+        ExpectTheWallAsTheProcessorListsIt();
+    }
 }
 
 }  // namespace takeswaitfortheoperatortest

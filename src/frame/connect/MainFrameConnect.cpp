@@ -666,7 +666,7 @@ void CMainFrame::ClearDeviceLists()
         m_vecSources[i].clear();
         m_vecGroupWindows[i].clear();
     }
-    m_nGroupsHeld = 0;
+    m_nGroupsTheProcessorHas = 0;
     m_bSdiRoutesRead = false;
 }
 

@@ -82,9 +82,9 @@ void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWind
         m_vecGroupWindows[group].clear();
     // A group that answers any of these is one the processor has: the link's return reads it.
     if (state.bEnableRead || state.bModeRead || state.bWindowsRead) {
-        m_nGroupsHeld |= 1u << group;
+        m_nGroupsTheProcessorHas |= 1u << group;
         if (m_pLinkBackRereads)
-            m_pLinkBackRereads->GroupHeld(group);
+            m_pLinkBackRereads->ProcessorHasGroup(group);
     }
     tagPanelConfig& record = m_PanelConfig[group];
     if (state.bEnableRead)
@@ -127,8 +127,7 @@ void CMainFrame::LeaveGroupsUnread(const std::vector<int>& groups)
         read.stamp = changes.Stamp();
         read.bRead = false;
         if (view) {
-            QList<int> windows;
-            view->TakeGroupReadBack(this, read, windows);
+            view->TakeOperatorsRead(this, std::move(read));
         } else {
             changes.WantRetry(group);
         }
@@ -279,8 +278,7 @@ int CMainFrame::QueryGroupWindows(int nGroup)
     // The group's enable state, grid and resolution stay as they are: only the windows change.
     tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, *CWallChanges::Get().Unread(nGroup));
     read.bRefresh = true;
-    QList<int> windows;
-    view->TakeGroupReadBack(this, read, windows);
+    view->TakeOperatorsRead(this, std::move(read));
     view->InvalidateView();
     return 0;
 }

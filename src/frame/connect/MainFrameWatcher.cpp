@@ -191,7 +191,7 @@ void CMainFrame::StartConnectThread()
     const int pollSeconds = m_nPollTime;
     // What the connect read had got: what the watcher reads again when its read after the link
     // came back did not get it.
-    auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsHeld, m_bSdiRoutesRead);
+    auto rereads = std::make_shared<CLinkBackRereads>(g_nProcessorType, m_nGroupsTheProcessorHas, m_bSdiRoutesRead);
     m_pLinkBackRereads = rereads;
     m_hConnectThread = CWorkerThread::Start("watcher", [=, this](std::stop_token stop) {
         ConnectThreadProc(this, stop, generation, handle, pollSeconds, rereads);
@@ -309,12 +309,18 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
     for (size_t n = 0; n < groups.size(); ++n) {
         tagGroupState& state = groups[n];
         // The group's grid and resolution whatever came of its list: no window command changes them.
+        // They remake the panel, so they wait for the operator's work on it as its list does.
         tagGroupState grid = state;
         grid.bWindowsRead = false;
         grid.windows.clear();
-        TakeGroupState(grid, true);
-        if (!view)
+        if (!view) {
+            TakeGroupState(grid, true);
             continue;
+        }
+        view->TakeBackgroundRebuild(state.nGroup, [this, generation = nGeneration, grid]() mutable {
+            if (generation == m_nWatcherGeneration)
+                TakeGroupState(grid, true);
+        });
         // The list by the rules of a read-back: rebuilt from it when nothing came between, kept and
         // left to the retry otherwise; a group the program had that could not be read is told.
         tagGroupReadBack read;
@@ -333,12 +339,16 @@ void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vect
     // The mixed matrix's one wall likewise; it is the processor's too, so a panel in design mode
     // keeps its design.
     if (bMixTaken) {
-        platform::RunWhenNoDeviceWaits(this, 0, [this] {
+        const auto rebuild = [this] {
             if (CExampleView* wall = GetWallView())
                 wall->TakeBesideDesigns([this] { RebuildGroupWindows(0); });
             else
                 RebuildGroupWindows(0);
-        });
+        };
+        if (view)
+            view->TakeBackgroundRebuild(0, rebuild);
+        else
+            rebuild();
     }
 }
 

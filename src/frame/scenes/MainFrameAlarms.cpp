@@ -10,6 +10,7 @@
 #include "scenes/AlarmPolling.h"
 #include "scenes/AlarmServer.h"
 #include "scenes/SceneStore.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ public:
 private:
     int CallScene(int group, int sceneId, SceneCallOutcome& outcome)
     {
+        const CSceneCallerScope caller(SceneCaller::AlarmBox, sceneId);
         CExampleView* view = nullptr;
         if (!m_frame->RunOnUi([&] { view = m_frame->GetWallView(); }) || !view)
             return 0;
@@ -101,11 +103,13 @@ public:
 
     int CallSceneOnDevice(int group, int sceneId) override
     {
+        const CSceneCallerScope caller(SceneCaller::Peer, sceneId);
         CExampleView* view = WallView();
         return view ? view->CallSceneOnDevice(m_frame, group, sceneId) : 0;
     }
     SceneCallOutcome CallSceneWithOutcome(int group, int sceneId) override
     {
+        const CSceneCallerScope caller(SceneCaller::Peer, sceneId);
         SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
         if (CExampleView* view = WallView())
             view->CallSceneOnDevice(m_frame, group, sceneId, &outcome);

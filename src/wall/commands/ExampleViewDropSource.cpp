@@ -133,6 +133,9 @@ int CExampleView::DropSourceOnWall(tagDropRequest request, const CPoint& pt)
     int row = 0, col = 0, screen = 0;
     if (!HitTestScreen(pt.x, pt.y, row, col, screen) || !CanOperateOnWindow(window, panel))
         return 0;
+    // The window under the drop is the one the wall showed while the source was carried over it.
+    if (!CommandReachesChosenWindow(panel, window.nPos))
+        return 0;
     tagSIGNAL_INNER_DEPA change;
     if (!ResolveDropCut(window, request, change)) {
         LogNotChanged("cut mode not found or window not read back", panel, window.nPos, request.nChannel);

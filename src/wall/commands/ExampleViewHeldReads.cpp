@@ -5,6 +5,7 @@
 
 #include "controls/DragCapture.h"
 #include "platform/DeviceWait.h"
+#include "wall/commands/OperatorWork.h"
 #include "wall/commands/WallChanges.h"
 
 #include <QList>
@@ -49,14 +50,16 @@ std::shared_ptr<void> CExampleView::HoldForOperator()
 {
     const std::vector<int> panels = PanelsWorkedOn(m_context->ProcessorType(), m_context->CurrentPanel());
     for (const int panel : panels) {
+        BeginOperatorWorkOn(panel);
         platform::BeginOperatorWork(panel);
-        CWallChanges::Get().SetHeld(panel, true);
+        CWallChanges::Get().SetHeldForOperator(panel, true);
     }
     // The end touches no view: a menu's command may outlive it.
     return std::shared_ptr<void>(nullptr, [panels](void*) {
         for (const int panel : panels) {
+            COperatorWorks::Get().End(panel);
             platform::EndOperatorWork(panel);
-            CWallChanges::Get().SetHeld(panel, platform::OperatorAtWork(panel));
+            CWallChanges::Get().SetHeldForOperator(panel, platform::OperatorAtWork(panel));
         }
     });
 }
@@ -75,6 +78,17 @@ bool CExampleView::HoldsReadOf(int panel) const
 {
     return m_pHeldReads && std::any_of(m_pHeldReads->reads.begin(), m_pHeldReads->reads.end(),
                                        [panel](const tagHeldReads::tagHeld& h) { return h.read.group.nPanel == panel; });
+}
+
+const std::vector<tagWINDOWITEM>* CExampleView::HeldListOf(int panel, int group) const
+{
+    if (!m_pHeldReads)
+        return nullptr;
+    for (const tagHeldReads::tagHeld& h : m_pHeldReads->reads) {
+        if (h.read.group.nPanel == panel && h.read.group.nGroup == group && h.read.bRead)
+            return &h.read.items;
+    }
+    return nullptr;
 }
 
 void CExampleView::TakeBackgroundRead(IWallFrame* frame, tagGroupReadBack read, bool bUnreadOnly)
@@ -100,6 +114,17 @@ void CExampleView::TakeBackgroundRead(IWallFrame* frame, tagGroupReadBack read, 
         return;
     deferred = true;
     platform::RunWhenNoDeviceWaits(this, panel, [this, panel] { TakeHeldReads(panel); });
+}
+
+void CExampleView::TakeBackgroundRebuild(int panel, std::function<void()> rebuild)
+{
+    platform::RunWhenNoDeviceWaits(this, panel, std::move(rebuild));
+}
+
+void CExampleView::TakeOperatorsRead(IWallFrame* frame, tagGroupReadBack read)
+{
+    QList<int> windows;
+    TakeGroupReadBack(frame, read, windows);
 }
 
 void CExampleView::TakeReadNow(IWallFrame* frame, tagGroupReadBack& read, bool bUnreadOnly)

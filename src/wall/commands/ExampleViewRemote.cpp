@@ -607,5 +607,7 @@ bool CExampleView::KnowPanelWindows(int panel)
 
 int CExampleView::NewWindowNumber(int kind, int panel)
 {
-    return KnowPanelWindows(panel) ? AllocWindowNumber(kind, panel) : kWindowListUnread;
+    if (!KnowPanelWindows(panel))
+        return kWindowListUnread;
+    return TakeHeldDuringWork(panel, panel) ? NumberTheProcessorLeavesFree(kind, panel) : AllocWindowNumber(kind, panel);
 }

@@ -46,18 +46,17 @@ IWallCommandContext& CExampleView::CommandContext()
     return *m_commands;
 }
 
-int CExampleView::AllocWindowNumber(int kind, int panel) const
+int CExampleView::AllocWindowNumber(int kind, int panel, std::set<int> taken) const
 {
     if (!CWallPanels::IsPanel(panel))
         return -1;
     const std::vector<tagWallWindow>& windows = m_wall.windows[panel];
-    std::set<int> taken;
     for (const tagWallWindow& w : windows) {
         if (kind != 5 || w.nKind == 5)
             taken.insert(w.nPos);
     }
     if (kind == 5) {
-        const int count = static_cast<int>(windows.size());
+        const int count = static_cast<int>(windows.size() + taken.size());
         for (int k = 0; k <= count; ++k) {
             const int candidate = kMixWindowBase + 2 * k;
             if (!taken.count(candidate))

@@ -115,12 +115,12 @@ void CUnreadRetry::Want(long handle)
                 if (stop.stop_requested())
                     break;
                 // The operator works on its panel: nothing is read of it until that work ends.
-                if (wall.Held(s.group.nPanel))
+                if (wall.HeldForOperator(s.group.nPanel))
                     continue;
                 reads.push_back(wallcmd::ReadGroupBack(handle, s.group));
                 // Held back by work that began meanwhile: it spends none of the group's reads, and
                 // the group is read again once the work has ended, if it is still unread then.
-                if (!wall.Held(s.group.nPanel)) {
+                if (!wall.HeldForOperator(s.group.nPanel)) {
                     ++s.nReads;
                     if (s.nReads < kDelaysS.size())
                         s.due = RetryClock::now() + RetrySeconds(kDelaysS[s.nReads]);

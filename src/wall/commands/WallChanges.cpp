@@ -41,12 +41,38 @@ void NoteSceneAnswer(tagWallStamp& now, int group, quint64 answer)
     }
 }
 
+thread_local tagSceneCalled t_sceneCaller;
+
+// Who called the scene noted on the group (every group for one outside 0..3).
+void NoteSceneCaller(std::array<tagSceneCalled, 4>& last, int group)
+{
+    for (int g = 0; g < kWallChangeGroups; ++g) {
+        if (!IsWallChangeGroup(group) || g == group)
+            last[static_cast<size_t>(g)] = t_sceneCaller;
+    }
+}
+
 bool WantedByRetry(const tagUnreadGroup& unread)
 {
     return unread.bFailed && !unread.bRetryEnded;
 }
 
 }  // namespace
+
+CSceneCallerScope::CSceneCallerScope(SceneCaller caller, int sceneId) : m_before(t_sceneCaller)
+{
+    t_sceneCaller = {caller, sceneId};
+}
+
+CSceneCallerScope::~CSceneCallerScope()
+{
+    t_sceneCaller = m_before;
+}
+
+tagSceneCalled CSceneCallerScope::Current()
+{
+    return t_sceneCaller;
+}
 
 CWallChanges& CWallChanges::Get()
 {
@@ -82,8 +108,10 @@ void CWallChanges::NoteReplaced(int group, bool bScene, quint64 answer)
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_now.nSerial;
     BumpWallCount(m_now.replaced, group);
-    if (bScene)
+    if (bScene) {
         NoteSceneAnswer(m_now, group, answer);
+        NoteSceneCaller(m_lastScene, group);
+    }
 }
 
 tagWallStamp CWallChanges::NoteSceneCalled(int group, quint64 answer)
@@ -91,9 +119,18 @@ tagWallStamp CWallChanges::NoteSceneCalled(int group, quint64 answer)
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_now.nSerial;
     NoteSceneAnswer(m_now, group, answer);
+    NoteSceneCaller(m_lastScene, group);
     tagWallStamp stamp = m_now;
     stamp.nAnswer = answer;
     return stamp;
+}
+
+tagSceneCalled CWallChanges::LastSceneCalled(int group) const
+{
+    if (!IsWallChangeGroup(group))
+        return {};
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lastScene[static_cast<size_t>(group)];
 }
 
 void CWallChanges::NoteCommand(int group)
@@ -305,20 +342,20 @@ CWallChanges::RetryHook CWallChanges::SetRetryHook(RetryHook hook)
     return std::exchange(m_retryHook, std::move(hook));
 }
 
-void CWallChanges::SetHeld(int panel, bool bHeld)
+void CWallChanges::SetHeldForOperator(int panel, bool bHeld)
 {
     if (!IsWallChangeGroup(panel))
         return;
     std::lock_guard<std::mutex> guard(m_lock);
-    m_held[static_cast<size_t>(panel)] = bHeld;
+    m_heldForOperator[static_cast<size_t>(panel)] = bHeld;
 }
 
-bool CWallChanges::Held(int panel) const
+bool CWallChanges::HeldForOperator(int panel) const
 {
     if (!IsWallChangeGroup(panel))
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_held[static_cast<size_t>(panel)];
+    return m_heldForOperator[static_cast<size_t>(panel)];
 }
 
 namespace wallcmd {

@@ -37,6 +37,33 @@ struct tagWallStamp {
     quint64 nAnswer = 0;  // NoteSceneCalled's stamp: the place of its own call's answer, or 0
 };
 
+// Who called a scene on the processor, as the operator is told of it.
+enum class SceneCaller {
+    Unknown,   // a call noted outside any CSceneCallerScope (the operator's own, say)
+    AlarmBox,  // an alarm box's input
+    Peer,      // a peer through the alarm and remote-control service
+    Polling,   // a step of the scene polling
+};
+
+// The last scene call noted on a group: who called which scene (as the operator numbers it).
+struct tagSceneCalled {
+    SceneCaller caller = SceneCaller::Unknown;
+    int nSceneId = 0;
+};
+
+// The scene calls this thread notes while the scope lives are the caller's, of that scene.
+class CSceneCallerScope {
+public:
+    CSceneCallerScope(SceneCaller caller, int sceneId);
+    ~CSceneCallerScope();
+    CSceneCallerScope(const CSceneCallerScope&) = delete;
+    CSceneCallerScope& operator=(const CSceneCallerScope&) = delete;
+    static tagSceneCalled Current();
+
+private:
+    tagSceneCalled m_before;
+};
+
 // What came between a stamp and now.
 enum class WallStampAge {
     Current,      // nothing
@@ -100,6 +127,8 @@ public:
     // with a place, "since" is in the order the processor answered: threads note their calls
     // when they go on, which need not be the order the processor took them in.
     bool SceneCalledSince(const tagWallStamp& stamp, std::initializer_list<int> groups) const;
+    // The scene call noted last on the group (NoteSceneCalled, or NoteReplaced as a scene).
+    tagSceneCalled LastSceneCalled(int group) const;
 
     // The unread groups, one per panel, marked before a read of them: not wanted by the retry
     // until that read fails or comes too late. A panel marked again for its group keeps its scene
@@ -141,8 +170,8 @@ public:
     // The operator works on the panel (the user-interface thread says so, and keeps what it holds
     // back): the retry reads nothing of it meanwhile, and a read of it that comes back meanwhile
     // is held and counts none of the group's reads.
-    void SetHeld(int panel, bool bHeld);
-    bool Held(int panel) const;
+    void SetHeldForOperator(int panel, bool bHeld);
+    bool HeldForOperator(int panel) const;
 
 private:
     mutable std::mutex m_lock;
@@ -152,7 +181,8 @@ private:
     quint64 m_nRetryRun = 0;  // the run that reads for the retry; 0 none
     quint64 m_nLastRetryRun = 0;
     bool m_bLinkReturnReads = false;
-    std::array<bool, 4> m_held{};
+    std::array<bool, 4> m_heldForOperator{};
+    std::array<tagSceneCalled, 4> m_lastScene{};
 };
 
 namespace wallcmd {

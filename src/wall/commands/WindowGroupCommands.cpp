@@ -72,7 +72,7 @@ bool RestackTopmostSelected(CExampleView& view, bool bTop)
     auto& list = view.m_wall.windows[panel];
     const auto top = std::find_if(list.rbegin(), list.rend(), [](const tagWallWindow& w) { return w.bSelected != 0; });
     // Windows on screens the operator may not operate keep their layer.
-    if (top == list.rend() || !view.CanOperateOnWindow(*top, panel))
+    if (top == list.rend() || !view.CanOperateOnWindow(*top, panel) || !view.CommandReachesChosenWindow(panel, top->nPos))
         return false;
     const tagWallWindow moved = *top;
     if (!(bTop ? view.BringWindowToTop(moved) : view.SendWindowToBottom(moved)))

@@ -110,6 +110,12 @@ bool CWindowProp::OnApply()
         if (const tagWallWindow* selected = m_pView->m_wall.FirstSelected(panel))
             nPos = selected->nPos;
     }
+    // The window the dialog was opened for may have been replaced while it was open: the
+    // entries would land on another one.
+    if (!m_pView->CommandReachesChosenWindow(panel, nPos)) {
+        reject();
+        return false;
+    }
     CRect design;
     switch (wallcmd::ApplyWindowProperties(m_pView->m_wall, context, panel, nPos, entry, &design)) {
     case wallcmd::PropApplied::Nothing: return true;

@@ -102,6 +102,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
             return 0;
         }
         const int nPos = w.nPos;
+        if (!CommandReachesChosenWindow(panel, nPos))
+            return 0;
         if (CloseWindowOnDevice(index)) {
             CommandContext().RemoveWindowSource(nPos);
             RemoveWallWindow(list, nPos);
@@ -116,6 +118,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
                 stop = 1;
                 return 0;
             }
+            if (!CommandReachesChosenWindow(panel, w.nPos))
+                return 0;
             if (m_wall.FullScreen(w.nPos, panel) && !SendFullScreenWindow(index))
                 PutWindowBack(before, panel, WindowCommandKind::FullScreen);
         }
@@ -129,6 +133,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
             stop = 1;
             return 0;
         }
+        if (!CommandReachesChosenWindow(panel, w.nPos))
+            return 0;
         CRect rc;
         m_wall.MaximizeInUnit(w.nPos, panel, rc);
         ComputeWindowWallRect(index, panel);
@@ -144,6 +150,8 @@ int CExampleView::FinishCaptionButton(int index, const CPoint& pt, int& stop)
             stop = 1;
             return 0;
         }
+        if (!CommandReachesChosenWindow(panel, w.nPos))
+            return 0;
         if (!m_wall.Restore(w.nPos, panel))
             return 1;
         ComputeWindowWallRectScaled(index, 1);
@@ -199,6 +207,8 @@ int CExampleView::FinishMoveOrResize()
         bWindowGrabbed = 0;
         if (!OverlapsWall(w.rcWindow, m_wall.geometry[panel].rcWall)) {
             const int nPos = list[index].nPos;
+            if (!CommandReachesChosenWindow(panel, nPos))
+                return 1;
             if (CloseWindowOnDevice(index)) {
                 CommandContext().RemoveWindowSource(nPos);
                 RemoveWallWindow(list, nPos);
@@ -210,6 +220,9 @@ int CExampleView::FinishMoveOrResize()
             list[index].rcWallSaved = list[index].rcWall;
         if (!(list[index].rcWall == rcDragWall)) {
             const int nPos = list[index].nPos;
+            // The place the operator gave is left unsent: what the processor lists shows.
+            if (!CommandReachesChosenWindow(panel, nPos))
+                return 1;
             const bool pressed = bPressWindow && m_pressWindow.nPos == nPos;
             // A moved window keeps its size: one that changed it was resized by a handle.
             const CRect& now = list[index].rcWindow;

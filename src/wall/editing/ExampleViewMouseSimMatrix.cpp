@@ -197,7 +197,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                     }
                 } else if (w.rcBtnFull.PtInRect(pt)) {
                     fit = 0;
-                    if (mayAct) {
+                    if (mayAct && CommandReachesChosenWindow(panel, w.nPos)) {
                         const tagWallWindow before = w;
                         m_wall.FullScreen(w.nPos, panel);
                         if (!SendFullScreenWindow(index))
@@ -207,7 +207,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                     fit = 0;
                 } else if (w.rcBtnRestore.PtInRect(pt)) {
                     fit = 0;
-                    if (mayAct) {
+                    if (mayAct && CommandReachesChosenWindow(panel, w.nPos)) {
                         const tagWallWindow before = w;
                         if (m_wall.Restore(w.nPos, panel) && !SendRestoredWindow(index))
                             PutWindowBack(before, panel, WindowCommandKind::Restore);
@@ -217,7 +217,8 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
             if (fit) {
                 tagCellSpan span;
                 const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
-                if (!(screens == w.rcWindow) && CanOperateOnWindow(w, panel)) {
+                if (!(screens == w.rcWindow) && CanOperateOnWindow(w, panel) &&
+                    CommandReachesChosenWindow(panel, w.nPos)) {
                     // A resize ends here: refused, it goes back to where the handle's press found
                     // the window, not to the size it was dragged to.
                     const bool pressed = bPressWindow && m_pressWindow.nPos == w.nPos;
@@ -240,7 +241,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
     if (bSimDragging) {
         const auto it = std::find_if(list.begin(), list.end(),
                                      [](const tagWallWindow& w) { return w.bSelected && !w.bLocked; });
-        if (it != list.end() && CanOperateOnWindow(*it, panel)) {
+        if (it != list.end() && CanOperateOnWindow(*it, panel) && CommandReachesChosenWindow(panel, it->nPos)) {
             const int index = static_cast<int>(it - list.begin());
             it->ClearCaptionButtons();
             tagCellSpan span;

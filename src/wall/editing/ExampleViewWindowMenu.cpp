@@ -136,6 +136,8 @@ void CExampleView::OnFullScreen()
     if (index < 0)
         return;
     const tagWallWindow before = m_wall.windows[panel][index];
+    if (!CommandReachesChosenWindow(panel, before.nPos))
+        return;
     if (m_wall.FullScreen(before.nPos, panel) && !SendFullScreenWindow(index))
         PutWindowBack(before, panel, WindowCommandKind::FullScreen);
     InvalidateView();
@@ -149,6 +151,8 @@ void CExampleView::OnMaximizeInUnit()
     if (index < 0)
         return;
     const tagWallWindow before = m_wall.windows[panel][index];
+    if (!CommandReachesChosenWindow(panel, before.nPos))
+        return;
     CRect rc;
     m_wall.MaximizeInUnit(before.nPos, panel, rc);
     ComputeWindowWallRect(index, panel);
@@ -164,6 +168,8 @@ void CExampleView::OnRestoreWindow()
     if (index < 0)
         return;
     const tagWallWindow before = m_wall.windows[panel][index];
+    if (!CommandReachesChosenWindow(panel, before.nPos))
+        return;
     if (m_wall.Restore(before.nPos, panel)) {
         ComputeWindowWallRectScaled(index, 1);
         if (!SendRestoredWindow(index))
@@ -179,7 +185,7 @@ void CExampleView::OnCloseWindow()
     if (index >= 0) {
         auto& list = m_wall.windows[panel];
         const int nPos = list[index].nPos;
-        if (CloseWindowOnDevice(index)) {
+        if (CommandReachesChosenWindow(panel, nPos) && CloseWindowOnDevice(index)) {
             theApp.m_LockWinTable.Remove(panel, nPos);
             RemoveWallWindow(list, nPos);
         }

@@ -63,6 +63,8 @@ struct tagUnreadGroup;
 struct tagSceneWindow;
 enum class WindowCommandKind;
 enum class FailureCause;
+enum class ChosenWindowFate;
+struct tagWINDOWITEM;
 class QMouseEvent;
 class QPainter;
 class QRegion;
@@ -207,13 +209,16 @@ public:
     // did not open leaves the view again (0). frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
                                   IWallFrame* frame);
-    // The lowest free window number of the panel (kind 5: 10000, 10002, ...). -1 when the
-    // panel's 256 numbers are all taken.
-    int AllocWindowNumber(int kind, int panel) const;
+    // The lowest free window number of the panel (kind 5: 10000, 10002, ...), besides those
+    // `taken` names. -1 when the panel's 256 numbers are all taken.
+    int AllocWindowNumber(int kind, int panel, std::set<int> taken = {}) const;
     // The number a new window of the panel takes: AllocWindowNumber's, once the panel's windows
     // are known (-1 when they are all taken). A panel a scene call left to be read from the
     // processor (its read under way or failed) is read here first, so that no number the processor
-    // uses is handed out; kWindowListUnread (logged) when that read fails too.
+    // uses is handed out; kWindowListUnread (logged) when that read fails too. While the view
+    // waits to take what the processor has on the panel's group (the operator's work holds a list
+    // of it, or a scene call reached it since that work began), the number is one the processor's
+    // list, read first, leaves free too.
     static constexpr int kWindowListUnread = -2;
     int NewWindowNumber(int kind, int panel);
     // A new window of the panel showing `input` got no number as its window list could not be
@@ -465,28 +470,39 @@ public:
     // what the call came to: Called, NotCalled, WallNotRead (told here) or Overtaken (another
     // link shows, or a newer scene call: nothing to tell, no button lit).
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome = nullptr);
-    // A list of a group read from the processor after `read.stamp`, taken when nothing newer came
-    // since (CWallChanges): a scene's group as its stored scenes show (TakeReadBackWindows), a
-    // group's own list through the frame (IWallFrame::TakeGroupList); the group is then no longer
-    // unread when the read was stamped after it was marked, and its notice goes. A list left out
-    // leaves an unread group to the retry; a list not read is told while the group is unread.
-    // User-interface thread.
-    enum class ReadBackTaken { Taken, Overtaken, NotRead };
-    ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
     // The retry stopped reading these groups: each still unread is told that Refresh reads it.
     void TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer);
+    // ---- The door (src/wall/commands/ExampleViewHeldReads.cpp) ----
+    // Every result taken into the view from the background passes one of these entries, which
+    // know whether the operator holds the panel (HoldForOperator); nothing else rebuilds a panel
+    // from a background result.
+    //
     // A list read in the background (the retry's, the watcher's at the link's return), taken by
     // TakeGroupReadBack; bUnreadOnly: only while its group is still unread then. While the operator
     // works on its panel (HoldForOperator) it is held instead, the newest of each group kept, and
     // taken once that work has ended; one that a command of that work made stale is read again
     // then. User-interface thread.
     void TakeBackgroundRead(IWallFrame* frame, tagGroupReadBack read, bool bUnreadOnly);
+    // A background result that remakes the panel otherwise (a group's grid and resolution the
+    // watcher read, the mixed matrix's outputs read again): run now, or, while the operator works
+    // on the panel, once that work has ended, in the order they came. User-interface thread.
+    void TakeBackgroundRebuild(int panel, std::function<void()> rebuild);
+    // A list the operator's own command read (Refresh, the connect's reads of its groups), taken
+    // now by TakeGroupReadBack. User-interface thread.
+    void TakeOperatorsRead(IWallFrame* frame, tagGroupReadBack read);
     // Whether a list of the panel's groups waits for the operator's work to end.
     bool HoldsReadOf(int panel) const;
     // The operator begins work on the current panel (on types 2 and 5 on the one panel that shows
     // every group): until the last copy of what comes back is let go, lists read in the background
     // wait for it (TakeBackgroundRead) and the retry reads nothing of it.
     std::shared_ptr<void> HoldForOperator();
+    // Whether a command of the operator's work on the panel may go to window nPos: only while it
+    // is still the window the operator chose (COperatorWorks). When a scene call reached its group
+    // since the work began, or the processor's list held for the work's end gives its number
+    // another input or place or lacks it, nothing is sent: the operator is told which window
+    // changed and why, and once the work ends the view shows the processor's list. True outside
+    // any work and in design mode. User-interface thread.
+    bool CommandReachesChosenWindow(int panel, int nPos);
     // A worker waiting on the view's own queue gives up (the view is going).
     void StopRemoteCalls();
 
@@ -1343,11 +1359,35 @@ private:
     bool RunOnWallOfLink(IWallFrame* frame, quint64 link, const std::function<void()>& fn);
     // False when the panel's windows are unread and cannot be read now either.
     bool KnowPanelWindows(int panel);
+    // A list of a group read from the processor after `read.stamp`, taken when nothing newer came
+    // since (CWallChanges): a scene's group as its stored scenes show (TakeReadBackWindows), a
+    // group's own list through the frame (IWallFrame::TakeGroupList); the group is then no longer
+    // unread when the read was stamped after it was marked, and its notice goes. A list left out
+    // leaves an unread group to the retry; a list not read is told while the group is unread.
+    // User-interface thread; reached through the door's entries and the view's own reads.
+    enum class ReadBackTaken { Taken, Overtaken, NotRead };
+    ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
     // Lists held for the operator's work (TakeBackgroundRead), and their take once it ends.
     struct tagHeldReads;
     std::shared_ptr<tagHeldReads> m_pHeldReads;
     void TakeReadNow(IWallFrame* frame, tagGroupReadBack& read, bool bUnreadOnly);
     void TakeHeldReads(int panel);
+    // The list of the group held for the operator's work on the panel; null when none is held.
+    const std::vector<tagWINDOWITEM>* HeldListOf(int panel, int group) const;
+    // The work on the panel begins: what it shows now (COperatorWorks).
+    void BeginOperatorWorkOn(int panel);
+    // The processor's group whose window this is, as the work and the held lists name it.
+    int GroupOfWindow(const tagWallWindow& window, int panel) const;
+    // The view may not show what the processor has on the group's windows during the work on the
+    // panel: a scene call reached it, or a list of it is held for the work's end.
+    bool TakeHeldDuringWork(int panel, int group) const;
+    // The group's list read and taken once the work on the panel has ended, unless a list of it
+    // held for that end shows it then.
+    void ShowProcessorListAfterWork(int panel, int group);
+    void TellChosenWindowChanged(int group, int nPos, ChosenWindowFate fate);
+    // A number free in the view and in the processor's list of the panel's group, read here;
+    // kWindowListUnread when it cannot be read.
+    int NumberTheProcessorLeavesFree(int kind, int panel);
     // A source, camera or scene dragged over the wall holds its panel until it has been dropped.
     void WatchDragsOverWall();
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);

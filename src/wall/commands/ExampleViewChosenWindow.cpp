@@ -1,0 +1,125 @@
+// A command of the operator's work goes only to the window the operator chose: one a scene call
+// or the processor's list replaced since the work began is left alone, the operator is told, and
+// the view shows what the processor lists once the work is over.
+#include "app/Globals.h"
+#include "app/Log.h"
+#include "app/Prompt.h"
+#include "app/RunOnThread.h"
+#include "platform/DeviceWait.h"
+#include "wall/commands/DeviceCalls.h"
+#include "wall/commands/OperatorWork.h"
+#include "wall/commands/WallChanges.h"
+#include "wall/view/ExampleView.h"
+
+#include <set>
+#include <utility>
+
+int CExampleView::GroupOfWindow(const tagWallWindow& window, int panel) const
+{
+    const int type = m_context->ProcessorType();
+    // The matrices show every group on panel 0; the splicing processors a group per panel.
+    return type == 2 || type == 5 ? window.nGroup : panel;
+}
+
+void CExampleView::BeginOperatorWorkOn(int panel)
+{
+    tagWorkStart start;
+    start.stamp = CWallChanges::Get().Stamp();
+    if (CWallPanels::IsPanel(panel)) {
+        const int type = m_context->ProcessorType();
+        for (const tagWallWindow& w : m_wall.windows[panel]) {
+            start.windows.push_back(WorkWindowOf(w, GroupOfWindow(w, panel), type));
+            if (w.bSelected)
+                start.chosen.push_back(w.nPos);
+        }
+    }
+    COperatorWorks::Get().Begin(panel, std::move(start));
+}
+
+bool CExampleView::TakeHeldDuringWork(int panel, int group) const
+{
+    const tagWorkStart* start = COperatorWorks::Get().Of(panel);
+    return HoldsReadOf(panel) || (start && CWallChanges::Get().SceneCalledSince(start->stamp, {group}));
+}
+
+bool CExampleView::CommandReachesChosenWindow(int panel, int nPos)
+{
+    const tagWorkStart* start = COperatorWorks::Get().Of(panel);
+    if (!start || !CWallPanels::IsPanel(panel) || m_context->PanelMode(panel) == 4)
+        return true;
+    const tagWallWindow* window = m_wall.FindWindow(nPos, panel);
+    const int group = window ? GroupOfWindow(*window, panel) : panel;
+    const int type = m_context->ProcessorType();
+    std::vector<tagWorkWindow> listed;
+    const std::vector<tagWINDOWITEM>* held = HeldListOf(panel, group);
+    if (held)
+        listed = WorkWindowsListed(*held, group, m_context->PanelConfig(group), type);
+    const ChosenWindowFate fate = FateOfChosenWindow(*start, group, nPos, held ? &listed : nullptr);
+    if (fate == ChosenWindowFate::Chosen)
+        return true;
+    TellChosenWindowChanged(group, start->ChosenFor(nPos), fate);
+    ShowProcessorListAfterWork(panel, group);
+    return false;
+}
+
+void CExampleView::TellChosenWindowChanged(int group, int nPos, ChosenWindowFate fate)
+{
+    const QString g = QString::number(group + 1);
+    const QString w = QString::number(nPos);
+    QString text;
+    if (fate == ChosenWindowFate::SceneCalled) {
+        const tagSceneCalled scene = CWallChanges::Get().LastSceneCalled(group);
+        const QString id = QString::number(scene.nSceneId);
+        WriteLog(GetLogDir(), 0, "窗口操作: 屏组%d的窗口%d已被场景%d取代(调用者%d), 未发送", group + 1, nPos,
+                 scene.nSceneId, static_cast<int>(scene.caller));
+        switch (scene.caller) {
+        case SceneCaller::AlarmBox:
+            text = tr("屏组%1的窗口%2已被报警设备调用的场景%3取代, 操作未发送").arg(g, w, id);
+            break;
+        case SceneCaller::Peer:
+            text = tr("屏组%1的窗口%2已被远程控制调用的场景%3取代, 操作未发送").arg(g, w, id);
+            break;
+        case SceneCaller::Polling:
+            text = tr("屏组%1的窗口%2已被场景轮询调用的场景%3取代, 操作未发送").arg(g, w, id);
+            break;
+        case SceneCaller::Unknown:
+            text = tr("屏组%1的窗口%2已被场景调用取代, 操作未发送").arg(g, w);
+            break;
+        }
+    } else if (fate == ChosenWindowFate::Gone) {
+        WriteLog(GetLogDir(), 0, "窗口操作: 处理器的屏组%d已没有窗口%d, 未发送", group + 1, nPos);
+        text = tr("处理器的屏组%1已没有窗口%2, 操作未发送").arg(g, w);
+    } else {
+        WriteLog(GetLogDir(), 0, "窗口操作: 处理器的屏组%d的窗口%d已是另一个窗口, 未发送", group + 1, nPos);
+        text = tr("处理器的屏组%1的窗口%2已换了输入或位置, 操作未发送").arg(g, w);
+    }
+    // Told once the handler of the release, the menu or the dialog has returned.
+    PostToThreadOf(this, [text] { ShowPrompt(text); });
+}
+
+void CExampleView::ShowProcessorListAfterWork(int panel, int group)
+{
+    // A list held for the work's end shows the processor's windows then.
+    if (HeldListOf(panel, group))
+        return;
+    platform::RunWhenNoDeviceWaits(this, panel, [this, panel, group] {
+        tagUnreadGroup wanted;
+        wanted.nPanel = panel;
+        wanted.nGroup = group;
+        TakeBackgroundRead(DefaultFrame(), wallcmd::ReadGroupBack(g_lDeviceHandle, wanted), false);
+        InvalidateView();
+    });
+}
+
+int CExampleView::NumberTheProcessorLeavesFree(int kind, int panel)
+{
+    std::vector<tagWINDOWITEM> items;
+    if (!wallcmd::ReadWindowList(g_lDeviceHandle, panel, &items)) {
+        WriteLog(GetLogDir(), 0, "开窗: 屏组%d的窗口列表未能读出, 不分配窗口号", panel + 1);
+        return kWindowListUnread;
+    }
+    std::set<int> taken;
+    for (const tagWINDOWITEM& item : items)
+        taken.insert(item.nWindowId);
+    return AllocWindowNumber(kind, panel, std::move(taken));
+}
