@@ -475,6 +475,9 @@ public:
     ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
     // The retry stopped reading these groups: each still unread is told that Refresh reads it.
     void TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer);
+    // The link is down: each group whose retry ended is told that the link's return reads it
+    // (Connect, or the watcher's reconnect while the watcher runs).
+    void TellUnreadGroupsLinkDown();
     // A list read in the background (the retry's, the watcher's at the link's return), taken by
     // TakeGroupReadBack; bUnreadOnly: only while its group is still unread then. While the operator
     // works on its panel (HoldForOperator) it is held instead, the newest of each group kept, and
