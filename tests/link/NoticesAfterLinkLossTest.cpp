@@ -153,6 +153,23 @@ TEST_F(noticesAfterLinkLoss, AnEndedRetryNamesTheRoadBackOnceTheLinkDrops)
                     .endsWith(QStringLiteral("the link to the processor is down: press Connect to read them")));
 }
 
+// The watcher stopped while the link is lost (scene polling's end stops it): only Connect brings
+// the link back now, and the lost link's notice and the ended retry's say so.
+TEST_F(noticesAfterLinkLoss, AWatcherStoppedWhileTheLinkIsLostLeavesConnectNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAfresh(true));
+    ASSERT_NO_FATAL_FAILURE(LeaveGroupUnreadUntilRefresh());
+    ASSERT_NO_FATAL_FAILURE(LoseTheLink(true));
+    ASSERT_TRUE(Notice().contains(Told(DeviceFailure::SceneWallNotReadAtReturn))) << Notice().toStdString();
+    m_frame->StopConnectThread();
+    EXPECT_TRUE(Notice().contains(QStringLiteral("按“连接”重新连接"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(Told(DeviceFailure::SceneWallNotReadAtConnect))) << Notice().toStdString();
+    EXPECT_FALSE(Notice().contains(Told(DeviceFailure::SceneWallNotReadAtReturn))) << Notice().toStdString();
+    ASSERT_TRUE(m_sim.Clear());
+    ASSERT_EQ(Connect(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Notice().isEmpty(); }, kWaitMs)) << Notice().toStdString();
+}
+
 // Refresh on a link the library gave up, the frame still online (the watcher has not polled, or
 // the call's own hand-over has not come): it says the group was not refreshed, reads no list and
 // leaves the ended retry's notice naming the road back. The answer goes when the link is back:
