@@ -133,24 +133,26 @@ TEST_F(noticesAfterLinkLoss, AnEndedRetryNamesTheRoadBackOnceTheLinkDrops)
 {
     struct DropCase {
         bool watcher;
+        int language;
         DeviceFailure named;
+        const char* words;  // how it ends
     };
     const DropCase cases[] = {
-        {false, DeviceFailure::SceneWallNotReadAtConnect},
-        {true, DeviceFailure::SceneWallNotReadAtReturn},
+        {false, 2, DeviceFailure::SceneWallNotReadAtConnect,
+         "the link to the processor is down: press Connect to read them"},
+        {false, 1, DeviceFailure::SceneWallNotReadAtConnect, "與處理器的連接已斷開, 按「連接」後重新讀取"},
+        {true, 0, DeviceFailure::SceneWallNotReadAtReturn, "与处理器的连接已断开, 连接恢复后重新读取"},
     };
     for (const DropCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "watcher " << c.watcher);
-        ASSERT_NO_FATAL_FAILURE(ConnectAfresh(c.watcher));
+        SCOPED_TRACE(testing::Message() << "watcher " << c.watcher << ", language " << c.language);
+        ASSERT_NO_FATAL_FAILURE(ConnectAfresh(c.watcher, c.language));
         ASSERT_NO_FATAL_FAILURE(LeaveGroupUnreadUntilRefresh());
         ASSERT_NO_FATAL_FAILURE(LoseTheLink(c.watcher));
         EXPECT_TRUE(Notice().contains(Told(c.named))) << Notice().toStdString();
+        EXPECT_TRUE(Told(c.named).endsWith(QString::fromUtf8(c.words))) << Told(c.named).toStdString();
         EXPECT_FALSE(Notice().contains(Told(DeviceFailure::SceneWallNotReadEnded))) << Notice().toStdString();
         ASSERT_TRUE(m_sim.Resume());
     }
-    // The English words of the one without the watcher.
-    EXPECT_TRUE(DeviceFailureText({DeviceFailure::SceneWallNotReadAtConnect, {QStringLiteral("1"), QStringLiteral("10")}}, 2)
-                    .endsWith(QStringLiteral("the link to the processor is down: press Connect to read them")));
 }
 
 // The watcher stopped while the link is lost (scene polling's end stops it): only Connect brings
