@@ -18,8 +18,7 @@
 
 #include <QHelpEvent>
 
-#include <functional>
-#include <vector>
+#include <optional>
 
 namespace noticesafterlinklosstest {
 
