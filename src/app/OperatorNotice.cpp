@@ -56,7 +56,12 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"屏组%1调用场景%2失败", "屏組%1調用場景%2失敗", "Screen group %1 did not take scene %2"}},
     {DeviceFailure::ProcessorLinkLost,
      "link",
-     {"与处理器 %1 的连接已于 %2 中断", "與處理器 %1 的連接已於 %2 中斷", "The link to processor %1 was lost at %2"}},
+     {"与处理器 %1 的连接已于 %2 中断, 处理器恢复应答后自动重新连接", "與處理器 %1 的連接已於 %2 中斷, 處理器恢復應答後自動重新連接",
+      "The link to processor %1 was lost at %2; the program connects again when the processor answers"}},
+    {DeviceFailure::ProcessorLinkLostAtConnect,
+     "link",
+     {"与处理器 %1 的连接已于 %2 中断, 按“连接”重新连接", "與處理器 %1 的連接已於 %2 中斷, 按「連接」重新連接",
+      "The link to processor %1 was lost at %2; press Connect to connect again"}},
     {DeviceFailure::SdiSwitch,
      "sdi",
      {"SDI矩阵未能切换: 输入%1 → 输出%2", "SDI矩陣未能切換: 輸入%1 → 輸出%2",
@@ -117,7 +122,7 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"屏组%1已调用场景%2, 但未能读取其窗口; 与处理器的连接已断开, 按“连接”后重新读取",
       "屏組%1已調用場景%2, 但未能讀取其窗口; 與處理器的連接已斷開, 按「連接」後重新讀取",
       "Screen group %1 took scene %2, but its windows could not be read; the link to the processor is down: "
-      "Connect reads them"}},
+      "press Connect to read them"}},
     {DeviceFailure::SceneWallNotReadAtReturn,
      "scenewall",
      {"屏组%1已调用场景%2, 但未能读取其窗口; 与处理器的连接已断开, 连接恢复后重新读取",
@@ -129,7 +134,7 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"未能从处理器读取屏组%1的窗口, 墙上所示可能不是处理器现有的窗口; 与处理器的连接已断开, 按“连接”后重新读取",
       "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口; 與處理器的連接已斷開, 按「連接」後重新讀取",
       "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
-      "processor holds; the link to the processor is down: Connect reads them"}},
+      "processor holds; the link to the processor is down: press Connect to read them"}},
     {DeviceFailure::GroupWallNotReadAtReturn,
      "scenewall",
      {"未能从处理器读取屏组%1的窗口, 墙上所示可能不是处理器现有的窗口; 与处理器的连接已断开, 连接恢复后重新读取",
@@ -201,17 +206,22 @@ bool IsUnreadGroupFailure(DeviceFailure failure)
            failure == DeviceFailure::GroupWallNotReadAtConnect || failure == DeviceFailure::GroupWallNotReadAtReturn;
 }
 
+bool IsLinkLostFailure(DeviceFailure failure)
+{
+    return failure == DeviceFailure::ProcessorLinkLost || failure == DeviceFailure::ProcessorLinkLostAtConnect;
+}
+
 // A lost link stays until it is back; an unread group's until the group is read.
 bool NoticeLasts(DeviceFailure failure)
 {
-    return failure == DeviceFailure::ProcessorLinkLost || IsUnreadGroupFailure(failure);
+    return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure);
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,
 // the one SDI matrix.
 bool NoticeDeviceHasNoNumber(const tagFailureTexts& t)
 {
-    return t.failure == DeviceFailure::CameraNoDecoder || t.failure == DeviceFailure::ProcessorLinkLost ||
+    return t.failure == DeviceFailure::CameraNoDecoder || IsLinkLostFailure(t.failure) ||
            std::strcmp(t.family, "sdi") == 0;
 }
 
@@ -412,11 +422,23 @@ bool COperatorNotices::Has(const QString& device) const
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const tagEntry& e) { return e.device == device; });
 }
 
-QString COperatorNotices::Text(int language) const
+const tagOperatorNotice* COperatorNotices::Find(const QString& device) const
+{
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const tagEntry& e) { return e.device == device; });
+    return found == m_entries.end() ? nullptr : &found->notice;
+}
+
+QStringList COperatorNotices::Lines(int language) const
 {
     QStringList lasting;
     QStringList rest;
     for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e)
-        (e->notice.failure == DeviceFailure::ProcessorLinkLost ? lasting : rest) << DeviceFailureText(e->notice, language);
-    return (lasting + rest).join(QStringLiteral("  |  "));
+        (IsLinkLostFailure(e->notice.failure) ? lasting : rest) << DeviceFailureText(e->notice, language);
+    return lasting + rest;
+}
+
+QString COperatorNotices::Text(int language) const
+{
+    return Lines(language).join(QStringLiteral("  |  "));
 }

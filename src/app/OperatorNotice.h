@@ -23,7 +23,10 @@ enum class DeviceFailure {
     CameraNoDecoder,    // %1 the camera's name
     CameraNotTaken,     // %1 the decoder card's slot, %2 the camera's name
     SceneNotCalled,     // %1 the screen group's number, %2 the scene
-    ProcessorLinkLost,  // %1 the processor's name, %2 the time the link was lost
+    // The processor's link lost: one device, whichever road brings it back. With the connection
+    // watcher the link's return does; without, only Connect.
+    ProcessorLinkLost,           // %1 the processor's name, %2 the time the link was lost
+    ProcessorLinkLostAtConnect,  // %1 the processor's name, %2 the time the link was lost
     // The SDI matrix is one device: a success of any of its calls clears its notice.
     SdiSwitch,           // %1 the input, %2 the output
     SdiBlockSwitch,      // %1 the block's first input, %2 its first output, %3 its columns x rows
@@ -48,7 +51,7 @@ enum class DeviceFailure {
     SceneWallNotReadAtReturn,   // %1 the screen group's number, %2 the scene
     GroupWallNotReadAtConnect,  // %1 the screen group's number
     GroupWallNotReadAtReturn,   // %1 the screen group's number
-    // Refresh read nothing: the link to the processor is down.
+    // Refresh read nothing: the link to the processor is down. It goes when the link is back.
     RefreshLinkDown,  // %1 the screen group's number
     // The group's window notices: a new window got no number, as the group's window list, left
     // unread, could not be read either; the group's next window command taken clears it, as it
@@ -191,8 +194,12 @@ public:
     // The notice told with that serial goes, unless a newer one replaced it; true when it went.
     bool Expire(quint64 serial);
     bool Has(const QString& device) const;
+    // The notice standing for the device; null when there is none (or after a change of the notices).
+    const tagOperatorNotice* Find(const QString& device) const;
     bool IsEmpty() const { return m_entries.empty(); }
-    // The line shown: a lost link first, then the newest first.
+    // Each notice whole, a lost link first, then the newest first.
+    QStringList Lines(int language) const;
+    // The line shown: the lines one after the other.
     QString Text(int language) const;
 
 private:

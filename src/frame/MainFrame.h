@@ -310,9 +310,16 @@ public:
     // While a device call waits: its text takes the notice's place in the status bar; an empty
     // text gives the notice back.
     void ShowDeviceWaitText(const QString& text);
-    // With bLost, the lost link's notice, naming the processor and the time the link went, unless
-    // it stands already; without, it goes (the link is back, or the operator let it go).
+    // With bLost, the lost link's notice, naming the processor, the time the link went and what
+    // brings it back, unless it stands already, and the unread groups that waited for Refresh wait
+    // for the link's return; without, it goes (the link is back, or the operator let it go), and
+    // so does what Refresh answered meanwhile.
     void TellLinkLost(bool bLost);
+    // The lost link's notice by what brings the link back (the watcher's reconnect, or Connect).
+    static DeviceFailure LinkLostFailure();
+    // A lost link's notice, and those of the groups that wait for its return, told again by what
+    // brings it back now (the watcher stopped).
+    void RetellLinkLost();
 
     CQuorlinMainToolsBar m_wndRibbonBar;
     CMyRibbonStatusBar m_wndStatusBar;
@@ -983,6 +990,9 @@ public:
     // Command 33215: the current group's windows read again (types 0, 2, 4, 5; type 6 its
     // routes). Nothing while a reload runs.
     void ReloadGroupWindows();
+    // The link is down (the frame offline, or the library gave it up): the operator is told that
+    // the group was not refreshed, and true comes back.
+    bool TellRefreshOnLinkDown(int nGroup);
     // The current group's windows from the processor or the platform, then the wall rebuilt.
     int RefreshWindowsFromDevice();
     // Group 0's windows carried over to the output size now configured (types 2 and 4; 0), the
@@ -1153,6 +1163,8 @@ private:
     void EndUnreadRetry();
     // The unread groups' notices go with their link.
     void ForgetUnreadGroupNotices();
+    // The link is down: the unread groups whose retry ended wait for its return, and are told so.
+    void TellUnreadGroupsLinkDown();
     std::unique_ptr<IUnreadRetryContext> m_pUnreadRetryContext;
     std::unique_ptr<CUnreadRetry> m_pUnreadRetry;
     CWallChanges::RetryHook m_retryHookBefore;

@@ -90,12 +90,9 @@ void CMainFrame::ReloadGroupWindows()
     const int type = g_nProcessorType;
     // A link the library gave up (or none) answers nothing: no call goes, no group is left unread
     // to a retry that could only fail, and the operator learns why nothing changed.
-    if ((type == 2 || type == 4) && theApp.g_PlatformLogin.nEnable != 1 &&
-        (!m_bOnline || contrl::LinkDown(g_lDeviceHandle))) {
-        WriteLog(GetLogDir(), 0, "重新读取窗口: 与处理器的连接已断开, 屏组%d未刷新", g + 1);
-        NotifyOperator(DeviceFailure::RefreshLinkDown, {QString::number(g + 1)});
+    const bool bListsWindows = (type == 2 || type == 4) && theApp.g_PlatformLogin.nEnable != 1;
+    if (bListsWindows && TellRefreshOnLinkDown(g))
         return;
-    }
     if (type == 0 || type == 2 || type == 4 || type == 5) {
         try {
             if (CExampleView* view = GetWallView()) {
@@ -108,13 +105,28 @@ void CMainFrame::ReloadGroupWindows()
                 RefreshWindowsFromDevice();
                 RefreshGroupWindowInfo(g);
                 view->InvalidateView();
+                // The link may have gone under the refresh's own calls, before the watcher or
+                // anything else noticed: the operator learns that the group was not refreshed.
+                if (bListsWindows)
+                    TellRefreshOnLinkDown(g);
             }
         } catch (const std::exception& e) {
-            WriteLog(GetLogDir(), 0, "重新读取窗口: 屏组%d中断: %s", g, e.what());
+            WriteLog(GetLogDir(), 0, "重新读取窗口: 屏组%d中断: %s", g + 1, e.what());
         }
     } else if (type == 6) {
         ReadSdiMatrixMap();
     }
+}
+
+bool CMainFrame::TellRefreshOnLinkDown(int nGroup)
+{
+    if (m_bOnline && !contrl::LinkDown(g_lDeviceHandle))
+        return false;
+    WriteLog(GetLogDir(), 0, "重新读取窗口: 与处理器的连接已断开, 屏组%d未刷新", nGroup + 1);
+    NotifyOperator(DeviceFailure::RefreshLinkDown, {QString::number(nGroup + 1)});
+    // Nor does a later Refresh read the groups that waited for one.
+    TellUnreadGroupsLinkDown();
+    return true;
 }
 
 int CMainFrame::RefreshWindowsFromDevice()
@@ -174,7 +186,7 @@ int CMainFrame::SyncWindowPositions()
     const int H = m_PanelConfig[0].nUnitHeight;
     // Without the old output size the windows cannot be carried over: they stay where they are.
     if (width <= 0 || height <= 0) {
-        WriteLog(GetLogDir(), 0, "窗口位置: 屏组0的输出尺寸未知, 窗口未移动");
+        WriteLog(GetLogDir(), 0, "窗口位置: 屏组1的输出尺寸未知, 窗口未移动");
         return 0;
     }
     std::map<int, wallrules::tagRelativeEdges> edges;

@@ -74,7 +74,7 @@ int CMainFrame::ResetAllWindows()
         }
         // What the device did not close stays listed.
         if (!cleared) {
-            WriteLog(GetLogDir(), 0, "复位窗口: 屏组%d的窗口未关闭", group);
+            WriteLog(GetLogDir(), 0, "复位窗口: 屏组%d的窗口未关闭", group + 1);
             continue;
         }
         view->m_wall.windows[group].clear();

@@ -201,14 +201,15 @@ TEST_F(operatorNotices, NoticesStandOnePerDeviceAndExpireByTheirOwnTime)
     const quint64 screens = notices.Tell({DeviceFailure::ScreensOff, {"2"}});
     EXPECT_EQ(notices.Tell({DeviceFailure::ProcessorLinkLost, {"C1 (10.0.0.5)", "21:40:07"}}), 0u);
     const quint64 second = notices.Tell({DeviceFailure::MatrixSwitch, {"1", "9", "21"}});
-    EXPECT_EQ(notices.Text(2), QStringLiteral("The link to processor C1 (10.0.0.5) was lost at 21:40:07  |  "
+    EXPECT_EQ(notices.Text(2), QStringLiteral("The link to processor C1 (10.0.0.5) was lost at 21:40:07; the program "
+                                              "connects again when the processor answers  |  "
                                               "Matrix 1 did not take the switch of input 9 to output 21  |  "
                                               "Screen group 2 did not switch off"));
     EXPECT_FALSE(notices.Expire(first)) << "the matrix's newer notice keeps its own time";
     EXPECT_TRUE(notices.Expire(screens));
     EXPECT_FALSE(notices.Expire(0));
     EXPECT_TRUE(notices.Expire(second));
-    EXPECT_EQ(notices.Text(0), QStringLiteral("与处理器 C1 (10.0.0.5) 的连接已于 21:40:07 中断"));
+    EXPECT_EQ(notices.Text(0), QStringLiteral("与处理器 C1 (10.0.0.5) 的连接已于 21:40:07 中断, 处理器恢复应答后自动重新连接"));
     EXPECT_TRUE(notices.Clear(NoticeDevice(DeviceFailure::ProcessorLinkLost, {})));
     EXPECT_TRUE(notices.IsEmpty());
 }
@@ -346,7 +347,7 @@ TEST_F(operatorNotices, ALostLinkIsToldWhileItLastsAndClearedWhenBack)
     m_frame->m_bAutoCheckSourceList = 1;
     m_frame->m_nPollTime = 12;
     ASSERT_EQ(Connect(), 1);
-    const QRegularExpression lost(QStringLiteral("^与处理器 C1 \\(127\\.0\\.0\\.1\\) 的连接已于 \\d\\d:\\d\\d:\\d\\d 中断$"));
+    const QRegularExpression lost(QStringLiteral("^与处理器 C1 \\(127\\.0\\.0\\.1\\) 的连接已于 \\d\\d:\\d\\d:\\d\\d 中断, 处理器恢复应答后自动重新连接$"));
     for (int round = 0; round < 3; ++round) {
         m_sim.Kill();
         ASSERT_TRUE(QTest::qWaitFor([&] { return lost.match(Notice()).hasMatch(); }, kWaitMs)) << Notice().toStdString();

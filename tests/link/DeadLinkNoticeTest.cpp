@@ -58,7 +58,7 @@ protected:
     static QString LinkLostText()
     {
         const QString cut = QStringLiteral("\x01");
-        return DeviceFailureText({DeviceFailure::ProcessorLinkLost, {QStringLiteral("C1 (127.0.0.1)"), cut}},
+        return DeviceFailureText({DeviceFailure::ProcessorLinkLostAtConnect, {QStringLiteral("C1 (127.0.0.1)"), cut}},
                                  GetLanguageIndex())
             .section(cut, 0, 0);
     }

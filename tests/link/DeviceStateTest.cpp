@@ -131,8 +131,8 @@ TEST_F(devicestate, WindowsInWallPixelsReachTheTablesAndTheViewWithTheirLocks)
               std::make_tuple(2, 6, 0, 4));
 
     const QString log = LogText();
-    EXPECT_TRUE(log.contains(QStringLiteral("屏组0的窗口9未读入")));
-    EXPECT_TRUE(log.contains(QStringLiteral("屏组0的窗口8未读入")));
+    EXPECT_TRUE(log.contains(QStringLiteral("屏组1的窗口9未读入")));
+    EXPECT_TRUE(log.contains(QStringLiteral("屏组1的窗口8未读入")));
 
     // The groups' state.
     const tagPanelConfig* records = m_frame->m_PanelConfig;

@@ -202,8 +202,8 @@ TEST_F(devicestateWall, AGroupTakesWhatTheProcessorAnsweredAndLeavesOutWhatItCan
     const QString logFile = QDir(m_folder.Path() + "Log").entryList(QDir::Files).value(0);
     const QString log = QString::fromUtf8(m_folder.Read(QStringLiteral("Log/") + logFile));
     EXPECT_TRUE(log.contains(QStringLiteral("窗口号200重复")));
-    EXPECT_TRUE(log.contains(QStringLiteral("屏组1的窗口201未读入")));
-    EXPECT_TRUE(log.contains(QStringLiteral("屏组1的窗口202未读入")));
+    EXPECT_TRUE(log.contains(QStringLiteral("屏组2的窗口201未读入")));
+    EXPECT_TRUE(log.contains(QStringLiteral("屏组2的窗口202未读入")));
 }
 
 TEST_F(devicestateWall, InputCardsSplitIntoThePreviewStripsAtSlot64)

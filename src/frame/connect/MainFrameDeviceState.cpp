@@ -146,14 +146,14 @@ void CMainFrame::TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& it
         const DeviceRectFault fault =
             g_nProcessorType == 2 ? DeviceRectToScreens(record, rc) : DeviceRectToWall(record, rc);
         if (fault != DeviceRectFault::None) {
-            WriteLog(GetLogDir(), 0, "屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", nGroup, item.nWindowId,
+            WriteLog(GetLogDir(), 0, "屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", nGroup + 1, item.nWindowId,
                      DeviceRectFaultText(fault), item.nLeft, item.nTop, item.nRight, item.nBottom);
             continue;
         }
         // One number is one window: a second window of the same number would be closed, moved
         // and locked with the first.
         if (!seen.insert(item.nWindowId).second) {
-            WriteLog(GetLogDir(), 0, "屏组%d的窗口号%d重复, 后一个未读入", nGroup, item.nWindowId);
+            WriteLog(GetLogDir(), 0, "屏组%d的窗口号%d重复, 后一个未读入", nGroup + 1, item.nWindowId);
             continue;
         }
         CMatrixManager::GetInstance().UpdateWindowSource(item.nSourceCard, item.nWindowId);
@@ -265,9 +265,9 @@ int CMainFrame::QueryGroupWindows(int nGroup)
     CExampleView* view = GetWallView();
     if (!view)
         return 0;
-    // Without a link there is nothing to read: the group stays as it is.
-    if (!m_bOnline) {
-        WriteLog(GetLogDir(), 0, "重新读取窗口: 未连接处理器, 屏组%d保留原有窗口", nGroup);
+    // Without a link (or one the library gave up) there is nothing to read: the group stays as it is.
+    if (!m_bOnline || contrl::LinkDown(g_lDeviceHandle)) {
+        WriteLog(GetLogDir(), 0, "重新读取窗口: 未连接处理器, 屏组%d保留原有窗口", nGroup + 1);
         return 0;
     }
     // Unread until the list is taken (a scene it was read for stays named): a list that does not
@@ -290,7 +290,7 @@ bool CMainFrame::QueryPlatformWindows(int nGroup)
         return false;
     std::list<ClientSDK::_window_info_> windows;
     if (ClientSDK::client_query_all_windows(g_nClientSdkHandle, theApp.g_strControlIID, nGroup, windows) != 0) {
-        WriteLog(GetLogDir(), 0, "重新读取窗口: 平台未给出屏组%d的窗口列表, 屏组保留原有窗口", nGroup);
+        WriteLog(GetLogDir(), 0, "重新读取窗口: 平台未给出屏组%d的窗口列表, 屏组保留原有窗口", nGroup + 1);
         return false;
     }
     std::vector<tagWINDOWITEM> items;

@@ -90,3 +90,9 @@ void CMainFrame::ForgetUnreadGroupNotices()
     if (m_operatorNotices.ClearIf(IsUnreadGroupNotice))
         ShowOperatorNotices();
 }
+
+void CMainFrame::TellUnreadGroupsLinkDown()
+{
+    if (CExampleView* view = GetWallView())
+        view->TellUnreadGroupsLinkDown();
+}

@@ -215,6 +215,8 @@ void CMainFrame::EndConnectThread()
     StopThreadWhileWaiting(&m_hConnectThread, kWorkerStopMs, ProcessorWaitName().c_str());
     ++m_nWatcherGeneration;
     CWallChanges::Get().SetLinkReturnReads(false);
+    // A link lost meanwhile comes back by Connect alone now, and the notices say so.
+    RetellLinkLost();
 }
 
 void CMainFrame::WatchUnansweredCalls()
@@ -270,14 +272,37 @@ void CMainFrame::TellLinkLost(bool bLost)
     const QString device = NoticeDevice(DeviceFailure::ProcessorLinkLost, {});
     if (!bLost) {
         TakeOperatorNotice({DeviceFailure::ProcessorLinkLost, {}}, true);
+        // What Refresh answered while the link was down is no longer so.
+        if (m_operatorNotices.ClearIf(
+                [](const tagOperatorNotice& n) { return n.failure == DeviceFailure::RefreshLinkDown; }))
+            ShowOperatorNotices();
         return;
     }
     // The time is the first failed poll's: the ones after it while the link stays down keep it.
     if (m_operatorNotices.Has(device))
         return;
-    TakeOperatorNotice({DeviceFailure::ProcessorLinkLost,
-                        {CurrentProcessorName(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))}},
+    TakeOperatorNotice({LinkLostFailure(), {CurrentProcessorName(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))}},
                        false);
+    TellUnreadGroupsLinkDown();
+}
+
+DeviceFailure CMainFrame::LinkLostFailure()
+{
+    // What brings the link back: the watcher's reconnect while it runs, else only Connect.
+    return CWallChanges::Get().LinkReturnReads() ? DeviceFailure::ProcessorLinkLost
+                                                 : DeviceFailure::ProcessorLinkLostAtConnect;
+}
+
+void CMainFrame::RetellLinkLost()
+{
+    const tagOperatorNotice* standing = m_operatorNotices.Find(NoticeDevice(DeviceFailure::ProcessorLinkLost, {}));
+    if (!standing)
+        return;
+    if (standing->failure != LinkLostFailure()) {
+        const QStringList args = standing->args;
+        TakeOperatorNotice({LinkLostFailure(), args}, false);
+    }
+    TellUnreadGroupsLinkDown();
 }
 
 void CMainFrame::TakeWatcherPoll(quint64 nGeneration, bool bSucceeded, std::vector<tagSourceRecord> records,

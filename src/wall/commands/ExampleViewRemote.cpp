@@ -371,7 +371,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
     if (!RunOnWall(frame, [&] {
             const WallStampAge age = onePanel ? changes.Age(before, {panel}) : changes.Age(before, {0, 1, 2, 3});
             if (age == WallStampAge::LinkChanged) {
-                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel);
+                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel + 1);
                 return;
             }
             rebuilt = true;
@@ -389,7 +389,7 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                 // of the two the processor shows is only known by asking it, so its lists are read
                 // back (a rebuild from a list read before the call would otherwise stand).
                 WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 读回处理器的窗口列表",
-                         sceneId - 1, panel);
+                         sceneId - 1, panel + 1);
                 overtaken = true;
                 newerScene = onePanel ? changes.SceneCalledSince(returned, {panel})
                                       : changes.SceneCalledSince(returned, {0, 1, 2, 3});
@@ -588,6 +588,12 @@ void CExampleView::TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& gr
         wallcmd::LogRetryEnded(*unread, why.c_str());
         TellUnreadGroup(*unread);
     }
+}
+
+void CExampleView::TellUnreadGroupsLinkDown()
+{
+    for (const tagUnreadGroup& unread : CWallChanges::Get().NoteLinkDown())
+        TellUnreadGroup(unread);
 }
 
 bool CExampleView::KnowPanelWindows(int panel)

@@ -134,7 +134,7 @@ void RecordCameras(const tagSceneWindow& w)
 
 void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
 {
-    WriteLog(GetLogDir(), 0, "场景%d屏组%d的窗口%d未重建: 矩形颠倒 (%d,%d,%d,%d)", sceneId, panel, w.nPos,
+    WriteLog(GetLogDir(), 0, "场景%d屏组%d的窗口%d未重建: 矩形颠倒 (%d,%d,%d,%d)", sceneId, panel + 1, w.nPos,
              w.RealDataLeft, w.RealDataTop, w.RealDataRight, w.RealDataBottom);
 }
 
@@ -452,7 +452,7 @@ int CExampleView::RestoreWallFromScene()
     header.no = kRestorePointScene;
     std::vector<tagSceneWindow> stored;
     if (!store.GetSceneGroup(kRestorePointGroup, &header, &stored)) {
-        WriteLog(GetLogDir(), 0, "恢复: 场景%d没有屏组%d, 墙面未变", kRestorePointScene, kRestorePointGroup);
+        WriteLog(GetLogDir(), 0, "恢复: 场景%d没有屏组%d, 墙面未变", kRestorePointScene, kRestorePointGroup + 1);
         return 0;
     }
     std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
@@ -593,7 +593,7 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::
             !wallcmd::ScreensToWall(rc.left, rc.top, rc.right, rc.bottom, cfg, wall))
             fault = DeviceRectFault::NoWall;
         if (fault != DeviceRectFault::None) {
-            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", group, listed.nWindowId,
+            WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", group + 1, listed.nWindowId,
                      DeviceRectFaultText(fault), listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
             continue;
         }

@@ -324,6 +324,19 @@ std::vector<tagUnreadGroup> CWallChanges::EndEveryRetry(quint64 link)
     return ended;
 }
 
+std::vector<tagUnreadGroup> CWallChanges::NoteLinkDown()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<tagUnreadGroup> waiting;
+    for (auto& unread : m_unread) {
+        if (!unread || !unread->bRetryEnded)
+            continue;
+        unread->bNoAnswer = true;
+        waiting.push_back(*unread);
+    }
+    return waiting;
+}
+
 void CWallChanges::SetLinkReturnReads(bool bReads)
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -159,6 +159,10 @@ public:
     // read nobody answered: bNoAnswer) for the link to come back. Those stopped come back.
     std::vector<tagUnreadGroup> EndRetry(quint64 link, const std::vector<tagUnreadGroup>& groups);
     std::vector<tagUnreadGroup> EndEveryRetry(quint64 link);
+    // The link is down: a group whose retry ended waiting for Refresh waits for the link's return
+    // instead (bNoAnswer), as Refresh reads nothing meanwhile. Every group that waits for the
+    // link's return comes back.
+    std::vector<tagUnreadGroup> NoteLinkDown();
     // Whether the link's return reads every group the program had again (the connection watcher
     // runs): else only Connect does, once the link is down.
     void SetLinkReturnReads(bool bReads);

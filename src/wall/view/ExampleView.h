@@ -472,6 +472,9 @@ public:
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome = nullptr);
     // The retry stopped reading these groups: each still unread is told that Refresh reads it.
     void TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer);
+    // The link is down: each group whose retry ended is told that the link's return reads it
+    // (Connect, or the watcher's reconnect while the watcher runs).
+    void TellUnreadGroupsLinkDown();
     // ---- The door (src/wall/commands/ExampleViewHeldReads.cpp) ----
     // Every result taken into the view from the background passes one of these entries, which
     // know whether the operator holds the panel (HoldForOperator); nothing else rebuilds a panel

@@ -456,7 +456,7 @@ bool CWallPanels::HasSavedPlace(const tagWallWindow& w, int panel) const
                  screens[1] <= screens[3] && screens[2] < geo.nCols && screens[3] < geo.nRows;
     }
     if (!placed) {
-        WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (%d,%d,%d,%d), 未还原", panel, w.nPos,
+        WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (%d,%d,%d,%d), 未还原", panel + 1, w.nPos,
                  saved.left, saved.top, saved.right, saved.bottom);
         return false;
     }
@@ -465,7 +465,7 @@ bool CWallPanels::HasSavedPlace(const tagWallWindow& w, int panel) const
     // keeps it.
     const tagCellSpan& span = w.spanSaved;
     if (type != 2 && !SavedSpanHasCells(span, geometry[panel].gridPlacement)) {
-        WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (格线 %d,%d,%d,%d), 未还原", panel, w.nPos,
+        WriteLog(GetLogDir(), 0, "还原: 屏组%d的窗口%d没有可还原的位置 (格线 %d,%d,%d,%d), 未还原", panel + 1, w.nPos,
                  span.nLeftLine, span.nRightLine, span.nTopLine, span.nBottomLine);
         return false;
     }
