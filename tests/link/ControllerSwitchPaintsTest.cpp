@@ -72,17 +72,6 @@ protected:
         ConnectTest::TearDown();
     }
 
-    // The output numbers the store's table of physical outputs holds.
-    static std::vector<int> PhyOutputs()
-    {
-        std::vector<tagPhyOutput> outputs;
-        CMixMatrixStore::GetInstance().GetPhyOutputs(1, &outputs);
-        std::vector<int> numbers;
-        for (const tagPhyOutput& o : outputs)
-            numbers.push_back(o.res.nChannel);
-        return numbers;
-    }
-
     // A connect to controller 1 whose call of that kind the processor holds once it has come.
     void ConnectHeld(Held held)
     {
@@ -139,7 +128,9 @@ protected:
         EXPECT_EQ(finished.at(0).at(0).toInt(), 0) << "the connect given up";
         EXPECT_EQ(finished.at(1).at(0).toInt(), 1);
         EXPECT_EQ(CDeviceList::GetInstance().GetCurrentIndex(), 2);
-        EXPECT_EQ(PhyOutputs(), std::vector<int>{});
+        std::vector<tagPhyOutput> outputs;
+        CMixMatrixStore::GetInstance().GetPhyOutputs(1, &outputs);
+        EXPECT_TRUE(outputs.empty());
         EXPECT_EQ(g_nKorvathsQueryPos.load(), 0);
         EXPECT_TRUE(m_frame->m_vecGroupWindows[0].empty());
         EXPECT_EQ(m_frame->m_bOnline, 1);
