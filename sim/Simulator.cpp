@@ -6,6 +6,7 @@
 #include "platform/HandedCall.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +14,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -24,6 +27,9 @@ constexpr qint64 kMaxScenarioBytes = 16 * 1024 * 1024;
 // How often the simulator picks the devices' shared port again when another program holds the
 // one it picked on one of their addresses; each pick is the kernel's, at random.
 constexpr int kSharedPortAttempts = 20;
+
+// How long the simulator waits for a line's own thread: for work handed to it, and for its end.
+constexpr int kLineThreadWaitMs = 10000;
 
 QJsonObject Ok(QJsonObject reply = {})
 {
@@ -63,33 +69,60 @@ Simulator::~Simulator()
     // thread is Qt's, which the sanitizer does not see) before the roles go.
     for (QThread* thread : std::as_const(m_lineThreads)) {
         thread->quit();
-        thread->wait();
+        if (!thread->wait(QDeadlineTimer(kLineThreadWaitMs))) {
+            // A line stuck in a call of the system: the simulator ends without it, and says so.
+            std::fprintf(stderr, "tessaly-sim: the thread of %s did not end\n", qPrintable(thread->objectName()));
+            continue;
+        }
         delete thread;
     }
     (void)m_nLinesEnded.load(std::memory_order_acquire);
 }
 
-void Simulator::OnListenerThread(Listener* listener, const std::function<void()>& work)
+bool Simulator::OnListenerThread(Listener* listener, const std::function<void()>& work)
 {
     if (listener->thread() == QThread::currentThread()) {
         work();
-        return;
+        return true;
     }
     // Waited for under a lock of the standard library rather than through Qt's blocking call:
-    // what the work wrote is then seen here, by the sanitizer too, once the wait ends.
-    std::mutex lock;
-    std::condition_variable ran;
-    bool done = false;
+    // what the work wrote is then seen here, by the sanitizer too, once the wait ends. The state
+    // outlives a wait given up: the work, when its turn comes after that, does nothing.
+    struct HandOff {
+        std::mutex lock;
+        std::condition_variable ran;
+        bool bStarted = false;
+        bool bDone = false;
+        bool bGivenUp = false;
+    };
+    const auto handOff = std::make_shared<HandOff>();
     QMetaObject::invokeMethod(listener,
-                              CHandedCall([&] {
+                              CHandedCall([handOff, &work] {
+                                  {
+                                      std::lock_guard<std::mutex> guard(handOff->lock);
+                                      if (handOff->bGivenUp)
+                                          return;
+                                      handOff->bStarted = true;
+                                  }
                                   work();
-                                  std::lock_guard<std::mutex> guard(lock);
-                                  done = true;
-                                  ran.notify_one();
+                                  std::lock_guard<std::mutex> guard(handOff->lock);
+                                  handOff->bDone = true;
+                                  handOff->ran.notify_one();
                               }),
                               Qt::QueuedConnection);
-    std::unique_lock<std::mutex> guard(lock);
-    ran.wait(guard, [&] { return done; });
+    std::unique_lock<std::mutex> guard(handOff->lock);
+    const auto done = [&] { return handOff->bDone; };
+    if (handOff->ran.wait_for(guard, std::chrono::milliseconds(kLineThreadWaitMs), done))
+        return true;
+    if (!handOff->bStarted) {
+        handOff->bGivenUp = true;
+        return false;
+    }
+    // The work (a listen, a pty, closing connections) makes no call that waits: begun, it ends at
+    // once. Should it not, the simulator stops rather than hang its caller.
+    if (!handOff->ran.wait_for(guard, std::chrono::milliseconds(kLineThreadWaitMs), done))
+        qFatal("tessaly-sim: work on the thread of %s did not end", qPrintable(listener->thread()->objectName()));
+    return true;
 }
 
 bool Simulator::ReadScenario(const QString& path, QList<QPair<QString, QJsonObject>>* sections, QString* error)
@@ -208,10 +241,17 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
             Qt::DirectConnection);
         thread->start();
     }
-    bool opened = true;
+    // An opening made on the line's own thread; false, *error set, when it failed there or that
+    // thread did not take it.
+    const auto openOnLine = [&](const std::function<bool()>& open) {
+        bool opened = false;
+        if (OnListenerThread(listener, [&] { opened = open(); }))
+            return opened;
+        *error = QStringLiteral("%1: the line's thread did not answer").arg(label);
+        return false;
+    };
     if (role.SpeaksTcp()) {
-        OnListenerThread(listener, [&] { opened = listener->ListenTcp(options.address, port, error); });
-        if (!opened)
+        if (!openOnLine([&] { return listener->ListenTcp(options.address, port, error); }))
             return 0;
         addresses->append(QStringLiteral("LISTEN %1 %2:%3").arg(label, options.address.toString()).arg(listener->Port()));
         port = 0;
@@ -224,8 +264,7 @@ quint16 Simulator::OpenLines(Role& role, const QString& line, quint16 port, cons
         port = 0;
     }
     if (options.pty && role.SpeaksSerial()) {
-        OnListenerThread(listener, [&] { opened = listener->OpenPty(error); });
-        if (!opened)
+        if (!openOnLine([&] { return listener->OpenPty(error); }))
             return 0;
         addresses->append(QStringLiteral("PTY %1 %2").arg(label, listener->PtyPath()));
     }
@@ -315,9 +354,10 @@ QJsonObject Simulator::Command(const QString& line)
         return Ok();
     }
     if (verb == QLatin1String("drop")) {
+        bool answered = true;
         for (Listener* l : std::as_const(m_listeners))
-            OnListenerThread(l, [l] { l->DropAll(); });
-        return Ok();
+            answered = OnListenerThread(l, [l] { l->DropAll(); }) && answered;
+        return answered ? Ok() : Error(QStringLiteral("a line's thread did not answer: its links may stay"));
     }
     if (verb == QLatin1String("clear")) {
         m_faults.Clear();

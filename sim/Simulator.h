@@ -58,8 +58,9 @@ private:
     // On failure *error is set, and *taken when the port was picked and another address of it
     // was held already.
     int OpenAddressLines(Role& role, int port, bool picked, QStringList* addresses, bool* taken, QString* error);
-    // Runs work on the listener's thread (at once when that is this one) and waits for it.
-    static void OnListenerThread(Listener* listener, const std::function<void()>& work);
+    // Runs work on the listener's thread (at once when that is this one) and waits for it, a
+    // bounded time: false (the work not done, nor done later) when that thread did not take it.
+    static bool OnListenerThread(Listener* listener, const std::function<void()>& work);
     QJsonObject FaultCommand(const QStringList& words);
     QJsonObject LoadCommand(const QString& path);
 

@@ -1207,11 +1207,15 @@ private:
     bool StoreInputsAndModes(int nController, std::map<int, tagOUTPUTSOURCE>* pOutputCards,
                              std::vector<tagSourceRecord>* pSources);
     void OnMixMatrixTimer();
-    // Stops the output query's worker and waits for it (its calls end within the library's time
-    // limits).
+    // Stops the output query's worker, whose call in flight ends with the stop, and waits for it
+    // painting only, at most kWorkerStopMs.
     void StopKorvaths500Query();
     // Ends a type-5 connect that waits for its query, offline: worker stopped, run dropped.
     void AbandonKorvathsQuery();
+    // A controller switch gives up the connect under way: one that waits for its query ends at
+    // once, one whose worker runs ends once the worker's call has ended (within the library's
+    // 50 ms), taking nothing. Nothing when no connect runs.
+    void GiveUpConnect();
     // What the query or the refresh read, into the store, group 0's record, the timing (the query
     // only) and group 0's windows. User-interface thread.
     void TakeKorvathsOutputs(int nController, const tagKorvathsOutputs& read, bool bFromQuery);
@@ -1231,6 +1235,9 @@ private:
     std::condition_variable_any m_jobReady;
     std::function<void()> m_connectJob;
     std::stop_source m_stopWorkers;
+    // Requested when a controller switch gives up the connect under way: its worker's device call,
+    // the link's open and greeting among them, and its hand-overs end; it ends taking nothing.
+    std::stop_source m_connectGivenUp;
     // The output query of the type-5 connect in progress; null when none waits to be taken in.
     std::shared_ptr<tagKorvathsQueryRun> m_pKorvathsQuery;
 

@@ -321,10 +321,9 @@ void CMainFrame::OnControllerCombo()
     if (id < 1 || id > 4 || id == CDeviceList::GetInstance().GetCurrentIndex())
         return;
     // A connect of the old controller still reads into the frame's tables: the new controller's
-    // configuration replaces them only once it has ended. One that waits for its output query is
-    // given up at once.
-    if (IsWaitingForKorvathsQuery())
-        AbandonKorvathsQuery();
+    // configuration replaces them only once it has ended. It is given up at once, its device call
+    // in flight (the link's open and greeting, the output query's) ended with it.
+    GiveUpConnect();
     WhenConnectIdle([this, id] {
         CDeviceList& devices = CDeviceList::GetInstance();
         if (id == devices.GetCurrentIndex())

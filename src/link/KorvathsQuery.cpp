@@ -57,6 +57,9 @@ int QueryKorvaths500Outputs(const tagKorvathsQueryPlan& plan, std::stop_token st
 
 void Korvaths500QueryThreadProc(std::stop_token stop, std::shared_ptr<tagKorvathsQueryRun> run)
 {
+    // Its stop comes with a controller switch, a disconnect or the frame's end, each of which lets
+    // the link go: the call waiting for its answer ends then too.
+    const CStopEndsWaits ends(stop);
     QueryKorvaths500Outputs(run->plan, stop, &run->outputs, [&stop](int i) {
         // A run given up must not move the next connect's progress.
         if (!stop.stop_requested())

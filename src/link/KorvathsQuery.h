@@ -75,7 +75,8 @@ struct tagKorvathsQueryRun {
 int QueryKorvaths500Outputs(const tagKorvathsQueryPlan& plan, std::stop_token stop, tagKorvathsOutputs* pRead,
                             const std::function<void(int)>& progress = {});
 
-// The query worker: the run's reads, then, unless it was stopped, the done flag.
+// The query worker: the run's reads, then, unless it was stopped, the done flag. Its stop ends
+// the call in flight (CStopEndsWaits).
 void Korvaths500QueryThreadProc(std::stop_token stop, std::shared_ptr<tagKorvathsQueryRun> run);
 
 // The processor's logical/physical input map; false when it could not be read. Device I/O.

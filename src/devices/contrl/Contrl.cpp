@@ -109,6 +109,13 @@ std::shared_ptr<CContrlConnection> Find(long lHandle)
     return it == lib.handles.end() ? nullptr : it->second;
 }
 
+// The stop the calling thread's calls end on (SetThreadCallStop).
+std::stop_token& ThreadCallStop()
+{
+    thread_local std::stop_token stop;
+    return stop;
+}
+
 int Connect(CContrlConnection::Endpoint endpoint, long* plHandle)
 {
     Library& lib = Lib();
@@ -127,7 +134,8 @@ int Connect(CContrlConnection::Endpoint endpoint, long* plHandle)
         if (pfn)
             pfn(pos, range, user);
     };
-    if (!connection->Open(progress))
+    // A worker's stop ends its connect as it ends its calls (SetThreadCallStop).
+    if (!connection->Open(progress, ThreadCallStop()))
         return 0;
     std::lock_guard<std::mutex> guard(lib.lock);
     if (!lib.bInitialised)
@@ -154,13 +162,6 @@ std::map<long, bool>& ThreadUnanswered()
 {
     thread_local std::map<long, bool> unanswered;
     return unanswered;
-}
-
-// The stop the calling thread's calls end on (SetThreadCallStop).
-std::stop_token& ThreadCallStop()
-{
-    thread_local std::stop_token stop;
-    return stop;
 }
 
 void SetLastError(long lHandle, uint32_t code, bool bUnanswered = false)

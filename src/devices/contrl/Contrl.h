@@ -348,8 +348,10 @@ UnansweredHook SetUnansweredHook(UnansweredHook hook);
 // that is stopped must not wait out a reply: a call whose reply has not come ends within 50 ms of
 // the request, and one made after it is not sent. Such a call fails as on a closed link, not as
 // an unanswered one (LastCallUnanswered stays false), and leaves the link as it is: the late
-// reply is put aside by the next call. HT_CloseConnection ends the call in flight on its link the
-// same way, whichever thread made it. Returns the stop it replaces.
+// reply is put aside by the next call. A connect (HT_Connect, HT_Connect2) of the thread ends on
+// it too: the wait for the link and for the greeting's answer end within 50 ms and the connect
+// fails. HT_CloseConnection ends the call in flight on its link the same way, whichever thread
+// made it. Returns the stop it replaces.
 std::stop_token SetThreadCallStop(std::stop_token stop);
 
 // A processor inside the process, for unit tests that must not need the simulator (the test

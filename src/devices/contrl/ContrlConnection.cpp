@@ -140,9 +140,9 @@ void CContrlConnection::ForgetSentCalls()
     g_sentCalls.clear();
 }
 
-bool CContrlConnection::Open(const Progress& progress)
+bool CContrlConnection::Open(const Progress& progress, std::stop_token stop)
 {
-    std::unique_ptr<CContrlTransport> link = OpenTransport(progress, {});
+    std::unique_ptr<CContrlTransport> link = OpenTransport(progress, std::move(stop));
     if (!link)
         return false;
     std::lock_guard<CContrlTurn> guard(m_callLock);
@@ -153,6 +153,9 @@ bool CContrlConnection::Open(const Progress& progress)
 
 std::unique_ptr<CContrlTransport> CContrlConnection::OpenTransport(const Progress& progress, std::stop_token stop)
 {
+    // Stopped before it began (a second try after a stopped one): nothing goes to the processor.
+    if (stop.stop_requested())
+        return nullptr;
     const contrl::Timeouts t = contrl::GetTimeouts();
     const auto report = [&](int pos) {
         if (progress)
@@ -169,6 +172,8 @@ std::unique_ptr<CContrlTransport> CContrlConnection::OpenTransport(const Progres
     report(30);
 
     // The greeting proves that a processor, not just any listener, is at the other end.
+    if (stop.stop_requested())
+        return nullptr;
     contrl::wire::Writer hello;
     hello.Int(m_endpoint.nFlag);
     report(60);

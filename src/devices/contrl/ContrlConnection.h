@@ -53,8 +53,9 @@ public:
     CContrlConnection(const CContrlConnection&) = delete;
     CContrlConnection& operator=(const CContrlConnection&) = delete;
 
-    // Opens the link and greets the processor, reporting progress on the calling thread.
-    bool Open(const Progress& progress);
+    // Opens the link and greets the processor, reporting progress on the calling thread. A stop
+    // request ends the connect's wait and the greeting's within 50 ms, and the open fails.
+    bool Open(const Progress& progress, std::stop_token stop = {});
     // One request and its reply. True when the processor answered with success; *reply then
     // holds the reply's payload. False otherwise: *reply then holds what a refusal carried (empty
     // for any other failure). A link that failed fails every later call at once. A stop request,

@@ -8,20 +8,59 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 using Clock = CContrlTransport::Clock;
 
-// A stop request is noticed within this time while waiting.
+// A stop request is noticed within this time while waiting (on a worker at once, when the system
+// gives it the descriptor that wakes its waits).
 constexpr int kStopSliceMs = 50;
+
+// The calling thread's descriptor that a stop request makes readable, so that a worker's wait
+// ends the moment its stop comes rather than at the end of a slice; -1 when the system has none
+// to give (the waits then look at the stop every slice).
+int ThreadStopWakeFd()
+{
+    struct Holder {
+        int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ~Holder()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    thread_local Holder holder;
+    return holder.fd;
+}
+
+// Empties the wake descriptor of a stop that came, so that the thread's next wait does not end
+// on it.
+void DrainStopWake(int wake)
+{
+    uint64_t count = 0;
+    if (wake >= 0)
+        (void)!::read(wake, &count, sizeof count);
+}
+
+struct WakeOnStop {
+    int fd;
+    void operator()() const
+    {
+        const uint64_t one = 1;
+        (void)!::write(fd, &one, sizeof one);
+    }
+};
 
 enum WaitResult { kTimedOut = 0, kStopped = -1 };
 
@@ -56,24 +95,45 @@ int WaitFd(int fd, short events, Clock::time_point deadline, std::stop_token sto
         });
         return result;
     }
-    for (;;) {
-        if (stop.stop_requested())
-            return kStopped;
-        // Rounded up: a wait cut short by a fraction of a millisecond would report a time-out
-        // before the deadline, and callers tell a closed link from a silent one by the time taken.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return kTimedOut;
-        int slice = static_cast<int>(std::min<long long>(left, 1000000));
-        if (stop.stop_possible())
-            slice = std::min(slice, kStopSliceMs);
-        pollfd p{fd, events, 0};
-        const int n = platform::PollDevice(&p, 1, slice, device);
-        if (n < 0 && errno != EINTR)
-            return POLLERR;
-        if (n > 0)
-            return p.revents;
+    const int wake = stop.stop_possible() ? ThreadStopWakeFd() : -1;
+    int result = kTimedOut;
+    {
+        std::optional<std::stop_callback<WakeOnStop>> onStop;
+        if (wake >= 0)
+            onStop.emplace(stop, WakeOnStop{wake});
+        for (;;) {
+            if (stop.stop_requested()) {
+                result = kStopped;
+                break;
+            }
+            // Rounded up: a wait cut short by a fraction of a millisecond would report a time-out
+            // before the deadline, and callers tell a closed link from a silent one by the time
+            // taken.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                result = kTimedOut;
+                break;
+            }
+            int slice = static_cast<int>(std::min<long long>(left, 1000000));
+            if (stop.stop_possible() && wake < 0)
+                slice = std::min(slice, kStopSliceMs);
+            pollfd p[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+            const int n = ::poll(p, wake >= 0 ? 2 : 1, slice);
+            if (n < 0 && errno != EINTR) {
+                result = POLLERR;
+                break;
+            }
+            if (n > 0 && p[0].revents != 0) {
+                result = p[0].revents;
+                break;
+            }
+        }
     }
+    // The stop's callback is gone: nothing writes to the descriptor any more, and it wrote only if
+    // the stop came.
+    if (wake >= 0 && stop.stop_requested())
+        DrainStopWake(wake);
+    return result;
 }
 
 speed_t BaudConstant(int baudRate)

@@ -11,6 +11,7 @@
 #include "app/Prompt.h"
 #include "app/RunOnThread.h"
 #include "app/TessalyApp.h"
+#include "cameras/IPCardRound.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/presence/QueryConnectionState.h"
 #include "link/KorvathsQuery.h"
@@ -24,7 +25,6 @@
 
 #include <QThread>
 
-#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -172,7 +172,13 @@ void CMainFrame::StartConnectWorker(std::function<ConnectWorkerEnd(const Connect
         m_hConnectWorker = CWorkerThread::Start("connect", [this](std::stop_token stop) { RunConnectJobs(stop); });
     const ConnectStart start = m_connectStart;
     std::lock_guard<std::mutex> guard(m_jobLock);
-    m_connectJob = [this, start, body = std::move(body)] {
+    m_connectJob = [this, start, body = std::move(body), givenUp = m_connectGivenUp.get_token()] {
+        // The frame's end or a controller switch, whichever comes first, ends the job's waits.
+        std::stop_source either;
+        const auto forward = [&either] { either.request_stop(); };
+        const std::stop_callback byFrame(CurrentWorkerStop(), forward);
+        const std::stop_callback bySwitch(givenUp, forward);
+        const CStopEndsWaits ends(either.get_token());
         const ConnectWorkerEnd end = body(start);
         // A frame that is stopping its workers takes nothing more from this one.
         if (!m_stopWorkers.stop_requested())
@@ -201,6 +207,16 @@ void CMainFrame::RunConnectJobs(std::stop_token stop)
 void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
 {
     m_bWorkerBusy = false;
+    if (m_connectGivenUp.stop_requested()) {
+        // A controller switch gave the connect up: it is not told as failed, and a query it
+        // started is dropped unread. What waited for it, the switch among them, runs now.
+        m_connectGivenUp = std::stop_source();
+        KillTimer(kMixMatrixTimer);
+        m_pKorvathsQuery.reset();
+        StopKorvaths500Query();
+        EndConnectSequence();
+        return;
+    }
     switch (end) {
     case ConnectWorkerEnd::Done:
         // A type-5 connect that ends in its first half has no query for the timer to wait for.
@@ -223,29 +239,29 @@ void CMainFrame::OnConnectWorkerEnded(ConnectWorkerEnd end)
     }
 }
 
+void CMainFrame::GiveUpConnect()
+{
+    if (IsWaitingForKorvathsQuery())
+        AbandonKorvathsQuery();
+    else if (m_bConnecting && m_bWorkerBusy)
+        m_connectGivenUp.request_stop();
+}
+
 void CMainFrame::StopConnectWorkers()
 {
     EndConnectThread();
     EndUnreadRetry();
     m_stopWorkers.request_stop();
     // The peer round asks the operator through RunOnUi, which now gives up; it ends with its
-    // question in flight (the answer time).
-    if (m_hPresenceRound) {
-        m_hPresenceRound->RequestStop();
-        m_hPresenceRound->WaitFinished(UINT_MAX);
-        StopThread(&m_hPresenceRound, 1000);
-    }
+    // question in flight, within the answer time (a second).
+    StopThreadWhileWaiting(&m_hPresenceRound, kWorkerStopMs, "");
     // Its device call ends with its stop; it hands nothing over now.
     StopThreadWhileWaiting(&m_hSceneCallThread, kWorkerStopMs, ProcessorWaitName().c_str());
     m_pKorvathsQuery.reset();
     StopKorvaths500Query();
-    if (!m_hConnectWorker)
-        return;
-    // The worker uses the frame until it returns, and its device calls end within the library's
-    // time limits: wait for it whole.
-    m_hConnectWorker->RequestStop();
-    m_hConnectWorker->WaitFinished(UINT_MAX);
-    StopThread(&m_hConnectWorker, 1000);
+    // The worker's stop ends its device call, the link's open and greeting among them, and its
+    // hand-overs; only a round of the decoder cards runs to its own deadline.
+    StopThreadWhileWaiting(&m_hConnectWorker, CIPCardRound::kRoundMs + kWorkerStopMs, ProcessorWaitName().c_str());
 }
 
 // ---- The connect request ---------------------------------------------------------------------------

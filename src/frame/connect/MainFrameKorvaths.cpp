@@ -13,7 +13,6 @@
 #include "link/LinkBackRereads.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -73,11 +72,10 @@ void CMainFrame::StopKorvaths500Query()
 {
     if (!g_hKorvathsQueryThread)
         return;
-    // Its device calls end within the library's time limits: wait for it whole, so that nothing
-    // of it runs into the next connect.
-    g_hKorvathsQueryThread->RequestStop();
-    g_hKorvathsQueryThread->WaitFinished(UINT_MAX);
-    StopThread(&g_hKorvathsQueryThread, 1000);
+    // Its stop ends the call it waits in (the run is given up with the link), and it asks nothing
+    // after it: the window paints while it ends. One that outlives the limit takes nothing of the
+    // frame's, and moves neither the progress nor the done flag.
+    StopThreadWhileWaiting(&g_hKorvathsQueryThread, kWorkerStopMs, ProcessorWaitName().c_str());
 }
 
 bool CMainFrame::IsWaitingForKorvathsQuery() const

@@ -470,7 +470,7 @@ TEST_F(connection, ChoosingAnotherControllerConnectsToIt)
     EXPECT_EQ(m_frame->m_bOnline, 1);
 }
 
-TEST_F(connection, AControllerChosenDuringAConnectWaitsForItsEnd)
+TEST_F(connection, AControllerChosenDuringAConnectGivesItUpFirst)
 {
     ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
     UseControllers({{.nId = 1, .nType = 4, .nPort = m_sim.Port()}, {.nId = 2, .nType = 4, .nPort = m_sim.Port()}}, 1);
@@ -484,11 +484,12 @@ TEST_F(connection, AControllerChosenDuringAConnectWaitsForItsEnd)
     // Nothing of the old controller's connect is replaced under it.
     EXPECT_EQ(CDeviceList::GetInstance().GetCurrentIndex(), 1);
 
+    // The old controller's connect ends first, given up: offline, and not told as failed.
     ASSERT_TRUE(WaitForEnd(finished));
-    finished.clear();
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 0);
     EXPECT_EQ(CDeviceList::GetInstance().GetCurrentIndex(), 2);
     // The new controller's connect follows.
     ASSERT_TRUE(WaitForEnd(finished));
     EXPECT_EQ(finished.takeFirst().at(0).toInt(), 1);
-    EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_Connect")), 2);
+    EXPECT_EQ(m_frame->m_bOnline, 1);
 }
