@@ -194,40 +194,66 @@ TEST_F(connectUnread, AListNobodyAnsweredAtTheConnectIsReadWhenTheLinkIsBack)
     }
 }
 
-// Group 0's list refused at the connect, listed by a Refresh; then the link goes, and meanwhile the
-// processor opens windows 2 and 3. An open while the return's read of group 0 is held reads the
-// list first: it takes neither number and moves no window.
+// Group 0 refused its list at the connect, or every read of it (it is then taken for a group the
+// processor lacks); a Refresh lists it. Then the link goes, and meanwhile the processor opens
+// windows 2 and 3. An open while the return's read of group 0 is held reads the list first: it
+// takes neither number and moves no window. So too when the watcher started anew after the
+// Refresh (as the start of scene polling starts it), from what the frame holds.
 TEST_F(connectUnread, AGroupARefreshListedIsReadAtTheReturnBeforeANumberIsHandedOut)
 {
-    ASSERT_NO_FATAL_FAILURE(Afresh(true));
-    // The retry leaves the group to the Refresh.
-    CUnreadRetry::SetSecondForTests(60000);
-    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
-    ASSERT_EQ(Connect(), 1);
-    ASSERT_TRUE(m_frame->m_hConnectThread);
-    g_nPanel = 0;
-    m_frame->ReloadGroupWindows();
-    ASSERT_TRUE(WallAsProcessor());
-    ASSERT_FALSE(CWallChanges::Get().Unread(0));
+    struct ListedCase {
+        const char* what;
+        bool everyReadRefused;
+        bool watcherRestarted;
+    };
+    const std::vector<ListedCase> cases = {
+        {"its list refused at the connect", false, false},
+        {"every read of it refused at the connect", true, false},
+        {"every read of it refused at the connect, the watcher started anew after the Refresh", true, true},
+    };
+    for (const ListedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Afresh(true));
+        // The retry leaves the group to the Refresh.
+        CUnreadRetry::SetSecondForTests(60000);
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
+        if (c.everyReadRefused) {
+            // The groups are read in order: the first of these calls is group 0's.
+            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_GetScreenWallEnableStatus"), 1));
+            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_GetCombMode"), 1));
+        }
+        ASSERT_EQ(Connect(), 1);
+        ASSERT_TRUE(m_frame->m_hConnectThread);
+        ASSERT_EQ(CWallChanges::Get().Unread(0).has_value(), !c.everyReadRefused);
+        g_nPanel = 0;
+        m_frame->ReloadGroupWindows();
+        ASSERT_TRUE(WallAsProcessor());
+        ASSERT_FALSE(CWallChanges::Get().Unread(0));
+        if (c.watcherRestarted) {
+            m_frame->StartScenePolling(0);
+            ASSERT_TRUE(m_frame->m_hConnectThread);
+        }
 
-    ASSERT_TRUE(m_sim.Silence());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
-    ASSERT_NO_FATAL_FAILURE(LoadScenario(ChangedWorld()));
-    // The return's read of group 0 held, but answered within the library's time limit.
-    const int reads = Calls("HT_QueryWindowList/0");
-    ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/0"), 300));
-    ASSERT_TRUE(m_sim.Resume());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls("HT_QueryWindowList/0") > reads; }, kWaitMs));
-    const WallList processor = m_sim.WindowsById(0);
-    ASSERT_EQ(processor.size(), 5u);
-    const int moves = Calls("HT_MoveWindowEx") + Calls("HT_ChangeWindowSignalSource");
-    wallreads::OpenOnScreen(*m_view, 0, 3, 2, 4, 1);
-    EXPECT_EQ(Calls("HT_MoveWindowEx") + Calls("HT_ChangeWindowSignalSource"), moves);
-    const WallList after = m_sim.WindowsById(0);
-    for (const auto& [id, window] : processor)
-        EXPECT_EQ(after.count(id) ? after.at(id) : std::vector<int>{}, window) << "window " << id;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !CWallChanges::Get().Unread(0) && WallAsProcessor(); }, kWaitMs));
-    EXPECT_EQ(m_sim.WindowsById(0).size(), 6u) << "the open took a number of its own";
+        ASSERT_TRUE(m_sim.Silence());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
+        ASSERT_NO_FATAL_FAILURE(LoadScenario(ChangedWorld()));
+        // The return's read of group 0 held, but answered within the library's time limit.
+        const int reads = Calls("HT_QueryWindowList/0");
+        ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/0"), 300));
+        ASSERT_TRUE(m_sim.Resume());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Calls("HT_QueryWindowList/0") > reads; }, kWaitMs));
+        const WallList processor = m_sim.WindowsById(0);
+        ASSERT_EQ(processor.size(), 5u);
+        const int moves = Calls("HT_MoveWindowEx") + Calls("HT_ChangeWindowSignalSource");
+        wallreads::OpenOnScreen(*m_view, 0, 3, 2, 4, 1);
+        EXPECT_EQ(Calls("HT_MoveWindowEx") + Calls("HT_ChangeWindowSignalSource"), moves);
+        const WallList after = m_sim.WindowsById(0);
+        for (const auto& [id, window] : processor)
+            EXPECT_EQ(after.count(id) ? after.at(id) : std::vector<int>{}, window) << "window " << id;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !CWallChanges::Get().Unread(0) && WallAsProcessor(); }, kWaitMs));
+        EXPECT_EQ(m_sim.WindowsById(0).size(), 6u) << "the open took a number of its own";
+    }
 }
 
 }  // namespace connectunreadtest

@@ -9,6 +9,7 @@
 #include "link/WallReadSupport.h"
 
 #include "app/DeviceWaitHook.h"
+#include "devices/contrl/ContrlConnection.h"
 #include "link/ConnectionWatcher.h"
 #include "platform/DeviceWait.h"
 #include "platform/Profile.h"
@@ -22,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
 #include <atomic>
@@ -41,6 +43,21 @@ constexpr int kQuietMs = 600;
 enum class HeldRead { Retry, Watcher, AlarmReadBack };
 enum class Action { Disconnect, Connect, Close };
 
+// Paints made by any probe while the user-interface thread waited as a device call waits.
+std::atomic<int> g_nWaitPaints{0};
+// Set as the operator's action begins: the first worker that lets a link go after it (the one
+// whose read the action ends) then stays there until the window has painted while the action
+// waited for it (or a limit passes), so that the wait outlasts its first slices however soon the
+// stop ends the call.
+std::atomic<bool> g_bHoldNextWorker{false};
+
+void HoldWorkerUntilAWaitPainted()
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread() || !g_bHoldNextWorker.exchange(false))
+        return;
+    testsupport::WaitUntil([] { return g_nWaitPaints.load() > 0; }, 3000);
+}
+
 // Asks for its next paint from each paint while it runs, and counts the paints made while the
 // user-interface thread waited as a device call waits.
 class PaintProbe : public QWidget {
@@ -58,8 +75,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter(this).fillRect(rect(), (++m_nPaints % 2) ? Qt::white : Qt::darkGray);
-        if (platform::DeviceCallWaiting())
+        if (platform::DeviceCallWaiting()) {
             ++m_nDuringWait;
+            ++g_nWaitPaints;
+        }
         if (m_bAsking)
             update();
     }
@@ -173,8 +192,14 @@ protected:
 
         const int stragglers = StragglerThreadCount();
         testsupport::SimHoldRelease release(m_sim.ControlPort(), kReleaseAfterMs);
+        // The action waits for the worker whose read it ends; a connect does not wait for an
+        // alarm thread, whose read ends as the connect's worker closes the old link.
+        const bool bWaitsForWorker = !(action == Action::Connect && read == HeldRead::AlarmReadBack);
         m_hook.nTurns = 0;
         m_probe.Start();
+        g_nWaitPaints = 0;
+        g_bHoldNextWorker = bWaitsForWorker;
+        CContrlTurn::SetEndHookForTests(HoldWorkerUntilAWaitPainted);
         bool bEnded = false;
         switch (action) {
         case Action::Disconnect:
@@ -189,14 +214,17 @@ protected:
             break;
         }
         const bool bReleased = release.Released();
+        g_bHoldNextWorker = false;
+        CContrlTurn::SetEndHookForTests(nullptr);
         m_probe.Stop();
         release.Cancel();
 
         EXPECT_TRUE(bEnded);
         EXPECT_FALSE(bReleased) << "it waited for the held read to end";
         EXPECT_EQ(StragglerThreadCount(), stragglers) << "a worker it stopped did not end while it waited";
-        // The wait for the worker took the hook's turns, if it lasted long enough for one.
-        if (m_hook.nTurns > 0) {
+        // The wait for the worker took the hook's turns, and the window painted in them.
+        if (bWaitsForWorker) {
+            EXPECT_GT(m_hook.nTurns, 0) << "the wait for the worker took no turns";
             EXPECT_GT(m_probe.PaintsDuringWait(), 0) << "the window did not paint while it waited";
         }
 
@@ -357,9 +385,9 @@ TEST(unreadRetryPosts, AReadPostedWhenTheRetryGoesIsDropped)
     wallcmd::MarkGroupUnread(unread);
     CWallChanges::Get().WantRetry(0);
     retry->Want(handle);
-    // The read made and handed over; this thread runs no events meanwhile.
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return sim.CallCount(QStringLiteral("HT_QueryWindowList/0")) > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The read made and handed over: the worker hands each read over before it makes the next,
+    // which comes while the group is still unread. This thread runs no events meanwhile.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return sim.CallCount(QStringLiteral("HT_QueryWindowList/0")) >= 2; }));
     retry.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(context.nTaken, 0);

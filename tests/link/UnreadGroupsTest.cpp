@@ -80,8 +80,20 @@ protected:
         ASSERT_TRUE(CWallChanges::Get().Unread(0));
     }
 
-    // Lets the events run for that many of the retry's seconds.
-    static void WaitRetrySeconds(int seconds) { QTest::qWait(seconds * static_cast<int>(kRetrySecondMs)); }
+    // Whether a worker reads for the retry (a run of it is claimed): asked by claiming one, let go
+    // at once. Once none does, nothing is read for it until a group comes to be wanted.
+    static bool RetryRuns()
+    {
+        CWallChanges& changes = CWallChanges::Get();
+        const quint64 run = changes.ClaimRetryRun();
+        changes.ReleaseRetryRun(run);
+        return run == 0;
+    }
+    // Lets the events run until the retry's worker has ended.
+    static bool WaitRetryEnded()
+    {
+        return QTest::qWaitFor([] { return !RetryRuns(); }, kWaitMs);
+    }
 
     static QString Told(DeviceFailure failure)
     {
@@ -116,13 +128,14 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
          [&] {
              const qsizetype logBefore = LogText().size();
              ASSERT_NO_FATAL_FAILURE(CallSceneReadBackRefused(0));
-             WaitRetrySeconds(65);
+             // The retry's sixth read comes 90 of its seconds after the call, its last at 150.
+             ASSERT_TRUE(QTest::qWaitFor([&] { return ListReads() >= 1 + 6; }, kWaitMs));
              EXPECT_EQ(Notice(), Told(DeviceFailure::SceneWallNotRead)) << "past the time a notice shows";
              EXPECT_TRUE(QTest::qWaitFor([&] { return Notice() == Told(DeviceFailure::SceneWallNotReadEnded); },
                                          kWaitMs));
              const int reads = ListReads();
              EXPECT_EQ(reads, 1 + static_cast<int>(CUnreadRetry::kDelaysS.size()));
-             WaitRetrySeconds(65);
+             EXPECT_TRUE(WaitRetryEnded());
              EXPECT_EQ(ListReads(), reads) << "the retry has stopped";
              EXPECT_EQ(Notice(), Told(DeviceFailure::SceneWallNotReadEnded));
              // The daily log: once as the retry starts, once as it ends, the group numbered from 1.
@@ -141,7 +154,7 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
              ASSERT_NO_FATAL_FAILURE(CallSceneReadBackRefused(0));
              m_frame->Disconnect();
              ASSERT_TRUE(m_sim.ResetCalls());
-             WaitRetrySeconds(35);
+             EXPECT_TRUE(WaitRetryEnded());
              EXPECT_EQ(ListReads(), 0);
              EXPECT_EQ(Notice(), QString()) << "the notice goes with the link";
          }},
@@ -168,9 +181,9 @@ TEST_F(unreadGroups, AnUnreadGroupIsReadAgainUntilTheWallShowsItAndToldMeanwhile
                  [&] { return Notice().contains(Told(DeviceFailure::SceneWallNotReadAtConnect)); }, kWaitMs));
              EXPECT_EQ(ListReads(), 2) << "the call's read and the retry's one";
              EXPECT_TRUE(LogText().contains(QStringLiteral("屏组1的重试已结束 (处理器未应答")));
-             CUnreadRetry::SetSecondForTests(kRetrySecondMs);
-             WaitRetrySeconds(35);
+             EXPECT_TRUE(WaitRetryEnded());
              EXPECT_EQ(ListReads(), 2) << "nothing after the read nobody answered";
+             CUnreadRetry::SetSecondForTests(kRetrySecondMs);
              EXPECT_TRUE(Notice().contains(Told(DeviceFailure::SceneWallNotReadAtConnect)));
          }},
         {"a remote scene call overtaken by the rebuild of the watcher's read after the return", true,

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -117,12 +118,15 @@ protected:
         m_widget.bPaintedDuringWait = false;
         m_input.seenDuringWait.clear();
         m_statusTexts.clear();
+        m_bWaitShown = false;
     }
 
     // The status text, with the window asked to show it.
     void ShowStatus(const QString& text)
     {
         m_statusTexts << text;
+        if (!text.isEmpty())
+            m_bWaitShown = true;
         if (!text.isEmpty() && QGuiApplication::overrideCursor() &&
             QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor)
             m_bBusyCursorSeen = true;
@@ -136,6 +140,8 @@ protected:
     QTimer m_ticker;
     bool m_bTickedDuringWait = false;
     bool m_bBusyCursorSeen = false;
+    // Set on this thread, looked at from the one that injects a fault.
+    std::atomic<bool> m_bWaitShown{false};
 };
 
 }  // namespace waitingcallstest
@@ -159,8 +165,10 @@ TEST_F(waitingCalls, AWindowCloseEndsWithItsResultWhileTheWindowPaints)
         // The processor closes the window but sends half its answer, then ends the link while the
         // call waits for the rest.
         {"closed mid-reply", [](testsupport::SimProcess& sim) { return sim.Truncate(QStringLiteral("HT_ShutDownWindow")); },
-         [](testsupport::SimProcess& sim) {
-             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+         [this](testsupport::SimProcess& sim) {
+             // Once the half answer is out and the window shows that the call waits for the rest.
+             EXPECT_TRUE(testsupport::WaitUntil(
+                 [&] { return m_bWaitShown.load() && sim.CallCount(QStringLiteral("HT_ShutDownWindow")) > 0; }));
              EXPECT_TRUE(sim.Drop());
          },
          7, 0, false},
@@ -172,6 +180,7 @@ TEST_F(waitingCalls, AWindowCloseEndsWithItsResultWhileTheWindowPaints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_sim.Clear());
+        ASSERT_TRUE(m_sim.ResetCalls());
         const long handle = Open("127.0.0.1", m_sim.Port());
         ASSERT_NE(handle, 0);
         ForgetWaitSigns();
@@ -218,7 +227,9 @@ TEST_F(waitingCalls, WorkThatWouldCallInsideAnotherCallsWaitRunsAfterIt)
     bool innerCallWaited = true;
     int inner = -1;
     std::thread other([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // While the outer call waits for the answer the processor holds.
+        EXPECT_TRUE(
+            testsupport::WaitUntil([&] { return m_sim.CallCount(QStringLiteral("HT_ShutDownWindow")) == 1; }));
         QMetaObject::invokeMethod(
             &m_widget,
             [&] {

@@ -14,6 +14,7 @@
 namespace {
 
 std::atomic<int> g_runningWorkers{0};
+std::atomic<CContrlTurn::EndHook> g_turnEndHook{nullptr};
 
 constexpr size_t kMaxSentCalls = 1000;
 std::mutex g_sentLock;
@@ -94,6 +95,13 @@ void CContrlTurn::unlock()
         ++m_serving;
     }
     m_turn.notify_all();
+    if (const EndHook hook = g_turnEndHook.load())
+        hook();
+}
+
+void CContrlTurn::SetEndHookForTests(EndHook hook)
+{
+    g_turnEndHook = hook;
 }
 
 CContrlConnection::CContrlConnection(Endpoint endpoint)

@@ -26,6 +26,10 @@ public:
     void unlock();
     // Another caller waits behind the one whose turn it is.
     bool Contended();
+    // For tests: runs on the calling thread each time it has let a link go to the next caller,
+    // whatever the call met; null removes it.
+    using EndHook = void (*)();
+    static void SetEndHookForTests(EndHook hook);
 
 private:
     std::mutex m_lock;

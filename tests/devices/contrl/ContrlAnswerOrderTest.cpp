@@ -1,12 +1,28 @@
 // The place of a thread's last answered call among every answer: a call that waited for its turn
-// behind another thread's call on the link comes after it, and a refused call changes nothing.
+// behind another thread's call on the link comes after it, even when that thread goes on only
+// after the later call was answered, and a refused call changes nothing.
 #include "ContrlFixture.h"
+
+#include "devices/contrl/ContrlConnection.h"
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
 namespace contrlanswerordertest {
+
+// The held call's thread stops where it has let the link go, until the call that waited behind
+// it has been answered: a place given after the link was let go would come after that call's.
+thread_local bool t_bHeldCaller = false;
+std::atomic<bool> g_bWaiterAnswered{false};
+
+void HoldTheHeldCallerOnceItLetsGo()
+{
+    if (!t_bHeldCaller)
+        return;
+    t_bHeldCaller = false;
+    testsupport::WaitUntil([] { return g_bWaiterAnswered.load(); }, 10000);
+}
 
 class answerOrder : public ContrlBasicTest {
 protected:
@@ -16,6 +32,14 @@ protected:
         contrl::Timeouts t = ShortTimeouts();
         t.nReceiveMs = 10000;  // the held answer comes within it
         contrl::SetTimeouts(t);
+        g_bWaiterAnswered = false;
+        CContrlTurn::SetEndHookForTests(HoldTheHeldCallerOnceItLetsGo);
+    }
+
+    void TearDown() override
+    {
+        CContrlTurn::SetEndHookForTests(nullptr);
+        ContrlBasicTest::TearDown();
     }
 };
 
@@ -27,6 +51,7 @@ TEST_F(answerOrder, ACallAnsweredAfterAnotherThreadsCallHasTheLaterPlace)
     const int asked = m_sim.CallCount(call);
     std::atomic<uint64_t> held{0};
     std::thread worker([&] {
+        t_bHeldCaller = true;
         int enabled = -1;
         EXPECT_EQ(HT_GetScreenWallEnableStatus(m_handle, 0, &enabled), 1);
         held = contrl::LastAnsweredOrder();
@@ -35,6 +60,7 @@ TEST_F(answerOrder, ACallAnsweredAfterAnotherThreadsCallHasTheLaterPlace)
     int enabled = -1;
     EXPECT_EQ(HT_GetScreenWallEnableStatus(m_handle, 0, &enabled), 1);
     const uint64_t mine = contrl::LastAnsweredOrder();
+    g_bWaiterAnswered = true;
     worker.join();
     EXPECT_GT(held.load(), before);
     EXPECT_GT(mine, held.load()) << "answered after the held call, numbered before it";

@@ -139,10 +139,12 @@ TEST_F(presence, TheServerAnswersQuestionsAndHandsAKillToItsWindow)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Peer(1).value("answers").toArray().isEmpty(); }));
     EXPECT_EQ(Peer(1).value("answers").toArray(), QJsonArray{"answer 4"});
 
-    // A window that does not take it: no answer.
+    // A window that does not take it: no answer; the same peer's question after it is answered
+    // alone.
     kill.Answer(0);
     ASSERT_TRUE(m_sim.Command(QStringLiteral("presence kill 127.0.0.2 127.0.0.1:%1").arg(port)));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return kill.Count() == 2; }));
-    QTest::qWait(200);
-    EXPECT_TRUE(Peer(0).value("answers").toArray().isEmpty());
+    ASSERT_TRUE(m_sim.Command(QStringLiteral("presence query 127.0.0.2 127.0.0.1:%1").arg(port)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Peer(0).value("answers").toArray().isEmpty(); }));
+    EXPECT_EQ(Peer(0).value("answers").toArray(), QJsonArray{"answer 1"});
 }
