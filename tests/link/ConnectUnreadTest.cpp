@@ -218,11 +218,12 @@ TEST_F(connectUnread, AGroupARefreshListedIsReadAtTheReturnBeforeANumberIsHanded
         CUnreadRetry::SetSecondForTests(60000);
         ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
         if (c.everyReadRefused) {
-            // The groups are read in order: the first of these calls is group 0's.
-            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_GetScreenWallEnableStatus"), 1));
-            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_GetCombMode"), 1));
+            // Every group's state, until the connect has read them.
+            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_GetScreenWallEnableStatus"), 0));
+            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_GetCombMode"), 0));
         }
         ASSERT_EQ(Connect(), 1);
+        ASSERT_TRUE(m_sim.Clear());
         ASSERT_TRUE(m_frame->m_hConnectThread);
         ASSERT_EQ(CWallChanges::Get().Unread(0).has_value(), !c.everyReadRefused);
         g_nPanel = 0;
