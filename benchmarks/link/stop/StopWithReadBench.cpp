@@ -5,6 +5,11 @@
 // group retry's read is held 4.5 s by the processor, the latter's extra time over the former, and
 // the longest gap between the window's paints during such a Disconnect.
 // Targets: the extra time at most 250 ms; the longest gap under 100 ms.
+//
+// Beside it, Alarm configuration opened (and closed with OK) while an alarm thread's scene call
+// waits 3 s for the processor's answer, against one opened with nothing in flight: the time until
+// the dialog shows, and the longest gap between paints until OK has waited for the call's end.
+// Targets likewise: the extra time at most 250 ms; the longest gap under 100 ms.
 
 #include "app/DeviceList.h"
 #include "app/DeviceWaitHook.h"
@@ -12,6 +17,7 @@
 #include "app/Log.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
+#include "frame/FrameDialogs.h"
 #include "frame/MainFrame.h"
 #include "platform/DeviceWait.h"
 #include "support/BenchController.h"
@@ -33,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -47,6 +54,8 @@ constexpr int kHeldMs = 4500;
 testsupport::SimProcess* g_sim = nullptr;
 CMainFrame* g_frame = nullptr;
 std::vector<double> g_idleUs, g_heldUs, g_gapMs;
+std::vector<double> g_configIdleUs, g_configHeldUs, g_configGapMs;
+constexpr int kSceneHeldMs = 3000;
 
 // Paints, and asks for its next paint, at most 20 ms after its last; notes when it painted.
 class StopBenchProbe : public QWidget {
@@ -177,6 +186,64 @@ void BM_DisconnectWithTheRetrysReadHeld(benchmark::State& state)
 }
 BENCHMARK(BM_DisconnectWithTheRetrysReadHeld)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Alarm configuration opened with OK; the time until its dialog showed.
+double OpenAlarmConfiguration()
+{
+    Clock::time_point shown{};
+    SetFrameDialog(QStringLiteral("CAlarmConfig"), [&](CMainFrame*) {
+        shown = Clock::now();
+        return IDOK;
+    });
+    const Clock::time_point start = Clock::now();
+    g_frame->OnAlarmConfig();
+    SetFrameDialog(QStringLiteral("CAlarmConfig"), {});
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(shown - start).count());
+}
+
+void BM_AlarmConfigurationNothingInFlight(benchmark::State& state)
+{
+    if (!ConnectFrame()) {
+        state.SkipWithError("the connect did not end online");
+        return;
+    }
+    for (auto _ : state)
+        g_configIdleUs.push_back(OpenAlarmConfiguration());
+    g_frame->Disconnect();
+}
+BENCHMARK(BM_AlarmConfigurationNothingInFlight)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_AlarmConfigurationWithASceneCallHeld(benchmark::State& state)
+{
+    const QString call = QStringLiteral("HT_CallSceneByScrGroupID");
+    if (!ConnectFrame()) {
+        state.SkipWithError("the connect did not end online");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int calls = g_sim->CallCount(call);
+        g_sim->Delay(call, kSceneHeldMs);
+        // An alarm thread's scene call, as the polling makes it, on the stops the frame gives it.
+        g_frame->g_hAlarmThreads[1] = CWorkerThread::Start(
+            "bench alarm", [linkGoes = g_frame->m_alarmThreadsLinkGoes.get_token()](std::stop_token stop) {
+                const CStopEndsWaits ends(linkGoes, stop);
+                HT_CallSceneByScrGroupID(g_lDeviceHandle, 9, 0);
+            });
+        if (!WaitForCall(call, calls)) {
+            state.SkipWithError("the scene call did not come");
+            break;
+        }
+        state.ResumeTiming();
+        g_probe->Begin();
+        g_configHeldUs.push_back(OpenAlarmConfiguration());
+        g_configGapMs.push_back(g_probe->End());
+    }
+    g_frame->Disconnect();
+    state.counters["paint_gap_ms"] =
+        g_configGapMs.empty() ? 0 : *std::max_element(g_configGapMs.begin(), g_configGapMs.end());
+}
+BENCHMARK(BM_AlarmConfigurationWithASceneCallHeld)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +295,17 @@ int main(int argc, char** argv)
         std::printf("extra time: %.1f ms, target at most 250 ms: %s\n", held - idle,
                     held - idle <= 250.0 ? "met" : "NOT met");
         std::printf("longest gap between paints: %.1f ms, target under 100 ms: %s\n", gap,
+                    gap < 100.0 ? "met" : "NOT met");
+    }
+    if (!g_configIdleUs.empty() && !g_configHeldUs.empty()) {
+        const double idle = Median(g_configIdleUs) / 1000.0;
+        const double held = Median(g_configHeldUs) / 1000.0;
+        const double gap = *std::max_element(g_configGapMs.begin(), g_configGapMs.end());
+        std::printf("\n%-52s %8.1f ms\n", "Alarm configuration shown, nothing in flight:", idle);
+        std::printf("%-52s %8.1f ms\n", "Alarm configuration shown, a scene call held 3 s:", held);
+        std::printf("extra time: %.1f ms, target at most 250 ms: %s\n", held - idle,
+                    held - idle <= 250.0 ? "met" : "NOT met");
+        std::printf("longest gap between paints until OK ended: %.1f ms, target under 100 ms: %s\n", gap,
                     gap < 100.0 ? "met" : "NOT met");
     }
     CBCGPTessalyApp::Destroy();
