@@ -13,6 +13,7 @@
 
 #include "app/DeviceList.h"
 #include "app/DeviceWaitHook.h"
+#include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Log.h"
 #include "app/TessalyApp.h"
@@ -190,7 +191,7 @@ BENCHMARK(BM_DisconnectWithTheRetrysReadHeld)->Iterations(5)->UseRealTime()->Uni
 double OpenAlarmConfiguration()
 {
     Clock::time_point shown{};
-    SetFrameDialog(QStringLiteral("CAlarmConfig"), [&](CMainFrame*) {
+    SetFrameDialog(QStringLiteral("CAlarmConfig"), [&](CMainFrame*) -> int {
         shown = Clock::now();
         return IDOK;
     });

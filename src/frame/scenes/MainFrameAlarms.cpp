@@ -20,6 +20,8 @@ namespace {
 
 constexpr unsigned kServerStopMs = 300;
 constexpr auto kAlarmThreadsStop = std::chrono::milliseconds(1000);
+// What a stop that keeps the link waits, at most, for the threads that end at once.
+constexpr auto kAlarmThreadsLeave = std::chrono::milliseconds(50);
 
 // The polling thread's way to the frame: the scene call goes through the wall view, which hands
 // its own work to the user-interface thread; the list and the bar only get queued calls, so the
@@ -235,6 +237,16 @@ void CMainFrame::AskAlarmThreadsToStop()
     for (ThreadHandle& thread : g_hAlarmThreads) {
         if (thread)
             thread->RequestStop();
+    }
+    // A thread between its polls ends at once and leaves its slot now; one with a scene call in
+    // flight keeps it until that call has ended (WaitForStoppedAlarmThreads).
+    const auto deadline = std::chrono::steady_clock::now() + kAlarmThreadsLeave;
+    for (ThreadHandle& thread : g_hAlarmThreads) {
+        if (!thread)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (thread->WaitFinished(static_cast<unsigned>(std::max<long long>(left.count(), 0))))
+            StopThread(&thread, 0);
     }
 }
 

@@ -348,9 +348,12 @@ void CExampleView::LeaveUnansweredSceneUnread(std::vector<tagUnreadGroup> groups
 {
     for (tagUnreadGroup& group : groups) {
         // Whether the processor shows the scene is not known: the group's own notice, not the
-        // scene's.
+        // scene's. A group unread already stays as it was marked, its notice with it.
         group.nSceneId = 0;
         group.bSceneRoad = true;
+        const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(group.nPanel);
+        if (unread && unread->nGroup == group.nGroup)
+            continue;
         wallcmd::ForgetUnreadGroups(group.nPanel);
         wallcmd::MarkGroupUnread(group);
     }
