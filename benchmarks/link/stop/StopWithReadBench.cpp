@@ -3,22 +3,20 @@
 //
 // Figures: the median time of a Disconnect with nothing in flight, and of one while the unread
 // group retry's read is held 4.5 s by the processor, the latter's extra time over the former, and
-// the longest gap between the window's paints during such a Disconnect.
-// Targets: the extra time at most 250 ms; the longest gap under 100 ms.
-//
-// Beside it, Alarm configuration opened (and closed with OK) while an alarm thread's scene call
-// waits 3 s for the processor's answer, against one opened with nothing in flight: the time until
-// the dialog shows, and the longest gap between paints until OK has waited for the call's end.
-// Targets likewise: the extra time at most 250 ms; the longest gap under 100 ms.
+// the longest gap between the window's paints during such a Disconnect. Beside them, a switch from
+// one mixed-matrix controller to another (a second simulator, sim/scenarios/processor-korvath.json)
+// until it is done (the new controller current, its connect begun): after the first one's connect
+// ended, and while that connect's output query waits for a reply the processor holds 4.5 s; the
+// extra time, and the longest gap between paints during such a switch.
+// Targets: each extra time at most 250 ms; each longest gap under 100 ms.
 
 #include "app/DeviceList.h"
 #include "app/DeviceWaitHook.h"
-#include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/MixMatrixStore.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
-#include "frame/FrameDialogs.h"
 #include "frame/MainFrame.h"
 #include "platform/DeviceWait.h"
 #include "support/BenchController.h"
@@ -26,6 +24,8 @@
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
+#include "ui/CommandRouter.h"
+#include "ui/RibbonComboBox.h"
 #include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 
@@ -40,8 +40,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -53,10 +53,11 @@ using testsupport::MicrosSince;
 constexpr int kHeldMs = 4500;
 
 testsupport::SimProcess* g_sim = nullptr;
+testsupport::SimProcess* g_mixSim = nullptr;
+const testsupport::TempFolder* g_folder = nullptr;
 CMainFrame* g_frame = nullptr;
 std::vector<double> g_idleUs, g_heldUs, g_gapMs;
-std::vector<double> g_configIdleUs, g_configHeldUs, g_configGapMs;
-constexpr int kSceneHeldMs = 3000;
+std::vector<double> g_switchIdleUs, g_switchHeldUs, g_switchIdleGapMs, g_switchGapMs;
 
 // Paints, and asks for its next paint, at most 20 ms after its last; notes when it painted.
 class StopBenchProbe : public QWidget {
@@ -93,8 +94,9 @@ protected:
         QPainter(this).fillRect(rect(), (++m_nPaints % 2) ? Qt::white : Qt::darkGray);
         if (m_bRecording)
             m_paints.push_back(m_clock.elapsed());
-        // A timer does not run while a device call waits: the next paint is asked for here too.
-        if (platform::DeviceCallWaiting())
+        // A timer does not run while a device call waits: the next paint is asked for here too,
+        // and from every paint while recording, so that one is pending whenever a wait begins.
+        if (m_bRecording || platform::DeviceCallWaiting())
             update();
     }
 
@@ -187,63 +189,143 @@ void BM_DisconnectWithTheRetrysReadHeld(benchmark::State& state)
 }
 BENCHMARK(BM_DisconnectWithTheRetrysReadHeld)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Alarm configuration opened with OK; the time until its dialog showed.
-double OpenAlarmConfiguration()
+// ---- The controller switch --------------------------------------------------------------------
+
+constexpr uint kControllerCombo = 33337;
+
+// Two mixed matrices at the second simulator, the current one 1; controller 1 has a combination of
+// 3 x 2, controller 2 an empty one, so its connect reads no output.
+void UseMixedMatrices()
 {
-    Clock::time_point shown{};
-    SetFrameDialog(QStringLiteral("CAlarmConfig"), [&](CMainFrame*) -> int {
-        shown = Clock::now();
-        return IDOK;
+    const int port = g_mixSim->Port();
+    QString list = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<device_list selected=\"1\">\r\n");
+    for (int id = 1; id <= 2; ++id)
+        list += QStringLiteral("<device id=\"%1\" enable=\"1\" name=\"Mix%1\" type=\"5\" NetModeType=\"1\" "
+                               "ip=\"127.0.0.1\" port=\"%2\" com=\"COM1\" baudrate=\"115200\" />\r\n")
+                    .arg(id)
+                    .arg(port);
+    list += QStringLiteral("</device_list>\r\n");
+    g_folder->Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), list.toUtf8());
+    g_folder->Write(QStringLiteral("Controllers/Config/MixMatrixMap.xml"),
+                    "<?xml version=\"1.0\" ?>\r\n<ROOT>\r\n<mixmatrix_list>\r\n"
+                    "<mix id=\"1\" comb_h=\"3\" comb_v=\"2\" resolution=\"0\" />\r\n"
+                    "<mix id=\"2\" comb_h=\"0\" comb_v=\"0\" resolution=\"0\" />\r\n</mixmatrix_list>\r\n</ROOT>\r\n");
+    CDeviceList::GetInstance().Load(g_folder->File(QStringLiteral("Controllers/Config/MultiDevice.xml")));
+    CMixMatrixStore::GetInstance().LoadMixMatrix(g_folder->File(QStringLiteral("Controllers/Config/MixMatrixMap.xml")));
+    if (g_frame->IsConnecting() || g_frame->m_bOnline)
+        g_frame->Disconnect();
+    CDeviceList::GetInstance().SetCurrentIndex(1);
+    g_nProcessorType = 5;
+    if (!g_frame->m_wndRibbonBar.FindByID(kControllerCombo))
+        g_frame->CreateRibbonBar();
+    else
+        g_frame->FillControllerCombo();
+}
+
+// Picks the controller of that name in the ribbon's box; false when the box does not list it.
+bool PickController(const QString& name)
+{
+    auto* combo = qobject_cast<CRibbonComboBox*>(g_frame->m_wndRibbonBar.FindByID(kControllerCombo));
+    return combo && combo->SelectItem(name) && g_frame->GetCommandRouter()->SendCommand(kControllerCombo);
+}
+
+// Runs the events until `done` holds; false after 30 s.
+bool RunUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The current controller is `id`, and its connect has ended online.
+bool ConnectedTo(int id)
+{
+    return CDeviceList::GetInstance().GetCurrentIndex() == id && !g_frame->IsConnecting() && g_frame->m_bOnline;
+}
+
+// Controller 1 current, its connect ended (heldMs 0) or waiting for its output query's reply,
+// which the processor holds heldMs.
+bool ControllerOneReady(int heldMs)
+{
+    if (CDeviceList::GetInstance().GetCurrentIndex() == 1 && !(PickController(QStringLiteral("Mix2")) &&
+                                                               RunUntil([] { return ConnectedTo(2); })))
+        return false;
+    const QString query = QStringLiteral("KORVATHS_500_QueryInputOutputMap");
+    const int queries = g_mixSim->CallCount(query);
+    if (heldMs > 0)
+        g_mixSim->Delay(query, heldMs, 1);
+    if (!PickController(QStringLiteral("Mix1")))
+        return false;
+    if (heldMs == 0)
+        return RunUntil([] { return ConnectedTo(1); });
+    return RunUntil([queries, &query] {
+        return g_mixSim->CallCount(query) > queries && g_frame->IsWaitingForKorvathsQuery();
     });
-    const Clock::time_point start = Clock::now();
-    g_frame->OnAlarmConfig();
-    SetFrameDialog(QStringLiteral("CAlarmConfig"), {});
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(shown - start).count());
 }
 
-void BM_AlarmConfigurationNothingInFlight(benchmark::State& state)
+// The time from the pick of controller 2 until the switch is done: controller 2 is current and
+// its connect has begun (the one of controller 1 given up or ended, the frame let go of its link).
+void MeasureSwitch(benchmark::State& state, int heldMs, std::vector<double>* pTimes, std::vector<double>* pGaps)
 {
-    if (!ConnectFrame()) {
-        state.SkipWithError("the connect did not end online");
-        return;
-    }
-    for (auto _ : state)
-        g_configIdleUs.push_back(OpenAlarmConfiguration());
-    g_frame->Disconnect();
-}
-BENCHMARK(BM_AlarmConfigurationNothingInFlight)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_AlarmConfigurationWithASceneCallHeld(benchmark::State& state)
-{
-    const QString call = QStringLiteral("HT_CallSceneByScrGroupID");
-    if (!ConnectFrame()) {
-        state.SkipWithError("the connect did not end online");
-        return;
-    }
+    UseMixedMatrices();
     for (auto _ : state) {
         state.PauseTiming();
-        const int calls = g_sim->CallCount(call);
-        g_sim->Delay(call, kSceneHeldMs);
-        // An alarm thread's scene call, as the polling makes it, on the stops the frame gives it.
-        g_frame->g_hAlarmThreads[1] = CWorkerThread::Start(
-            "bench alarm", [linkGoes = g_frame->m_alarmThreadsLinkGoes.get_token()](std::stop_token stop) {
-                const CStopEndsWaits ends(linkGoes, stop);
-                HT_CallSceneByScrGroupID(g_lDeviceHandle, 9, 0);
-            });
-        if (!WaitForCall(call, calls)) {
-            state.SkipWithError("the scene call did not come");
+        if (!ControllerOneReady(heldMs)) {
+            state.SkipWithError("controller 1 did not connect");
             break;
         }
         state.ResumeTiming();
         g_probe->Begin();
-        g_configHeldUs.push_back(OpenAlarmConfiguration());
-        g_configGapMs.push_back(g_probe->End());
+        const Clock::time_point start = Clock::now();
+        const bool picked = PickController(QStringLiteral("Mix2"));
+        const bool done = picked && RunUntil([] {
+            return CDeviceList::GetInstance().GetCurrentIndex() == 2 && g_frame->IsConnecting();
+        });
+        pTimes->push_back(MicrosSince(start));
+        pGaps->push_back(g_probe->End());
+        state.PauseTiming();
+        if (!done || !RunUntil([] { return ConnectedTo(2); })) {
+            state.SkipWithError("the switch did not end online");
+            break;
+        }
+        state.ResumeTiming();
     }
-    g_frame->Disconnect();
-    state.counters["paint_gap_ms"] =
-        g_configGapMs.empty() ? 0 : *std::max_element(g_configGapMs.begin(), g_configGapMs.end());
+    state.counters["paint_gap_ms"] = pGaps->empty() ? 0 : *std::max_element(pGaps->begin(), pGaps->end());
 }
-BENCHMARK(BM_AlarmConfigurationWithASceneCallHeld)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ControllerSwitchNothingHeld(benchmark::State& state)
+{
+    MeasureSwitch(state, 0, &g_switchIdleUs, &g_switchIdleGapMs);
+}
+BENCHMARK(BM_ControllerSwitchNothingHeld)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ControllerSwitchWithTheOutputQueryHeld(benchmark::State& state)
+{
+    MeasureSwitch(state, kHeldMs, &g_switchHeldUs, &g_switchGapMs);
+}
+BENCHMARK(BM_ControllerSwitchWithTheOutputQueryHeld)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The figures of one comparison, and whether they meet their targets.
+void PrintComparison(const char* idleLine, const std::vector<double>& idleUs, const char* heldLine,
+                     const std::vector<double>& heldUs, const std::vector<double>& gapsMs)
+{
+    if (idleUs.empty() || heldUs.empty() || gapsMs.empty())
+        return;
+    const double idle = Median(idleUs) / 1000.0;
+    const double held = Median(heldUs) / 1000.0;
+    const double gap = *std::max_element(gapsMs.begin(), gapsMs.end());
+    std::printf("\n%-60s %8.1f ms\n", idleLine, idle);
+    std::printf("%-60s %8.1f ms\n", heldLine, held);
+    std::printf("extra time: %.1f ms, target at most 250 ms: %s\n", held - idle,
+                held - idle <= 250.0 ? "met" : "NOT met");
+    std::printf("longest gap between paints: %.1f ms, target under 100 ms: %s\n", gap,
+                gap < 100.0 ? "met" : "NOT met");
+}
 
 }  // namespace
 
@@ -263,6 +345,13 @@ int main(int argc, char** argv)
     if (!testsupport::StartBenchController(sim, folder))
         return 1;
     g_sim = &sim;
+    g_folder = &folder;
+    testsupport::SimProcess mixSim;
+    if (!mixSim.Start(testsupport::SimScenario("processor-korvath.json"))) {
+        std::fprintf(stderr, "tessaly-sim did not start its mixed matrix\n");
+        return 1;
+    }
+    g_mixSim = &mixSim;
     HT_Initialize();
     // The retry's first read 40 ms after the group came to be wanted.
     CUnreadRetry::SetSecondForTests(20);
@@ -287,28 +376,13 @@ int main(int argc, char** argv)
     CUnreadRetry::SetSecondForTests(0);
     HT_Uninitialize();
 
-    if (!g_idleUs.empty() && !g_heldUs.empty()) {
-        const double idle = Median(g_idleUs) / 1000.0;
-        const double held = Median(g_heldUs) / 1000.0;
-        const double gap = *std::max_element(g_gapMs.begin(), g_gapMs.end());
-        std::printf("\n%-52s %8.1f ms\n", "Disconnect, nothing in flight, median:", idle);
-        std::printf("%-52s %8.1f ms\n", "Disconnect, the retry's read held 4.5 s, median:", held);
-        std::printf("extra time: %.1f ms, target at most 250 ms: %s\n", held - idle,
-                    held - idle <= 250.0 ? "met" : "NOT met");
-        std::printf("longest gap between paints: %.1f ms, target under 100 ms: %s\n", gap,
-                    gap < 100.0 ? "met" : "NOT met");
-    }
-    if (!g_configIdleUs.empty() && !g_configHeldUs.empty()) {
-        const double idle = Median(g_configIdleUs) / 1000.0;
-        const double held = Median(g_configHeldUs) / 1000.0;
-        const double gap = *std::max_element(g_configGapMs.begin(), g_configGapMs.end());
-        std::printf("\n%-52s %8.1f ms\n", "Alarm configuration shown, nothing in flight:", idle);
-        std::printf("%-52s %8.1f ms\n", "Alarm configuration shown, a scene call held 3 s:", held);
-        std::printf("extra time: %.1f ms, target at most 250 ms: %s\n", held - idle,
-                    held - idle <= 250.0 ? "met" : "NOT met");
-        std::printf("longest gap between paints until OK ended: %.1f ms, target under 100 ms: %s\n", gap,
-                    gap < 100.0 ? "met" : "NOT met");
-    }
+    PrintComparison("Disconnect, nothing in flight, median:", g_idleUs,
+                    "Disconnect, the retry's read held 4.5 s, median:", g_heldUs, g_gapMs);
+    PrintComparison("Controller switch, nothing held, median:", g_switchIdleUs,
+                    "Controller switch, the output query's reply held 4.5 s, median:", g_switchHeldUs, g_switchGapMs);
+    if (!g_switchIdleGapMs.empty())
+        std::printf("(with nothing held, the longest gap between paints: %.1f ms)\n",
+                    *std::max_element(g_switchIdleGapMs.begin(), g_switchIdleGapMs.end()));
     CBCGPTessalyApp::Destroy();
     return 0;
 }
