@@ -33,6 +33,11 @@ std::stop_token& WorkerStopOfThisThread()
     thread_local std::stop_token stop;
     return stop;
 }
+std::stop_token& LinkStopOfThisThread()
+{
+    thread_local std::stop_token stop;
+    return stop;
+}
 std::vector<Straggler>& Stragglers()
 {
     static std::vector<Straggler> list;
@@ -132,12 +137,24 @@ int StopThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* devi
 }
 
 CStopEndsWaits::CStopEndsWaits(std::stop_token stop)
-    : m_callsBefore(contrl::SetThreadCallStop(stop)), m_before(std::exchange(WorkerStopOfThisThread(), stop))
+    : m_callsBefore(contrl::SetThreadCallStop(stop)),
+      m_before(std::exchange(WorkerStopOfThisThread(), stop)),
+      m_linkBefore(std::exchange(LinkStopOfThisThread(), stop))
 {
+}
+
+CStopEndsWaits::CStopEndsWaits(std::stop_token linkGoes, std::stop_token own)
+{
+    m_byLink.emplace(linkGoes, Forward{&m_either});
+    m_byOwn.emplace(own, Forward{&m_either});
+    m_callsBefore = contrl::SetThreadCallStop(linkGoes);
+    m_before = std::exchange(WorkerStopOfThisThread(), m_either.get_token());
+    m_linkBefore = std::exchange(LinkStopOfThisThread(), linkGoes);
 }
 
 CStopEndsWaits::~CStopEndsWaits()
 {
+    LinkStopOfThisThread() = std::move(m_linkBefore);
     WorkerStopOfThisThread() = std::move(m_before);
     contrl::SetThreadCallStop(std::move(m_callsBefore));
 }
@@ -145,6 +162,16 @@ CStopEndsWaits::~CStopEndsWaits()
 std::stop_token CurrentWorkerStop()
 {
     return WorkerStopOfThisThread();
+}
+
+std::stop_token CurrentWorkerLinkStop()
+{
+    return LinkStopOfThisThread();
+}
+
+bool WorkerStoppedKeepingLink()
+{
+    return WorkerStopOfThisThread().stop_requested() && !LinkStopOfThisThread().stop_requested();
 }
 
 bool SleepFor(std::stop_token token, unsigned ms)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -75,21 +76,41 @@ int StopThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* devi
 // fails as on a closed link) and a hand-over to the user-interface thread that has not started
 // (CurrentWorkerStop, which the frame's hand-overs look at). A worker that a disconnect, a connect
 // or the close stops thus ends at once, whatever it was waiting for.
+//
+// A worker whose stop may keep the link (the alarm threads: the Alarm configuration dialog and the
+// communication settings' OK stop them, Disconnect and the close let the link go) is given both:
+// only `linkGoes` ends its processor call; its own stop ends its hand-overs that have not started,
+// and a call already sent then finishes and hands its result over without waiting for the
+// user-interface thread, which may itself be waiting for the worker to end.
 class CStopEndsWaits {
 public:
     explicit CStopEndsWaits(std::stop_token stop);
+    CStopEndsWaits(std::stop_token linkGoes, std::stop_token own);
     ~CStopEndsWaits();
     CStopEndsWaits(const CStopEndsWaits&) = delete;
     CStopEndsWaits& operator=(const CStopEndsWaits&) = delete;
 
 private:
+    struct Forward {
+        std::stop_source* either;
+        void operator()() const { either->request_stop(); }
+    };
+    std::stop_source m_either;
+    std::optional<std::stop_callback<Forward>> m_byLink;
+    std::optional<std::stop_callback<Forward>> m_byOwn;
     std::stop_token m_callsBefore;
     std::stop_token m_before;
+    std::stop_token m_linkBefore;
 };
 
-// The stop of the innermost CStopEndsWaits living on the calling thread; an empty token (one that
-// never stops) on any other thread.
+// The stop of the innermost CStopEndsWaits living on the calling thread (either of its two); an
+// empty token (one that never stops) on any other thread.
 std::stop_token CurrentWorkerStop();
+// The stop that ends the calling worker's processor calls: the link's for a worker given two.
+std::stop_token CurrentWorkerLinkStop();
+// The calling worker was stopped by a stop that keeps the link: its call in flight goes on, and
+// what it hands over it posts instead of waiting for.
+bool WorkerStoppedKeepingLink();
 
 // Sleeps up to ms; returns false at once when a stop is requested, true after the full time.
 bool SleepFor(std::stop_token token, unsigned ms);

@@ -714,6 +714,8 @@ public:
     // The processor's list of a group read when nothing came between (IWallFrame): the group's
     // records replaced, its windows rebuilt, the window notices it shows done cleared.
     bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) override;
+    // A group the scene road listed counts among those the processor has (IWallFrame).
+    void NoteGroupListed(int group) override;
     // Asked by the wall view before it adds a window; every source may be shown.
     int CheckWindowSource(const tagWallWindow&) const { return 1; }
 
@@ -786,26 +788,40 @@ public:
 
     // ---- Alarm threads (src/scenes/MainFrameAlarms.cpp) ----
 
-    // Stops the alarm and remote-control service's thread: asked to stop, waited for 300 ms;
-    // its listening socket and every client are closed as it ends. Returns 1.
-    int StopAlarmServer();
+    // Stops the alarm and remote-control service's thread; its listening socket and every client
+    // are closed as it ends. A stop that lets the link go (the default: Disconnect, the close)
+    // ends a scene call of a peer in flight and waits 300 ms; one that keeps it (bKeepsLink: the
+    // communication settings' OK) lets that call finish and waits for it, bounded by the reply
+    // time-outs, the window painting. Returns 1.
+    int StopAlarmServer(bool bKeepsLink = false);
     // The alarm and remote-control service (src/scenes/AlarmServer.h) started anew on the
-    // settings as read last (a running one is stopped first, waited for 1000 ms). Returns 1.
+    // settings as read last (a running one is stopped first, keeping the link). Returns 1.
     int StartAlarmServer();
     // One command's text (ANSI bytes) as the service takes it: logged, read by the link
     // protocol and announced to the alarm client (CAlarmService::ParseAlarmCommand).
     int ParseAlarmCommand(const QByteArray& text, int* scene, int* channel, int* group, int* kind);
-    // Asks every alarm thread to stop and waits for them together, at most 1000 ms. 1, or 0
-    // when none was running.
+    // Asks every alarm thread to stop and waits for them together, at most 1000 ms: the link goes
+    // (Disconnect, the close), and a scene call in flight ends with it. 1, or 0 when none was
+    // running.
     int StopAlarmThreads();
-    // The alarm polling thread in slot 0 (one already running is stopped first); nothing when
-    // the alarm configuration counts no device. 1 when it started.
+    // Asks every alarm thread to stop and returns at once, the link kept: the boxes' poll ends, a
+    // scene call already sent finishes with its read-back (the Alarm configuration dialog).
+    void AskAlarmThreadsToStop();
+    // Waits for the threads asked to stop, bounded by the reply time-outs of a scene call and its
+    // read-back, the window painting meanwhile.
+    void WaitForStoppedAlarmThreads();
+    // The alarm polling thread in slot 0 (one already running is stopped first, keeping the
+    // link); nothing when the alarm configuration counts no device. 1 when it started.
     int StartAlarmThread();
     // The service's thread; null while it does not run.
     ThreadHandle m_hAlarmServiceThread;
     // The alarm threads; a null handle is a free slot.
     static constexpr int kAlarmThreadSlots = 8;
     ThreadHandle g_hAlarmThreads[kAlarmThreadSlots];
+    // Requested when the link goes: it ends the alarm threads' and the service's processor calls
+    // (each has its own; a fresh one replaces a requested one at the next start).
+    std::stop_source m_alarmThreadsLinkGoes;
+    std::stop_source m_alarmServiceLinkGoes;
 
     // ---- Caption ----
 

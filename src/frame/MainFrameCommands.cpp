@@ -355,10 +355,11 @@ void CMainFrame::OpenCommunicationSettings()
         m_wndNavigationBar.RefreshMatrixPanels();
         // The settings may have made the controller an SDI matrix, or made it something else.
         FollowProcessorType();
+        // The link stays: a peer's scene call in flight finishes before the service goes.
         if (m_CommSettings.bLocalListenPort == 1)
             StartAlarmServer();
         else
-            StopAlarmServer();
+            StopAlarmServer(true);
     }
     StartScenePolling(1);
 }

@@ -83,7 +83,9 @@ int CMainFrame::CallPollScene(int sceneId, int group)
     case 2:
     case 4:
     case 5:
-        return view->CallSceneAndRebuild(sceneId, 0, 1, group, nullptr);
+        // The view takes the scene through the door of the background takes: after the
+        // operator's work on the group.
+        return view->CallSceneAndRebuild(sceneId, 0, CExampleView::kRebuildWhenFree, group, nullptr);
     case 1:
     case 3:
         return view->LoadSceneFile(m_strControllerDir + QStringLiteral("Layouts\\%1.Layouts.scd").arg(sceneId), 1, 0);

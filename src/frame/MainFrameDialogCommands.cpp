@@ -105,10 +105,13 @@ void CMainFrame::OnProcessModule()
 
 void CMainFrame::OnAlarmConfig()
 {
-    // The alarm threads read the configuration the dialog rewrites; they start again only on OK.
-    StopAlarmThreads();
+    // The alarm threads read the configuration the dialog rewrites: their boxes' poll ends now,
+    // while a scene call already sent finishes on the link, which this keeps. The dialog shows at
+    // once; they start again only on OK, once that call has ended.
+    AskAlarmThreadsToStop();
     if (RunFrameDialog(QStringLiteral("CAlarmConfig"), this) != IDOK)
         return;
+    WaitForStoppedAlarmThreads();
     CAlarmDeviceManager::GetInstance()->ResetChannelStates();
     StartAlarmThread();
 }

@@ -15,6 +15,7 @@
 #include "frame/WallCommandRules.h"
 #include "platform/Profile.h"
 #include "scenes/ScenesBar.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <QTime>
@@ -246,9 +247,16 @@ void CMainFrame::OnWindowMode()
 {
     const int g = CurrentGroup();
     CExampleView* view = GetWallView();
-    // A design left without applying it gives the windows from before it back.
-    if (g_nPanelMode[g] == 4 && g_bDesignApplied == 0 && view)
+    // A design left without applying it gives the windows from before it back; after Apply, the
+    // newest list a background take put beside the design, where one came since.
+    if (g_nPanelMode[g] == 4 && view && (g_bDesignApplied == 0 || view->TakenBesideDesign(g))) {
         view->RestoreCurrentPanelWindows();
+        // The list taken beside the design shows now: its group's mark and notice go.
+        if (view->TakenBesideDesign(g))
+            wallcmd::ForgetUnreadGroups(g);
+    }
+    if (view)
+        view->NoteDesignStage(g, false);
     g_nPanelMode[g] = 0;
     WriteGroupMode(g);
     if (view)
@@ -277,10 +285,11 @@ void CMainFrame::OnDesignMode()
 {
     const int g = CurrentGroup();
     g_bDesignApplied = 0;
-    if (g_nPanelMode[g] == 0) {
-        if (CExampleView* view = GetWallView())
-            view->SaveCurrentPanelWindows();
-    }
+    CExampleView* view = GetWallView();
+    if (g_nPanelMode[g] == 0 && view)
+        view->SaveCurrentPanelWindows();
+    if (view)
+        view->NoteDesignStage(g, false);
     g_nPanelMode[g] = 4;
 }
 
@@ -298,6 +307,8 @@ void CMainFrame::OnApplyDesign()
         WriteLog(GetLogDir(), 0, "应用设计: 处理器未保存场景%d", kDesignScene);
     if (view->ReopenGroupWindows(g)) {
         g_bDesignApplied = 1;
+        // The processor shows the design now: only what is taken after this comes back.
+        view->NoteDesignStage(g, true);
         view->SaveRestorePoint();
     } else {
         ShowPrompt(tr("操作失败!"));

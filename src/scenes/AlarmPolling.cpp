@@ -37,8 +37,10 @@ int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingConte
     // A scene the processor did not call, or one whose windows could not be read after it, is
     // told and marked nowhere as called.
     const SceneCallOutcome outcome = context.CallSceneWithOutcome(group, sceneId);
-    // Ended by the stop (a disconnect): the operator let the wall go, nothing of the call is told.
-    if (stop.stop_requested())
+    // Ended with the link (a disconnect): the operator let the wall go, nothing of the call is
+    // told. A stop that keeps the link (the Alarm configuration dialog) let the call finish: it is
+    // told as any other.
+    if (CurrentWorkerLinkStop().stop_requested() || (stop.stop_requested() && !WorkerStoppedKeepingLink()))
         return 0;
     NotifySceneOutcome(group, sceneId, outcome);
     if (outcome == SceneCallOutcome::Called)

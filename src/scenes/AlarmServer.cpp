@@ -224,8 +224,9 @@ private:
                 // A peer that sends on and never reads its replies is not given the memory for them.
                 if (peer.socket->bytesToWrite() > kMaxUnreadReplyBytes)
                     Refuse(peer, "不读取回复");
-                else
-                    peer.socket->write(reply);
+                else if (peer.socket->write(reply) > 0)
+                    // Written out now: a stop that came while the command ran ends the loop next.
+                    peer.socket->flush();
             }
             Take(peer);
             break;

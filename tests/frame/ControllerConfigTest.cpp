@@ -293,10 +293,10 @@ TEST_F(controllerconfig, ScenePollingCallsTheSceneTheWayTheProcessorTypeTakesIt)
     const Case cases[] = {
         {0, 0, QString()},
         {1, 12, "file " + file + " 1 0"},
-        {2, 11, "call 17 0 1 3 none"},
+        {2, 11, "call 17 0 2 3 none"},
         {3, 12, "file " + file + " 1 0"},
-        {4, 11, "call 17 0 1 3 none"},
-        {5, 11, "call 17 0 1 3 none"},
+        {4, 11, "call 17 0 2 3 none"},
+        {5, 11, "call 17 0 2 3 none"},
         {6, 0, QString()},
     };
     ConfigRecordingView view;

@@ -17,6 +17,7 @@
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/commands/SceneCallContext.h"
+#include "wall/commands/WallChanges.h"
 
 #include <QTest>
 
@@ -167,14 +168,17 @@ TEST_F(sceneButtons, EveryClickAndKeyTellsWhatItsCallCameTo)
     }
 }
 
-// The processor does not answer the call in time: the button stays dark and the operator reads
-// that the group did not take the scene.
+// The processor does not answer the call in time: the button stays dark. The processor may have
+// taken the call, so nothing says the group did not take it: the group is left unread, and the
+// operator reads that its windows could not be read.
 TEST_F(sceneButtons, ASilentProcessorLightsNoButtonAndIsTold)
 {
     Bar().SetActiveButton(1);
     ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_CallSceneByScrGroupID"), 2000));
     Click(kEmptyScene);
-    EXPECT_EQ(Notice(), Told(DeviceFailure::SceneNotCalled, kEmptyScene));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Notice().contains(QStringLiteral("屏组1")); }, 5000)) << Notice().toStdString();
+    EXPECT_NE(Notice(), Told(DeviceFailure::SceneNotCalled, kEmptyScene));
+    EXPECT_TRUE(CWallChanges::Get().Unread(0));
     EXPECT_EQ(Lit(), std::vector<int>{1});
 }
 

@@ -72,6 +72,15 @@ void CMainFrame::ReadGroupState(int nGroup)
     RunOnUi([&] { TakeGroupState(state); });
 }
 
+void CMainFrame::NoteGroupListed(int group)
+{
+    if (!IsGroup(group))
+        return;
+    m_nGroupsTheProcessorHas |= 1u << group;
+    if (m_pLinkBackRereads)
+        m_pLinkBackRereads->ProcessorHasGroup(group);
+}
+
 void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWindows)
 {
     const int group = state.nGroup;
@@ -81,11 +90,8 @@ void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWind
     if (bWindowsChange)
         m_vecGroupWindows[group].clear();
     // A group that answers any of these is one the processor has: the link's return reads it.
-    if (state.bEnableRead || state.bModeRead || state.bWindowsRead) {
-        m_nGroupsTheProcessorHas |= 1u << group;
-        if (m_pLinkBackRereads)
-            m_pLinkBackRereads->ProcessorHasGroup(group);
-    }
+    if (state.bEnableRead || state.bModeRead || state.bWindowsRead)
+        NoteGroupListed(group);
     tagPanelConfig& record = m_PanelConfig[group];
     if (state.bEnableRead)
         record.bEnabled = state.nEnable;

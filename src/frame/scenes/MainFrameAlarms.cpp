@@ -20,8 +20,9 @@
 namespace {
 
 constexpr unsigned kServerStopMs = 300;
-constexpr unsigned kServerRestartMs = 1000;
 constexpr auto kAlarmThreadsStop = std::chrono::milliseconds(1000);
+// What a stop that keeps the link waits, at most, for the threads that end at once.
+constexpr auto kAlarmThreadsLeave = std::chrono::milliseconds(50);
 
 // The polling thread's way to the frame: the scene call goes through the wall view, which hands
 // its own work to the user-interface thread; the list and the bar only get queued calls, so the
@@ -118,7 +119,8 @@ public:
 
     void SelectSceneInBar(int sceneId) override
     {
-        m_frame->RunOnUi([frame = m_frame, sceneId] { frame->SelectSceneInBar(sceneId); });
+        // Queued: a service stopped with its call in flight marks the bar all the same.
+        PostToThreadOf(m_frame, [frame = m_frame, sceneId] { frame->SelectSceneInBar(sceneId); });
     }
 
     int OpenAlarmLinkedWindows(int channel) override
@@ -156,6 +158,13 @@ private:
     CMainFrame* m_frame;
 };
 
+// A stop that keeps the link waits for a scene call already sent: its reply, then the read-back's.
+unsigned KeptLinkStopMs()
+{
+    const contrl::Timeouts timeouts = contrl::GetTimeouts();
+    return static_cast<unsigned>(2 * (timeouts.nSendMs + timeouts.nReceiveMs)) + kServerStopMs;
+}
+
 tagAlarmServiceSettings ServiceSettings(const CMainFrame& frame)
 {
     tagAlarmServiceSettings settings;
@@ -173,22 +182,29 @@ tagAlarmServiceSettings ServiceSettings(const CMainFrame& frame)
 
 }  // namespace
 
-int CMainFrame::StopAlarmServer()
+int CMainFrame::StopAlarmServer(bool bKeepsLink)
 {
-    // The thread's end closes the listening socket and every client; a scene call of a client
-    // ends with the stop, its device call included.
-    StopThreadWhileWaiting(&m_hAlarmServiceThread, kServerStopMs, ProcessorWaitName().c_str());
+    // The thread's end closes the listening socket and every client. When the link goes a scene
+    // call of a client ends with the stop, its device call included; when it stays the call
+    // finishes, its reply to the peer after it, and the stop waits for it.
+    if (!bKeepsLink)
+        m_alarmServiceLinkGoes.request_stop();
+    StopThreadWhileWaiting(&m_hAlarmServiceThread, bKeepsLink ? KeptLinkStopMs() : kServerStopMs,
+                           ProcessorWaitName().c_str());
     return 1;
 }
 
 int CMainFrame::StartAlarmServer()
 {
-    StopThreadWhileWaiting(&m_hAlarmServiceThread, kServerRestartMs, ProcessorWaitName().c_str());
+    StopAlarmServer(true);
+    if (m_alarmServiceLinkGoes.stop_requested())
+        m_alarmServiceLinkGoes = std::stop_source();
     auto server = std::make_shared<CAlarmServer>(ServiceSettings(*this), std::make_shared<CFrameAlarmServiceContext>(this));
-    m_hAlarmServiceThread = CWorkerThread::Start("alarm service", [server](std::stop_token stop) {
-        const CStopEndsWaits ends(stop);
-        server->AlarmServerThreadProc(stop);
-    });
+    m_hAlarmServiceThread = CWorkerThread::Start(
+        "alarm service", [server, linkGoes = m_alarmServiceLinkGoes.get_token()](std::stop_token stop) {
+            const CStopEndsWaits ends(linkGoes, stop);
+            server->AlarmServerThreadProc(stop);
+        });
     return 1;
 }
 
@@ -205,14 +221,51 @@ int CMainFrame::StartAlarmThread()
     CAlarmDeviceManager* manager = CAlarmDeviceManager::GetInstance();
     if (manager->GetSettings().Count < 1)
         return 0;
-    StopAlarmThreads();
-    g_hAlarmThreads[0] = CWorkerThread::Start("alarm polling", [this, manager](std::stop_token stop) {
-        // A disconnect ends the scene call in flight, its read-back included, and its hand-overs.
-        const CStopEndsWaits ends(stop);
-        CFrameAlarmContext context(this);
-        alarmpolling::Run(stop, *manager, context);
-    });
+    AskAlarmThreadsToStop();
+    WaitForStoppedAlarmThreads();
+    if (m_alarmThreadsLinkGoes.stop_requested())
+        m_alarmThreadsLinkGoes = std::stop_source();
+    g_hAlarmThreads[0] = CWorkerThread::Start(
+        "alarm polling", [this, manager, linkGoes = m_alarmThreadsLinkGoes.get_token()](std::stop_token stop) {
+            // Letting the link go ends the scene call in flight, its read-back included, and its
+            // hand-overs; the thread's own stop ends the boxes' poll and lets a call sent finish.
+            const CStopEndsWaits ends(linkGoes, stop);
+            CFrameAlarmContext context(this);
+            alarmpolling::Run(stop, *manager, context);
+        });
     return g_hAlarmThreads[0] ? 1 : 0;
+}
+
+void CMainFrame::AskAlarmThreadsToStop()
+{
+    for (ThreadHandle& thread : g_hAlarmThreads) {
+        if (thread)
+            thread->RequestStop();
+    }
+    // A thread between its polls ends at once and leaves its slot now; one with a scene call in
+    // flight keeps it until that call has ended (WaitForStoppedAlarmThreads).
+    const auto deadline = std::chrono::steady_clock::now() + kAlarmThreadsLeave;
+    for (ThreadHandle& thread : g_hAlarmThreads) {
+        if (!thread)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (thread->WaitFinished(static_cast<unsigned>(std::max<long long>(left.count(), 0))))
+            StopThread(&thread, 0);
+    }
+}
+
+void CMainFrame::WaitForStoppedAlarmThreads()
+{
+    // One wait for all of them together, as they were all asked at once; only painting runs
+    // meanwhile.
+    const std::string device = ProcessorWaitName();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(KeptLinkStopMs());
+    for (ThreadHandle& thread : g_hAlarmThreads) {
+        if (!thread)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        StopThreadWhileWaiting(&thread, static_cast<unsigned>(std::max<long long>(left.count(), 0)), device.c_str());
+    }
 }
 
 int CMainFrame::StopAlarmThreads()
@@ -226,8 +279,8 @@ int CMainFrame::StopAlarmThreads()
     }
     if (!bAny)
         return 0;
-    // One wait for all of them together, as they were all asked at once; only painting runs
-    // meanwhile. Their device calls end with the stop, so it is short.
+    // Their device calls end with the link's stop, so the wait is short.
+    m_alarmThreadsLinkGoes.request_stop();
     const std::string device = ProcessorWaitName();
     const auto deadline = std::chrono::steady_clock::now() + kAlarmThreadsStop;
     for (ThreadHandle& thread : g_hAlarmThreads) {

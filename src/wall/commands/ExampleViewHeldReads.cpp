@@ -161,3 +161,54 @@ void CExampleView::TakeHeldReads(int panel)
     }
     InvalidateView();
 }
+
+// ---- Scene calls of the alarm, remote and polling roads ------------------------------------------
+
+bool CExampleView::SceneTakeHeld(const std::vector<int>& panels) const
+{
+    return std::any_of(panels.begin(), panels.end(),
+                       [](int panel) { return panel >= 0 && panel < kHeldReadPanels && platform::OperatorAtWork(panel); });
+}
+
+std::optional<CExampleView::ReadBackTaken> CExampleView::TakeSceneReadBack(IWallFrame* frame, tagGroupReadBack read,
+                                                                           QList<int>& windows)
+{
+    if (SceneTakeHeld({read.group.nPanel})) {
+        TakeBackgroundRead(frame, std::move(read), false);
+        return std::nullopt;
+    }
+    return TakeGroupReadBack(frame, read, windows);
+}
+
+void CExampleView::TakeSceneRebuild(std::vector<int> panels, tagWallStamp stamp, std::vector<tagUnreadGroup> reread,
+                                    std::function<void()> take)
+{
+    for (const int panel : panels) {
+        if (!SceneTakeHeld({panel}))
+            continue;
+        platform::RunWhenNoDeviceWaits(this, panel, [this, panels, stamp, reread = std::move(reread), take = std::move(take)]() mutable {
+            TakeSceneRebuild(std::move(panels), stamp, std::move(reread), std::move(take));
+        });
+        return;
+    }
+    CWallChanges& changes = CWallChanges::Get();
+    bool commanded = false;
+    for (const int panel : panels) {
+        const WallStampAge age = changes.Age(stamp, {panel});
+        // A disconnect, a connect or a newer scene call came while it waited: what they left stands.
+        if (age == WallStampAge::LinkChanged || age == WallStampAge::Replaced)
+            return;
+        commanded = commanded || age == WallStampAge::Commanded;
+    }
+    if (!commanded) {
+        take();
+        return;
+    }
+    // The operator's commands went to the processor after the scene: the groups show what they
+    // left only as read from it.
+    for (const tagUnreadGroup& unread : reread) {
+        wallcmd::MarkGroupUnread(unread);
+        KnowPanelWindows(unread.nPanel);
+    }
+    InvalidateView();
+}

@@ -311,163 +311,6 @@ int CExampleView::OpenAlarmLinkedWindows(int alarmChannel, IWallFrame* frame)
     return opened;
 }
 
-int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome)
-{
-    const auto give = [outcome](SceneCallOutcome came, int result) {
-        if (outcome)
-            *outcome = came;
-        return result;
-    };
-    if (!CWallPanels::IsPanel(panel) || sceneId < 1 || sceneId > CSceneStore::kMaxSceneId)
-        return give(SceneCallOutcome::NotCalled, 0);
-    CWallChanges& changes = CWallChanges::Get();
-    int type = 0;
-    bool groupScenes = false;
-    long handle = 0;
-    tagWallStamp before;
-    if (!RunOnWall(frame, [&] {
-            type = m_context->ProcessorType();
-            std::unique_ptr<ISceneCallContext> own;
-            ISceneCallContext* calls = SceneCalls(frame, own);
-            groupScenes = calls && calls->Store().IsGroupSceneSupported();
-            handle = g_lDeviceHandle;
-            // What came after this is newer than the call.
-            before = changes.Stamp();
-        }))
-        return give(SceneCallOutcome::NotCalled, 0);
-    // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
-    const bool onePanel = type == 4 && groupScenes;
-    // When the processor took the call: a scene call noted after this came to the processor
-    // after this one, and so is newer, whichever reaches the wall first.
-    tagWallStamp returned = before;
-    if (frame && (type == 2 || type == 4 || type == 5)) {
-        const int index = sceneId - 1;
-        const int called = groupScenes ? HT_CallSceneByScrGroupID(handle, index, panel) : HT_CallScene(handle, index);
-        WriteLog(GetLogDir(), 0, "调取场景ID=%d,%s", index, called ? "成功" : "失败");
-        if (!called) {
-            // Nothing changed on the processor, so nothing changes in the view either.
-            RunOnWallOfLink(frame, before.nLink, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
-            return give(SceneCallOutcome::NotCalled, 0);
-        }
-        returned = changes.NoteSceneCalled(onePanel ? panel : -1, contrl::LastAnsweredOrder());
-    }
-    const bool called = frame && (type == 2 || type == 4 || type == 5);
-    // The group p left to be read: on the matrices the view shows it on panel 0.
-    const auto unreadGroup = [&](int p) {
-        tagUnreadGroup unread;
-        unread.nPanel = type == 2 || type == 5 ? 0 : p;
-        unread.nGroup = p;
-        unread.nSceneId = sceneId;
-        unread.bSceneRoad = true;
-        return unread;
-    };
-    int result = 0;
-    QList<int> windows;
-    std::vector<int> unstored;
-    bool rebuilt = false;
-    // Newer work came while the processor was called: its scene shows only as read back.
-    bool overtaken = false;
-    bool newerScene = false;
-    if (!RunOnWall(frame, [&] {
-            const WallStampAge age = onePanel ? changes.Age(before, {panel}) : changes.Age(before, {0, 1, 2, 3});
-            if (age == WallStampAge::LinkChanged) {
-                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel + 1);
-                return;
-            }
-            rebuilt = true;
-            // The groups whose lists the processor gives after the call, whatever the store holds.
-            const auto readBackAll = [&] {
-                for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
-                    const bool readBack = type == 4 ? (onePanel ? p == panel : p == panel || m_context->PanelConfig(p).bEnabled)
-                                                    : p == panel && (type == 2 || type == 5);
-                    if (readBack && std::find(unstored.begin(), unstored.end(), p) == unstored.end())
-                        unstored.push_back(p);
-                }
-            };
-            if (age == WallStampAge::Replaced) {
-                // A scene call or a rebuild of its groups came while the processor was called: which
-                // of the two the processor shows is only known by asking it, so its lists are read
-                // back (a rebuild from a list read before the call would otherwise stand).
-                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 读回处理器的窗口列表",
-                         sceneId - 1, panel + 1);
-                overtaken = true;
-                newerScene = onePanel ? changes.SceneCalledSince(returned, {panel})
-                                      : changes.SceneCalledSince(returned, {0, 1, 2, 3});
-                if (called) {
-                    result = 1;
-                    readBackAll();
-                    // The processor took the call whatever overtook it, so its matrices follow it;
-                    // a newer scene call has made its own matrix call, which stands.
-                    if (!newerScene)
-                        CommandContext().CallMatrixScene(-1, sceneId);
-                }
-                // A call the processor took was noted as a scene call when it returned.
-                changes.NoteReplaced(onePanel ? panel : -1, !called);
-            } else {
-                if (called)
-                    CommandContext().CallMatrixScene(-1, sceneId);
-                // The processor shows this scene now: a list read before it, or still unread, is older.
-                changes.NoteReplaced(onePanel ? panel : -1, !called);
-                wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
-                // The processor's scene, not the operator's design: a panel in design mode keeps it.
-                TakeBesideDesigns([&] { result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored); });
-                if (!called) {
-                    unstored.clear();  // nothing was called: the processor shows what it showed
-                } else if (age == WallStampAge::Commanded) {
-                    // Window commands came while the processor was called: what it lists is read
-                    // again rather than what the store holds.
-                    readBackAll();
-                }
-            }
-            // Until its list is taken, a group read back hands out no window number.
-            for (const int p : unstored) {
-                wallcmd::ForgetUnreadGroups(unreadGroup(p).nPanel);
-                wallcmd::MarkGroupUnread(unreadGroup(p));
-            }
-            if (unstored.empty() && !overtaken) {
-                InvalidateView();
-                ReportRemoteOutcome(kRemoteSceneCall, result, windows);
-            }
-        }))
-        return give(SceneCallOutcome::NotCalled, 0);
-    if (!rebuilt)
-        return give(SceneCallOutcome::Overtaken, 0);
-    if (unstored.empty())
-        return give(result && !overtaken ? SceneCallOutcome::Called
-                    : overtaken          ? SceneCallOutcome::Overtaken
-                                         : SceneCallOutcome::NotCalled,
-                    overtaken ? 0 : result);
-
-    // The processor called a scene the program does not hold for these groups, or newer work came
-    // meanwhile: the wall shows what the processor lists, read here and taken on the
-    // user-interface thread.
-    std::vector<tagGroupReadBack> reads;
-    for (const int p : unstored)
-        reads.push_back(wallcmd::ReadGroupBack(handle, unreadGroup(p)));
-    SceneCallOutcome came = SceneCallOutcome::Overtaken;
-    if (!RunOnWall(frame, [&] {
-            bool taken = false;
-            bool notRead = false;
-            // After a disconnect or a connect each read is logged and left out.
-            for (tagGroupReadBack& read : reads) {
-                const ReadBackTaken took = TakeGroupReadBack(frame, read, windows);
-                taken = taken || took == ReadBackTaken::Taken;
-                notRead = notRead || took == ReadBackTaken::NotRead;
-            }
-            if (changes.Link() != before.nLink)
-                return;
-            // A newer scene call shows what it shows: this one lights nothing.
-            came = notRead      ? SceneCallOutcome::WallNotRead
-                   : newerScene ? SceneCallOutcome::Overtaken
-                   : taken      ? SceneCallOutcome::Called
-                                : SceneCallOutcome::Overtaken;
-            InvalidateView();
-            ReportRemoteOutcome(kRemoteSceneCall, came == SceneCallOutcome::Called ? result : 0, windows);
-        }))
-        return give(SceneCallOutcome::NotCalled, 0);
-    return give(came, came == SceneCallOutcome::Called ? result : 0);
-}
-
 namespace {
 
 // The notice of an unread group, by why it is unread and whether the retry still reads it; once
@@ -500,6 +343,300 @@ bool StillUnread(const std::optional<tagUnreadGroup>& unread, const tagUnreadGro
 }
 
 }  // namespace
+
+void CExampleView::LeaveUnansweredSceneUnread(std::vector<tagUnreadGroup> groups, int sceneId, quint64 link)
+{
+    for (tagUnreadGroup& group : groups) {
+        // Whether the processor shows the scene is not known: the group's own notice, not the
+        // scene's. A group unread already stays as it was marked, its notice with it.
+        group.nSceneId = 0;
+        group.bSceneRoad = true;
+        const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(group.nPanel);
+        if (unread && unread->nGroup == group.nGroup)
+            continue;
+        wallcmd::ForgetUnreadGroups(group.nPanel);
+        wallcmd::MarkGroupUnread(group);
+    }
+    PostToThreadOf(this, [this, groups, sceneId, link] {
+        CWallChanges& wall = CWallChanges::Get();
+        if (wall.Link() != link)
+            return;
+        for (const tagUnreadGroup& group : groups) {
+            const std::optional<tagUnreadGroup> unread = wall.Unread(group.nPanel);
+            if (!unread || unread->nGroup != group.nGroup)
+                continue;
+            if (wall.WantRetry(group.nPanel))
+                WriteLog(GetLogDir(), 0, "场景调用: 处理器未应答场景ID=%d的调用, 屏组%d的窗口由重试再读 (%s)", sceneId - 1,
+                         group.nGroup + 1, CUnreadRetry::ScheduleText().c_str());
+            TellUnreadGroup(wall.Unread(group.nPanel).value_or(*unread));
+        }
+        InvalidateView();
+        ReportRemoteOutcome(kRemoteSceneCall, 0, {});
+    });
+}
+
+int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome)
+{
+    const auto give = [outcome](SceneCallOutcome came, int result) {
+        if (outcome)
+            *outcome = came;
+        return result;
+    };
+    if (!CWallPanels::IsPanel(panel) || sceneId < 1 || sceneId > CSceneStore::kMaxSceneId)
+        return give(SceneCallOutcome::NotCalled, 0);
+    CWallChanges& changes = CWallChanges::Get();
+    int type = 0;
+    bool groupScenes = false;
+    long handle = 0;
+    tagWallStamp before;
+    // The groups whose lists the processor gives after the call, whatever the store holds.
+    std::vector<int> reached;
+    if (!RunOnWall(frame, [&] {
+            type = m_context->ProcessorType();
+            std::unique_ptr<ISceneCallContext> own;
+            ISceneCallContext* calls = SceneCalls(frame, own);
+            groupScenes = calls && calls->Store().IsGroupSceneSupported();
+            handle = g_lDeviceHandle;
+            // What came after this is newer than the call.
+            before = changes.Stamp();
+            const bool one = type == 4 && groupScenes;
+            for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+                const bool readBack = type == 4 ? (one ? p == panel : p == panel || m_context->PanelConfig(p).bEnabled)
+                                                : p == panel && (type == 2 || type == 5);
+                if (readBack)
+                    reached.push_back(p);
+            }
+        }))
+        return give(SceneCallOutcome::NotCalled, 0);
+    // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
+    const bool onePanel = type == 4 && groupScenes;
+    const std::vector<int> rebuilt = onePanel ? std::vector<int>{panel} : std::vector<int>{0, 1, 2, 3};
+    const auto ageOf = [&](const tagWallStamp& stamp) {
+        return onePanel ? changes.Age(stamp, {panel}) : changes.Age(stamp, {0, 1, 2, 3});
+    };
+    // The group p left to be read: on the matrices the view shows it on panel 0.
+    const auto unreadGroup = [&](int p) {
+        tagUnreadGroup unread;
+        unread.nPanel = type == 2 || type == 5 ? 0 : p;
+        unread.nGroup = p;
+        unread.nSceneId = sceneId;
+        unread.bSceneRoad = true;
+        return unread;
+    };
+    // Until its list is taken, a group read back hands out no window number.
+    const auto markUnread = [&](int p) {
+        const tagUnreadGroup unread = unreadGroup(p);
+        wallcmd::ForgetUnreadGroups(unread.nPanel);
+        wallcmd::MarkGroupUnread(unread);
+    };
+    // When the processor took the call: a scene call noted after this came to the processor
+    // after this one, and so is newer, whichever reaches the wall first.
+    tagWallStamp returned = before;
+    const bool called = frame && (type == 2 || type == 4 || type == 5);
+    if (called) {
+        const int index = sceneId - 1;
+        const int took = groupScenes ? HT_CallSceneByScrGroupID(handle, index, panel) : HT_CallScene(handle, index);
+        WriteLog(GetLogDir(), 0, "调取场景ID=%d,%s", index, took ? "成功" : "失败");
+        if (!took && contrl::LastCallUnanswered(handle)) {
+            // Nobody answered: the processor may have taken the call. Its groups are left unread
+            // on this thread, told and read again by the retry on the wall's.
+            if (changes.Link() != before.nLink)
+                return give(SceneCallOutcome::Overtaken, 0);
+            changes.NoteReplaced(onePanel ? panel : -1, true);
+            std::vector<tagUnreadGroup> groups;
+            for (const int p : reached)
+                groups.push_back(unreadGroup(p));
+            LeaveUnansweredSceneUnread(groups, sceneId, before.nLink);
+            return give(SceneCallOutcome::WallNotRead, 0);
+        }
+        if (!took) {
+            // Nothing changed on the processor, so nothing changes in the view either.
+            RunOnWallOfLink(frame, before.nLink, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
+            return give(SceneCallOutcome::NotCalled, 0);
+        }
+        returned = changes.NoteSceneCalled(onePanel ? panel : -1, contrl::LastAnsweredOrder());
+    }
+    // The lists read back taken: at once, or held for the operator's work on their panels.
+    const auto takeReads = [this, frame, link = before.nLink](std::vector<tagGroupReadBack>& reads, QList<int>& windows,
+                                                            bool& notRead) {
+        bool taken = false;
+        notRead = false;
+        // After a disconnect or a connect each read is logged and left out.
+        for (tagGroupReadBack& read : reads) {
+            const std::optional<ReadBackTaken> took = TakeSceneReadBack(frame, read, windows);
+            // A list held for the operator is taken once the work ends.
+            taken = taken || !took || *took == ReadBackTaken::Taken;
+            notRead = notRead || (took ? *took == ReadBackTaken::NotRead : !read.bRead);
+        }
+        return CWallChanges::Get().Link() == link && taken;
+    };
+    // A stop that keeps the link came while the processor was called (the Alarm configuration
+    // dialog, the communication settings' OK): the thread that stopped this one may be waiting
+    // for it to end, so it waits no more for the wall's thread. The lists the call reaches are
+    // read back here and handed over to the view's door.
+    const auto finishUnwaited = [&]() {
+        const WallStampAge age = ageOf(before);
+        if (age == WallStampAge::LinkChanged) {
+            WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel + 1);
+            return give(SceneCallOutcome::Overtaken, 0);
+        }
+        const bool newer = age == WallStampAge::Replaced &&
+                           (onePanel ? changes.SceneCalledSince(returned, {panel})
+                                     : changes.SceneCalledSince(returned, {0, 1, 2, 3}));
+        WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时线程被停止 (连接保留), 读回处理器的窗口列表", sceneId - 1);
+        changes.NoteReplaced(onePanel ? panel : -1);
+        for (const int p : reached)
+            markUnread(p);
+        std::vector<tagGroupReadBack> reads;
+        bool notRead = false;
+        for (const int p : reached) {
+            reads.push_back(wallcmd::ReadGroupBack(handle, unreadGroup(p)));
+            notRead = notRead || !reads.back().bRead;
+        }
+        PostToThreadOf(this, [this, reads, newer, sceneId, takeReads, link = before.nLink]() mutable {
+            if (CWallChanges::Get().Link() != link)
+                return;
+            // The processor took the call, so its matrices follow it; a newer scene call has made
+            // its own matrix call, which stands.
+            if (!newer)
+                CommandContext().CallMatrixScene(-1, sceneId);
+            QList<int> windows;
+            bool unread = false;
+            const bool taken = takeReads(reads, windows, unread);
+            InvalidateView();
+            ReportRemoteOutcome(kRemoteSceneCall, taken && !newer && !unread ? 1 : 0, windows);
+        });
+        return notRead ? give(SceneCallOutcome::WallNotRead, 0)
+               : newer ? give(SceneCallOutcome::Overtaken, 0)
+                       : give(SceneCallOutcome::Called, 1);
+    };
+    if (called && WorkerStoppedKeepingLink())
+        return finishUnwaited();
+    int result = 0;
+    QList<int> windows;
+    std::vector<int> unstored;
+    bool rebuiltNow = false;
+    // Newer work came while the processor was called: its scene shows only as read back.
+    bool overtaken = false;
+    bool newerScene = false;
+    if (!RunOnWall(frame, [&] {
+            const WallStampAge age = ageOf(before);
+            if (age == WallStampAge::LinkChanged) {
+                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d后连接已断开或重连, 屏组%d未按场景重建", sceneId - 1, panel + 1);
+                return;
+            }
+            rebuiltNow = true;
+            // The groups whose lists the processor gives after the call, whatever the store holds.
+            const auto readBackAll = [&] {
+                for (const int p : reached) {
+                    if (std::find(unstored.begin(), unstored.end(), p) == unstored.end())
+                        unstored.push_back(p);
+                }
+            };
+            if (age == WallStampAge::Replaced) {
+                // A scene call or a rebuild of its groups came while the processor was called: which
+                // of the two the processor shows is only known by asking it, so its lists are read
+                // back (a rebuild from a list read before the call would otherwise stand).
+                WriteLog(GetLogDir(), 0, "远程场景: 调用场景ID=%d时屏组%d已由更新的场景调用或重建取代, 读回处理器的窗口列表",
+                         sceneId - 1, panel + 1);
+                overtaken = true;
+                newerScene = onePanel ? changes.SceneCalledSince(returned, {panel})
+                                      : changes.SceneCalledSince(returned, {0, 1, 2, 3});
+                if (called) {
+                    result = 1;
+                    readBackAll();
+                    // The processor took the call whatever overtook it, so its matrices follow it;
+                    // a newer scene call has made its own matrix call, which stands.
+                    if (!newerScene)
+                        CommandContext().CallMatrixScene(-1, sceneId);
+                }
+                // A call the processor took was noted as a scene call when it returned.
+                changes.NoteReplaced(onePanel ? panel : -1, !called);
+            } else {
+                if (called)
+                    CommandContext().CallMatrixScene(-1, sceneId);
+                // The processor shows this scene now: a list read before it, or still unread, is older.
+                changes.NoteReplaced(onePanel ? panel : -1, !called);
+                wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
+                if (called && SceneTakeHeld(rebuilt)) {
+                    // The operator works on a group the scene replaces: the view takes what the
+                    // processor lists, once that work has ended.
+                    result = 1;
+                    readBackAll();
+                } else {
+                    // The processor's scene, not the operator's design: a panel in design mode keeps it.
+                    TakeBesideDesigns([&] { result = RebuildFromRemoteScene(frame, panel, sceneId, windows, unstored); });
+                    if (!called) {
+                        unstored.clear();  // nothing was called: the processor shows what it showed
+                    } else if (age == WallStampAge::Commanded) {
+                        // Window commands came while the processor was called: what it lists is read
+                        // again rather than what the store holds.
+                        readBackAll();
+                    }
+                }
+            }
+            for (const int p : unstored)
+                markUnread(p);
+            if (unstored.empty() && !overtaken) {
+                InvalidateView();
+                ReportRemoteOutcome(kRemoteSceneCall, result, windows);
+            }
+        })) {
+        // The stop that keeps the link came before the wall's thread took this over.
+        if (called && WorkerStoppedKeepingLink())
+            return finishUnwaited();
+        return give(SceneCallOutcome::NotCalled, 0);
+    }
+    if (!rebuiltNow)
+        return give(SceneCallOutcome::Overtaken, 0);
+    if (unstored.empty())
+        return give(result && !overtaken ? SceneCallOutcome::Called
+                    : overtaken          ? SceneCallOutcome::Overtaken
+                                         : SceneCallOutcome::NotCalled,
+                    overtaken ? 0 : result);
+
+    // The processor called a scene the program does not hold for these groups, or newer work came
+    // meanwhile: the wall shows what the processor lists, read here and taken on the
+    // user-interface thread.
+    std::vector<tagGroupReadBack> reads;
+    for (const int p : unstored)
+        reads.push_back(wallcmd::ReadGroupBack(handle, unreadGroup(p)));
+    const auto cameOf = [&](bool taken, bool notRead) {
+        // A newer scene call shows what it shows: this one lights nothing.
+        return notRead      ? SceneCallOutcome::WallNotRead
+               : newerScene ? SceneCallOutcome::Overtaken
+               : taken      ? SceneCallOutcome::Called
+                            : SceneCallOutcome::Overtaken;
+    };
+    SceneCallOutcome came = SceneCallOutcome::Overtaken;
+    if (!RunOnWall(frame, [&] {
+            bool notRead = false;
+            const bool taken = takeReads(reads, windows, notRead);
+            if (changes.Link() != before.nLink)
+                return;
+            came = cameOf(taken, notRead);
+            InvalidateView();
+            ReportRemoteOutcome(kRemoteSceneCall, came == SceneCallOutcome::Called ? result : 0, windows);
+        })) {
+        if (!WorkerStoppedKeepingLink())
+            return give(SceneCallOutcome::NotCalled, 0);
+        // Read already: handed over without waiting, as above.
+        bool notRead = false;
+        for (const tagGroupReadBack& read : reads)
+            notRead = notRead || !read.bRead;
+        came = cameOf(true, notRead);
+        PostToThreadOf(this, [this, reads, takeReads, came, result, link = before.nLink]() mutable {
+            QList<int> taken;
+            bool unread = false;
+            takeReads(reads, taken, unread);
+            if (CWallChanges::Get().Link() != link)
+                return;
+            InvalidateView();
+            ReportRemoteOutcome(kRemoteSceneCall, came == SceneCallOutcome::Called ? result : 0, taken);
+        });
+    }
+    return give(came, came == SceneCallOutcome::Called ? result : 0);
+}
 
 CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read,
                                                              QList<int>& windows)
@@ -556,12 +693,19 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
     const auto take = [&] {
         if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items))
             TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+        if (frame)
+            frame->NoteGroupListed(group.nGroup);
     };
     // Only Refresh rebuilds a panel in design mode; a read in the background leaves the design.
     if (read.bRefresh)
         take();
     else
         TakeBesideDesigns(take);
+    // Beside an applied design the view still does not show the list: the group's mark and
+    // notice stand until Window mode brings the list back.
+    if (!read.bRefresh && CWallPanels::IsPanel(group.nPanel) && m_bDesignApplied[static_cast<size_t>(group.nPanel)] &&
+        m_context->PanelMode(group.nPanel) == 4 && TakenBesideDesign(group.nPanel))
+        return ReadBackTaken::Taken;
     if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp)) {
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(number)});
         // A read that ends a failed group's trouble is logged; an ordinary one says nothing.

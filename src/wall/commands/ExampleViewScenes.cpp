@@ -226,8 +226,25 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     }
 
     outcome = SceneCallOutcome::NotCalled;
-    if (!calls.CallScene(panel, sceneId))
+    if (!calls.CallScene(panel, sceneId)) {
+        if (contrl::LastCallUnanswered(g_lDeviceHandle)) {
+            // Nobody answered: the processor may have taken the call.
+            std::vector<tagUnreadGroup> groups;
+            for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
+                const bool reached = type == 4 && !groupScenes ? p == panel || m_context->PanelConfig(p).bEnabled : p == panel;
+                if (!reached)
+                    continue;
+                tagUnreadGroup unread;
+                unread.nPanel = type == 2 || type == 5 ? 0 : p;
+                unread.nGroup = p;
+                groups.push_back(unread);
+            }
+            CWallChanges::Get().NoteReplaced(type == 4 && !groupScenes ? -1 : panel, true);
+            LeaveUnansweredSceneUnread(groups, sceneId, CWallChanges::Get().Link());
+            outcome = SceneCallOutcome::WallNotRead;
+        }
         return 0;
+    }
     outcome = SceneCallOutcome::Called;
     // The processor shows this scene now: a list read back before it, or still unread, is older.
     CWallChanges& changes = CWallChanges::Get();
@@ -235,7 +252,35 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     wallcmd::ForgetUnreadGroups(type == 4 && !groupScenes ? -1 : panel);
     if (!bRebuild)
         return 1;
+    if (bRebuild == kRebuildWhenFree) {
+        // A step of the scene polling, from its timer: the view takes the scene once the
+        // operator's work on its groups has ended.
+        std::vector<int> panels;
+        if (type == 4 && groupScenes)
+            panels.push_back(panel);
+        else
+            panels = {0, 1, 2, 3};
+        if (SceneTakeHeld(panels)) {
+            tagUnreadGroup reread;
+            reread.nPanel = type == 2 || type == 5 ? 0 : panel;
+            reread.nGroup = panel;
+            reread.nSceneId = sceneId;
+            reread.bSceneRoad = true;
+            TakeSceneRebuild(panels, changes.Stamp(), {reread}, [this, sceneId, panel, header, windows] {
+                std::unique_ptr<ISceneCallContext> own;
+                if (ISceneCallContext* later = SceneCalls(nullptr, own))
+                    RebuildAfterSceneCall(*later, sceneId, panel, header, windows);
+            });
+            return 1;
+        }
+    }
+    return RebuildAfterSceneCall(calls, sceneId, panel, header, windows);
+}
 
+int CExampleView::RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, int panel, const tagSceneGroup& header,
+                                        const std::vector<tagSceneWindow>& windows)
+{
+    const int type = m_context->ProcessorType();
     if (type == 2 || type == 4) {
         tagPanelConfig cfg = m_context->PanelConfig(panel);
         cfg.nCols = header.columncount;

@@ -11,6 +11,7 @@
 #include "wall/view/WallFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -47,6 +48,16 @@ void CExampleView::TakeBesideDesigns(const std::function<void()>& take)
         if (m_context->PanelMode(panel) == 4)
             designs.push_back(panel);
     }
+    // What a backup holds, to see whether the take changed it.
+    const auto key = [](const std::vector<tagWallWindow>& list) {
+        std::vector<std::array<int, 6>> out;
+        for (const tagWallWindow& w : list)
+            out.push_back({w.nPos, w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom});
+        return out;
+    };
+    std::vector<std::vector<std::array<int, 6>>> before;
+    for (const int panel : designs)
+        before.push_back(key(m_vecSavedWindows[panel]));
     struct DesignsBack {
         CExampleView& view;
         const std::vector<int>& panels;
@@ -56,9 +67,29 @@ void CExampleView::TakeBesideDesigns(const std::function<void()>& take)
                 std::swap(view.m_wall.windows[panel], view.m_vecSavedWindows[panel]);
         }
         ~DesignsBack() { Swap(); }
-    } back{*this, designs};
-    back.Swap();
-    take();
+    };
+    {
+        DesignsBack back{*this, designs};
+        back.Swap();
+        take();
+    }
+    for (size_t i = 0; i < designs.size(); ++i) {
+        if (key(m_vecSavedWindows[designs[i]]) != before[i])
+            m_bTakenBesideDesign[static_cast<size_t>(designs[i])] = true;
+    }
+}
+
+bool CExampleView::TakenBesideDesign(int panel) const
+{
+    return CWallPanels::IsPanel(panel) && m_bTakenBesideDesign[static_cast<size_t>(panel)];
+}
+
+void CExampleView::NoteDesignStage(int panel, bool bApplied)
+{
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    m_bTakenBesideDesign[static_cast<size_t>(panel)] = false;
+    m_bDesignApplied[static_cast<size_t>(panel)] = bApplied;
 }
 
 void CExampleView::LayoutGridWindows(int pattern)

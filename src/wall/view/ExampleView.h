@@ -60,6 +60,8 @@ class QMenu;
 class ISceneCallContext;
 struct tagGroupReadBack;
 struct tagUnreadGroup;
+struct tagWallStamp;
+struct tagSceneGroup;
 struct tagSceneWindow;
 enum class WindowCommandKind;
 enum class FailureCause;
@@ -470,6 +472,12 @@ public:
     // what the call came to: Called, NotCalled, WallNotRead (told here) or Overtaken (another
     // link shows, or a newer scene call: nothing to tell, no button lit).
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome = nullptr);
+    // The groups of a scene call nobody answered (the processor may have taken it): unread from
+    // now, so that no window number is handed out, then told and read again by the retry. Any
+    // thread; nothing is told once the link is no longer `link`.
+    void LeaveUnansweredSceneUnread(std::vector<tagUnreadGroup> groups, int sceneId, quint64 link);
+    // What a list read back came to when the door took it (TakeGroupReadBack, below).
+    enum class ReadBackTaken { Taken, Overtaken, NotRead };
     // The retry stopped reading these groups: each still unread is told that Refresh reads it.
     void TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& groups, bool bNoAnswer);
     // The link is down: each group whose retry ended is told that the link's return reads it
@@ -495,6 +503,18 @@ public:
     void TakeOperatorsRead(IWallFrame* frame, tagGroupReadBack read);
     // Whether a list of the panel's groups waits for the operator's work to end.
     bool HoldsReadOf(int panel) const;
+    // A scene call's take of the alarm, remote or polling road, through the same door as the
+    // background reads. TakeSceneReadBack: a list the call left to read, taken now (what that came
+    // to) or, while the operator works on its panel, held as TakeBackgroundRead holds (nullopt).
+    // TakeSceneRebuild: `take` (a rebuild from the stored scene) runs now, or once the operator's
+    // work on `panels` has ended, and then only while nothing newer replaced their groups since
+    // `stamp`; where the operator's commands went to the processor meanwhile the groups of
+    // `reread` are read from it instead. SceneTakeHeld: whether the operator works on any of the panels.
+    // User-interface thread.
+    std::optional<ReadBackTaken> TakeSceneReadBack(IWallFrame* frame, tagGroupReadBack read, QList<int>& windows);
+    void TakeSceneRebuild(std::vector<int> panels, tagWallStamp stamp, std::vector<tagUnreadGroup> reread,
+                          std::function<void()> take);
+    bool SceneTakeHeld(const std::vector<int>& panels) const;
     // The operator begins work on the current panel (on types 2 and 5 on the one panel that shows
     // every group): until the last copy of what comes back is let go, lists read in the background
     // wait for it (TakeBackgroundRead) and the retry reads nothing of it.
@@ -594,8 +614,14 @@ public:
     // Runs `take`, which fills panels from what the processor lists, with each panel in design
     // mode holding its design backup in place of the design: the processor's windows land in the
     // backup, which Window mode brings back while no design was applied, and the design stays as
-    // the operator drew it.
+    // the operator drew it. A backup a take changed counts as taken beside the design: Window mode
+    // brings it back after Apply too, as the processor's newest list.
     void TakeBesideDesigns(const std::function<void()>& take);
+    bool TakenBesideDesign(int panel) const;
+    // A design begun or left (bApplied false), or applied (true): the processor then shows what it
+    // shows, nothing is taken beside it since. Beside an applied design a list taken leaves its
+    // group's unread mark and notice standing, as the view does not show it.
+    void NoteDesignStage(int panel, bool bApplied);
     // The design backup of a panel (empty outside 0..3).
     const std::vector<tagWallWindow>& DesignBackup(int panel) const;
     // With a source selected in the source tree: every panel's windows and the frame's window
@@ -888,6 +914,9 @@ public:
     // after a call without bRebuild; else the result of the last window the processor took (0
     // when it took none). A window it refuses is told and left out, and the rest of the scene
     // still comes. frame null: the main frame's.
+    // bRebuild kRebuildWhenFree (a scene polling step): the view's rebuild passes the door of the
+    // background takes (TakeSceneRebuild), after the operator's work on the group.
+    static constexpr int kRebuildWhenFree = 2;
     virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
     // The same call, told by what it came to: a 0 of CallSceneAndRebuild is a scene that did not
     // fit, one the store does not hold, one the processor did not call, or a call that took with
@@ -1277,6 +1306,8 @@ private:
     // refused, 1 the monitor updated.
     int PutMatrixInputOnBank(int panel, int bank, const CPoint* pt, int input, int matrix, int* output);
     std::vector<tagWallWindow> m_vecSavedWindows[4];
+    std::array<bool, 4> m_bTakenBesideDesign{};
+    std::array<bool, 4> m_bDesignApplied{};
     // The matrix preview's layout found the first panel without a grid and said so.
     int m_bPreviewGridLogged = 0;
     IWindowListContext* m_windowLists = nullptr;  // null: the default
@@ -1368,7 +1399,6 @@ private:
     // unread when the read was stamped after it was marked, and its notice goes. A list left out
     // leaves an unread group to the retry; a list not read is told while the group is unread.
     // User-interface thread; reached through the door's entries and the view's own reads.
-    enum class ReadBackTaken { Taken, Overtaken, NotRead };
     ReadBackTaken TakeGroupReadBack(IWallFrame* frame, tagGroupReadBack& read, QList<int>& windows);
     // Lists held for the operator's work (TakeBackgroundRead), and their take once it ends.
     struct tagHeldReads;
@@ -1410,6 +1440,9 @@ private:
     int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel,
                     SceneCallOutcome& outcome);
     int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);
+    // The view's part of a scene call the processor took: the panel's record, the windows and locks.
+    int RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, int panel, const tagSceneGroup& header,
+                              const std::vector<tagSceneWindow>& windows);
     // One rebuilt window: its frame entry (rect as left, right, top, bottom), placement and send.
     int PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize);
 };

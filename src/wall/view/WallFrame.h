@@ -35,4 +35,7 @@ public:
     // of the group replaced and the group's windows rebuilt from them as after a connect, the
     // other groups left as they are. False when the frame has no wall view to show them.
     virtual bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) = 0;
+    // The processor listed the group's windows on the scene road (a scene call's read-back): it is
+    // one of the groups the processor has, read again at the link's return.
+    virtual void NoteGroupListed(int /*group*/) {}
 };
