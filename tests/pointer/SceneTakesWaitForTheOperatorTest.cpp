@@ -215,10 +215,11 @@ TEST_F(sceneTakesWaitForTheOperator, AScenePollingStepDuringADragMovesNoWindow)
         stored.push_back(w);
     }
     ASSERT_TRUE(CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, stored));
-    const WallList shown = ViewList();
     int commands = 0;
     WallList scene;
     DragByCaption(kControlDesk, 6, [&] {
+        // As the hand shows it: the dragged window follows the pointer.
+        const WallList shown = ViewList();
         EXPECT_EQ(m_frame->CallPollScene(kScene, 0), 1);
         ASSERT_EQ(m_sim.WindowsById(0).count(3), 1u) << "the processor did not take scene " << kScene;
         scene = m_sim.WindowsById(0);
