@@ -14,10 +14,13 @@
 #include "frame/MainFrame.h"
 #include "frame/scenes/FrameScenesBarContext.h"
 #include "frame/wall/FrameWallView.h"
+#include "link/ConnectionWatcher.h"
 #include "scenes/ScenesBar.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
+#include "wall/commands/UnreadRetry.h"
+#include "wall/commands/WallChanges.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -308,4 +311,29 @@ protected:
     }
 
     std::unique_ptr<CExampleView> m_view;
+};
+
+// The wall view with the connection watcher on a quick clock (its poll every 12 of its 10 ms
+// seconds), the unread groups' retry on a second of the test's choosing (a long one keeps it from
+// reading while the test runs) and the status bar: what the link's loss and return leave on the
+// wall and in the notices.
+class QuickLinkViewTest : public ConnectViewTest {
+protected:
+    void SetUpQuickLink(unsigned retrySecondMs)
+    {
+        ConnectViewTest::SetUp();
+        CConnectionWatcher::SetSecondForTests(10);
+        CUnreadRetry::SetSecondForTests(retrySecondMs);
+        m_frame->m_nPollTime = 12;
+        m_frame->CreateStatusBar();
+    }
+
+    void TearDown() override
+    {
+        m_frame->StopConnectThread();
+        CConnectionWatcher::SetSecondForTests(0);
+        CUnreadRetry::SetSecondForTests(0);
+        CWallChanges::Get().NewLink();
+        ConnectViewTest::TearDown();
+    }
 };

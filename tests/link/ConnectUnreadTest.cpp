@@ -27,27 +27,14 @@ constexpr unsigned kRetrySecondMs = 50;
 
 using wallreads::WallList;
 
-class connectUnread : public ConnectViewTest {
+class connectUnread : public QuickLinkViewTest {
 protected:
     void SetUp() override
     {
-        ConnectViewTest::SetUp();
-        CConnectionWatcher::SetSecondForTests(10);
-        CUnreadRetry::SetSecondForTests(kRetrySecondMs);
-        m_frame->m_nPollTime = 12;
-        m_frame->CreateStatusBar();
+        SetUpQuickLink(kRetrySecondMs);
         UseSimController(4);
         g_nPanel = 0;
         ShowWall();
-    }
-
-    void TearDown() override
-    {
-        m_frame->StopConnectThread();
-        CConnectionWatcher::SetSecondForTests(0);
-        CUnreadRetry::SetSecondForTests(0);
-        CWallChanges::Get().NewLink();
-        ConnectViewTest::TearDown();
     }
 
     // The basic processor afresh, its faults cleared and its calls forgotten, the watcher on or off.

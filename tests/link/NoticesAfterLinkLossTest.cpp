@@ -26,15 +26,11 @@ using wallreads::kProcessorOnlyScene;
 constexpr int kWaitMs = 20000;
 constexpr unsigned kRetrySecondMs = 20;
 
-class noticesAfterLinkLoss : public ConnectViewTest {
+class noticesAfterLinkLoss : public QuickLinkViewTest {
 protected:
     void SetUp() override
     {
-        ConnectViewTest::SetUp();
-        CConnectionWatcher::SetSecondForTests(10);
-        CUnreadRetry::SetSecondForTests(kRetrySecondMs);
-        m_frame->m_nPollTime = 12;
-        m_frame->CreateStatusBar();
+        SetUpQuickLink(kRetrySecondMs);
         ASSERT_NO_FATAL_FAILURE(LoadScenario(wallreads::BasicWorld()));
         UseSimController(4);
         g_nPanel = 0;
@@ -44,11 +40,7 @@ protected:
     void TearDown() override
     {
         m_remote.Join();
-        m_frame->StopConnectThread();
-        CConnectionWatcher::SetSecondForTests(0);
-        CUnreadRetry::SetSecondForTests(0);
-        CWallChanges::Get().NewLink();
-        ConnectViewTest::TearDown();
+        QuickLinkViewTest::TearDown();
     }
 
     // The processor as the scenario has it, connected afresh, the watcher on or off, the notices

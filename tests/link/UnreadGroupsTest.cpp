@@ -26,16 +26,12 @@ constexpr unsigned kRetrySecondMs = 20;
 
 using wallreads::WallList;
 
-class unreadGroups : public ConnectViewTest {
+class unreadGroups : public QuickLinkViewTest {
 protected:
     void SetUp() override
     {
-        ConnectViewTest::SetUp();
-        CConnectionWatcher::SetSecondForTests(10);
-        CUnreadRetry::SetSecondForTests(kRetrySecondMs);
-        m_frame->m_nPollTime = 12;
+        SetUpQuickLink(kRetrySecondMs);
         m_frame->m_nNoticeShownMs = 60 * static_cast<int>(kRetrySecondMs);
-        m_frame->CreateStatusBar();
         m_scenario = wallreads::BasicWorld();
         UseSimController(4);
         g_nPanel = 0;
@@ -45,11 +41,7 @@ protected:
     void TearDown() override
     {
         m_remote.Join();
-        m_frame->StopConnectThread();
-        CConnectionWatcher::SetSecondForTests(0);
-        CUnreadRetry::SetSecondForTests(0);
-        CWallChanges::Get().NewLink();
-        ConnectViewTest::TearDown();
+        QuickLinkViewTest::TearDown();
     }
 
     // The processor as the scenario has it, connected afresh, the watcher on or off.

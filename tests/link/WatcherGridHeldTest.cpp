@@ -19,29 +19,16 @@ namespace watchergridheldtest {
 
 constexpr int kWaitMs = 20000;
 
-class watcherGridHeld : public ConnectViewTest {
+class watcherGridHeld : public QuickLinkViewTest {
 protected:
     void SetUp() override
     {
-        ConnectViewTest::SetUp();
-        CConnectionWatcher::SetSecondForTests(10);
         // The retry reads nothing while the test runs: what is read is the watcher's.
-        CUnreadRetry::SetSecondForTests(60000);
-        m_frame->m_nPollTime = 12;
-        m_frame->CreateStatusBar();
+        SetUpQuickLink(60000);
         UseSimController(4);
         g_nPanel = 0;
         ShowWall();
     }
-    void TearDown() override
-    {
-        m_frame->StopConnectThread();
-        CConnectionWatcher::SetSecondForTests(0);
-        CUnreadRetry::SetSecondForTests(0);
-        CWallChanges::Get().NewLink();
-        ConnectViewTest::TearDown();
-    }
-
     // processor-basic.json with group 0 laid out in two columns of two rows, its windows cut to them.
     static QByteArray TwoColumnWorld()
     {
