@@ -76,14 +76,7 @@ protected:
 
     QString Scenario() override
     {
-        QJsonObject root = QJsonDocument::fromJson(wallreads::BasicWorld()).object();
-        QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
-        QJsonArray scenes = processor.value(QStringLiteral("scenes")).toArray();
-        scenes.append(QJsonDocument::fromJson(R"({"index": 2, "group": 0, "windows": [
-            {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [0, 1080, 1919, 2159]}]})")
-                          .object());
-        processor[QStringLiteral("scenes")] = scenes;
-        root[QStringLiteral("processor")] = processor;
+        QJsonObject root = wallreads::BasicWorldWithScene3();
         root[QStringLiteral("matrixSwitcher")] = QJsonDocument::fromJson(R"({"matrices": [
             {"address": 1, "inputs": 16, "outputs": 16, "crosspoints": [{"output": 1, "input": 1}]}]})")
                                                      .object();

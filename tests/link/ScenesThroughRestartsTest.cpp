@@ -47,14 +47,7 @@ protected:
 
         // Scene 10 (the processor's only) and scene 3 (the program's too) on group 0, and an
         // alarm box whose input 1 calls scene 10.
-        QJsonObject root = QJsonDocument::fromJson(wallreads::BasicWorld()).object();
-        QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
-        QJsonArray scenes = processor.value(QStringLiteral("scenes")).toArray();
-        scenes.append(QJsonDocument::fromJson(R"({"index": 2, "group": 0, "windows": [
-            {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [0, 1080, 1919, 2159]}]})")
-                          .object());
-        processor[QStringLiteral("scenes")] = scenes;
-        root[QStringLiteral("processor")] = processor;
+        QJsonObject root = wallreads::BasicWorldWithScene3();
         root.insert(QStringLiteral("alarmbox"), QJsonDocument::fromJson(R"({"boxes": [{"id": 1, "inputs": 0}]})").object());
         const QString name = QStringLiteral("restarts.json");
         ASSERT_TRUE(m_folder.Write(name, QJsonDocument(root).toJson()));

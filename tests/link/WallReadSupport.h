@@ -134,6 +134,21 @@ inline QByteArray BasicWorld(bool bSimMatrix = false)
     return QJsonDocument(root).toJson();
 }
 
+// BasicWorld with scene 3 on group 0 too, as StoreSharedScene keeps it in the program: one window
+// of input 3 on the lower left screen.
+inline QJsonObject BasicWorldWithScene3()
+{
+    QJsonObject root = QJsonDocument::fromJson(BasicWorld()).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    QJsonArray scenes = processor.value(QStringLiteral("scenes")).toArray();
+    scenes.append(QJsonDocument::fromJson(R"({"index": 2, "group": 0, "windows": [
+        {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [0, 1080, 1919, 2159]}]})")
+                      .object());
+    processor[QStringLiteral("scenes")] = scenes;
+    root[QStringLiteral("processor")] = processor;
+    return root;
+}
+
 // The alarm box's channels start afresh on a clock the test turns (`seconds` past noon of a fixed
 // day), and the scenes are kept in the test's folder.
 inline void UseAlarmClockAndScenes(const testsupport::TempFolder& folder, const std::atomic<qint64>& seconds)
