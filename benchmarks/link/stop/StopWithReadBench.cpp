@@ -7,7 +7,11 @@
 // one mixed-matrix controller to another (a second simulator, sim/scenarios/processor-korvath.json)
 // until it is done (the new controller current, its connect begun): after the first one's connect
 // ended, and while that connect's output query waits for a reply the processor holds 4.5 s; the
-// extra time, and the longest gap between paints during such a switch.
+// extra time, and the longest gap between paints during such a switch. Last, the time until the
+// Alarm configuration dialog shows, opened while the alarm box's scene call waits for a reply the
+// processor holds 3 s (a third simulator, with the alarm box on a pty and a wall view in front of
+// the frame), against the same with nothing held; the extra time, and the longest gap between
+// paints until the dialog shows.
 // Targets: each extra time at most 250 ms; each longest gap under 100 ms.
 
 #include "app/DeviceList.h"
@@ -18,19 +22,29 @@
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "frame/wall/FrameWallView.h"
 #include "platform/DeviceWait.h"
 #include "support/BenchController.h"
 #include "support/BenchTiming.h"
+#include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
+#include "scenes/AlarmConfig.h"
+#include "scenes/AlarmDeviceManager.h"
+#include "scenes/SceneStore.h"
 #include "ui/RibbonComboBox.h"
 #include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
@@ -40,8 +54,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -54,10 +71,12 @@ constexpr int kHeldMs = 4500;
 
 testsupport::SimProcess* g_sim = nullptr;
 testsupport::SimProcess* g_mixSim = nullptr;
+testsupport::SimProcess* g_alarmSim = nullptr;
 const testsupport::TempFolder* g_folder = nullptr;
 CMainFrame* g_frame = nullptr;
 std::vector<double> g_idleUs, g_heldUs, g_gapMs;
 std::vector<double> g_switchIdleUs, g_switchHeldUs, g_switchIdleGapMs, g_switchGapMs;
+std::vector<double> g_alarmIdleUs, g_alarmHeldUs, g_alarmIdleGapMs, g_alarmGapMs;
 
 // Paints, and asks for its next paint, at most 20 ms after its last; notes when it painted.
 class StopBenchProbe : public QWidget {
@@ -310,6 +329,201 @@ void BM_ControllerSwitchWithTheOutputQueryHeld(benchmark::State& state)
 }
 BENCHMARK(BM_ControllerSwitchWithTheOutputQueryHeld)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- Alarm configuration while the alarm box's scene call waits --------------------------------
+
+constexpr int kAlarmHeldMs = 3000;
+const QString kAlarmSceneCall = QStringLiteral("HT_CallSceneByScrGroupID");
+const QString kAlarmListRead = QStringLiteral("HT_QueryWindowList/0");
+
+// The alarm box's clock: seconds past noon of a fixed day, turned on before each call so that the
+// input counts afresh.
+std::atomic<qint64> g_alarmClockSeconds{0};
+std::unique_ptr<CFrameWallView> g_alarmView;
+
+// processor-basic.json with scene 10 (index 9, windows 0 and 1) and scene 3 (index 2) on group 0,
+// and alarm box 1 with its inputs quiet; empty when the basic scenario cannot be read.
+QByteArray AlarmWorld()
+{
+    QFile in(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    processor[QStringLiteral("scenes")] = QJsonDocument::fromJson(R"([
+        {"index": 9, "group": 0, "windows": [
+            {"id": 0, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 0, 1919, 1079]},
+            {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [1920, 0, 3839, 1079]}]},
+        {"index": 2, "group": 0, "windows": [
+            {"id": 1, "card": 3, "cut": [0, 1248, 0, 992], "rect": [0, 1080, 1919, 2159]}]}])")
+                                               .array();
+    root[QStringLiteral("processor")] = processor;
+    root.insert(QStringLiteral("alarmbox"), QJsonDocument::fromJson(R"({"boxes": [{"id": 1, "inputs": 0}]})").object());
+    return QJsonDocument(root).toJson();
+}
+
+// Scene 3 of group 0 as the program keeps it: the store then holds group scenes, so a scene call
+// goes to one group (HT_CallSceneByScrGroupID) and reads only that group back.
+bool StoreGroupScene()
+{
+    tagSceneGroup header;
+    header.no = 3;
+    header.columncount = 3;
+    header.rowcount = 2;
+    header.HResolute = 1920;
+    header.VResolute = 1080;
+    tagSceneWindow w;
+    w.nPos = 1;
+    w.signalsource = 3;
+    w.mediatype = 9;
+    w.RealDataTop = 1080;
+    w.RealDataRight = 1919;
+    w.RealDataBottom = 2159;
+    return CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}) != 0;
+}
+
+// The third simulator as the one controller (type 4), its alarm box on COM3 asked every 3 s and
+// calling scene 10 on group 0 from input 1, the scenes kept in the program folder, a wall view in
+// front of the frame, and the frame connected. False when any of it failed.
+bool UseAlarmWorld()
+{
+    if (g_frame->IsConnecting() || g_frame->m_bOnline)
+        g_frame->Disconnect();
+    testsupport::UseBenchController(*g_folder, g_alarmSim->Port());
+    CDeviceList::GetInstance().SetCurrentIndex(1);
+    if (g_frame->m_wndRibbonBar.FindByID(kControllerCombo))
+        g_frame->FillControllerCombo();
+    if (!g_alarmSim->MapComPort(3, QStringLiteral("alarmbox")))
+        return false;
+
+    CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
+    alarms.SetClock([] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(g_alarmClockSeconds.load()); });
+    alarms.ResetChannelStates();
+    CSceneStore::GetInstance()->SetFolder(g_folder->Path() + QStringLiteral("Layouts/"));
+    if (!StoreGroupScene())
+        return false;
+    if (!g_folder->Write(QStringLiteral("Alarm/alarm_config.ini"),
+                         "[Devices]\nCount=1\nchecktime=3\n[Device1]\nID=1\nCOM=COM3\nbaudrate=9600\n"
+                         "DevAlarmStatus=1\n") ||
+        !g_folder->Write(QStringLiteral("Alarm/alarmscenelist.ini"), "[AlarmDev1_Scene]\ncount=1\n1=0,9,1\n"))
+        return false;
+    alarms.LoadConfig(g_folder->File(QStringLiteral("Alarm/alarmscenelist.ini")),
+                      g_folder->File(QStringLiteral("Alarm/alarm_config.ini")));
+
+    g_nPanel = 0;
+    SetMainWindow(g_frame);
+    g_frame->CreateStatusBar();
+    if (!g_frame->CreateSceneCaptionBar())
+        return false;
+    g_alarmView = std::make_unique<CFrameWallView>();
+    g_frame->SetActiveView(g_alarmView.get());
+    for (tagPanelConfig& record : g_frame->m_PanelConfig)
+        record.nLogSub = 2;
+    g_alarmView->resize(1280, 800);
+    g_alarmView->show();
+    QCoreApplication::processEvents();
+    g_alarmView->OnInitialUpdate();
+    g_frame->InitialUpdateFrame();
+    return ConnectFrame();
+}
+
+// Undoes UseAlarmWorld once the alarm threads have stopped.
+void LeaveAlarmWorld()
+{
+    if (!g_alarmView)
+        return;
+    g_frame->StopAlarmThreads();
+    g_frame->Disconnect();
+    g_frame->SetActiveView(nullptr);
+    g_alarmView.reset();
+    SetMainWindow(nullptr);
+    CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
+    alarms.SetClock(nullptr);
+    alarms.LoadConfig(g_folder->File(QStringLiteral("none.ini")), g_folder->File(QStringLiteral("none.ini")));
+    alarms.ResetChannelStates();
+    CSceneStore::GetInstance()->SetFolder(QString());
+    CSceneStore::GetInstance()->LoadAll();
+}
+
+// The alarm thread polling its box again, from fresh channel states; with `held`, input 1 calls
+// scene 10 and the processor holds the call's reply, until the call has reached it (the input
+// quiet again). False when the call never came.
+bool AlarmPolling(bool held)
+{
+    g_frame->StopAlarmThreads();
+    CAlarmDeviceManager::GetInstance()->ResetChannelStates();
+    if (!held)
+        return g_frame->StartAlarmThread() == 1;
+    const int calls = g_alarmSim->CallCount(kAlarmSceneCall);
+    if (!g_alarmSim->Delay(kAlarmSceneCall, kAlarmHeldMs) || !g_alarmSim->Command(QStringLiteral("alarmbox inputs 1 1")))
+        return false;
+    g_alarmClockSeconds += 10;
+    if (g_frame->StartAlarmThread() != 1)
+        return false;
+    const bool came = RunUntil([calls] { return g_alarmSim->CallCount(kAlarmSceneCall) > calls; });
+    return g_alarmSim->Command(QStringLiteral("alarmbox inputs 1 0")) && came;
+}
+
+// The time from the command until the Alarm configuration dialog shows (the row's time), closed
+// with Cancel; with `held`, while the alarm's scene call waits for its held reply.
+void MeasureAlarmConfig(benchmark::State& state, bool held, std::vector<double>* pTimes, std::vector<double>* pGaps)
+{
+    if (!g_alarmView && !UseAlarmWorld()) {
+        state.SkipWithError("the alarm box's processor did not connect");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!AlarmPolling(held)) {
+            state.SkipWithError("the alarm's scene call did not reach the processor");
+            break;
+        }
+        const int reads = g_alarmSim->CallCount(kAlarmListRead);
+        testsupport::ModalScript script;
+        Clock::time_point shown;
+        double gap = 0;
+        script.Then<CAlarmConfig>([&](CAlarmConfig* dialog) {
+            shown = Clock::now();
+            gap = g_probe->End();
+            dialog->reject();
+        });
+        state.ResumeTiming();
+        g_probe->Begin();
+        const Clock::time_point start = Clock::now();
+        g_frame->OnAlarmConfig();
+        state.PauseTiming();
+        if (script.Done() != 1) {
+            g_probe->End();
+            state.SkipWithError("Alarm configuration did not show");
+            break;
+        }
+        const auto untilShown = std::chrono::duration_cast<std::chrono::microseconds>(shown - start);
+        state.SetIterationTime(static_cast<double>(untilShown.count()) / 1e6);
+        pTimes->push_back(static_cast<double>(untilShown.count()));
+        pGaps->push_back(gap);
+        // The call ends on the link, which the dialog kept, and its group is read back.
+        if (held && !RunUntil([reads] {
+                return g_alarmSim->CallCount(kAlarmListRead) > reads && !CWallChanges::Get().Unread(0).has_value();
+            })) {
+            state.SkipWithError("the held scene was not read back");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["paint_gap_ms"] = pGaps->empty() ? 0 : *std::max_element(pGaps->begin(), pGaps->end());
+}
+
+void BM_AlarmConfigurationNothingHeld(benchmark::State& state)
+{
+    MeasureAlarmConfig(state, false, &g_alarmIdleUs, &g_alarmIdleGapMs);
+}
+BENCHMARK(BM_AlarmConfigurationNothingHeld)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AlarmConfigurationWithASceneCallsReplyHeld(benchmark::State& state)
+{
+    MeasureAlarmConfig(state, true, &g_alarmHeldUs, &g_alarmGapMs);
+}
+BENCHMARK(BM_AlarmConfigurationWithASceneCallsReplyHeld)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The figures of one comparison, and whether they meet their targets.
 void PrintComparison(const char* idleLine, const std::vector<double>& idleUs, const char* heldLine,
                      const std::vector<double>& heldUs, const std::vector<double>& gapsMs)
@@ -352,6 +566,13 @@ int main(int argc, char** argv)
         return 1;
     }
     g_mixSim = &mixSim;
+    testsupport::SimProcess alarmSim;
+    const QString alarmWorld = QStringLiteral("alarm-world.json");
+    if (!folder.Write(alarmWorld, AlarmWorld()) || !alarmSim.Start(folder.File(alarmWorld), {.pty = true})) {
+        std::fprintf(stderr, "tessaly-sim did not start its alarm box\n");
+        return 1;
+    }
+    g_alarmSim = &alarmSim;
     HT_Initialize();
     // The retry's first read 40 ms after the group came to be wanted.
     CUnreadRetry::SetSecondForTests(20);
@@ -369,6 +590,7 @@ int main(int argc, char** argv)
         g_probe = &probe;
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        LeaveAlarmWorld();
         g_probe = nullptr;
         g_frame = nullptr;
         platform::SetDeviceWaitHook(nullptr);
@@ -383,6 +605,11 @@ int main(int argc, char** argv)
     if (!g_switchIdleGapMs.empty())
         std::printf("(with nothing held, the longest gap between paints: %.1f ms)\n",
                     *std::max_element(g_switchIdleGapMs.begin(), g_switchIdleGapMs.end()));
+    PrintComparison("Alarm configuration shown, nothing held, median:", g_alarmIdleUs,
+                    "Alarm configuration shown, a scene call's reply held 3 s, median:", g_alarmHeldUs, g_alarmGapMs);
+    if (!g_alarmIdleGapMs.empty())
+        std::printf("(with nothing held, the longest gap between paints: %.1f ms)\n",
+                    *std::max_element(g_alarmIdleGapMs.begin(), g_alarmIdleGapMs.end()));
     CBCGPTessalyApp::Destroy();
     return 0;
 }
