@@ -13,6 +13,7 @@
 #include "platform/Profile.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
+#include "support/SharedScene.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "wall/commands/UnreadRetry.h"
@@ -85,25 +86,12 @@ inline bool WallEmpty(const CExampleView& view)
 constexpr int kProcessorOnlyScene = 10;
 
 // Scene 3 (index 2) is held by the program and the processor: window 1 lower left of group 0.
-constexpr int kSharedScene = 3;
+using testsupport::kSharedScene;
 
 // Scene 3 as the program keeps it for group 0.
 inline void StoreSharedScene()
 {
-    tagSceneGroup header;
-    header.no = kSharedScene;
-    header.columncount = 3;
-    header.rowcount = 2;
-    header.HResolute = 1920;
-    header.VResolute = 1080;
-    tagSceneWindow w;
-    w.nPos = 1;
-    w.signalsource = 3;
-    w.mediatype = 9;
-    w.RealDataTop = 1080;
-    w.RealDataRight = 1919;
-    w.RealDataBottom = 2159;
-    ASSERT_TRUE(CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}));
+    ASSERT_TRUE(testsupport::SaveSharedScene());
 }
 
 // processor-basic.json with scene 10 on group 0; on the simulated matrix (type 2) its groups

@@ -28,6 +28,7 @@
 #include "support/BenchTiming.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
+#include "support/SharedScene.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
@@ -361,26 +362,6 @@ QByteArray AlarmWorld()
     return QJsonDocument(root).toJson();
 }
 
-// Scene 3 of group 0 as the program keeps it: the store then holds group scenes, so a scene call
-// goes to one group (HT_CallSceneByScrGroupID) and reads only that group back.
-bool StoreGroupScene()
-{
-    tagSceneGroup header;
-    header.no = 3;
-    header.columncount = 3;
-    header.rowcount = 2;
-    header.HResolute = 1920;
-    header.VResolute = 1080;
-    tagSceneWindow w;
-    w.nPos = 1;
-    w.signalsource = 3;
-    w.mediatype = 9;
-    w.RealDataTop = 1080;
-    w.RealDataRight = 1919;
-    w.RealDataBottom = 2159;
-    return CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}) != 0;
-}
-
 // The third simulator as the one controller (type 4), its alarm box on COM3 asked every 3 s and
 // calling scene 10 on group 0 from input 1, the scenes kept in the program folder, a wall view in
 // front of the frame, and the frame connected. False when any of it failed.
@@ -399,7 +380,7 @@ bool UseAlarmWorld()
     alarms.SetClock([] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(g_alarmClockSeconds.load()); });
     alarms.ResetChannelStates();
     CSceneStore::GetInstance()->SetFolder(g_folder->Path() + QStringLiteral("Layouts/"));
-    if (!StoreGroupScene())
+    if (!testsupport::SaveSharedScene())
         return false;
     if (!g_folder->Write(QStringLiteral("Alarm/alarm_config.ini"),
                          "[Devices]\nCount=1\nchecktime=3\n[Device1]\nID=1\nCOM=COM3\nbaudrate=9600\n"

@@ -1,0 +1,31 @@
+#pragma once
+// Scene 3 of group 0 as the program keeps it, held by the simulated processor too (its index 2):
+// one window of input 3 on the lower left screen. With it in the store the program calls group
+// scenes (HT_CallSceneByScrGroupID) and reads back only the called group.
+
+#include "scenes/SceneStore.h"
+
+namespace testsupport {
+
+constexpr int kSharedScene = 3;
+
+// False when the store did not take it.
+inline bool SaveSharedScene()
+{
+    tagSceneGroup header;
+    header.no = kSharedScene;
+    header.columncount = 3;
+    header.rowcount = 2;
+    header.HResolute = 1920;
+    header.VResolute = 1080;
+    tagSceneWindow w;
+    w.nPos = 1;
+    w.signalsource = 3;
+    w.mediatype = 9;
+    w.RealDataTop = 1080;
+    w.RealDataRight = 1919;
+    w.RealDataBottom = 2159;
+    return CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}) != 0;
+}
+
+}  // namespace testsupport
