@@ -141,6 +141,12 @@ const tagFailureTexts kDeviceFailureTexts[] = {
       "未能從處理器讀取屏組%1的窗口, 牆上所示可能不是處理器現有的窗口; 與處理器的連接已斷開, 連接恢復後重新讀取",
       "The windows of screen group %1 could not be read from the processor: the wall may not show what the "
       "processor holds; the link to the processor is down: they are read when it comes back"}},
+    {DeviceFailure::DesignTakeStands,
+     "scenewall",
+     {"应用设计后处理器已改变屏组%1的窗口, 墙上仍显示设计; 按“开窗模式”显示处理器的窗口",
+      "應用設計後處理器已改變屏組%1的窗口, 牆上仍顯示設計; 按「開窗模式」顯示處理器的窗口",
+      "The processor changed the windows of screen group %1 after the design was applied: the wall still shows the "
+      "design; Window Mode shows the processor's windows"}},
     {DeviceFailure::RefreshLinkDown,
      "refresh",
      {"与处理器的连接已断开, 屏组%1未刷新", "與處理器的連接已斷開, 屏組%1未刷新",
@@ -203,7 +209,8 @@ bool IsUnreadGroupFailure(DeviceFailure failure)
     return failure == DeviceFailure::SceneWallNotRead || failure == DeviceFailure::SceneWallNotReadEnded ||
            failure == DeviceFailure::SceneWallNotReadAtConnect || failure == DeviceFailure::SceneWallNotReadAtReturn ||
            failure == DeviceFailure::GroupWallNotRead || failure == DeviceFailure::GroupWallNotReadEnded ||
-           failure == DeviceFailure::GroupWallNotReadAtConnect || failure == DeviceFailure::GroupWallNotReadAtReturn;
+           failure == DeviceFailure::GroupWallNotReadAtConnect || failure == DeviceFailure::GroupWallNotReadAtReturn ||
+           failure == DeviceFailure::DesignTakeStands;
 }
 
 bool IsLinkLostFailure(DeviceFailure failure)

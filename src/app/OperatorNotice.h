@@ -51,6 +51,10 @@ enum class DeviceFailure {
     SceneWallNotReadAtReturn,   // %1 the screen group's number, %2 the scene
     GroupWallNotReadAtConnect,  // %1 the screen group's number
     GroupWallNotReadAtReturn,   // %1 the screen group's number
+    // After Apply in design mode the wall shows the design while a background take puts the
+    // processor's newer list beside it: Window Mode shows that list. The group's own device too,
+    // so it stands in place of what its unread notice said, and goes with its mark or at Window Mode.
+    DesignTakeStands,  // %1 the screen group's number
     // Refresh read nothing: the link to the processor is down. It goes when the link is back.
     RefreshLinkDown,  // %1 the screen group's number
     // The group's window notices: a new window got no number, as the group's window list, left

@@ -275,33 +275,48 @@ TEST_F(designModeTakes, PropertiesEditTheWindowTheyWereOpenedForOrNothingAndTell
 
 class designAfterApply : public designModeTakes {};
 
-// The design is applied, then a remote scene call reaches group 0 and its read-back is refused:
-// the retry's read goes beside the design, which stays; the group's mark and notice stand, as
-// the view does not show the processor's list; Window mode then shows that list, and they go.
+// The design is applied, then a remote scene call reaches group 0, read back at once or, its
+// read-back refused, by the retry: the list goes beside the design, which stays; the notice says
+// that the processor changed the group and that Window Mode shows it (a refused read leaves the
+// group's mark standing too, as the view does not show the list); Window Mode then shows that
+// list, and they go.
 TEST_F(designAfterApply, ATakeAfterApplyStandsBesideTheDesignAndWindowModeShowsIt)
 {
-    ASSERT_NO_FATAL_FAILURE(ConnectAfresh(false));
-    const WallList design = DrawDesign();
-    m_frame->OnApplyDesign();
-    ASSERT_EQ(g_bDesignApplied, 1);
-    ASSERT_EQ(SimWindows(), design);
+    const QString told = QStringLiteral("应用设计后处理器已改变屏组1的窗口");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "read-back refused once" : "read back at once");
+        ASSERT_NO_FATAL_FAILURE(ConnectAfresh(false));
+        const WallList design = DrawDesign();
+        m_frame->OnApplyDesign();
+        ASSERT_EQ(g_bDesignApplied, 1);
+        ASSERT_EQ(SimWindows(), design);
 
-    const int reads = ListReads();
-    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
-    ASSERT_TRUE(CallScene10());
-    ASSERT_TRUE(CWallChanges::Get().Unread(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListReads() >= reads + 2 && Backup() == SimWindows(); }, kWaitMs))
-        << "the retry's read was not taken beside the design";
-    QCoreApplication::processEvents();
+        const int reads = ListReads();
+        if (refused) {
+            ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
+        }
+        ASSERT_TRUE(CallScene10());
+        if (refused) {
+            ASSERT_TRUE(CWallChanges::Get().Unread(0));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ListReads() >= reads + 2 && Backup() == SimWindows(); }, kWaitMs))
+                << "the retry's read was not taken beside the design";
+        }
+        QCoreApplication::processEvents();
 
-    EXPECT_EQ(ViewWindows(), design) << "the design did not stay";
-    EXPECT_TRUE(CWallChanges::Get().Unread(0)) << "the mark went while the view shows the design";
-    EXPECT_TRUE(m_frame->GetOperatorNotice().contains(QStringLiteral("屏组1"))) << m_frame->GetOperatorNotice().toStdString();
+        EXPECT_EQ(Backup(), SimWindows());
+        EXPECT_EQ(ViewWindows(), design) << "the design did not stay";
+        if (refused) {
+            EXPECT_TRUE(CWallChanges::Get().Unread(0)) << "the mark went while the view shows the design";
+        }
+        EXPECT_TRUE(m_frame->GetOperatorNotice().contains(told)) << m_frame->GetOperatorNotice().toStdString();
+        EXPECT_FALSE(m_frame->GetOperatorNotice().contains(QStringLiteral("未能读取"))) << "an untrue unread notice";
 
-    m_frame->OnWindowMode();
-    EXPECT_EQ(ViewWindows(), SimWindows()) << "Window mode did not show the processor's list";
-    EXPECT_EQ(SimWindows().size(), 2u);
-    EXPECT_FALSE(CWallChanges::Get().Unread(0));
+        m_frame->OnWindowMode();
+        EXPECT_EQ(ViewWindows(), SimWindows()) << "Window mode did not show the processor's list";
+        EXPECT_EQ(SimWindows().size(), 2u);
+        EXPECT_FALSE(CWallChanges::Get().Unread(0));
+        EXPECT_FALSE(m_frame->GetOperatorNotice().contains(told)) << m_frame->GetOperatorNotice().toStdString();
+    }
 }
 
 // After Apply with nothing taken since, Window mode keeps the applied design.

@@ -368,7 +368,7 @@ void CExampleView::LeaveUnansweredSceneUnread(std::vector<tagUnreadGroup> groups
             if (wall.WantRetry(group.nPanel))
                 WriteLog(GetLogDir(), 0, "场景调用: 处理器未应答场景ID=%d的调用, 屏组%d的窗口由重试再读 (%s)", sceneId - 1,
                          group.nGroup + 1, CUnreadRetry::ScheduleText().c_str());
-            TellUnreadGroup(wall.Unread(group.nPanel).value_or(*unread));
+            TellUnreadGroupAsShown(wall.Unread(group.nPanel).value_or(*unread));
         }
         InvalidateView();
         ReportRemoteOutcome(kRemoteSceneCall, 0, {});
@@ -685,7 +685,7 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
                 WriteLog(GetLogDir(), 0, "窗口读回: 处理器未答屏组%d的窗口列表, 屏组保留原有窗口; 由重试再读 (%s)",
                          number, CUnreadRetry::ScheduleText().c_str());
         }
-        TellUnreadGroup(changes.Unread(group.nPanel).value_or(*unread));
+        TellUnreadGroupAsShown(changes.Unread(group.nPanel).value_or(*unread));
         return ReadBackTaken::NotRead;
     }
     // A scene's read-back and its retries show the windows as its stored scenes do; every other
@@ -701,10 +701,9 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         take();
     else
         TakeBesideDesigns(take);
-    // Beside an applied design the view still does not show the list: the group's mark and
-    // notice stand until Window mode brings the list back.
-    if (!read.bRefresh && CWallPanels::IsPanel(group.nPanel) && m_bDesignApplied[static_cast<size_t>(group.nPanel)] &&
-        m_context->PanelMode(group.nPanel) == 4 && TakenBesideDesign(group.nPanel))
+    // Beside an applied design the view still does not show the list: the group's mark stands
+    // until Window mode brings the list back, and its notice says where the list is.
+    if (!read.bRefresh && TakenBesideAppliedDesign(group.nPanel))
         return ReadBackTaken::Taken;
     if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp)) {
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(number)});
@@ -730,14 +729,22 @@ void CExampleView::TellUnreadGroupsStopped(const std::vector<tagUnreadGroup>& gr
             : CWallChanges::Get().LinkReturnReads() ? std::string("处理器未应答, 连接恢复后再读")
                                                      : std::string("处理器未应答, 按连接后再读");
         wallcmd::LogRetryEnded(*unread, why.c_str());
-        TellUnreadGroup(*unread);
+        TellUnreadGroupAsShown(*unread);
     }
+}
+
+void CExampleView::TellUnreadGroupAsShown(const tagUnreadGroup& unread)
+{
+    if (TakenBesideAppliedDesign(unread.nPanel))
+        NotifyOperator(DeviceFailure::DesignTakeStands, {QString::number(unread.nPanel + 1)});
+    else
+        TellUnreadGroup(unread);
 }
 
 void CExampleView::TellUnreadGroupsLinkDown()
 {
     for (const tagUnreadGroup& unread : CWallChanges::Get().NoteLinkDown())
-        TellUnreadGroup(unread);
+        TellUnreadGroupAsShown(unread);
 }
 
 bool CExampleView::KnowPanelWindows(int panel)

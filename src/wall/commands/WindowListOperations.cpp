@@ -4,6 +4,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/commands/WindowListContext.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -74,8 +76,15 @@ void CExampleView::TakeBesideDesigns(const std::function<void()>& take)
         take();
     }
     for (size_t i = 0; i < designs.size(); ++i) {
-        if (key(m_vecSavedWindows[designs[i]]) != before[i])
-            m_bTakenBesideDesign[static_cast<size_t>(designs[i])] = true;
+        if (key(m_vecSavedWindows[designs[i]]) == before[i])
+            continue;
+        const int panel = designs[i];
+        m_bTakenBesideDesign[static_cast<size_t>(panel)] = true;
+        // The processor shows what the applied design no longer shows: the operator is told.
+        if (TakenBesideAppliedDesign(panel)) {
+            WriteLog(GetLogDir(), 0, "设计模式: 应用设计后屏组%d的窗口列表已改变, 按开窗模式显示", panel + 1);
+            NotifyOperator(DeviceFailure::DesignTakeStands, {QString::number(panel + 1)});
+        }
     }
 }
 
@@ -84,12 +93,26 @@ bool CExampleView::TakenBesideDesign(int panel) const
     return CWallPanels::IsPanel(panel) && m_bTakenBesideDesign[static_cast<size_t>(panel)];
 }
 
+bool CExampleView::TakenBesideAppliedDesign(int panel) const
+{
+    return TakenBesideDesign(panel) && m_bDesignApplied[static_cast<size_t>(panel)] &&
+           m_context->PanelMode(panel) == 4;
+}
+
 void CExampleView::NoteDesignStage(int panel, bool bApplied)
 {
     if (!CWallPanels::IsPanel(panel))
         return;
+    const bool told = TakenBesideAppliedDesign(panel);
     m_bTakenBesideDesign[static_cast<size_t>(panel)] = false;
     m_bDesignApplied[static_cast<size_t>(panel)] = bApplied;
+    if (!told)
+        return;
+    // What the notice said beside the design is over: what is still unread is told as such.
+    if (const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel))
+        TellUnreadGroupAsShown(*unread);
+    else
+        NotifyDeviceSucceeded(DeviceFailure::DesignTakeStands, {QString::number(panel + 1)});
 }
 
 void CExampleView::LayoutGridWindows(int pattern)

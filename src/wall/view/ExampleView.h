@@ -483,6 +483,9 @@ public:
     // The link is down: each group whose retry ended is told that the link's return reads it
     // (Connect, or the watcher's reconnect while the watcher runs).
     void TellUnreadGroupsLinkDown();
+    // The notice of an unread group as the view shows it: beside an applied design a list taken
+    // since stands, and the notice says that in place of what is unread.
+    void TellUnreadGroupAsShown(const tagUnreadGroup& unread);
     // ---- The door (src/wall/commands/ExampleViewHeldReads.cpp) ----
     // Every result taken into the view from the background passes one of these entries, which
     // know whether the operator holds the panel (HoldForOperator); nothing else rebuilds a panel
@@ -620,8 +623,11 @@ public:
     bool TakenBesideDesign(int panel) const;
     // A design begun or left (bApplied false), or applied (true): the processor then shows what it
     // shows, nothing is taken beside it since. Beside an applied design a list taken leaves its
-    // group's unread mark and notice standing, as the view does not show it.
+    // group's unread mark standing, as the view does not show it, and its notice says so (Window
+    // Mode shows the list); the notice goes, or says again what is unread, at the next stage.
     void NoteDesignStage(int panel, bool bApplied);
+    // The panel shows an applied design while a list taken since stands beside it.
+    bool TakenBesideAppliedDesign(int panel) const;
     // The design backup of a panel (empty outside 0..3).
     const std::vector<tagWallWindow>& DesignBackup(int panel) const;
     // With a source selected in the source tree: every panel's windows and the frame's window
