@@ -79,7 +79,7 @@ LoadOnDialog::~LoadOnDialog()
 {
     *m_self = nullptr;
     if (m_worker)
-        StopThread(&m_worker, kPlatformLoginWaitMs);
+        StopThreadWhileWaiting(&m_worker, kPlatformLoginWaitMs, nullptr);
     if (m_bBusy)
         QApplication::restoreOverrideCursor();
 }

@@ -125,15 +125,34 @@ int StopThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* devi
 {
     if (!phThread || !*phThread)
         return 0;
+    (*phThread)->RequestStop();
+    WaitFinishedWhileWaiting(**phThread, ms, device);
+    return StopThread(phThread, 0);
+}
+
+bool WaitFinishedWhileWaiting(const CWorkerThread& worker, unsigned ms, const char* device)
+{
+    if (worker.IsFinished())
+        return true;
+    const int limit = static_cast<int>(std::min<unsigned>(ms, 1u << 30));
+    platform::WaitDevice(limit, device, [&](int sliceMs) {
+        return worker.WaitFinished(static_cast<unsigned>(std::max(sliceMs, 0)));
+    });
+    return worker.IsFinished();
+}
+
+void EndThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* device)
+{
+    if (!phThread || !*phThread)
+        return;
     CWorkerThread& worker = **phThread;
     worker.RequestStop();
-    const int limit = static_cast<int>(std::min<unsigned>(ms, 1u << 30));
-    if (!worker.IsFinished()) {
-        platform::WaitDevice(limit, device, [&](int sliceMs) {
-            return worker.WaitFinished(static_cast<unsigned>(std::max(sliceMs, 0)));
-        });
+    if (!WaitFinishedWhileWaiting(worker, ms, device)) {
+        WriteLog(GetLogDir(), 0, "线程 %s 没有在 %u 毫秒内结束，继续等待它", worker.Name().c_str(), ms);
+        while (!WaitFinishedWhileWaiting(worker, ms, device)) {
+        }
     }
-    return StopThread(phThread, 0);
+    StopThread(phThread, 0);
 }
 
 CStopEndsWaits::CStopEndsWaits(std::stop_token stop)

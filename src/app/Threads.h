@@ -71,6 +71,16 @@ int StopThread(ThreadHandle* phThread, unsigned ms);
 // exit. Returns 0 when *phThread was already null, else 1.
 int StopThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* device);
 
+// Waits up to ms for the thread to end as a device call waits (see StopThreadWhileWaiting), without
+// asking it to stop or letting it go. True when it has ended.
+bool WaitFinishedWhileWaiting(const CWorkerThread& worker, unsigned ms, const char* device);
+
+// For a thread that works on its owner's members, and so may not outlive it: asks it to stop and
+// waits for it as StopThreadWhileWaiting does. One that has not ended within ms (what its own
+// time-outs allow) is logged and waited for on, the window still painting, until it ends; each
+// wait inside such a thread is bounded. Then it is joined and *phThread is null.
+void EndThreadWhileWaiting(ThreadHandle* phThread, unsigned ms, const char* device);
+
 // While one lives on a worker, the worker's stop also ends what it waits for elsewhere: the
 // processor call it is in (the processor library's waits end on it within 50 ms, and the call
 // fails as on a closed link) and a hand-over to the user-interface thread that has not started

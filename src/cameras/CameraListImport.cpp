@@ -62,8 +62,7 @@ CForwardedCameraImport::~CForwardedCameraImport()
 
 void CForwardedCameraImport::Join()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    EndThreadWhileWaiting(&m_worker, kForwardingReplyMs, nullptr);
 }
 
 bool CForwardedCameraImport::Start(const QString& ip, int port, int replyMs)
@@ -73,7 +72,7 @@ bool CForwardedCameraImport::Start(const QString& ip, int port, int replyMs)
     Join();
     m_bStop = false;
     m_bRunning = true;
-    m_worker = std::thread([this, ip, port, replyMs] {
+    m_worker = CWorkerThread::Start("camera list import", [this, ip, port, replyMs](std::stop_token) {
         CNetCommucate channel;
         ForwardedCameraMap cameras;
         const bool connected = ImportForwardedCameras(channel, ip, port, &cameras, replyMs, &m_bStop);

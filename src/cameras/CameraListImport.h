@@ -4,6 +4,7 @@
 // announces many cameras and then falls silent keeps an import waiting one time-out per camera,
 // so the dialog imports on a worker thread of its own (CForwardedCameraImport).
 
+#include "app/Threads.h"
 #include "cameras/CameraListReply.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 
 #include <atomic>
 #include <map>
-#include <thread>
 
 class CNetCommucate;
 
@@ -30,7 +30,8 @@ bool ImportForwardedCameras(CNetCommucate& channel, const QString& ip, int port,
 
 // One import at a time on a worker thread; its result comes back as a queued signal to the
 // object's thread. Stopping (or destroying the object) ends the import after the exchange under
-// way (one connect or reply time-out at most) and joins the worker; its result is dropped.
+// way (one connect or reply time-out at most) and joins the worker, the window painting
+// meanwhile; its result is dropped.
 class CForwardedCameraImport : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ signals:
 private:
     void Join();
 
-    std::thread m_worker;
+    ThreadHandle m_worker;
     std::atomic<bool> m_bStop {false};
     bool m_bRunning = false;  // user-interface thread's view: set by Start, cleared on finished
 };

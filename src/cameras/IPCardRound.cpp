@@ -174,10 +174,7 @@ std::vector<std::pair<int, ipcard::tagCardUrls>> CIPCardRound::Run(std::vector<t
     // nothing else runs until the round has ended.
     const int waitMs = static_cast<int>(std::max<long long>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count()));
-    platform::WaitDevice(waitMs, cards.c_str(), [&](int sliceMs) {
-        std::unique_lock lock(g_csIPCardTable);
-        return round->changed.wait_for(lock, std::chrono::milliseconds(sliceMs), [&] { return round->nPending == 0; });
-    });
+    platform::WaitDeviceFor(waitMs, cards.c_str(), g_csIPCardTable, round->changed, [&] { return round->nPending == 0; });
     std::lock_guard lock(g_csIPCardTable);
     round->bClosed = true;
     return std::move(round->answers);

@@ -105,6 +105,15 @@ bool OpenCardSocket(int slot, int* socket, std::mutex& lock, QString* ip)
     return true;
 }
 
+// The link's receive and render threads, stopped in that order; each is waited for as a device
+// call waits, the window painting.
+void StopPreviewLinkThreads(ThreadHandle* recv, ThreadHandle* render, const QString& cardIp)
+{
+    const std::string device = WideToAnsi(cardIp);
+    StopThreadWhileWaiting(recv, kThreadWaitMs, device.c_str());
+    StopThreadWhileWaiting(render, kThreadWaitMs, device.c_str());
+}
+
 }  // namespace
 
 void CInput64Image::SetTestLink(int port, int receiveTimeoutMs, int retryPauseMs)
@@ -120,8 +129,7 @@ bool CInput64Image::StartPreview()
     if (m_bReceiving)
         return true;
     // A link that dropped left its finished threads behind.
-    StopThread(&hRecvThread, kThreadWaitMs);
-    StopThread(&hRenderThread, kThreadWaitMs);
+    StopPreviewLinkThreads(&hRecvThread, &hRenderThread, szCardIp);
     if (!OpenCardSocket(nCardSlot - 1, &hSocket, m_socketLock, &szCardIp))
         return false;
     StartThreads(false);
@@ -155,8 +163,7 @@ void CInput64Image::ReBuildConnection2Server()
     g_JpegFrameCache.ReleaseBank(0);
     g_JpegFrameCache.ReleaseBank(1);
     bStop = 1;
-    StopThread(&hRecvThread, kThreadWaitMs);
-    StopThread(&hRenderThread, kThreadWaitMs);
+    StopPreviewLinkThreads(&hRecvThread, &hRenderThread, szCardIp);
     bStop = 0;
     if (!OpenCardSocket(nCardSlot - 1, &hSocket, m_socketLock, &szCardIp)) {
         qCInfo(lcPreviewLink, "preview card %d: no card record, the link is not rebuilt", nCardSlot);
@@ -178,8 +185,7 @@ void CInput64Image::StopThreads()
         std::lock_guard<std::mutex> hold(m_socketLock);
         ShutdownPreviewSocket(hSocket);
     }
-    StopThread(&hRecvThread, kThreadWaitMs);
-    StopThread(&hRenderThread, kThreadWaitMs);
+    StopPreviewLinkThreads(&hRecvThread, &hRenderThread, szCardIp);
     {
         std::lock_guard<std::mutex> hold(m_socketLock);
         ClosePreviewSocket(&hSocket);

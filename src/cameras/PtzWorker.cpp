@@ -10,6 +10,13 @@
 
 #include <chrono>
 
+namespace {
+
+// How long a request under way may take to end before the wait for it is logged.
+constexpr unsigned kPtzStopWaitMs = 2000;
+
+}  // namespace
+
 tagPtzPlatforms CurrentPtzPlatforms()
 {
     const tagPlatformLogin& login = theApp.g_PlatformLogin;
@@ -38,16 +45,14 @@ void CPtzWorker::SetPlatforms(const tagPtzPlatforms& platforms)
 
 void CPtzWorker::Start()
 {
-    if (!m_thread.joinable())
-        m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    if (!m_thread)
+        m_thread = CWorkerThread::Start("ptz", [this](std::stop_token stop) { Run(stop); });
 }
 
 void CPtzWorker::Stop()
 {
-    if (!m_thread.joinable())
-        return;
-    m_thread.request_stop();  // wakes the wait below
-    m_thread.join();
+    // The stop wakes the wait below.
+    EndThreadWhileWaiting(&m_thread, kPtzStopWaitMs, nullptr);
 }
 
 void CPtzWorker::Run(std::stop_token stop)

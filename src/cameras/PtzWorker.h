@@ -10,14 +10,15 @@
 // platform objects it reads take their own locks and make no device call under them.
 //
 // The worker waits on a condition variable between polls, so Stop ends it at once, and it is
-// joined, never abandoned: a request under way ends within its device's time-out.
+// joined, never abandoned: a request under way ends within its device's time-out, the window
+// painting meanwhile.
 
 #include "app/CommandQueue.h"
+#include "app/Threads.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
-#include <thread>
 
 // Which camera platform is switched on, copied from the platform login block on the
 // user-interface thread (the worker never reads the application's settings itself).
@@ -49,7 +50,7 @@ public:
     void Start();
     // Ends the worker and waits for it (a request under way first ends).
     void Stop();
-    bool IsRunning() const { return m_thread.joinable(); }
+    bool IsRunning() const { return m_thread != nullptr; }
 
     // Sends one request as the worker does.
     static void Dispatch(const tagPtzCommand& cmd, const tagPtzPlatforms& platforms);
@@ -61,5 +62,5 @@ private:
     std::mutex m_lock;
     std::condition_variable_any m_wake;
     tagPtzPlatforms m_platforms;
-    std::jthread m_thread;
+    ThreadHandle m_thread;
 };

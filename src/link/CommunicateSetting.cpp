@@ -104,8 +104,9 @@ CCommunicateSetting::CCommunicateSetting(const tagCommSettings& settings, const 
 CCommunicateSetting::~CCommunicateSetting()
 {
     *m_self = nullptr;
-    StopThread(&m_scanWorker, 2000);
-    StopThread(&m_deviceWorker, 2000);
+    // The processor's answer to a call in flight is waited for (the link stays), the window painting.
+    StopThreadWhileWaiting(&m_scanWorker, 2000, nullptr);
+    StopThreadWhileWaiting(&m_deviceWorker, 2000, nullptr);
 }
 
 QWidget* CCommunicateSetting::GetDlgItem(int id) const

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -588,9 +587,10 @@ void CNetCommucate::Release(SocketSlot& slot, bool pause)
     ::shutdown(slot.fd, SHUT_RDWR);
     slot.closing = true;
     if (pause) {
-        // Gives the peer and a waiting receiver the moment they had on the original system.
+        // Gives the peer and a waiting receiver the moment they had on the original system; several
+        // closes in a row on the user-interface thread keep the window painting.
         guard.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform::PauseDevice(50, nullptr);
         guard.lock();
     }
     slot.idle.wait(guard, [&] { return slot.busy == 0; });

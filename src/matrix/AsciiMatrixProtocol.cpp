@@ -7,10 +7,8 @@
 #include "devices/contrl/Contrl.h"
 #include "link/NetCommucate.h"
 #include "platform/CodePage.h"
+#include "platform/DeviceWait.h"
 #include "platform/Profile.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -52,7 +50,7 @@ CAsciiMatrixProtocol& CAsciiMatrixProtocol::GetInstance()
 }
 
 CAsciiMatrixProtocol::CAsciiMatrixProtocol()
-    : m_sleeper([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
+    : m_sleeper([](int ms) { platform::PauseDevice(ms, nullptr); }),
       m_passthrough([](const char* data, int length) { return HT_Passthough(g_lDeviceHandle, data, length); })
 {
 }

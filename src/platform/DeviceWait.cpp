@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,16 @@ void WaitDevice(int timeoutMs, const char* device, const std::function<bool(int 
         g_bDeviceWaitRunning = false;
         ReleaseDeferredDeviceWork();
     }
+}
+
+void PauseDevice(int ms, const char* device)
+{
+    if (ms <= 0)
+        return;
+    WaitDevice(ms, device, [](int sliceMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
+        return false;
+    });
 }
 
 bool DeviceWaitTakesTurns()

@@ -9,7 +9,9 @@
 #include <poll.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class QObject;
 
@@ -37,6 +39,23 @@ int PollDevice(pollfd* fds, nfds_t count, int timeoutMs, const char* device);
 // the hook has its turns between the slices; elsewhere slice gets the whole time left at once.
 // timeoutMs < 0 waits until slice says it is over.
 void WaitDevice(int timeoutMs, const char* device, const std::function<bool(int sliceMs)>& slice);
+
+// WaitDevice for what workers signal: waits until done() holds (read under mutex, told by changed)
+// or timeoutMs has passed. True when done() held at the end.
+template <class Done>
+bool WaitDeviceFor(int timeoutMs, const char* device, std::mutex& mutex, std::condition_variable& changed, Done done)
+{
+    WaitDevice(timeoutMs, device, [&](int sliceMs) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(sliceMs), done);
+    });
+    std::lock_guard<std::mutex> lock(mutex);
+    return done();
+}
+
+// A pause a device is given between two commands, ms long, waited as WaitDevice waits: on the
+// user-interface thread with a hook installed, the hook has its turns meanwhile.
+void PauseDevice(int ms, const char* device);
 
 // True where a device call's waits take the hook's turns: the user-interface thread, with a hook.
 bool DeviceWaitTakesTurns();

@@ -2,9 +2,11 @@
 
 #include "app/Helpers.h"
 #include "cameras/DecoderCardLink.h"
+#include "platform/DeviceWait.h"
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -180,8 +182,11 @@ int CIpSceneFanout::Run(std::vector<tagIpSceneJob> jobs)
             finish();
         }
     }
-    std::unique_lock lock(round->lock);
-    round->changed.wait_until(lock, deadline, [&] { return round->nPending == 0; });
+    // On the user-interface thread the window paints meanwhile.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    platform::WaitDeviceFor(static_cast<int>(std::max<long long>(left.count(), 0)), nullptr, round->lock, round->changed,
+                            [&] { return round->nPending == 0; });
+    std::lock_guard lock(round->lock);
     return static_cast<int>(jobs.size()) - round->nPending;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/ColumnHeads.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "platform/DeviceWait.h"
 #include "settings/BKPicProcess.h"
 #include "settings/BackgroundPictures.h"
 #include "ui/XListCtrl.h"
@@ -17,11 +18,13 @@
 
 #include <QHeaderView>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
 
 namespace {
+
+// The pause the processor is given after the walls' backgrounds were applied.
+constexpr int kPauseAfterApplyMs = 100;
 
 QString BackgroundText(const char* simplified, const char* traditional, const char* english)
 {
@@ -267,7 +270,8 @@ void CCustomedTimeCtl::OnOK()
         file.WriteWall(row, w);
         m_context.StoreWallBackground(row, w);
     }
-    QThread::msleep(100);
+    // A pause for the processor before the dialog goes, the window painting.
+    platform::PauseDevice(kPauseAfterApplyMs, nullptr);
     if (!refused)
         accept();
 }

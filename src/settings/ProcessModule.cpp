@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/PanelConfig.h"
 #include "app/RunOnThread.h"
+#include "platform/DeviceWait.h"
 
 #include "ui_ProcessModule.h"
 
@@ -185,8 +186,9 @@ void CProcessModule::StopWorker()
         return;
     g_bStopTestWindows = true;
     std::shared_ptr<Worker> worker = std::move(m_worker);
+    // The window paints while the run ends its processor call.
+    platform::WaitDeviceFor(kLeaveWaitMs, nullptr, worker->lock, worker->ended, [&worker] { return worker->bDone; });
     std::unique_lock<std::mutex> guard(worker->lock);
-    worker->ended.wait_for(guard, std::chrono::milliseconds(kLeaveWaitMs), [&worker] { return worker->bDone; });
     // From here on the worker reports to nobody.
     worker->pDialog = nullptr;
     const bool done = worker->bDone;

@@ -151,10 +151,21 @@ bool CBCGPTessalyApp::InitInstance()
         LoadUsers();
     }
 
+    // A wait on this thread keeps the windows painting from the login on (the login's own wait
+    // for the platform included); once the frame is made, the status bar names the device waited for.
+    static QPointer<CMainFrame> waitStatusFrame;
+    static CDeviceWaitHook waitHook([](const QString& text) {
+        if (waitStatusFrame)
+            waitStatusFrame->ShowDeviceWaitText(text);
+    });
+    platform::SetDeviceWaitHook(&waitHook);
+
     g_nLoginUserType = 0;
     Step(StartupStep::Login);
-    if ((g_login ? g_login() : LoginAtStartup()) != IDOK)
+    if ((g_login ? g_login() : LoginAtStartup()) != IDOK) {
+        platform::SetDeviceWaitHook(nullptr);
         return false;
+    }
 
     Step(StartupStep::Workspace);
     LoadWorkspaceValues();
@@ -163,17 +174,11 @@ bool CBCGPTessalyApp::InitInstance()
 
     Step(StartupStep::Frame);
     CMainFrame* frame = CreateMainFrame();
-    if (!frame)
+    if (!frame) {
+        platform::SetDeviceWaitHook(nullptr);
         return false;
-    // A device call the operator's action makes on this thread keeps the window painting while
-    // it waits, and says in the status bar which device it waits for.
-    static QPointer<CMainFrame> waitStatusFrame;
+    }
     waitStatusFrame = frame;
-    static CDeviceWaitHook waitHook([](const QString& text) {
-        if (waitStatusFrame)
-            waitStatusFrame->ShowDeviceWaitText(text);
-    });
-    platform::SetDeviceWaitHook(&waitHook);
     Step(StartupStep::Show);
     // The program always comes up maximised (its stored window placement says so at every exit);
     // without a window manager to do it, the frame takes the screen's free area itself.

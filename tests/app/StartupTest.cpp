@@ -13,6 +13,7 @@
 #include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
 #include "frame/TessalyDoc.h"
+#include "platform/DeviceWait.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
 
@@ -87,6 +88,7 @@ protected:
     {
         ++m_nLogins;
         m_bFrameAtLogin = AnyMainFrame() || GetMainWindow();
+        m_bWaitsPaintAtLogin = platform::DeviceWaitTakesTurns();
         m_usersAtLogin = UserNames();
         return m_nLoginResult;
     }
@@ -101,6 +103,8 @@ protected:
     int m_nLoginResult = IDCANCEL;
     int m_nLogins = 0;
     bool m_bFrameAtLogin = false;
+    // A wait of the login (for the platform) keeps the windows painting.
+    bool m_bWaitsPaintAtLogin = false;
     QStringList m_usersAtLogin;
 };
 
@@ -211,6 +215,8 @@ TEST_F(startup, NoFrameExistsBeforeTheLoginAndACancelledLoginEndsStartUp)
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_EQ(1, m_nLogins);
     EXPECT_FALSE(m_bFrameAtLogin);
+    EXPECT_TRUE(m_bWaitsPaintAtLogin);
+    EXPECT_FALSE(platform::DeviceWaitTakesTurns()) << "the frame whose status it writes never came";
     EXPECT_FALSE(AnyMainFrame());
     EXPECT_EQ(nullptr, GetMainWindow());
 

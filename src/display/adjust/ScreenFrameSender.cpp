@@ -31,7 +31,7 @@ CScreenFrameSender::~CScreenFrameSender()
         std::lock_guard<std::mutex> lock(m_lock);
         m_jobs.clear();
     }
-    StopThread(&m_thread, kStopWaitMs);
+    StopThreadWhileWaiting(&m_thread, kStopWaitMs, nullptr);
 }
 
 void CScreenFrameSender::SetTransport(Transport transport)

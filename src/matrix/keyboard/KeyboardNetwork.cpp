@@ -31,15 +31,5 @@ int UsableLocalPort(int nPort, const char* szWhat)
 
 void EndKeyboardThread(ThreadHandle* phThread, unsigned nMs)
 {
-    if (!phThread || !*phThread)
-        return;
-    CWorkerThread& thread = **phThread;
-    thread.RequestStop();
-    if (!thread.WaitFinished(nMs)) {
-        WriteLog(GetLogDir(), 0, "Keyboard network: the thread \"%s\" took more than %u ms to stop; waiting for it",
-                 thread.Name().c_str(), nMs);
-        while (!thread.WaitFinished(1000)) {
-        }
-    }
-    StopThread(phThread, 0);
+    EndThreadWhileWaiting(phThread, nMs, nullptr);
 }

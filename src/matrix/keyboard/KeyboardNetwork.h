@@ -8,7 +8,8 @@
 // picks), with a log line naming what the port was for; else the port itself.
 int UsableLocalPort(int nPort, const char* szWhat);
 
-// Stops the thread and waits for it: nMs, as the design allows, and on a machine too slow for
-// that (logged) until it has ended. Every wait inside the keyboard threads is bounded, and a
-// thread must never outlive the object it works on. Then the handle is null.
+// Stops the thread and waits for it (EndThreadWhileWaiting, the window painting): nMs, as the
+// design allows, and on a machine too slow for that (logged) until it has ended. Every wait inside
+// the keyboard threads is bounded, and a thread must never outlive the object it works on. Then
+// the handle is null.
 void EndKeyboardThread(ThreadHandle* phThread, unsigned nMs);
