@@ -8,8 +8,8 @@
 #include "platform/DeviceWait.h"
 #include "settings/ProcessModule.h"
 #include "support/SimProcess.h"
+#include "support/WaitPaintProbe.h"
 
-#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -23,21 +23,6 @@ namespace uiwaitspainttest {
 
 // Paints made while the user-interface thread waited as a device call waits.
 std::atomic<int> g_nWaitPaints{0};
-
-// Asks for its next paint from each paint, and counts those made during a wait.
-class PaintProbe : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), (++m_nPaints % 2) ? Qt::white : Qt::darkGray);
-        if (platform::DeviceCallWaiting())
-            ++g_nWaitPaints;
-        update();
-    }
-
-private:
-    int m_nPaints = 0;
-};
 
 // A worker's last step: it goes on only once the window painted while the user-interface thread
 // waited for it (or after a limit far past any wait's own, so that a wait that does not paint
@@ -112,10 +97,11 @@ TEST(uiWaitsPaint, ALongWaitPaintsAndAWorkerWaitedForHasEnded)
              return true;
          }},
     };
-    PaintProbe probe;
+    testsupport::WaitPaintProbe probe(g_nWaitPaints);
     probe.resize(120, 80);
     probe.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    probe.Start();
     CDeviceWaitHook hook;
     platform::SetDeviceWaitHook(&hook);
     for (const Case& c : cases) {

@@ -16,13 +16,13 @@
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "support/SimHoldRelease.h"
+#include "support/WaitPaintProbe.h"
 #include "wall/commands/UnreadRetry.h"
 #include "wall/commands/WallChanges.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QThread>
 #include <QWidget>
 
@@ -57,37 +57,6 @@ void HoldWorkerUntilAWaitPainted()
         return;
     testsupport::WaitUntil([] { return g_nWaitPaints.load() > 0; }, 3000);
 }
-
-// Asks for its next paint from each paint while it runs, and counts the paints made while the
-// user-interface thread waited as a device call waits.
-class PaintProbe : public QWidget {
-public:
-    void Start()
-    {
-        m_bAsking = true;
-        m_nDuringWait = 0;
-        update();
-    }
-    void Stop() { m_bAsking = false; }
-    int PaintsDuringWait() const { return m_nDuringWait; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), (++m_nPaints % 2) ? Qt::white : Qt::darkGray);
-        if (platform::DeviceCallWaiting()) {
-            ++m_nDuringWait;
-            ++g_nWaitPaints;
-        }
-        if (m_bAsking)
-            update();
-    }
-
-private:
-    bool m_bAsking = false;
-    int m_nPaints = 0;
-    int m_nDuringWait = 0;
-};
 
 // The program's wait hook, counting its turns.
 class CountingWaitHook : public CDeviceWaitHook {
@@ -255,7 +224,7 @@ protected:
     std::unique_ptr<CExampleView> m_view;
     wallreads::CWatcherPollGate m_polls;
     CountingWaitHook m_hook;
-    PaintProbe m_probe;
+    testsupport::WaitPaintProbe m_probe{g_nWaitPaints};
     std::atomic<qint64> m_clockSeconds{0};
 };
 
@@ -309,7 +278,7 @@ TEST_F(stopWithReadInFlight, CloseEndsAnAlarmScenesReadBack)
 // limit has passed.
 TEST(workerStopWait, AWorkerEndingLateIsWaitedForPaintingOnlyAndAtMostItsLimit)
 {
-    PaintProbe probe;
+    testsupport::WaitPaintProbe probe(g_nWaitPaints);
     probe.resize(120, 80);
     probe.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
