@@ -387,6 +387,7 @@ void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
         break;
     case SceneCallOutcome::NotFitting:
     case SceneCallOutcome::Overtaken:
+    case SceneCallOutcome::NotSent:
         break;
     }
 }

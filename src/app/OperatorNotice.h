@@ -173,11 +173,15 @@ enum class SceneCallOutcome {
     // The processor called it, but newer work (a scene call, a rebuild, a disconnect) came before
     // the wall could show it: what that work shows stands, and nothing is told.
     Overtaken,
+    // Never sent: a stop came before the call reached the processor (the Alarm configuration
+    // dialog, the communication settings' OK), so the processor was not asked and nothing is told.
+    NotSent,
 };
 // Tells the operator what a scene call on a screen group (from 0) came to: a scene the processor
 // did not call, or one the program does not hold, is told; a call that took clears the group's
 // notices (a wall not read after an earlier call too); a scene that did not fit was told by the
-// fit check, and a wall not read by its read, and they add nothing; an overtaken call adds nothing.
+// fit check, and a wall not read by its read, and they add nothing; an overtaken call, or one
+// never sent, adds nothing.
 void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the

@@ -58,6 +58,7 @@ class CExampleView;
 class CBCGPTessalyDoc;
 class CSDIMatrixFormView;
 class CScenesBar;
+class CAlarmServer;
 class CRibbonBar;
 class CRibbonCategory;
 class CRibbonProgressBar;
@@ -788,14 +789,16 @@ public:
 
     // ---- Alarm threads (src/scenes/MainFrameAlarms.cpp) ----
 
-    // Stops the alarm and remote-control service's thread; its listening socket and every client
-    // are closed as it ends. A stop that lets the link go (the default: Disconnect, the close)
-    // ends a scene call of a peer in flight and waits 300 ms; one that keeps it (bKeepsLink: the
+    // Stops the alarm and remote-control service's thread. Its listening socket stops listening
+    // at once, so a service started next listens on the port meanwhile; every client is closed as
+    // the thread ends. A stop that lets the link go (the default: Disconnect, the close) ends a
+    // scene call of a peer in flight and waits 300 ms; one that keeps it (bKeepsLink: the
     // communication settings' OK) lets that call finish and waits for it, bounded by the reply
-    // time-outs, the window painting. Returns 1.
+    // time-outs of the call and of a read-back of every group, the window painting. Returns 1.
     int StopAlarmServer(bool bKeepsLink = false);
     // The alarm and remote-control service (src/scenes/AlarmServer.h) started anew on the
-    // settings as read last (a running one is stopped first, keeping the link). Returns 1.
+    // settings as read last (a running one is stopped first, keeping the link; should it still
+    // hold the port, the new one tells so and listens once it has ended). Returns 1.
     int StartAlarmServer();
     // One command's text (ANSI bytes) as the service takes it: logged, read by the link
     // protocol and announced to the alarm client (CAlarmService::ParseAlarmCommand).
@@ -807,14 +810,16 @@ public:
     // Asks every alarm thread to stop and returns at once, the link kept: the boxes' poll ends, a
     // scene call already sent finishes with its read-back (the Alarm configuration dialog).
     void AskAlarmThreadsToStop();
-    // Waits for the threads asked to stop, bounded by the reply time-outs of a scene call and its
-    // read-back, the window painting meanwhile.
+    // Waits for the threads asked to stop, bounded by the reply time-outs of a scene call and of
+    // its read-backs (a group each), the window painting meanwhile.
     void WaitForStoppedAlarmThreads();
     // The alarm polling thread in slot 0 (one already running is stopped first, keeping the
     // link); nothing when the alarm configuration counts no device. 1 when it started.
     int StartAlarmThread();
     // The service's thread; null while it does not run.
     ThreadHandle m_hAlarmServiceThread;
+    // The service last started, its thread running or not.
+    std::shared_ptr<CAlarmServer> m_pAlarmServer;
     // The alarm threads; a null handle is a free slot.
     static constexpr int kAlarmThreadSlots = 8;
     ThreadHandle g_hAlarmThreads[kAlarmThreadSlots];

@@ -42,6 +42,13 @@ int Cycle(std::stop_token stop, CAlarmDeviceManager& manager, IAlarmPollingConte
     // told as any other.
     if (CurrentWorkerLinkStop().stop_requested() || (stop.stop_requested() && !WorkerStoppedKeepingLink()))
         return 0;
+    if (outcome == SceneCallOutcome::NotSent) {
+        // The stop came before the call was sent: nothing happened to tell. The channel states are
+        // reset at the dialog's OK, and the box's next answer calls the scene again while the
+        // input stays active.
+        WriteLog(GetLogDir(), 0, "报警: 场景ID=%d的调用未发出 (报警线程被停止)", sceneId - 1);
+        return 0;
+    }
     NotifySceneOutcome(group, sceneId, outcome);
     if (outcome == SceneCallOutcome::Called)
         context.ShowAlarmScene(sceneId);

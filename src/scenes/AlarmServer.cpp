@@ -8,11 +8,14 @@
 #include "scenes/AlarmCommandSplitter.h"
 #include "scenes/AlarmNoticeQueue.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <deque>
@@ -259,8 +262,9 @@ private:
 
 }  // namespace
 
-CAlarmServer::CAlarmServer(const tagAlarmServiceSettings& settings, std::shared_ptr<IAlarmServiceContext> context)
-    : m_settings(settings), m_context(std::move(context))
+CAlarmServer::CAlarmServer(const tagAlarmServiceSettings& settings, std::shared_ptr<IAlarmServiceContext> context,
+                           std::shared_ptr<CAlarmServer> before)
+    : m_settings(settings), m_context(std::move(context)), m_before(std::move(before))
 {
 }
 
@@ -273,6 +277,35 @@ QString CAlarmServer::BindFailureText(int nLanguage, int nPort)
     return QStringLiteral("Alarm：Binding TCP [%1],Error ").arg(nPort);
 }
 
+void CAlarmServer::SetState(State state)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_state = state;
+    m_stateChanged.notify_all();
+}
+
+bool CAlarmServer::HasEnded() const
+{
+    const State state = m_state.load();
+    return state == State::Stopped || state == State::Failed;
+}
+
+bool CAlarmServer::WaitEnded(std::stop_token stop) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_stateChanged.wait(lock, stop, [this] { return HasEnded(); });
+}
+
+void CAlarmServer::StopListening()
+{
+    // Shut, not closed: the descriptor stays the thread's to close, so no other socket can have
+    // taken its number meanwhile. A listening socket shut down listens no more and lets its port
+    // go to the next listener.
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_nListenSocket >= 0)
+        ::shutdown(static_cast<int>(m_nListenSocket), SHUT_RDWR);
+}
+
 void CAlarmServer::AlarmServerThreadProc(std::stop_token stop)
 {
     // The loop first: the sockets below take this thread's event dispatcher.
@@ -282,13 +315,40 @@ void CAlarmServer::AlarmServerThreadProc(std::stop_token stop)
     if (!m_settings.strBindAddress.trimmed().isEmpty())
         address = QHostAddress(m_settings.strBindAddress.trimmed());
     const bool portOk = m_settings.nPort >= 0 && m_settings.nPort <= 65535;
-    if (address.isNull() || !portOk || !server.listen(address, static_cast<quint16>(portOk ? m_settings.nPort : 0))) {
+    const auto listen = [&] {
+        return !address.isNull() && portOk && server.listen(address, static_cast<quint16>(portOk ? m_settings.nPort : 0));
+    };
+    const auto logFailure = [&] {
         WriteLog(GetLogDir(), 0, "报警服务: 无法在 %s 的 TCP 端口 %d 上监听: %s",
                  qPrintable(m_settings.strBindAddress.isEmpty() ? QStringLiteral("*") : m_settings.strBindAddress),
                  m_settings.nPort, qPrintable(server.errorString()));
+    };
+    bool listening = listen();
+    if (!listening && m_before && !m_before->HasEnded()) {
+        // The service this one replaces still holds the port: told now, without waiting for the
+        // operator, and tried again once that one has ended.
+        logFailure();
+        WriteLog(GetLogDir(), 0, "报警服务: 端口 %d 仍由上一个服务占用, 待其结束后再监听", m_settings.nPort);
+        const QString text = BindFailureText(m_settings.nLanguage, m_settings.nPort);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            PostToThreadOf(app, [text] { ShowPrompt(text); });
+        if (!m_before->WaitEnded(stop) || stop.stop_requested()) {
+            m_before.reset();
+            SetState(State::Failed);
+            return;
+        }
+        listening = listen();
+    }
+    m_before.reset();
+    if (!listening) {
+        logFailure();
         ShowPrompt(BindFailureText(m_settings.nLanguage, m_settings.nPort));
-        m_state = State::Failed;
+        SetState(State::Failed);
         return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nListenSocket = static_cast<long long>(server.socketDescriptor());
     }
     m_nListenPort = server.serverPort();
 
@@ -322,12 +382,16 @@ void CAlarmServer::AlarmServerThreadProc(std::stop_token stop)
         }
     });
 
-    m_state = State::Listening;
+    SetState(State::Listening);
     {
         // Declared after the loop, so it is gone before the loop is.
         std::stop_callback onStop(stop, [&loop] { PostToThreadOf(&loop, [&loop] { loop.quit(); }); });
         loop.exec();
     }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nListenSocket = -1;
+    }
     server.close();
-    m_state = State::Stopped;
+    SetState(State::Stopped);
 }

@@ -93,6 +93,12 @@ QByteArray CAlarmService::Act(const QByteArray& block)
             return WarningReply(scene);
         m_context.KillAllScenePolling();
         const SceneCallOutcome outcome = m_context.CallSceneWithOutcome(group, scene);
+        // A stop came before the call was sent (the communication settings' OK): the processor
+        // was never asked, and the peer is answered as for a call not made.
+        if (outcome == SceneCallOutcome::NotSent) {
+            WriteLog(GetLogDir(), 0, "报警服务: 场景ID=%d的调用未发出 (服务被停止)", scene - 1);
+            return WarningReply(scene);
+        }
         NotifySceneOutcome(group, scene, outcome);
         // Newer work or a disconnect came first: what it shows stands.
         if (outcome != SceneCallOutcome::Overtaken)

@@ -252,16 +252,18 @@ void CMainFrame::StopConnectWorkers()
     EndConnectThread();
     EndUnreadRetry();
     m_stopWorkers.request_stop();
+    // The peer round and the connect worker work on the frame's members: each is waited for
+    // until it ends, the window painting, and none is left to outlive the frame.
     // The peer round asks the operator through RunOnUi, which now gives up; it ends with its
     // question in flight, within the answer time (a second).
-    StopThreadWhileWaiting(&m_hPresenceRound, kWorkerStopMs, "");
+    EndThreadWhileWaiting(&m_hPresenceRound, kWorkerStopMs, "");
     // Its device call ends with its stop; it hands nothing over now.
     StopThreadWhileWaiting(&m_hSceneCallThread, kWorkerStopMs, ProcessorWaitName().c_str());
     m_pKorvathsQuery.reset();
     StopKorvaths500Query();
     // The worker's stop ends its device call, the link's open and greeting among them, and its
     // hand-overs; only a round of the decoder cards runs to its own deadline.
-    StopThreadWhileWaiting(&m_hConnectWorker, CIPCardRound::kRoundMs + kWorkerStopMs, ProcessorWaitName().c_str());
+    EndThreadWhileWaiting(&m_hConnectWorker, CIPCardRound::kRoundMs + kWorkerStopMs, ProcessorWaitName().c_str());
 }
 
 // ---- The connect request ---------------------------------------------------------------------------

@@ -38,12 +38,12 @@ public:
 
     int CallSceneOnDevice(int group, int sceneId) override
     {
-        SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+        SceneCallOutcome outcome = SceneCallOutcome::NotSent;
         return CallScene(group, sceneId, outcome);
     }
     SceneCallOutcome CallSceneWithOutcome(int group, int sceneId) override
     {
-        SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+        SceneCallOutcome outcome = SceneCallOutcome::NotSent;
         CallScene(group, sceneId, outcome);
         return outcome;
     }
@@ -68,6 +68,7 @@ private:
     {
         const CSceneCallerScope caller(SceneCaller::AlarmBox, sceneId);
         CExampleView* view = nullptr;
+        // A hand-over given up (a stop came) or no wall: nothing was sent (NotSent).
         if (!m_frame->RunOnUi([&] { view = m_frame->GetWallView(); }) || !view)
             return 0;
         return view->CallSceneOnDevice(m_frame, group, sceneId, &outcome);
@@ -111,7 +112,8 @@ public:
     SceneCallOutcome CallSceneWithOutcome(int group, int sceneId) override
     {
         const CSceneCallerScope caller(SceneCaller::Peer, sceneId);
-        SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
+        // A hand-over given up (a stop came) or no wall: nothing was sent.
+        SceneCallOutcome outcome = SceneCallOutcome::NotSent;
         if (CExampleView* view = WallView())
             view->CallSceneOnDevice(m_frame, group, sceneId, &outcome);
         return outcome;
@@ -158,11 +160,14 @@ private:
     CMainFrame* m_frame;
 };
 
-// A stop that keeps the link waits for a scene call already sent: its reply, then the read-back's.
+// A stop that keeps the link waits for a scene call already sent: its reply, then the read-backs'
+// replies, one a group it reaches (every enabled group of a splicing processor without group
+// scenes).
 unsigned KeptLinkStopMs()
 {
     const contrl::Timeouts timeouts = contrl::GetTimeouts();
-    return static_cast<unsigned>(2 * (timeouts.nSendMs + timeouts.nReceiveMs)) + kServerStopMs;
+    const int calls = 1 + CWallPanels::kPanelCount;
+    return static_cast<unsigned>(calls * (timeouts.nSendMs + timeouts.nReceiveMs)) + kServerStopMs;
 }
 
 tagAlarmServiceSettings ServiceSettings(const CMainFrame& frame)
@@ -189,6 +194,9 @@ int CMainFrame::StopAlarmServer(bool bKeepsLink)
     // finishes, its reply to the peer after it, and the stop waits for it.
     if (!bKeepsLink)
         m_alarmServiceLinkGoes.request_stop();
+    // The port goes at once, whatever the wait: a service started next listens on it meanwhile.
+    if (m_pAlarmServer)
+        m_pAlarmServer->StopListening();
     StopThreadWhileWaiting(&m_hAlarmServiceThread, bKeepsLink ? KeptLinkStopMs() : kServerStopMs,
                            ProcessorWaitName().c_str());
     return 1;
@@ -199,7 +207,10 @@ int CMainFrame::StartAlarmServer()
     StopAlarmServer(true);
     if (m_alarmServiceLinkGoes.stop_requested())
         m_alarmServiceLinkGoes = std::stop_source();
-    auto server = std::make_shared<CAlarmServer>(ServiceSettings(*this), std::make_shared<CFrameAlarmServiceContext>(this));
+    // Should the one before still hold the port, this one listens once it has ended.
+    auto server = std::make_shared<CAlarmServer>(ServiceSettings(*this), std::make_shared<CFrameAlarmServiceContext>(this),
+                                                 m_pAlarmServer);
+    m_pAlarmServer = server;
     m_hAlarmServiceThread = CWorkerThread::Start(
         "alarm service", [server, linkGoes = m_alarmServiceLinkGoes.get_token()](std::stop_token stop) {
             const CStopEndsWaits ends(linkGoes, stop);

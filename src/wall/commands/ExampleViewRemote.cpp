@@ -407,7 +407,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                     reached.push_back(p);
             }
         }))
-        return give(SceneCallOutcome::NotCalled, 0);
+        // A stop came before the call was sent: the processor was never asked.
+        return give(SceneCallOutcome::NotSent, 0);
     // Type 4 with group scenes rebuilds the called panel; every other rebuild empties all four.
     const bool onePanel = type == 4 && groupScenes;
     const std::vector<int> rebuilt = onePanel ? std::vector<int>{panel} : std::vector<int>{0, 1, 2, 3};
@@ -585,7 +586,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
         // The stop that keeps the link came before the wall's thread took this over.
         if (called && WorkerStoppedKeepingLink())
             return finishUnwaited();
-        return give(SceneCallOutcome::NotCalled, 0);
+        // Nothing went to the processor: the view would have rebuilt the group alone.
+        return give(called ? SceneCallOutcome::NotCalled : SceneCallOutcome::NotSent, 0);
     }
     if (!rebuiltNow)
         return give(SceneCallOutcome::Overtaken, 0);

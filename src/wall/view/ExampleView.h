@@ -469,8 +469,9 @@ public:
     // newer work came while it was read, and the group stays unread for the retry
     // (CUnreadRetry). A list the processor does not give is told ("took the scene, its windows
     // could not be read"), and the group stays unread for the retry. `outcome`, when given, says
-    // what the call came to: Called, NotCalled, WallNotRead (told here) or Overtaken (another
-    // link shows, or a newer scene call: nothing to tell, no button lit).
+    // what the call came to: Called, NotCalled, WallNotRead (told here), Overtaken (another
+    // link shows, or a newer scene call: nothing to tell, no button lit) or NotSent (a stop came
+    // before the call reached the processor: nothing to tell).
     int CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, SceneCallOutcome* outcome = nullptr);
     // The groups of a scene call nobody answered (the processor may have taken it): unread from
     // now, so that no window number is handed out, then told and read again by the retry. Any
