@@ -290,7 +290,7 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     ScenarioReader in(section, m_name, &problem);
     in.OnlyKeys({"machine", "models", "hardwareType", "version", "version2", "inputCards", "outputCards", "groups",
                  "scenes", "outputSources", "korvath", "sdiMatrix", "jpegEncoders", "network", "hdmiOutputs",
-                 "audioCards", "syncModes", "rawAnswer", "pictureMemory", "splitOne"});
+                 "audioCards", "syncModes", "rawAnswer", "pictureMemory", "splitOne", "windowAlign"});
     World world;
 
     in.Text("machine", &world.machine);
@@ -323,6 +323,9 @@ bool ProcessorRole::Load(const QJsonObject& section, QString* error)
     in.Text("version", &world.version);
     in.Text("version2", &world.version2);
     TakeMachineKind(&world);
+    in.Int("windowAlign", &world.windowAlign);
+    if (in.Ok() && world.windowAlign < 0)
+        in.Fail(in.Path("windowAlign"), QStringLiteral("expected 0 or more pixels"));
 
     ReadCards(in, "inputCards", ReadInputCard, &world.inputs);
     ReadCards(in, "outputCards", ReadOutputCard, &world.outputs);

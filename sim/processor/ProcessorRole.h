@@ -218,6 +218,10 @@ public:
         std::map<SceneKey, QList<Window>> scenes;
         std::map<int, OutputSource> outputSources;  // by output number
         Units units = Units::WallPixels;
+        // The processor keeps the rectangles of opens and moves aligned to this many pixels
+        // (left and top down, right and bottom up to the last pixel before a multiple); 0 or 1
+        // as sent. Whole screens are not aligned.
+        int windowAlign = 0;
         bool mixedMatrix = false;  // a source change may name a physical output
         Korvath korvath;
         SdiMatrix sdi;

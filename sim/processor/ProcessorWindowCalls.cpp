@@ -43,6 +43,18 @@ ProcessorRole::Window FromContext(const tagWINCONTEXT& c)
     return w;
 }
 
+// Left and top down to a multiple of `step`, right and bottom up to the last pixel before one.
+void Align(int (&rect)[4], int step)
+{
+    if (step <= 1)
+        return;
+    const auto down = [step](int v) { return v >= 0 ? v / step * step : -((-v + step - 1) / step * step); };
+    rect[0] = down(rect[0]);
+    rect[1] = down(rect[1]);
+    rect[2] = down(rect[2] + step) - 1;
+    rect[3] = down(rect[3] + step) - 1;
+}
+
 }  // namespace
 
 void ProcessorRole::DeviceRect(const Group& group, const Window& w, int (&rect)[4]) const
@@ -89,9 +101,11 @@ void ProcessorRole::RegisterWindowCalls()
         if (!in.Record(c) || !in.Done())
             return false;
         Group* g = FindGroup(c.nGroup);
-        const Window w = FromContext(c);
+        Window w = FromContext(c);
         if (!g || FindWindow(c.nWindowId) || (m_world.units == Units::Screens && !CoversScreens(*g, w.rect)))
             return false;
+        if (m_world.units != Units::Screens)
+            Align(w.rect, m_world.windowAlign);
         g->windows.append(w);
         return true;
     });
@@ -109,6 +123,8 @@ void ProcessorRole::RegisterWindowCalls()
         SetInput(*w, moved.card);
         std::copy(std::begin(moved.cut), std::end(moved.cut), w->cut);
         std::copy(std::begin(moved.rect), std::end(moved.rect), w->rect);
+        if (m_world.units != Units::Screens)
+            Align(w->rect, m_world.windowAlign);
         return true;
     });
 

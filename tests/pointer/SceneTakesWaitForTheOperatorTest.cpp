@@ -46,7 +46,10 @@ protected:
             m_call.join();
         RetryReadFixture::TearDown();
     }
-    QString Scenario() override
+    QString Scenario() override { return SceneWall(0); }
+    // The demo wall with scene 10, the processor storing what it is sent aligned to `align`
+    // pixels (0: as sent).
+    QString SceneWall(int align)
     {
         QFile in(ProgramFixture::Scenario());
         if (!in.open(QIODevice::ReadOnly))
@@ -54,9 +57,19 @@ protected:
         QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
         QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
         processor[QStringLiteral("scenes")] = QJsonDocument::fromJson(kSceneWindows).array();
+        if (align)
+            processor[QStringLiteral("windowAlign")] = align;
         root[QStringLiteral("processor")] = processor;
-        const QString name = QStringLiteral("scene-wall.json");
+        const QString name = QStringLiteral("scene-wall-%1.json").arg(align);
         return m_home.Write(name, QJsonDocument(root).toJson()) ? m_home.File(name) : QString();
+    }
+    // The processor plays the wall as the demo starts it, aligning by `align` from now on; the view
+    // shows its lists again.
+    void TheProcessorPlays(int align)
+    {
+        ASSERT_TRUE(m_sim.Load(SceneWall(align)));
+        m_frame->ReloadGroupWindows();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ViewList() == m_sim.WindowsById(0); }, kWaitMs));
     }
 
     int Calls(const char* call) { return m_sim.CallCount(QString::fromLatin1(call)); }
@@ -104,6 +117,8 @@ protected:
         ASSERT_TRUE(HT_CallSceneByScrGroupID(g_lDeviceHandle, kScene - 1, 0));
         ASSERT_NO_FATAL_FAILURE(StartARetryReadHeldBack());
     }
+    // The same with nothing changed behind the program's back.
+    void TheProcessorChangesNothingAndItsReadIsOnItsWay() { ASSERT_NO_FATAL_FAILURE(StartARetryReadHeldBack()); }
     void TheRetrysReadLandsHeld() { ASSERT_TRUE(TheRetrysReadCameBack()) << "the retry's read was not held for the hand"; }
 
     // The operator was told that window nPos of group 1 changed, with this text of the view.
@@ -141,15 +156,30 @@ protected:
         *item = menu->mapToGlobal(menu->actionGeometry(action).center());
     }
 
+    // Just inside the window's bottom right corner, where it is resized.
+    QPoint Corner(int pos) const
+    {
+        const CRect& rc = Find(pos)->rcWindow;
+        return WallGlobal({rc.right - 2, rc.bottom - 2});
+    }
+
     // A caption drag of the window, during which `lands` happens, released on the screen.
     void DragByCaption(int pos, int screen, const std::function<void()>& lands)
     {
-        const QPoint grab = Caption(pos);
+        DragFrom(Caption(pos), ScreenCentre(screen), lands);
+    }
+    // The window's corner dragged to the screen's centre: a resize.
+    void DragByCorner(int pos, int screen, const std::function<void()>& lands)
+    {
+        DragFrom(Corner(pos), ScreenCentre(screen), lands);
+    }
+    void DragFrom(const QPoint& grab, const QPoint& to, const std::function<void()>& lands)
+    {
         m_pointer.MoveTo(grab, 4);
         m_pointer.Press();
         m_pointer.MoveTo(grab + QPoint(20, 20), 4);
         lands();
-        m_pointer.MoveTo(ScreenCentre(screen), 8);
+        m_pointer.MoveTo(to, 8);
         m_pointer.Release();
     }
 
@@ -160,28 +190,31 @@ TEST_F(sceneTakesWaitForTheOperator, AWindowTheSceneReplacedOrKeptIsNotMovedWher
 {
     struct Case {
         const char* name;
-        int window;  // dragged by its caption
-        int screen;  // released over it
+        int window;   // dragged by its caption, or resized by its corner
+        int screen;   // released over it
+        bool resize;
     };
     const Case cases[] = {
-        {"the window the scene replaced (another input)", kControlDesk, 6},
-        {"the window whose number and input the scene keeps", kWeatherMap, 4},
+        {"the window the scene replaced (another input)", kControlDesk, 6, false},
+        {"the window whose number and input the scene keeps", kWeatherMap, 4, false},
+        {"a resize of the window the scene replaced", kControlDesk, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (m_sim.WindowsById(0).count(3)) {
-            // The scene of the case before is gone: the wall as the demo starts it.
-            ASSERT_TRUE(m_sim.Load(Scenario()));
-            m_frame->ReloadGroupWindows();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return ViewList() == m_sim.WindowsById(0); }, kWaitMs));
-        }
+        // The scene of the case before is gone: the wall as the demo starts it.
+        if (m_sim.WindowsById(0).count(3))
+            ASSERT_NO_FATAL_FAILURE(TheProcessorPlays(0));
         m_prompts.Forget();
         const int commands = Commands();
         WallList scene;
-        DragByCaption(c.window, c.screen, [&] {
+        const auto lands = [&] {
             ASSERT_NO_FATAL_FAILURE(TheAlarmsSceneLands());
             scene = m_sim.WindowsById(0);
-        });
+        };
+        if (c.resize)
+            DragByCorner(c.window, c.screen, lands);
+        else
+            DragByCaption(c.window, c.screen, lands);
         ExpectToldOfTheScene(c.window);
         ExpectTheWallAsTheProcessorListsIt();
         EXPECT_EQ(Commands(), commands) << "the release sent a window command";
@@ -318,6 +351,31 @@ TEST_F(sceneTakesWaitForTheOperator, AWindowTheProcessorsListChangedUnderADragIs
     ExpectTheWallAsTheProcessorListsIt();
     EXPECT_EQ(Commands(), commands) << "the release sent a window command";
     EXPECT_EQ(m_sim.WindowsById(0), changed) << "a window of the processor changed";
+}
+
+// The processor keeps what the operator's move sent aligned to 8 pixels; the retry's read, made
+// after that move, lists the window unchanged and comes back during its next drag: the release
+// is sent, and nothing is told.
+TEST_F(sceneTakesWaitForTheOperator, AnUnchangedListAfterTheOperatorsOwnMoveLetsTheNextDragGo)
+{
+    ASSERT_NO_FATAL_FAILURE(TheProcessorPlays(8));
+    const WallList before = m_sim.WindowsById(0);
+    // Onto the empty screens 5 and 6, off a screen's centre, so that no edge lands on a line of the
+    // placement grid.
+    DragFrom(Caption(kWeatherMap), ScreenCentre(5) + QPoint(13, 9), [] {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.WindowsById(0) != before; }, kWaitMs)) << "the move was not sent";
+    const WallList moved = m_sim.WindowsById(0);
+    ASSERT_NE(moved, ViewList()) << "the processor kept the place as sent: nothing to align";
+    ASSERT_NO_FATAL_FAILURE(TheProcessorChangesNothingAndItsReadIsOnItsWay());
+    m_prompts.Forget();
+    const int moves = Calls("HT_MoveWindowEx");
+
+    DragByCaption(kWeatherMap, 3, [&] { ASSERT_NO_FATAL_FAILURE(TheRetrysReadLandsHeld()); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls("HT_MoveWindowEx") == moves + 1; }, kWaitMs))
+        << "the release was not sent";
+    EXPECT_NE(m_sim.WindowsById(0).at(kWeatherMap), moved.at(kWeatherMap));
+    ExpectTheWallAsTheProcessorListsIt();
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(sceneTakesWaitForTheOperator, CloseOfAWindowTheProcessorsListLacksClosesNothing)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using testsupport::SimProcess;
 using testsupport::SimScenario;
@@ -178,4 +179,63 @@ TEST_F(control, QuitEndsTheSimulator)
     for (int i = 0; i < 300 && m_sim.IsRunning(); ++i)
         QTest::qWait(10);
     EXPECT_FALSE(m_sim.IsRunning());
+}
+
+// A processor that aligns: what an open or a move sends is kept on the 8-pixel grid (left and top
+// down, right and bottom up to the pixel before a multiple) and listed so; without the option
+// the rectangle is kept as sent, and a negative step is refused.
+TEST_F(control, WindowAlignKeepsOpensAndMovesOnItsGrid)
+{
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        int align;
+        std::vector<int> opened;
+        std::vector<int> moved;
+    };
+    const Case cases[] = {
+        {"aligned to 8", 8, {96, 56, 903, 607}, {8, 0, 15, 7}},
+        {"as sent", 0, {103, 57, 900, 600}, {9, 1, 15, 7}},
+    };
+    const auto rect = [&](int id) {
+        std::vector<int> rc;
+        for (const QJsonValue& v : m_sim.Window(id).value(QStringLiteral("rect")).toArray())
+            rc.push_back(v.toInt());
+        return rc;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write(QStringLiteral("align.json"),
+                                 QStringLiteral(R"({"processor": {"windowAlign": %1, "groups": [{"group": 0}]}})")
+                                     .arg(c.align)
+                                     .toUtf8()));
+        ASSERT_TRUE(m_sim.Load(folder.File(QStringLiteral("align.json"))));
+        tagWINCONTEXT window;
+        window.nGroup = 0;
+        window.nWindowId = 5;
+        window.nInput = 2;
+        const auto place = [&](int l, int t, int r, int b) {
+            window.nLeft = l;
+            window.nTop = t;
+            window.nRight = r;
+            window.nBottom = b;
+        };
+        place(103, 57, 900, 600);
+        ASSERT_NE(HT_OpenWindow(m_handle, &window), 0);
+        EXPECT_EQ(rect(5), c.opened);
+        place(9, 1, 15, 7);
+        ASSERT_NE(HT_MoveWindowEx(m_handle, &window), 0);
+        EXPECT_EQ(rect(5), c.moved);
+        tagWINCONTEXTLIST* list = nullptr;
+        ASSERT_NE(HT_QueryWindowList(m_handle, 0, &list), 0);
+        ASSERT_EQ(list->nCount, 1);
+        EXPECT_EQ((std::vector<int>{list->pItems[0].nLeft, list->pItems[0].nTop, list->pItems[0].nRight,
+                                    list->pItems[0].nBottom}),
+                  c.moved);
+        HT_DestroyWindowList(&list);
+    }
+    ASSERT_TRUE(folder.Write(QStringLiteral("bad.json"), R"({"processor": {"windowAlign": -8}})"));
+    const QJsonObject reply = m_sim.Control(QStringLiteral("load ") + folder.File(QStringLiteral("bad.json")));
+    EXPECT_FALSE(reply.value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(reply.value(QStringLiteral("error")).toString().contains(QLatin1String("windowAlign")));
 }

@@ -84,6 +84,25 @@ bool ScreensToWall(int c0, int r0, int c1, int r1, const tagPanelConfig& cfg, CR
     return true;
 }
 
+DeviceRectFault ListedWindowPlace(int processorType, const tagPanelConfig& listed, const tagPanelConfig& shown,
+                                  CRect& rc, CRect& wall)
+{
+    CRect place = rc;
+    // The simulated matrix lists pixels of its screens without gaps; the others count the gaps.
+    DeviceRectFault fault = processorType == 2 ? DeviceRectToScreens(listed, place) : DeviceRectToWall(listed, place);
+    if (fault == DeviceRectFault::None && processorType == 5)
+        fault = DeviceRectToScreens(listed, place);
+    if (fault != DeviceRectFault::None)
+        return fault;
+    CRect onWall = place;
+    if ((processorType == 2 || processorType == 5) &&
+        !ScreensToWall(place.left, place.top, place.right, place.bottom, shown, onWall))
+        return DeviceRectFault::NoWall;
+    rc = place;
+    wall = onWall;
+    return DeviceRectFault::None;
+}
+
 int KindOfInput(IWallCommandContext& commands, int input)
 {
     for (const tagSourceRecord& record : commands.SourceList(0)) {

@@ -7,6 +7,7 @@
 #include "app/PanelConfig.h"
 #include "devices/contrl/ContrlTypes.h"
 #include "wall/commands/WallCommandContext.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/WallPanels.h"
 #include "wall/view/WallWindow.h"
 
@@ -38,6 +39,11 @@ void SetFracInCells(tagWallWindow& window, const CRect& cells);
 // Whole screens c0..c1, r0..r1 in wall pixels of the unit size (right and bottom inclusive);
 // false when the span is inverted or lies beyond what a rectangle holds.
 bool ScreensToWall(int c0, int r0, int c1, int r1, const tagPanelConfig& cfg, CRect& out);
+// A window of the processor's list of a group (configuration `listed`) as the view takes it onto
+// a panel (configuration `shown`): in `rc` its screens on the matrices (types 2 and 5), else wall
+// pixels, and in `wall` its wall rectangle. rc and wall are untouched unless None comes back.
+DeviceRectFault ListedWindowPlace(int processorType, const tagPanelConfig& listed, const tagPanelConfig& shown,
+                                  CRect& rc, CRect& wall);
 // The card type of the input in the frame's first source list; 0 when it is not listed.
 int KindOfInput(IWallCommandContext& commands, int input);
 // The processor's context of a window being opened again where the processor type places it:

@@ -17,8 +17,22 @@
 int CExampleView::GroupOfWindow(const tagWallWindow& window, int panel) const
 {
     const int type = m_context->ProcessorType();
-    // The matrices show every group on panel 0; the splicing processors a group per panel.
-    return type == 2 || type == 5 ? window.nGroup : panel;
+    // The matrices' panel 0 shows the group whose list it took; the splicing processors a group
+    // per panel.
+    if (type == 2 || type == 5)
+        return window.bListed ? window.nListedGroup : window.nGroup;
+    return panel;
+}
+
+int CExampleView::GroupShownOn(int panel) const
+{
+    if (CWallPanels::IsPanel(panel)) {
+        for (const tagWallWindow& w : m_wall.windows[panel]) {
+            if (w.bListed)
+                return GroupOfWindow(w, panel);
+        }
+    }
+    return panel;
 }
 
 void CExampleView::BeginOperatorWorkOn(int panel)
@@ -53,7 +67,7 @@ bool CExampleView::CommandReachesChosenWindow(int panel, int nPos)
     std::vector<tagWorkWindow> listed;
     const std::vector<tagWINDOWITEM>* held = HeldListOf(panel, group);
     if (held)
-        listed = WorkWindowsListed(*held, group, m_context->PanelConfig(group), type);
+        listed = WorkWindowsListed(*held, group, m_context->PanelConfig(group), m_context->PanelConfig(panel), type);
     const ChosenWindowFate fate = FateOfChosenWindow(*start, group, nPos, held ? &listed : nullptr);
     if (fate == ChosenWindowFate::Chosen)
         return true;
@@ -106,16 +120,18 @@ void CExampleView::ShowProcessorListAfterWork(int panel, int group)
         tagUnreadGroup wanted;
         wanted.nPanel = panel;
         wanted.nGroup = group;
+        // A matrix panel showing another group's list shows it as a scene's.
+        wanted.bSceneRoad = panel != group;
         TakeBackgroundRead(DefaultFrame(), wallcmd::ReadGroupBack(g_lDeviceHandle, wanted), false);
         InvalidateView();
     });
 }
 
-int CExampleView::NumberTheProcessorLeavesFree(int kind, int panel)
+int CExampleView::NumberTheProcessorLeavesFree(int kind, int panel, int group)
 {
     std::vector<tagWINDOWITEM> items;
-    if (!wallcmd::ReadWindowList(g_lDeviceHandle, panel, &items)) {
-        WriteLog(GetLogDir(), 0, "开窗: 屏组%d的窗口列表未能读出, 不分配窗口号", panel + 1);
+    if (!wallcmd::ReadWindowList(g_lDeviceHandle, group, &items)) {
+        WriteLog(GetLogDir(), 0, "开窗: 屏组%d的窗口列表未能读出, 不分配窗口号", group + 1);
         return kWindowListUnread;
     }
     std::set<int> taken;

@@ -84,11 +84,22 @@ const std::vector<tagWINDOWITEM>* CExampleView::HeldListOf(int panel, int group)
 {
     if (!m_pHeldReads)
         return nullptr;
+    const int type = m_context->ProcessorType();
+    // On the matrices a group's list is held under panel 0 (a scene's) or under its own panel.
+    const bool anyPanel = type == 2 || type == 5;
+    const tagGroupReadBack* newest = nullptr;
     for (const tagHeldReads::tagHeld& h : m_pHeldReads->reads) {
-        if (h.read.group.nPanel == panel && h.read.group.nGroup == group && h.read.bRead)
-            return &h.read.items;
+        const tagUnreadGroup& g = h.read.group;
+        if (g.nGroup != group || !h.read.bRead || (!anyPanel && g.nPanel != panel))
+            continue;
+        if (!newest || newest->stamp.nSerial < h.read.stamp.nSerial)
+            newest = &h.read;
     }
-    return nullptr;
+    // Read before the operator's last command on the group (or a rebuild, or another link), as
+    // its take would find it: it no longer says what the processor has.
+    if (!newest || CWallChanges::Get().Age(newest->stamp, {newest->group.nPanel, group}) != WallStampAge::Current)
+        return nullptr;
+    return &newest->items;
 }
 
 void CExampleView::TakeBackgroundRead(IWallFrame* frame, tagGroupReadBack read, bool bUnreadOnly)

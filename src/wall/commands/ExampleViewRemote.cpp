@@ -455,7 +455,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             RunOnWallOfLink(frame, before.nLink, [&] { ReportRemoteOutcome(kRemoteSceneCall, 0, {}); });
             return give(SceneCallOutcome::NotCalled, 0);
         }
-        returned = changes.NoteSceneCalled(onePanel ? panel : -1, contrl::LastAnsweredOrder());
+        // A group's scene replaces that group alone on the processor, whatever the view rebuilds.
+        returned = changes.NoteSceneCalled(groupScenes ? panel : -1, contrl::LastAnsweredOrder());
     }
     // The lists read back taken: at once, or held for the operator's work on their panels.
     const auto takeReads = [this, frame, link = before.nLink](std::vector<tagGroupReadBack>& reads, QList<int>& windows,
@@ -768,5 +769,7 @@ int CExampleView::NewWindowNumber(int kind, int panel)
 {
     if (!KnowPanelWindows(panel))
         return kWindowListUnread;
-    return TakeHeldDuringWork(panel, panel) ? NumberTheProcessorLeavesFree(kind, panel) : AllocWindowNumber(kind, panel);
+    const int group = GroupShownOn(panel);
+    return TakeHeldDuringWork(panel, group) ? NumberTheProcessorLeavesFree(kind, panel, group)
+                                            : AllocWindowNumber(kind, panel);
 }

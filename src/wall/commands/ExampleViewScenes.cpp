@@ -629,14 +629,8 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::
     for (const tagWINDOWITEM& listed : items) {
         CRect rc;
         rc.SetRect(listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
-        // The simulated matrix lists pixels of its screens without gaps; the others count the gaps.
-        DeviceRectFault fault = type == 2 ? DeviceRectToScreens(listedCfg, rc) : DeviceRectToWall(listedCfg, rc);
-        if (fault == DeviceRectFault::None && type == 5)
-            fault = DeviceRectToScreens(listedCfg, rc);
-        CRect wall = rc;
-        if (fault == DeviceRectFault::None && screens &&
-            !wallcmd::ScreensToWall(rc.left, rc.top, rc.right, rc.bottom, cfg, wall))
-            fault = DeviceRectFault::NoWall;
+        CRect wall;
+        const DeviceRectFault fault = wallcmd::ListedWindowPlace(type, listedCfg, cfg, rc, wall);
         if (fault != DeviceRectFault::None) {
             WriteLog(GetLogDir(), 0, "场景读回: 屏组%d的窗口%d未读入: %s (%d,%d,%d,%d)", group + 1, listed.nWindowId,
                      DeviceRectFaultText(fault), listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
@@ -661,6 +655,7 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::
         item.unitSpan[2] = rc.right;
         item.unitSpan[3] = rc.bottom;
         item.SaveReadPlace();
+        item.NoteListed(group);
         if (screens)
             std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
         item.nGroup = panel;

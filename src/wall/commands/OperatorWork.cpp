@@ -1,6 +1,6 @@
 #include "wall/commands/OperatorWork.h"
 
-#include "wall/view/DeviceWindowRect.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/view/WallWindow.h"
 
 #include <algorithm>
@@ -14,21 +14,23 @@ tagWorkWindow WorkWindowOf(const tagWallWindow& window, int group, int processor
     w.rcPlace = processorType == 2
                     ? CRect{window.unitSpan[0], window.unitSpan[1], window.unitSpan[2], window.unitSpan[3]}
                     : window.rcWall;
+    w.bPlaceListed = window.StandsAsListed();
     return w;
 }
 
 std::vector<tagWorkWindow> WorkWindowsListed(const std::vector<tagWINDOWITEM>& items, int group,
-                                             const tagPanelConfig& record, int processorType)
+                                             const tagPanelConfig& listed, const tagPanelConfig& shown,
+                                             int processorType)
 {
-    std::vector<tagWorkWindow> listed;
+    std::vector<tagWorkWindow> windows;
     for (const tagWINDOWITEM& item : items) {
         CRect rc(item.nLeft, item.nTop, item.nRight, item.nBottom);
-        const DeviceRectFault fault = processorType == 2 ? DeviceRectToScreens(record, rc) : DeviceRectToWall(record, rc);
-        if (fault != DeviceRectFault::None)
+        CRect wall;
+        if (wallcmd::ListedWindowPlace(processorType, listed, shown, rc, wall) != DeviceRectFault::None)
             continue;
-        listed.push_back({item.nWindowId, group, item.nSourceCard, rc});
+        windows.push_back({item.nWindowId, group, item.nSourceCard, processorType == 2 ? rc : wall});
     }
-    return listed;
+    return windows;
 }
 
 ChosenWindowFate FateOfChosenWindow(const tagWorkStart& start, int group, int nPos,
@@ -49,8 +51,8 @@ ChosenWindowFate FateOfChosenWindow(const tagWorkStart& start, int group, int nP
     const auto now = byNumber(*listed);
     if (now == listed->end())
         return ChosenWindowFate::Gone;
-    return now->nSource == chosen->nSource && now->rcPlace == chosen->rcPlace ? ChosenWindowFate::Chosen
-                                                                              : ChosenWindowFate::ListChanged;
+    const bool placeKept = !chosen->bPlaceListed || now->rcPlace == chosen->rcPlace;
+    return now->nSource == chosen->nSource && placeKept ? ChosenWindowFate::Chosen : ChosenWindowFate::ListChanged;
 }
 
 int tagWorkStart::ChosenFor(int nPos) const

@@ -15,13 +15,16 @@
 
 struct tagWallWindow;
 
-// A window as the work found it: its number, group, input and place (wall pixels; on the
-// simulated matrix its screens).
+// A window as the work found it: its number, the processor's group, input and place (wall
+// pixels; on the simulated matrix its screens). bPlaceListed: the place is the one the processor
+// last listed, as the view took it; a window opened, moved or resized since has none, and the
+// first list read after that gives its place.
 struct tagWorkWindow {
     int nPos = 0;
     int nGroup = 0;
     int nSource = 0;
     CRect rcPlace;
+    bool bPlaceListed = true;
     bool operator==(const tagWorkWindow&) const = default;
 };
 
@@ -45,13 +48,15 @@ enum class ChosenWindowFate {
 
 // The window as the work keeps it: processor type 2 by its screens, the others by wall pixels.
 tagWorkWindow WorkWindowOf(const tagWallWindow& window, int group, int processorType);
-// The processor's list of a group as the work compares it; entries that fall off the wall are
-// left out.
+// The processor's list of a group (its record `listed`) as the view would take it onto a panel
+// (record `shown`) and the work compares it; entries that fall off the wall are left out.
 std::vector<tagWorkWindow> WorkWindowsListed(const std::vector<tagWINDOWITEM>& items, int group,
-                                             const tagPanelConfig& record, int processorType);
+                                             const tagPanelConfig& listed, const tagPanelConfig& shown,
+                                             int processorType);
 
 // The fate of window nPos of the group: `listed` is the processor's list of the group read or held
-// since the work began, null when none came.
+// since the work began and after the operator's last command on the group, null when none came.
+// Its place counts only where the work's start holds the place the processor listed before.
 ChosenWindowFate FateOfChosenWindow(const tagWorkStart& start, int group, int nPos,
                                     const std::vector<tagWorkWindow>* listed);
 

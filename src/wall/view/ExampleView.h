@@ -1412,12 +1412,16 @@ private:
     std::shared_ptr<tagHeldReads> m_pHeldReads;
     void TakeReadNow(IWallFrame* frame, tagGroupReadBack& read, bool bUnreadOnly);
     void TakeHeldReads(int panel);
-    // The list of the group held for the operator's work on the panel; null when none is held.
+    // The list of the group held for the operator's work on the panel; null when none is held, or
+    // the newest held was read before the operator's last command on the group.
     const std::vector<tagWINDOWITEM>* HeldListOf(int panel, int group) const;
     // The work on the panel begins: what it shows now (COperatorWorks).
     void BeginOperatorWorkOn(int panel);
     // The processor's group whose window this is, as the work and the held lists name it.
     int GroupOfWindow(const tagWallWindow& window, int panel) const;
+    // The processor's group whose windows the panel shows: a window dropped there takes its number
+    // from it.
+    int GroupShownOn(int panel) const;
     // The view may not show what the processor has on the group's windows during the work on the
     // panel: a scene call reached it, or a list of it is held for the work's end.
     bool TakeHeldDuringWork(int panel, int group) const;
@@ -1425,9 +1429,9 @@ private:
     // held for that end shows it then.
     void ShowProcessorListAfterWork(int panel, int group);
     void TellChosenWindowChanged(int group, int nPos, ChosenWindowFate fate);
-    // A number free in the view and in the processor's list of the panel's group, read here;
+    // A number free in the view's panel and in the processor's list of the group, read here;
     // kWindowListUnread when it cannot be read.
-    int NumberTheProcessorLeavesFree(int kind, int panel);
+    int NumberTheProcessorLeavesFree(int kind, int panel, int group);
     // A source, camera or scene dragged over the wall holds its panel until it has been dropped.
     void WatchDragsOverWall();
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);

@@ -120,6 +120,13 @@ void tagWallWindow::SaveReadPlace()
     SaveDeviceBlock();
 }
 
+void tagWallWindow::NoteListed(int group)
+{
+    bListed = 1;
+    nListedGroup = group;
+    rcListed = rcWall;
+}
+
 void tagWallWindow::SavePlacement()
 {
     spanSaved = span;

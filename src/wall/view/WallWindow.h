@@ -60,6 +60,12 @@ struct tagWallWindow {
     int nCameraParam = 0;
     int nCameraId = 0;
     int bLocked = 0;
+    // Where the processor's list last put the window, as the view took that list (rcWall), and
+    // the processor's group of that list (on the matrices' panel 0 the group whose list it shows);
+    // bListed 0 while no list placed it. A window standing elsewhere since was moved or resized.
+    int bListed = 0;
+    int nListedGroup = 0;
+    CRect rcListed;
 
     // Caption strip and its four buttons from rcWindow; the button states are cleared.
     tagWallWindow& UpdateCaptionRects();
@@ -83,6 +89,10 @@ struct tagWallWindow {
     // The window's placement on the grid (span and fractions) is the one a Restore after a fill,
     // a maximise or a Full Screen draws it at: spanSaved and fSavedFrac.
     void SavePlacement();
+    // Where the window stands now (rcWall) is where the group's list puts it.
+    void NoteListed(int group);
+    // Whether the window still stands where the processor's list put it.
+    bool StandsAsListed() const { return bListed && rcWall == rcListed; }
 
     QString Name() const { return FixedText(szName); }
     void SetName(const QString& text) { SetFixedText(szName, text); }
