@@ -249,7 +249,7 @@ void CMainFrame::OnWindowMode()
     CExampleView* view = GetWallView();
     // A design left without applying it gives the windows from before it back; after Apply, the
     // newest list a background take put beside the design, where one came since.
-    if (g_nPanelMode[g] == 4 && view && (g_bDesignApplied == 0 || view->TakenBesideDesign(g))) {
+    if (g_nPanelMode[g] == 4 && view && (!view->DesignApplied(g) || view->TakenBesideDesign(g))) {
         view->RestoreCurrentPanelWindows();
         // The list taken beside the design shows now: its group's mark and notice go.
         if (view->TakenBesideDesign(g))

@@ -16,6 +16,7 @@
 #include "ui/BarFonts.h"
 #include "ui/PopupMenu.h"
 #include "ui/WholeItemTips.h"
+#include "ui/WindowFront.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -279,10 +280,9 @@ int CScenesBar::SelectScene(int sceneId, int bringToFront)
 {
     if (!m_bCreated)
         return 0;
-    if (bringToFront) {
-        window()->raise();
-        window()->activateWindow();
-    }
+    // The operator's open dialog or menu stays over the window.
+    if (bringToFront)
+        BringToFrontUnderOwnDialogs(window());
     setFocus();
     QTreeWidgetItem* row = FindRow(sceneId);
     if (!row)

@@ -7,6 +7,7 @@
 // processor leaves free, and the wall ends as the processor lists it.
 #include "RetryReadFixture.h"
 
+#include "platform/DeviceWait.h"
 #include "scenes/SceneStore.h"
 #include "sources/SignalSourceTree.h"
 #include "support/ModalScript.h"
@@ -19,8 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -392,6 +395,135 @@ TEST_F(sceneTakesWaitForTheOperator, CloseOfAWindowTheProcessorsListLacksClosesN
     ExpectTheWallAsTheProcessorListsIt();
     EXPECT_EQ(Commands(), commands) << "the Close was sent";
     EXPECT_EQ(m_sim.WindowsById(0), changed) << "a window of the processor changed";
+}
+
+// Where the X server stacks the window among those on the screen's root, the lowest 0; -1 when
+// it is not there.
+int StackPlace(const Pointer& pointer, unsigned long window)
+{
+    const std::vector<unsigned long> order = pointer.Stacking();
+    const auto it = std::find(order.begin(), order.end(), window);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+// The alarm's scene lands while the operator's dialog or menu `open` shows, and the alarm road
+// marks it in the scenes bar, which brings the main window to the front (the display has no
+// window manager). A window of another program was put over everything first: once the main
+// window is over it, the front came, and `open` must be over the main window.
+void TheAlarmBringsTheMainWindowToTheFront(Pointer& pointer, CMainFrame* frame, QWidget* open,
+                                           const std::function<void()>& lands)
+{
+    const unsigned long other = pointer.OpenForeignWindow({kScreenWidth - 4, kScreenHeight - 4, 4, 4});
+    const unsigned long main = frame->winId();
+    ASSERT_GT(StackPlace(pointer, other), StackPlace(pointer, main));
+    lands();
+    frame->SelectSceneInBar(kScene);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StackPlace(pointer, main) > StackPlace(pointer, other); }, kWaitMs))
+        << "the scene did not bring the main window to the front";
+    EXPECT_GT(StackPlace(pointer, open->winId()), StackPlace(pointer, main))
+        << "the main window came over the operator's " << open->metaObject()->className();
+    EXPECT_TRUE(open->isVisible());
+}
+
+TEST_F(sceneTakesWaitForTheOperator, TheDialogOrMenuOpenStaysOverTheMainWindowTheAlarmBringsToTheFront)
+{
+    {
+        SCOPED_TRACE("\"属性\"; its OK clicked then");
+        QPoint properties;
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(kControlDesk, wallmenu::kWindowProperties, &properties));
+        WallList scene;
+        int commands = 0;
+        testsupport::ModalScript script;
+        script.Then<CWindowProp>([&](CWindowProp* d) {
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("id1288"));
+            if (!QTest::qWaitForWindowExposed(d, kWaitMs) || !ok) {
+                ADD_FAILURE() << "the dialog never showed, or has no OK";
+                d->reject();
+                return;
+            }
+            TheAlarmBringsTheMainWindowToTheFront(m_pointer, m_frame, d, [&] {
+                TheAlarmsSceneLands();
+                scene = m_sim.WindowsById(0);
+                commands = Commands();
+            });
+            m_pointer.Click(GlobalCentre(ok));
+            if (!QTest::qWaitFor([&] { return !d->isVisible(); }, kWaitMs)) {
+                ADD_FAILURE() << "the click on OK did not reach the dialog";
+                d->reject();
+            }
+        });
+        m_pointer.Click(properties);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done() == 1 && !QApplication::activeModalWidget(); }, kWaitMs));
+        ExpectToldOfTheScene(kControlDesk);
+        ExpectTheWallAsTheProcessorListsIt();
+        EXPECT_EQ(Commands(), commands) << "OK sent the entries";
+        EXPECT_EQ(m_sim.WindowsById(0), scene) << "a window of the scene changed";
+    }
+    {
+        SCOPED_TRACE("the window menu; its Close clicked then");
+        ASSERT_TRUE(m_sim.Load(Scenario()));
+        m_frame->ReloadGroupWindows();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ViewList() == m_sim.WindowsById(0); }, kWaitMs));
+        m_prompts.Forget();
+        QPoint close;
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(kControlDesk, wallmenu::kCloseWindow, &close));
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TheAlarmBringsTheMainWindowToTheFront(m_pointer, m_frame, menu, [&] {
+            ASSERT_NO_FATAL_FAILURE(TheAlarmsSceneLands());
+        }));
+        const WallList scene = m_sim.WindowsById(0);
+        const int commands = Commands();
+        m_pointer.Click(close);
+        ExpectToldOfTheScene(kControlDesk);
+        ExpectTheWallAsTheProcessorListsIt();
+        EXPECT_EQ(Commands(), commands) << "the Close was sent";
+        EXPECT_EQ(m_sim.WindowsById(0), scene) << "a window of the scene changed";
+    }
+}
+
+// A screen-group command comes while a window is dragged by its caption, the alarm's scene having
+// landed under the hand: the drag's work ends there, so what it held for its end is taken at once,
+// and its release, which belongs to the panel the work began on, sends nothing.
+TEST_F(sceneTakesWaitForTheOperator, AScreenGroupCommandDuringADragEndsItsWorkAndItsReleaseSendsNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        int back;  // the group shown again afterwards; -1 when it stayed
+    };
+    const Case cases[] = {
+        {"the ribbon's screen group 2", [&] { m_frame->OnSelectScreenGroup(1); }, 0},
+        {"the restore's selection of the group shown", [&] { Wall().SelectPanel(0, 1); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_sim.WindowsById(0).count(3)) {
+            ASSERT_TRUE(m_sim.Load(Scenario()));
+            m_frame->ReloadGroupWindows();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ViewList() == m_sim.WindowsById(0); }, kWaitMs));
+        }
+        m_prompts.Forget();
+        WallList scene;
+        int commands = 0;
+        DragByCaption(kControlDesk, 6, [&] {
+            ASSERT_NO_FATAL_FAILURE(TheAlarmsSceneLands());
+            scene = m_sim.WindowsById(0);
+            commands = Commands();
+            c.command();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Wall().HoldsReadOf(0) && ViewList() == scene; }, kWaitMs))
+                << "the scene's take still waited for the drag";
+            EXPECT_FALSE(platform::OperatorAtWork(0)) << "the drag's hold on group 1 stayed";
+        });
+        EXPECT_EQ(Commands(), commands) << "the release sent a window command";
+        EXPECT_EQ(m_sim.WindowsById(0), scene) << "a window of the scene changed";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_TRUE(m_prompts.Texts().filter(QStringLiteral("操作未发送")).isEmpty())
+            << "the release was refused as a command: " << m_prompts.Texts().join(QStringLiteral(" | ")).toStdString();
+        if (c.back >= 0)
+            m_frame->OnSelectScreenGroup(c.back);
+        ExpectTheWallAsTheProcessorListsIt();
+    }
 }
 
 }  // namespace scenetakeswaitfortheoperatortest

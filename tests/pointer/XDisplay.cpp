@@ -284,6 +284,20 @@ QRect Pointer::WindowOnScreen(unsigned long window) const
     return {x, y, static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::vector<unsigned long> Pointer::Stacking() const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> out;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return out;
+    out.assign(children, children + count);
+    if (children)
+        XFree(children);
+    return out;
+}
+
 void Pointer::Settle()
 {
     Sync();

@@ -83,6 +83,8 @@ public:
     void Sync();
     // Where the X server has that window now, on the screen.
     QRect WindowOnScreen(unsigned long window) const;
+    // The windows on the screen's root as the X server stacks them now, the lowest first.
+    std::vector<unsigned long> Stacking() const;
 
 private:
     class Receipts;

@@ -331,4 +331,44 @@ TEST_F(designAfterApply, WindowModeKeepsTheAppliedDesignWhereNothingCameSince)
     EXPECT_EQ(ViewWindows(), SimWindows());
 }
 
+// After Apply the processor holds the design: a list read in the background that gives it
+// unchanged (the retry's read of a refused Refresh) is no change, and tells nothing. Window mode
+// then keeps the design by the group's own Apply, though design mode was entered and left on
+// another group meanwhile.
+TEST_F(designAfterApply, AnUnchangedReadAfterApplyTellsNothingAndWindowModeKeepsTheDesign)
+{
+    const QString told = QStringLiteral("应用设计后处理器已改变屏组1的窗口");
+    ASSERT_NO_FATAL_FAILURE(ConnectAfresh(false));
+    const WallList design = DrawDesign();
+    m_frame->OnApplyDesign();
+    ASSERT_EQ(SimWindows(), design);
+
+    const int reads = ListReads();
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/0"), 1));
+    m_frame->ReloadGroupWindows();
+    ASSERT_TRUE(CWallChanges::Get().Unread(0)) << "the refused Refresh left nothing to the retry";
+    // Taken: the group's mark goes, or the notice tells of a change.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ListReads() >= reads + 2 &&
+                   (!CWallChanges::Get().Unread(0) || m_frame->GetOperatorNotice().contains(told));
+        },
+        kWaitMs))
+        << "the retry's read was not taken";
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(m_frame->GetOperatorNotice().contains(told)) << m_frame->GetOperatorNotice().toStdString();
+    EXPECT_FALSE(CWallChanges::Get().Unread(0));
+    EXPECT_EQ(ViewWindows(), design);
+    EXPECT_EQ(Backup(), design);
+
+    g_nPanel = 1;
+    m_frame->OnDesignMode();
+    m_frame->OnWindowMode();
+    g_nPanel = 0;
+    m_frame->OnWindowMode();
+    EXPECT_EQ(ViewWindows(), design) << "Window mode did not keep the applied design";
+    EXPECT_EQ(ViewWindows(), SimWindows());
+}
+
 }  // namespace designmodetakestest

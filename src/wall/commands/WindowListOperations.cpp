@@ -93,10 +93,14 @@ bool CExampleView::TakenBesideDesign(int panel) const
     return CWallPanels::IsPanel(panel) && m_bTakenBesideDesign[static_cast<size_t>(panel)];
 }
 
+bool CExampleView::DesignApplied(int panel) const
+{
+    return CWallPanels::IsPanel(panel) && m_bDesignApplied[static_cast<size_t>(panel)];
+}
+
 bool CExampleView::TakenBesideAppliedDesign(int panel) const
 {
-    return TakenBesideDesign(panel) && m_bDesignApplied[static_cast<size_t>(panel)] &&
-           m_context->PanelMode(panel) == 4;
+    return TakenBesideDesign(panel) && DesignApplied(panel) && m_context->PanelMode(panel) == 4;
 }
 
 void CExampleView::NoteDesignStage(int panel, bool bApplied)
@@ -106,6 +110,9 @@ void CExampleView::NoteDesignStage(int panel, bool bApplied)
     const bool told = TakenBesideAppliedDesign(panel);
     m_bTakenBesideDesign[static_cast<size_t>(panel)] = false;
     m_bDesignApplied[static_cast<size_t>(panel)] = bApplied;
+    // The processor holds the design now: a list that still gives it is no change.
+    if (bApplied)
+        m_vecSavedWindows[panel] = m_wall.windows[panel];
     if (!told)
         return;
     // What the notice said beside the design is over: what is still unread is told as such.

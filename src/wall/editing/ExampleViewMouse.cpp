@@ -49,6 +49,7 @@ void CExampleView::mousePressEvent(QMouseEvent* event)
         OnRButtonDown(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
+    m_bPressEnded = 0;
     OnLButtonDown(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
     // What the press took hold of stays as it is until the release: a list read meanwhile waits.
     if (bMouseDown && !m_pressHold)
@@ -93,6 +94,12 @@ void CExampleView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
+    // The press's work ended on the panel it began on: the release acts on no other panel.
+    if (m_bPressEnded) {
+        m_bPressEnded = 0;
+        EndMouseTracking();
+        return;
+    }
     OnLButtonUp(static_cast<unsigned>(event->modifiers()), {p.x(), p.y()});
     // Once what the release sent has returned.
     m_pressHold.reset();

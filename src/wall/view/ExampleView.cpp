@@ -106,6 +106,13 @@ void CExampleView::SelectPanel(int panel, int force)
         return;
     if (!force && panel == m_context->CurrentPanel())
         return;
+    // The operator's press ends with the panel it works on: the window goes back where the press
+    // found it, what the press held for its end is taken now, and its release sends nothing. (The
+    // hold owns no object: its count says whether it is held.)
+    if (m_pressHold.use_count() > 0) {
+        CancelMouseEdit();
+        m_bPressEnded = 1;
+    }
     m_context->SetCurrentPanel(panel);
     m_wall.nCurPanel = panel;
     bNoWindowGrabbed = 0;

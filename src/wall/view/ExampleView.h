@@ -623,10 +623,14 @@ public:
     void TakeBesideDesigns(const std::function<void()>& take);
     bool TakenBesideDesign(int panel) const;
     // A design begun or left (bApplied false), or applied (true): the processor then shows what it
-    // shows, nothing is taken beside it since. Beside an applied design a list taken leaves its
-    // group's unread mark standing, as the view does not show it, and its notice says so (Window
-    // Mode shows the list); the notice goes, or says again what is unread, at the next stage.
+    // shows, nothing is taken beside it since. At Apply the backup becomes the design as the panel
+    // shows it, so that a take after it is compared with what the processor was given. Beside an
+    // applied design a list taken leaves its group's unread mark standing, as the view does not
+    // show it, and its notice says so (Window Mode shows the list); the notice goes, or says
+    // again what is unread, at the next stage.
     void NoteDesignStage(int panel, bool bApplied);
+    // The panel's design was applied and it has not left design mode since.
+    bool DesignApplied(int panel) const;
     // The panel shows an applied design while a list taken since stands beside it.
     bool TakenBesideAppliedDesign(int panel) const;
     // The design backup of a panel (empty outside 0..3).
@@ -1205,6 +1209,8 @@ public:
     int nSimDragWindow = -1;
     // The panel the press works on, from the press until the release or the cancel.
     std::shared_ptr<void> m_pressHold;
+    // A screen-group command ended the press's work (SelectPanel): its release is no command.
+    int m_bPressEnded = 0;
     // Steps pushed against a held edge (left, right, top, bottom), shared by every window; 0 after
     // every snap and every release of an edge or of the button.
     int nSnapHold[4] = {};
