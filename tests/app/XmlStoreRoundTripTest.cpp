@@ -6,7 +6,7 @@
 #include "app/XmlStoreFile.h"
 #include "support/TestSupport.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -155,13 +155,15 @@ TEST_F(xmlStoreRoundTrip, DemoHomeFilesSaveAsThePrinterWritesThem)
 
 TEST_F(xmlStoreRoundTrip, StoresWriteTheirFilesAsThePrinterWritesThem)
 {
+    // The controller list as an installation holds it, then rewritten by the program.
+    ASSERT_TRUE(folder.Write("MultiDevice.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<device_list selected=\"1\">"
+                                                "<device id=\"1\" enable=\"1\" name=\"a\" type=\"4\"/></device_list>"));
     CDeviceList list;
     list.Load(folder.File("MultiDevice.xml"));
     tagControllerInfo rec;
     rec.nEnable = 1;
-    rec.strName = QString::fromUtf8("拼接处理器 & <1>");
+    rec.strName = QString::fromUtf8("拼接处理器 & <1> \"'");
     rec.strIP = "192.168.1.20";
-    list.GetDevice(1);
     ASSERT_TRUE(list.UpdateDevice(1, rec));
 
     CUserRights& rights = CUserRights::GetInstance();
