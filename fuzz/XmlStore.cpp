@@ -1,6 +1,8 @@
 // Fuzz target: the file behind an XML store (the controller list, the names, matrices and rights),
 // fed with any bytes the file may hold. A file that loads is saved and loads again to the same
 // document; one that does not is never written: its save is refused and the file stays as it was.
+// The one loaded document whose save is refused, the file staying as it was, holds a value that
+// no text reads back as: one read as UTF-8 whose last character runs past its end.
 
 #include "FileTargetSetup.h"
 #include "app/XmlStoreFile.h"
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,6 +33,65 @@ std::string PrintedStore(const TiXmlDocument& doc)
     TiXmlPrinter printer;
     doc.Accept(&printer);
     return printer.CStr();
+}
+
+// True when a first declaration with this encoding makes TinyXML read what follows as UTF-8:
+// none, or one beginning "UTF-8" or "UTF8" in any case.
+bool ChoosesUtf8(const char* encoding)
+{
+    std::string name(encoding);
+    for (char& c : name)
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return name.empty() || name.rfind("UTF-8", 0) == 0 || name.rfind("UTF8", 0) == 0;
+}
+
+// Stepped by TinyXML's UTF-8 lengths, the value's last character runs past its end: written
+// between quotes, in any form, it takes the closing quote with it.
+bool RunsPastItsEnd(const char* value)
+{
+    const size_t length = std::strlen(value);
+    size_t i = 0;
+    while (i < length) {
+        const int step = TiXmlBase::utf8ByteTable[static_cast<unsigned char>(value[i])];
+        i += step > 0 ? step : 1;
+    }
+    return i > length;
+}
+
+// Below node, in the order the parser meets them, a value read as UTF-8 (after a first top-level
+// declaration that chooses it) that runs past its end: a declaration's, an attribute's, a text's.
+bool HoldsUnwritableValue(const TiXmlNode* node, const TiXmlDeclaration* first, bool utf8AfterFirst, bool* afterFirst)
+{
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        const bool utf8 = *afterFirst && utf8AfterFirst;
+        if (const TiXmlDeclaration* declaration = child->ToDeclaration()) {
+            if (utf8 && (RunsPastItsEnd(declaration->Version()) || RunsPastItsEnd(declaration->Encoding()) ||
+                         RunsPastItsEnd(declaration->Standalone())))
+                return true;
+            *afterFirst = *afterFirst || declaration == first;
+        }
+        if (const TiXmlElement* element = child->ToElement()) {
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+                if (utf8 && RunsPastItsEnd(attribute->Value()))
+                    return true;
+        }
+        if (const TiXmlText* text = child->ToText()) {
+            if (utf8 && !text->CDATA() && RunsPastItsEnd(text->Value()))
+                return true;
+        }
+        if (HoldsUnwritableValue(child, first, utf8AfterFirst, afterFirst))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsUnwritableValue(const TiXmlDocument& doc)
+{
+    const TiXmlDeclaration* first = nullptr;
+    for (const TiXmlNode* node = doc.FirstChild(); node && !first; node = node->NextSibling())
+        first = node->ToDeclaration();
+    bool afterFirst = false;
+    return first && HoldsUnwritableValue(&doc, first, ChoosesUtf8(first->Encoding()), &afterFirst);
 }
 
 }  // namespace
@@ -52,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!loaded && doc.FirstChild() == nullptr, "a damaged file left a document");
         Check(!file.Save(doc), "a damaged file was saved over");
         Check(!QFile::exists(g_storePath), "a damaged file was written");
+        return 0;
+    }
+    if (loaded && HoldsUnwritableValue(doc)) {
+        Check(!file.Save(doc), "a value that cannot read back was saved");
+        Check(!QFile::exists(g_storePath), "a file with a value that cannot read back was written");
         return 0;
     }
     Check(file.Save(doc), "the document was not saved");

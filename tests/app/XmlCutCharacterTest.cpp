@@ -1,6 +1,7 @@
 // An XML store whose file ends inside a multi-byte character: it reads as if it ended at its last
 // whole character, and nothing past its end reaches the document.
 #include "app/Log.h"
+#include "app/TinyXmlText.h"
 #include "app/XmlStoreFile.h"
 #include "support/CutCharacters.h"
 #include "support/TestSupport.h"
@@ -47,6 +48,12 @@ TEST_F(xmlCutCharacter, StoreReadsUpToItsLastWholeCharacterAndNothingBeyond)
         EXPECT_EQ(Printed(wholeDoc), Printed(cutDoc));
         if (cut.IsDamaged())
             EXPECT_FALSE(cut.Save(cutDoc));
+
+        // What TinyXML is handed: in UTF-8 the text without the cut character and the blanks
+        // after it, else the whole text; NULs after it either way, so no step leaves it.
+        QByteArray text = c.readAsUtf8 ? c.wholeText : QByteArray(c.Text());
+        text.replace("\r\n", "\n");
+        EXPECT_EQ(text + QByteArray(4, '\0'), TinyXmlText(c.Text()));
     }
 }
 

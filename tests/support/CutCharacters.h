@@ -23,24 +23,26 @@ struct tagCutCase {
     QByteArray buffer;     // text, NUL, beyond
     qsizetype nText = 0;   // the file's length, the cut character and any blanks after it included
     QByteArray wholeText;  // the text up to its last whole character
+    bool readAsUtf8 = false;  // TinyXML reads the text as UTF-8, so the cut character is left out
     // The file's bytes: a view of the buffer's start, as a file read into a larger block is.
     QByteArray Text() const { return QByteArray::fromRawData(buffer.constData(), nText); }
 };
 
 // Every lead byte 0xC2-0xF4, short of one, two or three of its bytes, in each place, with no
-// declaration, with one (UTF-8 by default), and with a byte-order mark, and followed by nothing
-// or by blanks.
+// declaration (TinyXML then reads one byte at a time), with one (UTF-8 by default), and with a
+// byte-order mark, and followed by nothing or by blanks.
 inline std::vector<tagCutCase> CutCases(const std::vector<tagCutPlace>& places)
 {
     struct tagOpening {
         const char* name;
         QByteArray bytes;
+        bool utf8;
     };
     const tagOpening openings[] = {
-        {"none", ""},
-        {"declaration", "<?xml version=\"1.0\"?>\n"},
-        {"utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"},
-        {"mark", "\xEF\xBB\xBF"},
+        {"none", "", false},
+        {"declaration", "<?xml version=\"1.0\"?>\n", true},
+        {"utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", true},
+        {"mark", "\xEF\xBB\xBF", true},
     };
     const char* const endings[] = {"", " \r\n\t"};
     std::vector<tagCutCase> cases;
@@ -62,6 +64,7 @@ inline std::vector<tagCutCase> CutCases(const std::vector<tagCutPlace>& places)
                                      .arg(QLatin1String(place.name), QLatin1String(opening.name),
                                           *ending ? QStringLiteral(", blanks after") : QString());
                         c.wholeText = opening.bytes + place.before;
+                        c.readAsUtf8 = opening.utf8;
                         const QByteArray text = c.wholeText + character + ending;
                         c.nText = text.size();
                         // TinyXML steps from the cut character's first byte by its whole
