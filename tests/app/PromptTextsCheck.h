@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <gtest/gtest.h>
+
 namespace prompttexts {
 
 // The screens the program is laid out for, by their width: the narrowest and a wide one.
@@ -160,6 +162,15 @@ inline QStringList UnreadTexts(CPromptBox& box, const QStringList& texts, const 
             unread << QStringLiteral("\"%1\" (%2)").arg(text, why);
     }
     return unread;
+}
+
+// For EXPECT_PRED_FORMAT1: passes on an empty list of texts that do not read whole.
+inline ::testing::AssertionResult ReadWhole(const char* expression, const QStringList& unread)
+{
+    if (unread.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << expression << " does not read whole:\n  "
+                                         << unread.join(QStringLiteral("\n  ")).toStdString();
 }
 
 }  // namespace prompttexts

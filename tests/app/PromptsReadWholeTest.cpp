@@ -47,8 +47,8 @@ TEST(promptsReadWhole, EveryRefusalSaysFirstThatNothingWasSentAndReadsWholeInBot
             SCOPED_TRACE(screen.width());
             CInfoTip tip;
             CAlarmInfo alarm;
-            EXPECT_EQ(prompttexts::UnreadTexts(tip, refusals, screen), QStringList());
-            EXPECT_EQ(prompttexts::UnreadTexts(alarm, refusals, screen), QStringList());
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(tip, refusals, screen));
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(alarm, refusals, screen));
         }
     }
 }
@@ -67,8 +67,8 @@ TEST(promptsReadWhole, EveryTextForAPromptReadsWholeInBothBoxesAndAShortOneKeeps
             const QSize tipLayout = tip.size();
             const QRect tipText = tip.TextControl()->geometry();
             const QRect alarmOk = alarm.OkButton()->geometry();
-            EXPECT_EQ(prompttexts::UnreadTexts(tip, texts, screen), QStringList());
-            EXPECT_EQ(prompttexts::UnreadTexts(alarm, texts, screen), QStringList());
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(tip, texts, screen));
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(alarm, texts, screen));
             // A text the layout holds shows in the layout as it stands, after a longer one too.
             tip.PlaceText(QStringLiteral("成功"), screen);
             EXPECT_EQ(tip.size(), tipLayout);
