@@ -26,30 +26,6 @@ error code %3</translation>
         <translation>Window %2 of screen group %1 is no longer on the wall: its properties were not changed</translation>
     </message>
     <message>
-        <source>屏组%1的窗口%2已被报警设备调用的场景%3取代, 操作未发送</source>
-        <translation>Window %2 of screen group %1 was replaced by scene %3, which the alarm device called: the command was not sent</translation>
-    </message>
-    <message>
-        <source>屏组%1的窗口%2已被远程控制调用的场景%3取代, 操作未发送</source>
-        <translation>Window %2 of screen group %1 was replaced by scene %3, which a remote-control peer called: the command was not sent</translation>
-    </message>
-    <message>
-        <source>屏组%1的窗口%2已被场景轮询调用的场景%3取代, 操作未发送</source>
-        <translation>Window %2 of screen group %1 was replaced by scene %3, which the scene polling called: the command was not sent</translation>
-    </message>
-    <message>
-        <source>屏组%1的窗口%2已被场景调用取代, 操作未发送</source>
-        <translation>Window %2 of screen group %1 was replaced by a scene call: the command was not sent</translation>
-    </message>
-    <message>
-        <source>处理器的屏组%1已没有窗口%2, 操作未发送</source>
-        <translation>The processor no longer has window %2 in screen group %1: the command was not sent</translation>
-    </message>
-    <message>
-        <source>处理器的屏组%1的窗口%2已换了输入或位置, 操作未发送</source>
-        <translation>The processor now shows window %2 of screen group %1 with another input or place: the command was not sent</translation>
-    </message>
-    <message>
         <source>该摄像机没有 映射到 解码卡, 重新连接处理器</source>
         <translation>This camera is not mapped to a decoder card; reconnect the processor</translation>
     </message>
@@ -60,6 +36,30 @@ error code %3</translation>
     <message>
         <source>子通道 %1</source>
         <translation>Sub-channel %1</translation>
+    </message>
+    <message>
+        <source>操作未发送: 屏组%1的窗口%2已被报警设备调用的场景%3取代</source>
+        <translation>The command was not sent: window %2 of screen group %1 was replaced by scene %3, which the alarm device called</translation>
+    </message>
+    <message>
+        <source>操作未发送: 屏组%1的窗口%2已被远程控制调用的场景%3取代</source>
+        <translation>The command was not sent: window %2 of screen group %1 was replaced by scene %3, which a remote-control peer called</translation>
+    </message>
+    <message>
+        <source>操作未发送: 屏组%1的窗口%2已被场景轮询调用的场景%3取代</source>
+        <translation>The command was not sent: window %2 of screen group %1 was replaced by scene %3, which the scene polling called</translation>
+    </message>
+    <message>
+        <source>操作未发送: 屏组%1的窗口%2已被场景调用取代</source>
+        <translation>The command was not sent: window %2 of screen group %1 was replaced by a scene call</translation>
+    </message>
+    <message>
+        <source>操作未发送: 处理器的屏组%1已没有窗口%2</source>
+        <translation>The command was not sent: the processor no longer has window %2 in screen group %1</translation>
+    </message>
+    <message>
+        <source>操作未发送: 处理器的屏组%1的窗口%2已换了输入或位置</source>
+        <translation>The command was not sent: the processor now shows window %2 of screen group %1 with another input or place</translation>
     </message>
 </context>
 <context>

@@ -16,10 +16,11 @@ CAlarmInfo::CAlarmInfo(QWidget* parent) : CPromptBox(kAlarmInfoLayout, parent) {
 
 void CAlarmInfo::OnInitDialog()
 {
+    // Sized for its text before it is centred.
+    PlaceText(m_strText, ScreenArea());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         const QSize outer = frameGeometry().size();
         move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
     }
-    m_pText->setText(m_strText);
 }

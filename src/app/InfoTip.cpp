@@ -15,5 +15,5 @@ CInfoTip::CInfoTip(QWidget* parent) : CPromptBox(kInfoTipLayout, parent) {}
 void CInfoTip::OnInitDialog()
 {
     // Every text is shown as it is: short notices such as "成功" are texts too.
-    m_pText->setText(m_strText);
+    PlaceText(m_strText, ScreenArea());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the two prompt boxes (CInfoTip, CAlarmInfo) share: one text beside an information icon,
-// "确定" (the default button) and "取消", laid out in dialog units of the box's font at a size
-// that does not follow the text.
+// "确定" (the default button) and "取消", laid out in dialog units of the box's font. A text that
+// fits the layout's text area shows in the layout as it stands; a longer one grows the text area
+// and the box (down, then wider, within the screen) until it reads whole, the buttons moving with
+// the area's lower edge.
 //
 // DoModal asks the handler that replaced the prompt service's default (app/Prompt.h) when there
 // is one, so a test answers a box that a caller shows directly just as it answers ShowPrompt.
@@ -37,6 +39,10 @@ public:
     int DoModal();
 
     QLabel* TextControl() const { return m_pText; }
+
+    // Puts the text in the text area and sizes the box for it, for a screen of that area (the
+    // box's own screen when it shows).
+    void PlaceText(const QString& text, const QRect& screen);
     QPushButton* OkButton() const { return m_pOk; }
     QPushButton* CancelButton() const { return m_pCancel; }
 
@@ -45,10 +51,18 @@ protected:
     // Puts the text in place before the box is shown.
     virtual void OnInitDialog() = 0;
 
+    // The available area of the screen the box shows on.
+    QRect ScreenArea() const;
+
     QString m_strText;
     QLabel* m_pText = nullptr;
 
 private:
+    // The layout in pixels of the box's font.
+    QSize m_szDialog;
+    QRect m_rcText;
+    QRect m_rcOk;
+    QRect m_rcCancel;
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;
 };

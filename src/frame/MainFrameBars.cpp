@@ -140,8 +140,9 @@ void CMainFrame::ShowOperatorNotices()
         return;
     m_strOperatorNotice = text;
     if (m_pNoticePane) {
-        // The pane shows as much of the line as the bar has room for; its tooltip shows each
-        // notice whole, one to a line, whatever the window's width and the language.
+        // The pane shows as much of the line as the bar has room for, ending in an ellipsis
+        // when that is not all; its tooltip shows each notice whole, one to a line, wrapped at
+        // the pane's width at least, whatever the window's width and the language.
         m_pNoticePane->SetToolTipText(m_operatorNotices.Lines(GetLanguageIndex()).join(u'\n'));
         m_pNoticePane->SetText(text);
         m_wndStatusBar.RecalcLayout();

@@ -73,7 +73,8 @@ bool CRibbonElement::event(QEvent* event)
         }
     }
     const auto* help = static_cast<QHelpEvent*>(event);
-    CTooltipManager::ShowToolTip(kind, this, help->globalPos(), GetToolTipText(), m_strDescription, GetToolTipIcon());
+    CTooltipManager::ShowToolTip(kind, this, help->globalPos(), GetToolTipText(), m_strDescription, GetToolTipIcon(),
+                                 GetToolTipLeastWidth());
     return true;
 }
 

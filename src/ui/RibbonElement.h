@@ -71,6 +71,8 @@ public:
     QSize sizeHint() const override;
     // The icon its tooltip shows; none unless the element has a picture.
     virtual QPixmap GetToolTipIcon() const { return QPixmap(); }
+    // The narrowest its tooltip's texts wrap at, in pixels; 0: as the tooltip's kind has it.
+    virtual int GetToolTipLeastWidth() const { return 0; }
 
 protected:
     // The help event shows the program's own tooltip (CTooltipManager) for a ribbon or a

@@ -121,30 +121,36 @@ CRibbonElement* CRibbonStatusBar::FindByID(uint id) const
 void CRibbonStatusBar::RecalcLayout()
 {
     const int inner = height() - 4;
-    auto place = [&](CRibbonElement* element, int x) {
+    auto place = [&](CRibbonElement* element, int x, int width) {
         const QSize size = element->GetLayoutSize(true);
         const int h = qMin(size.height(), inner);
-        element->setGeometry(x, (height() - h) / 2, size.width(), h);
-        return size.width();
+        element->setGeometry(x, (height() - h) / 2, width, h);
     };
-    int x = kBarMargin;
-    for (const Item& item : std::as_const(m_main)) {
-        if (item.element->isHidden())
-            continue;
-        x += place(item.element, x) + kItemGap;
-    }
+    // The extended elements take their room from the right first; the main elements share what
+    // is left, and one that would run past it is narrowed to it (a text pane then shortens its
+    // text) rather than drawn under them or past the bar.
     m_separatorsX.clear();
     int right = width() - kBarMargin - 12;  // room for the size grip corner
+    int mainEnd = right;
     for (int i = static_cast<int>(m_extended.size()) - 1; i >= 0; --i) {
         CRibbonElement* element = m_extended[i].element;
         if (element->isHidden())
             continue;
         const int w = element->GetLayoutSize(true).width();
         right -= w;
-        place(element, right);
+        place(element, right, w);
+        mainEnd = right - kItemGap;
         right -= kItemGap + 1;
         m_separatorsX.append(right + kItemGap / 2);
         right -= kItemGap;
+    }
+    int x = kBarMargin;
+    for (const Item& item : std::as_const(m_main)) {
+        if (item.element->isHidden())
+            continue;
+        const int w = qMax(qMin(item.element->GetLayoutSize(true).width(), mainEnd - x), 0);
+        place(item.element, x, w);
+        x += w + kItemGap;
     }
     update();
 }

@@ -1,9 +1,21 @@
 #include "ui/RibbonStatusPane.h"
 
+#include "ui/FittedText.h"
 #include "ui/UiPalette.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Room the pane keeps free on each side of its text.
+constexpr int kStatusPaneTextInset = 6;
+
+}  // namespace
 
 CRibbonStatusPane::CRibbonStatusPane(uint id, const QString& text, bool bIsStatic, const QString& almostLargeText)
     : CRibbonElement(id, text), m_strAlmostLarge(almostLargeText), m_bIsStatic(bIsStatic)
@@ -20,7 +32,7 @@ QSize CRibbonStatusPane::GetLayoutSize(bool) const
 {
     const QFontMetrics fm = fontMetrics();
     const int text = qMax(fm.horizontalAdvance(DisplayText()), fm.horizontalAdvance(m_strAlmostLarge));
-    return QSize(text + 12, kRowHeight);
+    return QSize(text + 2 * kStatusPaneTextInset, kRowHeight);
 }
 
 QSize CRibbonStatusPane::sizeHint() const
@@ -33,7 +45,21 @@ void CRibbonStatusPane::paintEvent(QPaintEvent*)
     const CUiPalette& colours = CUiPalette::Current();
     QPainter painter(this);
     painter.setPen(isEnabled() ? colours.clrStatusText : colours.clrTextDisabled);
-    painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, DisplayText());
+    painter.drawText(rect().adjusted(kStatusPaneTextInset, 0, -kStatusPaneTextInset, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     ShownText());
+}
+
+QString CRibbonStatusPane::ShownText() const
+{
+    const QString text = DisplayText();
+    return text.isEmpty() ? text : FittedText(text, fontMetrics(), width() - 2 * kStatusPaneTextInset);
+}
+
+int CRibbonStatusPane::GetToolTipLeastWidth() const
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int half = shown ? shown->geometry().width() / 2 : width();
+    return std::min(width(), half);
 }
 
 void CRibbonStatusPane::mouseReleaseEvent(QMouseEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 // A text pane of the status bar. Its width follows its text, or the wider "almost largest"
 // text when one is given, so the bar does not jump while the text changes. A pane that is not
-// static sends its id when clicked.
+// static sends its id when clicked. A pane the bar gives less room than its text shows it
+// shortened with an ellipsis; its tooltip wraps no narrower than the pane (or half the screen,
+// when that is less), so a long text reads whole there.
 
 #include "ui/RibbonElement.h"
 
@@ -17,6 +19,9 @@ public:
 
     QSize GetLayoutSize(bool bCompact) const override;
     QSize sizeHint() const override;
+    // The text as the pane draws it at its width: whole, or shortened with an ellipsis.
+    QString ShownText() const;
+    int GetToolTipLeastWidth() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

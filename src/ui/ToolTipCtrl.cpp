@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLineGap = 4;  // between the title and the description
@@ -43,6 +45,12 @@ void CToolTipCtrl::SetDescription(const QString& description)
     update();
 }
 
+void CToolTipCtrl::SetLeastWrapWidth(int width)
+{
+    m_nLeastWrapWidth = std::max(width, 0);
+    update();
+}
+
 void CToolTipCtrl::SetIcon(const QPixmap& icon)
 {
     m_icon = icon;
@@ -74,11 +82,11 @@ QFont CToolTipCtrl::TitleFont() const
 int CToolTipCtrl::TextWidthLimit()
 {
     if (m_params.m_nMaxWidth <= 0)
-        return kUnlimitedWidth;
+        return std::max(kUnlimitedWidth, m_nLeastWrapWidth);
     // The icon takes its part of the width.
     const QSize icon = GetIconSize();
     const int iconPart = icon.width() > 0 ? icon.width() + kIconGap : 0;
-    return std::max(m_params.m_nMaxWidth - iconPart, 1);
+    return std::max({m_params.m_nMaxWidth - iconPart, m_nLeastWrapWidth, 1});
 }
 
 QSize CToolTipCtrl::CalcSize()

@@ -41,6 +41,11 @@ public:
     void SetIcon(const QPixmap& icon);
     QString GetTitle() const { return m_strTitle; }
     QString GetDescription() const { return m_strDescription; }
+    // The texts wrap no narrower than this (pixels), whatever the parameters' maximum width; 0:
+    // the parameters alone decide.
+    void SetLeastWrapWidth(int width);
+    // The width the title and the description wrap at.
+    int TextWidthLimit();
 
     // The icon's size; (0, 0) for none.
     virtual QSize GetIconSize();
@@ -57,7 +62,6 @@ protected:
 
 private:
     QFont TitleFont() const;
-    int TextWidthLimit();
     QColor FillColour() const;
     QColor TextColour() const;
     QColor BorderColour() const;
@@ -66,4 +70,5 @@ private:
     QString m_strTitle;
     QString m_strDescription;
     QPixmap m_icon;
+    int m_nLeastWrapWidth = 0;
 };

@@ -100,7 +100,7 @@ CToolTipCtrl* CTooltipManager::CreateToolTip(unsigned kind)
 }
 
 CToolTipCtrl* CTooltipManager::ShowToolTip(unsigned kind, QWidget* owner, const QPoint& global, const QString& title,
-                                           const QString& description, const QPixmap& icon)
+                                           const QString& description, const QPixmap& icon, int leastWrapWidth)
 {
     HideToolTip();
     if (title.isEmpty() && description.isEmpty())
@@ -109,6 +109,7 @@ CToolTipCtrl* CTooltipManager::ShowToolTip(unsigned kind, QWidget* owner, const 
     tip->SetTitle(title);
     tip->SetDescription(description);
     tip->SetIcon(icon);
+    tip->SetLeastWrapWidth(leastWrapWidth);
     ShownTooltip().Watch(owner, tip);
     tip->ShowAt(global);
     return tip;

@@ -35,9 +35,11 @@ public:
     // A new tooltip of the kind's class with its parameters; the caller owns it.
     static CToolTipCtrl* CreateToolTip(unsigned kind);
     // Shows the kind's tooltip for owner near the global point, hiding the one shown before.
-    // Nothing is shown (and the shown one goes) when title and description are both empty.
+    // Nothing is shown (and the shown one goes) when title and description are both empty. Its
+    // texts wrap no narrower than leastWrapWidth pixels (CToolTipCtrl::SetLeastWrapWidth).
     static CToolTipCtrl* ShowToolTip(unsigned kind, QWidget* owner, const QPoint& global, const QString& title,
-                                     const QString& description, const QPixmap& icon = QPixmap());
+                                     const QString& description, const QPixmap& icon = QPixmap(),
+                                     int leastWrapWidth = 0);
     static void HideToolTip();
     // The tooltip shown now; null when none is.
     static CToolTipCtrl* GetShownToolTip();

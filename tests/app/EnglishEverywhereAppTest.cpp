@@ -17,10 +17,14 @@
 #include "app/TessalyApp.h"
 #include "app/UserManagement.h"
 #include "EnglishEverywhereCheck.h"
+#include "PromptTextsCheck.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/TestSupport.h"
 #include "support/VisibleText.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -121,10 +125,28 @@ void AppDialogs()
     }
 }
 
+// Every text the program can hand to a prompt box, the refusals of a command whose chosen window
+// changed among them, reads whole in both boxes on the screen the boxes show on.
+void PromptBoxTexts()
+{
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
+    const QStringList texts = prompttexts::PromptTexts(englishcheck::Language());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CInfoTip tip;
+    CAlarmInfo alarm;
+    EXPECT_PRED_FORMAT1(englishcheck::NoCutText, prompttexts::UnreadTexts(tip, texts, screen));
+    EXPECT_PRED_FORMAT1(englishcheck::NoCutText, prompttexts::UnreadTexts(alarm, texts, screen));
+    QList<testsupport::ShownText> refusals;
+    for (const QString& refusal : prompttexts::RefusalTexts())
+        refusals.append({QStringLiteral("refusal"), refusal});
+    englishcheck::GatherChinese(refusals, "prompt box");
+}
+
 }  // namespace englishapp
 
 TEST(englishEverywhere, AppDialogs) { englishapp::AppDialogs(); }
 TEST(textsFit, AppDialogs) { englishcheck::InEveryLanguage(englishapp::AppDialogs); }
+TEST(textsFit, PromptBoxTexts) { englishcheck::InEveryLanguage(englishapp::PromptBoxTexts); }
 
 TEST(englishEverywhere, AppPrompts)
 {

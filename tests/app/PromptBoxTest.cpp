@@ -52,11 +52,11 @@ Shown ShowAndPress(const QString& text, Qt::Key key)
 
 }  // namespace
 
-TEST(promptBox, EveryTextIsShownAsItIsAndTheBoxKeepsItsSize)
+TEST(promptBox, EveryTextIsShownAsItIsAndOnlyATextTheLayoutCannotHoldGrowsTheBox)
 {
     // One- and two-character notices ("成功") are texts like any other.
     const QString texts[] = {QString(), QStringLiteral("成"), QStringLiteral("成功"), QStringLiteral("OK?"),
-                             QStringLiteral("确定要删除该场景吗？"), kLongText};
+                             QStringLiteral("确定要删除该场景吗？")};
     QSize infoSize;
     QSize alarmSize;
     for (const QString& text : texts) {
@@ -73,6 +73,17 @@ TEST(promptBox, EveryTextIsShownAsItIsAndTheBoxKeepsItsSize)
     }
     // The two templates differ: the bar-look box is the wider one.
     EXPECT_GT(alarmSize.width(), infoSize.width());
+
+    // A long text grows the box, as far as the screen lets it.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const Shown info = ShowAndPress<CInfoTip>(kLongText, Qt::Key_Return);
+    const Shown alarm = ShowAndPress<CAlarmInfo>(kLongText, Qt::Key_Return);
+    EXPECT_EQ(info.text, kLongText);
+    EXPECT_EQ(alarm.text, kLongText);
+    EXPECT_GT(info.size.height(), infoSize.height());
+    EXPECT_GT(alarm.size.height(), alarmSize.height());
+    EXPECT_TRUE(QRect(QPoint(), screen).contains(QRect(QPoint(), info.size)));
+    EXPECT_TRUE(QRect(QPoint(), screen).contains(QRect(QPoint(), alarm.size)));
 }
 
 TEST(promptBox, KeysAndButtonsGiveTheirAnswers)

@@ -63,7 +63,8 @@ std::unique_ptr<QWidget> StatusForm(bool cut)
     bar->AddExtendedElement(new CRibbonStatusPane(2, QStringLiteral("Operator: administrator")), QStringLiteral("user"));
     layout->addStretch();
     layout->addWidget(bar);
-    form->resize(cut ? 360 : 900, 80);
+    // The bar narrows the link pane, which then shortens its text, but not a pane at its right.
+    form->resize(cut ? 100 : 900, 80);
     return form;
 }
 
@@ -89,7 +90,7 @@ TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
     const Case cases[] = {
         {"a button narrowed by 20 px", ButtonForm, "needs"},
         {"a tree item its column elides", [](bool cut) { return TreeForm(cut, false); }, "item needs"},
-        {"a status pane over another", StatusForm, "overlaps pane"},
+        {"a status pane wider than its bar", StatusForm, "past the status bar"},
         {"a pane's caption", DockForm, "caption needs"},
     };
     for (const Case& c : cases) {

@@ -135,7 +135,7 @@ protected:
     }
     void ExpectToldOfTheScene(int nPos)
     {
-        ExpectTold("屏组%1的窗口%2已被报警设备调用的场景%3取代, 操作未发送", nPos, QString::number(kScene));
+        ExpectTold("操作未发送: 屏组%1的窗口%2已被报警设备调用的场景%3取代", nPos, QString::number(kScene));
     }
 
     void ExpectTheWallAsTheProcessorListsIt()
@@ -262,7 +262,7 @@ TEST_F(sceneTakesWaitForTheOperator, AScenePollingStepDuringADragMovesNoWindow)
         commands = Commands();
         EXPECT_EQ(ViewList(), shown) << "the polled scene was taken into the view under the hand";
     });
-    ExpectTold("屏组%1的窗口%2已被场景轮询调用的场景%3取代, 操作未发送", kControlDesk, QString::number(kScene));
+    ExpectTold("操作未发送: 屏组%1的窗口%2已被场景轮询调用的场景%3取代", kControlDesk, QString::number(kScene));
     ExpectTheWallAsTheProcessorListsIt();
     EXPECT_EQ(m_sim.WindowsById(0), scene) << "a window of the scene changed";
     EXPECT_EQ(Commands(), commands) << "the release sent a window command";
@@ -350,7 +350,7 @@ TEST_F(sceneTakesWaitForTheOperator, AWindowTheProcessorsListChangedUnderADragIs
     const WallList changed = m_sim.WindowsById(0);
     const int commands = Commands();
     DragByCaption(kControlDesk, 6, [&] { ASSERT_NO_FATAL_FAILURE(TheRetrysReadLandsHeld()); });
-    ExpectTold("处理器的屏组%1的窗口%2已换了输入或位置, 操作未发送", kControlDesk);
+    ExpectTold("操作未发送: 处理器的屏组%1的窗口%2已换了输入或位置", kControlDesk);
     ExpectTheWallAsTheProcessorListsIt();
     EXPECT_EQ(Commands(), commands) << "the release sent a window command";
     EXPECT_EQ(m_sim.WindowsById(0), changed) << "a window of the processor changed";
@@ -391,7 +391,7 @@ TEST_F(sceneTakesWaitForTheOperator, CloseOfAWindowTheProcessorsListLacksClosesN
     ASSERT_NO_FATAL_FAILURE(OpenWindowMenu(2, wallmenu::kCloseWindow, &close));
     ASSERT_NO_FATAL_FAILURE(TheRetrysReadLandsHeld());
     m_pointer.Click(close);
-    ExpectTold("处理器的屏组%1已没有窗口%2, 操作未发送", 2);
+    ExpectTold("操作未发送: 处理器的屏组%1已没有窗口%2", 2);
     ExpectTheWallAsTheProcessorListsIt();
     EXPECT_EQ(Commands(), commands) << "the Close was sent";
     EXPECT_EQ(m_sim.WindowsById(0), changed) << "a window of the processor changed";

@@ -450,11 +450,15 @@ private:
                 if (other != element && element->geometry().intersects(other->geometry()) && element->x() < other->x())
                     Cut(at, label, QStringLiteral("overlaps pane %1").arg(other->GetID()));
             }
-            if (!qobject_cast<const CRibbonStatusPane*>(element) || IsData(text))
+            const auto* pane = qobject_cast<const CRibbonStatusPane*>(element);
+            if (!pane || IsData(text))
                 continue;
             const int needed = element->fontMetrics().horizontalAdvance(text);
             const int room = element->width() - 12;
-            if (needed > room)
+            // A pane the bar narrowed shortens its text with an ellipsis; the whole text is in
+            // its tooltip.
+            const bool shortened = pane->ShownText().endsWith(QChar(0x2026)) && !pane->GetToolTipText().isEmpty();
+            if (needed > room && !shortened)
                 Cut(at, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
         }
     }

@@ -6,6 +6,7 @@
 #include "app/Prompt.h"
 #include "app/RunOnThread.h"
 #include "platform/DeviceWait.h"
+#include "wall/commands/ChosenWindowRefusal.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/OperatorWork.h"
 #include "wall/commands/WallChanges.h"
@@ -78,35 +79,16 @@ bool CExampleView::CommandReachesChosenWindow(int panel, int nPos)
 
 void CExampleView::TellChosenWindowChanged(int group, int nPos, ChosenWindowFate fate)
 {
-    const QString g = QString::number(group + 1);
-    const QString w = QString::number(nPos);
-    QString text;
+    const tagSceneCalled scene = CWallChanges::Get().LastSceneCalled(group);
     if (fate == ChosenWindowFate::SceneCalled) {
-        const tagSceneCalled scene = CWallChanges::Get().LastSceneCalled(group);
-        const QString id = QString::number(scene.nSceneId);
         WriteLog(GetLogDir(), 0, "窗口操作: 屏组%d的窗口%d已被场景%d取代(调用者%d), 未发送", group + 1, nPos,
                  scene.nSceneId, static_cast<int>(scene.caller));
-        switch (scene.caller) {
-        case SceneCaller::AlarmBox:
-            text = tr("屏组%1的窗口%2已被报警设备调用的场景%3取代, 操作未发送").arg(g, w, id);
-            break;
-        case SceneCaller::Peer:
-            text = tr("屏组%1的窗口%2已被远程控制调用的场景%3取代, 操作未发送").arg(g, w, id);
-            break;
-        case SceneCaller::Polling:
-            text = tr("屏组%1的窗口%2已被场景轮询调用的场景%3取代, 操作未发送").arg(g, w, id);
-            break;
-        case SceneCaller::Unknown:
-            text = tr("屏组%1的窗口%2已被场景调用取代, 操作未发送").arg(g, w);
-            break;
-        }
     } else if (fate == ChosenWindowFate::Gone) {
         WriteLog(GetLogDir(), 0, "窗口操作: 处理器的屏组%d已没有窗口%d, 未发送", group + 1, nPos);
-        text = tr("处理器的屏组%1已没有窗口%2, 操作未发送").arg(g, w);
     } else {
         WriteLog(GetLogDir(), 0, "窗口操作: 处理器的屏组%d的窗口%d已是另一个窗口, 未发送", group + 1, nPos);
-        text = tr("处理器的屏组%1的窗口%2已换了输入或位置, 操作未发送").arg(g, w);
     }
+    const QString text = ChosenWindowRefusalText(group, nPos, fate, scene);
     // Told once the handler of the release, the menu or the dialog has returned.
     PostToThreadOf(this, [text] { ShowPrompt(text); });
 }
