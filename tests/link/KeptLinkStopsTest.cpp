@@ -4,8 +4,9 @@
 // did not take the scene, the peer is answered as for a call not made, the alarm's scene is
 // called after OK while its input stays active, and the new service answers. And a call on a
 // splicing processor without group scenes, which reads every enabled group back, held through
-// Alarm configuration's OK: the wait lasts until the call and its read-backs have ended, so the
-// polling thread is not left behind and the wall ends as the processor lists it.
+// Alarm configuration's OK or the communication settings' OK: the wait lasts until the call and
+// its read-backs have ended, so no thread is left behind, the wall ends as the processor lists it
+// and the service answers again.
 #include "link/ConnectFixture.h"
 #include "link/WallReadSupport.h"
 
@@ -40,6 +41,39 @@ const QString kSceneCall = QStringLiteral("HT_CallSceneByScrGroupID");
 // The group whose scene polling the first step of an alarm or a peer's call stops: seen stopped,
 // the call's next step has been handed to the interface thread at most, not run.
 constexpr int kPolledGroup = 3;
+
+// The basic processor with four enabled groups of one screen each and no group scenes (an older
+// firmware date), each showing a window of its own; HT_CallScene of scene 10 (index 9) replaces it
+// with the scene's window 10 + the group.
+QJsonObject FourGroupsWithoutGroupScenes()
+{
+    QJsonObject root = QJsonDocument::fromJson(wallreads::BasicWorld()).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    processor[QStringLiteral("version")] = QStringLiteral("<The Software Version is 1a2,DATE is 120101>");
+    QJsonArray groups;
+    QJsonArray scenes;
+    for (int g = 0; g < 4; ++g) {
+        groups.append(QJsonDocument::fromJson(QStringLiteral(R"({"group": %1, "enabled": 1, "cols": 1, "rows": 1,
+            "resolution": {"mode": 3, "lineRate": 1125, "pixelRate": 2200, "refreshRate": 60, "hFrontPorch": 88,
+                           "vFrontPorch": 4, "height": 1080, "width": 1920, "hSyncWidth": 44, "vSyncWidth": 5,
+                           "hPolarity": 1, "vPolarity": 1},
+            "windows": [{"id": %2, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 0, 959, 539]}]})")
+                                                  .arg(g)
+                                                  .arg(20 + g)
+                                                  .toUtf8())
+                          .object());
+        scenes.append(QJsonDocument::fromJson(QStringLiteral(R"({"index": 9, "group": %1, "windows": [
+            {"id": %2, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [960, 540, 1919, 1079]}]})")
+                                                  .arg(g)
+                                                  .arg(10 + g)
+                                                  .toUtf8())
+                          .object());
+    }
+    processor[QStringLiteral("groups")] = groups;
+    processor[QStringLiteral("scenes")] = scenes;
+    root[QStringLiteral("processor")] = processor;
+    return root;
+}
 
 class keptLinkStops : public ConnectTest {
 protected:
@@ -164,6 +198,59 @@ protected:
         return reply;
     }
 
+    // The stops that keep the link while the alarm's call is held: Alarm configuration's OK, which
+    // ends the box's poll and starts it again once the call has ended, and the communication
+    // settings' OK, which restarts the service.
+    enum class StopRoad { AlarmConfiguration, CommunicationSettings };
+
+    // The alarm's call on the splicing processor without group scenes, its answer and the
+    // read-back of each of the four enabled groups held 4.5 s (under the 5 s reply time-out: 22.5 s
+    // in all), through `road`'s OK: no thread is left behind, the polling runs, every group ends
+    // as the processor lists it (an unread one read again first), and the service answers a peer.
+    void CallReadingBackFourGroupsThrough(StopRoad road)
+    {
+        constexpr int kHeldMs = 4500;
+        ASSERT_NO_FATAL_FAILURE(StartWorld(FourGroupsWithoutGroupScenes(), 5000));
+        ASSERT_NO_FATAL_FAILURE(StartServiceAndPeer());
+        const QString call = QStringLiteral("HT_CallScene");
+        const int calls = m_sim.CallCount(call);
+        ASSERT_TRUE(m_sim.Delay(call, kHeldMs));
+        for (int g = 0; g < 4; ++g)
+            ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/%1").arg(g), kHeldMs));
+        ASSERT_TRUE(m_sim.Command(QStringLiteral("alarmbox inputs 1 1")));
+        m_clockSeconds += 10;
+        ASSERT_EQ(m_frame->StartAlarmThread(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(call) > calls; }, kWaitMs));
+        ASSERT_TRUE(m_sim.Command(QStringLiteral("alarmbox inputs 1 0")));
+
+        const int stragglers = StragglerThreadCount();
+        if (road == StopRoad::AlarmConfiguration) {
+            m_dialogs.Fake(QStringLiteral("CAlarmConfig"), IDOK);
+            m_frame->OnAlarmConfig();
+        } else {
+            m_frame->OpenCommunicationSettings();
+        }
+        EXPECT_EQ(StragglerThreadCount(), stragglers) << "the OK left a thread running";
+        ASSERT_TRUE(m_frame->g_hAlarmThreads[0]);
+        EXPECT_FALSE(m_frame->g_hAlarmThreads[0]->StopRequested()) << "the polling is not running";
+        // The communication settings' OK does not wait for the alarm's call: the call and its four
+        // read-backs may all be still to come.
+        for (int g = 0; g < 4; ++g) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return GroupAsListed(g); }, 5 * kHeldMs + kWaitMs)) << "group " << g + 1;
+            EXPECT_EQ(m_sim.WindowsById(g).count(10 + g), 1u) << "group " << g + 1 << " did not take scene 10";
+        }
+        EXPECT_FALSE(ToldNotTaken(wallreads::kProcessorOnlyScene));
+
+        // The service listens: a peer's call is answered (with the warning, as this processor has
+        // no group scenes).
+        ASSERT_TRUE(m_frame->m_hAlarmServiceThread);
+        QTcpSocket peer;
+        ASSERT_TRUE(ConnectToService(peer, m_nServicePort)) << "the service does not listen";
+        peer.write("<CALL,2,0>");
+        EXPECT_EQ(ReplyOf(peer), CAlarmService::WarningReply(wallreads::kSharedScene));
+        EXPECT_EQ(StragglerThreadCount(), stragglers);
+    }
+
     WallList ViewWindows(int group) const { return wallreads::ViewWindows(*m_view, group); }
     bool GroupAsListed(int group)
     {
@@ -180,40 +267,6 @@ protected:
     std::mutex m_lock;
     std::vector<tagOperatorNotice> m_told;
 };
-
-// The basic processor with four enabled groups of one screen each and no group scenes (an older
-// firmware date), each showing a window of its own; HT_CallScene of scene 10 (index 9) replaces it
-// with the scene's window 10 + the group.
-QJsonObject FourGroupsWithoutGroupScenes()
-{
-    QJsonObject root = QJsonDocument::fromJson(wallreads::BasicWorld()).object();
-    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
-    processor[QStringLiteral("version")] = QStringLiteral("<The Software Version is 1a2,DATE is 120101>");
-    QJsonArray groups;
-    QJsonArray scenes;
-    for (int g = 0; g < 4; ++g) {
-        groups.append(QJsonDocument::fromJson(QStringLiteral(R"({"group": %1, "enabled": 1, "cols": 1, "rows": 1,
-            "resolution": {"mode": 3, "lineRate": 1125, "pixelRate": 2200, "refreshRate": 60, "hFrontPorch": 88,
-                           "vFrontPorch": 4, "height": 1080, "width": 1920, "hSyncWidth": 44, "vSyncWidth": 5,
-                           "hPolarity": 1, "vPolarity": 1},
-            "windows": [{"id": %2, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [0, 0, 959, 539]}]})")
-                                                  .arg(g)
-                                                  .arg(20 + g)
-                                                  .toUtf8())
-                          .object());
-        scenes.append(QJsonDocument::fromJson(QStringLiteral(R"({"index": 9, "group": %1, "windows": [
-            {"id": %2, "card": 1, "cut": [0, 1920, 0, 1080], "rect": [960, 540, 1919, 1079]}]})")
-                                                  .arg(g)
-                                                  .arg(10 + g)
-                                                  .toUtf8())
-                          .object());
-    }
-    processor[QStringLiteral("groups")] = groups;
-    processor[QStringLiteral("scenes")] = scenes;
-    root[QStringLiteral("processor")] = processor;
-    return root;
-}
-
 
 TEST_F(keptLinkStops, AlarmConfigurationBeforeTheAlarmsCallIsSentTellsNothingAndItsOkCallsTheSceneAgain)
 {
@@ -272,31 +325,12 @@ TEST_F(keptLinkStops, APeersCallCutBeforeItIsSentIsAnsweredAsNotMadeAndTheNewSer
 
 TEST_F(keptLinkStops, ACallReadingBackFourGroupsThroughAlarmConfigurationsOkLeavesNoThreadAndTheWallAsListed)
 {
-    // 4.5 s a reply, under the 5 s reply time-out: the call and four read-backs, 22.5 s in all.
-    constexpr int kHeldMs = 4500;
-    ASSERT_NO_FATAL_FAILURE(StartWorld(FourGroupsWithoutGroupScenes(), 5000));
-    const QString call = QStringLiteral("HT_CallScene");
-    const int calls = m_sim.CallCount(call);
-    ASSERT_TRUE(m_sim.Delay(call, kHeldMs));
-    for (int g = 0; g < 4; ++g)
-        ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/%1").arg(g), kHeldMs));
-    ASSERT_TRUE(m_sim.Command(QStringLiteral("alarmbox inputs 1 1")));
-    m_clockSeconds += 10;
-    ASSERT_EQ(m_frame->StartAlarmThread(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(call) > calls; }, kWaitMs));
-    ASSERT_TRUE(m_sim.Command(QStringLiteral("alarmbox inputs 1 0")));
+    CallReadingBackFourGroupsThrough(StopRoad::AlarmConfiguration);
+}
 
-    const int stragglers = StragglerThreadCount();
-    m_dialogs.Fake(QStringLiteral("CAlarmConfig"), IDOK);
-    m_frame->OnAlarmConfig();
-    EXPECT_EQ(StragglerThreadCount(), stragglers) << "the OK left the alarm thread with its read-backs running";
-    ASSERT_TRUE(m_frame->g_hAlarmThreads[0]);
-    EXPECT_FALSE(m_frame->g_hAlarmThreads[0]->StopRequested()) << "the polling did not start again";
-    for (int g = 0; g < 4; ++g) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return GroupAsListed(g); }, kWaitMs)) << "group " << g + 1;
-        EXPECT_EQ(m_sim.WindowsById(g).count(10 + g), 1u) << "group " << g + 1 << " did not take scene 10";
-    }
-    EXPECT_FALSE(ToldNotTaken(wallreads::kProcessorOnlyScene));
+TEST_F(keptLinkStops, ACallReadingBackFourGroupsThroughTheCommunicationSettingsOkLeavesNoThreadAndTheServiceListening)
+{
+    CallReadingBackFourGroupsThrough(StopRoad::CommunicationSettings);
 }
 
 }  // namespace keptlinkstopstest
