@@ -4,6 +4,7 @@
 // caught, and the process-wide values the connect changes put back afterwards.
 
 #include "app/DeviceList.h"
+#include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
@@ -15,7 +16,9 @@
 #include "frame/scenes/FrameScenesBarContext.h"
 #include "frame/wall/FrameWallView.h"
 #include "link/ConnectionWatcher.h"
+#include "platform/Profile.h"
 #include "scenes/ScenesBar.h"
+#include "support/FrameDialogFakes.h"
 #include "support/PromptRecorder.h"
 #include "support/SimProcess.h"
 #include "support/TestSupport.h"
@@ -25,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +51,39 @@ inline bool ConnectToService(QTcpSocket& socket, int port)
         QTest::qWait(100);
     }
     return false;
+}
+
+// Starts the alarm and remote-control service on a free port of the loopback with the remote
+// protocol, as the communication settings' OK leaves it, and connects peer to it; returns the
+// port, or 0 once a fatal failure is recorded.
+inline int StartServiceAndPeer(CMainFrame& frame, testsupport::FrameDialogFakes& dialogs,
+                               const testsupport::TempFolder& folder, QTcpSocket& peer)
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) {
+        ADD_FAILURE() << "no free port on the loopback";
+        return 0;
+    }
+    const int port = probe.serverPort();
+    probe.close();
+    dialogs.Fake(QStringLiteral("CCommunicateSetting"), IDOK, [&folder, port](tagFrameDialogIo*) {
+        ASSERT_TRUE(folder.Write(QStringLiteral("Controllers/Config/setting.ini"),
+                                 QStringLiteral("[CtlSet]\r\nLocalListenPortFlag=1\r\nLocalUDPort=%1\r\n"
+                                                "AlarmLinkProtocal=3\r\nAlarmBindAddress=127.0.0.1\r\n")
+                                     .arg(port)
+                                     .toLatin1()));
+        platform::DropProfileCache();
+    });
+    frame.OpenCommunicationSettings();
+    if (!frame.m_hAlarmServiceThread) {
+        ADD_FAILURE() << "the communication settings' OK started no service";
+        return 0;
+    }
+    if (!ConnectToService(peer, port)) {
+        ADD_FAILURE() << "the service does not listen";
+        return 0;
+    }
+    return port;
 }
 
 // One controller of the list.

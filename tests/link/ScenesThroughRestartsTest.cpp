@@ -98,25 +98,11 @@ protected:
         ASSERT_TRUE(m_sim.Command(QStringLiteral("alarmbox inputs 1 0")));
     }
 
-    // The service listening on a free port of the loopback, with the remote protocol, as the
-    // communication settings' OK leaves it; the peer connected to it.
+    // The service as the communication settings' OK leaves it; the peer connected to it.
     void StartServiceAndPeer()
     {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        m_nServicePort = probe.serverPort();
-        probe.close();
-        m_dialogs.Fake(QStringLiteral("CCommunicateSetting"), IDOK, [this](tagFrameDialogIo*) {
-            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/setting.ini"),
-                                       QStringLiteral("[CtlSet]\r\nLocalListenPortFlag=1\r\nLocalUDPort=%1\r\n"
-                                                      "AlarmLinkProtocal=3\r\nAlarmBindAddress=127.0.0.1\r\n")
-                                           .arg(m_nServicePort)
-                                           .toLatin1()));
-            platform::DropProfileCache();
-        });
-        m_frame->OpenCommunicationSettings();
-        ASSERT_TRUE(m_frame->m_hAlarmServiceThread);
-        ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
+        m_nServicePort = ::StartServiceAndPeer(*m_frame, m_dialogs, m_folder, m_peer);
+        ASSERT_NE(m_nServicePort, 0);
     }
 
     // The peer's whole reply, once it has come.
