@@ -23,6 +23,7 @@
 #include "frame/OutlookBar.h"
 #include "frame/QuorlinMainToolsBar.h"
 #include "frame/WorkspaceBar.h"
+#include "link/GroupsAsRead.h"
 #include "link/Presence.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "sources/MonitorTree.h"
@@ -93,6 +94,8 @@ public:
     QString m_strSettingFile = SettingFilePath();
     tagCommSettings m_CommSettings;
     tagPanelConfig m_PanelConfig[4] = {};
+    // What of each group the processor gave over the link: a reload of the files keeps it.
+    CGroupsAsRead m_groupsAsRead;
     int m_bFontOverlay = 0;            // download the text-overlay history after a connect
     int m_bAutoCheckSourceList = 0;    // run the connection watcher after a connect
     int m_nPollTime = 0;               // the watcher's start delay and period, seconds

@@ -15,6 +15,8 @@
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
+#include <algorithm>
+
 QString CMainFrame::ControllerDir(int N)
 {
     return theApp.g_strAppDir + QStringLiteral("Controllers\\%1\\").arg(N);
@@ -55,9 +57,12 @@ void CMainFrame::LoadControllerConfig(int N)
     CSDIMatrixScenes::GetInstance().Load(m_strControllerDir + QStringLiteral("Config\\SDIMatrixScene.xml"));
     CPreviewCardTable::GetInstance().SetDefaults();
     // The processor reports each panel's state after the next connect; until then every panel
-    // is shown.
+    // is shown. A group the connected processor gave its state stays as given.
+    tagPanelConfig asHeld[4];
+    std::copy(std::begin(m_PanelConfig), std::end(m_PanelConfig), std::begin(asHeld));
     for (tagPanelConfig& cfg : m_PanelConfig)
         cfg.bEnabled = 1;
+    m_groupsAsRead.Keep(N, asHeld, m_PanelConfig);
     CMitsubishiWallControl::GetInstance()->Load(m_strControllerDir + QStringLiteral("Config\\MITSUIBISHI.txt"));
     // The monitor tree lists this controller's matrices.
     m_wndNavigationBar.RefreshMatrixPanels();

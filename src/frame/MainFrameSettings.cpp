@@ -48,6 +48,8 @@ QString CMainFrame::ProjectorTableFilePath(int N)
 int CMainFrame::LoadSettings(int N)
 {
     const CSettingReader ini{m_strSettingFile};
+    tagPanelConfig asHeld[4];
+    std::copy(std::begin(m_PanelConfig), std::end(m_PanelConfig), std::begin(asHeld));
 
     m_CommSettings = tagCommSettings();
     theApp.m_nApplicationLook = ini.Int("SoftWare", "Skin", 2);
@@ -110,6 +112,8 @@ int CMainFrame::LoadSettings(int N)
             m_PanelConfig[0].nRows = rows;
         }
     }
+    // The processor's screens stay as it gave them: the file holds only what the splicing pages wrote.
+    m_groupsAsRead.Keep(N, asHeld, m_PanelConfig);
 
     LoadOperatorTables(N);
     tagOwnerBanner banner;

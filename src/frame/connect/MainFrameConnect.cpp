@@ -372,8 +372,9 @@ void CMainFrame::Disconnect()
     g_bStopConnectThread = 1;
     StopConnectThread();
     HT_CloseConnection(g_lDeviceHandle);
-    // The wall shows the processor's windows no longer.
+    // The wall shows the processor's windows no longer, nor, after a reload, its groups.
     ClearWallWindows(-1);
+    m_groupsAsRead.Forget();
     m_bOnline = 0;
     m_bLinkUp = 0;
     // Let go, not lost.
@@ -490,6 +491,8 @@ bool CMainFrame::TakeLinkUp(const ConnectStart& start, bool bOnline, bool bDetec
         if (bVersion)
             CSceneStore::GetInstance()->SetDeviceVersion(version, date);
         m_bLinkUp = 1;
+        // The groups are read on this link now: what the last one gave was of that processor.
+        m_groupsAsRead.NewLink(start.nController);
         TellLinkLost(false);
         if (bOnline)
             m_bOnline = 1;

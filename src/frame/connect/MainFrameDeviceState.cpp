@@ -93,20 +93,29 @@ void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWind
     if (state.bEnableRead || state.bModeRead || state.bWindowsRead)
         NoteGroupListed(group);
     tagPanelConfig& record = m_PanelConfig[group];
-    if (state.bEnableRead)
+    unsigned given = 0;
+    if (state.bEnableRead) {
         record.bEnabled = state.nEnable;
+        given |= CGroupsAsRead::kEnable;
+    }
     if (state.bModeRead) {
         // A grid of no columns or rows is no grid: the configured one stays. The gaps are
         // always the processor's.
-        if (state.mode.nCols > 0)
+        if (state.mode.nCols > 0) {
             record.nCols = state.mode.nCols;
-        if (state.mode.nRows > 0)
+            given |= CGroupsAsRead::kCols;
+        }
+        if (state.mode.nRows > 0) {
             record.nRows = state.mode.nRows;
+            given |= CGroupsAsRead::kRows;
+        }
         record.nGapH = state.mode.nGapH;
         record.nGapV = state.mode.nGapV;
+        given |= CGroupsAsRead::kGaps;
         if (state.bResolutionRead)
             TakeGroupResolution(group, state.resolution, state.lResolutionMode);
     }
+    m_groupsAsRead.Took(group, given);
     if (!bWindowsChange)
         return;
     CMatrixManager::GetInstance().ClearGroupWindows(group);
@@ -213,8 +222,10 @@ void CMainFrame::TakeGroupResolution(int nGroup, const tagSCREEN_RESOLUTIONEX& r
     record.nUnitHeight = resolution.nDeHeight;
     record.nResolutionParam = resolution.nRefreshRate;
     int id = 0;
-    if (FindTimingId(nGroup, resolution.nDeLength, resolution.nDeHeight, &id))
+    const bool bIdFound = FindTimingId(nGroup, resolution.nDeLength, resolution.nDeHeight, &id);
+    if (bIdFound)
         record.nResolutionId = id;
+    m_groupsAsRead.Took(nGroup, CGroupsAsRead::kResolution | (bIdFound ? CGroupsAsRead::kResolutionId : 0u));
     StoreGroupTiming(nGroup, resolution);
 }
 
