@@ -32,6 +32,13 @@ bool PlatformMode()
     return theApp.g_PlatformLogin.nEnable == 1;
 }
 
+int CommandGroup(const tagWallWindow& item, int panel, int processorType)
+{
+    if (processorType == 2 && item.nListedGroup >= 0 && item.nListedGroup < CWallPanels::kPanelCount)
+        return item.nListedGroup;
+    return panel;
+}
+
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect)
 {
     tagWINCONTEXT ctx;

@@ -20,7 +20,9 @@ int CExampleView::GroupOfWindow(const tagWallWindow& window, int panel) const
     const int type = m_context->ProcessorType();
     // The matrices' panel 0 shows the group whose list it took; the splicing processors a group
     // per panel.
-    if (type == 2 || type == 5)
+    if (type == 2)
+        return wallcmd::CommandGroup(window, window.nGroup, type);
+    if (type == 5)
         return window.bListed ? window.nListedGroup : window.nGroup;
     return panel;
 }
@@ -29,7 +31,8 @@ int CExampleView::GroupShownOn(int panel) const
 {
     if (CWallPanels::IsPanel(panel)) {
         for (const tagWallWindow& w : m_wall.windows[panel]) {
-            if (w.bListed)
+            // A window the operator opened there was opened in the group the panel showed.
+            if (w.bListed || w.nListedGroup >= 0)
                 return GroupOfWindow(w, panel);
         }
     }
@@ -120,4 +123,23 @@ int CExampleView::NumberTheProcessorLeavesFree(int kind, int panel, int group)
     for (const tagWINDOWITEM& item : items)
         taken.insert(item.nWindowId);
     return AllocWindowNumber(kind, panel, std::move(taken));
+}
+
+int CExampleView::NumberNoGroupHolds(int kind, int group)
+{
+    if (!CWallPanels::IsPanel(group))
+        return -1;
+    std::set<int> taken;
+    for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
+        if (other != group && !m_context->PanelConfig(other).bEnabled)
+            continue;
+        std::vector<tagWINDOWITEM> items;
+        if (!wallcmd::ReadWindowList(g_lDeviceHandle, other, &items)) {
+            WriteLog(GetLogDir(), 0, "开窗: 屏组%d的窗口列表未能读出, 不分配屏组%d的窗口号", other + 1, group + 1);
+            return kWindowListUnread;
+        }
+        for (const tagWINDOWITEM& item : items)
+            taken.insert(item.nWindowId);
+    }
+    return AllocWindowNumber(kind, group, std::move(taken));
 }

@@ -770,6 +770,9 @@ int CExampleView::NewWindowNumber(int kind, int panel)
     if (!KnowPanelWindows(panel))
         return kWindowListUnread;
     const int group = GroupShownOn(panel);
+    // The simulated matrix opens a window in the group the panel shows.
+    if (m_context->ProcessorType() == 2 && group != panel)
+        return NumberNoGroupHolds(kind, group);
     return TakeHeldDuringWork(panel, group) ? NumberTheProcessorLeavesFree(kind, panel, group)
                                             : AllocWindowNumber(kind, panel);
 }

@@ -398,8 +398,8 @@ int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWi
     IWindowDevice& device = commands.Device();
     if (type == 2) {
         const int* screens = window->unitSpan;
-        tagWINCONTEXT context =
-            wallcmd::WindowContext(*window, panel, CRect(screens[0], screens[1], screens[2], screens[3]));
+        tagWINCONTEXT context = wallcmd::WindowContext(*window, wallcmd::CommandGroup(*window, panel, type),
+                                                       CRect(screens[0], screens[1], screens[2], screens[3]));
         context.nSrcX = cut[0];
         context.nSrcWidth = cut[1];
         context.nSrcY = cut[2];
@@ -456,6 +456,8 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         }
     }
     const int nPos = item.nPos;
+    // Opened in the group the panel shows, whose list its number was taken from.
+    const int shown = GroupShownOn(group);
     const tagWallWindow original = item;
     AppendNewWindow(item, group, MakeWindowColor(static_cast<int>(m_wall.windows[group].size())));
 
@@ -478,6 +480,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         window.unitSpan[2] = c1 - 1;
         window.unitSpan[3] = r1 - 1;
         window.SaveDeviceBlock();
+        window.nListedGroup = shown;
     } else {
         window.TakeDeviceBlock(original);
     }
@@ -505,7 +508,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     tagSentWindow sent;
     if (!OpenNewWindowOnDevice(nPos, cause, &sent))
         return DropRefusedWindow(group, nPos, cause, sent) ? 1 : 0;
-    NotifyWindowCommandTaken(group);
+    NotifyWindowCommandTaken(shown);
     commands.SwitchFollowAudio(source, 0, nPos);
     if (tagWallWindow* opened = m_wall.FindWindow(nPos, group); opened && commands.KnowsSourceName(source))
         opened->SetSourceText(QString());
@@ -555,9 +558,14 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
     const int type = m_context->ProcessorType();
     if (type != 2 && type != 4)
         return 1;  // these processors open nothing: the view shows the window
+    if (type == 2) {
+        // Opened in the group the panel shows, whose list its number was taken from.
+        item.nListedGroup = GroupShownOn(panel);
+        window.nListedGroup = item.nListedGroup;
+    }
     FailureCause cause = FailureCause::Unknown;
     if (const int opened = OpenDecoderWindowOnDevice(item, &cause)) {
-        NotifyWindowCommandTaken(panel);
+        NotifyWindowCommandTaken(wallcmd::CommandGroup(item, panel, type));
         return opened;
     }
     // A window the processor keeps under that number is its own, not the one asked for.
@@ -590,7 +598,7 @@ int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item, FailureCause* ca
     } else {
         rect = wallcmd::WithGaps(item.rcWall, wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type));
     }
-    const tagWINCONTEXT context = wallcmd::WindowContext(item, panel, rect);
+    const tagWINCONTEXT context = wallcmd::WindowContext(item, wallcmd::CommandGroup(item, panel, type), rect);
     IWallCommandContext& commands = CommandContext();
     const int opened = commands.Device().OpenWindow(context);
     if (opened) {

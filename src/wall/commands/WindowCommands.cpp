@@ -19,6 +19,7 @@
 #include "wall/view/WallHelpers.h"
 
 #include <algorithm>
+#include <utility>
 
 using wallcmd::PlatformMode;
 using wallcmd::WindowAt;
@@ -77,19 +78,20 @@ int CExampleView::CloseWindowOnDevice(int index)
         return 1;
     const int type = Context().ProcessorType();
     if (OpensWindows(type)) {
+        const int group = PlatformMode() ? panel : wallcmd::CommandGroup(*item, panel, type);
         if (PlatformMode()) {
             const int result =
                 ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, item->nPos);
             if (!theApp.CheckClientSdkResult(result))
                 return 0;
         } else if (Context().PanelMode(panel) == 0 &&
-                   !wallcmd::Counted(panel, HT_ShutDownWindow(g_lDeviceHandle, item->nPos))) {
+                   !wallcmd::Counted(group, HT_ShutDownWindow(g_lDeviceHandle, item->nPos))) {
             // The processor still shows it: so does the wall.
-            NotifyWindowCommandFailed(WindowCommandKind::Close, panel, item->nPos, wallcmd::LastFailureCause());
+            NotifyWindowCommandFailed(WindowCommandKind::Close, group, item->nPos, wallcmd::LastFailureCause());
             return 0;
         }
         if (PlatformMode() || Context().PanelMode(panel) == 0)
-            NotifyWindowCommandTaken(panel);
+            NotifyWindowCommandTaken(group);
         CWindowRegistry::GetInstance()->EraseWindowNumber(item->nPos);
     }
     CAudioVideoSyncMap::GetInstance()->CloseSyncedAudio(item->nSource, 0, item->nPos);
@@ -113,11 +115,12 @@ int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tg
     // The processor library asks the mode of the window's own panel.
     if (context.PanelMode(item.nGroup) != 0)
         return 1;
-    if (!wallcmd::Counted(item.nGroup, HT_TorbWindow(g_lDeviceHandle, item.nPos, level))) {
-        NotifyWindowCommandFailed(WindowCommandKind::Layer, item.nGroup, item.nPos, wallcmd::LastFailureCause());
+    const int group = wallcmd::CommandGroup(item, item.nGroup, context.ProcessorType());
+    if (!wallcmd::Counted(group, HT_TorbWindow(g_lDeviceHandle, item.nPos, level))) {
+        NotifyWindowCommandFailed(WindowCommandKind::Layer, group, item.nPos, wallcmd::LastFailureCause());
         return 0;
     }
-    NotifyWindowCommandTaken(item.nGroup);
+    NotifyWindowCommandTaken(group);
     return 1;
 }
 
@@ -165,14 +168,16 @@ int CExampleView::CloseWindowsInUserArea()
         return 1;
     std::vector<tagWallWindow>& windows = m_wall.windows[panel];
     // By window number: each close is a device call, after which list positions are not trusted.
-    std::vector<int> numbers;
+    // Each with the group its close is counted and told against.
+    const int type = Context().ProcessorType();
+    std::vector<std::pair<int, int>> numbers;
     for (const tagWallWindow& w : windows) {
         if (w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel))
-            numbers.push_back(w.nPos);
+            numbers.emplace_back(w.nPos, PlatformMode() ? panel : wallcmd::CommandGroup(w, panel, type));
     }
     // A window the device did not close stays on the wall; after a call nobody answered the
     // rest wait for the reconnect's re-read.
-    for (const int nPos : numbers) {
+    for (const auto& [nPos, group] : numbers) {
         if (PlatformMode()) {
             const int result = ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, nPos);
             if (result != 0) {
@@ -180,14 +185,14 @@ int CExampleView::CloseWindowsInUserArea()
                 NotifyWindowCommandFailed(WindowCommandKind::Close, panel, nPos, FailureCause::Refused);
                 continue;
             }
-        } else if (!wallcmd::Counted(panel, HT_ShutDownWindow(g_lDeviceHandle, nPos))) {
+        } else if (!wallcmd::Counted(group, HT_ShutDownWindow(g_lDeviceHandle, nPos))) {
             const FailureCause cause = wallcmd::LastFailureCause();
-            NotifyWindowCommandFailed(WindowCommandKind::Close, panel, nPos, cause);
+            NotifyWindowCommandFailed(WindowCommandKind::Close, group, nPos, cause);
             if (cause == FailureCause::NoAnswer)
                 break;
             continue;
         }
-        NotifyWindowCommandTaken(panel);
+        NotifyWindowCommandTaken(group);
         RemoveWallWindow(windows, nPos);
     }
     InvalidateView();
@@ -206,7 +211,7 @@ int CExampleView::ShowWindowProperties(int index)
     // The dialog runs an event loop of its own, in which a read of the group may rebuild the
     // panel: the window is known by its number, found again whenever it is edited.
     const int nPos = item->nPos;
-    const int group = item->nGroup;
+    const int group = wallcmd::CommandGroup(*item, item->nGroup, type);
 
     // The dialog itself sends what the operator applies; the view only shows the window.
     CWindowProp dialog(this);
@@ -310,8 +315,9 @@ int CExampleView::ModifyWindowOnDevice(int index)
         return 1;
     CRect wall = item->rcWall;
     wall.left = std::max(wall.left, 0);
-    return wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), wall,
-                                    Context().PanelConfig(panel), "移动窗口")
+    const int type = Context().ProcessorType();
+    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(*item, panel, type), type, Context().PanelMode(panel),
+                                    wall, Context().PanelConfig(panel), "移动窗口")
                ? 1
                : 0;
 }

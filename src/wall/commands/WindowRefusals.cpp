@@ -39,7 +39,8 @@ bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
 
 void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind)
 {
-    NotifyWindowCommandFailed(kind, panel, before.nPos, wallcmd::LastFailureCause());
+    NotifyWindowCommandFailed(kind, wallcmd::CommandGroup(before, panel, m_context->ProcessorType()), before.nPos,
+                              wallcmd::LastFailureCause());
     tagWallWindow* window = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(before.nPos, panel) : nullptr;
     if (!window)
         return;
@@ -67,16 +68,19 @@ void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowC
 
 bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, const tagSentWindow& sent)
 {
-    NotifyWindowCommandFailed(WindowCommandKind::Open, panel, nPos, cause, sent);
-    if (!CWallPanels::IsPanel(panel) || !m_wall.FindWindow(nPos, panel))
-        return false;
     const int type = m_context->ProcessorType();
+    const tagWallWindow* dropped = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(nPos, panel) : nullptr;
+    // On the simulated matrix the open went to the group the panel showed.
+    const int group = dropped ? wallcmd::CommandGroup(*dropped, panel, type) : panel;
+    NotifyWindowCommandFailed(WindowCommandKind::Open, group, nPos, cause, sent);
+    if (!dropped)
+        return false;
     // The processor may keep a window of that number from before (the reason the open is tried
     // again and moved): then the wall shows that one. After a call nobody answered nothing more
     // is asked; the reconnect's re-read brings the processor's list.
     tagWINDOWITEM listed;
     if (cause == FailureCause::Refused && !wallcmd::PlatformMode() && (type == 2 || type == 4) &&
-        FindListedRefusedWindow(panel, nPos, &listed)) {
+        FindListedRefusedWindow(group, nPos, &listed)) {
         const tagPanelConfig cfg = m_context->PanelConfig(panel);
         CRect rc(listed.nLeft, listed.nTop, listed.nRight, listed.nBottom);
         const DeviceRectFault fault = type == 2 ? DeviceRectToScreens(cfg, rc) : DeviceRectToWall(cfg, rc);
@@ -97,7 +101,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, co
                 window->rcWall = rc;
             }
             window->SaveReadPlace();
-            window->NoteListed(panel);
+            window->NoteListed(group);
             RegisterWallWindow(*window, panel);
             // Placed where the processor has it, which is where a Restore brings it back to, not
             // the place the open asked for.

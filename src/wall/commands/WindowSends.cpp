@@ -156,7 +156,10 @@ int CExampleView::SendFullScreenWindow(int index)
     const int type = Context().ProcessorType();
     const tagPanelConfig cfg = ConvertedConfig(Context().PanelConfig(panel), type);
     item->rcWall = {0, 0, cfg.nCols * cfg.nUnitWidth - 1, cfg.nRows * cfg.nUnitHeight - 1};
-    return wallcmd::SendWindowPlace(*item, panel, type, Context().PanelMode(panel), item->rcWall, cfg, "全屏") ? 1 : 0;
+    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(*item, panel, type), type, Context().PanelMode(panel),
+                                    item->rcWall, cfg, "全屏")
+               ? 1
+               : 0;
 }
 
 int CExampleView::SendRestoredWindow(int index)
@@ -165,8 +168,9 @@ int CExampleView::SendRestoredWindow(int index)
     const tagWallWindow* item = WindowAt(m_wall, panel, index);
     if (!item)
         return 1;
-    return wallcmd::SendWindowPlace(*item, panel, Context().ProcessorType(), Context().PanelMode(panel), item->rcWall,
-                                    Context().PanelConfig(panel), "还原")
+    const int type = Context().ProcessorType();
+    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(*item, panel, type), type, Context().PanelMode(panel),
+                                    item->rcWall, Context().PanelConfig(panel), "还原")
                ? 1
                : 0;
 }

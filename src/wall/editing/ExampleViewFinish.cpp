@@ -230,12 +230,13 @@ int CExampleView::FinishMoveOrResize()
             const WindowCommandKind kind = pressed && (now.Width() != then.Width() || now.Height() != then.Height())
                                                ? WindowCommandKind::Resize
                                                : WindowCommandKind::Move;
+            const int group = wallcmd::CommandGroup(list[index], panel, m_context->ProcessorType());
             // A move the device did not take puts the window back where the press found it.
             if (!ModifyWindowOnDevice(index)) {
                 if (pressed)
                     PutWindowBack(m_pressWindow, panel, kind);
                 else
-                    NotifyWindowCommandFailed(kind, panel, nPos, wallcmd::LastFailureCause());
+                    NotifyWindowCommandFailed(kind, group, nPos, wallcmd::LastFailureCause());
             }
             // Found again by its number: the list may have changed while the device was asked.
             const tagWallWindow* moved = m_wall.FindWindow(nPos, panel);

@@ -220,7 +220,8 @@ public:
     // uses is handed out; kWindowListUnread (logged) when that read fails too. While the view
     // waits to take what the processor has on the panel's group (the operator's work holds a list
     // of it, or a scene call reached it since that work began), the number is one the processor's
-    // list, read first, leaves free too.
+    // list, read first, leaves free too. On the simulated matrix, a panel that shows another group
+    // gives a number of that group (NumberNoGroupHolds).
     static constexpr int kWindowListUnread = -2;
     int NewWindowNumber(int kind, int panel);
     // A new window of the panel showing `input` got no number as its window list could not be
@@ -1438,6 +1439,10 @@ private:
     // A number free in the view's panel and in the processor's list of the group, read here;
     // kWindowListUnread when it cannot be read.
     int NumberTheProcessorLeavesFree(int kind, int panel, int group);
+    // On the simulated matrix, a number of the group's own range that no group of the processor
+    // holds (its numbers name a window whatever the group), from the lists of the group and of
+    // every other group enabled, read here; kWindowListUnread when one cannot be read.
+    int NumberNoGroupHolds(int kind, int group);
     // A source, camera or scene dragged over the wall holds its panel until it has been dropped.
     void WatchDragsOverWall();
     void ReportRemoteOutcome(int operation, int code, const QList<int>& windows);

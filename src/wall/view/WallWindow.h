@@ -63,8 +63,10 @@ struct tagWallWindow {
     // Where the processor's list last put the window, as the view took that list (rcWall), and
     // the processor's group of that list (on the matrices' panel 0 the group whose list it shows);
     // bListed 0 while no list placed it. A window standing elsewhere since was moved or resized.
+    // A window the operator opened on the simulated matrix keeps the group it was opened in as
+    // nListedGroup, with bListed 0; -1 while neither gave it a group.
     int bListed = 0;
-    int nListedGroup = 0;
+    int nListedGroup = -1;
     CRect rcListed;
 
     // Caption strip and its four buttons from rcWindow; the button states are cleared.
