@@ -35,6 +35,7 @@
 #include "matrix/sdi/OutputPanel.h"
 #include "matrix/sdi/SDIMatrixFormView.h"
 #include "EnglishEverywhereCheck.h"
+#include "ui/BarFonts.h"
 #include "ui/NameComboBox.h"
 #include "support/InterfaceLanguage.h"
 #include "support/MatrixDriverFake.h"
@@ -241,8 +242,11 @@ void MatrixInEnglish::AudioDialogs()
 
 void MatrixInEnglish::SwitchPage()
 {
-    // As wide as the navigation bar the page shows in.
+    // As wide as the navigation bar the page shows in, and in its font: the bars take the
+    // interface language's font, and the page's controls inherit it there, not the font the
+    // page's dialog units were measured in.
     QWidget host;
+    host.setFont(GetBarsRegularFont());
     host.resize(280, 800);
     CAudioCardLayout cards;
     CAudioVideoSyncMap audio(m_manager, cards);
