@@ -30,6 +30,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 #include "support/VisibleText.h"
+#include "ui/BarFonts.h"
 
 #include <QFile>
 #include <QMenu>
@@ -119,6 +120,8 @@ void CamerasDialogs()
          [&] {
              auto pad = std::make_unique<CFindCameraDlg>();
              pad->Create(&host);
+             // The navigation bar shows its pages in the bars' font.
+             pad->setFont(GetBarsRegularFont());
              pad->UpdateCaptions();
              return pad;
          },
@@ -163,6 +166,8 @@ void CamerasDialogs()
          [] {
              auto pad = std::make_unique<CPTZDialog>();
              pad->OnInitDialog();
+             // The pad shows in the camera page of the navigation bar, in the bars' font.
+             pad->setFont(GetBarsRegularFont());
              return pad;
          },
          {}},

@@ -20,6 +20,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 #include "support/VisibleText.h"
+#include "ui/BarFonts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -107,7 +108,13 @@ void ScenesDialogs()
              init.pStore = &scenes.store;
              return std::make_unique<CInitMode>(std::move(init));
          }},
-        {"quick modes", [] { return std::make_unique<CModeDialog>(tagModeDialogContext{}); }},
+        {"quick modes",
+         [] {
+             // The navigation bar shows its pages in the bars' font.
+             auto page = std::make_unique<CModeDialog>(tagModeDialogContext{});
+             page->setFont(GetBarsRegularFont());
+             return page;
+         }},
         {"scene properties", [] { return std::make_unique<CModifyScence>(); }},
         {"file export", [] { return std::make_unique<CSceneFileExport>(); }},
         {"scene management",
