@@ -1,6 +1,7 @@
 #include "app/XmlStoreFile.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TinyXmlText.h"
 #include "app/XmlStorePrinter.h"
 #include "platform/Files.h"
@@ -33,6 +34,13 @@ bool IsBlank(const QByteArray& bytes)
 
 bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
 {
+    const bool loaded = LoadFile(doc, path);
+    TellLoaded();
+    return loaded;
+}
+
+bool CXmlStoreFile::LoadFile(TiXmlDocument& doc, const QString& path)
+{
     Forget(doc, path);
 
     if (!QFileInfo::exists(platform::NativePath(path))) {
@@ -52,7 +60,16 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
 bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path, const QByteArray& bytes)
 {
     Forget(doc, path);
-    return LoadRead(doc, bytes);
+    const bool loaded = LoadRead(doc, bytes);
+    TellLoaded();
+    return loaded;
+}
+
+void CXmlStoreFile::TellLoaded() const
+{
+    // A missing file loads too: the next save may create it.
+    if (m_state != State::Damaged)
+        NotifyStoreLoadedOrSaved(m_strPath);
 }
 
 void CXmlStoreFile::Forget(TiXmlDocument& doc, const QString& path)
@@ -106,6 +123,18 @@ bool CXmlStoreFile::IsUnchangedSinceLoad(const QString& path) const
 }
 
 bool CXmlStoreFile::Save(const TiXmlDocument& doc)
+{
+    // Every way a save ends passes here, so no caller has to tell the operator of a refusal:
+    // the edit it shows would otherwise be gone at the next start without a word.
+    const bool saved = Write(doc);
+    if (saved)
+        NotifyStoreLoadedOrSaved(m_strPath);
+    else if (m_state != State::NotLoaded)
+        NotifyStoreNotSaved(m_strPath);
+    return saved;
+}
+
+bool CXmlStoreFile::Write(const TiXmlDocument& doc)
 {
     if (m_state == State::NotLoaded)
         return false;

@@ -36,7 +36,8 @@ public:
     // written: only bytes that load back as doc are written. False, with the cause in the daily
     // log, when the last load found the file damaged, when nothing was loaded yet, when doc cannot
     // be written so that it loads back the same (logged once), or when the write failed; the old
-    // file then stays as it was.
+    // file then stays as it was. A refusal of a loaded file is told to the operator once,
+    // until the next successful load or save of the file (app/StoreSaveNotice.h).
     bool Save(const TiXmlDocument& doc);
 
     // True when the last Load read this path successfully, nothing was saved since, and the file
@@ -49,6 +50,10 @@ public:
     const QString& GetPath() const { return m_strPath; }
 
 private:
+    // Load and Save without telling the operator; Load and Save tell what they came to.
+    bool LoadFile(TiXmlDocument& doc, const QString& path);
+    bool Write(const TiXmlDocument& doc);
+    void TellLoaded() const;
     // Empties doc and whatever the last load left, for a load from path.
     void Forget(TiXmlDocument& doc, const QString& path);
     bool LoadRead(TiXmlDocument& doc, const QByteArray& bytes);

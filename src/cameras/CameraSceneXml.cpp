@@ -1,6 +1,7 @@
 #include "cameras/CameraSceneXml.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TinyXmlText.h"
 #include "app/XmlMarkup.h"
 #include "app/XmlStorePrinter.h"
@@ -210,8 +211,10 @@ bool CCameraSceneXml::ParseSceneList(const QByteArray& bytes, std::map<int, tagC
 
 void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, const QString& path)
 {
-    if (!QFileInfo::exists(platform::NativePath(path)))
+    if (!QFileInfo::exists(platform::NativePath(path))) {
+        NotifyStoreLoadedOrSaved(path);
         return;
+    }
     bool ok = false;
     const QByteArray bytes = platform::ReadFileBytes(path, &ok);
     if (!ok) {
@@ -220,9 +223,18 @@ void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, cons
     }
     if (!IsBlankCameraSceneFile(bytes) && !ParseSceneList(bytes, out))
         LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LIST; the camera scenes read as none");
+    else
+        NotifyStoreLoadedOrSaved(path);
 }
 
 int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
+{
+    const int result = WriteSceneList(list, path);
+    TellSaved(path, result == 0);
+    return result;
+}
+
+int CCameraSceneXml::WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
 {
     // The markup writes a name's bytes as they stand but for its five escapes; a CR would read
     // back as a line feed. A list with one is written as the XML stores write theirs, with the
@@ -292,20 +304,42 @@ int CCameraSceneXml::LoadLoopList(const QString& path)
 {
     m_strLoopListPath = path;
     std::map<int, tagCameraLoopEntry> entries;
+    bool loaded = true;
     if (QFileInfo::exists(platform::NativePath(path))) {
         bool ok = false;
         const QByteArray bytes = platform::ReadFileBytes(path, &ok);
+        loaded = false;
         if (!ok)
             LogCameraSceneFile(path, "cannot be read; no camera is polled");
         else if (!IsBlankCameraSceneFile(bytes) && !ParseLoopList(bytes, &entries))
             LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; no camera is polled and the file "
                                      "is kept as it is");
+        else
+            loaded = true;
     }
+    if (loaded)
+        NotifyStoreLoadedOrSaved(path);
     CCameraLoopMap::GetInstance().Assign(std::move(entries));
     return 0;
 }
 
 int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
+{
+    const int result = WriteLoopList(map, path);
+    TellSaved(path, result == 1);
+    return result;
+}
+
+void CCameraSceneXml::TellSaved(const QString& path, bool saved)
+{
+    // The polling dialog closes as if its list were kept: a list that is not is told here.
+    if (saved)
+        NotifyStoreLoadedOrSaved(path);
+    else
+        NotifyStoreNotSaved(path);
+}
+
+int CCameraSceneXml::WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
 {
     TiXmlDocument doc;
     QByteArray bytes;

@@ -1,0 +1,60 @@
+#include "app/StoreSaveNotice.h"
+
+#include "app/Log.h"
+#include "app/OperatorNotice.h"
+#include "platform/Paths.h"
+
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+struct tagToldStores {
+    std::mutex lock;
+    QSet<QString> paths;  // as NativePath gives them
+};
+
+tagToldStores& ToldStores()
+{
+    static tagToldStores told;
+    return told;
+}
+
+}  // namespace
+
+void NotifyStoreNotSaved(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString native = platform::NativePath(path);
+    {
+        tagToldStores& told = ToldStores();
+        const std::lock_guard<std::mutex> guard(told.lock);
+        if (told.paths.contains(native))
+            return;
+        told.paths.insert(native);
+    }
+    const QByteArray text = native.toUtf8();
+    WriteLog(GetLogDir(), 0, "XML file %s: the operator is told that changes to it are not saved until it loads again",
+             text.constData());
+    NotifyOperator(DeviceFailure::StoreNotSaved, {native});
+}
+
+void NotifyStoreLoadedOrSaved(const QString& path)
+{
+    tagToldStores& told = ToldStores();
+    {
+        const std::lock_guard<std::mutex> guard(told.lock);
+        // Every load and save passes here: nothing told, nothing to look up.
+        if (told.paths.isEmpty() || path.isEmpty())
+            return;
+    }
+    const QString native = platform::NativePath(path);
+    {
+        const std::lock_guard<std::mutex> guard(told.lock);
+        if (!told.paths.remove(native))
+            return;
+    }
+    NotifyDeviceSucceeded(DeviceFailure::StoreNotSaved, {native});
+}
