@@ -116,12 +116,14 @@ bool CanStandUnquoted(const std::string& value, bool utf8)
     return true;
 }
 
-// name="value" escaped, or name=value where only that reads back; false when neither does.
-bool AppendStoreAttribute(const char* name, const std::string& value, bool utf8, std::string* out)
+// name="value" escaped, or name=value where only that reads back; false when neither does. An
+// element's attribute is quoted as TinyXML's printer quotes it (with "'" when the value holds a
+// '"'), a declaration's value always with '"', as TinyXML prints a declaration.
+bool AppendStoreAttribute(const char* name, const std::string& value, bool utf8, bool declaration, std::string* out)
 {
     std::string escaped;
     if (EncodeStoreValue(value, utf8, false, &escaped)) {
-        const char quote = value.find('"') == std::string::npos ? '"' : '\'';
+        const char quote = declaration || value.find('"') == std::string::npos ? '"' : '\'';
         *out += std::string(name) + "=" + quote + escaped + quote;
         return true;
     }
@@ -142,7 +144,7 @@ bool PrintStoreDeclaration(const TiXmlDeclaration& declaration, bool utf8, std::
         if (!*value)
             continue;
         std::string written;
-        if (!AppendStoreAttribute(name, value, utf8, &written))
+        if (!AppendStoreAttribute(name, value, utf8, true, &written))
             return false;
         text += written + " ";
     }
@@ -200,7 +202,7 @@ public:
             m_text += " ";
             const std::string& value = attribute->ValueStr();
             std::string written;
-            if (!AppendStoreAttribute(name.c_str(), value, Utf8(), &written)) {
+            if (!AppendStoreAttribute(name.c_str(), value, Utf8(), false, &written)) {
                 m_failed = true;
                 continue;
             }
