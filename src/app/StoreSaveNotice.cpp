@@ -1,6 +1,5 @@
 #include "app/StoreSaveNotice.h"
 
-#include "app/Log.h"
 #include "app/OperatorNotice.h"
 #include "platform/Paths.h"
 
@@ -35,9 +34,7 @@ void NotifyStoreNotSaved(const QString& path)
             return;
         told.paths.insert(native);
     }
-    const QByteArray text = native.toUtf8();
-    WriteLog(GetLogDir(), 0, "XML file %s: the operator is told that changes to it are not saved until it loads again",
-             text.constData());
+    // The daily log has the cause already, from the store that refused.
     NotifyOperator(DeviceFailure::StoreNotSaved, {native});
 }
 

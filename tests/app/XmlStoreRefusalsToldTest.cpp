@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace xmlstorerefusalstoldtest {
 
@@ -39,13 +41,17 @@ const char kAudio[] = "<factory><devices><device id=\"2\"><channel id=\"3\" Inpu
 
 const char kLoopListCut[] = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<CAMERA_SCENE_LOOP_LIST><SCENE ID=\"9\"";
 
+using ShownTexts = std::vector<std::string>;
+
 // What the status bar says of a file not saved, in each language shown.
-QStringList NotSavedTexts(const QString& path)
+ShownTexts NotSavedTexts(const QString& path)
 {
-    return {QStringLiteral("文件 %1 未能保存: 重新加载之前, 对它的修改都不会保存").arg(path),
-            QStringLiteral("檔案 %1 未能儲存: 重新載入之前, 對它的修改都不會儲存").arg(path),
-            QStringLiteral("File %1 was not saved: changes to it are not saved until it loads again").arg(path)};
+    return {QStringLiteral("文件 %1 未能保存: 重新加载之前, 对它的修改都不会保存").arg(path).toStdString(),
+            QStringLiteral("檔案 %1 未能儲存: 重新載入之前, 對它的修改都不會儲存").arg(path).toStdString(),
+            QStringLiteral("File %1 was not saved: changes to it are not saved until it loads again").arg(path).toStdString()};
 }
+
+const ShownTexts kNothingShown = {"", "", ""};
 
 // One store in a state where its saves do not reach the file.
 struct tagRefusalCase {
@@ -82,13 +88,13 @@ protected:
     }
 
     // The status bar's notices in language 0 (Simplified), 1 (Traditional) and 2 (English).
-    QStringList Shown()
+    ShownTexts Shown()
     {
-        QStringList shown;
+        ShownTexts shown;
         for (const int language : {0, 1, 2}) {
             SetLanguageIndex(language);
             m_frame->ShowOperatorNotices();
-            shown << m_frame->GetOperatorNotice();
+            shown.push_back(m_frame->GetOperatorNotice().toStdString());
         }
         return shown;
     }
@@ -179,7 +185,7 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
         m_told.clear();
         ASSERT_NO_FATAL_FAILURE(c.refuse());
         const QByteArray before = m_folder.Read(QDir(m_folder.Path()).relativeFilePath(c.path));
-        ASSERT_EQ(Shown(), QStringList({"", "", ""})) << "nothing is told before the edit";
+        ASSERT_EQ(Shown(), kNothingShown) << "nothing is told before the edit";
 
         c.edit();
         EXPECT_EQ(Told(c.path), 1);
@@ -192,7 +198,7 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
         }
 
         ASSERT_NO_FATAL_FAILURE(c.recover());
-        EXPECT_EQ(Shown(), QStringList({"", "", ""})) << "the load or save that succeeded takes the notice away";
+        EXPECT_EQ(Shown(), kNothingShown) << "the load or save that succeeded takes the notice away";
         EXPECT_EQ(Told(c.path), 1);
 
         ASSERT_NO_FATAL_FAILURE(c.refuse());
@@ -200,7 +206,7 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
         EXPECT_EQ(Told(c.path), 2) << "a refusal after the file loaded or saved is told again";
         EXPECT_EQ(Shown(), NotSavedTexts(c.path));
         ASSERT_NO_FATAL_FAILURE(c.recover());
-        EXPECT_EQ(Shown(), QStringList({"", "", ""}));
+        EXPECT_EQ(Shown(), kNothingShown);
     }
 }
 
