@@ -1,8 +1,8 @@
 // Fuzz target: the two camera-scene files (the name list and the polling list), fed with any
 // bytes the files may hold. Whatever is read is saved and read again: the name list gives the same
-// keys and names; the polling list gives the same cameras and loop time for every entry that had
-// cameras, and no entry the first read lacked. A polling list that does not read is never
-// written over.
+// keys and names, a line end among them included; the polling list gives the same cameras and
+// loop time for every entry that had cameras, and no entry the first read lacked. A polling list
+// that does not read is never written over; every other save is written.
 
 #include "FileTargetSetup.h"
 #include "app/Log.h"
@@ -45,16 +45,6 @@ QByteArray ReadBytes(const QString& path)
     return file.readAll();
 }
 
-// Names the parser turns into other bytes on the next read (line ends) are compared after one
-// round, when they have settled.
-bool HasControlBytes(const std::string& text)
-{
-    for (unsigned char c : text)
-        if (c < 0x20)
-            return true;
-    return false;
-}
-
 void CheckSceneList(const QByteArray& bytes)
 {
     CCameraSceneXml* files = CCameraSceneXml::GetInstance();
@@ -70,7 +60,7 @@ void CheckSceneList(const QByteArray& bytes)
         const auto it = second.find(key);
         Check(it != second.end(), "a scene is missing from the saved name list");
         Check(it->second.id == std::to_string(key), "a saved scene's id is not its key");
-        Check(HasControlBytes(scene.name) || it->second.name == scene.name, "a saved name reads back changed");
+        Check(it->second.name == scene.name, "a saved name reads back changed");
     }
     Check(files->SaveSceneList(second, path) == 0, "the name list was not saved again");
     std::map<int, tagCameraSceneName> third;

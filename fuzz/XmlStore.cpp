@@ -2,7 +2,8 @@
 // fed with any bytes the file may hold. A file that loads is saved and loads again to the same
 // document; one that does not is never written: its save is refused and the file stays as it was.
 // The one loaded document whose save is refused, the file staying as it was, holds a value that
-// no text reads back as: one read as UTF-8 whose last character runs past its end.
+// no text reads back as: one read as UTF-8 whose last character runs past its end, and which,
+// for an attribute or a declaration, cannot stand unquoted either.
 
 #include "FileTargetSetup.h"
 #include "app/XmlStoreFile.h"
@@ -11,6 +12,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,21 +60,44 @@ bool RunsPastItsEnd(const char* value)
     return i > length;
 }
 
+// True when the parser reads the value back written without quotes: it reads such a value byte by
+// byte up to a blank, "/" or ">" and fails on a quote, and read as UTF-8 passes over a byte-order
+// mark (or EF BF BE, EF BF BF) after the "=".
+bool StandsUnquoted(const char* value)
+{
+    const std::string text(value);
+    if (text.empty() || text.rfind("\xEF\xBB\xBF", 0) == 0 || text.rfind("\xEF\xBF\xBE", 0) == 0 ||
+        text.rfind("\xEF\xBF\xBF", 0) == 0)
+        return false;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '>' || c == '"' || c == '\'')
+            return false;
+    }
+    return true;
+}
+
+// A declaration's or an attribute's value read as UTF-8 that no form writes: it runs past its end
+// between quotes and cannot stand without them.
+bool UnwritableValue(const char* value)
+{
+    return RunsPastItsEnd(value) && !StandsUnquoted(value);
+}
+
 // Below node, in the order the parser meets them, a value read as UTF-8 (after a first top-level
-// declaration that chooses it) that runs past its end: a declaration's, an attribute's, a text's.
+// declaration that chooses it) that no form writes: a declaration's, an attribute's, a text's.
 bool HoldsUnwritableValue(const TiXmlNode* node, const TiXmlDeclaration* first, bool utf8AfterFirst, bool* afterFirst)
 {
     for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
         const bool utf8 = *afterFirst && utf8AfterFirst;
         if (const TiXmlDeclaration* declaration = child->ToDeclaration()) {
-            if (utf8 && (RunsPastItsEnd(declaration->Version()) || RunsPastItsEnd(declaration->Encoding()) ||
-                         RunsPastItsEnd(declaration->Standalone())))
+            if (utf8 && (UnwritableValue(declaration->Version()) || UnwritableValue(declaration->Encoding()) ||
+                         UnwritableValue(declaration->Standalone())))
                 return true;
             *afterFirst = *afterFirst || declaration == first;
         }
         if (const TiXmlElement* element = child->ToElement()) {
             for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
-                if (utf8 && RunsPastItsEnd(attribute->Value()))
+                if (utf8 && UnwritableValue(attribute->Value()))
                     return true;
         }
         if (const TiXmlText* text = child->ToText()) {

@@ -157,6 +157,11 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"屏组%1未能打开新窗口: 其窗口列表未能读出, 无法分配窗口号", "屏組%1未能打開新窗口: 其窗口列表未能讀出, 無法分配窗口號",
       "Screen group %1 did not open a new window: its window list could not be read, so no window number could be "
       "given"}},
+    // One device per file: a load or save of another file clears nothing.
+    {DeviceFailure::StoreNotSaved,
+     "store",
+     {"文件 %1 未能保存: 重新加载之前, 对它的修改都不会保存", "檔案 %1 未能儲存: 重新載入之前, 對它的修改都不會儲存",
+      "File %1 was not saved: changes to it are not saved until it loads again"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -218,10 +223,11 @@ bool IsLinkLostFailure(DeviceFailure failure)
     return failure == DeviceFailure::ProcessorLinkLost || failure == DeviceFailure::ProcessorLinkLostAtConnect;
 }
 
-// A lost link stays until it is back; an unread group's until the group is read.
+// A lost link stays until it is back; an unread group's until the group is read; a stored file's
+// until it loads or is saved, as it is told only once.
 bool NoticeLasts(DeviceFailure failure)
 {
-    return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure);
+    return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure) || failure == DeviceFailure::StoreNotSaved;
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,

@@ -5,7 +5,8 @@
 // processor's link lost. The daily log keeps its own line for each; the notice is the operator's,
 // names the device and reads in the language shown at the time (it follows a change of language).
 // A notice goes when the same device next does what it was asked, or after kNoticeShownMs; a lost
-// link's stays until the link is back, an unread group's until the group is read. The frame shows notices in its status bar; with no frame
+// link's stays until the link is back, an unread group's until the group is read, a stored file's
+// until it loads or is saved. The frame shows notices in its status bar; with no frame
 // they go nowhere.
 
 #include <QString>
@@ -61,6 +62,9 @@ enum class DeviceFailure {
     // unread, could not be read either; the group's next window command taken clears it, as it
     // clears the group's other window notices.
     WindowListUnread,  // %1 the screen group's number
+    // A stored file that kept its old content: what the operator changes in it is not saved
+    // until it loads again (app/StoreSaveNotice.h). It stands until the file loads or is saved.
+    StoreNotSaved,  // %1 the file's path
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its

@@ -1,7 +1,9 @@
 #include "app/XmlStoreFile.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TinyXmlText.h"
+#include "app/XmlStorePrinter.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -28,243 +30,16 @@ bool IsBlank(const QByteArray& bytes)
     return rest.trimmed().isEmpty();
 }
 
-// The document as TinyXML's printer writes it: four-blank indent and the CR LF line end the
-// original program's files have, so a tree copied back to Windows reads the same.
-std::string PrintedForFile(const TiXmlDocument& doc)
-{
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\r\n");
-    doc.Accept(&printer);
-    return std::string(printer.CStr(), printer.Size());
-}
-
-// A value written so that it reads back: "&", "<", ">", quotes and control bytes as TinyXML
-// writes them in an attribute value or a text (but every "&" as "&amp;": TinyXML passes "&#x..."
-// through, which then reads back as the character it names). Where the file is read as UTF-8,
-// the bytes a first byte's length takes with it are copied as they stand, as the parser copies
-// them. False when a first byte's length runs past the end of the value: it would take the
-// closing quote or the next tag with it, however it is written.
-bool EncodeValue(const std::string& value, bool utf8, std::string* out)
-{
-    for (size_t i = 0; i < value.size();) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        const int step = utf8 ? TiXmlBase::utf8ByteTable[byte] : 1;
-        if (step > 1) {
-            if (i + step > value.size())
-                return false;
-            out->append(value, i, step);
-            i += step;
-            continue;
-        }
-        switch (byte) {
-        case '&': *out += "&amp;"; break;
-        case '<': *out += "&lt;"; break;
-        case '>': *out += "&gt;"; break;
-        case '"': *out += "&quot;"; break;
-        case '\'': *out += "&apos;"; break;
-        default:
-            if (byte < 32) {
-                static const char kHex[] = "0123456789ABCDEF";
-                *out += "&#x";
-                *out += kHex[byte >> 4];
-                *out += kHex[byte & 15];
-                *out += ';';
-            } else {
-                *out += value[i];
-            }
-            break;
-        }
-        ++i;
-    }
-    return true;
-}
-
-// The declaration with its values escaped; false when one cannot be.
-bool EscapeDeclaration(const TiXmlDeclaration& declaration, bool utf8, TiXmlDeclaration* escaped)
-{
-    std::string version;
-    std::string encoding;
-    std::string standalone;
-    if (!EncodeValue(declaration.Version(), utf8, &version) || !EncodeValue(declaration.Encoding(), utf8, &encoding) ||
-        !EncodeValue(declaration.Standalone(), utf8, &standalone))
-        return false;
-    *escaped = TiXmlDeclaration(version, encoding, standalone);
-    return true;
-}
-
-// True when written, printed as TinyXML's printer prints it, reads back as the store's load reads
-// the file there (as UTF-8 or one byte at a time) with the values of meant, and ends where it
-// should: an element printed after it reads as the next node.
-bool DeclarationReadsBack(const TiXmlDeclaration& written, const TiXmlDeclaration& meant, bool utf8)
-{
-    std::string text = utf8 ? "\xEF\xBB\xBF" : "";
-    written.Print(nullptr, 0, &text);
-    text += "\n<E />";
-    TiXmlDocument back;
-    ParseTinyXmlText(back, QByteArray::fromStdString(text));
-    const TiXmlDeclaration* read = back.FirstChild() ? back.FirstChild()->ToDeclaration() : nullptr;
-    const TiXmlElement* next = read && read->NextSibling() ? read->NextSibling()->ToElement() : nullptr;
-    return !back.Error() && next && next->ValueStr() == "E" && !next->FirstAttribute() && next->NoChildren() &&
-           !next->NextSibling() && std::string(read->Version()) == meant.Version() &&
-           std::string(read->Encoding()) == meant.Encoding() && std::string(read->Standalone()) == meant.Standalone();
-}
-
-// TinyXML's printer with a four-blank indent and CR LF line ends, writing every value so that the
-// store's load reads it back the same. TinyXML's printer writes a declaration's values as they
-// are, and escapes the values of attributes and texts byte by byte; where the file is read as
-// UTF-8 the parser takes the bytes after a first byte as they stand, an escape among them
-// included. The saved file is read one byte at a time up to its first top-level declaration, and
-// from there on as that declaration's encoding says (a byte-order mark at its start says UTF-8).
-class CReadBackPrinter : public TiXmlVisitor {
-public:
-    explicit CReadBackPrinter(const TiXmlDocument& doc)
-    {
-        for (const TiXmlNode* node = doc.FirstChild(); node && !m_first; node = node->NextSibling())
-            m_first = node->ToDeclaration();
-        m_utf8AfterFirst = m_first && TinyXmlEncodingChoosesUtf8(m_first->Encoding());
-        const TiXmlText* text = doc.FirstChild() ? doc.FirstChild()->ToText() : nullptr;
-        m_markFirst = text && !text->CDATA() && std::string(text->Value()).rfind("\xEF\xBB\xBF", 0) == 0;
-    }
-
-    const std::string& Text() const { return m_text; }
-    // Some value is written otherwise than TinyXML's printer writes it.
-    bool Changed() const { return m_changed; }
-    // Some value cannot be written so that it reads back.
-    bool Failed() const { return m_failed; }
-
-    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) override
-    {
-        Indent();
-        m_text += "<";
-        m_text += element.Value();
-        for (const TiXmlAttribute* attribute = firstAttribute; attribute; attribute = attribute->Next()) {
-            std::string name;
-            TiXmlBase::EncodeString(attribute->NameTStr(), &name);
-            const char quote = attribute->ValueStr().find('"') == std::string::npos ? '"' : '\'';
-            m_text += " " + name + "=" + quote + Value(attribute->ValueStr()) + quote;
-        }
-        if (!element.FirstChild()) {
-            m_text += " />";
-            LineBreak();
-        } else {
-            m_text += ">";
-            const TiXmlText* only = element.FirstChild()->ToText();
-            if (only && element.LastChild() == element.FirstChild() && !only->CDATA())
-                m_simpleText = true;
-            else
-                LineBreak();
-        }
-        ++m_depth;
-        return true;
-    }
-
-    bool VisitExit(const TiXmlElement& element) override
-    {
-        --m_depth;
-        if (element.FirstChild()) {
-            if (m_simpleText)
-                m_simpleText = false;
-            else
-                Indent();
-            m_text += "</";
-            m_text += element.Value();
-            m_text += ">";
-            LineBreak();
-        }
-        return true;
-    }
-
-    bool Visit(const TiXmlDeclaration& declaration) override
-    {
-        Indent();
-        const bool utf8 = Utf8();
-        TiXmlDeclaration escaped;
-        if (DeclarationReadsBack(declaration, declaration, utf8)) {
-            declaration.Print(nullptr, 0, &m_text);
-        } else if (EscapeDeclaration(declaration, utf8, &escaped) &&
-                   DeclarationReadsBack(escaped, declaration, utf8)) {
-            escaped.Print(nullptr, 0, &m_text);
-            m_changed = true;
-        } else {
-            m_failed = true;
-        }
-        LineBreak();
-        m_afterFirst = m_afterFirst || &declaration == m_first;
-        return true;
-    }
-
-    bool Visit(const TiXmlText& text) override
-    {
-        if (text.CDATA()) {
-            Indent();
-            m_text += "<![CDATA[";
-            m_text += text.Value();
-            m_text += "]]>";
-            LineBreak();
-        } else if (m_simpleText) {
-            m_text += Value(text.ValueTStr());
-        } else {
-            Indent();
-            m_text += Value(text.ValueTStr());
-            LineBreak();
-        }
-        return true;
-    }
-
-    bool Visit(const TiXmlComment& comment) override
-    {
-        Indent();
-        m_text += "<!--";
-        m_text += comment.Value();
-        m_text += "-->";
-        LineBreak();
-        return true;
-    }
-
-    bool Visit(const TiXmlUnknown& unknown) override
-    {
-        Indent();
-        m_text += "<";
-        m_text += unknown.Value();
-        m_text += ">";
-        LineBreak();
-        return true;
-    }
-
-private:
-    bool Utf8() const { return m_markFirst || (m_afterFirst && m_utf8AfterFirst); }
-    void Indent() { for (int i = 0; i < m_depth; ++i) m_text += "    "; }
-    void LineBreak() { m_text += "\r\n"; }
-
-    // An attribute's value or a text: as TinyXML's printer writes it where that reads back.
-    std::string Value(const std::string& value)
-    {
-        std::string printed;
-        TiXmlBase::EncodeString(value, &printed);
-        std::string written;
-        if (!EncodeValue(value, Utf8(), &written)) {
-            m_failed = true;
-            return printed;
-        }
-        m_changed = m_changed || written != printed;
-        return written;
-    }
-
-    const TiXmlDeclaration* m_first = nullptr;
-    bool m_utf8AfterFirst = false;
-    bool m_markFirst = false;
-    bool m_afterFirst = false;
-    int m_depth = 0;
-    bool m_simpleText = false;
-    bool m_changed = false;
-    bool m_failed = false;
-    std::string m_text;
-};
-
 }  // namespace
 
 bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
+{
+    const bool loaded = LoadFile(doc, path);
+    TellLoaded();
+    return loaded;
+}
+
+bool CXmlStoreFile::LoadFile(TiXmlDocument& doc, const QString& path)
 {
     Forget(doc, path);
 
@@ -285,7 +60,16 @@ bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path)
 bool CXmlStoreFile::Load(TiXmlDocument& doc, const QString& path, const QByteArray& bytes)
 {
     Forget(doc, path);
-    return LoadRead(doc, bytes);
+    const bool loaded = LoadRead(doc, bytes);
+    TellLoaded();
+    return loaded;
+}
+
+void CXmlStoreFile::TellLoaded() const
+{
+    // A missing file loads too: the next save may create it.
+    if (m_state != State::Damaged)
+        NotifyStoreLoadedOrSaved(m_strPath);
 }
 
 void CXmlStoreFile::Forget(TiXmlDocument& doc, const QString& path)
@@ -340,6 +124,18 @@ bool CXmlStoreFile::IsUnchangedSinceLoad(const QString& path) const
 
 bool CXmlStoreFile::Save(const TiXmlDocument& doc)
 {
+    // Every way a save ends passes here, so no caller has to tell the operator of a refusal:
+    // the edit it shows would otherwise be gone at the next start without a word.
+    const bool saved = Write(doc);
+    if (saved)
+        NotifyStoreLoadedOrSaved(m_strPath);
+    else if (m_state != State::NotLoaded)
+        NotifyStoreNotSaved(m_strPath);
+    return saved;
+}
+
+bool CXmlStoreFile::Write(const TiXmlDocument& doc)
+{
     if (m_state == State::NotLoaded)
         return false;
     if (m_state == State::Damaged) {
@@ -353,8 +149,8 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
     if (!PrintReadingBack(doc, &bytes)) {
         if (!m_bRefusalLogged) {
             m_bRefusalLogged = true;
-            LogStoreProblem(m_strPath, QStringLiteral("changes are not saved: a value of the document cannot be written so "
-                                                      "that it reads back the same; the file is kept"));
+            LogStoreProblem(m_strPath, QStringLiteral("changes are not saved: the document cannot be written so that it "
+                                                      "loads back the same; the file is kept"));
         }
         return false;
     }
@@ -369,11 +165,5 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
 
 bool CXmlStoreFile::PrintReadingBack(const TiXmlDocument& doc, QByteArray* bytes)
 {
-    CReadBackPrinter own(doc);
-    doc.Accept(&own);
-    if (own.Failed())
-        return false;
-    // A document that TinyXML's printer writes so that it reads back is written as it always was.
-    *bytes = QByteArray::fromStdString(own.Changed() ? own.Text() : PrintedForFile(doc));
-    return true;
+    return PrintXmlStoreBytes(doc, bytes);
 }

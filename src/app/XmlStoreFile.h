@@ -30,14 +30,14 @@ public:
     // The same for bytes already read from path.
     bool Load(TiXmlDocument& doc, const QString& path, const QByteArray& bytes);
 
-    // Prints doc and replaces the file with it (platform::WriteFileAtomic). The text is TinyXML's
-    // printer's, but for a value it would write in a form that reads back otherwise: a
-    // declaration's value holding an "&" an unquoted value kept or a quote is written escaped, and
-    // in a file read as UTF-8 the bytes a first byte takes with it are written as they stand.
-    // False, with the cause in the daily log, when the last load found the file damaged, when
-    // nothing was loaded yet, when a value cannot be written so that it reads back the same (read
-    // as UTF-8, its last character runs past its end; logged once), or when the write failed; the
-    // old file then stays as it was.
+    // Prints doc and replaces the file with it (platform::WriteFileAtomic). The bytes are
+    // TinyXML's printer's where they load back as doc, else written so that they do
+    // (app/XmlStorePrinter.h), and they are loaded the way Load reads the file before they are
+    // written: only bytes that load back as doc are written. False, with the cause in the daily
+    // log, when the last load found the file damaged, when nothing was loaded yet, when doc cannot
+    // be written so that it loads back the same (logged once), or when the write failed; the old
+    // file then stays as it was. A refusal of a loaded file is told to the operator once,
+    // until the next successful load or save of the file (app/StoreSaveNotice.h).
     bool Save(const TiXmlDocument& doc);
 
     // True when the last Load read this path successfully, nothing was saved since, and the file
@@ -50,12 +50,14 @@ public:
     const QString& GetPath() const { return m_strPath; }
 
 private:
+    // Load and Save without telling the operator; Load and Save tell what they came to.
+    bool LoadFile(TiXmlDocument& doc, const QString& path);
+    bool Write(const TiXmlDocument& doc);
+    void TellLoaded() const;
     // Empties doc and whatever the last load left, for a load from path.
     void Forget(TiXmlDocument& doc, const QString& path);
     bool LoadRead(TiXmlDocument& doc, const QByteArray& bytes);
-    // The bytes Save writes: doc as TinyXML's printer prints it, but for a value the printer
-    // would write in a form that reads back otherwise, which is written so that it reads back
-    // the same. False when a value cannot be written so.
+    // The bytes Save writes for doc; false when none load back as doc.
     static bool PrintReadingBack(const TiXmlDocument& doc, QByteArray* bytes);
 
     QString m_strPath;

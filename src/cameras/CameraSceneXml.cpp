@@ -1,8 +1,10 @@
 #include "cameras/CameraSceneXml.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TinyXmlText.h"
 #include "app/XmlMarkup.h"
+#include "app/XmlStorePrinter.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -135,6 +137,35 @@ void SetCameraLoopElement(TiXmlElement* scene, int key, const tagCameraLoopEntry
         scene->InsertEndChild(node);
 }
 
+// The name list as a document the XML stores' printer writes.
+TiXmlDocument CameraSceneListDocument(const std::map<int, tagCameraSceneName>& list)
+{
+    TiXmlDocument doc;
+    doc.InsertEndChild(TiXmlDeclaration("1.0", "GB2312", ""));
+    TiXmlElement* root = doc.InsertEndChild(TiXmlElement(kCameraSceneListRoot))->ToElement();
+    for (const auto& [key, entry] : list) {
+        TiXmlElement scene(kCameraSceneElement);
+        scene.SetAttribute("ID", key);
+        scene.SetAttribute("NAME", entry.name);
+        root->InsertEndChild(scene);
+    }
+    return doc;
+}
+
+// The list as saved reads back with the same keys, each with its key as its id and its name.
+bool SameCameraSceneNames(const std::map<int, tagCameraSceneName>& saved,
+                          const std::map<int, tagCameraSceneName>& read)
+{
+    if (saved.size() != read.size())
+        return false;
+    for (const auto& [key, entry] : saved) {
+        const auto it = read.find(key);
+        if (it == read.end() || it->second.id != std::to_string(key) || it->second.name != entry.name)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CCameraSceneXml* CCameraSceneXml::GetInstance()
@@ -180,8 +211,10 @@ bool CCameraSceneXml::ParseSceneList(const QByteArray& bytes, std::map<int, tagC
 
 void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, const QString& path)
 {
-    if (!QFileInfo::exists(platform::NativePath(path)))
+    if (!QFileInfo::exists(platform::NativePath(path))) {
+        NotifyStoreLoadedOrSaved(path);
         return;
+    }
     bool ok = false;
     const QByteArray bytes = platform::ReadFileBytes(path, &ok);
     if (!ok) {
@@ -190,10 +223,37 @@ void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, cons
     }
     if (!IsBlankCameraSceneFile(bytes) && !ParseSceneList(bytes, out))
         LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LIST; the camera scenes read as none");
+    else
+        NotifyStoreLoadedOrSaved(path);
 }
 
 int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
 {
+    const int result = WriteSceneList(list, path);
+    TellSaved(path, result == 0);
+    return result;
+}
+
+int CCameraSceneXml::WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
+{
+    // The markup writes a name's bytes as they stand but for its five escapes; a CR would read
+    // back as a line feed. A list with one is written as the XML stores write theirs, with the
+    // CR as a character reference; PrintXmlStoreBytes checks what it writes.
+    bool holdsCr = false;
+    for (const auto& [key, entry] : list)
+        holdsCr = holdsCr || entry.name.find('\r') != std::string::npos;
+    if (holdsCr) {
+        QByteArray bytes;
+        if (!PrintXmlStoreBytes(CameraSceneListDocument(list), &bytes)) {
+            LogCameraSceneFile(path, "cannot be written so that it reads back the same; the names are not saved");
+            return -1;
+        }
+        if (!platform::WriteFileAtomic(path, bytes)) {
+            LogCameraSceneFile(path, ("cannot be written: " + platform::LastFileError().toStdString()).c_str());
+            return -1;
+        }
+        return 0;
+    }
     CXmlMarkup xml;
     xml.ParseText(kCameraSceneListDeclaration);
     xml.InsertElement(kCameraSceneListRoot);
@@ -202,6 +262,14 @@ int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list
         const int pos = xml.GetChildPosition();
         xml.SetAttributeInt(pos, "ID", key);
         xml.SetAttributeText(pos, "NAME", entry.name.c_str());
+    }
+    // Loaded as LoadSceneList reads the file, the text must give the list it was made of.
+    std::map<int, tagCameraSceneName> back;
+    const std::string& text = xml.GetDoc();
+    if (!ParseSceneList(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), &back) ||
+        !SameCameraSceneNames(list, back)) {
+        LogCameraSceneFile(path, "cannot be written so that it reads back the same; the names are not saved");
+        return -1;
     }
     if (!xml.SaveFile(path)) {
         LogCameraSceneFile(path, ("cannot be written: " + xml.GetResult()).c_str());
@@ -236,20 +304,42 @@ int CCameraSceneXml::LoadLoopList(const QString& path)
 {
     m_strLoopListPath = path;
     std::map<int, tagCameraLoopEntry> entries;
+    bool loaded = true;
     if (QFileInfo::exists(platform::NativePath(path))) {
         bool ok = false;
         const QByteArray bytes = platform::ReadFileBytes(path, &ok);
+        loaded = false;
         if (!ok)
             LogCameraSceneFile(path, "cannot be read; no camera is polled");
         else if (!IsBlankCameraSceneFile(bytes) && !ParseLoopList(bytes, &entries))
             LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; no camera is polled and the file "
                                      "is kept as it is");
+        else
+            loaded = true;
     }
+    if (loaded)
+        NotifyStoreLoadedOrSaved(path);
     CCameraLoopMap::GetInstance().Assign(std::move(entries));
     return 0;
 }
 
 int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
+{
+    const int result = WriteLoopList(map, path);
+    TellSaved(path, result == 1);
+    return result;
+}
+
+void CCameraSceneXml::TellSaved(const QString& path, bool saved)
+{
+    // The polling dialog closes as if its list were kept: a list that is not is told here.
+    if (saved)
+        NotifyStoreLoadedOrSaved(path);
+    else
+        NotifyStoreNotSaved(path);
+}
+
+int CCameraSceneXml::WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
 {
     TiXmlDocument doc;
     QByteArray bytes;
@@ -288,11 +378,14 @@ int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, 
             found = root->InsertEndChild(TiXmlElement(kCameraSceneElement))->ToElement();
         SetCameraLoopElement(found, key, entry);
     }
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\r\n");
-    doc.Accept(&printer);
-    if (!platform::WriteFileAtomic(path, QByteArray(printer.CStr(), static_cast<qsizetype>(printer.Size())))) {
+    // Written as the XML stores write theirs, so that the list loads back as it was given.
+    QByteArray written;
+    if (!PrintXmlStoreBytes(doc, &written)) {
+        LogCameraSceneFile(path, "cannot be written so that it reads back the same; the polling list is not saved "
+                                 "and the file is kept as it is");
+        return 0;
+    }
+    if (!platform::WriteFileAtomic(path, written)) {
         LogCameraSceneFile(path, ("cannot be written: " + platform::LastFileError().toStdString()).c_str());
         return 0;
     }

@@ -38,7 +38,8 @@ public:
     // is read from a file that does not parse or lacks its root.
     void LoadSceneList(std::map<int, tagCameraSceneName>* out, const QString& path);
     // Writes the name list, in key order. 0 when written, -1 (logged) when the file could not be
-    // written; the old file then stays whole.
+    // written; the old file then stays whole, and the operator is told (once, until the file
+    // loads or is saved).
     int SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path);
     // The frame asks after loading the polling list; there is nothing to wait for.
     int IsReady() const { return 1; }
@@ -49,7 +50,8 @@ public:
     // Writes the entries into the polling list: the first SCENE of each entry's signal is
     // updated, an entry without one is appended, and every other SCENE stays as it was. A missing
     // or empty file is created with its root. 1 when written; 0 when the file exists but does not
-    // parse or lacks its root (it is left untouched) or when the write failed (logged).
+    // parse or lacks its root (it is left untouched) or when the write failed (logged); either
+    // is told to the operator as a list not written is.
     int SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path);
 
     // The path the last LoadLoopList read.
@@ -62,6 +64,12 @@ public:
 
 private:
     CCameraSceneXml() = default;
+
+    // The saves without telling the operator; the saves tell what they came to (a list that was
+    // not written, once per file until it loads or is saved: app/StoreSaveNotice.h).
+    int WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path);
+    int WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path);
+    static void TellSaved(const QString& path, bool saved);
 
     QString m_strLoopListPath;
 };

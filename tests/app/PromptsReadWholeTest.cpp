@@ -102,8 +102,13 @@ struct NoticeFrame {
 std::vector<tagOperatorNotice> EveryNotice()
 {
     std::vector<tagOperatorNotice> notices;
-    for (int f = 0; f <= static_cast<int>(DeviceFailure::WindowListUnread); ++f) {
+    for (int f = 0; f <= static_cast<int>(DeviceFailure::StoreNotSaved); ++f) {
         const auto failure = static_cast<DeviceFailure>(f);
+        if (failure == DeviceFailure::StoreNotSaved) {
+            // A store's file as an installation names it.
+            notices.push_back({failure, {QStringLiteral("/opt/tessaly/Controllers/3/Config/OuputChannl.xml")}});
+            continue;
+        }
         if (failure == DeviceFailure::WindowCommand) {
             for (int k = 0; k <= static_cast<int>(WindowCommandKind::CloseAll); ++k)
                 notices.push_back({failure, {QStringLiteral("16"), QStringLiteral("999"), QString::number(k)}, FailureCause::NoAnswer});

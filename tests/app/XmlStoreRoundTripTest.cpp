@@ -2,8 +2,10 @@
 // byte as before: TinyXML's printer with a four-blank indent and CR LF line ends.
 #include "app/DeviceList.h"
 #include "app/Log.h"
+#include "app/SignalSourceStore.h"
 #include "app/UserRights.h"
 #include "app/XmlStoreFile.h"
+#include "cameras/CameraSceneXml.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -11,6 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <iterator>
+#include <map>
+#include <string>
 
 namespace xmlstoreroundtriptest {
 
@@ -112,27 +118,155 @@ TEST_F(xmlStoreRoundTrip, DeclarationThatReadsBackIsWrittenAsBefore)
     EXPECT_EQ(QByteArray("<?xml version=\"1<0\" encoding=\"UTF-8\" ?>\r\n<LIST />\r\n"), folder.Read("store.xml"));
 }
 
-TEST_F(xmlStoreRoundTrip, ValueThatCannotReadBackIsNotSavedAndTheFileIsKept)
+QByteArray SeedFile(const char* room, const char* name)
 {
-    // Read as UTF-8 after the first declaration, a value ending in a lead byte takes the closing
-    // quote with it, however it is written: a declaration's read from the file, an attribute's
-    // set by hand.
-    const QByteArray bytes = "<?xml version=\"1.0\"?>\n<LIST/>\n<?xml version=a\xC3 ?>\n";
-    ASSERT_TRUE(folder.Write("store.xml", bytes));
+    QFile file(QStringLiteral(TESSALY_SOURCE_DIR "/tests/") + QString::fromLatin1(room) + QStringLiteral("/corpus/") +
+               QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+TEST_F(xmlStoreRoundTrip, TextsAndValuesLoadBackAsTheyWereSaved)
+{
+    // TinyXML reads a text with its blanks condensed, and an unquoted value byte by byte.
+    struct tagCase {
+        const char* name;
+        QByteArray bytes;
+    };
+    const tagCase cases[] = {
+        {"leading blank", "<LIST>&#32;a</LIST>"},
+        {"trailing blank", "<LIST>a&#x20;</LIST>"},
+        {"repeated blanks", "<LIST>a&#32;&#32;b</LIST>"},
+        {"tabs", "<LIST>&#9;a&#9;&#9;b&#9;</LIST>"},
+        {"line feeds", "<LIST>&#10;a&#10;</LIST>"},
+        {"carriage returns", "<LIST>&#13;a &#13;</LIST>"},
+        {"ampersand before blanks", "<ITEM>Tom & Jerry</ITEM>"},
+        {"ampersand and hash without a semicolon", "<LIST>a&amp;#b  &amp;#</LIST>"},
+        {"reference written as text", "<LIST>&amp;#x41; x&amp;#x</LIST>"},
+        {"CDATA with blanks", "<LIST><![CDATA[  a \t\n b  ]]></LIST>"},
+        {"texts after and between child elements", "<LIST><A/>&#32;x&#32;&#32;<B/>&#9;y<C/>z&#32;<!--c-->&#32;</LIST>"},
+        {"byte-order mark starting a UTF-8 text", "<?xml version=\"1.0\"?><LIST><A>&#xFEFF;a</A>&#xFEFF;<B/></LIST>"},
+        {"blanks in a UTF-8 text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LIST>\xE5\xA4\xA7&#32;&#32;\xE5\x01 &#32;</LIST>"},
+        {"blanks in a GB2312 text", "<?xml version=\"1.0\" encoding=\"GB2312\"?><LIST>&#32;\xB4\xF3 &#9;\xC6\xC1&#32;</LIST>"},
+        {"unquoted, UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LIST NAME=caf\xE9 B=a&amp;b ID=1/>"},
+        {"unquoted, GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<LIST NAME=caf\xE9 B=a&amp;b/>"},
+        {"unquoted, no declaration", "<LIST NAME=caf\xE9 B=a&amp;b/>"},
+        {"single-quoted with a quote, UTF-8", "<?xml version=\"1.0\"?><LIST A='say \"hi\"' B='\xC3\"'/>"},
+        {"single-quoted with a quote, GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\"?><LIST A='say \"hi\"'/>"},
+        {"single-quoted with a quote, no declaration", "<LIST A='say \"hi\"'/>"},
+        {"ending in a lead byte, GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\"?><LIST NAME=\"caf\xE9\"/>"},
+        {"ending in a lead byte, no declaration", "<LIST NAME=\"caf\xE9\"/>"},
+        {"unquoted declaration value ending in a lead byte", "<?xml version=\"1.0\"?>\n<LIST/>\n<?xml version=a\xC3 ?>\n"},
+        {"finding: ampersand and line ends", SeedFile("app", "XmlStore/text-ampersand-cr.xml")},
+        {"finding: control byte and blanks", SeedFile("app", "XmlStore/text-control-byte-blanks.xml")},
+        {"finding: declarations and control bytes", SeedFile("app", "XmlStore/text-declarations-control-bytes.xml")},
+    };
+    const QString path = folder.File("store.xml");
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write("store.xml", c.bytes));
+        CXmlStoreFile file;
+        TiXmlDocument doc;
+        ASSERT_TRUE(file.Load(doc, path));
+        ASSERT_TRUE(file.Save(doc));
+        CXmlStoreFile again;
+        TiXmlDocument reread;
+        ASSERT_TRUE(again.Load(reread, path));
+        EXPECT_EQ(Printed(doc), Printed(reread)) << folder.Read("store.xml").constData();
+    }
+}
+
+TEST_F(xmlStoreRoundTrip, SourceNameComesBackAsTyped)
+{
+    const QString path = folder.File("SpM_Name.xml");
+    ASSERT_TRUE(folder.Write("SpM_Name.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ROOT><Controller id=\"1\">"
+                                             "<SignalSourceListName><channel id=\"2\"><main>Lobby</main></channel>"
+                                             "</SignalSourceListName></Controller></ROOT>\r\n"));
+    CSignalSourceStore store;
+    ASSERT_EQ(1, store.LoadSourceNames(path));
+    for (const char* name : {"Lobby  camera", "Lobby camera ", " Lobby camera", "Lobby\tcamera", "\xE5\xA4\xA7  \xE5\xB1\x8F"}) {
+        SCOPED_TRACE(name);
+        store.SetSourceName(1, 2, 0, name);
+        CSignalSourceStore reloaded;
+        ASSERT_EQ(1, reloaded.LoadSourceNames(path));
+        QString read;
+        ASSERT_EQ(1, reloaded.GetSourceName(1, 0, 2, &read));
+        EXPECT_EQ(QString::fromUtf8(name), read);
+    }
+}
+
+TEST_F(xmlStoreRoundTrip, DocumentNoBytesLoadBackAsIsNotSavedAndTheFileIsKept)
+{
+    // Read as UTF-8, a value ending in a lead byte takes the closing quote or the next tag with
+    // it; one that holds a blank cannot stand unquoted either. A text of blanks alone is dropped.
+    struct tagCase {
+        const char* name;
+        void (*edit)(TiXmlElement* root);
+    };
+    const tagCase cases[] = {
+        {"attribute with a blank ending in a lead byte", [](TiXmlElement* root) { root->SetAttribute("NAME", "a \xE4\xB8"); }},
+        {"attribute with a quote ending in a lead byte", [](TiXmlElement* root) { root->SetAttribute("NAME", "a'\xE4"); }},
+        {"text ending in a lead byte", [](TiXmlElement* root) { root->InsertEndChild(TiXmlText("x\xE5")); }},
+        {"text of blanks alone", [](TiXmlElement* root) { root->InsertEndChild(TiXmlText("  ")); }},
+    };
+    const QByteArray plain = "<?xml version=\"1.0\"?>\n<LIST/>\n";
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write("store.xml", plain));
+        CXmlStoreFile file;
+        TiXmlDocument doc;
+        ASSERT_TRUE(file.Load(doc, folder.File("store.xml")));
+        c.edit(doc.RootElement());
+        EXPECT_FALSE(file.Save(doc));
+        EXPECT_FALSE(file.Save(doc));
+        EXPECT_EQ(plain, folder.Read("store.xml"));
+    }
+    EXPECT_EQ(static_cast<qsizetype>(std::size(cases)), LogText().count("cannot be written so that it loads back"));
+
+    // A file that cannot be loaded is kept as it is, whatever the edit.
+    const QByteArray damaged = "<LIST>a &# b</LIST>";
+    ASSERT_TRUE(folder.Write("store.xml", damaged));
     CXmlStoreFile file;
     TiXmlDocument doc;
-    ASSERT_TRUE(file.Load(doc, folder.File("store.xml")));
+    ASSERT_FALSE(file.Load(doc, folder.File("store.xml")));
+    doc.InsertEndChild(TiXmlElement("LIST"));
     EXPECT_FALSE(file.Save(doc));
-    EXPECT_FALSE(file.Save(doc));
-    EXPECT_EQ(bytes, folder.Read("store.xml"));
-    EXPECT_EQ(1, LogText().count("not saved"));
+    EXPECT_EQ(damaged, folder.Read("store.xml"));
+}
 
-    const QByteArray plain = "<?xml version=\"1.0\"?>\n<LIST/>\n";
-    ASSERT_TRUE(folder.Write("store.xml", plain));
-    ASSERT_TRUE(file.Load(doc, folder.File("store.xml")));
-    doc.RootElement()->SetAttribute("NAME", "a\xE4\xB8");
-    EXPECT_FALSE(file.Save(doc));
-    EXPECT_EQ(plain, folder.Read("store.xml"));
+TEST_F(xmlStoreRoundTrip, CameraSceneListsLoadBackAsSaved)
+{
+    // The polling list fuzzing found: a Signal of "<" and a LoopTime of bytes a UTF-8 lead byte
+    // steps over, a control byte among them.
+    const QString loopPath = folder.File("camera_scene_loop_list.xml");
+    for (const char* seed : {"loop-list-signal-lead-bytes.xml", "loop-list-texts.xml"}) {
+        SCOPED_TRACE(seed);
+        const QByteArray bytes = SeedFile("cameras", (std::string("CameraSceneFiles/") + seed).c_str());
+        std::map<int, tagCameraLoopEntry> first;
+        ASSERT_TRUE(CCameraSceneXml::ParseLoopList(bytes, &first));
+        ASSERT_TRUE(folder.Write("camera_scene_loop_list.xml", bytes));
+        ASSERT_EQ(1, CCameraSceneXml::GetInstance()->SaveLoopList(first, loopPath));
+        std::map<int, tagCameraLoopEntry> second;
+        ASSERT_TRUE(CCameraSceneXml::ParseLoopList(folder.Read("camera_scene_loop_list.xml"), &second));
+        ASSERT_EQ(first.size(), second.size());
+        for (const auto& [key, entry] : first) {
+            ASSERT_EQ(1u, second.count(key));
+            EXPECT_EQ(entry.cameraIds, second[key].cameraIds);
+            EXPECT_EQ(entry.loopTime, second[key].loopTime);
+        }
+    }
+
+    // Names as the name list reads them, a CR from a character reference among them.
+    std::map<int, tagCameraSceneName> names;
+    ASSERT_TRUE(CCameraSceneXml::ParseSceneList(SeedFile("cameras", "CameraSceneFiles/scene-list-texts.xml"), &names));
+    ASSERT_EQ(std::string(" Gate\r\neast"), names[2].name);
+    const QString namesPath = folder.File("camera_scene_list.xml");
+    ASSERT_EQ(0, CCameraSceneXml::GetInstance()->SaveSceneList(names, namesPath));
+    std::map<int, tagCameraSceneName> read;
+    CCameraSceneXml::GetInstance()->LoadSceneList(&read, namesPath);
+    ASSERT_EQ(names.size(), read.size());
+    for (const auto& [key, entry] : names)
+        EXPECT_EQ(entry.name, read[key].name);
 }
 
 TEST_F(xmlStoreRoundTrip, DemoHomeFilesSaveAsThePrinterWritesThem)

@@ -1,0 +1,18 @@
+#pragma once
+// What the operator is told when a stored XML file keeps its old content: the file could not be
+// loaded (every save is refused until it loads), the document cannot be written so that it reads
+// back, or the write failed. Without it an edit shows and is accepted, and is gone at the next
+// start. The store that refused writes the cause to the daily log; the operator is told each file
+// once, in the status bar's notices, and the notice stands until the next successful load or save
+// of that file; a later refusal is then told again.
+//
+// Files are told apart by their path as the file system finds it (platform::NativePath), so a
+// store that makes a new file object for every save is still told once. Any thread: a worker's
+// notice is handed to the user-interface thread.
+
+#include <QString>
+
+// The file at path kept its old content: told when it was not told already.
+void NotifyStoreNotSaved(const QString& path);
+// The file at path was loaded or saved: its notice, if any, goes.
+void NotifyStoreLoadedOrSaved(const QString& path);

@@ -1,0 +1,34 @@
+#pragma once
+// The bytes an XML store writes for its document, checked before they are written.
+//
+// The stores read their files through ParseTinyXmlText (app/TinyXmlText.h) and TinyXML, which
+// reads a text with its blanks condensed: blanks at either end are dropped and a run of them, a
+// tab or a line end among them, reads as one blank. TinyXML's printer writes a text's blanks as
+// they stand, passes "&#x..." through as it stands, writes a declaration's values unescaped and
+// escapes control bytes among the bytes a UTF-8 lead byte takes with it; each of those reads back
+// as another document. So the bytes are TinyXML's printer's (four-blank indent, CR LF) wherever
+// they read back, and otherwise the same layout with each such value written so that it does:
+//   - in a text, a blank the parser would drop or condense as "&#x20;" (tab, CR, LF and the other
+//     control bytes are written as character references anyway), and a text that a UTF-8 file
+//     starts with a byte-order mark (which the parser passes over as a blank) with that mark as
+//     a character reference;
+//   - every "&" as "&amp;", "&#x41;" included;
+//   - where the file is read as UTF-8, the bytes a lead byte takes with it as they stand, as the
+//     parser copies them;
+//   - an attribute's or a declaration's value that cannot be quoted (read as UTF-8, its last
+//     character would take the closing quote) unquoted, as a file may hold it (NAME=caf\xE9);
+//   - a declaration's values escaped where TinyXML's printer writes them otherwise.
+// Whichever bytes are chosen are then loaded the way the store's load reads its file and
+// compared with the document: only bytes that load back as the document are handed out. That is
+// the one parse a save adds.
+
+#include <QByteArray>
+
+class TiXmlDocument;
+
+// The bytes to write for doc, in *bytes. False, *bytes untouched, when doc holds something no
+// bytes load back as: a value read as UTF-8 whose last character runs past its end (and which,
+// for an attribute or a declaration, holds a blank, a quote, "/" or ">" or starts with a
+// byte-order mark, so that it cannot stand unquoted either), a text of blanks alone (the parser
+// drops it), two texts side by side, and the like.
+bool PrintXmlStoreBytes(const TiXmlDocument& doc, QByteArray* bytes);
