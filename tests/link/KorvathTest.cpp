@@ -168,6 +168,22 @@ TEST_F(korvathConnect, ATypeFiveConnectFillsTheWallFromTheOutputQuery)
     EXPECT_EQ(map, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 5}}));
 }
 
+// A reload of the settings file (the communication settings' OK, a restore) keeps the screen size
+// the processor gave, over the file's, which holds none here.
+TEST_F(korvathConnect, AReloadOfTheSettingsKeepsTheScreenSizeRead)
+{
+    ASSERT_EQ(Connect(), 1);
+    ASSERT_EQ(m_frame->LoadSettings(1), 1);
+
+    const tagPanelConfig& group = m_frame->m_PanelConfig[0];
+    EXPECT_EQ(group.nCols, 3);
+    EXPECT_EQ(group.nRows, 2);
+    EXPECT_EQ(group.nUnitWidth, 1920);
+    EXPECT_EQ(group.nUnitHeight, 1080);
+    EXPECT_EQ(group.nResolutionParam, 60);
+    EXPECT_EQ(group.nResolutionId, 1);
+}
+
 TEST_F(korvathConnect, TheTablesChangeOnlyOnceTheTimerSeesTheQueryDone)
 {
     SeedPhyOutput(99);

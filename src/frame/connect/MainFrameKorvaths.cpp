@@ -203,8 +203,10 @@ void CMainFrame::TakeKorvathsGroup(const tagOUTPUT_CHANNL_RESOLUTION& first)
     record.nResolutionParam = first.nRefreshRate;
     // The size just read: the record's own is not filled yet at this point.
     int id = 0;
-    if (FindTimingId(0, first.nDeLength, first.nDeHeight, &id))
+    const bool bIdFound = FindTimingId(0, first.nDeLength, first.nDeHeight, &id);
+    if (bIdFound)
         record.nResolutionId = id;
+    m_groupsAsRead.Took(0, CGroupsAsRead::kResolution | (bIdFound ? CGroupsAsRead::kResolutionId : 0u));
 }
 
 // ---- Reads --------------------------------------------------------------------------------------------
