@@ -49,6 +49,24 @@ protected:
         return files.isEmpty() ? QByteArray() : folder.Read("Log/" + files.first());
     }
 
+    // `bytes` as the store's file, loaded and saved by the store, then loaded again by a new one:
+    // the document it gave back must be the one it saved. Returns what the store wrote.
+    QByteArray SavedAndLoadedBack(const QByteArray& bytes)
+    {
+        const QString path = folder.File("store.xml");
+        EXPECT_TRUE(folder.Write("store.xml", bytes));
+        CXmlStoreFile file;
+        TiXmlDocument doc;
+        EXPECT_TRUE(file.Load(doc, path));
+        EXPECT_TRUE(file.Save(doc));
+        const QByteArray saved = folder.Read("store.xml");
+        CXmlStoreFile again;
+        TiXmlDocument reread;
+        EXPECT_TRUE(again.Load(reread, path));
+        EXPECT_EQ(Printed(doc), Printed(reread)) << saved.constData();
+        return saved;
+    }
+
     testsupport::TempFolder folder;
 };
 
@@ -90,21 +108,11 @@ TEST_F(xmlStoreRoundTrip, EachDeclarationSavesToWhatItLoadedAs)
         {"character reference written as text", "<LIST A=\"&amp;#x41;\">&amp;#x41;</LIST>",
          "<LIST A=\"&amp;#x41;\">&amp;#x41;</LIST>"},
     };
-    const QString path = folder.File("store.xml");
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(folder.Write("store.xml", c.bytes));
-        CXmlStoreFile file;
-        TiXmlDocument doc;
-        ASSERT_TRUE(file.Load(doc, path));
-        ASSERT_TRUE(file.Save(doc));
-        const QByteArray saved = folder.Read("store.xml");
+        const QByteArray saved = SavedAndLoadedBack(c.bytes);
         if (c.written)
             EXPECT_TRUE(saved.contains(c.written)) << saved.constData();
-        CXmlStoreFile again;
-        TiXmlDocument reread;
-        ASSERT_TRUE(again.Load(reread, path));
-        EXPECT_EQ(Printed(doc), Printed(reread));
     }
 }
 
@@ -161,18 +169,9 @@ TEST_F(xmlStoreRoundTrip, TextsAndValuesLoadBackAsTheyWereSaved)
         {"finding: control byte and blanks", SeedFile("app", "XmlStore/text-control-byte-blanks.xml")},
         {"finding: declarations and control bytes", SeedFile("app", "XmlStore/text-declarations-control-bytes.xml")},
     };
-    const QString path = folder.File("store.xml");
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(folder.Write("store.xml", c.bytes));
-        CXmlStoreFile file;
-        TiXmlDocument doc;
-        ASSERT_TRUE(file.Load(doc, path));
-        ASSERT_TRUE(file.Save(doc));
-        CXmlStoreFile again;
-        TiXmlDocument reread;
-        ASSERT_TRUE(again.Load(reread, path));
-        EXPECT_EQ(Printed(doc), Printed(reread)) << folder.Read("store.xml").constData();
+        SavedAndLoadedBack(c.bytes);
     }
 }
 
