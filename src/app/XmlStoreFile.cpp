@@ -146,7 +146,7 @@ bool CXmlStoreFile::Write(const TiXmlDocument& doc)
         return false;
     }
     QByteArray bytes;
-    if (!PrintReadingBack(doc, &bytes)) {
+    if (!PrintXmlStoreBytes(doc, &bytes)) {
         if (!m_bRefusalLogged) {
             m_bRefusalLogged = true;
             LogStoreProblem(m_strPath, QStringLiteral("changes are not saved: the document cannot be written so that it "
@@ -161,9 +161,4 @@ bool CXmlStoreFile::Write(const TiXmlDocument& doc)
     }
     m_state = State::Loaded;
     return true;
-}
-
-bool CXmlStoreFile::PrintReadingBack(const TiXmlDocument& doc, QByteArray* bytes)
-{
-    return PrintXmlStoreBytes(doc, bytes);
 }

@@ -57,8 +57,6 @@ private:
     // Empties doc and whatever the last load left, for a load from path.
     void Forget(TiXmlDocument& doc, const QString& path);
     bool LoadRead(TiXmlDocument& doc, const QByteArray& bytes);
-    // The bytes Save writes for doc; false when none load back as doc.
-    static bool PrintReadingBack(const TiXmlDocument& doc, QByteArray* bytes);
 
     QString m_strPath;
     State m_state = State::NotLoaded;

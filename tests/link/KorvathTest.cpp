@@ -124,6 +124,19 @@ protected:
                 {6, 5, 14, 2 * w, h, 3 * w - 1, 2 * h - 1}};
     }
 
+    // Group 1 as the connect read it: the combination's grid and the processor's 1920 x 1080 at
+    // 60 Hz, with the timing entry that size matched.
+    void ExpectTheGroupAsRead() const
+    {
+        const tagPanelConfig& group = m_frame->m_PanelConfig[0];
+        EXPECT_EQ(group.nCols, 3);
+        EXPECT_EQ(group.nRows, 2);
+        EXPECT_EQ(group.nUnitWidth, 1920);
+        EXPECT_EQ(group.nUnitHeight, 1080);
+        EXPECT_EQ(group.nResolutionParam, 60);
+        EXPECT_EQ(group.nResolutionId, 1) << "the 1920 x 1080 entry, looked up with the size read";
+    }
+
     CRibbonProgressBar m_progress{59393};
 };
 
@@ -140,13 +153,7 @@ TEST_F(korvathConnect, ATypeFiveConnectFillsTheWallFromTheOutputQuery)
     SeedPhyOutput(99);
     ASSERT_EQ(Connect(), 1);
 
-    const tagPanelConfig& group = m_frame->m_PanelConfig[0];
-    EXPECT_EQ(group.nCols, 3);
-    EXPECT_EQ(group.nRows, 2);
-    EXPECT_EQ(group.nUnitWidth, 1920);
-    EXPECT_EQ(group.nUnitHeight, 1080);
-    EXPECT_EQ(group.nResolutionParam, 60);
-    EXPECT_EQ(group.nResolutionId, 1) << "the 1920 x 1080 entry, looked up with the size read";
+    ExpectTheGroupAsRead();
     int id = -1;
     ASSERT_NE(CMixMatrixStore::GetInstance().GetCombinationResolution(1, &id), 0);
     EXPECT_EQ(id, 1);
@@ -174,14 +181,7 @@ TEST_F(korvathConnect, AReloadOfTheSettingsKeepsTheScreenSizeRead)
 {
     ASSERT_EQ(Connect(), 1);
     ASSERT_EQ(m_frame->LoadSettings(1), 1);
-
-    const tagPanelConfig& group = m_frame->m_PanelConfig[0];
-    EXPECT_EQ(group.nCols, 3);
-    EXPECT_EQ(group.nRows, 2);
-    EXPECT_EQ(group.nUnitWidth, 1920);
-    EXPECT_EQ(group.nUnitHeight, 1080);
-    EXPECT_EQ(group.nResolutionParam, 60);
-    EXPECT_EQ(group.nResolutionId, 1);
+    ExpectTheGroupAsRead();
 }
 
 TEST_F(korvathConnect, TheTablesChangeOnlyOnceTheTimerSeesTheQueryDone)
