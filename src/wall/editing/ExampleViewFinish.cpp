@@ -6,6 +6,7 @@
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -216,9 +217,23 @@ int CExampleView::FinishMoveOrResize()
             return 0;
         }
         ComputeWindowWallRectScaled(index, 0);
+        bool changed = !(list[index].rcWall == rcDragWall);
+        if (m_context->ProcessorType() == 2) {
+            // The simulated matrix holds whole screens (an edge let go on or past the wall's edge
+            // ends here): the window is drawn, sent and labelled on the screens it covers, and sent
+            // when those are not the screens the processor holds it on.
+            tagWallWindow& fitted = list[index];
+            const CRect held(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2], fitted.unitSpan[3]);
+            tagCellSpan screens;
+            m_wall.ScreenSpanOfWindowEx(fitted.nPos, screens, panel);
+            const CRect covered(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2], fitted.unitSpan[3]);
+            fitted.rcWall = ScreensToWallRect(m_context->PanelConfig(panel), covered);
+            fitted.UpdateCaptionRects();
+            changed = !(covered == held);
+        }
         if (savePlace)
             list[index].rcWallSaved = list[index].rcWall;
-        if (!(list[index].rcWall == rcDragWall)) {
+        if (changed) {
             const int nPos = list[index].nPos;
             // The place the operator gave is left unsent: what the processor lists shows.
             if (!CommandReachesChosenWindow(panel, nPos))
