@@ -220,16 +220,22 @@ int CExampleView::FinishMoveOrResize()
         bool changed = !(list[index].rcWall == rcDragWall);
         if (m_context->ProcessorType() == 2) {
             // The simulated matrix holds whole screens (an edge let go on or past the wall's edge
-            // ends here): the window is drawn, sent and labelled on the screens it covers, and sent
-            // when those are not the screens the processor holds it on.
+            // ends here): as its click does, it fits the window to the screens it covers and sends
+            // it when its rectangle was not those screens or they are not the screens the processor
+            // holds it on; the wall rectangle, and so the labels, are those sent.
             tagWallWindow& fitted = list[index];
-            const CRect held(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2], fitted.unitSpan[3]);
             tagCellSpan screens;
-            m_wall.ScreenSpanOfWindowEx(fitted.nPos, screens, panel);
-            const CRect covered(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2], fitted.unitSpan[3]);
-            fitted.rcWall = ScreensToWallRect(m_context->PanelConfig(panel), covered);
-            fitted.UpdateCaptionRects();
-            changed = !(covered == held);
+            const CRect covered = m_wall.ScreenSpanOfWindow(fitted.nPos, screens, panel);
+            const CRect held(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2], fitted.unitSpan[3]);
+            changed = !(covered == fitted.rcWindow) ||
+                      !(held == CRect(screens.nLeftLine, screens.nTopLine, screens.nRightLine - 1, screens.nBottomLine - 1));
+            if (changed) {
+                m_wall.ScreenSpanOfWindowEx(fitted.nPos, screens, panel);
+                fitted.rcWall = ScreensToWallRect(m_context->PanelConfig(panel),
+                                                  CRect(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2],
+                                                        fitted.unitSpan[3]));
+                fitted.UpdateCaptionRects();
+            }
         }
         if (savePlace)
             list[index].rcWallSaved = list[index].rcWall;
