@@ -727,7 +727,8 @@ int CSignalSourceStore::SetWallChannelName(int wall, int channel, const tagNameS
     if (wall < 0 || wall >= kWalls || channel < 1 || !names)
         return 0;
     const std::string text = WideToUtf8(names->Text(0));
-    if (const XmlStoreValueFault why = CheckXmlStoreValue(m_docWallChannels, text, true); why != XmlStoreValueFault::None) {
+    const XmlStoreValueFault why = CheckXmlStoreValue(m_docWallChannels, text, true);
+    if (why != XmlStoreValueFault::None) {
         if (fault)
             *fault = why;
         return 0;

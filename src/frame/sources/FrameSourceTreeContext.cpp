@@ -11,11 +11,11 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/InputTable.h"
-#include "app/StoreValueRefusal.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
 #include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
@@ -141,7 +141,8 @@ public:
     int ScreenProtocol() const override { return CScreenCtrlSettings::GetInstance()->GetGroupProtocol(g_nPanel); }
     QString SetControllerName(int controller, const QString& name) override
     {
-        const XmlStoreValueFault fault = CSignalSourceStore::GetInstance().SetControllerName(controller, WideToUtf8(name));
+        CSignalSourceStore& store = CSignalSourceStore::GetInstance();
+        const XmlStoreValueFault fault = store.SetControllerName(controller, WideToUtf8(name));
         if (fault != XmlStoreValueFault::None)
             return StoreValueRefusalText(fault);
         CMainFrame* frame = Frame();
@@ -153,7 +154,8 @@ public:
     }
     QString SetSourceName(int controller, int channel, const QString& name) override
     {
-        return StoreValueRefusalText(CSignalSourceStore::GetInstance().SetSourceName(controller, channel, 0, WideToUtf8(name)));
+        CSignalSourceStore& store = CSignalSourceStore::GetInstance();
+        return StoreValueRefusalText(store.SetSourceName(controller, channel, 0, WideToUtf8(name)));
     }
     QString SetMixSourceName(int controller, int mixId, const QString& name) override
     {
