@@ -9,12 +9,14 @@
 
 #include "app/ChangeSignalName.h"
 #include "app/InfoTip.h"
+#include "app/ModifyName.h"
 #include "app/PromptTextsCheck.h"
 #include "app/SignalSourceStore.h"
 #include "sources/SignalSourceTree.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
+#include "wall/editing/WallMenuCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,14 @@ const QByteArray kNames = R"(<?xml version="1.0" encoding="UTF-8" ?>
             <channel id="13"><main>Spare</main></channel>
         </SignalSourceListName>
     </Controller>
+</ROOT>
+)";
+
+const QByteArray kWallChannels = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<ROOT>
+    <screen id="1">
+        <channel id="1">West</channel>
+    </screen>
 </ROOT>
 )";
 
@@ -57,6 +67,7 @@ protected:
         theApp.g_nLoginUserType = 0;
         g_nPanel = 0;
         ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), kNames));
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/1/Config/OuputChannl.xml"), kWallChannels));
         ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
         ASSERT_TRUE(m_frame->m_wndNavigationBar.Create(QStringLiteral("Shortcuts"), m_frame.get(),
                                                        QRect(0, 0, 280, 280), kNavigationBarId));
@@ -94,6 +105,38 @@ protected:
         Tree().OnCommand(CSignalSourceTree::ID_RENAME);
         EXPECT_EQ(script.Done(), 1);
         return stayedOpen;
+    }
+
+    // The operator names the wall's screen through the wall's menu: types the name into the
+    // name dialog and clicks OK; a dialog still open after that is cancelled. Whether it stayed
+    // open.
+    bool NameScreen(int screen, const QString& typed)
+    {
+        const tagPanelGeometry& geo = m_view->m_wall.geometry[0];
+        const int width = geo.rcWall.Width() / geo.nCols;
+        g_ptRButtonDown = CPoint(geo.rcWall.left + (screen - 1) * width + width / 2, geo.rcWall.top + 5);
+        EXPECT_EQ(m_view->ScreenCellAt(g_ptRButtonDown), screen);
+        bool stayedOpen = false;
+        testsupport::ModalScript script;
+        script.Then<CModifyName>([&](CModifyName* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("id1581"))->setText(typed);
+            d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+        });
+        EXPECT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kSetScreenName));
+        EXPECT_EQ(script.Done(), 1);
+        return stayedOpen;
+    }
+    // The screen's name of wall 1 as a new store loads the output-channel file.
+    QString LoadedScreen(int screen) const
+    {
+        CSignalSourceStore fresh;
+        if (fresh.LoadWallChannels(m_folder.File(QStringLiteral("Controllers/1/Config/OuputChannl.xml"))) != 1)
+            return QStringLiteral("<not loaded>");
+        tagNameSet names;
+        return fresh.GetWallChannelRecord(0, screen, &names) ? names.Text(0) : QStringLiteral("<none>");
     }
 
     // The input's name as the tree shows it.
@@ -168,6 +211,21 @@ TEST_F(namesRefusedWhereTyped, TheRenameDialogRefusesBlanksAloneStaysOpenAndEver
         EXPECT_EQ(Loaded(1), kept);
         EXPECT_EQ(Notice(), QString()) << "nothing is told of the file";
     }
+}
+
+TEST_F(namesRefusedWhereTyped, TheWallsScreenNameDialogRefusesBlanksAloneAndTheNextNameIsSaved)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    ASSERT_GE(m_view->m_wall.geometry[0].nCols, 2);
+    EXPECT_TRUE(NameScreen(1, QStringLiteral(" \t ")));
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kBlankRefusal[2]});
+    tagNameSet held;
+    ASSERT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 1, &held), 1);
+    EXPECT_EQ(held.Text(0), QStringLiteral("West"));
+
+    EXPECT_FALSE(NameScreen(2, QStringLiteral("East")));
+    EXPECT_EQ(LoadedScreen(2), QStringLiteral("East"));
+    EXPECT_EQ(LoadedScreen(1), QStringLiteral("West"));
 }
 
 TEST_F(namesRefusedWhereTyped, TheRefusalReadsWholeInEachLanguage)
