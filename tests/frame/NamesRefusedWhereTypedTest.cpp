@@ -2,7 +2,8 @@
 // source tree's rename dialog, on the frame connected to the simulated processor, shows the
 // store's reason and stays open, and nothing of the name reaches memory, the tree or the file;
 // the next rename of another input reaches the file and a new store's load. Every other name is
-// stored as typed (or as the dialog has always cut it). A file whose write fails while a name is
+// stored as typed (or as the dialog has always cut it). The wall's screen-name dialog does the
+// same for the output-channel file. A file whose write fails while a name is
 // refused is told as before, and a names file edited by hand to hold a name of blanks loads with
 // the default name and takes later renames.
 #include "link/ConnectFixture.h"
