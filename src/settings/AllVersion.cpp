@@ -6,6 +6,10 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <functional>
 
 namespace {
 
@@ -44,8 +48,9 @@ CAllVersion::CAllVersion(const tagVersionSources& sources, long lDeviceHandle, Q
     ui->setupUi(this);
     ApplyDialogTemplate(this);
     ui->id1889->setIconSize(QSize(kImageWidth, kImageHeight));
-    // A line wider than the tree (the processor's hardware type is one) shows whole: the column
-    // takes the widest line and the tree scrolls sideways, instead of cutting it short.
+    // The column takes the widest line (the processor's hardware type is often wider than the
+    // tree), and the dialog widens to show it whole (WidenForLines); only a line wider than the
+    // screen leaves the tree to scroll sideways.
     ui->id1889->header()->setStretchLastSection(false);
     ui->id1889->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->id1890->setFont(font());
@@ -66,4 +71,50 @@ void CAllVersion::OnRefresh()
 {
     ui->id1889->clear();
     AddItems(nullptr, ui->id1889, CVersionTree::Build(m_sources, m_lDeviceHandle));
+    WidenForLines();
+}
+
+void CAllVersion::WidenForLines()
+{
+    QTreeWidget* tree = ui->id1889;
+    tree->ensurePolished();
+    // The widest line the tree shows, its indentation and picture included (what its column takes;
+    // the tree's own measure is reached through the item view's public one).
+    const int lines = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0);
+    if (lines <= 0)
+        return;
+    // The rows the tree shows take the vertical scroll bar's room when they are higher than it.
+    int rowsHeight = 0;
+    std::function<void(QTreeWidgetItem*)> addRows = [&](QTreeWidgetItem* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* item = parent->child(i);
+            if (item->isHidden())
+                continue;
+            rowsHeight += tree->sizeHintForIndex(tree->indexFromItem(item)).height();
+            if (item->isExpanded())
+                addRows(item);
+        }
+    };
+    addRows(tree->invisibleRootItem());
+    const int frame = 2 * tree->frameWidth();
+    int room = tree->width() - frame;
+    if (rowsHeight > tree->height() - frame && tree->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        room -= tree->verticalScrollBar()->sizeHint().width();
+    // The room the dialog may take: the free width of the screen it is on, or, before it shows,
+    // of the one its owner is on (past it the tree scrolls sideways).
+    const QScreen* screen = isVisible() || !parentWidget() ? this->screen() : parentWidget()->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const int wider = qMin(lines - room, free.width() - frameGeometry().width());
+    if (wider <= 0)
+        return;
+    // The tree widens; "刷新" keeps its place at the left, "确定" and "取消" move with the right edge.
+    resize(width() + wider, height());
+    tree->resize(tree->width() + wider, tree->height());
+    for (QWidget* button : {static_cast<QWidget*>(ui->id1), static_cast<QWidget*>(ui->id2)})
+        button->move(button->x() + wider, button->y());
+    // A dialog already shown (a refresh) stays on its screen.
+    if (const int past = frameGeometry().right() - free.right(); isVisible() && past > 0)
+        move(pos() - QPoint(past, 0));
 }

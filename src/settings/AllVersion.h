@@ -28,6 +28,10 @@ public:
     QTreeWidget* Tree() const;
 
 private:
+    // The dialog wider by what the tree's widest line lacks, up to its screen's free width, so
+    // that the operator reads every line whole without scrolling; it never narrows.
+    void WidenForLines();
+
     std::unique_ptr<Ui::CAllVersion> ui;
     tagVersionSources m_sources;
     long m_lDeviceHandle = 0;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -51,6 +52,24 @@ std::unique_ptr<QWidget> TreeForm(bool cut, bool tip)
     tree->expandAll();
     layout->addWidget(tree);
     form->resize(cut ? 150 : 420, 200);
+    return form;
+}
+
+// A column as wide as its widest line, in a tree that scrolls sideways: the line is drawn whole,
+// but the operator sees its end only after scrolling.
+std::unique_ptr<QWidget> ScrollingTreeForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(form.get());
+    auto* tree = new QTreeWidget(form.get());
+    tree->setHeaderHidden(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("Control card")});
+    new QTreeWidgetItem(root, {QStringLiteral("<this machine is dual_mode>  <controller 380 is 2>  <mode: is 1>")});
+    tree->expandAll();
+    layout->addWidget(tree);
+    form->resize(cut ? 200 : 600, 200);
     return form;
 }
 
@@ -122,6 +141,7 @@ TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
     const Case cases[] = {
         {"a button narrowed by 20 px", ButtonForm, "needs"},
         {"a tree item its column elides", [](bool cut) { return TreeForm(cut, false); }, "item needs"},
+        {"a tree line past the view of a tree that scrolls sideways", ScrollingTreeForm, "of the tree's view"},
         {"a status pane wider than its bar", StatusForm, "past the status bar"},
         {"a status pane lower than its line", LowStatusForm, "px high"},
         {"a combo box's edit part", EditComboForm, "needs"},

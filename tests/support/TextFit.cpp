@@ -353,7 +353,6 @@ private:
         if (!model)
             return;
         const int textMargin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
-        const bool scrollsSideways = tree.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         std::function<void(const QModelIndex&, const QString&)> walk = [&](const QModelIndex& parent, const QString& path) {
             for (int row = 0; row < model->rowCount(parent); ++row) {
                 if (tree.isRowHidden(row, parent))
@@ -364,7 +363,7 @@ private:
                     if (tree.isColumnHidden(column))
                         continue;
                     const QModelIndex index = model->index(row, column, parent);
-                    TreeItem(tree, index, where + itemPath, textMargin, scrollsSideways);
+                    TreeItem(tree, index, where + itemPath, textMargin);
                 }
                 if (tree.isExpanded(first))
                     walk(first, itemPath);
@@ -373,7 +372,7 @@ private:
         walk(tree.rootIndex(), QString());
     }
 
-    void TreeItem(const QTreeView& tree, const QModelIndex& index, const QString& where, int textMargin, bool scrollsSideways)
+    void TreeItem(const QTreeView& tree, const QModelIndex& index, const QString& where, int textMargin)
     {
         const QString text = index.data(Qt::DisplayRole).toString();
         if (IsData(text))
@@ -388,10 +387,15 @@ private:
             return;
         // A tree that shows a shortened item's whole text in its tool tip.
         const bool wholeTips = tree.property("wholeItemTips").toBool();
-        if (needed > room && !wholeTips)
+        if (needed > room && !wholeTips) {
             Cut(where, text, QStringLiteral("item needs %1 px, has %2").arg(needed).arg(room));
-        else if (!scrollsSideways && textRect.left() + textMargin + needed > tree.viewport()->width())
-            Cut(where, text, QStringLiteral("item past the tree's edge"));
+            return;
+        }
+        // The line as the tree shows it before the operator scrolls it sideways: a tree that
+        // scrolls hides the rest of it past the viewport's right edge all the same.
+        const int right = textRect.left() + tree.horizontalScrollBar()->value() + textMargin + needed;
+        if (right > tree.viewport()->width())
+            Cut(where, text, QStringLiteral("item needs %1 px of the tree's view, has %2").arg(right).arg(tree.viewport()->width()));
     }
 
     // A pane's caption the style draws in its title bar, beside its float and close buttons.

@@ -14,7 +14,8 @@ namespace testsupport {
 // one-line label lower than its font, a widget that sticks out of its parent, a combo box whose
 // shown text (its edit part's, when it has one) or whose drop-down list is narrower than its items, a scrolled form (not a list or
 // a text) that scrolls sideways, a tree item its column elides (unless its tool tip holds the
-// whole text, or the tree shows shortened items whole in their tips: the property "wholeItemTips"), a pane's caption narrower than its title bar leaves it, a label of a tab window's
+// whole text, or the tree shows shortened items whole in their tips: the property "wholeItemTips")
+// or that runs past the tree's view as it shows before it is scrolled sideways, a pane's caption narrower than its title bar leaves it, a label of a tab window's
 // tab or navigation button its tab cuts, and a status bar pane narrower than its text (unless it
 // shortens it with an ellipsis and has a tooltip), lower than the ink of the line it shows
 // (descenders and underscores included), past the bar or over another pane. Children the window hides are left out, and so are texts equal to one of data (names
