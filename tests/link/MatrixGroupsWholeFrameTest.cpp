@@ -92,7 +92,8 @@ QByteArray Processor(int groups, Scene scene)
                                                                  Window(21, kInput, {2, 1, 2, 1})};
     scenes.append(QJsonObject{{"index", kScene - 1}, {"group", 1}, {"windows", second}});
     if (scene == Scene::SameIdOnGroup1)
-        scenes.append(QJsonObject{{"index", kScene - 1}, {"group", 0}, {"windows", QJsonArray{Window(0, kOtherInput, {1, 1, 1, 1})}}});
+        scenes.append(QJsonObject{
+            {"index", kScene - 1}, {"group", 0}, {"windows", QJsonArray{Window(0, kOtherInput, {1, 1, 1, 1})}}});
     processor[QStringLiteral("scenes")] = scenes;
     root[QStringLiteral("processor")] = processor;
     return QJsonDocument(root).toJson();

@@ -102,13 +102,18 @@ void BM_DropUntilOpenOnSimulator(benchmark::State& state)
 }
 BENCHMARK(BM_DropUntilOpenOnSimulator)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The simulated matrix of two groups of 4 x 2 screens, each with a window in the other's range.
+// The simulated matrix of two groups of 4 x 2 screens of 1920 x 1080, each with a window in the
+// other's range.
 constexpr const char* kTwoGroups = R"({"processor": {"machine": "sim_matrix",
     "inputCards": [{"slot": 3, "name": "DVI-3", "type": 2, "valid": 1, "mask": 1}],
     "groups": [
-        {"group": 0, "enabled": 1, "cols": 4, "rows": 2, "windows": [
+        {"group": 0, "enabled": 1, "cols": 4, "rows": 2, "resolution": {"mode": 3, "lineRate": 1125,
+            "pixelRate": 2200, "refreshRate": 60, "hFrontPorch": 88, "vFrontPorch": 4, "height": 1080,
+            "width": 1920, "hSyncWidth": 44, "vSyncWidth": 5, "hPolarity": 1, "vPolarity": 1}, "windows": [
             {"id": 200, "card": 3, "cut": [0, 0, 0, 0], "rect": [0, 0, 0, 0]}]},
-        {"group": 1, "enabled": 1, "cols": 4, "rows": 2, "windows": [
+        {"group": 1, "enabled": 1, "cols": 4, "rows": 2, "resolution": {"mode": 3, "lineRate": 1125,
+            "pixelRate": 2200, "refreshRate": 60, "hFrontPorch": 88, "vFrontPorch": 4, "height": 1080,
+            "width": 1920, "hSyncWidth": 44, "vSyncWidth": 5, "hPolarity": 1, "vPolarity": 1}, "windows": [
             {"id": 0, "card": 3, "cut": [0, 0, 0, 0], "rect": [1, 0, 1, 0]}]}]}})";
 
 void BM_DropOnTwoGroupMatrix(benchmark::State& state)
@@ -144,7 +149,8 @@ void BM_DropOnTwoGroupMatrix(benchmark::State& state)
         wall.Drop();
         state.PauseTiming();
         ++drops;
-        if (wall.view.m_wall.windows[0].size() != 1 || !HT_ShutDownWindow(g_lDeviceHandle, wall.view.m_wall.windows[0][0].nPos)) {
+        const std::vector<tagWallWindow>& shown = wall.view.m_wall.windows[0];
+        if (shown.size() != 1 || !HT_ShutDownWindow(g_lDeviceHandle, shown[0].nPos)) {
             state.SkipWithError("the window was not opened");
             break;
         }

@@ -183,7 +183,8 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
         if (type == 2 && !CWallPanels::IsPanel(window.nListedGroup))
             window.nListedGroup = wallcmd::GroupShownOn(m_wall, list, type);
         const int group = wallcmd::CommandGroup(m_wall, window, list, type);
-        open.bSend = AlarmBoundContext(type, m_context->PanelConfig(window.nGroup), group, window, open.context) ? 1 : 0;
+        const tagPanelConfig cfg = m_context->PanelConfig(window.nGroup);
+        open.bSend = AlarmBoundContext(type, cfg, group, window, open.context) ? 1 : 0;
     }
     return open;
 }

@@ -317,8 +317,9 @@ int CExampleView::ModifyWindowOnDevice(int index)
     CRect wall = item->rcWall;
     wall.left = std::max(wall.left, 0);
     const int type = Context().ProcessorType();
-    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(m_wall, *item, panel, type), type, Context().PanelMode(panel),
-                                    wall, Context().PanelConfig(panel), "移动窗口")
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), wall, Context().PanelConfig(panel),
+                                    "移动窗口")
                ? 1
                : 0;
 }

@@ -39,8 +39,8 @@ bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
 
 void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind)
 {
-    NotifyWindowCommandFailed(kind, wallcmd::CommandGroup(m_wall, before, panel, m_context->ProcessorType()), before.nPos,
-                              wallcmd::LastFailureCause());
+    const int group = wallcmd::CommandGroup(m_wall, before, panel, m_context->ProcessorType());
+    NotifyWindowCommandFailed(kind, group, before.nPos, wallcmd::LastFailureCause());
     tagWallWindow* window = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(before.nPos, panel) : nullptr;
     if (!window)
         return;
