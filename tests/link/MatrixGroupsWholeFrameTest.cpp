@@ -480,6 +480,23 @@ TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProce
     }
 }
 
+// The processor does not give group 2's list after the peer's call: the operator is told so, and
+// the walls of the groups the call did not reach keep what they show.
+TEST_F(matrixGroupsWholeFrame, AReadBackTheProcessorRefusesIsToldAndTheOtherWallsKeepTheirGroups)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(4, Scene::Differing));
+    const Windows third = Shown(2);
+    const Windows fourth = Shown(3);
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/1")));
+    m_peer.write("<CALL,9,1>");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notice().contains(QStringLiteral("屏组2已调用场景10")); }, kWaitMs))
+        << Notice().toStdString();
+    EXPECT_EQ(Shown(2), third);
+    EXPECT_EQ(Shown(3), fourth);
+    EXPECT_EQ(Shown(2), Held(2));
+    EXPECT_EQ(Shown(3), Held(3));
+}
+
 // After the peer's call, the operator's Refresh of Wall 1 shows group 1 again, and the next move
 // there goes to group 1.
 TEST_F(matrixGroupsWholeFrame, TheOperatorsRefreshBackToGroupOneSendsTheNextMoveToGroupOne)
