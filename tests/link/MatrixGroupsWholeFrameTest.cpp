@@ -498,7 +498,7 @@ TEST_F(matrixGroupsWholeFrame, AReadBackTheProcessorRefusesIsToldAndTheOtherWall
 }
 
 // After the peer's call, the operator's Refresh of Wall 1 shows group 1 again, and the next move
-// there goes to group 1.
+// and drop there go to group 1.
 TEST_F(matrixGroupsWholeFrame, TheOperatorsRefreshBackToGroupOneSendsTheNextMoveToGroupOne)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
@@ -509,6 +509,11 @@ TEST_F(matrixGroupsWholeFrame, TheOperatorsRefreshBackToGroupOneSendsTheNextMove
     const Windows second = Held(1);
     DragBody(0, QPoint(0, ScreenHeight()));
     EXPECT_EQ(Screens(0, 0), (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(Held(1), second);
+    // A drop there opens in group 1 too.
+    const int nPos = DropOnScreen(0, 1);
+    ASSERT_GE(nPos, 0) << Notice().toStdString();
+    EXPECT_EQ(Screens(0, nPos), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(Held(1), second);
 }
 
