@@ -3,10 +3,13 @@
 // document; one that does not is never written: its save is refused and the file stays as it was.
 // The one loaded document whose save is refused, the file staying as it was, holds a value that
 // no text reads back as: one read as UTF-8 whose last character runs past its end, and which,
-// for an attribute or a declaration, cannot stand unquoted either.
+// for an attribute or a declaration, cannot stand unquoted either. The check the stores' setters
+// ask before they take a name agrees: every value of a saved document, after its first
+// declaration, is one the check keeps.
 
 #include "FileTargetSetup.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 
 #include <QFile>
 
@@ -119,6 +122,39 @@ bool HoldsUnwritableValue(const TiXmlDocument& doc)
     return first && HoldsUnwritableValue(&doc, first, ChoosesUtf8(first->Encoding()), &afterFirst);
 }
 
+// An attribute's value or a text of node, or of a node below it, that the check of the stores'
+// setters refuses.
+bool CheckRefusesAValue(const TiXmlDocument& doc, const TiXmlNode& node)
+{
+    if (const TiXmlElement* element = node.ToElement()) {
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            if (CheckXmlStoreValue(doc, attribute->ValueStr(), false) != XmlStoreValueFault::None)
+                return true;
+    }
+    if (const TiXmlText* text = node.ToText()) {
+        if (!text->CDATA() && CheckXmlStoreValue(doc, text->ValueStr(), true) != XmlStoreValueFault::None)
+            return true;
+    }
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+        if (CheckRefusesAValue(doc, *child))
+            return true;
+    }
+    return false;
+}
+
+// The same over the elements after the document's first declaration, which decides how they
+// read, as it does for the values the check is handed.
+bool CheckRefusesAValue(const TiXmlDocument& doc)
+{
+    bool afterFirst = false;
+    for (const TiXmlNode* node = doc.FirstChild(); node; node = node->NextSibling()) {
+        if (afterFirst && node->ToElement() && CheckRefusesAValue(doc, *node))
+            return true;
+        afterFirst = afterFirst || node->ToDeclaration();
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -147,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Check(file.Save(doc), "the document was not saved");
+    Check(!loaded || !CheckRefusesAValue(doc), "the setters' check refuses a value the save writes");
     CXmlStoreFile again;
     TiXmlDocument reread;
     Check(again.Load(reread, g_storePath) == loaded, "the saved document does not load");

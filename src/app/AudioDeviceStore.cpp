@@ -147,27 +147,30 @@ void CAudioDeviceStore::GetOutputName(int device, int channel, QString* out, int
     GetName(m_mapOutputNames, device, channel, out, language);
 }
 
-void CAudioDeviceStore::SetInputName(int device, int channel, const std::string& utf8Name)
+XmlStoreValueFault CAudioDeviceStore::SetInputName(int device, int channel, const std::string& utf8Name)
 {
-    SetName(true, device, channel, utf8Name);
+    return SetName(true, device, channel, utf8Name);
 }
 
-void CAudioDeviceStore::SetOutputName(int device, int channel, const std::string& utf8Name)
+XmlStoreValueFault CAudioDeviceStore::SetOutputName(int device, int channel, const std::string& utf8Name)
 {
-    SetName(false, device, channel, utf8Name);
+    return SetName(false, device, channel, utf8Name);
 }
 
-void CAudioDeviceStore::SetName(bool input, int device, int channel, const std::string& utf8Name)
+XmlStoreValueFault CAudioDeviceStore::SetName(bool input, int device, int channel, const std::string& utf8Name)
 {
     if (!IsDevice(device))
-        return;
+        return XmlStoreValueFault::None;
     ChannelNames& map = (input ? m_mapInputNames : m_mapOutputNames)[device - 1];
     const auto it = map.find(channel);
     if (it == map.end())
-        return;
+        return XmlStoreValueFault::None;
     // Cut as the next load would cut it, and an empty name gives the generated one back, so the
     // name shown now is the one shown after a restart.
     const QString name = CutLongName(Utf8ToWide(utf8Name.c_str()));
+    const std::string text = WideToUtf8(name);
+    if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_doc, text, false); fault != XmlStoreValueFault::None)
+        return fault;
     if (name.isEmpty())
         it->second = (input ? DefaultInputs() : DefaultOutputs()).at(channel);
     else
@@ -175,8 +178,7 @@ void CAudioDeviceStore::SetName(bool input, int device, int channel, const std::
 
     TiXmlElement* devices = DevicesElement(m_doc);
     if (!devices)
-        return;  // a file without the list: nothing of it changes, so nothing is written
-    const std::string text = WideToUtf8(name);
+        return XmlStoreValueFault::None;  // a file without the list: nothing of it changes, so nothing is written
     const char* attribute = input ? "InputName" : "OutputName";
     if (TiXmlElement* d = FindById(devices, "device", device)) {
         if (TiXmlElement* c = FindById(d, "channel", channel))
@@ -195,6 +197,7 @@ void CAudioDeviceStore::SetName(bool input, int device, int channel, const std::
         devices->InsertEndChild(fresh);
     }
     m_file.Save(m_doc);
+    return XmlStoreValueFault::None;
 }
 
 QString CAudioDeviceStore::CutName(QString name)

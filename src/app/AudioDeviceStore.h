@@ -17,6 +17,7 @@
 
 #include "app/NameSet.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 
 #include <QString>
 
@@ -58,9 +59,11 @@ public:
     // Renames a held channel in all six languages (the load's length rule applies; an empty name
     // gives the generated names back) and writes
     // the name into the file, adding the channel's element, or its device's, when the file has
-    // none. A channel the store does not hold is left alone and nothing is written.
-    void SetInputName(int device, int channel, const std::string& utf8Name);
-    void SetOutputName(int device, int channel, const std::string& utf8Name);
+    // none. A channel the store does not hold is left alone and nothing is written. A name the
+    // file would not give back as it stands is refused, with nothing changed, and the answer says
+    // why; every other answer is XmlStoreValueFault::None.
+    XmlStoreValueFault SetInputName(int device, int channel, const std::string& utf8Name);
+    XmlStoreValueFault SetOutputName(int device, int channel, const std::string& utf8Name);
 
     const QString& GetPath() const { return m_strPath; }
     bool IsFileDamaged() const { return m_file.IsDamaged(); }
@@ -70,7 +73,7 @@ private:
 
     static bool IsDevice(int device) { return device >= 1 && device <= kDevices; }
     void GetName(const ChannelNames* maps, int device, int channel, QString* out, int language) const;
-    void SetName(bool input, int device, int channel, const std::string& utf8Name);
+    XmlStoreValueFault SetName(bool input, int device, int channel, const std::string& utf8Name);
 
     QString m_strPath;
     TiXmlDocument m_doc;

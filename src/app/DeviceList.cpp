@@ -117,8 +117,13 @@ std::map<int, tagControllerInfo>& CDeviceList::GetDeviceMap(std::map<int, tagCon
     return out;
 }
 
-bool CDeviceList::UpdateDevice(int id, tagControllerInfo rec)
+bool CDeviceList::UpdateDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault)
 {
+    const XmlStoreValueFault why = CheckXmlStoreValues(m_doc, {}, {WideToUtf8(rec.strName), WideToUtf8(rec.strIP)});
+    if (fault)
+        *fault = why;
+    if (why != XmlStoreValueFault::None)
+        return false;
     const auto it = m_mapDevices.find(id);
     if (it == m_mapDevices.end())
         return Save();

@@ -17,6 +17,7 @@
 // workers read nothing here: they are given the current controller's address when they start.
 
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 
 #include <QString>
 
@@ -62,8 +63,10 @@ public:
     // out becomes a copy of the list.
     std::map<int, tagControllerInfo>& GetDeviceMap(std::map<int, tagControllerInfo>& out) const;
     // Replaces the whole record of a listed number (an unlisted number changes nothing) and saves.
-    // False when the file could not be written; the record then stays as it was.
-    bool UpdateDevice(int id, tagControllerInfo rec);
+    // False when the file could not be written; the record then stays as it was. False too, with
+    // nothing changed and why in *fault when given, when the file would not give the name or the
+    // address back as they stand.
+    bool UpdateDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault = nullptr);
 
     // Stores the processor type detected after a connect as the type of the current controller
     // and saves. Only the current one: the other controllers are other processors, and an SDI

@@ -11,10 +11,11 @@ CModifyMatrixName::CModifyMatrixName(QWidget* parent)
 
 CModifyMatrixName::~CModifyMatrixName() = default;
 
-bool CModifyMatrixName::Edit(int id, QString* name, QWidget* parent)
+bool CModifyMatrixName::Edit(int id, QString* name, QWidget* parent, NameTaker take)
 {
     CModifyMatrixName dialog(parent);
     dialog.SetItem(id, *name);
+    dialog.m_fnTake = std::move(take);
     return dialog.Ask(name);
 }
 

@@ -16,7 +16,8 @@ public:
     explicit CModifyMatrixName(QWidget* parent = nullptr);
     ~CModifyMatrixName() override;
     // The operator renames item id: true, with the new name in *name, on OK.
-    static bool Edit(int id, QString* name, QWidget* parent = nullptr);
+    // With a taker, OK stores the name through it and the dialog stays open on a refusal.
+    static bool Edit(int id, QString* name, QWidget* parent = nullptr, NameTaker take = {});
 
     void SetItem(int id, const QString& name);
     void GetName(QString& out) const { out = m_strName; }

@@ -10,10 +10,11 @@ CModifyName::CModifyName(QWidget* parent) : CNameDialog(parent), m_ui(std::make_
 
 CModifyName::~CModifyName() = default;
 
-bool CModifyName::Edit(int id, QString* name, QWidget* parent)
+bool CModifyName::Edit(int id, QString* name, QWidget* parent, NameTaker take)
 {
     CModifyName dialog(parent);
     dialog.SetName(id, *name);
+    dialog.m_fnTake = std::move(take);
     return dialog.Ask(name);
 }
 

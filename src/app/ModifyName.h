@@ -16,7 +16,8 @@ public:
     explicit CModifyName(QWidget* parent = nullptr);
     ~CModifyName() override;
     // The operator renames item id: true, with the new name in *name, on OK.
-    static bool Edit(int id, QString* name, QWidget* parent = nullptr);
+    // With a taker, OK stores the name through it and the dialog stays open on a refusal.
+    static bool Edit(int id, QString* name, QWidget* parent = nullptr, NameTaker take = {});
 
     void SetName(int id, const QString& name);
     void GetResult(int* id, QString& name) const;

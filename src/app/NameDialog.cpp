@@ -2,6 +2,7 @@
 
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
+#include "app/Prompt.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,15 @@ void CNameDialog::accept()
 {
     if (m_pNameEdit)
         m_strName = m_pNameEdit->text();
+    if (m_fnTake) {
+        const QString refusal = m_fnTake(m_strName);
+        if (!refusal.isEmpty()) {
+            ShowPrompt(refusal);
+            if (m_pNameEdit)
+                m_pNameEdit->setFocus();
+            return;
+        }
+    }
     QDialog::accept();
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 // What the name dialogs share: the caller presets an id and a name, runs DoModal and on IDOK
 // takes the edited name back; OK first copies the name edit into the name. None of them stores
-// anything itself.
+// anything itself; a caller that stores the name as OK is chosen hands a taker, whose refusal the
+// dialog shows while it stays open.
 
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
+
+// Stores the name OK was chosen with: empty when it was taken, else why it was refused, for the
+// operator.
+using NameTaker = std::function<QString(const QString& name)>;
 
 class CNameDialog : public QDialog {
     Q_OBJECT
@@ -21,6 +28,10 @@ public:
 
     int m_nId = 0;
     QString m_strName;
+    // Asked by OK with the edited name before the dialog closes, to store it. An answer that is
+    // not empty says why the name was refused: it is shown to the operator and the dialog stays
+    // open for another name.
+    NameTaker m_fnTake;
 
 protected:
     using QDialog::QDialog;

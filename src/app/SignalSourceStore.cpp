@@ -328,10 +328,12 @@ int CSignalSourceStore::GetSourceName(int list, int language, int channel, QStri
     return it->second.GetText(out, language) ? 1 : 0;
 }
 
-void CSignalSourceStore::SetSourceName(int list, int channel, int mode, const std::string& name)
+XmlStoreValueFault CSignalSourceStore::SetSourceName(int list, int channel, int mode, const std::string& name)
 {
     if (list < 1 || list > kSourceLists || mode < 0)
-        return;
+        return XmlStoreValueFault::None;
+    if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, name, true); fault != XmlStoreValueFault::None)
+        return fault;
     m_bNamesSet = true;
     // Memory holds what the next load would make of the file.
     std::map<int, tagLangNames>& names = m_mapSources[list - 1];
@@ -368,6 +370,7 @@ void CSignalSourceStore::SetSourceName(int list, int channel, int mode, const st
         }
     }
     m_namesFile.Save(m_docNames);
+    return XmlStoreValueFault::None;
 }
 
 int CSignalSourceStore::GetControllerName(int id, std::string* out) const
@@ -384,10 +387,12 @@ int CSignalSourceStore::GetControllerName(int id, std::string* out) const
     return 1;
 }
 
-void CSignalSourceStore::SetControllerName(int id, const std::string& name)
+XmlStoreValueFault CSignalSourceStore::SetControllerName(int id, const std::string& name)
 {
     if (id < 1 || id > kSourceLists)
-        return;
+        return XmlStoreValueFault::None;
+    if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, name, false); fault != XmlStoreValueFault::None)
+        return fault;
     m_bNamesSet = true;
     if (TiXmlElement* root = NamesRoot()) {
         if (TiXmlElement* c = FindFrom(root, "Controller", id)) {
@@ -401,6 +406,7 @@ void CSignalSourceStore::SetControllerName(int id, const std::string& name)
         }
     }
     m_namesFile.Save(m_docNames);
+    return XmlStoreValueFault::None;
 }
 
 const std::map<int, tagLangNames>& CSignalSourceStore::GetSourceList(int list) const
@@ -473,57 +479,72 @@ TiXmlElement* IdChildOrNew(TiXmlElement* parent, const char* name, int id)
 
 }  // namespace
 
-void CSignalSourceStore::SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
+XmlStoreValueFault CSignalSourceStore::SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
 {
-    SetArrayChannel(true, panel, channel, record);
+    return SetArrayChannel(true, panel, channel, record);
 }
 
-void CSignalSourceStore::SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
+XmlStoreValueFault CSignalSourceStore::SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
 {
-    SetArrayChannel(false, panel, channel, record);
+    return SetArrayChannel(false, panel, channel, record);
 }
 
-void CSignalSourceStore::SetArrayChannel(bool left, int panel, int channel, const tagMatrixArrayChannel& record)
+XmlStoreValueFault CSignalSourceStore::SetArrayChannel(bool left, int panel, int channel,
+                                                       const tagMatrixArrayChannel& record)
 {
     if (panel < 0 || panel >= kArrayPanels)
-        return;
+        return XmlStoreValueFault::None;
+    const std::string name = WideToUtf8(FixedText(record.Name));
+    const std::string description = WideToUtf8(FixedText(record.Description));
+    if (const XmlStoreValueFault fault = CheckXmlStoreValues(m_docNames, {}, {name, description});
+        fault != XmlStoreValueFault::None)
+        return fault;
     m_bNamesSet = true;
     (left ? m_mapLeftArrays : m_mapRightArrays)[panel][channel] = record;
     TiXmlElement* root = NamesRoot();
     if (!root)
-        return;
+        return XmlStoreValueFault::None;
     TiXmlElement* list = ChildOrNew(ChildOrNew(root, "IndependMatrixList"), left ? "LeftMatrixArrayList" : "RightMatrixArrayList");
     TiXmlElement* array = IdChildOrNew(list, left ? "LeftMatrixArray" : "RightMatrixArray", panel + 1);
     TiXmlElement fresh("channel");
     fresh.SetAttribute("id", channel);
-    fresh.SetAttribute(std::string("Name"), WideToUtf8(FixedText(record.Name)));
+    fresh.SetAttribute(std::string("Name"), name);
     fresh.SetAttribute("input", record.nInput);
     fresh.SetAttribute("output", record.nOutput);
     fresh.SetAttribute("RelevantMatixIndex", record.RelevantMatixIndex);
-    fresh.SetAttribute(std::string("Description"), WideToUtf8(FixedText(record.Description)));
+    fresh.SetAttribute(std::string("Description"), description);
     ReplaceOrAppend(array, FindFrom(array, "channel", channel), fresh);
     m_namesFile.Save(m_docNames);
+    return XmlStoreValueFault::None;
 }
 
-void CSignalSourceStore::SetMixSourceName(int matrix, int channel, const QString& name)
+XmlStoreValueFault CSignalSourceStore::SetMixSourceName(int matrix, int channel, const QString& name)
 {
     if (matrix < 1 || matrix > kMixMatrices)
-        return;
+        return XmlStoreValueFault::None;
+    if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, WideToUtf8(name), true);
+        fault != XmlStoreValueFault::None)
+        return fault;
     m_bNamesSet = true;
     // Only an input the store holds is renamed in memory: the tree lists no other.
     std::map<int, tagLangNames>& inputs = m_mapMixInputs[matrix - 1];
     if (const auto it = inputs.find(channel); it != inputs.end())
         it->second.SetAll(name);
     WriteMixName(matrix, "SignalSourceListName", channel, name);
+    return XmlStoreValueFault::None;
 }
 
-void CSignalSourceStore::SetMixOutputName(int matrix, int channel, const QString& name)
+XmlStoreValueFault CSignalSourceStore::SetMixOutputName(int matrix, int channel, const QString& name)
 {
     if (matrix < 1 || matrix > kMixMatrices)
-        return;
+        return XmlStoreValueFault::None;
+    if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, WideToUtf8(name), true);
+        fault != XmlStoreValueFault::None)
+        return fault;
     m_bNamesSet = true;
     m_mapMixOutputs[matrix - 1][channel].SetAll(name);
     WriteMixName(matrix, "OutputChannelListName", channel, name);
+    return XmlStoreValueFault::None;
 }
 
 void CSignalSourceStore::WriteMixName(int matrix, const char* list, int channel, const QString& name)
@@ -699,14 +720,23 @@ int CSignalSourceStore::GetWallChannelRecord(int wall, int channel, tagNameSet* 
     return 1;
 }
 
-int CSignalSourceStore::SetWallChannelName(int wall, int channel, const tagNameSet* names)
+int CSignalSourceStore::SetWallChannelName(int wall, int channel, const tagNameSet* names, XmlStoreValueFault* fault)
 {
+    if (fault)
+        *fault = XmlStoreValueFault::None;
     if (wall < 0 || wall >= kWalls || channel < 1 || !names)
         return 0;
+    const std::string text = WideToUtf8(names->Text(0));
+    const XmlStoreValueFault why = CheckXmlStoreValue(m_docWallChannels, text, true);
+    if (why != XmlStoreValueFault::None) {
+        if (fault)
+            *fault = why;
+        return 0;
+    }
     m_mapWallChannels[wall][channel] = *names;
 
     if (TiXmlElement* root = m_docWallChannels.FirstChildElement("ROOT")) {
-        const TiXmlElement fresh = NamedElement("channel", channel, WideToUtf8(names->Text(0)));
+        const TiXmlElement fresh = NamedElement("channel", channel, text);
         bool screenFound = false;
         for (TiXmlElement* s = root->FirstChildElement("screen"); s; s = s->NextSiblingElement()) {
             if (!HasId(s, wall + 1))

@@ -42,6 +42,7 @@
 #include "app/NameSet.h"
 #include "app/WindowName.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 
 #include <QString>
 
@@ -104,8 +105,10 @@ public:
     // Renames a source of list 1..4 (mode 0) or one of its cut modes (mode > 0) to the UTF-8
     // name, in memory and in every controller element of that id in the file; a channel the
     // file lacks is added to it. The file is saved. Lists outside 1..4 and negative modes are
-    // refused.
-    void SetSourceName(int list, int channel, int mode, const std::string& name);
+    // refused. A name the file would not give back as it stands (blanks alone) is refused too,
+    // with nothing changed, and the answer says why; every other answer is
+    // XmlStoreValueFault::None. The other setters of the file refuse their names the same way.
+    XmlStoreValueFault SetSourceName(int list, int channel, int mode, const std::string& name);
 
     // The `name` attribute (UTF-8, as it stands) of the first controller element with that id.
     // 1 when there is one; 0 when there is none (*out empty) or the file has no root (*out
@@ -113,7 +116,7 @@ public:
     int GetControllerName(int id, std::string* out) const;
     // Sets controller 1..4's name in the file (adding the controller element when missing) and
     // saves. Other ids are refused.
-    void SetControllerName(int id, const std::string& name);
+    XmlStoreValueFault SetControllerName(int id, const std::string& name);
 
     // Read access to the loaded names (empty maps for numbers outside the ranges):
     // source list 1..4, mix matrix 1..8, array panel 0..3.
@@ -131,14 +134,14 @@ public:
 
     // Stores channel `channel` of panel 0..3's left or right monitor array, in memory and in the
     // name file (the array's elements made when missing), and saves. Other panels are refused.
-    void SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
-    void SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
+    XmlStoreValueFault SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
+    XmlStoreValueFault SetRightArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record);
     // Names input `channel` of mix matrix 1..8 in every language, in memory when the store holds
     // it and in the name file, and saves. Other matrices are refused.
-    void SetMixSourceName(int matrix, int channel, const QString& name);
+    XmlStoreValueFault SetMixSourceName(int matrix, int channel, const QString& name);
     // Names output `channel` of mix matrix 1..8 in every language, in memory and in the name
     // file, and saves. Other matrices are refused.
-    void SetMixOutputName(int matrix, int channel, const QString& name);
+    XmlStoreValueFault SetMixOutputName(int matrix, int channel, const QString& name);
 
     bool IsNamesFileDamaged() const { return m_namesFile.IsDamaged(); }
 
@@ -163,8 +166,9 @@ public:
     // a wall outside 0..3 or a channel not named: 0.
     int GetWallChannelRecord(int wall, int channel, tagNameSet* out) const;
     // Sets the names of output channel `channel` (1 and up) of wall 0..3 in memory, writes the
-    // first name into the file and saves: 1. Anything out of range: 0 and nothing changes.
-    int SetWallChannelName(int wall, int channel, const tagNameSet* names);
+    // first name into the file and saves: 1. Anything out of range, or a first name the file
+    // would not give back as it stands (why in *fault when given): 0 and nothing changes.
+    int SetWallChannelName(int wall, int channel, const tagNameSet* names, XmlStoreValueFault* fault = nullptr);
 
     bool IsWallChannelFileDamaged() const { return m_wallChannelFile.IsDamaged(); }
 
@@ -184,7 +188,7 @@ private:
     void ApplySourceNames(const TiXmlElement* root);
     void ApplyMixNames(const TiXmlElement* root);
     void ApplyArrayChannels(const TiXmlElement* root);
-    void SetArrayChannel(bool left, int panel, int channel, const tagMatrixArrayChannel& record);
+    XmlStoreValueFault SetArrayChannel(bool left, int panel, int channel, const tagMatrixArrayChannel& record);
     // The name of a channel of mix matrix `matrix` under that list element of the name file, which
     // is saved.
     void WriteMixName(int matrix, const char* list, int channel, const QString& name);

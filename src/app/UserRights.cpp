@@ -85,9 +85,13 @@ int CUserRights::FindUser(const std::string& name, tagUserScreenRights* out) con
     return 0;
 }
 
-bool CUserRights::SetUserScreens(const std::string& name, int power, int panel, const std::vector<int>& screens)
+bool CUserRights::SetUserScreens(const std::string& name, int power, int panel, const std::vector<int>& screens,
+                                 XmlStoreValueFault* fault)
 {
-    if (panel < 0 || panel >= kWalls)
+    const XmlStoreValueFault why = CheckXmlStoreValue(m_doc, AnsiToUtf8(name), false);
+    if (fault)
+        *fault = why;
+    if (panel < 0 || panel >= kWalls || why != XmlStoreValueFault::None)
         return false;
     for (tagUserScreenRights& user : m_vecUsers) {
         if (user.strName == name && user.nPower == power) {

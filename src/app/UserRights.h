@@ -15,6 +15,7 @@
 // CXmlStoreFile); rights set meanwhile hold for the run only.
 
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 
 #include <QString>
 
@@ -45,8 +46,10 @@ public:
     // The first entry with that name and power gets `screens` as its list of wall `panel`; without
     // one a new entry is appended. A panel outside 0..3 changes nothing. Once the table was
     // loaded, the file is rewritten; false when that write failed (the change then holds for the
-    // run only).
-    bool SetUserScreens(const std::string& name, int power, int panel, const std::vector<int>& screens);
+    // run only). A name the file would not give back as it stands is refused: false, nothing
+    // changed, and why in *fault when given.
+    bool SetUserScreens(const std::string& name, int power, int panel, const std::vector<int>& screens,
+                        XmlStoreValueFault* fault = nullptr);
     // 1 allowed, 0 denied, by user type: 0 and 2 allowed, 1 denied, 3 allowed when the user's list
     // of that wall holds the screen; any other type denied.
     int CanControl(int panel, int screen, const std::string& name, int type) const;

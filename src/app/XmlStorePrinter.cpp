@@ -401,3 +401,43 @@ bool PrintXmlStoreBytes(const TiXmlDocument& doc, QByteArray* bytes)
     *bytes = std::move(printed);
     return true;
 }
+
+XmlStoreValueFault CheckXmlStoreValue(const TiXmlDocument& doc, const std::string& value, bool asText)
+{
+    if (asText && value.empty())
+        return XmlStoreValueFault::None;
+    TiXmlDocument probe;
+    for (const TiXmlNode* node = doc.FirstChild(); node; node = node->NextSibling()) {
+        if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+            probe.InsertEndChild(*declaration);
+            break;
+        }
+    }
+    TiXmlElement element("V");
+    if (asText)
+        element.InsertEndChild(TiXmlText(value));
+    else
+        element.SetAttribute(std::string("v"), value);
+    probe.InsertEndChild(element);
+    QByteArray bytes;
+    if (PrintXmlStoreBytes(probe, &bytes))
+        return XmlStoreValueFault::None;
+    bool blank = asText;
+    for (const char c : value)
+        blank = blank && IsStoreParserBlank(c);
+    return blank ? XmlStoreValueFault::BlankText : XmlStoreValueFault::Unwritable;
+}
+
+XmlStoreValueFault CheckXmlStoreValues(const TiXmlDocument& doc, std::initializer_list<std::string> texts,
+                                       std::initializer_list<std::string> attributes)
+{
+    for (const std::string& text : texts) {
+        if (const XmlStoreValueFault fault = CheckXmlStoreValue(doc, text, true); fault != XmlStoreValueFault::None)
+            return fault;
+    }
+    for (const std::string& value : attributes) {
+        if (const XmlStoreValueFault fault = CheckXmlStoreValue(doc, value, false); fault != XmlStoreValueFault::None)
+            return fault;
+    }
+    return XmlStoreValueFault::None;
+}

@@ -24,6 +24,9 @@
 
 #include <QByteArray>
 
+#include <initializer_list>
+#include <string>
+
 class TiXmlDocument;
 
 // The bytes to write for doc, in *bytes. False, *bytes untouched, when doc holds something no
@@ -32,3 +35,21 @@ class TiXmlDocument;
 // byte-order mark, so that it cannot stand unquoted either), a text of blanks alone (the parser
 // drops it), two texts side by side, and the like.
 bool PrintXmlStoreBytes(const TiXmlDocument& doc, QByteArray* bytes);
+
+// Why a value a store is handed cannot be kept as it stands.
+enum class XmlStoreValueFault {
+    None,        // written so that the store's load reads it back as it was handed
+    BlankText,   // a text of blanks, tabs or line ends alone: the parser drops it
+    Unwritable,  // no bytes read back as it (read as UTF-8, a character running past its end)
+};
+
+// Whether value, set in doc as an element's text (asText) or as an attribute's value, is written
+// so that the store's load reads it back as it stands. It is printed and read back the way a
+// save does, placed after doc's first declaration, which decides how it is read. An empty text is
+// no fault: it is written as no text at all, which the stores read as the default. A store's
+// setter asks this before it changes anything: a value that is not kept is refused, and memory,
+// document and file keep what they held.
+XmlStoreValueFault CheckXmlStoreValue(const TiXmlDocument& doc, const std::string& value, bool asText);
+// The first fault of the values, each checked as CheckXmlStoreValue does; None when all are kept.
+XmlStoreValueFault CheckXmlStoreValues(const TiXmlDocument& doc, std::initializer_list<std::string> texts,
+                                       std::initializer_list<std::string> attributes);

@@ -641,6 +641,11 @@ public:
     // Groups the processor has whose window list the connect could not read: unread from then on,
     // told, and left to the retry; no window opens on them until a list of theirs is taken.
     void LeaveGroupsUnread(const std::vector<int>& groups);
+    // Every wall of a group the processor has read back as the connect reads it, on this
+    // (user-interface) thread: the group's grid taken, its wall rebuilt from its list. A list that
+    // could not be read, or a link that is down, leaves that wall as it was, unread and told as
+    // LeaveGroupsUnread leaves it. True when every such wall was read (or there is none to read).
+    bool ReadWallsBack();
     bool m_bSdiRoutesRead = false;
     // The group's window records replaced by the processor's list, the rectangles converted with
     // the group's record and the card types looked up in the sources of device index nDevice; a

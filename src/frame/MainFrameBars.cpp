@@ -24,13 +24,23 @@ public:
         setSizeGripEnabled(false);
         bar->setParent(this);
         setFixedHeight(bar->sizeHint().height());
+        bar->installEventFilter(this);
         bar->show();
     }
     // The bar is a member of the frame: it is never deleted with its host.
     ~CStatusBarHost() override
     {
-        if (m_pBar)
+        if (m_pBar) {
+            m_pBar->removeEventFilter(this);
             m_pBar->setParent(nullptr);
+        }
+    }
+
+    // As high as the bar needs: its panes' lines whole in their font (the interface language's).
+    void FollowBarHeight()
+    {
+        if (m_pBar && height() != m_pBar->sizeHint().height())
+            setFixedHeight(m_pBar->sizeHint().height());
     }
 
 protected:
@@ -39,6 +49,13 @@ protected:
         QStatusBar::resizeEvent(event);
         if (m_pBar)
             m_pBar->setGeometry(rect());
+    }
+    // A pane's new text or a new font may change the height the bar needs.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pBar && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange))
+            FollowBarHeight();
+        return QStatusBar::eventFilter(watched, event);
     }
 
 private:
@@ -108,11 +125,13 @@ bool CMainFrame::CreateStatusBar()
 {
     if (m_wndStatusBar.parentWidget())
         return true;
-    setStatusBar(new CStatusBarHost(this, &m_wndStatusBar));
+    auto* host = new CStatusBarHost(this, &m_wndStatusBar);
+    setStatusBar(host);
     m_wndStatusBar.SetCommandRouter(&m_cmdRouter);
     auto* notice = new CRibbonStatusPane(kNoticePaneId, m_strOperatorNotice);
     m_pNoticePane = notice;
     m_wndStatusBar.AddElement(notice, QStringLiteral("Notice"), true);
+    host->FollowBarHeight();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
+#include "platform/Paths.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
@@ -78,7 +79,9 @@ void CMainFrame::OnSceneFromFile()
 {
     StopScenePolling();
     const int current = CDeviceList::GetInstance().GetCurrentIndex();
-    const QString path = ChooseSceneFile(this, ControllerDir(current) + QStringLiteral("Layouts\\"));
+    // The dialog takes a folder of the file system: the program's back-slashed path would not
+    // open there and would land in its file name field instead.
+    const QString path = ChooseSceneFile(this, platform::NativePath(ControllerDir(current) + QStringLiteral("Layouts\\")));
     CExampleView* view = GetWallView();
     int controller = 0;
     int sceneId = 0;

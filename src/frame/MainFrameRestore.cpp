@@ -39,9 +39,18 @@ void ShowInvalidBackup()
         LanguageText("不是有校的备份文件路径!", "不是有校的備份文件路徑!", "It isn't valid path for backup file!"));
 }
 
-void ShowRestored()
+// bWallsRead false: the walls could not be read back from the processor, and show what they
+// showed before the restore.
+void ShowRestored(bool bWallsRead = true)
 {
-    ShowPrompt(LanguageText("备份文件,恢复成功!", "備份文件,恢復成功!", "Restore backup file , OK"));
+    QString text = LanguageText("备份文件,恢复成功!", "備份文件,恢復成功!", "Restore backup file , OK");
+    if (!bWallsRead)
+        text += QLatin1Char('\n') +
+                LanguageText("未能从处理器读取拼接墙的窗口: 各屏组仍显示恢复前的窗口, 可能不是处理器现有的窗口",
+                             "未能從處理器讀取拼接牆的窗口: 各屏組仍顯示恢復前的窗口, 可能不是處理器現有的窗口",
+                             "The walls could not be read from the processor: each screen group still shows the "
+                             "windows it showed before the restore, which may not be what the processor holds");
+    ShowPrompt(text);
 }
 
 // The restore replaces the configuration of every controller: the operator sees from where.
@@ -101,17 +110,17 @@ int CMainFrame::RestoreFromBackup()
     if (!ConfirmRestore(folder) || !RestoreFolders(folder, {}))
         return 0;
 
-    for (int g = 0; g < 4; ++g)
-        m_vecGroupWindows[g].clear();
-    ClearWallWindows(-1);
+    // The processor keeps every window through a restore of the program's files: the walls are
+    // read back from it, not emptied.
     theApp.LoadDeviceConfig();
     LoadControllerConfig(CDeviceList::GetInstance().GetCurrentIndex());
+    const bool bWallsRead = ReadWallsBack();
     if (CExampleView* view = GetWallView())
         view->SelectPanel(g_nPanel, 1);
     if (CScenesBar* scenes = GetScenesBar())
         scenes->ReloadScenes(g_nPanel);
     m_wndNavigationBar.RefillSourceTree();
-    ShowRestored();
+    ShowRestored(bWallsRead);
     return 1;
 }
 

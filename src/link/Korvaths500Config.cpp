@@ -3,6 +3,7 @@
 #include "app/DeviceList.h"
 #include "app/Language.h"
 #include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "link/CommunicateSetting.h"
 #include "ui/XListCtrl.h"
 
@@ -191,7 +192,15 @@ void CKorvaths500Config::OnOK()
     for (const auto& [n, rec] : rows) {
         // An unlisted number gets its record here (in memory; the file keeps the elements it has).
         m_devices.GetDevice(n);
-        if (!m_devices.UpdateDevice(n, rec)) {
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        if (!m_devices.UpdateDevice(n, rec, &fault)) {
+            // A name the list's file would not give back is refused by the list: told, with the
+            // dialog left open on that row.
+            if (fault != XmlStoreValueFault::None) {
+                m_list->setCurrentCell(n - 1, kColName);
+                ShowPrompt(StoreValueRefusalText(fault));
+                return;
+            }
             ShowPrompt(
                 LanguageText("控制器列表无法保存", "控制器列表無法保存", "The controller list could not be saved"));
             return;

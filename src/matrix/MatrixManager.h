@@ -12,6 +12,7 @@
 
 #include "app/NameSet.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 #include "devices/deviceex/DeviceExTypes.h"
 #include "matrix/MatrixDriver.h"
 
@@ -121,11 +122,12 @@ public:
     // of the id, each handed to the plug-in library. Always 0.
     int ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough);
     // Drops the routes above outputCount, then names the matrix: 1 for ids 1..6, else 0 with
-    // the names and the document untouched.
-    int SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount);
+    // the names and the document untouched. A name the file would not give back as it stands:
+    // 0 with nothing changed, and why in *fault when given (the other setters of names alike).
+    int SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount, XmlStoreValueFault* fault = nullptr);
     // Maps the logical channel to the physical one, then names the logical channel: 1 for ids
     // 1..6, else 0 with the names and the document untouched.
-    int SetChannelInfo(int matrixId, int logical, int physical, QString name);
+    int SetChannelInfo(int matrixId, int logical, int physical, QString name, XmlStoreValueFault* fault = nullptr);
     // Cables the matrix output into the processor input (replacing its wiring). 1.
     int SetWiring(int processorInput, int subInput, int matrixId, int matrixOutput);
     // Forgets the processor input's wiring. 1.
@@ -290,10 +292,11 @@ public:
     int LoadLayoutNames();
     // A copy of the matrix's names, in the order of the file or of insertion.
     std::vector<tagMatrixLayoutName> GetLayoutNames(int matrixId) const;
-    // Renames the layout of the matrix (or adds its name), then SaveLayoutNames. 1.
-    int SetLayoutName(int matrixId, int sceneId, QString name);
-    // SetLayoutName for the id of every record in use, in list order. 1.
-    int SetLayoutNameForAll(int sceneId, QString name);
+    // Renames the layout of the matrix (or adds its name), then SaveLayoutNames. 1; 0 for a
+    // name the file would not give back as it stands, nothing changed, why in *fault when given.
+    int SetLayoutName(int matrixId, int sceneId, QString name, XmlStoreValueFault* fault = nullptr);
+    // SetLayoutName for the id of every record in use, in list order. 1; 0 as SetLayoutName.
+    int SetLayoutNameForAll(int sceneId, QString name, XmlStoreValueFault* fault = nullptr);
     // Rewrites the names file from the names in memory; a damaged file is never written. 1.
     int SaveLayoutNames();
 

@@ -246,9 +246,14 @@ int CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, in
     return 0;
 }
 
-int CMatrixManager::SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount)
+int CMatrixManager::SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const XmlStoreValueFault why = CheckXmlStoreValue(docRoutes, WideToUtf8(name), false);
+    if (fault)
+        *fault = why;
+    if (why != XmlStoreValueFault::None)
+        return 0;
     const auto routes = mapRoutes.find(matrixId);
     if (routes != mapRoutes.end())
         routes->second.erase(routes->second.upper_bound(outputCount), routes->second.end());
@@ -279,9 +284,14 @@ int CMatrixManager::SetMatrixNameAndOutputs(int matrixId, QString name, int outp
     return 1;
 }
 
-int CMatrixManager::SetChannelInfo(int matrixId, int logical, int physical, QString name)
+int CMatrixManager::SetChannelInfo(int matrixId, int logical, int physical, QString name, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const XmlStoreValueFault why = CheckXmlStoreValue(docRoutes, WideToUtf8(name), false);
+    if (fault)
+        *fault = why;
+    if (why != XmlStoreValueFault::None)
+        return 0;
     mapLogToPhy[matrixId][logical] = physical;
     if (!IsMatrixId(matrixId))
         return 0;

@@ -48,9 +48,15 @@ std::vector<tagMatrixLayoutName> CMatrixManager::GetLayoutNames(int matrixId) co
     return found == mapLayoutNames.end() ? std::vector<tagMatrixLayoutName>() : found->second;
 }
 
-int CMatrixManager::SetLayoutName(int matrixId, int sceneId, QString name)
+int CMatrixManager::SetLayoutName(int matrixId, int sceneId, QString name, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // The file is written afresh, without a declaration, by SaveLayoutNames.
+    const XmlStoreValueFault why = CheckXmlStoreValue(TiXmlDocument(), WideToUtf8(name), false);
+    if (fault)
+        *fault = why;
+    if (why != XmlStoreValueFault::None)
+        return 0;
     std::vector<tagMatrixLayoutName>& names = mapLayoutNames[matrixId];
     const auto found = std::find_if(names.begin(), names.end(),
                                     [sceneId](const tagMatrixLayoutName& n) { return n.nSceneId == sceneId; });
@@ -62,12 +68,14 @@ int CMatrixManager::SetLayoutName(int matrixId, int sceneId, QString name)
     return 1;
 }
 
-int CMatrixManager::SetLayoutNameForAll(int sceneId, QString name)
+int CMatrixManager::SetLayoutNameForAll(int sceneId, QString name, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     tagMatrixInfo m;
-    for (int i = 0; GetMatrixRecordAt(i, &m); ++i)
-        SetLayoutName(m.nMatrixId, sceneId, name);
+    for (int i = 0; GetMatrixRecordAt(i, &m); ++i) {
+        if (!SetLayoutName(m.nMatrixId, sceneId, name, fault))
+            return 0;
+    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui_AllVersion.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 namespace {
@@ -43,6 +44,10 @@ CAllVersion::CAllVersion(const tagVersionSources& sources, long lDeviceHandle, Q
     ui->setupUi(this);
     ApplyDialogTemplate(this);
     ui->id1889->setIconSize(QSize(kImageWidth, kImageHeight));
+    // A line wider than the tree (the processor's hardware type is one) shows whole: the column
+    // takes the widest line and the tree scrolls sideways, instead of cutting it short.
+    ui->id1889->header()->setStretchLastSection(false);
+    ui->id1889->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->id1890->setFont(font());
     connect(ui->id1890, &QPushButton::clicked, this, &CAllVersion::OnRefresh);
     connect(ui->id1, &QPushButton::clicked, this, &QDialog::accept);

@@ -16,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -415,15 +414,6 @@ void CControlSettingOutput::OnAdvancedTiming()
     ui->labelResolution->setText(TimingLabel(result, request.entry.bInterlace != 0));
 }
 
-void CControlSettingOutput::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would close the splicing dialog around the page and lose every page's edits.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 bool CControlSettingOutput::eventFilter(QObject* watched, QEvent* event)
 {

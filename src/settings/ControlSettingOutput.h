@@ -88,7 +88,6 @@ public:
     tagRESOLUTION_TIMING m_CurTiming;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

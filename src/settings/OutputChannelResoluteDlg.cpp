@@ -17,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolTip>
@@ -290,14 +289,6 @@ QString COutputChannelResoluteDlg::TrackbarTipText() const
     return ui->sliderResolution->toolTip();
 }
 
-void COutputChannelResoluteDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 bool COutputChannelResoluteDlg::eventFilter(QObject* watched, QEvent* event)
 {

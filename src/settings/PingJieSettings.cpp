@@ -20,7 +20,6 @@
 
 #include "ui_PingJieSettings.h"
 
-#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -405,12 +404,3 @@ void CPingJieSettings::reject()
     QDialog::reject();
 }
 
-void CPingJieSettings::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would throw away the edits of every page.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

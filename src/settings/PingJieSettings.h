@@ -75,9 +75,6 @@ public:
     // processor again.
     void reject() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void InitPages();
     void InitEnableChecks();

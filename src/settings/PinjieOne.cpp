@@ -16,7 +16,6 @@
 #include "ui_PinjieOne.h"
 
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QToolTip>
 
@@ -359,15 +358,6 @@ void CPinjieOne::OnAdvancedTiming()
         ui->comboRefresh->setCurrentIndex(ui->comboRefresh->findText(QString::number(rate)));
 }
 
-void CPinjieOne::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would throw the choice away unnoticed.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 bool CPinjieOne::eventFilter(QObject* watched, QEvent* event)
 {

@@ -73,7 +73,6 @@ public:
     tagRESOLUTION_TIMING m_Timing;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -9,7 +9,6 @@
 #include "ui_SplitOnePinjieSetting.h"
 
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QToolTip>
 
@@ -123,14 +122,6 @@ void CSplitOnePinjieSetting::OnOK()
     done(QDialog::Accepted);
 }
 
-void CSplitOnePinjieSetting::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 bool CSplitOnePinjieSetting::eventFilter(QObject* watched, QEvent* event)
 {

@@ -2,7 +2,7 @@
 // The output resolution of the single splicing processor: a trackbar over the SDI timing table
 // and a refresh rate of 30 or 60 Hz (60 only for 720 lines). "确定" sends width, height and rate;
 // when the processor takes them the frame's panel record 0 takes the size (through
-// ISpliceScreenContext) and the dialog closes, else it stays open. Escape is swallowed.
+// ISpliceScreenContext) and the dialog closes, else it stays open. Escape is "取消".
 
 #include "settings/SpliceScreenContext.h"
 #include "settings/SpliceScreenTable.h"
@@ -34,7 +34,6 @@ public:
     QWidget* GetDlgItem(int id) const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

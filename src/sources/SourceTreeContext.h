@@ -91,11 +91,13 @@ public:
     virtual bool IsSerialController() const = 0;
     // The screen-control protocol of the current panel's screen group.
     virtual int ScreenProtocol() const = 0;
-    // A controller's name in every language, kept by the frame and the names store.
-    virtual void SetControllerName(int controller, const QString& name) = 0;
+    // A controller's name in every language, kept by the frame and the names store. Each of the
+    // three answers why the store refused the name, for the operator (nothing changed then), or
+    // an empty text when the name was taken.
+    virtual QString SetControllerName(int controller, const QString& name) = 0;
     // The names store's name of an input, or of a mixed-matrix source.
-    virtual void SetSourceName(int controller, int channel, const QString& name) = 0;
-    virtual void SetMixSourceName(int controller, int mixId, const QString& name) = 0;
+    virtual QString SetSourceName(int controller, int channel, const QString& name) = 0;
+    virtual QString SetMixSourceName(int controller, int mixId, const QString& name) = 0;
     // The current panel's windows take consecutive inputs from that one on.
     virtual void SwitchGroupWindowsToInput(int channel) = 0;
     virtual void RepaintWall() = 0;
@@ -215,9 +217,21 @@ public:
     CSourceGroupStore& GroupStore() override { return pGroupStore ? *pGroupStore : m_ownGroups; }
     bool IsSerialController() const override { return bSerialController; }
     int ScreenProtocol() const override { return nScreenProtocol; }
-    void SetControllerName(int controller, const QString& name) override { controllerNames[controller] = name; }
-    void SetSourceName(int, int channel, const QString& name) override { sourceNames[channel] = name; }
-    void SetMixSourceName(int, int mixId, const QString& name) override { mixNames[mixId] = name; }
+    QString SetControllerName(int controller, const QString& name) override
+    {
+        controllerNames[controller] = name;
+        return QString();
+    }
+    QString SetSourceName(int, int channel, const QString& name) override
+    {
+        sourceNames[channel] = name;
+        return QString();
+    }
+    QString SetMixSourceName(int, int mixId, const QString& name) override
+    {
+        mixNames[mixId] = name;
+        return QString();
+    }
     void SwitchGroupWindowsToInput(int channel) override { calls.push_back(QStringLiteral("SwitchGroup %1").arg(channel)); }
     void RepaintWall() override { calls.push_back(QStringLiteral("Repaint")); }
     void SetQuadrantRects(int channel, int height, int width) override

@@ -467,12 +467,15 @@ void CSignalSourceTree::OnRename()
     const uint32_t data = ItemData(item);
     const int controller = m_context->ControllerIndex();
     QString name = item->text(0);
+    // Each dialog stores the name as OK is chosen, and stays open with the store's refusal.
     if (IsRootData(data)) {
-        if (!CModifyControlName::Edit(0, &name, this))
-            return;
-        name = name.left(kNameChars);
-        item->setText(0, name);
-        m_context->SetControllerName(controller, name);
+        CModifyControlName dialog(this);
+        dialog.SetIdAndName(0, name);
+        dialog.m_fnTake = [this, controller](const QString& typed) {
+            return m_context->SetControllerName(controller, typed.left(kNameChars));
+        };
+        if (dialog.Ask(&name))
+            item->setText(0, name.left(kNameChars));
         return;
     }
     if (IsGroupData(data))
@@ -487,14 +490,13 @@ void CSignalSourceTree::OnRename()
     CChangeSignalName dialog(this);
     dialog.SetSignal(bMix ? static_cast<int>(data) : channel << 16, name,
                      record ? AnsiFieldText(record->szName) : QString(), 0);
-    if (!dialog.Ask(&name))
-        return;
-    name = name.left(kNameChars);
-    item->setText(0, name);
-    if (bMix)
-        m_context->SetMixSourceName(controller, MixId(data), name);
-    else
-        m_context->SetSourceName(controller, channel, name);
+    dialog.m_fnTake = [this, bMix, data, controller, channel](const QString& typed) {
+        const QString stored = typed.left(kNameChars);
+        return bMix ? m_context->SetMixSourceName(controller, MixId(data), stored)
+                    : m_context->SetSourceName(controller, channel, stored);
+    };
+    if (dialog.Ask(&name))
+        item->setText(0, name.left(kNameChars));
 }
 
 // ---- The key panel ---------------------------------------------------------------------------

@@ -81,6 +81,12 @@ void CHotKeyCtrl::ShowKey()
 void CHotKeyCtrl::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    // Escape is the dialog's Cancel, never a shortcut: it goes on to the window that holds the
+    // control.
+    if (key == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     const quint16 flags = FlagsOf(event->modifiers());
     if (IsModifierKey(key)) {
         // The modifiers held so far, until a key completes the combination.

@@ -1,7 +1,8 @@
 #pragma once
 // The key-entry control: the operator presses a key combination and the control holds it as a
 // Windows virtual key with modifier flags (1 SHIFT, 2 CONTROL, 4 ALT, 8 an extended key), the form
-// hot-key files keep. Backspace or Delete pressed alone clears it.
+// hot-key files keep. Backspace or Delete pressed alone clears it;
+// Escape is left to the dialog, whose Cancel it is (a stored Escape still shows by its name).
 
 #include <QLineEdit>
 

@@ -6,9 +6,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 constexpr int kComboHeight = 20;
+// Room a line edit keeps between its frame and its text, each side.
+constexpr int kEditTextMargin = 2;
+// The widest a box grows to show its chosen text whole.
+constexpr int kMaxGrownWidth = 320;
 // What an item of the drop-down list keeps beside its text.
 constexpr int kListTextMargins = 24;
 
@@ -47,6 +53,8 @@ CRibbonComboBox::CRibbonComboBox(uint id, bool bHasEditBox, int nWidth, const QS
     m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pCombo->setMinimumContentsLength(1);
     connect(m_pCombo, &QComboBox::activated, this, [this](int) { NotifyCommand(GetID()); });
+    // The box's width follows the chosen item's text.
+    connect(m_pCombo, &QComboBox::currentIndexChanged, this, [this](int) { RequestLayout(); });
     if (QLineEdit* edit = m_pCombo->lineEdit()) {
         // Completion would report a second activation of the same choice.
         m_pCombo->setCompleter(nullptr);
@@ -195,9 +203,30 @@ int CRibbonComboBox::LabelWidth() const
     return label.isEmpty() ? 0 : fontMetrics().horizontalAdvance(label) + 6;
 }
 
+int CRibbonComboBox::BoxWidth() const
+{
+    // What the box's frame, arrow and edit margins take of its width, as its style lays it out.
+    QStyleOptionComboBox option;
+    option.initFrom(m_pCombo);
+    option.editable = m_bHasEditBox;
+    option.frame = m_pCombo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, m_nWidth, kComboHeight);
+    const QRect field = m_pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_pCombo);
+    int chrome = m_nWidth - field.width();
+    if (QLineEdit* edit = m_pCombo->lineEdit())
+        chrome += edit->textMargins().left() + edit->textMargins().right() + 2 * kEditTextMargin;
+    const QFontMetrics fm(m_pCombo->lineEdit() ? m_pCombo->lineEdit()->font() : m_pCombo->font());
+    const int text = fm.horizontalAdvance(m_pCombo->itemText(m_pCombo->currentIndex()));
+    // The box keeps its width while the chosen item's text fits; a font that makes it wider (the
+    // Chinese interfaces') or a longer name widens it, up to a bound, so that a long name cannot
+    // push the ribbon aside. The list opens as wide as its texts anyway.
+    return qBound(m_nWidth, text + chrome, qMax(m_nWidth, kMaxGrownWidth));
+}
+
 QSize CRibbonComboBox::GetLayoutSize(bool) const
 {
-    return QSize(2 + LabelWidth() + m_nWidth + 2, kRowHeight);
+    return QSize(2 + LabelWidth() + BoxWidth() + 2, kRowHeight);
 }
 
 QSize CRibbonComboBox::sizeHint() const
@@ -216,8 +245,16 @@ void CRibbonComboBox::paintEvent(QPaintEvent*)
     painter.drawText(QRect(2, 0, LabelWidth(), height()), Qt::AlignLeft | Qt::AlignVCenter, label);
 }
 
+void CRibbonComboBox::changeEvent(QEvent* event)
+{
+    CRibbonElement::changeEvent(event);
+    // The box's width follows its texts in its font.
+    if (event->type() == QEvent::FontChange)
+        RequestLayout();
+}
+
 void CRibbonComboBox::resizeEvent(QResizeEvent* event)
 {
     CRibbonElement::resizeEvent(event);
-    m_pCombo->setGeometry(2 + LabelWidth(), (height() - kComboHeight) / 2, m_nWidth, kComboHeight);
+    m_pCombo->setGeometry(2 + LabelWidth(), (height() - kComboHeight) / 2, BoxWidth(), kComboHeight);
 }

@@ -12,7 +12,8 @@ class CRibbonComboBox : public CRibbonElement {
 public:
     static constexpr int kDefaultWidth = 108;
 
-    // nWidth is the width of the box itself (-1 for the default); an empty label shows none.
+    // nWidth is the width of the box itself (-1 for the default), which grows when the chosen
+    // item's text would not fit it in the box's font; an empty label shows none.
     CRibbonComboBox(uint id, bool bHasEditBox = true, int nWidth = -1, const QString& label = QString());
 
     // Appends an item; returns its index.
@@ -50,9 +51,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int LabelWidth() const;
+    // The width the box takes: nWidth, or more when its font makes the chosen item wider.
+    int BoxWidth() const;
     void ShowTextStart();
     void ApplyDropDownWidth();
 

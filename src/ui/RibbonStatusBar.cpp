@@ -5,6 +5,7 @@
 #include "ui/RibbonSeparator.h"
 #include "ui/UiPalette.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 
@@ -155,14 +156,25 @@ void CRibbonStatusBar::RecalcLayout()
     update();
 }
 
+int CRibbonStatusBar::BarHeight() const
+{
+    // The bar grows past its height for elements its font makes higher than their row.
+    int tallest = 0;
+    for (const QList<Item>* list : {&m_main, &m_extended}) {
+        for (const Item& item : *list)
+            tallest = qMax(tallest, item.element->GetLayoutSize(true).height());
+    }
+    return qMax(kHeight, tallest + 4);
+}
+
 QSize CRibbonStatusBar::sizeHint() const
 {
-    return QSize(400, kHeight);
+    return QSize(400, BarHeight());
 }
 
 QSize CRibbonStatusBar::minimumSizeHint() const
 {
-    return QSize(50, kHeight);
+    return QSize(50, BarHeight());
 }
 
 bool CRibbonStatusBar::event(QEvent* event)
@@ -170,6 +182,12 @@ bool CRibbonStatusBar::event(QEvent* event)
     // An element whose text or width changed asks its parent for a new layout.
     if (event->type() == QEvent::LayoutRequest)
         RecalcLayout();
+    // A new font (the interface language's) may change the height the elements need.
+    // The elements take it after the bar: the new layout waits for them.
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
     return QWidget::event(event);
 }
 

@@ -15,6 +15,7 @@ class CRibbonElement;
 class CRibbonStatusBar : public QWidget {
     Q_OBJECT
 public:
+    // The bar's height, unless its elements need more (a large font's line).
     static constexpr int kHeight = 24;
 
     explicit CRibbonStatusBar(QWidget* parent = nullptr);
@@ -54,6 +55,8 @@ private:
         CRibbonElement* element;
         QString label;
     };
+    // kHeight, or more when an element needs more.
+    int BarHeight() const;
     void Adopt(CRibbonElement* element, const QString& label, bool bIsVisible);
 
     QPointer<CCommandRouter> m_pRouter;

@@ -15,6 +15,22 @@ namespace {
 // Room the pane keeps free on each side of its text.
 constexpr int kStatusPaneTextInset = 6;
 
+// The glyphs that reach highest and lowest in a line: accents, descenders, the underscore,
+// brackets and a Chinese character (drawn from another font when the pane's has none).
+const QString kStatusPaneInkProbe = QStringLiteral("\u00C5\u00C7gjpqy_|()[]\u56FD");
+
+// The pane's height: its row, or more when the font's line, centred in the pane as it is drawn,
+// would lose the top of its accents or the bottom of its descenders and underscores.
+int LineHeight(const QFontMetrics& fm)
+{
+    const QRect ink = fm.tightBoundingRect(kStatusPaneInkProbe);
+    for (int height = CRibbonElement::kRowHeight;; ++height) {
+        const qreal baseline = (height - fm.height()) / 2.0 + fm.ascent();
+        if (baseline + ink.top() >= 0 && baseline + ink.bottom() + 1 <= height)
+            return height;
+    }
+}
+
 }  // namespace
 
 CRibbonStatusPane::CRibbonStatusPane(uint id, const QString& text, bool bIsStatic, const QString& almostLargeText)
@@ -32,7 +48,7 @@ QSize CRibbonStatusPane::GetLayoutSize(bool) const
 {
     const QFontMetrics fm = fontMetrics();
     const int text = qMax(fm.horizontalAdvance(DisplayText()), fm.horizontalAdvance(m_strAlmostLarge));
-    return QSize(text + 2 * kStatusPaneTextInset, kRowHeight);
+    return QSize(text + 2 * kStatusPaneTextInset, LineHeight(fm));
 }
 
 QSize CRibbonStatusPane::sizeHint() const

@@ -2,6 +2,8 @@
 // and drop-down menus, the application menu, the status bar, the scene caption bar and the
 // navigation bar, the preview workspace) show no Chinese text, except the names of the operator's controllers.
 #include "EnglishEverywhereCheck.h"
+#include "app/StoreSaveNotice.h"
+#include "app/TessalyApp.h"
 #include "frame/RibbonFrameSupport.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TextFit.h"
@@ -14,7 +16,9 @@
 #include "ui/RibbonPanel.h"
 #include "ui/RibbonStatusBar.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -142,14 +146,30 @@ QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
 
 namespace englishframe {
 
+// The name of the demo's first controller, as its controller list has it.
+QByteArray DemoControllerName()
+{
+    QFile list(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/Controllers/Config/MultiDevice.xml.in"));
+    if (!list.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QRegularExpressionMatch name =
+        QRegularExpression(QStringLiteral("<device id=\"1\"[^>]* name=\"([^\"]*)\"")).match(QString::fromUtf8(list.readAll()));
+    return name.captured(1).toUtf8();
+}
+
 void FrameBarsAndMenus()
 {
     using namespace frametest;
     testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
-    // The controllers are named by the operator.
-    const char* controller = "一号控制器";
-    ScopedDeviceList devices(DeviceXml(1, 1, controller, 4), 1);
-    const QStringList data = {QString::fromUtf8(controller)};
+    // The controllers are named by the operator: their names may hold Chinese in any language.
+    // The fit check measures the demo's name in the controller combo as the operator sees it.
+    const QByteArray controller = englishcheck::ForChinese() ? QByteArray("一号控制器") : DemoControllerName();
+    ASSERT_FALSE(controller.isEmpty()) << "the demo's controller list names no controller 1";
+    ScopedDeviceList devices(DeviceXml(1, 1, controller.constData(), 4), 1);
+    const QStringList data = englishcheck::ForChinese() ? QStringList{QString::fromUtf8(controller)} : QStringList{};
+    // A file the store could not save, as the status bar tells it: a line with underscores and
+    // descenders.
+    const QString storeFile = theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\SpM_Name.xml");
 
     struct Layout {
         const char* what;
@@ -176,14 +196,17 @@ void FrameBarsAndMenus()
         ASSERT_TRUE(frame->CreateWorkspaceBar()) << layout.what;
         // The preview workspace starts hidden; the operator opens it from the ribbon.
         frame->m_wndWorkspace.show();
+        NotifyStoreNotSaved(storeFile);
 
         if (!englishcheck::ForChinese()) {
             // The size of the smallest screen the program is laid out for.
             frame->resize(1280, 800);
             englishcheck::CheckWindow(*frame, data, layout.what);
             EXPECT_PRED_FORMAT1(englishcheck::NoCutText, RibbonCuts(frame->m_wndRibbonBar, data)) << layout.what;
+            NotifyStoreLoadedOrSaved(storeFile);
             continue;
         }
+        NotifyStoreLoadedOrSaved(storeFile);
         const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
         EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
         const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);

@@ -28,14 +28,22 @@
 #include "settings/VersionDlg.h"
 #include "EnglishEverywhereCheck.h"
 #include "support/InterfaceLanguage.h"
+#include "support/ProcessorLink.h"
 #include "support/PromptRecorder.h"
+#include "support/SimProcess.h"
+#include "support/TestSupport.h"
 #include "support/VisibleText.h"
 #include "settings/PageFixture.h"
 #include "settings/SpliceScreenFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -235,6 +243,40 @@ void SettingsDialogs()
 
 TEST(englishEverywhere, SettingsDialogs) { SettingsDialogs(); }
 TEST(textsFit, SettingsDialogs) { englishcheck::InEveryLanguage(SettingsDialogs); }
+
+// The version dialog as the demo's processor fills it: its hardware line, its versions, its cards.
+void VersionDialogOfTheDemoProcessor(int port, const std::vector<int>& inputSlots)
+{
+    testsupport::ScopedInterfaceLanguage language(englishcheck::Language());
+    testsupport::ProcessorLink link(port);
+    ASSERT_TRUE(link.Connected());
+    tagVersionSources sources;
+    sources.strVersionFile = QStringLiteral(TESSALY_SOURCE_DIR "/res/home-template/version.txt");
+    sources.inputSlots = inputSlots;
+    CAllVersion dialog(sources, link.Handle());
+    ASSERT_GT(dialog.Tree()->topLevelItemCount(), 0);
+    englishcheck::CheckWindow(dialog, {}, "CAllVersion of the demo processor");
+}
+
+TEST(textsFit, VersionDialogOfTheDemoProcessor)
+{
+    // The demo's processor alone: its other roles bind addresses of their own.
+    QFile demo(QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/demo.json"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QJsonObject processor = QJsonDocument::fromJson(demo.readAll()).object().value(QStringLiteral("processor")).toObject();
+    QJsonObject kept;
+    for (const char* key : {"machine", "models", "version", "version2", "inputCards", "outputCards"})
+        kept.insert(QLatin1String(key), processor.value(QLatin1String(key)));
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(folder.Write(QStringLiteral("demo-processor.json"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("processor"), kept}}).toJson()));
+    testsupport::SimProcess sim;
+    ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("demo-processor.json"))));
+    std::vector<int> inputSlots;
+    for (const QJsonValue& card : kept.value(QStringLiteral("inputCards")).toArray())
+        inputSlots.push_back(card.toObject().value(QStringLiteral("slot")).toInt());
+    englishcheck::InEveryLanguage([&] { VersionDialogOfTheDemoProcessor(sim.Port(), inputSlots); });
+}
 
 // What the settings dialogs say when they refuse the operator's values.
 TEST(englishEverywhere, SettingsPrompts)

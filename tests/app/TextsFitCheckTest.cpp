@@ -5,6 +5,7 @@
 #include "ui/RibbonStatusPane.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,37 @@ std::unique_ptr<QWidget> StatusForm(bool cut)
     return form;
 }
 
+std::unique_ptr<QWidget> LowStatusForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(form.get());
+    auto* bar = new CRibbonStatusBar(form.get());
+    // A large font's line: its underscore and descenders go below a bar of the usual height.
+    QFont large = bar->font();
+    large.setPixelSize(22);
+    bar->setFont(large);
+    bar->AddElement(new CRibbonStatusPane(1, QStringLiteral("SpM_Name.xml kept its old content")), QStringLiteral("file"));
+    layout->addStretch();
+    layout->addWidget(bar);
+    bar->setFixedHeight(cut ? CRibbonStatusBar::kHeight : bar->sizeHint().height());
+    form->resize(600, 80);
+    return form;
+}
+
+std::unique_ptr<QWidget> EditComboForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(form.get());
+    auto* combo = new QComboBox(form.get());
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("English"), QStringLiteral("Traditional Chinese")});
+    combo->setCurrentIndex(1);
+    layout->addWidget(combo);
+    layout->addStretch();
+    combo->setFixedWidth(cut ? 90 : 260);
+    return form;
+}
+
 std::unique_ptr<QWidget> DockForm(bool cut)
 {
     auto frame = std::make_unique<QMainWindow>();
@@ -91,6 +123,8 @@ TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
         {"a button narrowed by 20 px", ButtonForm, "needs"},
         {"a tree item its column elides", [](bool cut) { return TreeForm(cut, false); }, "item needs"},
         {"a status pane wider than its bar", StatusForm, "past the status bar"},
+        {"a status pane lower than its line", LowStatusForm, "px high"},
+        {"a combo box's edit part", EditComboForm, "needs"},
         {"a pane's caption", DockForm, "caption needs"},
     };
     for (const Case& c : cases) {

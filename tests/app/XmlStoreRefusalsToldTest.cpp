@@ -1,8 +1,8 @@
 // A store whose file keeps its old content tells the operator so, through the stores' own loads
-// and saves: an edit to a file that could not be loaded, to a document that cannot be written so
-// that it reads back, or to a file whose write fails shows once in the status bar's notices, in
-// every language, naming the file; a further edit adds nothing, and the next load or save of the
-// file that succeeds takes the notice away, so that a later refusal is told again.
+// and saves: an edit to a file that could not be loaded or to a file whose write fails shows once
+// in the status bar's notices, in every language, naming the file; a further edit adds nothing,
+// and the next load or save of the file that succeeds takes the notice away, so that a later
+// refusal is told again.
 #include "app/AudioDeviceStore.h"
 #include "app/OperatorNotice.h"
 #include "app/SignalSourceStore.h"
@@ -134,16 +134,22 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
              EXPECT_EQ(names.LoadSourceNames(namesPath), 1);
          },
          true},
-        // Read as UTF-8, a value ending in a first byte takes the closing quote with it, and a
-        // blank keeps it from being written unquoted: no form of it reads back.
-        {"a names document that cannot be written", namesPath,
+        // (A name that no document would give back is refused by the setter before it reaches
+        // the document: tests/app/NamesRefusedWhereTypedStoresTest.cpp.) The tests run as root,
+        // whom no permission stops: the file's place is taken by a folder.
+        {"a names file whose write fails", namesPath,
          [&] {
              write(namesPath, kNamesUtf8);
              EXPECT_EQ(names.LoadSourceNames(namesPath), 1);
+             ASSERT_TRUE(QFile::remove(namesPath));
+             ASSERT_TRUE(QDir().mkpath(namesPath));
          },
-         [&] { names.SetControllerName(1, "Hall \xE5"); },
-         [&] { EXPECT_EQ(names.LoadSourceNames(namesPath), 1); },
-         true},
+         [&] { names.SetControllerName(1, "Hall B"); },
+         [&] {
+             ASSERT_TRUE(QDir().rmdir(namesPath));
+             names.SetControllerName(1, "Hall C");
+             EXPECT_TRUE(QFile::exists(namesPath));
+         }},
         // The tests run as root, whom no permission stops: the file's place is taken by a folder.
         {"an audio file whose write fails", audioPath,
          [&] {

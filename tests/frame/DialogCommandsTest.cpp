@@ -180,7 +180,7 @@ TEST_F(dialogcmds, ASceneFileOfTheCurrentControllerIsCalledAndOthersAreNot)
         });
         testsupport::PromptRecorder prompts;
         ASSERT_TRUE(Send(kSceneFromFile));
-        EXPECT_TRUE(folder.endsWith(QStringLiteral("Controllers\\1\\Layouts\\")));
+        EXPECT_TRUE(folder.endsWith(QStringLiteral("/Controllers/1/Layouts"))) << folder.toStdString();
         if (c.called) {
             ASSERT_EQ(view.calls.size(), 1u);
             EXPECT_EQ(view.calls[0], (std::pair<int, int>{c.called, 2}));

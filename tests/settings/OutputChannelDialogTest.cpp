@@ -175,10 +175,14 @@ TEST_F(output_channel_dialog, A1080LineTimingAt25HzGoesWithTheLongLine)
 TEST_F(output_channel_dialog, CancelWithoutAnApplyAndEscape)
 {
     auto dialog = Open(3, 0);
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
     Click(*dialog, kCancel);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(QDialog::Rejected, dialog->result());
+    // Escape is the dialog's Cancel.
+    auto escaped = Open(3, 0);
+    QTest::keyClick(escaped.get(), Qt::Key_Escape);
+    EXPECT_FALSE(escaped->isVisible());
+    EXPECT_EQ(QDialog::Rejected, escaped->result());
     EXPECT_EQ(0, m_sim.CallCount("KORVATHS_500_SetScreenWallResolution"));
 }
 

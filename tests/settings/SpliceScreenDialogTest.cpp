@@ -260,17 +260,19 @@ TEST_F(splice_screen_dialog, TheSingleSplicersOKSetsItsResolutionUnlessRefused)
     EXPECT_EQ(1080, m_context.records[0].nUnitHeight);
 }
 
-TEST_F(splice_screen_dialog, EscapeIsSwallowedByBothDialogs)
+TEST_F(splice_screen_dialog, EscapeIsCancelInBothDialogs)
 {
     CPinjieOne pinjie(m_context);
     pinjie.show();
-    QTest::keyClick(&pinjie, Qt::Key_Escape);
-    EXPECT_TRUE(pinjie.isVisible());
     testsupport::WriteWindowPicture(pinjie, "pinjie-one.png");
+    QTest::keyClick(&pinjie, Qt::Key_Escape);
+    EXPECT_FALSE(pinjie.isVisible());
+    EXPECT_EQ(QDialog::Rejected, pinjie.result());
     CSplitOnePinjieSetting splitter(m_context);
     splitter.show();
     QTest::keyClick(&splitter, Qt::Key_Escape);
-    EXPECT_TRUE(splitter.isVisible());
+    EXPECT_FALSE(splitter.isVisible());
+    EXPECT_EQ(QDialog::Rejected, splitter.result());
     EXPECT_TRUE(m_sim.CallOrder().filter("HT_S").isEmpty());
 }
 

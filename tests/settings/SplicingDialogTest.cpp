@@ -428,15 +428,15 @@ TEST_F(splicing_dialog, CancelSendsTheStoredEnableStateAndGridAgain)
     CSceneStore::GetInstance()->SetWallOutputParam(0, 0);
 }
 
-TEST_F(splicing_dialog, EscapeIsSwallowedAndTheFrameCommandOpensTheDialog)
+TEST_F(splicing_dialog, EscapeIsCancelAndTheFrameCommandOpensTheDialog)
 {
     g_nProcessorType = 4;
     CPingJieSettings dialog(m_context);
     dialog.show();
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
     testsupport::WriteWindowPicture(dialog, "splicing-dialog.png");
-    dialog.hide();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QDialog::Rejected, dialog.result());
 
     CMainFrame frame;
     g_nProcessorType = 4;

@@ -364,7 +364,7 @@ TEST_F(wall_output_page, AdvancedTimingTakesTheEditedTimingAndItsRefreshRate)
     EXPECT_EQ(75, m_panels[1].nResolutionParam);
 }
 
-TEST_F(wall_output_page, EscapeInThePageDoesNotCloseItsDialog)
+TEST_F(wall_output_page, EscapeInThePageIsItsDialogsCancel)
 {
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
@@ -373,7 +373,8 @@ TEST_F(wall_output_page, EscapeInThePageDoesNotCloseItsDialog)
     layout->addWidget(page);
     dialog.show();
     QTest::keyClick(page->GetDlgItem(kRows), Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QDialog::Rejected, dialog.result());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <QtMath>
 
 #include <functional>
 
@@ -43,6 +46,9 @@ constexpr int kButtonTextClearance = 2;
 // What an item of a combo box's drop-down list keeps beside its text: the check column and the
 // margins each side.
 constexpr int kListItemMargins = 24;
+
+// Room a line edit keeps between its frame and its text, each side.
+constexpr int kLineEditTextMargin = 2;
 
 // A menu item's or a status pane's text without its mnemonic ampersands: the label, and the key after a tab.
 QString MenuLabel(const QString& text)
@@ -137,6 +143,24 @@ private:
                 return false;
         }
         return false;
+    }
+
+    // A line drawn centred in a row of that height (as a pane draws its text): 0 when every
+    // glyph's ink, descenders and underscores included, lies inside the row, else the height
+    // the row would need to hold the line's ink.
+    static int InkHeightCentred(const QFontMetrics& fm, const QString& text, int rowHeight)
+    {
+        if (text.isEmpty())
+            return 0;
+        const qreal baseline = (rowHeight - fm.height()) / 2.0 + fm.ascent();
+        const QRect ink = fm.tightBoundingRect(text);
+        const qreal top = baseline + ink.top();
+        const qreal bottom = baseline + ink.bottom() + 1;
+        if (top >= 0 && bottom <= rowHeight)
+            return 0;
+        // The row centres the line: it needs the ink's larger reach from the centre, twice.
+        const qreal centre = rowHeight / 2.0;
+        return qCeil(2 * qMax(centre - top, bottom - centre));
     }
 
     // The height the glyphs of one line of the font fill: its em square (a Chinese character's
@@ -265,6 +289,14 @@ private:
                 needed += combo.iconSize().width() + 4;
             if (needed > field.width())
                 Cut(where, combo.currentText(), QStringLiteral("needs %1 px, has %2").arg(needed).arg(field.width()));
+        } else if (const QLineEdit* edit = combo.lineEdit();
+                   edit && !IsData(edit->text()) && !Elided(combo, where, edit->text())) {
+            // An edit part shows its text from the start and cuts what its room leaves out.
+            const int needed = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+            const QMargins margins = edit->textMargins();
+            const int room = edit->contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditTextMargin;
+            if (needed > room)
+                Cut(where, edit->text(), QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
         }
         Inside(combo, where, combo.currentText());
         // The list as the operator opens it.
@@ -460,6 +492,9 @@ private:
             const bool shortened = pane->ShownText().endsWith(QChar(0x2026)) && !pane->GetToolTipText().isEmpty();
             if (needed > room && !shortened)
                 Cut(at, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
+            else if (const int high = InkHeightCentred(element->fontMetrics(), pane->ShownText(), element->height());
+                     high > 0)
+                Cut(at, text, QStringLiteral("needs %1 px high, has %2").arg(high).arg(element->height()));
         }
     }
 

@@ -12,11 +12,12 @@ namespace testsupport {
 // Every text under root that the operator cannot read whole, as "objectPath: text (why)": a
 // label, button, check box, group box title, tab or column head narrower than its text, a
 // one-line label lower than its font, a widget that sticks out of its parent, a combo box whose
-// shown text or whose drop-down list is narrower than its items, a scrolled form (not a list or
+// shown text (its edit part's, when it has one) or whose drop-down list is narrower than its items, a scrolled form (not a list or
 // a text) that scrolls sideways, a tree item its column elides (unless its tool tip holds the
 // whole text, or the tree shows shortened items whole in their tips: the property "wholeItemTips"), a pane's caption narrower than its title bar leaves it, a label of a tab window's
 // tab or navigation button its tab cuts, and a status bar pane narrower than its text (unless it
-// shortens it with an ellipsis and has a tooltip), past the bar or over another pane. Children the window hides are left out, and so are texts equal to one of data (names
+// shortens it with an ellipsis and has a tooltip), lower than the ink of the line it shows
+// (descenders and underscores included), past the bar or over another pane. Children the window hides are left out, and so are texts equal to one of data (names
 // an operator entered or a device reported). The window is shown and its events handled first;
 // combo boxes open their lists and close them again. With TESSALY_TEXTFIT_NARROW set to a
 // button's text, the first shown button of that text is made 20 px narrower first (to see the

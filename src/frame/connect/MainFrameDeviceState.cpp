@@ -151,6 +151,52 @@ void CMainFrame::LeaveGroupsUnread(const std::vector<int>& groups)
     }
 }
 
+bool CMainFrame::ReadWallsBack()
+{
+    // Only the processors whose groups the connect reads keep their walls as window lists; the
+    // others' walls are not the processor's lists, and stay as they are.
+    if (g_nProcessorType != 2 && g_nProcessorType != 4)
+        return true;
+    std::vector<int> groups;
+    for (int group = 0; group < kGroups; ++group) {
+        if (m_nGroupsTheProcessorHas & (1u << group))
+            groups.push_back(group);
+    }
+    // No connect has read the processor: no wall shows its windows.
+    if (groups.empty())
+        return true;
+    CExampleView* view = GetWallView();
+    if (!view || !m_bOnline || contrl::LinkDown(g_lDeviceHandle)) {
+        WriteLog(GetLogDir(), 0, "%s", "读回拼接墙: 未连接处理器, 各屏组保留原有窗口");
+        LeaveGroupsUnread(groups);
+        return false;
+    }
+    CWallChanges& changes = CWallChanges::Get();
+    bool bEveryRead = true;
+    for (const int group : groups) {
+        // Unread until its list is taken, and stamped after the mark: a list that does not come
+        // leaves the wall as it is, told and left to the retry, as a Refresh leaves it.
+        tagUnreadGroup unread;
+        unread.nPanel = unread.nGroup = group;
+        wallcmd::MarkGroupUnread(unread);
+        const tagWallStamp stamp = changes.Stamp();
+        tagGroupState state = ReadGroupFromDevice(group);
+        // The grid and resolution as the connect takes them; the list by the rules of a read-back.
+        tagGroupReadBack read;
+        read.group = changes.Unread(group).value_or(unread);
+        read.stamp = stamp;
+        read.bRead = state.bWindowsRead;
+        read.items = std::move(state.windows);
+        state.bWindowsRead = false;
+        state.windows.clear();
+        TakeGroupState(state, true);
+        bEveryRead = bEveryRead && read.bRead;
+        view->TakeOperatorsRead(this, std::move(read));
+    }
+    view->InvalidateView();
+    return bEveryRead;
+}
+
 void CMainFrame::TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& items, int nDevice)
 {
     m_vecGroupWindows[nGroup].clear();

@@ -15,6 +15,7 @@
 #include "app/MixMatrixStore.h"
 #include "app/PlatformSources.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/MainFrame.h"
@@ -138,22 +139,27 @@ public:
         return CDeviceList::GetInstance().GetDevice(ControllerIndex()).nNetMode == 0;
     }
     int ScreenProtocol() const override { return CScreenCtrlSettings::GetInstance()->GetGroupProtocol(g_nPanel); }
-    void SetControllerName(int controller, const QString& name) override
+    QString SetControllerName(int controller, const QString& name) override
     {
+        CSignalSourceStore& store = CSignalSourceStore::GetInstance();
+        const XmlStoreValueFault fault = store.SetControllerName(controller, WideToUtf8(name));
+        if (fault != XmlStoreValueFault::None)
+            return StoreValueRefusalText(fault);
         CMainFrame* frame = Frame();
         if (frame && controller >= 1 && controller <= static_cast<int>(std::size(frame->m_ProcessorNames))) {
             for (auto& text : frame->m_ProcessorNames[controller - 1].szNames)
                 SetFixedText(text, name);
         }
-        CSignalSourceStore::GetInstance().SetControllerName(controller, WideToUtf8(name));
+        return QString();
     }
-    void SetSourceName(int controller, int channel, const QString& name) override
+    QString SetSourceName(int controller, int channel, const QString& name) override
     {
-        CSignalSourceStore::GetInstance().SetSourceName(controller, channel, 0, WideToUtf8(name));
+        CSignalSourceStore& store = CSignalSourceStore::GetInstance();
+        return StoreValueRefusalText(store.SetSourceName(controller, channel, 0, WideToUtf8(name)));
     }
-    void SetMixSourceName(int controller, int mixId, const QString& name) override
+    QString SetMixSourceName(int controller, int mixId, const QString& name) override
     {
-        CSignalSourceStore::GetInstance().SetMixSourceName(controller, mixId, name);
+        return StoreValueRefusalText(CSignalSourceStore::GetInstance().SetMixSourceName(controller, mixId, name));
     }
     void SwitchGroupWindowsToInput(int channel) override
     {

@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreValueRefusal.h"
 #include "frame/MainFrame.h"
 #include "platform/Profile.h"
 
@@ -55,9 +56,9 @@ bool CFrameOutputChannelContext::OutputName(int output, QString& out) const
     return CSignalSourceStore::GetInstance().GetMixOutputText(CurrentController(), output, &out, GetLanguageIndex()) != 0;
 }
 
-void CFrameOutputChannelContext::SetOutputName(int output, const QString& name)
+QString CFrameOutputChannelContext::SetOutputName(int output, const QString& name)
 {
-    CSignalSourceStore::GetInstance().SetMixOutputName(CurrentController(), output, name);
+    return StoreValueRefusalText(CSignalSourceStore::GetInstance().SetMixOutputName(CurrentController(), output, name));
 }
 
 int CFrameOutputChannelContext::ProcessorType() const

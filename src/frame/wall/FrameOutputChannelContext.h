@@ -16,7 +16,7 @@ public:
     std::vector<int> SourceChannels() const override;
     bool SourceName(int channel, QString& out) const override;
     bool OutputName(int output, QString& out) const override;
-    void SetOutputName(int output, const QString& name) override;
+    QString SetOutputName(int output, const QString& name) override;
     int ProcessorType() const override;
     int CallScene(int group, int sceneId) override;
     void Prompt(unsigned stringId) override;

@@ -6,6 +6,7 @@
 #include "app/DeviceList.h"
 #include "app/FixedText.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "app/WindowName.h"
 #include "frame/MainFrame.h"
@@ -28,9 +29,11 @@ public:
     {
         return CSignalSourceStore::GetInstance().GetWallChannelRecord(panel, screen, &out) != 0;
     }
-    void SetScreenNames(int panel, int screen, const tagNameSet& names) override
+    QString SetScreenNames(int panel, int screen, const tagNameSet& names) override
     {
-        CSignalSourceStore::GetInstance().SetWallChannelName(panel, screen, &names);
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        CSignalSourceStore::GetInstance().SetWallChannelName(panel, screen, &names, &fault);
+        return StoreValueRefusalText(fault);
     }
     QString WallName(int panel) const override
     {

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/ModifyMatrixName.h"
+#include "app/StoreValueRefusal.h"
 #include "matrix/audio/AudioCardLayout.h"
 
 #include <QFontMetrics>
@@ -279,17 +280,19 @@ void CAudioMatrixSwitchDlgEx::Rename(bool input, int channel)
 {
     QString& shown = (input ? m_strInputNames : m_strOutputNames)[channel - 1];
     QString name = shown;
-    if (!CModifyMatrixName::Edit(channel, &name, this))
+    // The name is stored as OK is chosen; a refused one keeps the dialog open.
+    const auto take = [this, input, channel](const QString& typed) {
+        const std::string text = WideToUtf8(CAudioDeviceStore::CutName(typed));
+        return StoreValueRefusalText(input ? m_names->SetInputName(nCard, channel, text)
+                                           : m_names->SetOutputName(nCard, channel, text));
+    };
+    if (!CModifyMatrixName::Edit(channel, &name, this, take))
         return;
-    const std::string text = WideToUtf8(CAudioDeviceStore::CutName(name));
     // The header shows what the store then holds: a channel it does not hold keeps its name.
-    if (input) {
-        m_names->SetInputName(nCard, channel, text);
+    if (input)
         m_names->GetInputName(nCard, channel, &shown, GetLanguageIndex());
-    } else {
-        m_names->SetOutputName(nCard, channel, text);
+    else
         m_names->GetOutputName(nCard, channel, &shown, GetLanguageIndex());
-    }
 }
 
 // ---- Painting -------------------------------------------------------------------------------

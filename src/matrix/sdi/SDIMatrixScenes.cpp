@@ -83,17 +83,27 @@ CSDIMatrixScenes& CSDIMatrixScenes::GetInstance()
     return scenes;
 }
 
-int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing)
+int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing,
+                                 XmlStoreValueFault* fault)
 {
+    TiXmlDocument doc;
+    CXmlStoreFile file;
+    const bool loaded = !m_strPath.isEmpty() && file.Load(doc, m_strPath);
+    // The name is read back as the document it goes into reads it; a new document has no
+    // declaration.
+    const TiXmlDocument fresh;
+    const XmlStoreValueFault why = CheckXmlStoreValue(loaded ? doc : fresh, strName, false);
+    if (fault)
+        *fault = why;
+    if (why != XmlStoreValueFault::None)
+        return 0;
     tagSDIMatrixScene& scene = m_mapScenes[id];
     scene.strSceneName = strName;
     scene.mapSnapshot = routing.GetRoutes();
     if (m_strPath.isEmpty())
         return 1;
 
-    TiXmlDocument doc;
-    CXmlStoreFile file;
-    if (file.Load(doc, m_strPath)) {
+    if (loaded) {
         // A document without ROOT is not ours to reshape: it is written back as it is.
         if (TiXmlElement* root = doc.FirstChildElement("ROOT")) {
             for (TiXmlElement* old = root->FirstChildElement("scene"); old; old = old->NextSiblingElement("scene")) {

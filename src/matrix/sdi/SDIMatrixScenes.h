@@ -12,6 +12,7 @@
 //   </ROOT>
 // A scene saved again moves to the end of ROOT. User-interface thread only.
 
+#include "app/XmlStorePrinter.h"
 #include "matrix/SDIMatrixRouting.h"
 
 #include <QString>
@@ -32,8 +33,11 @@ public:
 
     // Records the model's routes under the id in memory and in the document; always 1 (a failed
     // write goes to the daily log, the scene stays in memory). A document that cannot be read is
-    // kept beside it as "<name>.bad" and replaced by one that holds this scene alone.
-    int SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing);
+    // kept beside it as "<name>.bad" and replaced by one that holds this scene alone. A name the
+    // document would not give back as it stands is refused first: 0, nothing changed, and why in
+    // *fault when given.
+    int SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing,
+                  XmlStoreValueFault* fault = nullptr);
     int HasScene(int id) const { return m_mapScenes.count(id) ? 1 : 0; }
     SceneMap GetScenes() const { return m_mapScenes; }
 

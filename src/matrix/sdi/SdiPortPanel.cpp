@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "app/ModifyMatrixName.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "platform/Paths.h"
 #include "ui/PopupMenu.h"
@@ -318,12 +319,13 @@ bool CSdiPortPanel::RenamePort(int port, bool output)
         store.GetMixOutputText(controller, port, &name, GetLanguageIndex());
     else
         store.GetMixSourceText(controller, port, &name, GetLanguageIndex());
-    if (!CModifyMatrixName::Edit(port, &name, this))
+    // The name is stored as OK is chosen; a refused one keeps the dialog open.
+    const auto take = [&store, controller, port, output](const QString& typed) {
+        return StoreValueRefusalText(output ? store.SetMixOutputName(controller, port, typed)
+                                            : store.SetMixSourceName(controller, port, typed));
+    };
+    if (!CModifyMatrixName::Edit(port, &name, this, take))
         return false;
-    if (output)
-        store.SetMixOutputName(controller, port, name);
-    else
-        store.SetMixSourceName(controller, port, name);
     viewport()->update();
     return true;
 }

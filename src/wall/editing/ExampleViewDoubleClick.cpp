@@ -84,11 +84,13 @@ void CExampleView::OnLButtonDblClk(unsigned, const CPoint& point)
             if (pt.x < x - spacing / 2 || pt.x >= x - spacing / 2 + spacing)
                 continue;
             QString name = FixedText(column.szName);
-            if (!CModifyName::Edit(column.nId, &name, this))
+            // The name is stored as OK is chosen; a refused one keeps the dialog open.
+            const auto take = [this, &column](const QString& typed) {
+                return OutputChannelContext().SetOutputName(column.nId, typed.left(kOutputNameChars));
+            };
+            if (!CModifyName::Edit(column.nId, &name, this, take))
                 continue;
-            name = name.left(kOutputNameChars);
-            SetFixedText(column.szName, name);
-            OutputChannelContext().SetOutputName(column.nId, name);
+            SetFixedText(column.szName, name.left(kOutputNameChars));
             InvalidateView();
         }
         return;

@@ -6,6 +6,7 @@
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -216,9 +217,29 @@ int CExampleView::FinishMoveOrResize()
             return 0;
         }
         ComputeWindowWallRectScaled(index, 0);
+        bool changed = !(list[index].rcWall == rcDragWall);
+        if (m_context->ProcessorType() == 2) {
+            // The simulated matrix holds whole screens (an edge let go on or past the wall's edge
+            // ends here): as its click does, it fits the window to the screens it covers and sends
+            // it when its rectangle was not those screens or they are not the screens the processor
+            // holds it on; the wall rectangle, and so the labels, are those sent.
+            tagWallWindow& fitted = list[index];
+            tagCellSpan screens;
+            const CRect covered = m_wall.ScreenSpanOfWindow(fitted.nPos, screens, panel);
+            const CRect held(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2], fitted.unitSpan[3]);
+            changed = !(covered == fitted.rcWindow) ||
+                      !(held == CRect(screens.nLeftLine, screens.nTopLine, screens.nRightLine - 1, screens.nBottomLine - 1));
+            if (changed) {
+                m_wall.ScreenSpanOfWindowEx(fitted.nPos, screens, panel);
+                fitted.rcWall = ScreensToWallRect(m_context->PanelConfig(panel),
+                                                  CRect(fitted.unitSpan[0], fitted.unitSpan[1], fitted.unitSpan[2],
+                                                        fitted.unitSpan[3]));
+                fitted.UpdateCaptionRects();
+            }
+        }
         if (savePlace)
             list[index].rcWallSaved = list[index].rcWall;
-        if (!(list[index].rcWall == rcDragWall)) {
+        if (changed) {
             const int nPos = list[index].nPos;
             // The place the operator gave is left unsent: what the processor lists shows.
             if (!CommandReachesChosenWindow(panel, nPos))

@@ -6,7 +6,9 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/MixMatrixStore.h"
+#include "app/Prompt.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreValueRefusal.h"
 #include "devices/contrl/Contrl.h"
 #include "settings/CutImageBlackEdgeDlg.h"
 #include "settings/OutputChannelLogPhyMap.h"
@@ -108,10 +110,17 @@ void CExampleView::SetPhysicalChannelAt(const CPoint& pt)
             record.SetName(name);
         COutputChannelLogPhyMap dialog(this);
         dialog.SetRecord(record);
-        if (dialog.exec() == QDialog::Accepted) {
+        // The name is stored first: a refused one is told and the dialog opens again with what was
+        // typed, the physical output not yet changed.
+        while (dialog.exec() == QDialog::Accepted) {
             const tagMixOutput edited = dialog.GetRecord();
+            const XmlStoreValueFault fault = names.SetMixOutputName(controller, edited.nLogical, edited.Name());
+            if (fault != XmlStoreValueFault::None) {
+                ShowPrompt(StoreValueRefusalText(fault));
+                continue;
+            }
             CMixMatrixStore::GetInstance().SetLogicalOutput(controller, edited.nLogical, edited.nPhysical);
-            names.SetMixOutputName(controller, edited.nLogical, edited.Name());
+            break;
         }
     }
     InvalidateView();

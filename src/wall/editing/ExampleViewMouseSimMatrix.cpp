@@ -4,6 +4,7 @@
 
 #include "wall/commands/WallCommandContext.h"
 #include "wall/editing/HitZones.h"
+#include "wall/view/DeviceWindowRect.h"
 #include "wall/view/ExampleView.h"
 #include "app/OperatorNotice.h"
 
@@ -25,6 +26,22 @@ CRect BodyArea(const CRect& r)
 {
     const int inset = r.Height() > 100 ? 20 : 4;
     return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+}
+
+// Whether the screens a window covers on the wall (a span of screen lines) are not the screens it
+// is sent with, the screens the processor holds it on: a drawn rectangle of whole screens may
+// still be held on others (an edge dragged onto a screen border).
+bool HeldOnOtherScreens(const tagWallWindow& w, const tagCellSpan& span)
+{
+    return w.unitSpan[0] != span.nLeftLine || w.unitSpan[1] != span.nTopLine || w.unitSpan[2] != span.nRightLine - 1 ||
+           w.unitSpan[3] != span.nBottomLine - 1;
+}
+
+// The window's wall rectangle, and so the position and size its labels read, becomes that of the
+// screens it is sent with.
+void TakeScreensToSend(tagWallWindow& w, const tagPanelConfig& record)
+{
+    w.rcWall = ScreensToWallRect(record, CRect(w.unitSpan[0], w.unitSpan[1], w.unitSpan[2], w.unitSpan[3]));
 }
 
 }  // namespace
@@ -217,13 +234,14 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
             if (fit) {
                 tagCellSpan span;
                 const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
-                if (!(screens == w.rcWindow) && CanOperateOnWindow(w, panel) &&
+                if ((!(screens == w.rcWindow) || HeldOnOtherScreens(w, span)) && CanOperateOnWindow(w, panel) &&
                     CommandReachesChosenWindow(panel, w.nPos)) {
                     // A resize ends here: refused, it goes back to where the handle's press found
                     // the window, not to the size it was dragged to.
                     const bool pressed = bPressWindow && m_pressWindow.nPos == w.nPos;
                     const tagWallWindow before = pressed ? m_pressWindow : w;
                     m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
+                    TakeScreensToSend(list[index], m_context->PanelConfig(panel));
                     list[index].UpdateCaptionRects();
                     // Fitting the window to the screens it overlaps changes its size: the send
                     // of a resize.
@@ -249,6 +267,7 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
             CursorCellRect(it->rcWindow, pt);
             m_wall.ScreenSpanOfWindowEx(it->nPos, span, panel);
             tagWallWindow& w = list[index];
+            TakeScreensToSend(w, m_context->PanelConfig(panel));
             w.UpdateCaptionRects();
             w.SavePlacement();
             // A move the processor did not take puts the window back where the press found it.

@@ -231,11 +231,14 @@ void CExampleView::OnSetScreenName()
     m_windowMenus->ScreenNames(panel, screen, names);
     CModifyName dialog(this);
     dialog.SetName(screen, names.Text(0));
-    if (dialog.DoModal() != IDOK)
-        return;
-    // The record's slots are fixed fields: a longer name is cut to each of them.
-    names.SetAll(dialog.m_strName);
-    m_windowMenus->SetScreenNames(panel, screen, names);
+    // The names are stored as OK is chosen; refused ones keep the dialog open. The record's slots
+    // are fixed fields: a longer name is cut to each of them.
+    dialog.m_fnTake = [this, panel, screen, &names](const QString& typed) {
+        tagNameSet typedNames = names;
+        typedNames.SetAll(typed);
+        return m_windowMenus->SetScreenNames(panel, screen, typedNames);
+    };
+    dialog.DoModal();
 }
 
 void CExampleView::OnSetWallName()

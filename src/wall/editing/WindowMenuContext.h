@@ -22,7 +22,9 @@ public:
     virtual void SetWindowName(int panel, int window, const QString& name) = 0;
     // The names of a screen (from 1) of a panel; false, `out` emptied, when it has none.
     virtual bool ScreenNames(int panel, int screen, tagNameSet& out) const = 0;
-    virtual void SetScreenNames(int panel, int screen, const tagNameSet& names) = 0;
+    // Answers why the store refused the names, for the operator, or an empty text when it took
+    // them.
+    virtual QString SetScreenNames(int panel, int screen, const tagNameSet& names) = 0;
     // The current controller's name of a wall (panel 0..3), and storing a new one.
     virtual QString WallName(int panel) const = 0;
     virtual void SaveWallName(int panel, const QString& name) = 0;
@@ -60,9 +62,10 @@ public:
         out = it->second;
         return true;
     }
-    void SetScreenNames(int panel, int screen, const tagNameSet& names) override
+    QString SetScreenNames(int panel, int screen, const tagNameSet& names) override
     {
         screenNames[{panel, screen}] = names;
+        return QString();
     }
     QString WallName(int panel) const override { return panel >= 0 && panel < 4 ? wallNames[panel] : QString(); }
     void SaveWallName(int panel, const QString& name) override

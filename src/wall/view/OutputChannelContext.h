@@ -27,7 +27,8 @@ public:
     // The name of an output (from 1) of the current controller; false when it has none.
     virtual bool OutputName(int output, QString& out) const = 0;
     // Stores the operator's name of an output of the current controller.
-    virtual void SetOutputName(int output, const QString& name) = 0;
+    // Answers why the store refused the name, for the operator, or an empty text when it took it.
+    virtual QString SetOutputName(int output, const QString& name) = 0;
     virtual int ProcessorType() const = 0;
     // The scene called on the processor (the main frame's scene call): 1 called, 0 failed.
     virtual int CallScene(int group, int sceneId) = 0;
@@ -44,7 +45,11 @@ public:
     std::vector<int> SourceChannels() const override { return vecSourceChannels; }
     bool SourceName(int channel, QString& out) const override { return Find(mapSourceNames, channel, out); }
     bool OutputName(int output, QString& out) const override { return Find(mapOutputNames, output, out); }
-    void SetOutputName(int output, const QString& name) override { mapOutputNames[output] = name; }
+    QString SetOutputName(int output, const QString& name) override
+    {
+        mapOutputNames[output] = name;
+        return QString();
+    }
     int ProcessorType() const override { return nProcessorType; }
     int CallScene(int group, int sceneId) override
     {

@@ -1,0 +1,18 @@
+#include "app/StoreValueRefusal.h"
+
+#include "app/Language.h"
+
+QString StoreValueRefusalText(XmlStoreValueFault fault)
+{
+    switch (fault) {
+    case XmlStoreValueFault::None:
+        break;
+    case XmlStoreValueFault::BlankText:
+        return LanguageText("名称不能只有空格、制表符或换行: 请输入其他名称", "名稱不能只有空格、定位字元或換行: 請輸入其他名稱",
+                            "A name cannot be only blanks, tabs or line breaks: type another name");
+    case XmlStoreValueFault::Unwritable:
+        return LanguageText("名称含有无法保存的字符: 请输入其他名称", "名稱含有無法儲存的字元: 請輸入其他名稱",
+                            "The name holds characters that cannot be saved: type another name");
+    }
+    return QString();
+}

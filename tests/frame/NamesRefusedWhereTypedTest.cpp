@@ -1,0 +1,299 @@
+// A name the names file cannot give back as typed is refused where the operator types it: the
+// source tree's rename dialog, on the frame connected to the simulated processor, shows the
+// store's reason and stays open, and nothing of the name reaches memory, the tree or the file;
+// the next rename of another input reaches the file and a new store's load. Every other name is
+// stored as typed (or as the dialog has always cut it). The wall's screen-name dialog does the
+// same for the output-channel file. A file whose write fails while a name is
+// refused is told as before, and a names file edited by hand to hold a name of blanks loads with
+// the default name and takes later renames.
+#include "link/ConnectFixture.h"
+
+#include "app/ChangeSignalName.h"
+#include "app/InfoTip.h"
+#include "app/ModifyName.h"
+#include "app/PromptTextsCheck.h"
+#include "app/SignalSourceStore.h"
+#include "sources/SignalSourceTree.h"
+#include "support/InterfaceLanguage.h"
+#include "support/ModalScript.h"
+#include "support/PromptRecorder.h"
+#include "wall/editing/WallMenuCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace namesrefusedwheretypedtest {
+
+const QByteArray kNames = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<ROOT>
+    <Controller id="1" name="Hall A">
+        <SignalSourceListName>
+            <channel id="1"><main>Desk PC</main></channel>
+            <channel id="13"><main>Spare</main></channel>
+        </SignalSourceListName>
+    </Controller>
+</ROOT>
+)";
+
+const QByteArray kWallChannels = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<ROOT>
+    <screen id="1">
+        <channel id="1">West</channel>
+    </screen>
+</ROOT>
+)";
+
+constexpr uint kNavigationBarId = 32975;
+constexpr uint32_t kInput1 = 0x0100;
+constexpr uint32_t kInput13 = 0x0D00;
+// The tree cuts a name to this many characters before it stores it, as it always has.
+constexpr int kTreeNameChars = 60;
+
+// The refusal of a name of blanks alone, in Simplified Chinese, Traditional Chinese and English.
+const QString kBlankRefusal[] = {
+    QStringLiteral("名称不能只有空格、制表符或换行: 请输入其他名称"),
+    QStringLiteral("名稱不能只有空格、定位字元或換行: 請輸入其他名稱"),
+    QStringLiteral("A name cannot be only blanks, tabs or line breaks: type another name"),
+};
+
+// The frame connected to the simulated splicing processor, its navigation bar listing inputs 1
+// and 13 under the names of the names file; prompts are answered and kept.
+class namesRefusedWhereTyped : public ConnectViewTest {
+protected:
+    void SetUp() override
+    {
+        ConnectViewTest::SetUp();
+        theApp.g_nLoginUserType = 0;
+        g_nPanel = 0;
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), kNames));
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/1/Config/OuputChannl.xml"), kWallChannels));
+        ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
+        ASSERT_TRUE(m_frame->m_wndNavigationBar.Create(QStringLiteral("Shortcuts"), m_frame.get(),
+                                                       QRect(0, 0, 280, 280), kNavigationBarId));
+        UseSimController(4);
+        m_frame->m_strControllerDir = CMainFrame::ControllerDir(1);
+        ASSERT_EQ(ShowWallAndConnect(), 1);
+        ASSERT_NE(Tree().RootItem(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        theApp.g_nLoginUserType = m_userType;
+        ConnectViewTest::TearDown();
+    }
+
+    CSignalSourceTree& Tree() { return m_frame->m_wndNavigationBar.m_wndSourceTree; }
+    QString NamesPath() const { return m_folder.File(QStringLiteral("Controllers/Config/SpM_Name.xml")); }
+
+    // The operator renames the input through the tree: types the name into the rename dialog and
+    // clicks OK; a dialog still open after that is cancelled. Whether it stayed open.
+    bool Rename(uint32_t input, const QString& typed)
+    {
+        bool stayedOpen = false;
+        testsupport::ModalScript script;
+        script.Then<CChangeSignalName>([&](CChangeSignalName* d) {
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("id1292"));
+            edit->setText(typed);
+            EXPECT_EQ(edit->text(), typed) << "the edit holds the name as typed";
+            d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+        });
+        EXPECT_TRUE(Tree().SelectItemByData(input));
+        Tree().OnCommand(CSignalSourceTree::ID_RENAME);
+        EXPECT_EQ(script.Done(), 1);
+        return stayedOpen;
+    }
+
+    // The operator names the wall's screen through the wall's menu: types the name into the
+    // name dialog and clicks OK; a dialog still open after that is cancelled. Whether it stayed
+    // open.
+    bool NameScreen(int screen, const QString& typed)
+    {
+        const tagPanelGeometry& geo = m_view->m_wall.geometry[0];
+        const int width = geo.rcWall.Width() / geo.nCols;
+        g_ptRButtonDown = CPoint(geo.rcWall.left + (screen - 1) * width + width / 2, geo.rcWall.top + 5);
+        EXPECT_EQ(m_view->ScreenCellAt(g_ptRButtonDown), screen);
+        bool stayedOpen = false;
+        testsupport::ModalScript script;
+        script.Then<CModifyName>([&](CModifyName* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("id1581"))->setText(typed);
+            d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+        });
+        EXPECT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kSetScreenName));
+        EXPECT_EQ(script.Done(), 1);
+        return stayedOpen;
+    }
+    // The screen's name of wall 1 as a new store loads the output-channel file.
+    QString LoadedScreen(int screen) const
+    {
+        CSignalSourceStore fresh;
+        if (fresh.LoadWallChannels(m_folder.File(QStringLiteral("Controllers/1/Config/OuputChannl.xml"))) != 1)
+            return QStringLiteral("<not loaded>");
+        tagNameSet names;
+        return fresh.GetWallChannelRecord(0, screen, &names) ? names.Text(0) : QStringLiteral("<none>");
+    }
+
+    // The input's name as the tree shows it.
+    QString Shown(uint32_t input)
+    {
+        EXPECT_TRUE(Tree().SelectItemByData(input));
+        return Tree().currentItem() ? Tree().currentItem()->text(0) : QString();
+    }
+    // Input `channel` of controller 1 in English as the program's store holds it.
+    static QString Held(int channel)
+    {
+        QString name;
+        return CSignalSourceStore::GetInstance().GetSourceName(1, 2, channel, &name) ? name : QStringLiteral("<none>");
+    }
+    // The same as a new store loads it from the names file.
+    QString Loaded(int channel) const
+    {
+        CSignalSourceStore fresh;
+        if (fresh.LoadSourceNames(NamesPath()) != 1)
+            return QStringLiteral("<not loaded>");
+        QString name;
+        return fresh.GetSourceName(1, 2, channel, &name) ? name : QStringLiteral("<none>");
+    }
+    // What the status bar's notices say now.
+    QString Notice()
+    {
+        m_frame->ShowOperatorNotices();
+        return m_frame->GetOperatorNotice();
+    }
+
+    testsupport::PromptRecorder m_prompts;
+
+private:
+    int m_userType = theApp.g_nLoginUserType;
+};
+
+
+TEST_F(namesRefusedWhereTyped, TheRenameDialogRefusesBlanksAloneStaysOpenAndEveryOtherNameIsStoredAsTyped)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    struct Row {
+        const char* what;
+        QString typed;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"one blank", QStringLiteral(" "), true},
+        {"three blanks", QStringLiteral("   "), true},
+        {"a tab alone", QStringLiteral("\t"), true},
+        {"a line end alone", QStringLiteral("\n"), true},
+        {"a tab and blanks", QStringLiteral(" \t  "), true},
+        {"U+3000 alone", QStringLiteral("\u3000"), false},
+        {"U+00A0 alone", QStringLiteral("\u00A0"), false},
+        {"300 characters", QString(150, u'名') + QString(150, u'x'), false},
+        {"blanks around other characters", QStringLiteral("  Desk  PC  "), false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString before = Held(1);
+        m_prompts.Forget();
+        EXPECT_EQ(Rename(kInput1, row.typed), row.refused) << "the dialog stays open on a refusal only";
+        EXPECT_EQ(m_prompts.Texts(), row.refused ? QStringList{kBlankRefusal[2]} : QStringList{});
+        const QString kept = row.refused ? before : row.typed.left(kTreeNameChars);
+        EXPECT_EQ(Shown(kInput1), kept);
+        EXPECT_EQ(Held(1), kept);
+
+        // The next rename of another input of the file is saved, with the first input as kept.
+        const QString lobby = QStringLiteral("Lobby %1").arg(++n);
+        EXPECT_FALSE(Rename(kInput13, lobby));
+        EXPECT_EQ(Loaded(13), lobby);
+        EXPECT_EQ(Loaded(1), kept);
+        EXPECT_EQ(Notice(), QString()) << "nothing is told of the file";
+    }
+}
+
+TEST_F(namesRefusedWhereTyped, TheWallsScreenNameDialogRefusesBlanksAloneAndTheNextNameIsSaved)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    ASSERT_GE(m_view->m_wall.geometry[0].nCols, 2);
+    EXPECT_TRUE(NameScreen(1, QStringLiteral(" \t ")));
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kBlankRefusal[2]});
+    tagNameSet held;
+    ASSERT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 1, &held), 1);
+    EXPECT_EQ(held.Text(0), QStringLiteral("West"));
+
+    EXPECT_FALSE(NameScreen(2, QStringLiteral("East")));
+    EXPECT_EQ(LoadedScreen(2), QStringLiteral("East"));
+    EXPECT_EQ(LoadedScreen(1), QStringLiteral("West"));
+}
+
+TEST_F(namesRefusedWhereTyped, TheRefusalReadsWholeInEachLanguage)
+{
+    for (const int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedInterfaceLanguage shown(language);
+        m_prompts.Forget();
+        EXPECT_TRUE(Rename(kInput1, QStringLiteral("   ")));
+        ASSERT_EQ(m_prompts.Texts(), QStringList{kBlankRefusal[language]});
+        for (const QRect& screen : prompttexts::kPromptScreens) {
+            CInfoTip tip;
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(tip, m_prompts.Texts(), screen));
+        }
+    }
+    EXPECT_EQ(Loaded(1), QStringLiteral("Desk PC"));
+}
+
+TEST_F(namesRefusedWhereTyped, AFileWhoseWriteFailsWhileANameIsRefusedIsToldAsBefore)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    ASSERT_TRUE(QFile::remove(NamesPath()));
+    ASSERT_TRUE(QDir().mkpath(NamesPath()));
+
+    EXPECT_TRUE(Rename(kInput1, QStringLiteral("   ")));
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kBlankRefusal[2]});
+    EXPECT_EQ(Notice(), QString()) << "a refused name writes nothing, so no write fails";
+
+    // A name that is kept meets the failing write: told as before, naming the file.
+    EXPECT_FALSE(Rename(kInput13, QStringLiteral("Lobby")));
+    EXPECT_EQ(Held(13), QStringLiteral("Lobby"));
+    EXPECT_EQ(Notice(),
+              QStringLiteral("File %1 was not saved: changes to it are not saved until it loads again").arg(NamesPath()));
+    EXPECT_TRUE(Rename(kInput1, QStringLiteral("\t")));
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{kBlankRefusal[2], kBlankRefusal[2]}));
+
+    // Once the file can be written, the next rename saves every kept name, and the notice goes.
+    ASSERT_TRUE(QDir().rmdir(NamesPath()));
+    EXPECT_FALSE(Rename(kInput13, QStringLiteral("Lobby 2")));
+    EXPECT_EQ(Loaded(13), QStringLiteral("Lobby 2"));
+    EXPECT_EQ(Loaded(1), QStringLiteral("Desk PC"));
+    EXPECT_EQ(Notice(), QString());
+}
+
+TEST_F(namesRefusedWhereTyped, ANamesFileEditedToHoldBlanksLoadsTheDefaultAndTakesLaterRenames)
+{
+    QByteArray edited = kNames;
+    edited.replace("<main>Desk PC</main>", "<main>   </main>");
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), edited));
+    ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
+
+    // The default is what a file that does not name the input gives.
+    const QString fallback = m_folder.File(QStringLiteral("unnamed.xml"));
+    QByteArray unnamed = kNames;
+    unnamed.replace("<channel id=\"1\"><main>Desk PC</main></channel>", "");
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("unnamed.xml"), unnamed));
+    CSignalSourceStore reference;
+    ASSERT_EQ(reference.LoadSourceNames(fallback), 1);
+    QString defaultName;
+    ASSERT_EQ(reference.GetSourceName(1, 2, 1, &defaultName), 1);
+    EXPECT_EQ(Held(1), defaultName);
+
+    EXPECT_FALSE(Rename(kInput13, QStringLiteral("Lobby")));
+    EXPECT_EQ(Loaded(13), QStringLiteral("Lobby"));
+    EXPECT_EQ(Loaded(1), defaultName);
+    EXPECT_EQ(Notice(), QString());
+}
+
+}  // namespace namesrefusedwheretypedtest
