@@ -157,6 +157,10 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"屏组%1未能打开新窗口: 其窗口列表未能读出, 无法分配窗口号", "屏組%1未能打開新窗口: 其窗口列表未能讀出, 無法分配窗口號",
       "Screen group %1 did not open a new window: its window list could not be read, so no window number could be "
       "given"}},
+    {DeviceFailure::ProcessorNotRead,
+     "link",
+     {"未能打开新窗口: 尚未读取处理器, 请先连接", "未能打開新窗口: 尚未讀取處理器, 請先連接",
+      "No new window was opened: the processor has not been read yet. Connect first"}},
     // One device per file: a load or save of another file clears nothing.
     {DeviceFailure::StoreNotSaved,
      "store",
@@ -235,6 +239,7 @@ bool NoticeLasts(DeviceFailure failure)
 bool NoticeDeviceHasNoNumber(const tagFailureTexts& t)
 {
     return t.failure == DeviceFailure::CameraNoDecoder || IsLinkLostFailure(t.failure) ||
+           t.failure == DeviceFailure::ProcessorNotRead ||
            std::strcmp(t.family, "sdi") == 0;
 }
 
@@ -367,6 +372,12 @@ void NotifyWindowListUnread(int group, int input)
     WriteLog(GetLogDir(), 0, "新窗口: 屏组%d的窗口列表未能读出, 无法分配窗口号, 输入%d的窗口未打开", group + 1,
              input);
     NotifyOperator(DeviceFailure::WindowListUnread, {QString::number(group + 1)});
+}
+
+void NotifyProcessorNotRead(int input)
+{
+    WriteLog(GetLogDir(), 0, "新窗口: 尚未读取处理器的屏组, 无法分配窗口号, 输入%d的窗口未打开", input);
+    NotifyOperator(DeviceFailure::ProcessorNotRead, {});
 }
 
 void NotifyWindowCommandTaken(int group)

@@ -62,6 +62,8 @@ enum class DeviceFailure {
     // unread, could not be read either; the group's next window command taken clears it, as it
     // clears the group's other window notices.
     WindowListUnread,  // %1 the screen group's number
+    // A new window got no number as no list of the processor has been read yet (no Connect).
+    ProcessorNotRead,
     // A stored file that kept its old content: what the operator changes in it is not saved
     // until it loads again (app/StoreSaveNotice.h). It stands until the file loads or is saved.
     StoreNotSaved,  // %1 the file's path
@@ -159,6 +161,8 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
 // list, which a scene call left to be read, could not be read, so no window number could be given
 // that the processor does not use. Told, and logged.
 void NotifyWindowListUnread(int group, int input);
+// A new window of `input` was not opened: the processor has not been read yet.
+void NotifyProcessorNotRead(int input);
 // A command on a window of a screen group (from 0) that the processor took: the group's window
 // notice, if any, goes, whichever window and command it named. Only for a call the processor
 // answered yes to; a change the view makes alone clears nothing.

@@ -95,7 +95,7 @@ inline void StoreSharedScene()
 }
 
 // processor-basic.json with scene 10 on group 0; on the simulated matrix (type 2) its groups
-// hold no windows and the scene's window is whole screens.
+// hold no windows, each has the first group's screen size, and the scene's window is whole screens.
 inline QByteArray BasicWorld(bool bSimMatrix = false)
 {
     QFile in(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
@@ -109,9 +109,13 @@ inline QByteArray BasicWorld(bool bSimMatrix = false)
     if (bSimMatrix) {
         processor[QStringLiteral("machine")] = QStringLiteral("sim_matrix");
         QJsonArray groups = processor.value(QStringLiteral("groups")).toArray();
+        const QJsonValue resolution = groups.first().toObject().value(QStringLiteral("resolution"));
         for (qsizetype i = 0; i < groups.size(); ++i) {
             QJsonObject group = groups[i].toObject();
             group[QStringLiteral("windows")] = QJsonArray();
+            // A matrix lists its windows in the screens of its group's size: every group has one.
+            if (!group.contains(QStringLiteral("resolution")))
+                group[QStringLiteral("resolution")] = resolution;
             groups[i] = group;
         }
         processor[QStringLiteral("groups")] = groups;

@@ -76,9 +76,6 @@ protected:
         r.nCardType = 2;
         commands.sources[0].push_back(r);
         commands.sourceModes[3] = {};
-        // Both groups are enabled on the processor.
-        context.panelConfig[0].bEnabled = 1;
-        context.panelConfig[1].bEnabled = 1;
         m_noticesBefore = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool bSucceeded) {
             if (notice.failure == DeviceFailure::WindowCommand && !notice.args.isEmpty())
                 (bSucceeded ? m_taken : m_failed).push_back(notice.args.first().toInt());

@@ -40,6 +40,8 @@ protected:
         commands.sources[0].push_back(r);
         commands.sourceModes[kInput] = {};
         commands.nSelectedChannel = kInput;
+        // A processor of one group, as the frame hands it over once its connect has read it.
+        view.SetGroupsTheProcessorHas(1);
         view.resize(1300, 840);
         view.show();
     }

@@ -188,7 +188,8 @@ TEST_F(sceneReadBack, ASceneOnlyTheProcessorHoldsIsReadBackOnEveryCall)
 
 // The matrices show a scene on panel 0 in whole screens, as their stored scenes are rebuilt: a scene
 // only the processor holds, called by the alarm on group 1, puts there what group 1 lists after
-// the call, on every scan, with nothing opened on the processor; no other panel shows a window.
+// the call, on every scan, with nothing opened on the processor; no other panel shows a window but,
+// on the simulated matrix, group 1's own.
 TEST_F(sceneReadBack, OnTheMatricesPanelZeroShowsTheCalledGroupsListInScreens)
 {
     struct Case {
@@ -226,8 +227,13 @@ TEST_F(sceneReadBack, OnTheMatricesPanelZeroShowsTheCalledGroupsListInScreens)
             EXPECT_EQ(ViewScreenWindows(0), SimScreenWindows(1, c.screens)) << scan;
             EXPECT_EQ(EntryIds(0), (std::vector<int>{40, 41})) << scan;
             EXPECT_EQ(ListReads(), scan);
-            for (int p = 1; p < 4; ++p)
-                EXPECT_TRUE(view.m_wall.windows[p].empty()) << p;
+            for (int p = 1; p < 4; ++p) {
+                // The simulated matrix shows the called group on its own wall too.
+                if (c.type == 2 && p == 1)
+                    EXPECT_EQ(ViewScreenWindows(1), SimScreenWindows(1, c.screens)) << scan;
+                else
+                    EXPECT_TRUE(view.m_wall.windows[p].empty()) << p;
+            }
         }
         EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_OpenWindow")), 0);
         EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")), 0);

@@ -117,6 +117,8 @@ protected:
         }
         LogIn(0);
         view.SetCommandContext(&commands);
+        // A processor of one group, as the frame hands it over once its connect has read it.
+        view.SetGroupsTheProcessorHas(1);
         AddSource(1, 2);
         AddSource(3, 2);
         commands.sourceModes[3] = {};

@@ -1,13 +1,17 @@
 // A source dropped on an empty screen until the window is open on the simulated processor (audio
 // off, a splicing processor, an input with a cut-mode entry, no decoder card), against one bare
 // round trip of the processor library, and the client's own work with a device that answers at
-// once.
+// once. And the same drop on the simulated matrix of two groups, its wall showing the second
+// group: the number comes from the lists of both groups, read once each.
 #include "app/Globals.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/wall/FrameWallView.h"
 #include "support/BenchMain.h"
 #include "support/SimProcess.h"
 #include "wall/commands/WallCommandContext.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -97,6 +101,70 @@ void BM_DropUntilOpenOnSimulator(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DropUntilOpenOnSimulator)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The simulated matrix of two groups of 4 x 2 screens of 1920 x 1080, each with a window in the
+// other's range.
+constexpr const char* kTwoGroups = R"({"processor": {"machine": "sim_matrix",
+    "inputCards": [{"slot": 3, "name": "DVI-3", "type": 2, "valid": 1, "mask": 1}],
+    "groups": [
+        {"group": 0, "enabled": 1, "cols": 4, "rows": 2, "resolution": {"mode": 3, "lineRate": 1125,
+            "pixelRate": 2200, "refreshRate": 60, "hFrontPorch": 88, "vFrontPorch": 4, "height": 1080,
+            "width": 1920, "hSyncWidth": 44, "vSyncWidth": 5, "hPolarity": 1, "vPolarity": 1}, "windows": [
+            {"id": 200, "card": 3, "cut": [0, 0, 0, 0], "rect": [0, 0, 0, 0]}]},
+        {"group": 1, "enabled": 1, "cols": 4, "rows": 2, "resolution": {"mode": 3, "lineRate": 1125,
+            "pixelRate": 2200, "refreshRate": 60, "hFrontPorch": 88, "vFrontPorch": 4, "height": 1080,
+            "width": 1920, "hSyncWidth": 44, "vSyncWidth": 5, "hPolarity": 1, "vPolarity": 1}, "windows": [
+            {"id": 0, "card": 3, "cut": [0, 0, 0, 0], "rect": [1, 0, 1, 0]}]}]}})";
+
+void BM_DropOnTwoGroupMatrix(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    QFile scenario(folder.filePath(QStringLiteral("two-groups.json")));
+    if (!scenario.open(QIODevice::WriteOnly) || scenario.write(kTwoGroups) < 0) {
+        state.SkipWithError("no scenario");
+        return;
+    }
+    scenario.close();
+    HT_Initialize();
+    testsupport::SimProcess sim;
+    long handle = 0;
+    if (sim.Start(scenario.fileName())) {
+        tagIPPort address;
+        std::strcpy(address.szIP, "127.0.0.1");
+        address.nPort = sim.Port();
+        if (HT_Connect(&address, &handle, 1))
+            g_lDeviceHandle = handle;
+    }
+    CProcessorWindowDevice device;
+    Wall wall(&device);
+    wall.context.nProcessorType = 2;
+    wall.context.panelConfig[0].nGapH = 0;
+    wall.context.panelConfig[1] = wall.context.panelConfig[0];
+    // As the connect leaves it: both groups found, and the wall showing the second.
+    wall.view.SetGroupsTheProcessorHas(0x3);
+    wall.view.m_wall.ShowGroup(0, 1);
+    const int readsBefore = sim.CallCount(QStringLiteral("HT_QueryWindowList"));
+    long long drops = 0;
+    for (auto _ : state) {
+        wall.Drop();
+        state.PauseTiming();
+        ++drops;
+        const std::vector<tagWallWindow>& shown = wall.view.m_wall.windows[0];
+        if (shown.size() != 1 || !HT_ShutDownWindow(g_lDeviceHandle, shown[0].nPos)) {
+            state.SkipWithError("the window was not opened");
+            break;
+        }
+        wall.view.m_wall.windows[0].clear();
+        state.ResumeTiming();
+    }
+    const int reads = sim.CallCount(QStringLiteral("HT_QueryWindowList")) - readsBefore;
+    state.counters["list_reads_per_drop"] = drops ? static_cast<double>(reads) / static_cast<double>(drops) : 0.0;
+    if (drops && reads > 2 * drops)
+        state.SkipWithError("more than one list read per group");
+    HT_Uninitialize();
+    g_lDeviceHandle = 0;
+}
+BENCHMARK(BM_DropOnTwoGroupMatrix)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_OneRoundTrip(benchmark::State& state)
 {

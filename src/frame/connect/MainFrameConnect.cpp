@@ -688,6 +688,8 @@ void CMainFrame::ClearDeviceLists()
         m_vecGroupWindows[i].clear();
     }
     m_nGroupsTheProcessorHas = 0;
+    if (CExampleView* view = GetWallView())
+        view->SetGroupsTheProcessorHas(0);
     m_bSdiRoutesRead = false;
 }
 

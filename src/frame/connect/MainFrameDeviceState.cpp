@@ -77,6 +77,8 @@ void CMainFrame::NoteGroupListed(int group)
     if (!IsGroup(group))
         return;
     m_nGroupsTheProcessorHas |= 1u << group;
+    if (CExampleView* view = GetWallView())
+        view->SetGroupsTheProcessorHas(m_nGroupsTheProcessorHas);
     if (m_pLinkBackRereads)
         m_pLinkBackRereads->ProcessorHasGroup(group);
 }

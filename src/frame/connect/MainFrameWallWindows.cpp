@@ -147,6 +147,8 @@ void CMainFrame::ApplyWindowLock(tagWallWindow& item) const
 int CMainFrame::RebuildWallWindows()
 {
     ClearWallWindows(-1);
+    if (CExampleView* view = GetWallView())
+        view->m_wall.ShowOwnGroups();
     for (int group = 0; group < kGroups; ++group)
         PlaceGroupWindows(group);
     return 1;
@@ -159,6 +161,9 @@ int CMainFrame::RebuildGroupWindows(int nGroup)
     if (group < 0 || group >= kGroups)
         return 0;
     ClearWallWindows(group);
+    // The group's own wall shows it again, as the connect placed it.
+    if (CExampleView* view = GetWallView())
+        view->m_wall.ShowGroup(group, group);
     PlaceGroupWindows(group);
     return 1;
 }

@@ -32,11 +32,16 @@ bool PlatformMode()
     return theApp.g_PlatformLogin.nEnable == 1;
 }
 
-int CommandGroup(const tagWallWindow& item, int panel, int processorType)
+int GroupShownOn(const CWallPanels& wall, int panel, int processorType)
 {
-    if (processorType == 2 && item.nListedGroup >= 0 && item.nListedGroup < CWallPanels::kPanelCount)
+    return processorType == 2 ? wall.GroupShown(panel) : panel;
+}
+
+int CommandGroup(const CWallPanels& wall, const tagWallWindow& item, int panel, int processorType)
+{
+    if (processorType == 2 && CWallPanels::IsPanel(item.nListedGroup))
         return item.nListedGroup;
-    return panel;
+    return GroupShownOn(wall, panel, processorType);
 }
 
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect)

@@ -25,10 +25,13 @@ tagPanelConfig ConvertedConfig(tagPanelConfig cfg, int processorType);
 // Whether the processor is reached through the upper platform's network SDK.
 bool PlatformMode();
 
+// The processor's group a window opened on the panel goes to: on the simulated matrix the group
+// the panel shows (CWallPanels::GroupShown), on the other processors the panel's.
+int GroupShownOn(const CWallPanels& wall, int panel, int processorType);
 // The processor's group a command on the window of the panel goes to, and is counted and told
-// against: on the simulated matrix, whose panel 0 shows the list of whichever group it took
-// last, the group the window was listed or opened in; on the other processors the panel's.
-int CommandGroup(const tagWallWindow& item, int panel, int processorType);
+// against: on the simulated matrix the group whose list put the window there or it was opened
+// in, else the group the panel shows; on the other processors the panel's.
+int CommandGroup(const CWallPanels& wall, const tagWallWindow& item, int panel, int processorType);
 // The device context of a window: input, group, number, cut and the rectangle given.
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect);
 // The network SDK's records of a window: its cut on `input`, and its number with the rectangle.

@@ -21,21 +21,9 @@ int CExampleView::GroupOfWindow(const tagWallWindow& window, int panel) const
     // The matrices' panel 0 shows the group whose list it took; the splicing processors a group
     // per panel.
     if (type == 2)
-        return wallcmd::CommandGroup(window, window.nGroup, type);
+        return wallcmd::CommandGroup(m_wall, window, window.nGroup, type);
     if (type == 5)
         return window.bListed ? window.nListedGroup : window.nGroup;
-    return panel;
-}
-
-int CExampleView::GroupShownOn(int panel) const
-{
-    if (CWallPanels::IsPanel(panel)) {
-        for (const tagWallWindow& w : m_wall.windows[panel]) {
-            // A window the operator opened there was opened in the group the panel showed.
-            if (w.bListed || w.nListedGroup >= 0)
-                return GroupOfWindow(w, panel);
-        }
-    }
     return panel;
 }
 
@@ -130,12 +118,15 @@ int CExampleView::NumberNoGroupHolds(int kind, int group)
     if (!CWallPanels::IsPanel(group))
         return -1;
     std::set<int> taken;
+    // Only the groups the processor answered for: a record enabled by the settings file names no
+    // group the processor has.
     for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
-        if (other != group && !m_context->PanelConfig(other).bEnabled)
+        if (other != group && !(m_nGroupsTheProcessorHas & (1u << other)))
             continue;
         std::vector<tagWINDOWITEM> items;
         if (!wallcmd::ReadWindowList(g_lDeviceHandle, other, &items)) {
             WriteLog(GetLogDir(), 0, "开窗: 屏组%d的窗口列表未能读出, 不分配屏组%d的窗口号", other + 1, group + 1);
+            m_nUnreadAtOpen = other;
             return kWindowListUnread;
         }
         for (const tagWINDOWITEM& item : items)

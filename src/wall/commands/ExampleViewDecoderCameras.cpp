@@ -110,7 +110,7 @@ int CExampleView::DropIpCameraOnDecoderCard(const tagOutsideCameraGroup& group, 
         }
         tagWINCONTEXT context;
         context.nInput = input;
-        context.nGroup = panel;
+        context.nGroup = wallcmd::CommandGroup(m_wall, *target, panel, m_context->ProcessorType());
         context.nWindowId = target->nPos;
         context.nSrcX = target->rcSourceCut[0];
         context.nSrcWidth = target->rcSourceCut[1];

@@ -3,6 +3,7 @@
 #include "wall/view/ExampleView.h"
 
 #include "app/Log.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallCommandContext.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ int CExampleView::ResolveDropCut(tagWallWindow& window, const tagDropRequest& re
             return 1;
         }
         tagWINCONTEXT read;
-        read.nGroup = panel;
+        read.nGroup = wallcmd::CommandGroup(m_wall, window, panel, m_context->ProcessorType());
         read.nWindowId = window.nPos;
         if (!commands.Device().ReadWindow(read))
             return 0;

@@ -400,9 +400,14 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             // What came after this is newer than the call.
             before = changes.Stamp();
             const bool one = type == 4 && groupScenes;
+            // The simulated matrix's call of the whole processor reaches every group it has too:
+            // each is read back onto its own wall, but panel 0, which shows the called group.
+            const auto everyGroup = [&](int p) {
+                return type == 2 && !groupScenes && p != 0 && (m_nGroupsTheProcessorHas & (1u << p)) != 0;
+            };
             for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
                 const bool readBack = type == 4 ? (one ? p == panel : p == panel || m_context->PanelConfig(p).bEnabled)
-                                                : p == panel && (type == 2 || type == 5);
+                                                : (p == panel && (type == 2 || type == 5)) || everyGroup(p);
                 if (readBack)
                     reached.push_back(p);
             }
@@ -415,13 +420,15 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
     const auto ageOf = [&](const tagWallStamp& stamp) {
         return onePanel ? changes.Age(stamp, {panel}) : changes.Age(stamp, {0, 1, 2, 3});
     };
-    // The group p left to be read: on the matrices the view shows it on panel 0.
+    // On the matrices the called group shows on panel 0; on the simulated matrix the other groups
+    // a call of the whole processor reached show on their own walls, as the connect shows them.
     const auto unreadGroup = [&](int p) {
         tagUnreadGroup unread;
-        unread.nPanel = type == 2 || type == 5 ? 0 : p;
+        const bool ownWall = type == 2 && p != panel;
+        unread.nPanel = type == 5 || (type == 2 && !ownWall) ? 0 : p;
         unread.nGroup = p;
         unread.nSceneId = sceneId;
-        unread.bSceneRoad = true;
+        unread.bSceneRoad = !ownWall;
         return unread;
     };
     // Until its list is taken, a group read back hands out no window number.
@@ -559,10 +566,22 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                     CommandContext().CallMatrixScene(-1, sceneId);
                 // The processor shows this scene now: a list read before it, or still unread, is older.
                 changes.NoteReplaced(onePanel ? panel : -1, !called);
-                wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
+                if (type == 2 && called) {
+                    // The walls the call did not reach keep what they show, unread or not.
+                    for (const int p : reached)
+                        wallcmd::ForgetUnreadGroups(unreadGroup(p).nPanel);
+                } else {
+                    wallcmd::ForgetUnreadGroups(onePanel ? panel : -1);
+                }
                 if (called && SceneTakeHeld(rebuilt)) {
                     // The operator works on a group the scene replaces: the view takes what the
                     // processor lists, once that work has ended.
+                    result = 1;
+                    readBackAll();
+                } else if (called && type == 2) {
+                    // The simulated matrix shows what the call left on the processor, read back
+                    // whether or not the program stores the scene (its copy may differ); the walls
+                    // of the groups it did not reach keep what they show.
                     result = 1;
                     readBackAll();
                 } else {
@@ -693,9 +712,19 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
     }
     // A scene's read-back and its retries show the windows as its stored scenes do; every other
     // read (Refresh, the link's return) rebuilds the group as the frame does, its locks with it.
+    const int type = m_context->ProcessorType();
     const auto take = [&] {
         if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items))
-            TakeReadBackWindows(frame, group.nGroup, read.items, windows);
+            TakeReadBackWindows(frame, group.nPanel, group.nGroup, read.items, windows);
+        // On the simulated matrix the group's own wall shows what the processor lists for it too,
+        // as the connect shows it.
+        if (type == 2 && group.bSceneRoad && group.nGroup != group.nPanel) {
+            QList<int> ownWall;
+            if (!frame || !frame->TakeGroupList(group.nGroup, read.items))
+                TakeReadBackWindows(frame, group.nGroup, group.nGroup, read.items, ownWall);
+        }
+        if (CWallPanels::IsPanel(group.nGroup))
+            m_nGroupsTheProcessorHas |= 1u << group.nGroup;
         if (frame)
             frame->NoteGroupListed(group.nGroup);
     };
@@ -767,12 +796,19 @@ bool CExampleView::KnowPanelWindows(int panel)
 
 int CExampleView::NewWindowNumber(int kind, int panel)
 {
+    m_nUnreadAtOpen = -1;
     if (!KnowPanelWindows(panel))
         return kWindowListUnread;
-    const int group = GroupShownOn(panel);
-    // The simulated matrix opens a window in the group the panel shows.
-    if (m_context->ProcessorType() == 2 && group != panel)
-        return NumberNoGroupHolds(kind, group);
+    const int type = m_context->ProcessorType();
+    const int group = wallcmd::GroupShownOn(m_wall, panel, type);
+    if (type == 2) {
+        // The simulated matrix's numbers name a window whatever its group, and a window opens in
+        // the group the panel shows: with more than one group the number is one no group holds.
+        if (m_nGroupsTheProcessorHas == 0)
+            return kWindowListUnread;
+        if ((m_nGroupsTheProcessorHas & (m_nGroupsTheProcessorHas - 1)) != 0 || group != panel)
+            return NumberNoGroupHolds(kind, group);
+    }
     return TakeHeldDuringWork(panel, group) ? NumberTheProcessorLeavesFree(kind, panel, group)
                                             : AllocWindowNumber(kind, panel);
 }

@@ -37,7 +37,7 @@ void CutOfRecord(const tagAlarmWindowRecord& r, int cut[4])
 // type 2 on the record's screens with its cut; type 4 on the wall rectangle with the gaps of
 // `cfg` added, the record's cut taken into the window and its device block saved. False, with
 // nothing changed, for other types and without a record.
-bool AlarmBoundContext(int type, const tagPanelConfig& cfg, tagWallWindow& window, tagWINCONTEXT& out)
+bool AlarmBoundContext(int type, const tagPanelConfig& cfg, int group, tagWallWindow& window, tagWINCONTEXT& out)
 {
     tagAlarmWindowRecord record;
     if ((type != 2 && type != 4) || !CAlarmDeviceManager::GetInstance()->FindAlarmWindow(type, window.nSpare1, &record))
@@ -50,7 +50,7 @@ bool AlarmBoundContext(int type, const tagPanelConfig& cfg, tagWallWindow& windo
         out = wallcmd::WindowContext(window, window.nGroup, wallcmd::WithGaps(window.rcWall, cfg));
         return true;
     }
-    out = wallcmd::WindowContext(window, window.nGroup, CRect(record[5], record[6], record[7], record[8]));
+    out = wallcmd::WindowContext(window, group, CRect(record[5], record[6], record[7], record[8]));
     out.nSrcX = cut[0];
     out.nSrcWidth = cut[1];
     out.nSrcY = cut[2];
@@ -179,7 +179,12 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
     window.ResetEdgeSnaps();
     if (!bFromScene) {
         window.rcWallSaved = window.rcWall;
-        open.bSend = AlarmBoundContext(type, m_context->PanelConfig(window.nGroup), window, open.context) ? 1 : 0;
+        // Opened in the group the panel shows.
+        if (type == 2 && !CWallPanels::IsPanel(window.nListedGroup))
+            window.nListedGroup = wallcmd::GroupShownOn(m_wall, list, type);
+        const int group = wallcmd::CommandGroup(m_wall, window, list, type);
+        const tagPanelConfig cfg = m_context->PanelConfig(window.nGroup);
+        open.bSend = AlarmBoundContext(type, cfg, group, window, open.context) ? 1 : 0;
     }
     return open;
 }
@@ -240,7 +245,7 @@ int CExampleView::FinishRemoteOpen(const tagRemoteOpen& open, int deviceResult, 
         }
         return 0;
     }
-    NotifyWindowCommandTaken(open.nList);
+    NotifyWindowCommandTaken(open.nType == 2 ? open.context.nGroup : open.nList);
     if (window && IsNamedInput(commands, 1, window->nSource))
         window->SetSourceText(QString());
     return 1;
@@ -251,7 +256,9 @@ int CExampleView::OpenAlarmBoundWindow(tagWallWindow* window, IWallFrame*)
     if (!window || !RequireUiThread("OpenAlarmBoundWindow"))
         return 0;
     tagWINCONTEXT context;
-    if (!AlarmBoundContext(m_context->ProcessorType(), m_context->PanelConfig(window->nGroup), *window, context))
+    const int type = m_context->ProcessorType();
+    const int group = wallcmd::CommandGroup(m_wall, *window, window->nGroup, type);
+    if (!AlarmBoundContext(type, m_context->PanelConfig(window->nGroup), group, *window, context))
         return 0;
     return CommandContext().Device().OpenWindow(context);
 }

@@ -384,6 +384,8 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
     }
     case 2: {
         clear(panel);
+        // The panel's own group's scene: the panel shows that group again.
+        m_wall.ShowGroup(panel, panel);
         std::vector<tagSceneWindow> stored = windows;
         if (!groupScenes && !read(panel, stored))
             break;
@@ -394,6 +396,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
                 LogSkipped(sceneId, panel, w);
                 continue;
             }
+            item.nListedGroup = panel;
             place(item, item.rcWall, 0);
         }
         break;
@@ -607,19 +610,22 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
     return 1;
 }
 
-void CExampleView::TakeReadBackWindows(IWallFrame* frame, int group, const std::vector<tagWINDOWITEM>& items,
-                                       QList<int>& windows)
+void CExampleView::TakeReadBackWindows(IWallFrame* frame, int shownOn, int group,
+                                       const std::vector<tagWINDOWITEM>& items, QList<int>& windows)
 {
     std::unique_ptr<ISceneCallContext> own;
     ISceneCallContext* calls = SceneCalls(frame, own);
     if (!calls || !CWallPanels::IsPanel(group) || !RequireUiThread("TakeReadBackWindows"))
         return;
-    // The matrices' walls show a scene on panel 0 in whole screens, as their stored scenes are
-    // rebuilt; the splicing processor's groups are the panels, in wall pixels.
+    // The matrices' walls show a list in whole screens, as their stored scenes are rebuilt (the
+    // mixed matrix on its one wall); the splicing processor's groups in wall pixels.
     const int type = m_context->ProcessorType();
     const bool screens = type == 2 || type == 5;
-    const int panel = screens ? 0 : group;
+    const int panel = type == 5 ? 0 : shownOn;
+    if (!CWallPanels::IsPanel(panel))
+        return;
     m_wall.windows[panel].clear();
+    m_wall.ShowGroup(panel, group);
     std::vector<tagDeviceWindow>& entries = calls->SceneWindows(panel);
     entries.clear();
     IWallCommandContext& commands = CommandContext();

@@ -76,6 +76,15 @@ void CExampleView::TellWindowListUnread(int panel, int input)
 {
     // The group named is the one whose read failed, as that read's own notice names it (on the
     // matrices panel 0 shows the group a scene was called on).
+    if (m_context->ProcessorType() == 2 && m_nGroupsTheProcessorHas == 0) {
+        NotifyProcessorNotRead(input);
+        return;
+    }
+    // A number read the lists of every group: the one that could not be read is named.
+    if (CWallPanels::IsPanel(m_nUnreadAtOpen)) {
+        NotifyWindowListUnread(m_nUnreadAtOpen, input);
+        return;
+    }
     const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
     NotifyWindowListUnread(unread ? unread->nGroup : panel, input);
 }
@@ -398,7 +407,7 @@ int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWi
     IWindowDevice& device = commands.Device();
     if (type == 2) {
         const int* screens = window->unitSpan;
-        tagWINCONTEXT context = wallcmd::WindowContext(*window, wallcmd::CommandGroup(*window, panel, type),
+        tagWINCONTEXT context = wallcmd::WindowContext(*window, wallcmd::CommandGroup(m_wall, *window, panel, type),
                                                        CRect(screens[0], screens[1], screens[2], screens[3]));
         context.nSrcX = cut[0];
         context.nSrcWidth = cut[1];
@@ -457,7 +466,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     }
     const int nPos = item.nPos;
     // Opened in the group the panel shows, whose list its number was taken from.
-    const int shown = GroupShownOn(group);
+    const int shown = wallcmd::GroupShownOn(m_wall, group, m_context->ProcessorType());
     const tagWallWindow original = item;
     AppendNewWindow(item, group, MakeWindowColor(static_cast<int>(m_wall.windows[group].size())));
 
@@ -480,10 +489,12 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
         window.unitSpan[2] = c1 - 1;
         window.unitSpan[3] = r1 - 1;
         window.SaveDeviceBlock();
-        window.nListedGroup = shown;
     } else {
         window.TakeDeviceBlock(original);
     }
+    // A window of a list keeps the group of that list.
+    if (!bFromList || !CWallPanels::IsPanel(window.nListedGroup))
+        window.nListedGroup = shown;
     const int s = cfg.nLogSub;
     window.span.Set(s * c0, s * c1, s * r0, s * r1);
     const float whole[4] = {0, 1, 0, 1};
@@ -560,12 +571,12 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
         return 1;  // these processors open nothing: the view shows the window
     if (type == 2) {
         // Opened in the group the panel shows, whose list its number was taken from.
-        item.nListedGroup = GroupShownOn(panel);
+        item.nListedGroup = wallcmd::GroupShownOn(m_wall, panel, type);
         window.nListedGroup = item.nListedGroup;
     }
     FailureCause cause = FailureCause::Unknown;
     if (const int opened = OpenDecoderWindowOnDevice(item, &cause)) {
-        NotifyWindowCommandTaken(wallcmd::CommandGroup(item, panel, type));
+        NotifyWindowCommandTaken(wallcmd::CommandGroup(m_wall, item, panel, type));
         return opened;
     }
     // A window the processor keeps under that number is its own, not the one asked for.
@@ -598,7 +609,7 @@ int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item, FailureCause* ca
     } else {
         rect = wallcmd::WithGaps(item.rcWall, wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type));
     }
-    const tagWINCONTEXT context = wallcmd::WindowContext(item, wallcmd::CommandGroup(item, panel, type), rect);
+    const tagWINCONTEXT context = wallcmd::WindowContext(item, wallcmd::CommandGroup(m_wall, item, panel, type), rect);
     IWallCommandContext& commands = CommandContext();
     const int opened = commands.Device().OpenWindow(context);
     if (opened) {

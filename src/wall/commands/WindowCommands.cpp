@@ -78,7 +78,7 @@ int CExampleView::CloseWindowOnDevice(int index)
         return 1;
     const int type = Context().ProcessorType();
     if (OpensWindows(type)) {
-        const int group = PlatformMode() ? panel : wallcmd::CommandGroup(*item, panel, type);
+        const int group = PlatformMode() ? panel : wallcmd::CommandGroup(m_wall, *item, panel, type);
         if (PlatformMode()) {
             const int result =
                 ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, item->nPos);
@@ -100,7 +100,8 @@ int CExampleView::CloseWindowOnDevice(int index)
 
 namespace {
 
-int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tgaWINDOWPOS_LEVEL level)
+int RestackWindow(const CWallPanels& wall, const IWallViewContext& context, const tagWallWindow& item,
+                  tgaWINDOWPOS_LEVEL level)
 {
     if (!OpensWindows(context.ProcessorType()))
         return 1;
@@ -115,7 +116,7 @@ int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tg
     // The processor library asks the mode of the window's own panel.
     if (context.PanelMode(item.nGroup) != 0)
         return 1;
-    const int group = wallcmd::CommandGroup(item, item.nGroup, context.ProcessorType());
+    const int group = wallcmd::CommandGroup(wall, item, item.nGroup, context.ProcessorType());
     if (!wallcmd::Counted(group, HT_TorbWindow(g_lDeviceHandle, item.nPos, level))) {
         NotifyWindowCommandFailed(WindowCommandKind::Layer, group, item.nPos, wallcmd::LastFailureCause());
         return 0;
@@ -128,12 +129,12 @@ int RestackWindow(const IWallViewContext& context, const tagWallWindow& item, tg
 
 int CExampleView::BringWindowToTop(const tagWallWindow& item)
 {
-    return RestackWindow(Context(), item, WINDOWPOS_TOP);
+    return RestackWindow(m_wall, Context(), item, WINDOWPOS_TOP);
 }
 
 int CExampleView::SendWindowToBottom(const tagWallWindow& item)
 {
-    return RestackWindow(Context(), item, WINDOWPOS_BOTTOM);
+    return RestackWindow(m_wall, Context(), item, WINDOWPOS_BOTTOM);
 }
 
 int CExampleView::CloseAllWindowsOnDevice()
@@ -173,7 +174,7 @@ int CExampleView::CloseWindowsInUserArea()
     std::vector<std::pair<int, int>> numbers;
     for (const tagWallWindow& w : windows) {
         if (w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel))
-            numbers.emplace_back(w.nPos, PlatformMode() ? panel : wallcmd::CommandGroup(w, panel, type));
+            numbers.emplace_back(w.nPos, PlatformMode() ? panel : wallcmd::CommandGroup(m_wall, w, panel, type));
     }
     // A window the device did not close stays on the wall; after a call nobody answered the
     // rest wait for the reconnect's re-read.
@@ -211,7 +212,7 @@ int CExampleView::ShowWindowProperties(int index)
     // The dialog runs an event loop of its own, in which a read of the group may rebuild the
     // panel: the window is known by its number, found again whenever it is edited.
     const int nPos = item->nPos;
-    const int group = wallcmd::CommandGroup(*item, item->nGroup, type);
+    const int group = wallcmd::CommandGroup(m_wall, *item, item->nGroup, type);
 
     // The dialog itself sends what the operator applies; the view only shows the window.
     CWindowProp dialog(this);
@@ -316,8 +317,9 @@ int CExampleView::ModifyWindowOnDevice(int index)
     CRect wall = item->rcWall;
     wall.left = std::max(wall.left, 0);
     const int type = Context().ProcessorType();
-    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(*item, panel, type), type, Context().PanelMode(panel),
-                                    wall, Context().PanelConfig(panel), "移动窗口")
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), wall, Context().PanelConfig(panel),
+                                    "移动窗口")
                ? 1
                : 0;
 }

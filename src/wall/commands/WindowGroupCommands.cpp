@@ -126,33 +126,39 @@ int CExampleView::ReopenGroupWindows(int group)
 {
     if (!CWallPanels::IsPanel(group) || !RequireUiThread("ReopenGroupWindows"))
         return 0;
-    if (!wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group))) {
-        WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", group + 1);
-        NotifyWindowCommandFailed(WindowCommandKind::CloseAll, group, 0, wallcmd::LastFailureCause());
+    const int panel = group;
+    const int type = m_context->ProcessorType();
+    // The processor's group the panel shows (on the simulated matrix, not always the panel's own).
+    const int shown = wallcmd::GroupShownOn(m_wall, panel, type);
+    if (!wallcmd::Counted(shown, HT_ResetAllWindows(g_lDeviceHandle, shown))) {
+        WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", shown + 1);
+        NotifyWindowCommandFailed(WindowCommandKind::CloseAll, shown, 0, wallcmd::LastFailureCause());
         return 0;
     }
-    NotifyWindowCommandTaken(group);
+    NotifyWindowCommandTaken(shown);
     // Each window goes where an open of the operator's own would put it, so that a wall with
     // gaps, or one placed in whole screens, shows the design as drawn.
-    const int type = m_context->ProcessorType();
-    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(group), type);
+    const tagPanelConfig cfg = wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type);
     IWindowDevice& device = CommandContext().Device();
-    const std::vector<tagWallWindow> windows = m_wall.windows[group];
+    const std::vector<tagWallWindow> windows = m_wall.windows[panel];
     // The group was emptied: a window the processor did not open again is gone from it, and so
     // from the wall. After an open nobody answered no more are sent, and the rest are gone too.
     bool unanswered = false;
     for (const tagWallWindow& w : windows) {
-        const tagWINCONTEXT context = wallcmd::ReopenContext(w, group, type, cfg);
-        if (!unanswered && device.OpenWindow(context))
+        const tagWINCONTEXT context = wallcmd::ReopenContext(w, shown, type, cfg);
+        if (!unanswered && device.OpenWindow(context)) {
+            if (tagWallWindow* opened = m_wall.FindWindow(w.nPos, panel); opened && type == 2)
+                opened->nListedGroup = shown;
             continue;
+        }
         if (!unanswered) {
-            WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", group + 1, w.nPos, w.nSource);
+            WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", shown + 1, w.nPos, w.nSource);
             const FailureCause cause = wallcmd::LastFailureCause();
-            NotifyWindowCommandFailed(WindowCommandKind::Open, group, w.nPos, cause,
-                                      wallcmd::SentWindow(context, w.nKind, type, m_context->PanelConfig(group)));
+            NotifyWindowCommandFailed(WindowCommandKind::Open, shown, w.nPos, cause,
+                                      wallcmd::SentWindow(context, w.nKind, type, m_context->PanelConfig(shown)));
             unanswered = cause == FailureCause::NoAnswer;
         }
-        RemoveWallWindow(m_wall.windows[group], w.nPos);
+        RemoveWallWindow(m_wall.windows[panel], w.nPos);
         CommandContext().RemoveWindowSource(w.nPos);
     }
     InvalidateView();

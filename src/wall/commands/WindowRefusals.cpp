@@ -39,8 +39,8 @@ bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
 
 void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind)
 {
-    NotifyWindowCommandFailed(kind, wallcmd::CommandGroup(before, panel, m_context->ProcessorType()), before.nPos,
-                              wallcmd::LastFailureCause());
+    const int group = wallcmd::CommandGroup(m_wall, before, panel, m_context->ProcessorType());
+    NotifyWindowCommandFailed(kind, group, before.nPos, wallcmd::LastFailureCause());
     tagWallWindow* window = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(before.nPos, panel) : nullptr;
     if (!window)
         return;
@@ -71,7 +71,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, co
     const int type = m_context->ProcessorType();
     const tagWallWindow* dropped = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(nPos, panel) : nullptr;
     // On the simulated matrix the open went to the group the panel showed.
-    const int group = dropped ? wallcmd::CommandGroup(*dropped, panel, type) : panel;
+    const int group = dropped ? wallcmd::CommandGroup(m_wall, *dropped, panel, type) : panel;
     NotifyWindowCommandFailed(WindowCommandKind::Open, group, nPos, cause, sent);
     if (!dropped)
         return false;

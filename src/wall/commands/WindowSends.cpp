@@ -156,8 +156,8 @@ int CExampleView::SendFullScreenWindow(int index)
     const int type = Context().ProcessorType();
     const tagPanelConfig cfg = ConvertedConfig(Context().PanelConfig(panel), type);
     item->rcWall = {0, 0, cfg.nCols * cfg.nUnitWidth - 1, cfg.nRows * cfg.nUnitHeight - 1};
-    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(*item, panel, type), type, Context().PanelMode(panel),
-                                    item->rcWall, cfg, "全屏")
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), item->rcWall, cfg, "全屏")
                ? 1
                : 0;
 }
@@ -169,8 +169,9 @@ int CExampleView::SendRestoredWindow(int index)
     if (!item)
         return 1;
     const int type = Context().ProcessorType();
-    return wallcmd::SendWindowPlace(*item, wallcmd::CommandGroup(*item, panel, type), type, Context().PanelMode(panel),
-                                    item->rcWall, Context().PanelConfig(panel), "还原")
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), item->rcWall,
+                                    Context().PanelConfig(panel), "还原")
                ? 1
                : 0;
 }

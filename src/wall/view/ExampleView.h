@@ -224,6 +224,12 @@ public:
     // gives a number of that group (NumberNoGroupHolds).
     static constexpr int kWindowListUnread = -2;
     int NewWindowNumber(int kind, int panel);
+    // The processor's groups (bit g for group g) its connect and its reads since found: the frame
+    // hands them over, and a group whose list the view takes is one of them. A new window on a
+    // simulated matrix of more than one group takes a number that none of them holds; with none
+    // known the processor has not been read and no window opens there.
+    void SetGroupsTheProcessorHas(unsigned groups) { m_nGroupsTheProcessorHas = groups; }
+    unsigned GroupsTheProcessorHas() const { return m_nGroupsTheProcessorHas; }
     // A new window of the panel showing `input` got no number as its window list could not be
     // read: the operator is told, naming the group left unread, and the log says so.
     void TellWindowListUnread(int panel, int input);
@@ -1278,6 +1284,9 @@ private:
     // window by, since a rebuild of the group (a read before the number is given) may change
     // the list around it.
     int m_nAppendedWindow = -1;
+    unsigned m_nGroupsTheProcessorHas = 0;
+    // The group whose list the last new number could not read (NumberNoGroupHolds); -1 for none.
+    int m_nUnreadAtOpen = -1;
     // Steps the window roads share: the item numbered when it has none (-1: no number free),
     // coloured and added to the panel as its only selected window, and placed on the grid (with
     // bFromList its own span kept). The number.
@@ -1426,9 +1435,6 @@ private:
     void BeginOperatorWorkOn(int panel);
     // The processor's group whose window this is, as the work and the held lists name it.
     int GroupOfWindow(const tagWallWindow& window, int panel) const;
-    // The processor's group whose windows the panel shows: a window dropped there takes its number
-    // from it.
-    int GroupShownOn(int panel) const;
     // The view may not show what the processor has on the group's windows during the work on the
     // panel: a scene call reached it, or a list of it is held for the work's end.
     bool TakeHeldDuringWork(int panel, int group) const;
@@ -1440,8 +1446,9 @@ private:
     // kWindowListUnread when it cannot be read.
     int NumberTheProcessorLeavesFree(int kind, int panel, int group);
     // On the simulated matrix, a number of the group's own range that no group of the processor
-    // holds (its numbers name a window whatever the group), from the lists of the group and of
-    // every other group enabled, read here; kWindowListUnread when one cannot be read.
+    // holds (its numbers name a window whatever the group), from the list of each group the
+    // processor has (m_nGroupsTheProcessorHas), each read once here; kWindowListUnread when one
+    // cannot be read, that group noted in m_nUnreadAtOpen.
     int NumberNoGroupHolds(int kind, int group);
     // A source, camera or scene dragged over the wall holds its panel until it has been dropped.
     void WatchDragsOverWall();
@@ -1451,11 +1458,11 @@ private:
     // nothing of the scene for, types 2 and 5 the called panel when the current one has none.
     int RebuildFromRemoteScene(IWallFrame* frame, int panel, int sceneId, QList<int>& windows,
                                std::vector<int>& unstored);
-    // The group's windows as the processor lists them after its scene call: type 4 on the
-    // group's panel, types 2 and 5 in whole screens on panel 0 (as their stored scenes); the
-    // view's and the frame's scene-window list of that panel replaced, nothing sent.
-    // User-interface thread.
-    void TakeReadBackWindows(IWallFrame* frame, int group, const std::vector<tagWINDOWITEM>& items,
+    // The group's windows as the processor lists them, on `panel` (type 5 always panel 0): on the
+    // matrices in whole screens, as their stored scenes; the view's and the frame's scene-window
+    // list of that panel replaced, the panel noted as showing the group, each window carrying it;
+    // nothing sent. User-interface thread.
+    void TakeReadBackWindows(IWallFrame* frame, int panel, int group, const std::vector<tagWINDOWITEM>& items,
                              QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.

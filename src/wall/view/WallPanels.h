@@ -33,8 +33,24 @@ public:
     tagMonitorBank bank2[kPanelCount];  // right of the wall
     std::vector<tagScreenCell> screenCells;  // cells of the panel last painted, row-major
     int nCurPanel = 0;
+    int shownGroup[kPanelCount] = {0, 1, 2, 3};
 
     static bool IsPanel(int panel) { return panel >= 0 && panel < kPanelCount; }
+    // The processor's group whose windows the panel shows, as the last list or scene that filled
+    // it gave it: its own group until then. On the simulated matrix panel 0 shows the group whose
+    // scene was called last, and each window opened there goes to that group.
+    int GroupShown(int panel) const { return IsPanel(panel) ? shownGroup[panel] : panel; }
+    void ShowGroup(int panel, int group)
+    {
+        if (IsPanel(panel) && IsPanel(group))
+            shownGroup[panel] = group;
+    }
+    // Every panel shows its own group again (a new controller, a rebuild of every wall).
+    void ShowOwnGroups()
+    {
+        for (int p = 0; p < kPanelCount; ++p)
+            shownGroup[p] = p;
+    }
     // The first window of the panel with that number; null when there is none.
     tagWallWindow* FindWindow(int nPos, int panel);
     const tagWallWindow* FindWindow(int nPos, int panel) const;

@@ -1,0 +1,520 @@
+// The simulated matrix of two, three and four screen groups, with the whole frame: a peer's call of
+// a group-2 scene through the alarm service puts on Wall 1 what the processor's group 2 holds after
+// the call (not the program's stored copy), each window carrying group 2, whichever wall the
+// operator was looking at; the other walls keep their own groups. The commands and drops on Wall 1
+// then change group 2 and leave group 1 alone, a drop on Wall 2 takes a number no group holds, a
+// list read that is refused is named by its group, no drop opens before the processor is read, and
+// the operator's Refresh of Wall 1 sends its next move to group 1 again.
+#include "link/ConnectFixture.h"
+#include "link/WallReadSupport.h"
+
+#include "app/OperatorNotice.h"
+#include "scenes/SceneStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace matrixgroupswholeframetest {
+
+constexpr int kWaitMs = 20000;
+// Scene 10, index 9 on the processor.
+constexpr int kScene = 10;
+// The inputs: two DVI cards and a decoder card.
+constexpr int kInput = 2;
+constexpr int kOtherInput = 3;
+constexpr int kDecoderInput = 5;
+
+// The group-2 scenes of the peer's call.
+enum class Scene {
+    Differing,         // stored for group 2 alone, the processor's copy differing from the program's
+    SameIdOnGroup1,    // the same, and scene 10 stored for group 1 too, with other windows
+    Empty,             // group 2's scene 10 holds no window, in the program and on the processor
+};
+
+// window number -> input, as a wall or a group of the simulator holds them.
+using Windows = std::map<int, int>;
+
+QJsonObject Window(int id, int card, std::vector<int> screens)
+{
+    return QJsonObject{{"id", id},
+                       {"card", card},
+                       {"cut", QJsonArray{0, 0, 0, 0}},
+                       {"rect", QJsonArray{screens[0], screens[1], screens[2], screens[3]}}};
+}
+
+// A simulated matrix listing exactly `groups` groups of 3 x 2 screens of 1920 x 1080. Group 1 holds
+// window 0 on screen 1 and window 200 (the first number of group 2's range) on screen 3; group 2
+// window 20 on screen 2; groups 3 and 4 window 40 and 60 on screen 4. The processor's scene 10 of
+// group 2 puts window 20 (another input) on screen 4 and window 21 on screen 6; of group 1, window 0
+// on screen 5.
+QByteArray Processor(int groups, Scene scene)
+{
+    QFile in(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    processor[QStringLiteral("machine")] = QStringLiteral("sim_matrix");
+    processor[QStringLiteral("inputCards")] = QJsonArray{
+        QJsonObject{{"slot", kInput}, {"name", "DVI-2"}, {"type", 2}, {"valid", 1}, {"mask", 1}},
+        QJsonObject{{"slot", kOtherInput}, {"name", "DVI-3"}, {"type", 2}, {"valid", 1}, {"mask", 1}},
+        QJsonObject{{"slot", kDecoderInput}, {"name", "IPC-5"}, {"type", 14}, {"mask", 1}}};
+    const QJsonObject resolution{{"mode", 3},         {"lineRate", 1125},   {"pixelRate", 2200},
+                                 {"refreshRate", 60}, {"hFrontPorch", 88},  {"vFrontPorch", 4},
+                                 {"height", 1080},    {"width", 1920},      {"hSyncWidth", 44},
+                                 {"vSyncWidth", 5},   {"hPolarity", 1},     {"vPolarity", 1}};
+    QJsonArray list;
+    for (int g = 0; g < groups; ++g) {
+        QJsonArray windows;
+        if (g == 0) {
+            windows = {Window(0, kInput, {0, 0, 0, 0}), Window(200, kInput, {2, 0, 2, 0})};
+        } else if (g == 1) {
+            windows = {Window(20, kInput, {1, 0, 1, 0})};
+        } else {
+            windows = {Window(20 * g, kInput, {0, 1, 0, 1})};
+        }
+        list.append(QJsonObject{{"group", g},       {"enabled", 1}, {"cols", 3},           {"rows", 2},
+                                {"gapH", 0},        {"gapV", 0},    {"resolution", resolution},
+                                {"windows", windows}});
+    }
+    processor[QStringLiteral("groups")] = list;
+    QJsonArray scenes;
+    const QJsonArray second = scene == Scene::Empty ? QJsonArray{}
+                                                    : QJsonArray{Window(20, kOtherInput, {0, 1, 0, 1}),
+                                                                 Window(21, kInput, {2, 1, 2, 1})};
+    scenes.append(QJsonObject{{"index", kScene - 1}, {"group", 1}, {"windows", second}});
+    if (scene == Scene::SameIdOnGroup1)
+        scenes.append(QJsonObject{
+            {"index", kScene - 1}, {"group", 0}, {"windows", QJsonArray{Window(0, kOtherInput, {1, 1, 1, 1})}}});
+    processor[QStringLiteral("scenes")] = scenes;
+    root[QStringLiteral("processor")] = processor;
+    return QJsonDocument(root).toJson();
+}
+
+// The program's scene 10 of a group: one window of that number on screen 1, or none.
+void StoreScene(int group, int nPos, bool empty)
+{
+    tagSceneGroup header;
+    header.no = kScene;
+    header.columncount = 3;
+    header.rowcount = 2;
+    header.HResolute = 1920;
+    header.VResolute = 1080;
+    std::vector<tagSceneWindow> windows;
+    if (!empty) {
+        tagSceneWindow w;
+        w.nPos = nPos;
+        w.signalsource = kInput;
+        w.mediatype = 2;
+        w.RealDataRight = 1919;
+        w.RealDataBottom = 1079;
+        windows.push_back(w);
+    }
+    ASSERT_NE(CSceneStore::GetInstance()->SaveSceneGroup(2, group, header, windows), 0);
+}
+
+class matrixGroupsWholeFrame : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        CUnreadRetry::SetSecondForTests(20);
+        wallreads::UseAlarmClockAndScenes(m_folder, m_clockSeconds);
+    }
+    void TearDown() override
+    {
+        m_frame->StopAlarmServer();
+        if (m_view)
+            wallreads::EndWholeFrame(*m_frame, m_view, m_folder);
+        ConnectTest::TearDown();
+    }
+
+    // The simulator plays a processor of `groups` groups with the scene; the program stores its
+    // scenes as `scene` says; the whole frame (shown the first time, without a Connect) is
+    // connected anew to it, and the peer to its service.
+    void ConnectTo(int groups, Scene scene)
+    {
+        if (m_view && m_frame->m_bOnline)
+            m_frame->Disconnect();
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("groups.json"), Processor(groups, scene)));
+        if (m_sim.IsRunning()) {
+            ASSERT_TRUE(m_sim.Load(m_folder.File(QStringLiteral("groups.json"))));
+        } else {
+            ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("groups.json"))));
+        }
+        ASSERT_NO_FATAL_FAILURE(ShowFrame());
+        // A store of the case's own.
+        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts%1/").arg(++m_nStores));
+        CSceneStore::GetInstance()->LoadAll();
+        ASSERT_NO_FATAL_FAILURE(StoreScene(1, 22, scene == Scene::Empty));
+        if (scene == Scene::SameIdOnGroup1)
+            ASSERT_NO_FATAL_FAILURE(StoreScene(0, 7, false));
+        ASSERT_EQ(Connect(), 1);
+        // The service as the communication settings' OK leaves it, on this link.
+        m_peer.abort();
+        m_nServicePort = ::StartServiceAndPeer(*m_frame, m_dialogs, m_folder, m_peer);
+        ASSERT_NE(m_nServicePort, 0);
+        m_nGroups = groups;
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsItsGroup(0));
+    }
+    // The frame shown (the first time) with the simulator's controller loaded, not connected.
+    void ShowFrame()
+    {
+        UseSimController(2);
+        if (!m_view)
+            ASSERT_NO_FATAL_FAILURE(wallreads::ShowWholeFrame(*m_frame, m_view, false));
+        m_frame->LoadControllerConfig(1);
+        for (tagPanelConfig& record : m_frame->m_PanelConfig)
+            record.nLogSub = 2;
+    }
+
+    // The operator's choice of a wall, as Basic's Wall 1 .. Wall 4 make it.
+    void ChooseWall(int panel)
+    {
+        m_frame->OnSelectScreenGroup(panel);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(g_nPanel, panel);
+    }
+
+    // The peer calls group 2's scene 10 through the alarm service and is answered.
+    void PeerCallsTheSecondGroupsScene()
+    {
+        // The service answers one message a link.
+        m_peer.abort();
+        ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
+        m_peer.write("<CALL,9,1>");
+        QByteArray reply;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                reply += m_peer.readAll();
+                return reply.endsWith("\r\n");
+            },
+            kWaitMs));
+        ASSERT_EQ(reply, QByteArray("<OK>\r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(0) == Held(1); }, kWaitMs))
+            << "Wall 1 does not show what group 2 holds";
+    }
+
+    Windows Shown(int panel) const
+    {
+        Windows out;
+        for (const tagWallWindow& w : m_view->m_wall.windows[panel])
+            out[w.nPos] = w.nSource;
+        return out;
+    }
+    Windows Held(int group)
+    {
+        Windows out;
+        for (const auto& [id, values] : m_sim.WindowsById(group))
+            out[id] = values.front();
+        return out;
+    }
+    std::vector<int> Screens(int group, int nPos)
+    {
+        const std::vector<int> values = m_sim.WindowsById(group)[nPos];
+        return values.empty() ? values : std::vector<int>(values.begin() + 1, values.end());
+    }
+    // Wall 1 shows exactly what the processor's group `first` holds, each window carrying it, and
+    // every other wall from `others` on its own group.
+    void ExpectEveryWallAsItsGroup(int first, int others = 1)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Shown(0), Held(first)) << "Wall 1";
+        for (const tagWallWindow& w : m_view->m_wall.windows[0])
+            EXPECT_EQ(w.nListedGroup, first) << "window " << w.nPos << " of Wall 1";
+        for (int g = others; g < m_nGroups; ++g)
+            EXPECT_EQ(Shown(g), Held(g)) << "Wall " << g + 1;
+    }
+    std::set<int> HeldNumbers()
+    {
+        std::set<int> out;
+        for (int g = 0; g < m_nGroups; ++g) {
+            for (const auto& [id, input] : Held(g))
+                out.insert(id);
+        }
+        return out;
+    }
+
+    const tagWallWindow& On(int panel, int nPos)
+    {
+        static const tagWallWindow none;
+        const tagWallWindow* w = m_view->m_wall.FindWindow(nPos, panel);
+        if (!w)
+            ADD_FAILURE() << "the wall shows no window " << nPos;
+        return w ? *w : none;
+    }
+    int ScreenWidth() const { return m_view->m_wall.geometry[0].rcWall.Width() / 3; }
+    int ScreenHeight() const { return m_view->m_wall.geometry[0].rcWall.Height() / 2; }
+    void Drag(const QPoint& from, const QPoint& to)
+    {
+        QWidget* vp = m_view->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(vp, from + (to - from) / 4);
+        QTest::mouseMove(vp, from + (to - from) / 2);
+        QTest::mouseMove(vp, to);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, to);
+        QCoreApplication::processEvents();
+    }
+    void Choose(int panel, int nPos)
+    {
+        for (tagWallWindow& w : m_view->m_wall.windows[panel])
+            w.bSelected = w.nPos == nPos ? 1 : 0;
+        m_view->InvalidateView();
+    }
+    // The window's body carried by `by`.
+    void DragBody(int nPos, const QPoint& by)
+    {
+        const CRect& rc = On(0, nPos).rcWindow;
+        const QPoint from((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 + 10);
+        Drag(from, from + by);
+    }
+    // The chosen window's right-edge handle carried by `dx`.
+    void DragRightEdge(int nPos, int dx)
+    {
+        Choose(0, nPos);
+        const CRect& rc = On(0, nPos).rcWindow;
+        const int y = (rc.top + rc.bottom) / 2 + 10;
+        Drag(QPoint(rc.right, y), QPoint(rc.right + dx, y));
+    }
+    void ClickButton(int nPos, CRect tagWallWindow::*button)
+    {
+        // Not a double click with the click before.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        Choose(0, nPos);
+        const CRect rc = On(0, nPos).*button;
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        QCoreApplication::processEvents();
+    }
+    // An input opened on screen `screen` (from 0, along the rows) of the panel, as the source tree's
+    // open on a screen makes it; the number it opened with, -1 when nothing opened.
+    int DropOnScreen(int panel, int screen)
+    {
+        const std::set<int> before = Numbers(panel);
+        wallreads::OpenOnScreen(*m_view, panel, 3, 2, screen, kInput);
+        for (const int n : Numbers(panel)) {
+            if (!before.count(n))
+                return n;
+        }
+        return -1;
+    }
+    // The decoder card's window on screen 3 of Wall 1, as a camera dropped there gives it.
+    int DropDecoderCard()
+    {
+        const std::set<int> before = Numbers(0);
+        tagWallWindow item;
+        item.nPos = -1;
+        item.nSource = kDecoderInput;
+        item.nKind = 14;
+        item.nGroup = 0;
+        item.rcWall = item.rcWallSaved = {3840, 0, 5759, 1079};
+        m_view->m_wall.PlaceFromWallRect(item, 0);
+        m_view->SendDecoderWindowToDevice(item, 1);
+        for (const int n : Numbers(0)) {
+            if (!before.count(n))
+                return n;
+        }
+        return -1;
+    }
+    std::set<int> Numbers(int panel) const
+    {
+        std::set<int> out;
+        for (const tagWallWindow& w : m_view->m_wall.windows[panel])
+            out.insert(w.nPos);
+        return out;
+    }
+    QString Notice() const { return m_frame->GetOperatorNotice(); }
+
+    std::unique_ptr<CExampleView> m_view;
+    std::atomic<qint64> m_clockSeconds{0};
+    testsupport::FrameDialogFakes m_dialogs;
+    QTcpSocket m_peer;
+    int m_nServicePort = 0;
+    int m_nGroups = 0;
+    int m_nStores = 0;
+};
+
+// For two, three and four groups, each group-2 scene called by a peer while the operator looks at
+// Wall 1 and at Wall 2: Wall 1 shows the processor's group 2; two drops, then a move, a resize and
+// a close of the window dropped and a Full Screen of the decoder card's change group 2 alone, and
+// after each Wall 1 shows what group 2 holds and the walls of the other groups what theirs hold.
+TEST_F(matrixGroupsWholeFrame, APeersSceneCallOnTheSecondGroupIsShownAndCommandedInThatGroup)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const struct {
+        const char* name;
+        Scene scene;
+    } scenes[] = {
+        {"the stored scene the processor holds otherwise", Scene::Differing},
+        {"the same scene id stored for group 1 too", Scene::SameIdOnGroup1},
+        {"an empty scene", Scene::Empty},
+    };
+    for (const int groups : {2, 3, 4}) {
+        for (const auto& scene : scenes) {
+            for (const int wall : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << groups << " groups, " << scene.name << ", the operator on Wall "
+                                                << wall + 1);
+                ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, scene.scene));
+                ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+                const Windows first = Held(0);
+                ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+                if (wall != 0)
+                    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+                ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsItsGroup(1));
+                EXPECT_EQ(Held(0), first) << "the call changed group 1";
+
+                int dropped = -1;
+                int card = -1;
+                const std::set<int> held = HeldNumbers();
+                const Step steps[] = {
+                    {"a drop on screen 2",
+                     [&] {
+                         dropped = DropOnScreen(0, 1);
+                         ASSERT_GE(dropped, 0) << Notice().toStdString();
+                         EXPECT_FALSE(held.count(dropped)) << dropped << " is held by a group";
+                         EXPECT_EQ(Screens(1, dropped), (std::vector<int>{1, 0, 1, 0}));
+                     }},
+                    {"a decoder card's drop on screen 3",
+                     [&] {
+                         card = DropDecoderCard();
+                         ASSERT_GE(card, 0) << Notice().toStdString();
+                         EXPECT_FALSE(held.count(card)) << card << " is held by a group";
+                         EXPECT_EQ(Held(1).count(card), 1u);
+                     }},
+                    {"a move onto screen 5",
+                     [&] {
+                         DragBody(dropped, QPoint(0, ScreenHeight()));
+                         EXPECT_EQ(Screens(1, dropped), (std::vector<int>{1, 1, 1, 1}));
+                     }},
+                    {"a resize over screen 6",
+                     [&] {
+                         DragRightEdge(dropped, ScreenWidth() * 2 / 5);
+                         EXPECT_EQ(Screens(1, dropped), (std::vector<int>{1, 1, 2, 1}));
+                     }},
+                    {"a close",
+                     [&] {
+                         ClickButton(dropped, &tagWallWindow::rcBtnClose);
+                         EXPECT_EQ(Held(1).count(dropped), 0u);
+                     }},
+                    {"a Full Screen of the decoder card's window",
+                     [&] {
+                         ClickButton(card, &tagWallWindow::rcBtnFull);
+                         EXPECT_EQ(Screens(1, card), (std::vector<int>{0, 0, 2, 1}));
+                     }},
+                };
+                for (const Step& step : steps) {
+                    SCOPED_TRACE(step.name);
+                    ASSERT_NO_FATAL_FAILURE(step.run());
+                    EXPECT_EQ(Held(0), first) << "group 1 changed";
+                    // Wall 2 shows group 2 as the call left it; the walls of the others as they hold.
+                    ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsItsGroup(1, 2));
+                }
+            }
+        }
+    }
+}
+
+// Group 1 holds 200, the first number of group 2's range: a drop on Wall 2 opens in group 2 at a
+// number no group holds, on two, three and four groups.
+TEST_F(matrixGroupsWholeFrame, ADropOnWallTwoOpensInGroupTwoWhenGroupOneHoldsTwoHundred)
+{
+    for (const int groups : {2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << groups << " groups");
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, Scene::Differing));
+        ASSERT_NO_FATAL_FAILURE(ChooseWall(1));
+        const std::set<int> held = HeldNumbers();
+        const Windows first = Held(0);
+        const int nPos = DropOnScreen(1, 4);
+        ASSERT_GE(nPos, 0) << Notice().toStdString();
+        EXPECT_FALSE(held.count(nPos)) << nPos << " is held by a group";
+        EXPECT_EQ(Screens(1, nPos), (std::vector<int>{1, 1, 1, 1}));
+        EXPECT_EQ(Held(0), first);
+        EXPECT_EQ(Shown(1), Held(1));
+    }
+}
+
+// A drop on Wall 1 showing group 2 reads the list of each group the processor has once: a refused
+// read of one opens nothing and the notice names that group; before any Connect nothing opens
+// and the notice says the processor has not been read.
+TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProcessorRead)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowFrame());
+    // No screen size is known yet either: the window drawn where the operator dropped it.
+    tagWallWindow item;
+    item.rcWindow = {60, 60, 260, 200};
+    item.nPos = -1;
+    item.nSource = kInput;
+    item.nKind = 2;
+    item.nGroup = 0;
+    EXPECT_EQ(m_view->SendWindowToDevice(item, 1, 1, 0, 0), 0);
+    EXPECT_TRUE(m_view->m_wall.windows[0].empty());
+    EXPECT_TRUE(Notice().contains(QStringLiteral("尚未读取处理器"))) << Notice().toStdString();
+
+    for (const int groups : {2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << groups << " groups");
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, Scene::Differing));
+        ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+        const int failing = groups - 1;
+        const Windows before = Held(1);
+        const int reads = m_sim.CallCount(QStringLiteral("HT_QueryWindowList"));
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/%1").arg(failing)));
+        EXPECT_EQ(DropOnScreen(0, 1), -1);
+        EXPECT_EQ(Held(1), before);
+        EXPECT_TRUE(Notice().contains(QStringLiteral("屏组%1").arg(failing + 1))) << Notice().toStdString();
+        EXPECT_LE(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")) - reads, groups);
+
+        const int opened = DropOnScreen(0, 1);
+        EXPECT_GE(opened, 0) << Notice().toStdString();
+        EXPECT_LE(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")) - reads, 2 * groups);
+    }
+}
+
+// The processor does not give group 2's list after the peer's call: the operator is told so, and
+// the walls of the groups the call did not reach keep what they show.
+TEST_F(matrixGroupsWholeFrame, AReadBackTheProcessorRefusesIsToldAndTheOtherWallsKeepTheirGroups)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(4, Scene::Differing));
+    const Windows third = Shown(2);
+    const Windows fourth = Shown(3);
+    ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/1")));
+    m_peer.write("<CALL,9,1>");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notice().contains(QStringLiteral("屏组2已调用场景10")); }, kWaitMs))
+        << Notice().toStdString();
+    EXPECT_EQ(Shown(2), third);
+    EXPECT_EQ(Shown(3), fourth);
+    EXPECT_EQ(Shown(2), Held(2));
+    EXPECT_EQ(Shown(3), Held(3));
+}
+
+// After the peer's call, the operator's Refresh of Wall 1 shows group 1 again, and the next move
+// and drop there go to group 1.
+TEST_F(matrixGroupsWholeFrame, TheOperatorsRefreshBackToGroupOneSendsTheNextMoveToGroupOne)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
+    ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    m_frame->ReloadGroupWindows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(0) == Held(0); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsItsGroup(0));
+    const Windows second = Held(1);
+    DragBody(0, QPoint(0, ScreenHeight()));
+    EXPECT_EQ(Screens(0, 0), (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(Held(1), second);
+    // A drop there opens in group 1 too.
+    const int nPos = DropOnScreen(0, 1);
+    ASSERT_GE(nPos, 0) << Notice().toStdString();
+    EXPECT_EQ(Screens(0, nPos), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(Held(1), second);
+}
+
+}  // namespace matrixgroupswholeframetest
