@@ -79,20 +79,13 @@ protected:
     // The processor's group as the simulator holds it.
     QJsonObject SimGroup(int group)
     {
-        for (const QJsonValue& g : m_sim.Processor().value("groups").toArray())
-            if (g.toObject().value("group").toInt() == group)
-                return g.toObject();
-        return {};
+        return m_sim.ProcessorGroup(group);
     }
 
     // The setting calls the processor received since the last reset, in order.
     QStringList SetCalls()
     {
-        QStringList calls;
-        for (const QString& call : m_sim.CallOrder())
-            if (call.startsWith(QStringLiteral("HT_Set")))
-                calls << call;
-        return calls;
+        return m_sim.CallsStartingWith(QStringLiteral("HT_Set"));
     }
 
     CHotkeyManager& m_keys = CHotkeyManager::GetInstance();

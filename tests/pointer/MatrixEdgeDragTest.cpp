@@ -39,18 +39,9 @@ protected:
         processor[QStringLiteral("machine")] = QStringLiteral("sim_matrix");
         QJsonArray groups = processor[QStringLiteral("groups")].toArray();
         QJsonObject group = groups[0].toObject();
-        const auto window = [](int id, int card, std::initializer_list<int> screens) {
-            QJsonArray r;
-            for (int v : screens)
-                r.append(v);
-            return QJsonObject{{QStringLiteral("id"), id},
-                               {QStringLiteral("card"), card},
-                               {QStringLiteral("channel"), 1},
-                               {QStringLiteral("cut"), QJsonArray{0, 1920, 0, 1080}},
-                               {QStringLiteral("rect"), r}};
-        };
         group[QStringLiteral("windows")] =
-            QJsonArray{window(kTop, 1, {0, 0, 0, 0}), window(kBottom, 3, {0, 1, 0, 1}), window(2, 2, {2, 1, 2, 1})};
+            QJsonArray{SimWindowJson(kTop, 1, {0, 0, 0, 0}), SimWindowJson(kBottom, 3, {0, 1, 0, 1}),
+                       SimWindowJson(2, 2, {2, 1, 2, 1})};
         groups[0] = group;
         processor[QStringLiteral("groups")] = groups;
         root[QStringLiteral("processor")] = processor;

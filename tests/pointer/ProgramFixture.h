@@ -39,11 +39,26 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace pointertest {
+
+// A window of the simulator's processor state: its id, input card, channel 1, the whole 1080p
+// picture, and its rectangle as the processor type keeps it (pixels or screen cells).
+inline QJsonObject SimWindowJson(int id, int card, std::initializer_list<int> rect)
+{
+    QJsonArray r;
+    for (int v : rect)
+        r.append(v);
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("card"), card},
+                       {QStringLiteral("channel"), 1},
+                       {QStringLiteral("cut"), QJsonArray{0, 1920, 0, 1080}},
+                       {QStringLiteral("rect"), r}};
+}
 
 inline constexpr int kWaitMs = 20000;
 inline constexpr uint kConnectButton = 33220;

@@ -80,19 +80,9 @@ protected:
         QJsonObject processor = root[QStringLiteral("processor")].toObject();
         QJsonArray groups = processor[QStringLiteral("groups")].toArray();
         QJsonObject group = groups[0].toObject();
-        const auto window = [](int id, int card, std::initializer_list<int> rect) {
-            QJsonArray r;
-            for (int v : rect)
-                r.append(v);
-            return QJsonObject{{QStringLiteral("id"), id},
-                               {QStringLiteral("card"), card},
-                               {QStringLiteral("channel"), 1},
-                               {QStringLiteral("cut"), QJsonArray{0, 1920, 0, 1080}},
-                               {QStringLiteral("rect"), r}};
-        };
-        group[QStringLiteral("windows")] = QJsonArray{window(kCornered, 6, {0, 1080, 1919, 2159}),
-                                                      window(kBelow, 3, {1300, 400, 3000, 1500}),
-                                                      window(kCarried, 1, {2100, 700, 3700, 1600})};
+        group[QStringLiteral("windows")] = QJsonArray{SimWindowJson(kCornered, 6, {0, 1080, 1919, 2159}),
+                                                      SimWindowJson(kBelow, 3, {1300, 400, 3000, 1500}),
+                                                      SimWindowJson(kCarried, 1, {2100, 700, 3700, 1600})};
         groups[0] = group;
         processor[QStringLiteral("groups")] = groups;
         root[QStringLiteral("processor")] = processor;

@@ -90,20 +90,13 @@ protected:
     // The processor's group as the simulator holds it.
     QJsonObject Group(int group)
     {
-        for (const QJsonValue& g : m_sim.Processor().value("groups").toArray())
-            if (g.toObject().value("group").toInt() == group)
-                return g.toObject();
-        return {};
+        return m_sim.ProcessorGroup(group);
     }
 
     // The output-setting calls the processor received, in order.
     QStringList SetCalls()
     {
-        QStringList calls;
-        for (const QString& call : m_sim.CallOrder())
-            if (call.startsWith("HT_Set"))
-                calls << call;
-        return calls;
+        return m_sim.CallsStartingWith(QStringLiteral("HT_Set"));
     }
 
     QString Key(const char* section, int wall, const char* key)

@@ -505,4 +505,21 @@ bool SimProcess::MapPty(int com, const QString& path)
                                                platform::ComPortMapPath());
 }
 
+QJsonObject SimProcess::ProcessorGroup(int group)
+{
+    for (const QJsonValue& g : Processor().value(QStringLiteral("groups")).toArray())
+        if (g.toObject().value(QStringLiteral("group")).toInt() == group)
+            return g.toObject();
+    return {};
+}
+
+QStringList SimProcess::CallsStartingWith(const QString& prefix)
+{
+    QStringList calls;
+    for (const QString& call : CallOrder())
+        if (call.startsWith(prefix))
+            calls << call;
+    return calls;
+}
+
 }  // namespace testsupport

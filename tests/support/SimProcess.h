@@ -97,6 +97,8 @@ public:
     // The world as the simulator holds it: {"processor": {...}}.
     QJsonObject State();
     QJsonObject Processor() { return State().value(QStringLiteral("processor")).toObject(); }
+    // One group of the processor as the simulator holds it; empty when it lists no such group.
+    QJsonObject ProcessorGroup(int group);
     QJsonArray Windows(int group);
     // The same by window number: the card, then the rectangle's four numbers.
     std::map<int, std::vector<int>> WindowsById(int group);
@@ -137,6 +139,8 @@ public:
     // How many calls of that name the simulator has received; the order of all of them.
     int CallCount(const QString& call);
     QStringList CallOrder();
+    // Those of CallOrder() whose names begin with prefix, in order.
+    QStringList CallsStartingWith(const QString& prefix);
     // How many byte sequences no role could read as a request.
     int Rejected();
     bool ResetCalls() { return Command(QStringLiteral("calls reset")); }
