@@ -31,22 +31,10 @@ class matrixEdgeDragSends : public ProgramFixture {
 protected:
     QString Scenario() override
     {
-        QFile file(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        QJsonObject processor = root[QStringLiteral("processor")].toObject();
-        processor[QStringLiteral("machine")] = QStringLiteral("sim_matrix");
-        QJsonArray groups = processor[QStringLiteral("groups")].toArray();
-        QJsonObject group = groups[0].toObject();
-        group[QStringLiteral("windows")] =
-            QJsonArray{SimWindowJson(kTop, 1, {0, 0, 0, 0}), SimWindowJson(kBottom, 3, {0, 1, 0, 1}),
-                       SimWindowJson(2, 2, {2, 1, 2, 1})};
-        groups[0] = group;
-        processor[QStringLiteral("groups")] = groups;
-        root[QStringLiteral("processor")] = processor;
-        const QString path = m_scenarios.File(QStringLiteral("wall.json"));
-        return m_scenarios.Write(QStringLiteral("wall.json"), QJsonDocument(root).toJson()) ? path : QString();
+        return WallScenarioWithWindows(QJsonArray{SimWindowJson(kTop, 1, {0, 0, 0, 0}),
+                                                  SimWindowJson(kBottom, 3, {0, 1, 0, 1}),
+                                                  SimWindowJson(2, 2, {2, 1, 2, 1})},
+                                       QStringLiteral("sim_matrix"));
     }
 
     // The demo's wall as the simulated matrix.
@@ -129,8 +117,6 @@ protected:
         m_pointer.Drag(WallGlobal(from), WallGlobal({x, from.y}), 8);
     }
     int Moves() { return m_sim.CallCount(QStringLiteral("HT_MoveWindowEx")); }
-
-    testsupport::TempFolder m_scenarios;
 };
 
 TEST_F(matrixEdgeDragSends, TheProcessorHoldsTheScreensTheWallDrawsAndTheLabelReadsThem)

@@ -30,6 +30,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QSignalSpy>
@@ -149,6 +150,26 @@ protected:
     virtual void Configure() {}
     // The simulator's scenario (fixtures/wall.json unless a test lays out the wall otherwise).
     virtual QString Scenario() { return testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")); }
+    // fixtures/wall.json with its first group holding these windows, on the processor machine given
+    // (the fixture's own when empty), written among the test's scenarios; empty when it fails.
+    QString WallScenarioWithWindows(const QJsonArray& windows, const QString& machine = {})
+    {
+        QFile file(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject processor = root[QStringLiteral("processor")].toObject();
+        if (!machine.isEmpty())
+            processor[QStringLiteral("machine")] = machine;
+        QJsonArray groups = processor[QStringLiteral("groups")].toArray();
+        QJsonObject group = groups[0].toObject();
+        group[QStringLiteral("windows")] = windows;
+        groups[0] = group;
+        processor[QStringLiteral("groups")] = groups;
+        root[QStringLiteral("processor")] = processor;
+        const QString path = m_scenarios.File(QStringLiteral("wall.json"));
+        return m_scenarios.Write(QStringLiteral("wall.json"), QJsonDocument(root).toJson()) ? path : QString();
+    }
 
     // The demo's program folder: the home template, the build's additions, the demo's files,
     // with the simulator's addresses filled in.
@@ -326,6 +347,7 @@ protected:
     }
 
     testsupport::TempFolder m_home;
+    testsupport::TempFolder m_scenarios;  // scenarios a test lays out for the simulator
     testsupport::SimProcess m_sim;
     testsupport::PromptRecorder m_prompts;
     std::unique_ptr<testsupport::ScopedAppDir> m_appDir;

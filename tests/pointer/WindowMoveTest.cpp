@@ -73,21 +73,9 @@ class windowMove : public ProgramFixture {
 protected:
     QString Scenario() override
     {
-        QFile file(testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        QJsonObject processor = root[QStringLiteral("processor")].toObject();
-        QJsonArray groups = processor[QStringLiteral("groups")].toArray();
-        QJsonObject group = groups[0].toObject();
-        group[QStringLiteral("windows")] = QJsonArray{SimWindowJson(kCornered, 6, {0, 1080, 1919, 2159}),
-                                                      SimWindowJson(kBelow, 3, {1300, 400, 3000, 1500}),
-                                                      SimWindowJson(kCarried, 1, {2100, 700, 3700, 1600})};
-        groups[0] = group;
-        processor[QStringLiteral("groups")] = groups;
-        root[QStringLiteral("processor")] = processor;
-        const QString path = m_scenarios.File(QStringLiteral("wall.json"));
-        return m_scenarios.Write(QStringLiteral("wall.json"), QJsonDocument(root).toJson()) ? path : QString();
+        return WallScenarioWithWindows(QJsonArray{SimWindowJson(kCornered, 6, {0, 1080, 1919, 2159}),
+                                                  SimWindowJson(kBelow, 3, {1300, 400, 3000, 1500}),
+                                                  SimWindowJson(kCarried, 1, {2100, 700, 3700, 1600})});
     }
 
     const tagWallWindow& Window(int pos) const
@@ -194,7 +182,6 @@ protected:
         ASSERT_TRUE(MoveClear(m_start, false) && MoveClear(m_start, true)) << "the window starts on a line";
     }
 
-    testsupport::TempFolder m_scenarios;
     CRect m_start;
     CRect m_below;
     CRect m_cornered;
