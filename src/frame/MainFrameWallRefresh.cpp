@@ -9,6 +9,7 @@
 #include "devices/contrl/Contrl.h"
 #include "frame/WallCommandRules.h"
 #include "ui/RibbonProgressBar.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
@@ -195,8 +196,11 @@ int CMainFrame::SyncWindowPositions()
         wallrules::RelativeEdges(w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom, width, height, &e);
         edges[w.nPos] = e;
     }
+    // The windows are Wall 1's, in the processor's group the wall shows (on the simulated matrix
+    // not always the first).
+    const int group = wallcmd::GroupShownOn(view->m_wall, 0, type);
     tagWINCONTEXTLIST* list = nullptr;
-    if (!HT_QueryWindowList(g_lDeviceHandle, 0, &list) || !list)
+    if (!HT_QueryWindowList(g_lDeviceHandle, group, &list) || !list)
         return 0;
     for (int n = 0; n < list->nCount; ++n) {
         const tagWINDOWITEM& item = list->pItems[n];
@@ -205,14 +209,14 @@ int CMainFrame::SyncWindowPositions()
             continue;
         tagWINCONTEXT context;
         context.nInput = item.nSourceCard;
-        context.nGroup = 0;
+        context.nGroup = group;
         context.nWindowId = item.nWindowId;
         context.nSrcX = item.nSrcX;
         context.nSrcWidth = item.nSrcWidth;
         context.nSrcY = item.nSrcY;
         context.nSrcHeight = item.nSrcHeight;
         wallrules::PlaceOnOutput(it->second, W, H, &context);
-        if (!wallcmd::Counted(0, HT_MoveWindowEx(g_lDeviceHandle, &context)))
+        if (!wallcmd::Counted(group, HT_MoveWindowEx(g_lDeviceHandle, &context)))
             WriteLog(GetLogDir(), 0, "窗口位置: 处理器未移动窗口%d", item.nWindowId);
     }
     HT_DestroyWindowList(&list);

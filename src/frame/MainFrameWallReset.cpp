@@ -8,6 +8,7 @@
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
@@ -62,23 +63,28 @@ int CMainFrame::ResetAllWindows()
     if (g_nProcessorType != 2 && g_nProcessorType != 4)
         return 0;
     const bool platform = theApp.g_PlatformLogin.nEnable == 1;
+    bool cleared[kWalls] = {};
     for (int group = 0; group < kWalls; ++group) {
-        bool cleared = false;
         if (platform) {
             const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, group);
+            // The groups the platform refused and those after it are left as they are.
             if (!theApp.CheckClientSdkResult(result))
-                return 0;
-            cleared = result == ClientSDK::CLIENT_SUCCESS;
+                break;
+            cleared[group] = result == ClientSDK::CLIENT_SUCCESS;
         } else {
-            cleared = wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group)) != 0;
+            cleared[group] = wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group)) != 0;
         }
         // What the device did not close stays listed.
-        if (!cleared) {
+        if (!cleared[group])
             WriteLog(GetLogDir(), 0, "复位窗口: 屏组%d的窗口未关闭", group + 1);
+    }
+    // Each wall is emptied by the reset of the group it shows, which on the simulated matrix may
+    // be another wall's: a wall showing a group the processor did not empty keeps its windows.
+    for (int wall = 0; wall < kWalls; ++wall) {
+        if (!cleared[wallcmd::GroupShownOn(view->m_wall, wall, g_nProcessorType)])
             continue;
-        }
-        view->m_wall.windows[group].clear();
-        m_vecGroupWindows[group].clear();
+        view->m_wall.windows[wall].clear();
+        m_vecGroupWindows[wall].clear();
     }
     view->InvalidateView();
     return 0;

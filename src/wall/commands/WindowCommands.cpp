@@ -142,16 +142,19 @@ int CExampleView::CloseAllWindowsOnDevice()
     if (!OpensWindows(Context().ProcessorType()))
         return 1;
     const int panel = Context().CurrentPanel();
+    // The processor's group whose windows the wall shows is the one emptied (on the simulated
+    // matrix the wall may show another group than its own); the platform names the wall.
+    const int group = PlatformMode() ? panel : wallcmd::GroupShownOn(m_wall, panel, Context().ProcessorType());
     if (PlatformMode()) {
         const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, panel);
         if (!theApp.CheckClientSdkResult(result))
             return 0;
-    } else if (Context().PanelMode(panel) == 0 && !wallcmd::Counted(panel, HT_ResetAllWindows(g_lDeviceHandle, panel))) {
-        NotifyWindowCommandFailed(WindowCommandKind::CloseAll, panel, 0, wallcmd::LastFailureCause());
+    } else if (Context().PanelMode(panel) == 0 && !wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group))) {
+        NotifyWindowCommandFailed(WindowCommandKind::CloseAll, group, 0, wallcmd::LastFailureCause());
         return 0;
     }
     if (PlatformMode() || Context().PanelMode(panel) == 0)
-        NotifyWindowCommandTaken(panel);
+        NotifyWindowCommandTaken(group);
     CWindowRegistry::GetInstance()->ClearWindowNumbers();
     return 1;
 }

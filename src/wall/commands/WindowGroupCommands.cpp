@@ -39,10 +39,17 @@ void CExampleView::OnCloseAllWindows()
     // The ribbon reaches this without the menu's check of the point: the panel is checked here.
     if (!OperatorMayUse(panel, {}) || !CloseAllWindowsOnDevice())
         return;
+    // The inputs of the windows the wall showed go with them: a wall showing another group of the
+    // simulated matrix shows numbers of any range, and its own range may be that group's still.
+    if (wallcmd::GroupShownOn(m_wall, panel, Context().ProcessorType()) != panel) {
+        for (const tagWallWindow& w : list)
+            CommandContext().RemoveWindowSource(w.nPos);
+    } else {
+        CommandContext().MatrixManager().ClearGroupWindows(panel);
+    }
     list.clear();
     InvalidateView();
     theApp.m_LockWinTable.ClearGroup(panel);
-    CommandContext().MatrixManager().ClearGroupWindows(panel);
     CAudioVideoSyncMap::GetInstance()->CloseAllAudioOutputs();
 }
 
