@@ -506,6 +506,9 @@ int CExampleView::RestoreWallFromScene()
     std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
     entries.clear();
     m_wall.windows[kRestorePointGroup].clear();
+    // The wall shows the restore point's group now, whichever group a scene call had put there:
+    // the windows rebuilt below are that group's, and so are the commands on them.
+    m_wall.ShowGroup(kRestorePointGroup, kRestorePointGroup);
     CWallChanges::Get().NoteReplaced(kRestorePointGroup);
     for (const tagSceneWindow& w : stored) {
         tagWallWindow item = ItemFromStored(w, kRestorePointGroup);
