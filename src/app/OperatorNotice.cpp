@@ -151,12 +151,14 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "refresh",
      {"与处理器的连接已断开, 屏组%1未刷新", "與處理器的連接已斷開, 屏組%1未刷新",
       "The link to the processor is down: screen group %1 was not refreshed"}},
-    // Among the group's window notices: the group's next window command taken clears it.
+    // The list's own device, by the group whose read failed: that group's next read clears it, and
+    // so does its next window command taken; a failed command stands beside it.
     {DeviceFailure::WindowListUnread,
-     "windows",
-     {"屏组%1未能打开新窗口: 其窗口列表未能读出, 无法分配窗口号", "屏組%1未能打開新窗口: 其窗口列表未能讀出, 無法分配窗口號",
-      "Screen group %1 did not open a new window: its window list could not be read, so no window number could be "
-      "given"}},
+     "windowlist",
+     {"拼接墙%2未能打开新窗口: 屏组%1的窗口列表未能读出, 无法分配窗口号",
+      "拼接牆%2未能打開新窗口: 屏組%1的窗口列表未能讀出, 無法分配窗口號",
+      "Wall %2 did not open a new window: the window list of screen group %1 could not be read, so no window number "
+      "could be given"}},
     {DeviceFailure::ProcessorNotRead,
      "link",
      {"未能打开新窗口: 尚未读取处理器, 请先连接", "未能打開新窗口: 尚未讀取處理器, 請先連接",
@@ -367,11 +369,16 @@ void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, Fail
         DeviceFailure::WindowCommand, {QString::number(group + 1), window, WindowCommandArg(kind)}, cause, sent});
 }
 
-void NotifyWindowListUnread(int group, int input)
+void NotifyWindowListUnread(int group, int wall, int input)
 {
-    WriteLog(GetLogDir(), 0, "新窗口: 屏组%d的窗口列表未能读出, 无法分配窗口号, 输入%d的窗口未打开", group + 1,
-             input);
-    NotifyOperator(DeviceFailure::WindowListUnread, {QString::number(group + 1)});
+    WriteLog(GetLogDir(), 0, "新窗口: 屏组%d的窗口列表未能读出, 无法分配窗口号, 输入%d的窗口未打开 (拼接墙%d)", group + 1,
+             input, wall + 1);
+    NotifyOperator(DeviceFailure::WindowListUnread, {QString::number(group + 1), QString::number(wall + 1)});
+}
+
+void NotifyWindowListRead(int group)
+{
+    NotifyDeviceSucceeded(DeviceFailure::WindowListUnread, {QString::number(group + 1)});
 }
 
 void NotifyProcessorNotRead(int input)
@@ -383,6 +390,7 @@ void NotifyProcessorNotRead(int input)
 void NotifyWindowCommandTaken(int group)
 {
     NotifyDeviceSucceeded(DeviceFailure::WindowCommand, {QString::number(group + 1)});
+    NotifyWindowListRead(group);
 }
 
 void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)

@@ -58,10 +58,10 @@ enum class DeviceFailure {
     DesignTakeStands,  // %1 the screen group's number
     // Refresh read nothing: the link to the processor is down. It goes when the link is back.
     RefreshLinkDown,  // %1 the screen group's number
-    // The group's window notices: a new window got no number, as the group's window list, left
-    // unread, could not be read either; the group's next window command taken clears it, as it
-    // clears the group's other window notices.
-    WindowListUnread,  // %1 the screen group's number
+    // A new window of a wall got no number, as the window list of a group, left unread or read
+    // for the number, could not be read; that group's next read, or its next window command
+    // taken, clears it.
+    WindowListUnread,  // %1 the screen group's number, %2 the wall's
     // A new window got no number as no list of the processor has been read yet (no Connect).
     ProcessorNotRead,
     // A stored file that kept its old content: what the operator changes in it is not saved
@@ -157,10 +157,12 @@ void NotifySdiSceneCall(int sceneId, bool bCalled);
 // the notice keeps for a later read of the group's list to compare with.
 void NotifyWindowCommandFailed(WindowCommandKind kind, int group, int nPos, FailureCause cause,
                                const tagSentWindow& sent = {});
-// A new window of a screen group (from 0) showing `input` that was not opened: the group's window
-// list, which a scene call left to be read, could not be read, so no window number could be given
-// that the processor does not use. Told, and logged.
-void NotifyWindowListUnread(int group, int input);
+// A new window of a wall (from 0) showing `input` that was not opened: the window list of the
+// screen group (from 0), which a scene call left to be read or the number needed, could not be
+// read, so no window number could be given that the processor does not use. Told, and logged.
+void NotifyWindowListUnread(int group, int wall, int input);
+// The screen group's (from 0) window list was read: its notice of an unread list goes.
+void NotifyWindowListRead(int group);
 // A new window of `input` was not opened: the processor has not been read yet.
 void NotifyProcessorNotRead(int input);
 // A command on a window of a screen group (from 0) that the processor took: the group's window

@@ -76,7 +76,9 @@ protected:
         EXPECT_EQ(m_view->ReplaceWindowOnEmptiestScreen(before.empty() ? 1 : -1), 0);
         EXPECT_EQ(ViewWindows(), before) << "the reopened window stays where it was";
         EXPECT_EQ(ToldUnreadLines(), told + 2) << "the reopen is told";
-        EXPECT_TRUE(Notice().contains(Told(DeviceFailure::WindowListUnread))) << Notice().toStdString();
+        EXPECT_TRUE(Notice().contains(
+            DeviceFailureText({DeviceFailure::WindowListUnread, {"1", "1"}}, GetLanguageIndex())))
+            << Notice().toStdString();
         EXPECT_EQ(WindowCalls(), windowCalls) << "nothing reached a window of the processor";
     }
     // The log's lines of a new window of group 0 refused for its unread list.

@@ -265,10 +265,10 @@ TEST_F(unreadGroups, AnOpenOnAGroupWhoseListCannotBeReadIsTold)
         {"an alarm's open", 4, &basic, [this] { OpenByAlarm(); }},
     };
     const QString told[] = {
-        QStringLiteral("屏组1未能打开新窗口: 其窗口列表未能读出, 无法分配窗口号"),
-        QStringLiteral("屏組1未能打開新窗口: 其窗口列表未能讀出, 無法分配窗口號"),
-        QStringLiteral("Screen group 1 did not open a new window: its window list could not be read, so no window "
-                       "number could be given"),
+        QStringLiteral("拼接墙1未能打开新窗口: 屏组1的窗口列表未能读出, 无法分配窗口号"),
+        QStringLiteral("拼接牆1未能打開新窗口: 屏組1的窗口列表未能讀出, 無法分配窗口號"),
+        QStringLiteral("Wall 1 did not open a new window: the window list of screen group 1 could not be read, so "
+                       "no window number could be given"),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);

@@ -218,6 +218,9 @@ bool ReadWindowList(long handle, int group, std::vector<tagWINDOWITEM>* items)
     if (valid)
         items->assign(list->pItems, list->pItems + list->nCount);
     HT_DestroyWindowList(&list);
+    // A new window refused for this list's read can be numbered now.
+    if (valid)
+        NotifyWindowListRead(group);
     return valid;
 }
 

@@ -82,11 +82,11 @@ void CExampleView::TellWindowListUnread(int panel, int input)
     }
     // A number read the lists of every group: the one that could not be read is named.
     if (CWallPanels::IsPanel(m_nUnreadAtOpen)) {
-        NotifyWindowListUnread(m_nUnreadAtOpen, input);
+        NotifyWindowListUnread(m_nUnreadAtOpen, panel, input);
         return;
     }
     const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
-    NotifyWindowListUnread(unread ? unread->nGroup : panel, input);
+    NotifyWindowListUnread(unread ? unread->nGroup : panel, panel, input);
 }
 
 void CExampleView::MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b)
