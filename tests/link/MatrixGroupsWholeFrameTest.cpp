@@ -9,14 +9,22 @@
 #include "link/WallReadSupport.h"
 
 #include "app/OperatorNotice.h"
+#include "frame/WallCommandRules.h"
 #include "scenes/SceneStore.h"
+#include "support/ModalScript.h"
+#include "ui/CommandRouter.h"
+#include "wall/editing/WallContextMenus.h"
+#include "wall/editing/WallMenuCommands.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -333,6 +341,40 @@ protected:
     }
     QString Notice() const { return m_frame->GetOperatorNotice(); }
 
+    // A command of the frame's ribbon.
+    bool Ribbon(uint id) { return m_frame->GetCommandRouter()->SendCommand(id); }
+    // The menu a right click at the point of Wall 1 opens, as the view builds it.
+    std::unique_ptr<QMenu> MenuAt(const QPoint& pt) const
+    {
+        return CWallContextMenus(*m_view, m_view->MenuContext()).MenuAt({pt.x(), pt.y()});
+    }
+    QPoint Centre(int nPos)
+    {
+        const CRect& rc = On(0, nPos).rcWindow;
+        return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 + 10);
+    }
+    // A command of the window menu of the window, chosen as the operator chooses it: the window
+    // clicked, the menu opened on it, the item's command sent to the view. False when the menu
+    // has no enabled item of it.
+    bool WindowMenu(int nPos, unsigned command)
+    {
+        Choose(0, nPos);
+        const std::unique_ptr<QMenu> menu = MenuAt(Centre(nPos));
+        const QAction* action = menu ? CWallContextMenus::FindAction(*menu, command) : nullptr;
+        if (!action || !action->isEnabled())
+            return false;
+        return m_view->ViewCommands().SendCommand(command);
+    }
+    // The splicing settings' OK that asks for every group's windows to be reset, and the frame's
+    // reset on its timer.
+    void ResetEveryGroup()
+    {
+        m_dialogs.Fake(QStringLiteral("CPingJieSettings"), IDOK, [](tagFrameDialogIo* io) { io->output = 1; });
+        ASSERT_TRUE(Ribbon(33201));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_frame->IsTimerSet(CMainFrame::kResetWindowsTimer); }, kWaitMs));
+        QCoreApplication::processEvents();
+    }
+
     std::unique_ptr<CExampleView> m_view;
     std::atomic<qint64> m_clockSeconds{0};
     testsupport::FrameDialogFakes m_dialogs;
@@ -445,8 +487,9 @@ TEST_F(matrixGroupsWholeFrame, ADropOnWallTwoOpensInGroupTwoWhenGroupOneHoldsTwo
 }
 
 // A drop on Wall 1 showing group 2 reads the list of each group the processor has once: a refused
-// read of one opens nothing and the notice names that group; before any Connect nothing opens
-// and the notice says the processor has not been read.
+// read of one opens nothing and the notice names the wall and that group, until the next drop
+// reads the group; before any Connect nothing opens and the notice says the processor has not
+// been read.
 TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProcessorRead)
 {
     ASSERT_NO_FATAL_FAILURE(ShowFrame());
@@ -471,11 +514,15 @@ TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProce
         ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/%1").arg(failing)));
         EXPECT_EQ(DropOnScreen(0, 1), -1);
         EXPECT_EQ(Held(1), before);
-        EXPECT_TRUE(Notice().contains(QStringLiteral("屏组%1").arg(failing + 1))) << Notice().toStdString();
+        // The wall the window was for, and the group whose read failed.
+        EXPECT_TRUE(Notice().contains(QStringLiteral("拼接墙1未能打开新窗口: 屏组%1的窗口列表未能读出").arg(failing + 1)))
+            << Notice().toStdString();
         EXPECT_LE(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")) - reads, groups);
 
+        // The next drop reads that group: the notice goes.
         const int opened = DropOnScreen(0, 1);
         EXPECT_GE(opened, 0) << Notice().toStdString();
+        EXPECT_FALSE(Notice().contains(QStringLiteral("窗口列表未能读出"))) << Notice().toStdString();
         EXPECT_LE(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")) - reads, 2 * groups);
     }
 }
@@ -515,6 +562,326 @@ TEST_F(matrixGroupsWholeFrame, TheOperatorsRefreshBackToGroupOneSendsTheNextMove
     ASSERT_GE(nPos, 0) << Notice().toStdString();
     EXPECT_EQ(Screens(0, nPos), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(Held(1), second);
+}
+
+// The hot key's restore point, taken by the operator's design applied on Wall 1 showing group 1,
+// refills Wall 1 from group 1 while Wall 1 shows group 2 after a peer's call and the operator is
+// on Wall 2: a move on Wall 1 then goes to group 1, and group 2 keeps its windows.
+TEST_F(matrixGroupsWholeFrame, TheHotKeysRestoreOfWallOneShowsGroupOneAndSendsItsMovesThere)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
+    ASSERT_TRUE(Ribbon(33346));
+    ASSERT_TRUE(Ribbon(33347));
+    ASSERT_EQ(g_bDesignApplied, 1);
+    ASSERT_TRUE(Ribbon(33329));
+    const Windows first = Held(0);
+    ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    const Windows second = Held(1);
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(1));
+
+    m_frame->OnHotKeyScene30();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(0), first);
+    EXPECT_EQ(Held(0), first);
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+    DragBody(0, QPoint(0, ScreenHeight()));
+    EXPECT_EQ(Screens(0, 0), (std::vector<int>{0, 1, 0, 1})) << Notice().toStdString();
+    EXPECT_EQ(Held(1), second);
+}
+
+// ---- Close All and the reset of every group on the group the wall shows ----------------------
+
+class closeAllTheGroupShown : public matrixGroupsWholeFrame {
+protected:
+    // Close All from the window menu of a window of Wall 1, or from the ribbon.
+    void CloseAll(bool bFromMenu)
+    {
+        if (bFromMenu) {
+            ASSERT_FALSE(m_view->m_wall.windows[0].empty());
+            ASSERT_TRUE(WindowMenu(m_view->m_wall.windows[0].front().nPos, wallmenu::kCloseAllWindows));
+        } else {
+            ASSERT_TRUE(Ribbon(33230));
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+// On two and four groups, with Wall 1 showing group 2 after a peer's call, Close All from the
+// window menu and from the ribbon closes group 2 alone, told nothing, and Wall 1 shows it empty;
+// the next drop there opens in group 2, alone in it.
+TEST_F(closeAllTheGroupShown, OnWallOneShowingGroupTwoClosesGroupTwoAloneAndTheNextDropOpensThere)
+{
+    for (const int groups : {2, 4}) {
+        for (const bool bFromMenu : {true, false}) {
+            SCOPED_TRACE(testing::Message() << groups << " groups, " << (bFromMenu ? "the window menu" : "the ribbon"));
+            ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, Scene::Differing));
+            ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+            ASSERT_FALSE(Held(1).empty());
+            std::map<int, Windows> others;
+            for (int g = 0; g < groups; ++g) {
+                if (g != 1)
+                    others[g] = Held(g);
+            }
+
+            ASSERT_NO_FATAL_FAILURE(CloseAll(bFromMenu));
+            EXPECT_TRUE(Held(1).empty()) << "group 2 keeps its windows";
+            for (const auto& [g, held] : others)
+                EXPECT_EQ(Held(g), held) << "group " << g + 1 << " changed";
+            EXPECT_TRUE(Shown(0).empty());
+            EXPECT_FALSE(Notice().contains(QStringLiteral("未能关闭全部窗口"))) << Notice().toStdString();
+
+            const int nPos = DropOnScreen(0, 1);
+            ASSERT_GE(nPos, 0) << Notice().toStdString();
+            EXPECT_EQ(Held(1), (Windows{{nPos, kInput}})) << "the drop opens in group 2, alone";
+            EXPECT_EQ(Shown(0), Held(1));
+            for (const auto& [g, held] : others)
+                EXPECT_EQ(Held(g), held) << "group " << g + 1 << " changed";
+        }
+    }
+}
+
+// Control: with Wall 1 showing its own group, Close All from either road closes group 1.
+TEST_F(closeAllTheGroupShown, OnWallOneShowingGroupOneClosesGroupOne)
+{
+    for (const bool bFromMenu : {true, false}) {
+        SCOPED_TRACE(bFromMenu ? "the window menu" : "the ribbon");
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
+        const Windows second = Held(1);
+        ASSERT_NO_FATAL_FAILURE(CloseAll(bFromMenu));
+        EXPECT_TRUE(Held(0).empty());
+        EXPECT_EQ(Held(1), second);
+        EXPECT_TRUE(Shown(0).empty());
+        EXPECT_EQ(Shown(1), second);
+    }
+}
+
+// The reset of every group the splicing settings' OK asks for, with group 1's reset refused:
+// each wall is emptied by the reset of the group it shows. Wall 1 showing group 2 and Wall 2 are
+// emptied with group 2; after a Refresh has put group 1 back on Wall 1, Wall 1 keeps group 1's
+// windows, which the processor still holds.
+TEST_F(closeAllTheGroupShown, TheResetOfEveryGroupEmptiesEachWallByTheGroupItShows)
+{
+    for (const int groups : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << groups << " groups");
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, Scene::Differing));
+        ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+        const Windows first = Held(0);
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_ResetAllWindows")));
+        ASSERT_NO_FATAL_FAILURE(ResetEveryGroup());
+        EXPECT_EQ(Held(0), first) << "group 1's reset was refused";
+        for (int g = 1; g < groups; ++g) {
+            EXPECT_TRUE(Held(g).empty()) << "group " << g + 1;
+            EXPECT_TRUE(Shown(g).empty()) << "Wall " << g + 1;
+        }
+        EXPECT_TRUE(Shown(0).empty()) << "Wall 1 shows group 2, which was reset";
+
+        // Group 1 on Wall 1 again: its refused reset leaves it listed there.
+        m_frame->ReloadGroupWindows();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(0) == Held(0); }, kWaitMs));
+        ASSERT_FALSE(Shown(0).empty());
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_ResetAllWindows")));
+        ASSERT_NO_FATAL_FAILURE(ResetEveryGroup());
+        EXPECT_EQ(Held(0), first);
+        EXPECT_EQ(Shown(0), first) << "group 1's windows stay listed on the wall that shows them";
+    }
+}
+
+// ---- Every wall command on Wall 1 showing group 2 -------------------------------------------
+
+// A group's windows as the simulator lists them, bottom first: number, input and screens.
+using Listed = std::vector<std::vector<int>>;
+
+class wallCommandsInTheGroupShown : public matrixGroupsWholeFrame {
+protected:
+    Listed ListOf(int group)
+    {
+        Listed out;
+        for (const QJsonValue& value : m_sim.Windows(group)) {
+            const QJsonObject w = value.toObject();
+            const QJsonArray rect = w.value(QStringLiteral("rect")).toArray();
+            out.push_back({w.value(QStringLiteral("id")).toInt(), w.value(QStringLiteral("card")).toInt(),
+                           rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt()});
+        }
+        return out;
+    }
+    // A left click on the window's body, as the operator chooses it (never a double click).
+    void ClickOn(int nPos)
+    {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(nPos));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(On(0, nPos).bSelected, 1);
+    }
+    // The menu the right button opens at the point of Wall 1: its press kept, the menu built.
+    std::unique_ptr<QMenu> RightClickMenu(const QPoint& pt)
+    {
+        m_view->OnRButtonDown(0, {pt.x(), pt.y()});
+        return MenuAt(pt);
+    }
+    // Screen 1 of Wall 1 (upper left), which shows no window of group 2.
+    QPoint EmptyScreen() const
+    {
+        const CRect& wall = m_view->m_wall.geometry[0].rcWall;
+        return QPoint(wall.left + ScreenWidth() / 2, wall.top + ScreenHeight() / 2);
+    }
+    static void EnabledCommands(const QMenu& menu, std::set<unsigned>& out)
+    {
+        for (QAction* action : menu.actions()) {
+            if (const QMenu* sub = action->menu())
+                EnabledCommands(*sub, out);
+            else if (!action->isSeparator() && action->isEnabled())
+                out.insert(action->data().toUInt());
+        }
+    }
+};
+
+// Confirms the next modal window the command opens (and one it opens in turn) with its defaults:
+// its default button, else its OK, else the first button that is not Cancel.
+class ConfirmDialogs {
+public:
+    ConfirmDialogs()
+    {
+        for (int n = 0; n < 2; ++n)
+            m_script.Then<QDialog>([this](QDialog* d) {
+                m_names << QString::fromLatin1(d->metaObject()->className());
+                QPushButton* chosen = nullptr;
+                for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                    if (b->isVisible() && b->isEnabled() && b->isDefault())
+                        chosen = b;
+                }
+                if (!chosen)
+                    chosen = d->findChild<QPushButton*>(QStringLiteral("id1"));
+                if (!chosen) {
+                    for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                        if (b->isVisible() && b->isEnabled() && b->objectName() != QStringLiteral("id2")) {
+                            chosen = b;
+                            break;
+                        }
+                    }
+                }
+                if (chosen)
+                    chosen->click();
+                if (d->isVisible())
+                    d->accept();
+            });
+    }
+    QStringList Names() const { return m_names; }
+
+private:
+    testsupport::ModalScript m_script;
+    QStringList m_names;
+};
+
+// On two groups, with Wall 1 showing group 2 after a peer's call (window 20 below window 21), every
+// command of the window menu built for window 21 or 20, of the menu built for an empty screen of
+// the wall and of the ribbon's window commands: group 2 in the simulator holds what the row says
+// and group 1 is as before. An enabled item of a menu without its row fails the test.
+TEST_F(wallCommandsInTheGroupShown, EveryCommandChangesGroupTwoAsItsRowSaysAndLeavesGroupOneAlone)
+{
+    using namespace wallmenu;
+    const std::vector<int> w20{20, kOtherInput, 0, 1, 0, 1};
+    const std::vector<int> w21{21, kInput, 2, 1, 2, 1};
+    const Listed shown{w20, w21};
+    const Listed raised{w21, w20};
+    enum class Door { WindowMenu, ScreenMenu, Ribbon };
+    struct Row {
+        Door door;
+        unsigned command;
+        int chosen;      // the window clicked before it; -1 none
+        unsigned first;  // a command of the same door given before it; 0 none
+        Listed after;    // group 2, bottom first
+        bool undo;       // a toggle given again afterwards, so the next row starts alike
+        bool bSceneSaved;
+        bool bModule = false;  // offered only with the screen-control module
+    };
+    const Row rows[] = {
+        {Door::WindowMenu, kWindowTop, 20, 0, raised, false, false},
+        {Door::WindowMenu, kWindowBottom, 21, 0, raised, false, false},
+        {Door::WindowMenu, kWindowProperties, 21, 0, shown, false, false},
+        {Door::WindowMenu, kWindowName, 21, 0, shown, false, false},
+        {Door::WindowMenu, kFullScreen, 21, 0, {w20, {21, kInput, 0, 0, 2, 1}}, false, false},
+        {Door::WindowMenu, kRestoreWindow, 21, kFullScreen, shown, false, false},
+        {Door::WindowMenu, kCloseWindow, 21, 0, {w20}, false, false},
+        {Door::WindowMenu, kWindowLock, 21, 0, shown, true, false},
+        {Door::WindowMenu, kCloseAllWindows, 21, 0, {}, false, false},
+        {Door::WindowMenu, kOpenAudioChannels, 21, 0, shown, false, false},
+        {Door::ScreenMenu, kSyncMode, -1, 0, shown, false, false},
+        {Door::ScreenMenu, kSetScreenName, -1, 0, shown, false, false, true},
+        {Door::ScreenMenu, kSetWallName, -1, 0, shown, false, false},
+        {Door::Ribbon, 33230, -1, 0, {}, false, false},
+        {Door::Ribbon, 33235, 21, 0, shown, true, false},
+        {Door::Ribbon, 33237, 20, 0, raised, false, false},
+        {Door::Ribbon, 33238, 21, 0, raised, false, false},
+        // Scene Save: the processor saves group 2's scene, which holds group 2's windows.
+        {Door::Ribbon, 33211, -1, 0, shown, false, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
+    const Listed first = ListOf(0);
+    std::map<Door, std::set<unsigned>> offered;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "command " << row.command);
+        // Group 2 as the peer's call leaves it, on Wall 1.
+        ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+        ASSERT_EQ(ListOf(1), shown);
+        const auto menuAtRow = [&] {
+            return RightClickMenu(row.door == Door::WindowMenu ? Centre(row.chosen) : EmptyScreen());
+        };
+        const auto give = [&](unsigned command) {
+            if (row.door == Door::Ribbon)
+                return Ribbon(command);
+            const std::unique_ptr<QMenu> menu = menuAtRow();
+            if (!menu)
+                return false;
+            EnabledCommands(*menu, offered[row.door]);
+            const QAction* action = CWallContextMenus::FindAction(*menu, command);
+            if (!action || !action->isEnabled())
+                return false;
+            return m_view->ViewCommands().SendCommand(command);
+        };
+        if (row.bModule) {
+            const std::unique_ptr<QMenu> menu = menuAtRow();
+            if (!menu || !CWallContextMenus::FindAction(*menu, row.command))
+                continue;
+        }
+        if (row.chosen >= 0)
+            ASSERT_NO_FATAL_FAILURE(ClickOn(row.chosen));
+        if (row.first)
+            ASSERT_TRUE(give(row.first)) << "the command before it";
+        int saved = -1;
+        {
+            ConfirmDialogs dialogs;
+            if (row.bSceneSaved)
+                saved = CSceneStore::GetInstance()->FindFreeId(1);
+            ASSERT_TRUE(give(row.command)) << "not offered";
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(ListOf(1), row.after) << "group 2";
+        EXPECT_EQ(ListOf(0), first) << "group 1";
+        if (row.bSceneSaved) {
+            const QJsonObject scene = m_sim.Scene(saved - 1, 1);
+            EXPECT_TRUE(scene.value(QStringLiteral("present")).toBool()) << "scene " << saved << " of group 2";
+            std::set<int> ids;
+            for (const QJsonValue& w : scene.value(QStringLiteral("windows")).toArray())
+                ids.insert(w.toObject().value(QStringLiteral("id")).toInt());
+            EXPECT_EQ(ids, (std::set<int>{20, 21}));
+            EXPECT_FALSE(m_sim.Scene(saved - 1, 0).value(QStringLiteral("present")).toBool())
+                << "group 1 saved group 2's scene";
+        }
+        if (row.undo) {
+            if (row.chosen >= 0)
+                ASSERT_NO_FATAL_FAILURE(ClickOn(row.chosen));
+            ASSERT_TRUE(give(row.command));
+        }
+    }
+    // Each enabled item of each menu opened has its row.
+    for (const auto& [door, commands] : offered) {
+        for (const unsigned command : commands) {
+            const bool hasRow = std::any_of(std::begin(rows), std::end(rows),
+                                            [&](const Row& r) { return r.door == door && r.command == command; });
+            EXPECT_TRUE(hasRow) << "no row for command " << command << " of "
+                                << (door == Door::WindowMenu ? "the window menu" : "the screen menu");
+        }
+    }
 }
 
 }  // namespace matrixgroupswholeframetest
