@@ -1197,6 +1197,7 @@ private:
     std::unique_ptr<IUnreadRetryContext> m_pUnreadRetryContext;
     std::unique_ptr<CUnreadRetry> m_pUnreadRetry;
     CWallChanges::RetryHook m_retryHookBefore;
+    CWallChanges::CommandHook m_commandHookBefore;
     // The mixed matrix's outputs the watcher read again, unless an output was switched (or other
     // outputs read taken) since its plan was made: then the next good poll reads them again.
     // True when taken.

@@ -228,6 +228,8 @@ void CMainFrame::OnSelectScreenGroup(int k)
     if (!view || k < 0 || k >= kGroups || k == g_nPanel)
         return;
     view->SelectPanel(k, 0);
+    // A wall a command elsewhere left behind shows what its group holds before it is commanded.
+    view->ReadChosenWallIfUnread(k);
     if (CScenesBar* scenes = GetScenesBar())
         scenes->ReloadScenes(g_nPanel);
 }

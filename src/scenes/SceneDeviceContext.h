@@ -33,6 +33,9 @@ public:
     virtual int ProcessorType() const = 0;
     // The screen group the operator works on.
     virtual int CurrentPanel() const = 0;
+    // The processor's group whose windows the panel's wall shows (on the simulated matrix a wall
+    // may show another group's): its scenes are that group's.
+    virtual int GroupShown(int panel) const { return panel; }
     // The current controller's index in the mixed-matrix store.
     virtual int ControllerIndex() const = 0;
     virtual CSceneStore& Store() = 0;

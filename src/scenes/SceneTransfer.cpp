@@ -116,8 +116,9 @@ int CSceneTransfer::SaveSceneToDevice(int sceneId, const QString& name, int* out
     const int type = c.ProcessorType();
     if (sceneId <= store.GetDeviceSceneCount()) {
         const long h = c.DeviceHandle();
+        // The group whose windows the wall shows keeps them as its scene.
         const int saved = store.IsGroupSceneSupported() && SavesWindowsByGroup(type)
-                              ? HT_SaveSceneByScrGroupID(h, sceneId - 1, c.CurrentPanel())
+                              ? HT_SaveSceneByScrGroupID(h, sceneId - 1, c.GroupShown(c.CurrentPanel()))
                               : HT_SaveScene(h, sceneId - 1);
         if (!saved)
             return 0;
@@ -149,22 +150,33 @@ int CSceneTransfer::SaveWallScene(int group, int sceneId, const QString& name, i
     return 0;
 }
 
-int CSceneTransfer::SaveGroupScene(int group, int sceneId, const QString& name, int processorType)
+int CSceneTransfer::SaveGroupScene(int panel, int sceneId, const QString& name, int processorType)
 {
     ISceneDeviceContext& c = m_context;
+    // The windows the panel's wall shows, as the scene of the group it shows them of (on the
+    // simulated matrix a wall may show another group's), as the processor's save keeps them.
+    const int group = c.GroupShown(panel);
+    const tagPanelConfig cfg = c.PanelConfig(group);
     const CMixMatrixStore& mix = CMixMatrixStore::GetInstance();
     std::vector<tagPhyOutput> outputs;
     if (processorType == 5)
         mix.GetPhyOutputs(c.ControllerIndex(), &outputs);
 
     std::vector<tagSceneWindow> windows;
-    for (const tagWallWindow& w : c.GroupWindows(group)) {
+    for (const tagWallWindow& w : c.GroupWindows(panel)) {
         tagSceneWindow s = SceneWindowOf(w, c.CurrentPanel());
         // A group scene keeps the screens the window covers as its second rectangle.
         s.x0 = w.unitSpan[0];
         s.y0 = w.unitSpan[1];
         s.x1 = w.unitSpan[2];
         s.y1 = w.unitSpan[3];
+        if (group != panel) {
+            // In the group's own wall pixels: those screens of its layout.
+            s.RealDataLeft = s.x0 * cfg.nUnitWidth;
+            s.RealDataTop = s.y0 * cfg.nUnitHeight;
+            s.RealDataRight = (s.x1 + 1) * cfg.nUnitWidth - 1;
+            s.RealDataBottom = (s.y1 + 1) * cfg.nUnitHeight - 1;
+        }
         s.MixInputChannelID = w.nSignalId;
         s.GroupID = w.nCameraParam;
         s.CameraID = w.nCameraId;
@@ -182,7 +194,7 @@ int CSceneTransfer::SaveGroupScene(int group, int sceneId, const QString& name, 
         windows.push_back(s);
     }
     CSceneStore& store = c.Store();
-    store.SaveSceneGroup(c.ProcessorType(), group, HeaderOf(c.PanelConfig(group), sceneId, name), windows);
+    store.SaveSceneGroup(c.ProcessorType(), group, HeaderOf(cfg, sceneId, name), windows);
     store.SaveBackground(c.DeviceHandle(), c.ProcessorType(), group, sceneId);
     return 1;
 }

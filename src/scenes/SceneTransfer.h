@@ -19,8 +19,9 @@ public:
     // Stores the windows of the wall of a window processor: the given group when the processor
     // keeps scenes per group, else all four. Nothing in upper-platform mode (1); else 0.
     int SaveWallScene(int group, int sceneId, const QString& name, int processorType);
-    // Stores one group's windows and its output timing. 1.
-    int SaveGroupScene(int group, int sceneId, const QString& name, int processorType);
+    // Stores the windows the panel's wall shows as the scene of the group it shows them of, with
+    // that group's output timing. 1.
+    int SaveGroupScene(int panel, int sceneId, const QString& name, int processorType);
     // Writes the routes of an output-channel processor as the scene file, replacing the old one
     // only once the new one is complete. 1, or 0 when it could not be written (the old file stays).
     int SaveOutputChannelScene(int sceneId, const QString& name, int processorType);

@@ -23,6 +23,8 @@ public:
     virtual int ProcessorType() const = 0;
     // The screen group the operator works on.
     virtual int CurrentPanel() const = 0;
+    // The processor's group whose windows the panel's wall shows, whose scenes it saves.
+    virtual int GroupShown(int panel) const { return panel; }
     // The logged-in operator's type (1: an operator who may only call scenes).
     virtual int LoginUserType() const = 0;
     // Scene polling runs: the list then calls and edits nothing at the operator's hand.

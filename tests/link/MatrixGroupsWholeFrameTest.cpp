@@ -1,6 +1,6 @@
 // The simulated matrix of two, three and four screen groups, with the whole frame: a peer's call of
 // a group-2 scene through the alarm service puts on Wall 1 what the processor's group 2 holds after
-// the call (not the program's stored copy), each window carrying group 2, whichever wall the
+// the call (not the program's stored copy), the wall recording group 2, whichever wall the
 // operator was looking at; the other walls keep their own groups. The commands and drops on Wall 1
 // then change group 2 and leave group 1 alone, a drop on Wall 2 takes a number no group holds, a
 // list read that is refused is named by its group, no drop opens before the processor is read, and
@@ -11,6 +11,7 @@
 #include "app/OperatorNotice.h"
 #include "frame/WallCommandRules.h"
 #include "scenes/SceneStore.h"
+#include "scenes/ScenseSavDialog.h"
 #include "support/ModalScript.h"
 #include "ui/CommandRouter.h"
 #include "wall/editing/WallContextMenus.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -45,7 +47,12 @@ enum class Scene {
     Differing,         // stored for group 2 alone, the processor's copy differing from the program's
     SameIdOnGroup1,    // the same, and scene 10 stored for group 1 too, with other windows
     Empty,             // group 2's scene 10 holds no window, in the program and on the processor
+    WithWindow201,     // Differing, the processor's scene also holding window 201 (another input)
 };
+
+// Group 2's first free number once group 1 holds 200, which the processor's scene 10 of group 2
+// holds too in Scene::WithWindow201.
+constexpr int kWindow201 = 201;
 
 // window number -> input, as a wall or a group of the simulator holds them.
 using Windows = std::map<int, int>;
@@ -61,9 +68,10 @@ QJsonObject Window(int id, int card, std::vector<int> screens)
 // A simulated matrix listing exactly `groups` groups of 3 x 2 screens of 1920 x 1080. Group 1 holds
 // window 0 on screen 1 and window 200 (the first number of group 2's range) on screen 3; group 2
 // window 20 on screen 2; groups 3 and 4 window 40 and 60 on screen 4. The processor's scene 10 of
-// group 2 puts window 20 (another input) on screen 4 and window 21 on screen 6; of group 1, window 0
-// on screen 5.
-QByteArray Processor(int groups, Scene scene)
+// group 2 puts window 20 (another input) on screen 4 and window 21 on screen 6 (and window 201 of
+// another input on screen 2 with Scene::WithWindow201); of group 1, window 0 on screen 5. With
+// `calledWithout` group 2 holds what that scene puts there already, less the window of that number.
+QByteArray Processor(int groups, Scene scene, int calledWithout = -1)
 {
     QFile in(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
     if (!in.open(QIODevice::ReadOnly))
@@ -79,11 +87,21 @@ QByteArray Processor(int groups, Scene scene)
                                  {"refreshRate", 60}, {"hFrontPorch", 88},  {"vFrontPorch", 4},
                                  {"height", 1080},    {"width", 1920},      {"hSyncWidth", 44},
                                  {"vSyncWidth", 5},   {"hPolarity", 1},     {"vPolarity", 1}};
+    QJsonArray second = scene == Scene::Empty ? QJsonArray{}
+                                              : QJsonArray{Window(20, kOtherInput, {0, 1, 0, 1}),
+                                                           Window(21, kInput, {2, 1, 2, 1})};
+    if (scene == Scene::WithWindow201)
+        second.append(Window(kWindow201, kOtherInput, {1, 0, 1, 0}));
     QJsonArray list;
     for (int g = 0; g < groups; ++g) {
         QJsonArray windows;
         if (g == 0) {
             windows = {Window(0, kInput, {0, 0, 0, 0}), Window(200, kInput, {2, 0, 2, 0})};
+        } else if (g == 1 && calledWithout >= 0) {
+            for (const QJsonValue& w : second) {
+                if (w.toObject().value(QStringLiteral("id")).toInt() != calledWithout)
+                    windows.append(w);
+            }
         } else if (g == 1) {
             windows = {Window(20, kInput, {1, 0, 1, 0})};
         } else {
@@ -95,9 +113,6 @@ QByteArray Processor(int groups, Scene scene)
     }
     processor[QStringLiteral("groups")] = list;
     QJsonArray scenes;
-    const QJsonArray second = scene == Scene::Empty ? QJsonArray{}
-                                                    : QJsonArray{Window(20, kOtherInput, {0, 1, 0, 1}),
-                                                                 Window(21, kInput, {2, 1, 2, 1})};
     scenes.append(QJsonObject{{"index", kScene - 1}, {"group", 1}, {"windows", second}});
     if (scene == Scene::SameIdOnGroup1)
         scenes.append(QJsonObject{
@@ -230,14 +245,13 @@ protected:
         const std::vector<int> values = m_sim.WindowsById(group)[nPos];
         return values.empty() ? values : std::vector<int>(values.begin() + 1, values.end());
     }
-    // Wall 1 shows exactly what the processor's group `first` holds, each window carrying it, and
+    // Wall 1 shows exactly what the processor's group `first` holds, and records that group, and
     // every other wall from `others` on its own group.
     void ExpectEveryWallAsItsGroup(int first, int others = 1)
     {
         QCoreApplication::processEvents();
         EXPECT_EQ(Shown(0), Held(first)) << "Wall 1";
-        for (const tagWallWindow& w : m_view->m_wall.windows[0])
-            EXPECT_EQ(w.nListedGroup, first) << "window " << w.nPos << " of Wall 1";
+        EXPECT_EQ(m_view->m_wall.GroupShown(0), first) << "the group Wall 1 shows";
         for (int g = others; g < m_nGroups; ++g)
             EXPECT_EQ(Shown(g), Held(g)) << "Wall " << g + 1;
     }
@@ -292,12 +306,13 @@ protected:
         const int y = (rc.top + rc.bottom) / 2 + 10;
         Drag(QPoint(rc.right, y), QPoint(rc.right + dx, y));
     }
-    void ClickButton(int nPos, CRect tagWallWindow::*button)
+    // A click on a caption button of the window on the wall chosen (`panel`).
+    void ClickButton(int nPos, CRect tagWallWindow::*button, int panel = 0)
     {
         // Not a double click with the click before.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        Choose(0, nPos);
-        const CRect rc = On(0, nPos).*button;
+        Choose(panel, nPos);
+        const CRect rc = On(panel, nPos).*button;
         QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
         QCoreApplication::processEvents();
@@ -882,6 +897,187 @@ TEST_F(wallCommandsInTheGroupShown, EveryCommandChangesGroupTwoAsItsRowSaysAndLe
                                 << (door == Door::WindowMenu ? "the window menu" : "the screen menu");
         }
     }
+}
+
+
+// Wall 1 showing group 2 after a peer's call, beside Wall 2 showing its own group 2.
+class wallsShowingOneGroupAgree : public matrixGroupsWholeFrame {
+protected:
+    // Both walls show group 2 as the call left it, window 201 among its windows.
+    void BothWallsShowTheSecondGroup()
+    {
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::WithWindow201));
+        ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsItsGroup(1));
+        ASSERT_EQ(Held(1).count(kWindow201), 1u);
+    }
+    // Every number a wall shows.
+    std::set<int> ShownNumbers() const
+    {
+        std::set<int> out;
+        for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
+            const std::set<int> numbers = Numbers(panel);
+            out.insert(numbers.begin(), numbers.end());
+        }
+        return out;
+    }
+    int CountOn(int panel, int nPos) const
+    {
+        const auto& list = m_view->m_wall.windows[panel];
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [nPos](const tagWallWindow& w) { return w.nPos == nPos; }));
+    }
+    // The window closed by another station, on a link of its own.
+    void AnotherStationCloses(int nPos)
+    {
+        const long other = ConnectLibrary();
+        ASSERT_NE(other, -1);
+        ASSERT_NE(HT_ShutDownWindow(other, nPos), 0);
+        HT_CloseConnection(other);
+    }
+    // The processor itself no longer holds the window: its state loaded anew without it.
+    void TheProcessorLoses(int nPos)
+    {
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("changed.json"), Processor(2, Scene::WithWindow201, nPos)));
+        ASSERT_TRUE(m_sim.Load(m_folder.File(QStringLiteral("changed.json"))));
+        ASSERT_EQ(Held(1).count(nPos), 0u);
+    }
+};
+
+// Window 201 of group 2, which Wall 1 and Wall 2 both show, is closed on the other wall, by another
+// station (Wall 2 refreshed), or by the processor itself; then the operator drops an input on screen
+// 3 of the wall: it opens there with the input dropped, at a number no group holds and no wall
+// shows, and each wall showing group 2 shows exactly what group 2 holds once chosen. And the
+// reverse, the drop on Wall 2. Group 1 never changes.
+TEST_F(wallsShowingOneGroupAgree, ADropAfterAWindowClosedElsewhereOpensWhereDroppedAndTheWallsAgree)
+{
+    enum class Close { OnTheOtherWall, ByAnotherStation, ByTheProcessor };
+    const struct {
+        const char* name;
+        Close close;
+    } closes[] = {
+        {"closed on the other wall", Close::OnTheOtherWall},
+        {"closed by another station", Close::ByAnotherStation},
+        {"closed by the processor itself", Close::ByTheProcessor},
+    };
+    for (const int dropped : {0, 1}) {
+        const int other = 1 - dropped;
+        for (const auto& c : closes) {
+            SCOPED_TRACE(testing::Message() << c.name << ", the drop on Wall " << dropped + 1);
+            ASSERT_NO_FATAL_FAILURE(BothWallsShowTheSecondGroup());
+            const Windows first = Held(0);
+            switch (c.close) {
+            case Close::OnTheOtherWall:
+                ASSERT_NO_FATAL_FAILURE(ChooseWall(other));
+                ClickButton(kWindow201, &tagWallWindow::rcBtnClose, other);
+                ASSERT_EQ(Held(1).count(kWindow201), 0u) << "the close went nowhere";
+                EXPECT_EQ(Shown(other), Held(1)) << "the wall closed on";
+                break;
+            case Close::ByAnotherStation:
+                ASSERT_NO_FATAL_FAILURE(AnotherStationCloses(kWindow201));
+                // Wall 2 is its group's own: the operator's Refresh of it reads group 2 again.
+                if (other == 1) {
+                    ASSERT_NO_FATAL_FAILURE(ChooseWall(1));
+                    m_frame->ReloadGroupWindows();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(1) == Held(1); }, kWaitMs));
+                }
+                break;
+            case Close::ByTheProcessor:
+                ASSERT_NO_FATAL_FAILURE(TheProcessorLoses(kWindow201));
+                break;
+            }
+            if (g_nPanel != dropped)
+                ASSERT_NO_FATAL_FAILURE(ChooseWall(dropped));
+            // The close on the other wall left this one behind: chosen, it shows what group 2 holds.
+            if (c.close == Close::OnTheOtherWall)
+                EXPECT_EQ(Shown(dropped), Held(1)) << "the wall chosen after the close";
+
+            const std::set<int> held = HeldNumbers();
+            const std::set<int> shown = ShownNumbers();
+            const int nPos = DropOnScreen(dropped, 2);
+            ASSERT_GE(nPos, 0) << Notice().toStdString();
+            EXPECT_FALSE(held.count(nPos)) << nPos << " is held by a group";
+            EXPECT_FALSE(shown.count(nPos)) << nPos << " is shown on a wall";
+            EXPECT_EQ(Held(1)[nPos], kInput) << "not the input dropped";
+            EXPECT_EQ(Screens(1, nPos), (std::vector<int>{2, 0, 2, 0})) << "not where it was dropped";
+            EXPECT_EQ(CountOn(dropped, nPos), 1);
+            EXPECT_EQ(Shown(dropped), Held(1)) << "the wall dropped on";
+            EXPECT_EQ(Held(0), first) << "group 1 changed";
+
+            // The other wall, chosen, shows group 2 with the window dropped.
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(other));
+            EXPECT_EQ(Shown(other), Held(1)) << "the other wall";
+            EXPECT_EQ(m_view->m_wall.GroupShown(0), 1);
+        }
+    }
+}
+
+// The operator's scene Save (the ribbon's, its dialog confirmed with the id it offers) on Wall 1
+// showing group 2: the processor keeps group 2's windows as group 2's scene, and so does the
+// program's store, not group 1's; the scene is listed among group 2's; the peer's call of it after
+// group 2 changed shows on Wall 1 what the processor holds, the windows saved.
+TEST_F(wallsShowingOneGroupAgree, ASceneSaveOnAWallShowingTheSecondGroupIsThatGroupsScene)
+{
+    ASSERT_NO_FATAL_FAILURE(BothWallsShowTheSecondGroup());
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+    const Windows saved = Held(1);
+    const std::map<int, std::vector<int>> savedPlaces = m_sim.WindowsById(1);
+    const Windows first = Held(0);
+    const int id = CSceneStore::GetInstance()->FindFreeId(1);
+    ASSERT_GT(id, 0);
+    ASSERT_LE(id, CSceneStore::GetInstance()->GetDeviceSceneCount()) << "a scene the processor keeps";
+    const bool groupOneHadIt = m_sim.Scene(id - 1, 0).value(QStringLiteral("present")).toBool();
+
+    testsupport::ModalScript script;
+    script.Then<CScenseSavDialog>([&](CScenseSavDialog* dialog) {
+        EXPECT_EQ(dialog->IdEdit()->text().toInt(), id) << "not group 2's first free id";
+        dialog->SaveButton()->click();
+    });
+    ASSERT_TRUE(m_frame->GetCommandRouter()->SendCommand(33211));
+    ASSERT_EQ(script.Done(), 1);
+
+    // The processor's scene of group 2 holds the windows Wall 1 showed; group 1's is as it was.
+    const QJsonObject scene = m_sim.Scene(id - 1, 1);
+    ASSERT_TRUE(scene.value(QStringLiteral("present")).toBool()) << "group 2 has no scene " << id;
+    std::map<int, std::vector<int>> onProcessor;
+    for (const QJsonValue& v : scene.value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject w = v.toObject();
+        std::vector<int> values{w.value(QStringLiteral("card")).toInt()};
+        for (const QJsonValue& r : w.value(QStringLiteral("rect")).toArray())
+            values.push_back(r.toInt());
+        onProcessor[w.value(QStringLiteral("id")).toInt()] = values;
+    }
+    EXPECT_EQ(onProcessor, savedPlaces);
+    EXPECT_EQ(m_sim.Scene(id - 1, 0).value(QStringLiteral("present")).toBool(), groupOneHadIt);
+
+    // The store: group 2's scene, the same windows on the same screens; group 1 has none.
+    tagSceneGroup header;
+    header.no = id;
+    std::vector<tagSceneWindow> stored;
+    ASSERT_EQ(CSceneStore::GetInstance()->GetSceneGroup(1, &header, &stored), 1) << "not stored for group 2";
+    std::map<int, std::vector<int>> inStore;
+    for (const tagSceneWindow& w : stored)
+        inStore[w.nPos] = {w.signalsource, w.x0, w.y0, w.x1, w.y1};
+    EXPECT_EQ(inStore, savedPlaces);
+    tagSceneGroup none;
+    none.no = id;
+    std::vector<tagSceneWindow> unused;
+    EXPECT_EQ(CSceneStore::GetInstance()->GetSceneGroup(0, &none, &unused), 0) << "stored for group 1";
+    // The scenes bar lists a group's scenes from these headers.
+    std::vector<tagSceneGroup> headers;
+    CSceneStore::GetInstance()->GetGroupHeaders(1, headers);
+    EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [id](const tagSceneGroup& h) { return h.no == id; }))
+        << "not listed among group 2's scenes";
+
+    // Group 2 changes (window 201 closed on Wall 1), then the peer calls the scene saved.
+    ClickButton(kWindow201, &tagWallWindow::rcBtnClose);
+    ASSERT_EQ(Held(1).count(kWindow201), 0u);
+    m_peer.abort();
+    ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
+    m_peer.write(QStringLiteral("<CALL,%1,1>").arg(id - 1).toLatin1());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Held(1) == saved && Shown(0) == saved; }, kWaitMs))
+        << "the call did not show the windows saved";
+    EXPECT_EQ(m_sim.WindowsById(1), savedPlaces);
+    EXPECT_EQ(Held(0), first) << "group 1 changed";
 }
 
 }  // namespace matrixgroupswholeframetest

@@ -225,7 +225,7 @@ void CMainFrame::PlaceGroupWindows(int group)
             // Where the processor has the window is where a Restore after a Full Screen
             // brings it back to.
             item.SaveReadPlace();
-            item.NoteListed(group);
+            item.NoteListed();
             ApplyWindowLock(item);
             place(item, true);
         }

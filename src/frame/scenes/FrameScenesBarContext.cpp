@@ -9,6 +9,7 @@
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/view/ExampleView.h"
 
 namespace {
@@ -19,6 +20,12 @@ public:
 
     int ProcessorType() const override { return g_nProcessorType; }
     int CurrentPanel() const override { return g_nPanel; }
+    int GroupShown(int panel) const override
+    {
+        CMainFrame* frame = Frame();
+        const CExampleView* view = frame ? frame->GetWallView() : nullptr;
+        return view ? wallcmd::GroupShownOn(view->m_wall, panel, g_nProcessorType) : panel;
+    }
     int LoginUserType() const override { return theApp.g_nLoginUserType; }
     bool ScenePolling() const override { return g_bScenePolling != 0; }
     bool CallsMatrixScenes() const override { return g_bCallMatrixScene != 0; }

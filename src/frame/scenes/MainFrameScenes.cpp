@@ -15,6 +15,7 @@
 #include "scenes/SceneTransfer.h"
 #include "scenes/SignalModeFile.h"
 #include "ui/RibbonProgressBar.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/view/ExampleView.h"
 
 #include <algorithm>
@@ -40,6 +41,11 @@ public:
     long DeviceHandle() const override { return g_lDeviceHandle.load(); }
     int ProcessorType() const override { return g_nProcessorType; }
     int CurrentPanel() const override { return g_nPanel; }
+    int GroupShown(int panel) const override
+    {
+        const CExampleView* view = m_frame.GetWallView();
+        return view ? wallcmd::GroupShownOn(view->m_wall, panel, g_nProcessorType) : panel;
+    }
     int ControllerIndex() const override { return CDeviceList::GetInstance().GetCurrentIndex(); }
     CSceneStore& Store() override { return *CSceneStore::GetInstance(); }
 

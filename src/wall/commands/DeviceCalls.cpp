@@ -37,11 +37,14 @@ int GroupShownOn(const CWallPanels& wall, int panel, int processorType)
     return processorType == 2 ? wall.GroupShown(panel) : panel;
 }
 
-int CommandGroup(const CWallPanels& wall, const tagWallWindow& item, int panel, int processorType)
+int CommandGroup(const CWallPanels& wall, int panel, int processorType)
 {
-    if (processorType == 2 && CWallPanels::IsPanel(item.nListedGroup))
-        return item.nListedGroup;
     return GroupShownOn(wall, panel, processorType);
+}
+
+int CommandGroup(const CWallPanels& wall, const tagWallWindow&, int panel, int processorType)
+{
+    return CommandGroup(wall, panel, processorType);
 }
 
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect)

@@ -28,9 +28,11 @@ bool PlatformMode();
 // The processor's group a window opened on the panel goes to: on the simulated matrix the group
 // the panel shows (CWallPanels::GroupShown), on the other processors the panel's.
 int GroupShownOn(const CWallPanels& wall, int panel, int processorType);
-// The processor's group a command on the window of the panel goes to, and is counted and told
-// against: on the simulated matrix the group whose list put the window there or it was opened
-// in, else the group the panel shows; on the other processors the panel's.
+// The processor's group a command on a window of the panel goes to, and is counted and told
+// against: the group the panel shows, as GroupShownOn. A wall shows one group's windows, those
+// its list gave and those opened there, so a window's group is always its wall's.
+int CommandGroup(const CWallPanels& wall, int panel, int processorType);
+// The same for the window `item` of the panel (its group is the panel's).
 int CommandGroup(const CWallPanels& wall, const tagWallWindow& item, int panel, int processorType);
 // The device context of a window: input, group, number, cut and the rectangle given.
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect);

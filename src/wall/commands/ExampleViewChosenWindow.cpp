@@ -18,12 +18,12 @@
 int CExampleView::GroupOfWindow(const tagWallWindow& window, int panel) const
 {
     const int type = m_context->ProcessorType();
-    // The matrices' panel 0 shows the group whose list it took; the splicing processors a group
-    // per panel.
+    // The matrices' panel 0 shows the group whose list it took (the mixed matrix's windows opened
+    // since count as its own group's); the splicing processors a group per panel.
     if (type == 2)
-        return wallcmd::CommandGroup(m_wall, window, window.nGroup, type);
+        return wallcmd::CommandGroup(m_wall, panel, type);
     if (type == 5)
-        return window.bListed ? window.nListedGroup : window.nGroup;
+        return window.bListed ? m_wall.GroupShown(panel) : window.nGroup;
     return panel;
 }
 
@@ -118,6 +118,7 @@ int CExampleView::NumberNoGroupHolds(int kind, int group)
     if (!CWallPanels::IsPanel(group))
         return -1;
     std::set<int> taken;
+    std::set<int> held;  // the group's own
     // Only the groups the processor answered for: a record enabled by the settings file names no
     // group the processor has.
     for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
@@ -129,8 +130,34 @@ int CExampleView::NumberNoGroupHolds(int kind, int group)
             m_nUnreadAtOpen = other;
             return kWindowListUnread;
         }
-        for (const tagWINDOWITEM& item : items)
+        for (const tagWINDOWITEM& item : items) {
             taken.insert(item.nWindowId);
+            if (other == group)
+                held.insert(item.nWindowId);
+        }
+    }
+    // A wall that shows the group otherwise than its list (another wall or station, or the
+    // processor itself, changed it) is read again before anything is commanded there.
+    for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
+        if (m_wall.GroupShown(panel) != group || m_context->PanelMode(panel) == 4)
+            continue;
+        std::set<int> shown;
+        for (const tagWallWindow& w : m_wall.windows[panel])
+            shown.insert(w.nPos);
+        if (shown == held)
+            continue;
+        tagUnreadGroup unread;
+        unread.nPanel = panel;
+        unread.nGroup = group;
+        unread.bSceneRoad = panel != group;
+        wallcmd::MarkGroupUnread(unread);
+    }
+    // Nor one a wall shows: a window another wall or station closed stays on a wall that shows
+    // its group until that wall is read again, and a second window of its number there would be
+    // taken for it.
+    for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
+        for (const tagWallWindow& w : m_wall.windows[panel])
+            taken.insert(w.nPos);
     }
     return AllocWindowNumber(kind, group, std::move(taken));
 }

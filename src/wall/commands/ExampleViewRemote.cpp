@@ -794,6 +794,28 @@ bool CExampleView::KnowPanelWindows(int panel)
     return taken;
 }
 
+void CExampleView::MarkOtherWallsOfGroupUnread(int group, int panel)
+{
+    if (m_context->ProcessorType() != 2 || !CWallPanels::IsPanel(group))
+        return;
+    for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
+        if (other == panel || m_wall.GroupShown(other) != group)
+            continue;
+        tagUnreadGroup unread;
+        unread.nPanel = other;
+        unread.nGroup = group;
+        // A wall showing another group's list takes it as a scene's, as it took it.
+        unread.bSceneRoad = other != group;
+        wallcmd::MarkGroupUnread(unread);
+    }
+}
+
+void CExampleView::ReadChosenWallIfUnread(int panel)
+{
+    if (m_context->ProcessorType() == 2 && CWallPanels::IsPanel(panel) && CWallChanges::Get().Unread(panel))
+        KnowPanelWindows(panel);
+}
+
 int CExampleView::NewWindowNumber(int kind, int panel)
 {
     m_nUnreadAtOpen = -1;
@@ -806,8 +828,15 @@ int CExampleView::NewWindowNumber(int kind, int panel)
         // the group the panel shows: with more than one group the number is one no group holds.
         if (m_nGroupsTheProcessorHas == 0)
             return kWindowListUnread;
-        if ((m_nGroupsTheProcessorHas & (m_nGroupsTheProcessorHas - 1)) != 0 || group != panel)
-            return NumberNoGroupHolds(kind, group);
+        if ((m_nGroupsTheProcessorHas & (m_nGroupsTheProcessorHas - 1)) != 0 || group != panel) {
+            const int number = NumberNoGroupHolds(kind, group);
+            // The wall opened on showed what its group no longer holds: it is read first.
+            if (number >= 0 && !KnowPanelWindows(panel)) {
+                m_nUnreadAtOpen = group;
+                return kWindowListUnread;
+            }
+            return number;
+        }
     }
     return TakeHeldDuringWork(panel, group) ? NumberTheProcessorLeavesFree(kind, panel, group)
                                             : AllocWindowNumber(kind, panel);

@@ -142,7 +142,8 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
         fill = r | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
     }
     const int nPos = item.nPos;
-    AppendNewWindow(item, list, fill);
+    // The entry appended is the one placed and sent, whatever else carries its number.
+    tagWallWindow& window = AppendNewWindow(item, list, fill);
     open.bAdded = 1;
     open.nList = list;
     open.nPos = nPos;
@@ -151,8 +152,7 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
         // Whole screens; the item's device block (its screens, cut and saved copy) stays the
         // caller's.
         tagCellSpan found;
-        m_wall.ScreenSpanOfWindowEx(nPos, found, list);
-        tagWallWindow& window = *m_wall.FindWindow(nPos, list);
+        m_wall.ScreenSpanOfWindowEx(window, found, list);
         window.TakeDeviceBlock(item);
         const float whole[4] = {0, 1, 0, 1};
         std::copy(std::begin(whole), std::end(whole), std::begin(window.fFrac));
@@ -160,8 +160,7 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
         std::copy(std::begin(whole), std::end(whole), std::begin(window.fSavedFrac));
     } else {
         tagCellSpan found;
-        const CRect cells = m_wall.CellSpanOfWindow(nPos, found, list);
-        tagWallWindow& window = *m_wall.FindWindow(nPos, list);
+        const CRect cells = m_wall.CellSpanOfWindow(window, found, list);
         window.rcGridCell = cells;
         if (bFromScene) {
             // The scene brought its own placement.
@@ -174,15 +173,12 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
             wallcmd::SetFracInCells(window, cells);
         }
     }
-    tagWallWindow& window = *m_wall.FindWindow(nPos, list);
     window.UpdateCaptionRects();
     window.ResetEdgeSnaps();
     if (!bFromScene) {
         window.rcWallSaved = window.rcWall;
         // Opened in the group the panel shows.
-        if (type == 2 && !CWallPanels::IsPanel(window.nListedGroup))
-            window.nListedGroup = wallcmd::GroupShownOn(m_wall, list, type);
-        const int group = wallcmd::CommandGroup(m_wall, window, list, type);
+        const int group = wallcmd::CommandGroup(m_wall, list, type);
         const tagPanelConfig cfg = m_context->PanelConfig(window.nGroup);
         open.bSend = AlarmBoundContext(type, cfg, group, window, open.context) ? 1 : 0;
     }

@@ -396,7 +396,6 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
                 LogSkipped(sceneId, panel, w);
                 continue;
             }
-            item.nListedGroup = panel;
             place(item, item.rcWall, 0);
         }
         break;
@@ -664,7 +663,7 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int shownOn, int group
         item.unitSpan[2] = rc.right;
         item.unitSpan[3] = rc.bottom;
         item.SaveReadPlace();
-        item.NoteListed(group);
+        item.NoteListed();
         if (screens)
             std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
         item.nGroup = panel;

@@ -198,7 +198,7 @@ int CExampleView::SendWindowToDevice(tagWallWindow item, int bDrawn, int bUnitSi
     }
 }
 
-int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList)
+tagWallWindow* CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList)
 {
     if (item.nPos == -1) {
         // A window of a design reaches the processor only at Apply, which empties the group
@@ -207,24 +207,22 @@ int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromL
         item.nPos = design ? AllocWindowNumber(item.nKind, panel) : NewWindowNumber(item.nKind, panel);
         if (item.nPos == kWindowListUnread) {
             TellWindowListUnread(panel, item.nSource);
-            return -1;
+            return nullptr;
         }
         if (item.nPos < 0) {
             // Every number of the panel is taken: a second window of a number would be
             // indistinguishable on the processor.
             LogRefused("no free window number, not opened", panel, item.nPos, item.nSource);
-            return -1;
+            return nullptr;
         }
     }
     std::uint8_t r = 0, g = 0, b = 0;
     MakeWindowColorRGB(static_cast<int>(m_wall.windows[panel].size()), r, g, b);
     const std::uint32_t fill = r | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
-    const int nPos = item.nPos;
-    AppendNewWindow(item, panel, fill);
+    tagWallWindow& window = AppendNewWindow(item, panel, fill);
 
     tagCellSpan found;
-    const CRect cell = m_wall.CellSpanOfWindow(nPos, found, panel);
-    tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
+    const CRect cell = m_wall.CellSpanOfWindow(window, found, panel);
     window.rcGridCell = cell;
     if (!bFromList) {
         window.span = found;
@@ -233,7 +231,7 @@ int CExampleView::AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromL
     window.SavePlacement();
     window.UpdateCaptionRects();
     window.ResetEdgeSnaps();
-    return nPos;
+    return &window;
 }
 
 bool CExampleView::NewWindowWallRect(const tagWallWindow& window, int cfgPanel, int bUnitSize, CRect* out) const
@@ -271,10 +269,11 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     const int panel = bFromList ? item.nGroup : m_context->CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return 1;
-    const int nPos = AddNewWindowToPanel(item, panel, bFromList);
-    if (nPos < 0)
+    tagWallWindow* added = AddNewWindowToPanel(item, panel, bFromList);
+    if (!added)
         return 0;
-    tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
+    tagWallWindow& window = *added;
+    const int nPos = window.nPos;
 
     IWallCommandContext& commands = CommandContext();
     if (bFromList) {
@@ -312,7 +311,7 @@ int CExampleView::AddAndOpenWindow(tagWallWindow item, int bFromList, int bUnitS
     // Types 0 and 5 open nothing (no call, so no cause): they change the output's source.
     FailureCause cause = FailureCause::Unknown;
     tagSentWindow sent;
-    int result = OpenNewWindowOnDevice(nPos, cause, &sent);
+    int result = OpenNewWindowOnDevice(window, cause, &sent);
     // After an open nobody answered nothing more is asked: the reconnect's re-read brings the rest.
     if (!result && cause != FailureCause::NoAnswer) {
         tagSIGNAL_INNER_DEPA change;
@@ -371,10 +370,22 @@ int CExampleView::OpenWindowOnDevice(int nPos, int*)
 int CExampleView::OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWindow* sent)
 {
     cause = FailureCause::Unknown;
+    tagWallWindow* window = m_wall.FindWindow(nPos, m_context->CurrentPanel());
+    return window ? OpenNewWindowOnDevice(*window, cause, sent) : 0;
+}
+
+int CExampleView::OpenNewWindowOnDevice(tagWallWindow& entry, FailureCause& cause, tagSentWindow* sent)
+{
+    cause = FailureCause::Unknown;
     const int panel = m_context->CurrentPanel();
-    tagWallWindow* window = m_wall.FindWindow(nPos, panel);
-    if (!window)
+    if (!CWallPanels::IsPanel(panel))
         return 0;
+    // Only a window of the current panel's list is opened here.
+    const std::vector<tagWallWindow>& list = m_wall.windows[panel];
+    if (list.empty() || &entry < list.data() || &entry >= list.data() + list.size())
+        return 0;
+    tagWallWindow* window = &entry;
+    const int nPos = window->nPos;
     const int type = m_context->ProcessorType();
     if (type != 2 && type != 4)
         return 0;  // These processors show an input by changing a window's source.
@@ -468,11 +479,11 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     // Opened in the group the panel shows, whose list its number was taken from.
     const int shown = wallcmd::GroupShownOn(m_wall, group, m_context->ProcessorType());
     const tagWallWindow original = item;
-    AppendNewWindow(item, group, MakeWindowColor(static_cast<int>(m_wall.windows[group].size())));
+    // The entry appended is the one filled and opened, whatever else carries its number.
+    tagWallWindow& window = AppendNewWindow(item, group, MakeWindowColor(static_cast<int>(m_wall.windows[group].size())));
 
     tagCellSpan screens;
-    m_wall.ScreenSpanOfWindowEx(nPos, screens, group);
-    tagWallWindow& window = *m_wall.FindWindow(nPos, group);
+    m_wall.ScreenSpanOfWindowEx(window, screens, group);
     const int c0 = screens.nLeftLine, c1 = screens.nRightLine, r0 = screens.nTopLine, r1 = screens.nBottomLine;
     const CRect wall(c0 * cfg.nUnitWidth, r0 * cfg.nUnitHeight, c1 * cfg.nUnitWidth - 1, r1 * cfg.nUnitHeight - 1);
     window.rcWall = wall;
@@ -492,9 +503,6 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     } else {
         window.TakeDeviceBlock(original);
     }
-    // A window of a list keeps the group of that list.
-    if (!bFromList || !CWallPanels::IsPanel(window.nListedGroup))
-        window.nListedGroup = shown;
     const int s = cfg.nLogSub;
     window.span.Set(s * c0, s * c1, s * r0, s * r1);
     const float whole[4] = {0, 1, 0, 1};
@@ -517,7 +525,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     const int source = window.nSource;
     FailureCause cause = FailureCause::Unknown;
     tagSentWindow sent;
-    if (!OpenNewWindowOnDevice(nPos, cause, &sent))
+    if (!OpenNewWindowOnDevice(window, cause, &sent))
         return DropRefusedWindow(group, nPos, cause, sent) ? 1 : 0;
     NotifyWindowCommandTaken(shown);
     commands.SwitchFollowAudio(source, 0, nPos);
@@ -554,10 +562,11 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
         return 0;
     item.bSelected = 0;
     const CRect callerWall = item.rcWall;
-    const int nPos = AddNewWindowToPanel(item, panel, 1);
-    if (nPos < 0)
+    tagWallWindow* added = AddNewWindowToPanel(item, panel, 1);
+    if (!added)
         return 0;
-    tagWallWindow& window = *m_wall.FindWindow(nPos, panel);
+    tagWallWindow& window = *added;
+    const int nPos = window.nPos;
     CRect wall;
     if (NewWindowWallRect(window, panel, bUnitSize, &wall)) {
         window.rcWall = wall;
@@ -569,11 +578,6 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
     const int type = m_context->ProcessorType();
     if (type != 2 && type != 4)
         return 1;  // these processors open nothing: the view shows the window
-    if (type == 2) {
-        // Opened in the group the panel shows, whose list its number was taken from.
-        item.nListedGroup = wallcmd::GroupShownOn(m_wall, panel, type);
-        window.nListedGroup = item.nListedGroup;
-    }
     FailureCause cause = FailureCause::Unknown;
     if (const int opened = OpenDecoderWindowOnDevice(item, &cause)) {
         NotifyWindowCommandTaken(wallcmd::CommandGroup(m_wall, item, panel, type));

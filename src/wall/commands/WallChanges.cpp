@@ -135,9 +135,16 @@ tagSceneCalled CWallChanges::LastSceneCalled(int group) const
 
 void CWallChanges::NoteCommand(int group)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_now.nSerial;
-    BumpWallCount(m_now.commanded, group);
+    CommandHook hook;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_now.nSerial;
+        BumpWallCount(m_now.commanded, group);
+        if (IsWallChangeGroup(group))
+            hook = m_commandHook;
+    }
+    if (hook)
+        hook(group);
 }
 
 tagWallStamp CWallChanges::Stamp() const
@@ -353,6 +360,12 @@ CWallChanges::RetryHook CWallChanges::SetRetryHook(RetryHook hook)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return std::exchange(m_retryHook, std::move(hook));
+}
+
+CWallChanges::CommandHook CWallChanges::SetCommandHook(CommandHook hook)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return std::exchange(m_commandHook, std::move(hook));
 }
 
 void CWallChanges::SetHeldForOperator(int panel, bool bHeld)

@@ -170,6 +170,10 @@ public:
     // Runs when a group comes to be wanted by the retry; returns the hook before.
     using RetryHook = std::function<void()>;
     RetryHook SetRetryHook(RetryHook hook);
+    // Runs when a window command was noted on a group (NoteCommand; not for -1), on the thread
+    // that noted it, outside the lock; returns the hook before.
+    using CommandHook = std::function<void(int group)>;
+    CommandHook SetCommandHook(CommandHook hook);
 
     // The operator works on the panel (the user-interface thread says so, and keeps what it holds
     // back): the retry reads nothing of it meanwhile, and a read of it that comes back meanwhile
@@ -182,6 +186,7 @@ private:
     tagWallStamp m_now;
     std::array<std::optional<tagUnreadGroup>, 4> m_unread;
     RetryHook m_retryHook;
+    CommandHook m_commandHook;
     quint64 m_nRetryRun = 0;  // the run that reads for the retry; 0 none
     quint64 m_nLastRetryRun = 0;
     bool m_bLinkReturnReads = false;

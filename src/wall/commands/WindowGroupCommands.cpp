@@ -153,11 +153,8 @@ int CExampleView::ReopenGroupWindows(int group)
     bool unanswered = false;
     for (const tagWallWindow& w : windows) {
         const tagWINCONTEXT context = wallcmd::ReopenContext(w, shown, type, cfg);
-        if (!unanswered && device.OpenWindow(context)) {
-            if (tagWallWindow* opened = m_wall.FindWindow(w.nPos, panel); opened && type == 2)
-                opened->nListedGroup = shown;
+        if (!unanswered && device.OpenWindow(context))
             continue;
-        }
         if (!unanswered) {
             WriteLog(GetLogDir(), 0, "应用设计: 处理器未打开屏组%d的窗口%d (输入%d)", shown + 1, w.nPos, w.nSource);
             const FailureCause cause = wallcmd::LastFailureCause();

@@ -101,7 +101,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, co
                 window->rcWall = rc;
             }
             window->SaveReadPlace();
-            window->NoteListed(group);
+            window->NoteListed();
             RegisterWallWindow(*window, panel);
             // Placed where the processor has it, which is where a Restore brings it back to, not
             // the place the open asked for.

@@ -601,6 +601,9 @@ void CExampleView::OnLButtonUp(unsigned flags, const CPoint& point)
         } else if (mode == 1) {
             EndScreenDrag(flags, pt.x, pt.y);
         }
+    } else if (type == 2 && (mode == 0 || mode == 4) && DraggingEdgeSimMatrix()) {
+        SetWallCursor(kCursorArrow);
+        FinishEdgeOffWallSimMatrix();
     } else {
         SetWallCursor(kCursorArrow);
         FinishWindowEdit(flags, pt.x, pt.y);

@@ -145,6 +145,51 @@ void CExampleView::ResizeByZoneSimMatrix(unsigned, int x, int y)
     InvalidateView();
 }
 
+void CExampleView::FitWindowToItsScreens(int index, int panel)
+{
+    auto& list = m_wall.windows[panel];
+    tagWallWindow& w = list[index];
+    tagCellSpan span;
+    const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
+    if ((screens == w.rcWindow && !HeldOnOtherScreens(w, span)) || !CanOperateOnWindow(w, panel) ||
+        !CommandReachesChosenWindow(panel, w.nPos))
+        return;
+    // A resize ends here: refused, it goes back to where the handle's press found the window, not
+    // to the size it was dragged to.
+    const bool pressed = bPressWindow && m_pressWindow.nPos == w.nPos;
+    const tagWallWindow before = pressed ? m_pressWindow : w;
+    m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
+    TakeScreensToSend(list[index], m_context->PanelConfig(panel));
+    list[index].UpdateCaptionRects();
+    // Fitting the window to the screens it overlaps changes its size: the send of a resize.
+    if (!ModifyWindowOnDevice(index))
+        PutWindowBack(before, panel, WindowCommandKind::Resize);
+}
+
+bool CExampleView::DraggingEdgeSimMatrix() const
+{
+    return bMouseDown && nHitZone >= kZoneTop && nHitZone <= kZoneBottomRight;
+}
+
+void CExampleView::FinishEdgeOffWallSimMatrix()
+{
+    const int panel = m_context->CurrentPanel();
+    const int index = nHitIndex;
+    nHitZone = kZoneNone;
+    bHandleHit = 0;
+    bMouseDown = 0;
+    bNoWindowGrabbed = 0;
+    if (!CWallPanels::IsPanel(panel))
+        return;
+    auto& list = m_wall.windows[panel];
+    if (index < 0 || index >= static_cast<int>(list.size()) || !list[index].bSelected)
+        return;
+    // The drag held the edge on the frame (DragHandle): the release is the one on the frame.
+    list[index].ClearCaptionButtons();
+    FitWindowToItsScreens(index, panel);
+    InvalidateView();
+}
+
 void CExampleView::CursorCellRect(CRect& out, const CPoint& pt)
 {
     const tagPanelGrid& grid = m_wall.geometry[m_context->CurrentPanel()].gridScreens;
@@ -231,24 +276,8 @@ void CExampleView::FinishWindowEditSimMatrix(unsigned, int x, int y)
                     }
                 }
             }
-            if (fit) {
-                tagCellSpan span;
-                const CRect screens = m_wall.ScreenSpanOfWindow(w.nPos, span, panel);
-                if ((!(screens == w.rcWindow) || HeldOnOtherScreens(w, span)) && CanOperateOnWindow(w, panel) &&
-                    CommandReachesChosenWindow(panel, w.nPos)) {
-                    // A resize ends here: refused, it goes back to where the handle's press found
-                    // the window, not to the size it was dragged to.
-                    const bool pressed = bPressWindow && m_pressWindow.nPos == w.nPos;
-                    const tagWallWindow before = pressed ? m_pressWindow : w;
-                    m_wall.ScreenSpanOfWindowEx(w.nPos, span, panel);
-                    TakeScreensToSend(list[index], m_context->PanelConfig(panel));
-                    list[index].UpdateCaptionRects();
-                    // Fitting the window to the screens it overlaps changes its size: the send
-                    // of a resize.
-                    if (!ModifyWindowOnDevice(index))
-                        PutWindowBack(before, panel, WindowCommandKind::Resize);
-                }
-            }
+            if (fit)
+                FitWindowToItsScreens(index, panel);
         }
         bMouseDown = 0;
         bNoWindowGrabbed = 0;

@@ -207,6 +207,8 @@ public:
     // The same, with how the last call failed in `cause` (Unknown when no call was made) and, when
     // `sent` is given, what the calls sent (untouched when none was made).
     int OpenNewWindowOnDevice(int nPos, FailureCause& cause, tagSentWindow* sent = nullptr);
+    // The same for that entry of the current panel's list (0 for any other).
+    int OpenNewWindowOnDevice(tagWallWindow& entry, FailureCause& cause, tagSentWindow* sent = nullptr);
     // Processor type 2: the window snapped to whole screens and opened; a window the processor
     // did not open leaves the view again (0). frame is not read.
     int AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, int bUnitSize, int nCutMode, int nReserved,
@@ -230,6 +232,14 @@ public:
     // known the processor has not been read and no window opens there.
     void SetGroupsTheProcessorHas(unsigned groups) { m_nGroupsTheProcessorHas = groups; }
     unsigned GroupsTheProcessorHas() const { return m_nGroupsTheProcessorHas; }
+    // A window command or open went to the processor's group from `panel` (-1: from no wall of
+    // the view, a peer's): on the simulated matrix every other wall that shows that group still
+    // shows it as before and is marked unread, so that the operator's choice of it (ChooseWall),
+    // the next open on it or the retry of a read that failed reads it again.
+    void MarkOtherWallsOfGroupUnread(int group, int panel);
+    // The operator chose the panel: on the simulated matrix, one left unread is read now, before
+    // anything is commanded there (a read that fails is told as a read-back's is, and retried).
+    void ReadChosenWallIfUnread(int panel);
     // A new window of the panel showing `input` got no number as its window list could not be
     // read: the operator is told, naming the group left unread, and the log says so.
     void TellWindowListUnread(int panel, int input);
@@ -851,6 +861,14 @@ public:
     // caption button, a drag drops the picked-up window on the screen under `x, y`, a band
     // opens a new window.
     void FinishWindowEditSimMatrix(unsigned flags, int x, int y);
+    // The window `index` of the panel fitted to the screens it overlaps and sent, when those are
+    // not the screens it stands or is held on and the operator may act on it.
+    void FitWindowToItsScreens(int index, int panel);
+    // Whether an edge or corner of a window is being dragged on the simulated matrix.
+    bool DraggingEdgeSimMatrix() const;
+    // That drag let go past the wall's frame: it ends as a release on the frame, which its edge
+    // keeps to, and the window goes to the whole screens it then covers.
+    void FinishEdgeOffWallSimMatrix();
     // `out` becomes the square of a quarter screen cell centred on `pt`; untouched without a
     // screen grid.
     void CursorCellRect(CRect& out, const CPoint& pt);
@@ -1289,8 +1307,8 @@ private:
     int m_nUnreadAtOpen = -1;
     // Steps the window roads share: the item numbered when it has none (-1: no number free),
     // coloured and added to the panel as its only selected window, and placed on the grid (with
-    // bFromList its own span kept). The number.
-    int AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList);
+    // bFromList its own span kept). The entry added, null when none was.
+    tagWallWindow* AddNewWindowToPanel(tagWallWindow& item, int panel, int bFromList);
     // The wall rectangle of a window the operator made: from the configuration of cfgPanel and the
     // placement grid of the current panel, one screen with bUnitSize. False without a grid.
     bool NewWindowWallRect(const tagWallWindow& window, int cfgPanel, int bUnitSize, CRect* out) const;
@@ -1446,9 +1464,9 @@ private:
     // kWindowListUnread when it cannot be read.
     int NumberTheProcessorLeavesFree(int kind, int panel, int group);
     // On the simulated matrix, a number of the group's own range that no group of the processor
-    // holds (its numbers name a window whatever the group), from the list of each group the
-    // processor has (m_nGroupsTheProcessorHas), each read once here; kWindowListUnread when one
-    // cannot be read, that group noted in m_nUnreadAtOpen.
+    // holds (its numbers name a window whatever the group) and no wall shows, from the list of
+    // each group the processor has (m_nGroupsTheProcessorHas), each read once here;
+    // kWindowListUnread when one cannot be read, that group noted in m_nUnreadAtOpen.
     int NumberNoGroupHolds(int kind, int group);
     // A source, camera or scene dragged over the wall holds its panel until it has been dropped.
     void WatchDragsOverWall();

@@ -331,17 +331,22 @@ CRect CWallPanels::RectOfSpan(const tagCellSpan& span, int panel) const
 CRect CWallPanels::CellSpanOfWindow(int nPos, tagCellSpan& span, int panel)
 {
     tagWallWindow* w = FindWindow(nPos, panel);
-    if (!w)
+    return w ? CellSpanOfWindow(*w, span, panel) : CRect();
+}
+
+CRect CWallPanels::CellSpanOfWindow(tagWallWindow& w, tagCellSpan& span, int panel)
+{
+    if (!IsPanel(panel))
         return {};
-    const CRect cells = CoveringCells(w->rcWindow, geometry[panel].gridPlacement, span, true);
-    if (w->rcWindow == cells) {
-        w->bFillGridFlag = 1;
-        SetFullFrac(w->fFrac);
+    const CRect cells = CoveringCells(w.rcWindow, geometry[panel].gridPlacement, span, true);
+    if (w.rcWindow == cells) {
+        w.bFillGridFlag = 1;
+        SetFullFrac(w.fFrac);
     } else {
-        w->bFillGridFlag = 0;
+        w.bFillGridFlag = 0;
     }
-    if (!w->bFillGridFlag && !w->bMaximumFlag) {
-        w->SavePlacement();
+    if (!w.bFillGridFlag && !w.bMaximumFlag) {
+        w.SavePlacement();
     }
     return cells;
 }
@@ -362,18 +367,23 @@ CRect CWallPanels::ScreenSpanOfWindow(int nPos, tagCellSpan& span, int panel) co
 CRect CWallPanels::ScreenSpanOfWindowEx(int nPos, tagCellSpan& span, int panel)
 {
     tagWallWindow* w = FindWindow(nPos, panel);
-    if (!w)
+    return w ? ScreenSpanOfWindowEx(*w, span, panel) : CRect();
+}
+
+CRect CWallPanels::ScreenSpanOfWindowEx(tagWallWindow& w, tagCellSpan& span, int panel)
+{
+    if (!IsPanel(panel))
         return {};
-    const CRect screens = CoveringCells(w->rcWindow, geometry[panel].gridScreens, span, false);
+    const CRect screens = CoveringCells(w.rcWindow, geometry[panel].gridScreens, span, false);
     const int sub = GridSub(panel);
-    w->SaveDeviceBlock();
-    w->unitSpan[0] = span.nLeftLine;
-    w->unitSpan[1] = span.nTopLine;
-    w->unitSpan[2] = span.nRightLine - 1;
-    w->unitSpan[3] = span.nBottomLine - 1;
-    w->span.Set(span.nLeftLine * sub, span.nRightLine * sub, span.nTopLine * sub, span.nBottomLine * sub);
-    w->rcWindow = screens;
-    w->rcGridCell = screens;
+    w.SaveDeviceBlock();
+    w.unitSpan[0] = span.nLeftLine;
+    w.unitSpan[1] = span.nTopLine;
+    w.unitSpan[2] = span.nRightLine - 1;
+    w.unitSpan[3] = span.nBottomLine - 1;
+    w.span.Set(span.nLeftLine * sub, span.nRightLine * sub, span.nTopLine * sub, span.nBottomLine * sub);
+    w.rcWindow = screens;
+    w.rcGridCell = screens;
     return screens;
 }
 

@@ -71,12 +71,16 @@ public:
     // it equals its cells, and a window neither filled nor full screen refreshes its saved
     // placement.
     CRect CellSpanOfWindow(int nPos, tagCellSpan& span, int panel);
+    // The same for a window of the panel's list itself (a window just added, whatever else
+    // carries its number).
+    CRect CellSpanOfWindow(tagWallWindow& window, tagCellSpan& span, int panel);
     CRect CellSpanOfWindowEx(int nPos, tagCellSpan& span, int panel, int unused);
     // The same on the screen grid, without changing the window.
     CRect ScreenSpanOfWindow(int nPos, tagCellSpan& span, int panel) const;
     // The window snapped to the screens it covers (processors that place on whole screens):
     // device block saved, unitSpan, span, rcWindow and rcGridCell set.
     CRect ScreenSpanOfWindowEx(int nPos, tagCellSpan& span, int panel);
+    CRect ScreenSpanOfWindowEx(tagWallWindow& window, tagCellSpan& span, int panel);
 
     // Fits the window to the placement cells it overlaps (processor types 0 and 4). Returns 1
     // and the new rectangle in `rc`; 0 and `rc` untouched when nothing was done.

@@ -120,10 +120,9 @@ void tagWallWindow::SaveReadPlace()
     SaveDeviceBlock();
 }
 
-void tagWallWindow::NoteListed(int group)
+void tagWallWindow::NoteListed()
 {
     bListed = 1;
-    nListedGroup = group;
     rcListed = rcWall;
 }
 

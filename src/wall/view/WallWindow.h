@@ -60,13 +60,11 @@ struct tagWallWindow {
     int nCameraParam = 0;
     int nCameraId = 0;
     int bLocked = 0;
-    // Where the processor's list last put the window, as the view took that list (rcWall), and
-    // the processor's group of that list (on the matrices' panel 0 the group whose list it shows);
-    // bListed 0 while no list placed it. A window standing elsewhere since was moved or resized.
-    // A window the operator opened on the simulated matrix keeps the group it was opened in as
-    // nListedGroup, with bListed 0; -1 while neither gave it a group.
+    // Where the processor's list last put the window, as the view took that list (rcWall); bListed
+    // 0 while no list placed it. A window standing elsewhere since was moved or resized. The
+    // group of that list is the one its wall shows (CWallPanels::GroupShown): a wall takes one
+    // group's list whole, so no window keeps a group of its own.
     int bListed = 0;
-    int nListedGroup = -1;
     CRect rcListed;
 
     // Caption strip and its four buttons from rcWindow; the button states are cleared.
@@ -91,8 +89,8 @@ struct tagWallWindow {
     // The window's placement on the grid (span and fractions) is the one a Restore after a fill,
     // a maximise or a Full Screen draws it at: spanSaved and fSavedFrac.
     void SavePlacement();
-    // Where the window stands now (rcWall) is where the group's list puts it.
-    void NoteListed(int group);
+    // Where the window stands now (rcWall) is where its group's list puts it.
+    void NoteListed();
     // Whether the window still stands where the processor's list put it.
     bool StandsAsListed() const { return bListed && rcWall == rcListed; }
 
