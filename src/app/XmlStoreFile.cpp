@@ -162,3 +162,16 @@ bool CXmlStoreFile::Write(const TiXmlDocument& doc)
     m_state = State::Loaded;
     return true;
 }
+
+TiXmlElement* EditableStoreRoot(TiXmlDocument& doc, const char* name, bool* created)
+{
+    if (created)
+        *created = false;
+    if (TiXmlElement* root = doc.FirstChildElement(name))
+        return root;
+    if (doc.FirstChildElement())
+        return nullptr;
+    if (created)
+        *created = true;
+    return doc.LinkEndChild(new TiXmlElement(name))->ToElement();
+}
