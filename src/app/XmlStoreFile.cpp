@@ -130,7 +130,7 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
     if (saved)
         NotifyStoreLoadedOrSaved(m_strPath);
     else if (m_state != State::NotLoaded)
-        NotifyStoreNotSaved(m_strPath);
+        NotifyStoreNotSaved(m_strPath, m_state != State::Damaged);
     return saved;
 }
 
