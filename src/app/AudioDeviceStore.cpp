@@ -1,5 +1,6 @@
 #include "app/AudioDeviceStore.h"
 
+#include "app/FixedText.h"
 #include "app/Helpers.h"
 
 #include <array>
@@ -171,14 +172,18 @@ XmlStoreValueFault CAudioDeviceStore::SetName(bool input, int device, int channe
     const std::string text = WideToUtf8(name);
     if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_doc, text, false); fault != XmlStoreValueFault::None)
         return fault;
+    // A fresh folder has no file yet: the first name makes the list the load reads.
+    TiXmlElement* factory = EditableStoreRoot(m_doc, "factory");
+    if (!factory)
+        return XmlStoreValueFault::OtherRoot;
     if (name.isEmpty())
         it->second = (input ? DefaultInputs() : DefaultOutputs()).at(channel);
     else
         it->second.SetAll(name);
 
-    TiXmlElement* devices = DevicesElement(m_doc);
+    TiXmlElement* devices = factory->FirstChildElement("devices");
     if (!devices)
-        return XmlStoreValueFault::None;  // a file without the list: nothing of it changes, so nothing is written
+        devices = factory->InsertEndChild(TiXmlElement("devices"))->ToElement();
     const char* attribute = input ? "InputName" : "OutputName";
     if (TiXmlElement* d = FindById(devices, "device", device)) {
         if (TiXmlElement* c = FindById(d, "channel", channel))
@@ -202,9 +207,5 @@ XmlStoreValueFault CAudioDeviceStore::SetName(bool input, int device, int channe
 
 QString CAudioDeviceStore::CutName(QString name)
 {
-    qsizetype count = kCutName;
-    if (name.size() > count && name.at(count - 1).isHighSurrogate())
-        --count;
-    name.truncate(count);
-    return name;
+    return CutWholeCharacters(name, kCutName);
 }

@@ -34,8 +34,8 @@ public:
     // than kLongName characters is cut to its first kCutName.
     static constexpr int kLongName = 64;
     static constexpr int kCutName = 60;
-    // The first kCutName characters of a name, one fewer where the last would be the first half
-    // of a surrogate pair, so that the name stays whole in UTF-8.
+    // The first kCutName characters of a name, cut at whole characters (CutWholeCharacters), so
+    // that the name stays whole in UTF-8.
     static QString CutName(QString name);
 
     CAudioDeviceStore();
@@ -58,8 +58,9 @@ public:
 
     // Renames a held channel in all six languages (the load's length rule applies; an empty name
     // gives the generated names back) and writes
-    // the name into the file, adding the channel's element, or its device's, when the file has
-    // none. A channel the store does not hold is left alone and nothing is written. A name the
+    // the name into the file, adding the channel's element, or its device's (or the list, on a
+    // fresh folder), when the file has none. A channel the store does not hold is left alone and
+    // nothing is written; a file of another root is kept, the name refused (OtherRoot). A name the
     // file would not give back as it stands is refused, with nothing changed, and the answer says
     // why; every other answer is XmlStoreValueFault::None.
     XmlStoreValueFault SetInputName(int device, int channel, const std::string& utf8Name);

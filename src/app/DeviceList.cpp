@@ -3,7 +3,9 @@
 #include "app/Helpers.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,20 @@ void WriteRecord(TiXmlElement* e, const tagControllerInfo& rec)
     e->SetAttribute("NetModeType", rec.nNetMode);
     e->SetAttribute(std::string("com"), "COM" + std::to_string(rec.nCom));
     e->SetAttribute("baudrate", rec.nBaudRate);
+}
+
+// A device element for a controller the file did not list, its attributes in the order the
+// list's file has always held them.
+TiXmlElement* NewDeviceElement(int id, const tagControllerInfo& rec)
+{
+    auto* e = new TiXmlElement("device");
+    e->SetAttribute("id", id);
+    e->SetAttribute("enable", rec.nEnable);
+    e->SetAttribute(std::string("name"), WideToUtf8(rec.strName));
+    e->SetAttribute("type", rec.nType);
+    e->SetAttribute("NetModeType", rec.nNetMode);
+    WriteRecord(e, rec);
+    return e;
 }
 
 }  // namespace
@@ -133,6 +149,60 @@ bool CDeviceList::UpdateDevice(int id, tagControllerInfo rec, XmlStoreValueFault
     // The list in memory stays what the file holds.
     it->second = std::move(before);
     return false;
+}
+
+bool CDeviceList::StoreDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault)
+{
+    XmlStoreValueFault why = CheckXmlStoreValues(m_doc, {}, {WideToUtf8(rec.strName), WideToUtf8(rec.strIP)});
+    // A controller without its element would be gone at the next start: it gets one, and a fresh
+    // folder's missing file the list it goes in. A file of another root is kept as it is.
+    TiXmlElement* root = nullptr;
+    if (why == XmlStoreValueFault::None && IsControllerNumber(id) && !m_file.IsDamaged()) {
+        root = EditableStoreRoot(m_doc, "device_list");
+        if (!root)
+            why = XmlStoreValueFault::OtherRoot;
+    }
+    if (fault)
+        *fault = why;
+    if (why != XmlStoreValueFault::None)
+        return false;
+    TiXmlElement* added = nullptr;
+    if (root) {
+        bool hasElement = false;
+        ForEachDeviceElement(root, [&](TiXmlElement*, int n) { hasElement = hasElement || n == id; });
+        if (!hasElement)
+            added = root->LinkEndChild(NewDeviceElement(id, rec))->ToElement();
+    }
+    const auto it = m_mapDevices.find(id);
+    const std::optional<tagControllerInfo> before =
+        it == m_mapDevices.end() ? std::nullopt : std::optional<tagControllerInfo>(it->second);
+    m_mapDevices[id] = std::move(rec);
+    if (Save())
+        return true;
+    // The list in memory and the document stay what the file holds.
+    if (before)
+        m_mapDevices[id] = *before;
+    else
+        m_mapDevices.erase(id);
+    if (added)
+        root->RemoveChild(added);
+    return false;
+}
+
+bool CDeviceList::RemoveDevice(int id)
+{
+    if (!m_mapDevices.erase(id))
+        return true;
+    if (TiXmlElement* root = Root()) {
+        std::vector<TiXmlElement*> elements;
+        ForEachDeviceElement(root, [&](TiXmlElement* e, int n) {
+            if (n == id)
+                elements.push_back(e);
+        });
+        for (TiXmlElement* e : elements)
+            root->RemoveChild(e);
+    }
+    return Save();
 }
 
 void CDeviceList::SetCurrentDeviceType(int type)

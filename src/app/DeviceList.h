@@ -8,9 +8,9 @@
 //         <device id="1" enable="1" name="..." type="4" NetModeType="1" ip="192.168.1.10"
 //                 port="5000" com="COM1" baudrate="115200" />
 //     </device_list>
-// The program never creates the file, the root or a device element: the controllers that persist
-// are the device elements present in the file; records that exist only in memory (made by a
-// lookup of an unlisted number) are lost at exit.
+// The controllers that persist are the device elements in the file: the multi-device settings
+// add the element (and, on a fresh folder, the file) of a controller the operator fills in;
+// records that exist only in memory (made by a lookup of an unlisted number) are lost at exit.
 //
 // Used on the user-interface thread. Connect workers read the current number and the current
 // record while the user-interface thread leaves them alone; there is no lock. The matrix layout
@@ -67,6 +67,14 @@ public:
     // nothing changed and why in *fault when given, when the file would not give the name or the
     // address back as they stand.
     bool UpdateDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault = nullptr);
+    // The multi-device settings' OK: number id becomes rec, listed or not, and is saved; a number
+    // 1..4 the file has no element for gets one (and a missing file its list), so that it is
+    // there after a restart. False, with nothing changed, when the write failed, and when the file
+    // would not give the name or the address back or holds another root (why in *fault).
+    bool StoreDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault = nullptr);
+    // Takes the number off the list and its elements out of the file, and saves (a row the
+    // operator emptied); true at once for an unlisted number. False when the write failed.
+    bool RemoveDevice(int id);
 
     // Stores the processor type detected after a connect as the type of the current controller
     // and saves. Only the current one: the other controllers are other processors, and an SDI

@@ -1,25 +1,41 @@
 #pragma once
 // Wide texts kept in fixed-size fields of records that are copied by value (window items,
 // monitor records). A longer text is cut to the field, never written past it, and never
-// split inside a surrogate pair.
+// split inside a character (CutWholeCharacters).
 //
 // Also AnsiFieldText, below: a narrow field a device filled in its code page.
 
 #include "platform/CodePage.h"
 
 #include <QString>
+#include <QTextBoundaryFinder>
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+// The text cut to at most maxChars UTF-16 units at whole characters: never inside a surrogate
+// pair, nor between a letter and the accents or joiners that make one character with it (a flag,
+// "e" and a combining accent), so a cut name shows and stores what the operator saw of it. Every
+// cut of a typed text to its field's length goes through here.
+inline QString CutWholeCharacters(const QString& text, qsizetype maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    if (maxChars <= 0)
+        return QString();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(maxChars);
+    const qsizetype end = characters.isAtBoundary() ? maxChars : characters.toPreviousBoundary();
+    return text.left(end > 0 ? end : 0);
+}
+
 template <std::size_t N>
 void SetFixedText(char16_t (&field)[N], const QString& text)
 {
     static_assert(N > 0);
-    qsizetype count = qMin<qsizetype>(text.size(), N - 1);
-    if (count > 0 && count < text.size() && text.at(count - 1).isHighSurrogate())
-        --count;
+    const qsizetype count = text.size() < static_cast<qsizetype>(N) ? text.size()
+                                                                    : CutWholeCharacters(text, static_cast<qsizetype>(N) - 1).size();
     for (qsizetype i = 0; i < count; ++i)
         field[i] = text.at(i).unicode();
     for (std::size_t i = static_cast<std::size_t>(count); i < N; ++i)

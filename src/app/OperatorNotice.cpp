@@ -168,6 +168,12 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "store",
      {"文件 %1 未能保存: 重新加载之前, 对它的修改都不会保存", "檔案 %1 未能儲存: 重新載入之前, 對它的修改都不會儲存",
       "File %1 was not saved: changes to it are not saved until it loads again"}},
+    {DeviceFailure::StoreNotWritten,
+     "store",
+     {"文件 %1 未能写入: 修改保留在程序中, 随下次成功的保存写入; 重新加载会丢弃这些修改",
+      "檔案 %1 未能寫入: 修改保留在程式中, 隨下次成功的儲存寫入; 重新載入會捨棄這些修改",
+      "File %1 was not written: the changes are kept in the program and go with the next save that succeeds; "
+      "reloading it would drop them"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -233,7 +239,8 @@ bool IsLinkLostFailure(DeviceFailure failure)
 // until it loads or is saved, as it is told only once.
 bool NoticeLasts(DeviceFailure failure)
 {
-    return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure) || failure == DeviceFailure::StoreNotSaved;
+    return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure) || failure == DeviceFailure::StoreNotSaved ||
+           failure == DeviceFailure::StoreNotWritten;
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,

@@ -67,6 +67,9 @@ enum class DeviceFailure {
     // A stored file that kept its old content: what the operator changes in it is not saved
     // until it loads again (app/StoreSaveNotice.h). It stands until the file loads or is saved.
     StoreNotSaved,  // %1 the file's path
+    // The same file's device: a file that loaded but was not written. The edits stay in the
+    // program and go with the next save that succeeds; a reload would drop them.
+    StoreNotWritten,  // %1 the file's path
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its

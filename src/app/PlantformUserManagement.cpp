@@ -4,6 +4,8 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/PlantformUserManagerWnd.h"
+#include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "app/UserRights.h"
 
@@ -96,15 +98,22 @@ void CPlantformUserManagement::ShowUserRights()
     Grid(m_nCurWall)->MarkScreens(user.vecScreens[m_nCurWall]);
 }
 
-void CPlantformUserManagement::SaveUserRights()
+bool CPlantformUserManagement::SaveUserRights()
 {
     CPlantformUserManagerWnd* grid = Grid(m_nCurWall);
     if (ui->combo1178->currentIndex() < 0 || !grid->isVisibleTo(this))
-        return;
+        return true;
     std::vector<int> screens;
     grid->GetMarkedScreens(screens);
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
     CUserRights::GetInstance().SetUserScreens(WideToAnsi(ui->combo1178->currentText()), kUserTypeSystem, m_nCurWall,
-                                              screens);
+                                              screens, &fault);
+    // Rights the file would not keep are refused where they were marked; a write that failed is
+    // told by the store and the rights hold for this run.
+    if (fault == XmlStoreValueFault::None)
+        return true;
+    ShowPrompt(StoreValueRefusalText(fault));
+    return false;
 }
 
 void CPlantformUserManagement::ShowWall(int wall)
@@ -119,6 +128,6 @@ void CPlantformUserManagement::ShowWall(int wall)
 
 void CPlantformUserManagement::accept()
 {
-    SaveUserRights();
-    QDialog::accept();
+    if (SaveUserRights())
+        QDialog::accept();
 }

@@ -44,8 +44,9 @@ public:
 
     // The marks of the selected user on the wall on show (a user without rights keeps the marks).
     void ShowUserRights();
-    // Stores the marks of the wall on show for the selected user.
-    void SaveUserRights();
+    // Stores the marks of the wall on show for the selected user; false, told to the operator,
+    // when the rights file refuses them.
+    bool SaveUserRights();
     // Shows the grid of wall 0..3 and the selected user's marks on it.
     void ShowWall(int wall);
 

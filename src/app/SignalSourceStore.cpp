@@ -167,6 +167,22 @@ const Map& MapOrEmpty(const Map* maps, int count, int index)
     return index >= 0 && index < count ? maps[index] : empty;
 }
 
+// The first child element of that name, made when there is none.
+TiXmlElement* ChildOrNew(TiXmlElement* parent, const char* name)
+{
+    if (TiXmlElement* e = parent->FirstChildElement(name))
+        return e;
+    return parent->InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
+// The child element of that name and id, made when there is none.
+TiXmlElement* IdChildOrNew(TiXmlElement* parent, const char* name, int id)
+{
+    if (TiXmlElement* e = FindFrom(parent, name, id))
+        return e;
+    return parent->InsertEndChild(NamedElement(name, id, std::string()))->ToElement();
+}
+
 }  // namespace
 
 CSignalSourceStore::CSignalSourceStore()
@@ -334,6 +350,9 @@ XmlStoreValueFault CSignalSourceStore::SetSourceName(int list, int channel, int 
         return XmlStoreValueFault::None;
     if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, name, true); fault != XmlStoreValueFault::None)
         return fault;
+    TiXmlElement* root = EditableStoreRoot(m_docNames, "ROOT");
+    if (!root)
+        return XmlStoreValueFault::OtherRoot;
     m_bNamesSet = true;
     // Memory holds what the next load would make of the file.
     std::map<int, tagLangNames>& names = m_mapSources[list - 1];
@@ -347,14 +366,17 @@ XmlStoreValueFault CSignalSourceStore::SetSourceName(int list, int channel, int 
     }
 
     // Every controller element of that id gets the name, as every one of them is applied by a
-    // load.
-    TiXmlElement* root = NamesRoot();
-    for (TiXmlElement* c = root ? root->FirstChildElement("Controller") : nullptr; c; c = c->NextSiblingElement()) {
+    // load; a file without one (a fresh folder's) gets one, or the name would be gone at the next
+    // start.
+    if (!FindFrom(root, "Controller", list)) {
+        TiXmlElement fresh("Controller");
+        fresh.SetAttribute("id", list);
+        root->InsertEndChild(fresh);
+    }
+    for (TiXmlElement* c = root->FirstChildElement("Controller"); c; c = c->NextSiblingElement()) {
         if (!HasId(c, list))
             continue;
-        TiXmlElement* channels = c->FirstChildElement("SignalSourceListName");
-        if (!channels)
-            continue;
+        TiXmlElement* channels = ChildOrNew(c, "SignalSourceListName");
         TiXmlElement* target = FindFrom(channels, "channel", channel);
         if (!target) {
             TiXmlElement fresh = NamedElement("channel", channel, std::string());
@@ -393,17 +415,18 @@ XmlStoreValueFault CSignalSourceStore::SetControllerName(int id, const std::stri
         return XmlStoreValueFault::None;
     if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, name, false); fault != XmlStoreValueFault::None)
         return fault;
+    TiXmlElement* root = EditableStoreRoot(m_docNames, "ROOT");
+    if (!root)
+        return XmlStoreValueFault::OtherRoot;
     m_bNamesSet = true;
-    if (TiXmlElement* root = NamesRoot()) {
-        if (TiXmlElement* c = FindFrom(root, "Controller", id)) {
-            c->SetAttribute(std::string("name"), name);
-        } else {
-            TiXmlElement fresh("Controller");
-            fresh.SetAttribute("id", id);
-            fresh.SetAttribute(std::string("name"), name);
-            fresh.InsertEndChild(TiXmlElement("SignalSourceListName"));
-            root->InsertEndChild(fresh);
-        }
+    if (TiXmlElement* c = FindFrom(root, "Controller", id)) {
+        c->SetAttribute(std::string("name"), name);
+    } else {
+        TiXmlElement fresh("Controller");
+        fresh.SetAttribute("id", id);
+        fresh.SetAttribute(std::string("name"), name);
+        fresh.InsertEndChild(TiXmlElement("SignalSourceListName"));
+        root->InsertEndChild(fresh);
     }
     m_namesFile.Save(m_docNames);
     return XmlStoreValueFault::None;
@@ -459,26 +482,6 @@ const std::map<int, tagMatrixArrayChannel>& CSignalSourceStore::GetRightArray(in
     return MapOrEmpty(m_mapRightArrays.data(), kArrayPanels, panel);
 }
 
-namespace {
-
-// The first child element of that name, made when there is none.
-TiXmlElement* ChildOrNew(TiXmlElement* parent, const char* name)
-{
-    if (TiXmlElement* e = parent->FirstChildElement(name))
-        return e;
-    return parent->InsertEndChild(TiXmlElement(name))->ToElement();
-}
-
-// The child element of that name and id, made when there is none.
-TiXmlElement* IdChildOrNew(TiXmlElement* parent, const char* name, int id)
-{
-    if (TiXmlElement* e = FindFrom(parent, name, id))
-        return e;
-    return parent->InsertEndChild(NamedElement(name, id, std::string()))->ToElement();
-}
-
-}  // namespace
-
 XmlStoreValueFault CSignalSourceStore::SetLeftArrayChannel(int panel, int channel, const tagMatrixArrayChannel& record)
 {
     return SetArrayChannel(true, panel, channel, record);
@@ -499,11 +502,11 @@ XmlStoreValueFault CSignalSourceStore::SetArrayChannel(bool left, int panel, int
     if (const XmlStoreValueFault fault = CheckXmlStoreValues(m_docNames, {}, {name, description});
         fault != XmlStoreValueFault::None)
         return fault;
+    TiXmlElement* root = EditableStoreRoot(m_docNames, "ROOT");
+    if (!root)
+        return XmlStoreValueFault::OtherRoot;
     m_bNamesSet = true;
     (left ? m_mapLeftArrays : m_mapRightArrays)[panel][channel] = record;
-    TiXmlElement* root = NamesRoot();
-    if (!root)
-        return XmlStoreValueFault::None;
     TiXmlElement* list = ChildOrNew(ChildOrNew(root, "IndependMatrixList"), left ? "LeftMatrixArrayList" : "RightMatrixArrayList");
     TiXmlElement* array = IdChildOrNew(list, left ? "LeftMatrixArray" : "RightMatrixArray", panel + 1);
     TiXmlElement fresh("channel");
@@ -525,6 +528,8 @@ XmlStoreValueFault CSignalSourceStore::SetMixSourceName(int matrix, int channel,
     if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, WideToUtf8(name), true);
         fault != XmlStoreValueFault::None)
         return fault;
+    if (!EditableStoreRoot(m_docNames, "ROOT"))
+        return XmlStoreValueFault::OtherRoot;
     m_bNamesSet = true;
     // Only an input the store holds is renamed in memory: the tree lists no other.
     std::map<int, tagLangNames>& inputs = m_mapMixInputs[matrix - 1];
@@ -541,6 +546,8 @@ XmlStoreValueFault CSignalSourceStore::SetMixOutputName(int matrix, int channel,
     if (const XmlStoreValueFault fault = CheckXmlStoreValue(m_docNames, WideToUtf8(name), true);
         fault != XmlStoreValueFault::None)
         return fault;
+    if (!EditableStoreRoot(m_docNames, "ROOT"))
+        return XmlStoreValueFault::OtherRoot;
     m_bNamesSet = true;
     m_mapMixOutputs[matrix - 1][channel].SetAll(name);
     WriteMixName(matrix, "OutputChannelListName", channel, name);
@@ -549,9 +556,7 @@ XmlStoreValueFault CSignalSourceStore::SetMixOutputName(int matrix, int channel,
 
 void CSignalSourceStore::WriteMixName(int matrix, const char* list, int channel, const QString& name)
 {
-    TiXmlElement* root = NamesRoot();
-    if (!root)
-        return;
+    TiXmlElement* root = EditableStoreRoot(m_docNames, "ROOT");
     TiXmlElement* mix = IdChildOrNew(ChildOrNew(root, "MixMatrixList"), "MixMatrix", matrix);
     TiXmlElement* names = ChildOrNew(mix, list);
     ReplaceOrAppend(names, FindFrom(names, "channel", channel), NamedElement("channel", channel, WideToUtf8(name)));
@@ -594,13 +599,10 @@ std::vector<int> WindowSectionNumbers(const QStringList& sections, int panel, in
     return std::vector<int>(numbers.begin(), numbers.end());
 }
 
-// Cut as the loader reads a name back, never inside a surrogate pair.
+// Cut as the loader reads a name back, at whole characters.
 QString CutWindowName(const QString& name)
 {
-    qsizetype count = qMin<qsizetype>(name.size(), CSignalSourceStore::kWindowNameChars);
-    if (count < name.size() && count > 0 && name.at(count - 1).isHighSurrogate())
-        --count;
-    return name.left(count);
+    return CutWholeCharacters(name, CSignalSourceStore::kWindowNameChars);
 }
 
 }  // namespace
@@ -727,7 +729,11 @@ int CSignalSourceStore::SetWallChannelName(int wall, int channel, const tagNameS
     if (wall < 0 || wall >= kWalls || channel < 1 || !names)
         return 0;
     const std::string text = WideToUtf8(names->Text(0));
-    const XmlStoreValueFault why = CheckXmlStoreValue(m_docWallChannels, text, true);
+    XmlStoreValueFault why = CheckXmlStoreValue(m_docWallChannels, text, true);
+    // A fresh controller folder has no file yet: the first name makes the root the load reads.
+    TiXmlElement* root = why == XmlStoreValueFault::None ? EditableStoreRoot(m_docWallChannels, "ROOT") : nullptr;
+    if (why == XmlStoreValueFault::None && !root)
+        why = XmlStoreValueFault::OtherRoot;
     if (why != XmlStoreValueFault::None) {
         if (fault)
             *fault = why;
@@ -735,21 +741,19 @@ int CSignalSourceStore::SetWallChannelName(int wall, int channel, const tagNameS
     }
     m_mapWallChannels[wall][channel] = *names;
 
-    if (TiXmlElement* root = m_docWallChannels.FirstChildElement("ROOT")) {
-        const TiXmlElement fresh = NamedElement("channel", channel, text);
-        bool screenFound = false;
-        for (TiXmlElement* s = root->FirstChildElement("screen"); s; s = s->NextSiblingElement()) {
-            if (!HasId(s, wall + 1))
-                continue;
-            screenFound = true;
-            ReplaceOrAppend(s, FindFrom(s, "channel", channel), fresh);
-        }
-        if (!screenFound) {
-            TiXmlElement screen("screen");
-            screen.SetAttribute("id", wall + 1);
-            screen.InsertEndChild(fresh);
-            root->InsertEndChild(screen);
-        }
+    const TiXmlElement fresh = NamedElement("channel", channel, text);
+    bool screenFound = false;
+    for (TiXmlElement* s = root->FirstChildElement("screen"); s; s = s->NextSiblingElement()) {
+        if (!HasId(s, wall + 1))
+            continue;
+        screenFound = true;
+        ReplaceOrAppend(s, FindFrom(s, "channel", channel), fresh);
+    }
+    if (!screenFound) {
+        TiXmlElement screen("screen");
+        screen.SetAttribute("id", wall + 1);
+        screen.InsertEndChild(fresh);
+        root->InsertEndChild(screen);
     }
     m_wallChannelFile.Save(m_docWallChannels);
     return 1;

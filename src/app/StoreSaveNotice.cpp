@@ -22,7 +22,7 @@ tagToldStores& ToldStores()
 
 }  // namespace
 
-void NotifyStoreNotSaved(const QString& path)
+void NotifyStoreNotSaved(const QString& path, bool loaded)
 {
     if (path.isEmpty())
         return;
@@ -35,7 +35,7 @@ void NotifyStoreNotSaved(const QString& path)
         told.paths.insert(native);
     }
     // The daily log has the cause already, from the store that refused.
-    NotifyOperator(DeviceFailure::StoreNotSaved, {native});
+    NotifyOperator(loaded ? DeviceFailure::StoreNotWritten : DeviceFailure::StoreNotSaved, {native});
 }
 
 void NotifyStoreLoadedOrSaved(const QString& path)

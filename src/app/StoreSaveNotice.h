@@ -12,7 +12,9 @@
 
 #include <QString>
 
-// The file at path kept its old content: told when it was not told already.
-void NotifyStoreNotSaved(const QString& path);
+// The file at path kept its old content: told when it was not told already. loaded: the file
+// loaded and only its write failed (the edits stay in the program and go with the next good
+// save); otherwise it could not be loaded, and nothing goes into it until it does.
+void NotifyStoreNotSaved(const QString& path, bool loaded = false);
 // The file at path was loaded or saved: its notice, if any, goes.
 void NotifyStoreLoadedOrSaved(const QString& path);

@@ -13,6 +13,9 @@ QString StoreValueRefusalText(XmlStoreValueFault fault)
     case XmlStoreValueFault::Unwritable:
         return LanguageText("名称含有无法保存的字符: 请输入其他名称", "名稱含有無法儲存的字元: 請輸入其他名稱",
                             "The name holds characters that cannot be saved: type another name");
+    case XmlStoreValueFault::OtherRoot:
+        return LanguageText("名称无法保存: 其文件含有其他内容, 未作改动", "名稱無法儲存: 其檔案含有其他內容, 未作改動",
+                            "The name cannot be saved: its file holds other content and is left as it is");
     }
     return QString();
 }

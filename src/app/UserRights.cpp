@@ -88,7 +88,12 @@ int CUserRights::FindUser(const std::string& name, tagUserScreenRights* out) con
 bool CUserRights::SetUserScreens(const std::string& name, int power, int panel, const std::vector<int>& screens,
                                  XmlStoreValueFault* fault)
 {
-    const XmlStoreValueFault why = CheckXmlStoreValue(m_doc, AnsiToUtf8(name), false);
+    XmlStoreValueFault why = CheckXmlStoreValue(m_doc, AnsiToUtf8(name), false);
+    // A fresh folder has no file yet: the first rights make the root the load reads. A file of
+    // another root is kept as it is, and nothing changes.
+    if (why == XmlStoreValueFault::None && m_file.GetState() != CXmlStoreFile::State::NotLoaded &&
+        !EditableStoreRoot(m_doc, "ROOT"))
+        why = XmlStoreValueFault::OtherRoot;
     if (fault)
         *fault = why;
     if (panel < 0 || panel >= kWalls || why != XmlStoreValueFault::None)
@@ -112,7 +117,7 @@ bool CUserRights::SaveEntry(const tagUserScreenRights& user, int panel)
     // A table that was never loaded has no file; tests and tools use it in memory only.
     if (m_file.GetState() == CXmlStoreFile::State::NotLoaded)
         return true;
-    TiXmlElement* root = m_doc.FirstChildElement("ROOT");
+    TiXmlElement* root = EditableStoreRoot(m_doc, "ROOT");
     if (!root)
         return false;
     const std::string name = AnsiToUtf8(user.strName);

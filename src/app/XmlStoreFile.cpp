@@ -130,7 +130,7 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
     if (saved)
         NotifyStoreLoadedOrSaved(m_strPath);
     else if (m_state != State::NotLoaded)
-        NotifyStoreNotSaved(m_strPath);
+        NotifyStoreNotSaved(m_strPath, m_state != State::Damaged);
     return saved;
 }
 
@@ -161,4 +161,17 @@ bool CXmlStoreFile::Write(const TiXmlDocument& doc)
     }
     m_state = State::Loaded;
     return true;
+}
+
+TiXmlElement* EditableStoreRoot(TiXmlDocument& doc, const char* name, bool* created)
+{
+    if (created)
+        *created = false;
+    if (TiXmlElement* root = doc.FirstChildElement(name))
+        return root;
+    if (doc.FirstChildElement())
+        return nullptr;
+    if (created)
+        *created = true;
+    return doc.LinkEndChild(new TiXmlElement(name))->ToElement();
 }

@@ -64,6 +64,13 @@ private:
     QByteArray m_loadedBytes;  // as read by the last successful Load; empty after a save
 };
 
+// The root element named `name` that an edit of a store's document goes under. A document without
+// any element (its file missing, empty, or holding only a declaration or comments) is given it at
+// its end, so that the first edit on a fresh program folder reaches the file (*created tells so).
+// Null when the document's root element has another name: that file is not one the store reads,
+// and reshaping it would lose what it holds, so the edit is refused and the file kept.
+TiXmlElement* EditableStoreRoot(TiXmlDocument& doc, const char* name, bool* created = nullptr);
+
 // The attribute's value as a decimal number: leading blanks, an optional sign, then digits up to
 // the first other character ("12", " -3", "7px" is 7). False, with *value untouched, when the
 // attribute is absent, holds no digits, or lies outside int: a value we cannot read must not turn

@@ -413,12 +413,14 @@ XmlStoreValueFault CheckXmlStoreValue(const TiXmlDocument& doc, const std::strin
             break;
         }
     }
-    TiXmlElement element("V");
+    // The value is handed to the probe, never copied into it: TinyXML copies a node's value and an
+    // attribute's only up to their first NUL, so a copy would check some other, shorter value.
+    auto* element = new TiXmlElement("V");
     if (asText)
-        element.InsertEndChild(TiXmlText(value));
+        element->LinkEndChild(new TiXmlText(value));
     else
-        element.SetAttribute(std::string("v"), value);
-    probe.InsertEndChild(element);
+        element->SetAttribute(std::string("v"), value);
+    probe.LinkEndChild(element);
     QByteArray bytes;
     if (PrintXmlStoreBytes(probe, &bytes))
         return XmlStoreValueFault::None;

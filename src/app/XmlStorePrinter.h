@@ -41,6 +41,7 @@ enum class XmlStoreValueFault {
     None,        // written so that the store's load reads it back as it was handed
     BlankText,   // a text of blanks, tabs or line ends alone: the parser drops it
     Unwritable,  // no bytes read back as it (read as UTF-8, a character running past its end)
+    OtherRoot,   // the store's file holds a document of another root: it is kept as it is, unedited
 };
 
 // Whether value, set in doc as an element's text (asText) or as an attribute's value, is written

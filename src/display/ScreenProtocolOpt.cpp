@@ -1,6 +1,7 @@
 #include "display/ScreenProtocolOpt.h"
 
 #include "app/ControlId.h"
+#include "app/FixedText.h"
 #include "app/Language.h"
 #include "app/ModifyMatrixName.h"
 
@@ -134,7 +135,7 @@ void CScreenProtocolOpt::OnRename(QListWidgetItem* item)
         return;
     // The name slots hold 63 characters: a longer name would read back shorter than the list
     // shows it.
-    name = name.left(kScreenNameChars - 1).trimmed();
+    name = CutWholeCharacters(name, kScreenNameChars - 1).trimmed();
     item->setText(QStringLiteral("[%1] %2").arg(id).arg(name));
     item->setData(Qt::UserRole, static_cast<quint32>(id) | kNamedBit);
 }

@@ -110,6 +110,15 @@ bool COutlookBar::CreatePageWindow(PageWindow which)
             if (CExampleView* view = frame ? frame->GetWallView() : nullptr)
                 view->InvalidateView();
         });
+        // An input renamed on the page is shown by the Monitor inputs tree and the wall's labels
+        // too: they read the same record, and show it again now.
+        m_wndMatrixSwitch.SetInputRenamed([this] {
+            if (m_wndMonitorTree.IsCreated())
+                m_wndMonitorTree.ReloadCurrentLanguage();
+            const CMainFrame* frame = GetMainFrame();
+            if (CExampleView* view = frame ? frame->GetWallView() : nullptr)
+                view->InvalidateView();
+        });
         return m_wndMatrixSwitch.Create(this);
     case kMonitorTreeWnd:
         return m_wndMonitorTree.CreateTree(this, CMonitorTree::kControlId) != 0;

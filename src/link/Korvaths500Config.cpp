@@ -139,9 +139,6 @@ bool CKorvaths500Config::ReadRow(bool bEnable, const QString& name, const QStrin
 
 bool CKorvaths500Config::IsBlankRow(int nItem) const
 {
-    std::map<int, tagControllerInfo> devices;
-    if (m_devices.GetDeviceMap(devices).count(static_cast<int>(m_list->GetItemData(nItem))))
-        return false;
     if (m_list->GetItemCheckedState(nItem, kColEnable))
         return false;
     for (int col : {kColName, kColAddress, kColValue})
@@ -156,16 +153,15 @@ void CKorvaths500Config::OnOK()
     std::map<int, tagControllerInfo> listed;
     m_devices.GetDeviceMap(listed);
     std::vector<std::pair<int, tagControllerInfo>> rows;
+    std::vector<int> emptied;
     for (int i = 0; i < m_list->GetItemCount(); ++i) {
         const int n = i + 1;
         tagControllerInfo rec = listed.count(n) ? listed[n] : tagControllerInfo();
+        // An empty row stays without a controller: a record would show its port 0 at the next
+        // opening and refuse every later OK. A controller whose row was emptied leaves the list.
         if (IsBlankRow(i)) {
-            rec.nEnable = 0;
-            rec.strName.clear();
-            rec.strIP.clear();
-            rec.nPort = 0;
-            rec.nNetMode = 1;
-            rows.emplace_back(n, rec);
+            if (listed.count(n))
+                emptied.push_back(n);
             continue;
         }
         int bad = -1;
@@ -190,10 +186,10 @@ void CKorvaths500Config::OnOK()
         rows.emplace_back(n, rec);
     }
     for (const auto& [n, rec] : rows) {
-        // An unlisted number gets its record here (in memory; the file keeps the elements it has).
-        m_devices.GetDevice(n);
+        // A controller filled in here is stored with its element, so that it is there after a
+        // restart.
         XmlStoreValueFault fault = XmlStoreValueFault::None;
-        if (!m_devices.UpdateDevice(n, rec, &fault)) {
+        if (!m_devices.StoreDevice(n, rec, &fault)) {
             // A name the list's file would not give back is refused by the list: told, with the
             // dialog left open on that row.
             if (fault != XmlStoreValueFault::None) {
@@ -201,6 +197,13 @@ void CKorvaths500Config::OnOK()
                 ShowPrompt(StoreValueRefusalText(fault));
                 return;
             }
+            ShowPrompt(
+                LanguageText("控制器列表无法保存", "控制器列表無法保存", "The controller list could not be saved"));
+            return;
+        }
+    }
+    for (const int n : emptied) {
+        if (!m_devices.RemoveDevice(n)) {
             ShowPrompt(
                 LanguageText("控制器列表无法保存", "控制器列表無法保存", "The controller list could not be saved"));
             return;

@@ -35,7 +35,7 @@ private:
     void InitColumns();
     void FillRows();
     int OnEditEnd(int nItem, int nSubItem);
-    // A row without a controller that nobody filled in: stored as it stands, never refused.
+    // A row nobody filled in, or one the operator emptied: never refused, and no controller.
     bool IsBlankRow(int nItem) const;
 
     CDeviceList& m_devices;

@@ -2,6 +2,7 @@
 
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
+#include "app/FixedText.h"
 #include "matrix/MatrixManager.h"
 
 #include "ui_ChangeMonitorProp.h"
@@ -67,8 +68,8 @@ void CChangeMonitorProp::OnInitDialog()
 
 void CChangeMonitorProp::Apply(bool keepOpen)
 {
-    m_prop.SetLabel(m_ui->id1423->text().left(kLabelChars));
-    m_prop.SetDescription(m_ui->id1426->toPlainText().left(kDescriptionChars));
+    m_prop.SetLabel(CutWholeCharacters(m_ui->id1423->text(), kLabelChars));
+    m_prop.SetDescription(CutWholeCharacters(m_ui->id1426->toPlainText(), kDescriptionChars));
     m_prop.nInput = m_ui->id1425->text().trimmed().toInt();
     m_prop.nOutput = m_ui->id1427->text().trimmed().toInt();
     // No matrix chosen: none of the manager's ids, so nothing is switched.

@@ -334,8 +334,13 @@ private:
 
     // The document's root. For a controller without a route document the first edit starts one
     // (the root with RouteMap/MatrixOutput2CTLInput/ctrl and RouteMap/MatrixMap), so that what
-    // is entered for a new controller is kept; a damaged document gets none, being never written.
+    // is entered for a new controller is kept, and so does a file holding only a declaration; a
+    // damaged document gets none, being never written, nor does one of another root.
     TiXmlElement* EditableRoot();
+    // Why a name cannot go into the route document (the value check, or a file of another root).
+    XmlStoreValueFault RouteNameFault(const QString& name);
+    // The layout names file parses and its root has another name: it is never written over.
+    bool LayoutNamesFileHasOtherRoot() const;
     TiXmlElement* WiringList();
     void SaveRoutes();
     // controller: where the caller was told the current controller is reached.

@@ -186,15 +186,32 @@ TiXmlElement* CMatrixManager::EditableRoot()
 {
     if (TiXmlElement* root = docRoutes.FirstChildElement(matrixdoc::kRoot))
         return root;
-    if (m_routeFile.GetState() != CXmlStoreFile::State::Missing || docRoutes.FirstChild())
+    if (m_routeFile.IsDamaged())
         return nullptr;
-    docRoutes.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    auto* root = new TiXmlElement(matrixdoc::kRoot);
-    docRoutes.LinkEndChild(root);
+    // A file holding a declaration alone reads as it says; a missing or empty one as UTF-8.
+    bool declared = false;
+    for (const TiXmlNode* node = docRoutes.FirstChild(); node; node = node->NextSibling())
+        declared = declared || node->ToDeclaration();
+    bool created = false;
+    TiXmlElement* root = EditableStoreRoot(docRoutes, matrixdoc::kRoot, &created);
+    if (!created)
+        return root;
+    if (!declared)
+        docRoutes.InsertBeforeChild(docRoutes.FirstChild(), TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement* routeMap = Append(root, "RouteMap");
     Append(Append(routeMap, "MatrixOutput2CTLInput"), "ctrl");
     Append(routeMap, "MatrixMap");
     return root;
+}
+
+XmlStoreValueFault CMatrixManager::RouteNameFault(const QString& name)
+{
+    const XmlStoreValueFault why = CheckXmlStoreValue(docRoutes, WideToUtf8(name), false);
+    // A file of another root is kept as it is: a name that could not go into it is refused before
+    // anything changes. One that cannot be loaded refuses the save and tells so itself.
+    if (why == XmlStoreValueFault::None && !m_routeFile.IsDamaged() && !EditableRoot())
+        return XmlStoreValueFault::OtherRoot;
+    return why;
 }
 
 TiXmlElement* CMatrixManager::WiringList()
@@ -249,7 +266,7 @@ int CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, in
 int CMatrixManager::SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const XmlStoreValueFault why = CheckXmlStoreValue(docRoutes, WideToUtf8(name), false);
+    const XmlStoreValueFault why = RouteNameFault(name);
     if (fault)
         *fault = why;
     if (why != XmlStoreValueFault::None)
@@ -287,7 +304,7 @@ int CMatrixManager::SetMatrixNameAndOutputs(int matrixId, QString name, int outp
 int CMatrixManager::SetChannelInfo(int matrixId, int logical, int physical, QString name, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const XmlStoreValueFault why = CheckXmlStoreValue(docRoutes, WideToUtf8(name), false);
+    const XmlStoreValueFault why = RouteNameFault(name);
     if (fault)
         *fault = why;
     if (why != XmlStoreValueFault::None)

@@ -6,6 +6,8 @@
 #include "matrix/MatrixRouteDocument.h"
 
 #include "app/Helpers.h"
+#include "app/TinyXmlText.h"
+#include "platform/Files.h"
 
 using matrixdoc::Append;
 using matrixdoc::ForEachListed;
@@ -51,8 +53,11 @@ std::vector<tagMatrixLayoutName> CMatrixManager::GetLayoutNames(int matrixId) co
 int CMatrixManager::SetLayoutName(int matrixId, int sceneId, QString name, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    // The file is written afresh, without a declaration, by SaveLayoutNames.
-    const XmlStoreValueFault why = CheckXmlStoreValue(TiXmlDocument(), WideToUtf8(name), false);
+    // The file is written afresh, without a declaration, by SaveLayoutNames: one of another root
+    // is not this store's to write over, and the name is refused.
+    XmlStoreValueFault why = CheckXmlStoreValue(TiXmlDocument(), WideToUtf8(name), false);
+    if (why == XmlStoreValueFault::None && LayoutNamesFileHasOtherRoot())
+        why = XmlStoreValueFault::OtherRoot;
     if (fault)
         *fault = why;
     if (why != XmlStoreValueFault::None)
@@ -77,6 +82,17 @@ int CMatrixManager::SetLayoutNameForAll(int sceneId, QString name, XmlStoreValue
             return 0;
     }
     return 1;
+}
+
+bool CMatrixManager::LayoutNamesFileHasOtherRoot() const
+{
+    bool ok = false;
+    const QByteArray bytes = platform::ReadFileBytes(LayoutNamesPath(), &ok);
+    if (!ok || bytes.contains('\0'))
+        return false;
+    TiXmlDocument doc;
+    ParseTinyXmlText(doc, bytes);
+    return !doc.Error() && doc.FirstChildElement() && !doc.FirstChildElement("matrixs");
 }
 
 int CMatrixManager::SaveLayoutNames()

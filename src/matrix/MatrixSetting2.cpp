@@ -217,7 +217,7 @@ void CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
     record.nLinkType = CheckedLinkType();
     record.nComPort = ComNumber(ui->id1999->currentText());
     chosen(ui->id2000, record.nBaudRate);
-    SetFixedText(record.szIP, ui->id2001->text().left(kMaxIpChars));
+    SetFixedText(record.szIP, CutWholeCharacters(ui->id2001->text(), kMaxIpChars));
     record.nTcpPort = ui->id2002->text().trimmed().toInt();
     record.nLocalPort = ui->id2003->text().trimmed().toInt();
     record.nRemotePort = ui->id2004->text().trimmed().toInt();
@@ -228,7 +228,7 @@ void CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
     chosen(ui->id2014, record.nStopBits);
     record.bLoopThrough = ui->id1998->isChecked() ? 1 : 0;
     m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough);
-    m_manager.SetMatrixNameAndOutputs(matrixId, ui->id2075->text().left(kMaxNameChars), record.nOutputCount);
+    m_manager.SetMatrixNameAndOutputs(matrixId, CutWholeCharacters(ui->id2075->text(), kMaxNameChars), record.nOutputCount);
 }
 
 void CMatrixSetting2::ApplySettings()

@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/ModifyMatrixName.h"
+#include "app/StoreValueRefusal.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/audio/AudioVideoSyncMap.h"
@@ -250,12 +251,19 @@ void CMatrixSwitch::OnRename(int g)
     const int index = group->inputs->currentIndex();
     const int data = group->inputs->currentData().toInt();
     QString name = group->inputs->itemText(index);
-    if (!CModifyMatrixName::Edit(data, &name, this))
+    const int channel = data % kMatrixIdFactor;
+    // OK stores the name; one the route file would not keep leaves the dialog open with why.
+    const auto take = [this, data, channel](const QString& typed) {
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        m_pManager->SetChannelInfo(data / kMatrixIdFactor, channel, channel, typed, &fault);
+        return StoreValueRefusalText(fault);
+    };
+    if (!CModifyMatrixName::Edit(data, &name, this, take))
         return;
     group->inputs->setItemText(index, name);
     group->inputs->setCurrentIndex(index);
-    const int channel = data % kMatrixIdFactor;
-    m_pManager->SetChannelInfo(data / kMatrixIdFactor, channel, channel, name);
+    if (m_fnRenamed)
+        m_fnRenamed();
 }
 
 void CMatrixSwitch::OnSaveLayout(int g)

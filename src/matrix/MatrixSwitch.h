@@ -57,6 +57,9 @@ public:
     // Called after a switch, and once a called layout's routes are switched, so the wall shows
     // the new input names.
     void SetWallRepaint(std::function<void()> repaint) { m_fnRepaintWall = std::move(repaint); }
+    // Called once an input was renamed here, so the other views of the matrix's names (the
+    // Monitor inputs tree, the wall's labels) show the new name at once.
+    void SetInputRenamed(std::function<void()> renamed) { m_fnRenamed = std::move(renamed); }
 
     // Handlers of group g (1..6).
     void OnSwitch(int g);
@@ -110,5 +113,6 @@ private:
     CAudioVideoSyncMap* m_pAudio;
     std::array<Group, kGroups> m_groups;
     std::function<void()> m_fnRepaintWall;
+    std::function<void()> m_fnRenamed;
     bool m_bCreated = false;
 };

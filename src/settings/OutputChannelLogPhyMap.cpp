@@ -1,6 +1,7 @@
 #include "settings/OutputChannelLogPhyMap.h"
 
 #include "app/ControlId.h"
+#include "app/FixedText.h"
 
 #include "ui_OutputChannelLogPhyMap.h"
 
@@ -34,6 +35,6 @@ void COutputChannelLogPhyMap::accept()
     bool error = false;
     const int channel = ui->spinChannel->GetPos32(&error);
     m_record.nPhysical = error ? kMinChannel : channel;
-    m_record.SetName(ui->editName->text().left(tagMixOutput::kNameChars - 1));
+    m_record.SetName(CutWholeCharacters(ui->editName->text(), tagMixOutput::kNameChars - 1));
     QDialog::accept();
 }

@@ -44,6 +44,9 @@ public:
     // The current panel's selected window: 1 with its processor input, sub-input and number.
     virtual int GetSelectedWindowSource(int* source, int* subInput, int* window) = 0;
     virtual void RepaintWall() = 0;
+    // A matrix input was renamed in the tree: the other views of the matrix's names (the matrix
+    // page, the wall's labels) show it again.
+    virtual void MatrixInputRenamed() {}
 };
 
 // The plain form over a store and a manager the test owns; the wall answers from its members

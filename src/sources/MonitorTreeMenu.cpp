@@ -250,6 +250,7 @@ void CMonitorTree::OnRename()
         item->setText(0, name);
         manager.SetChannelInfo(m, i, physical, name);
         RefreshKeepSelection(m_context->LanguageIndex());
+        m_context->MatrixInputRenamed();
         return;
     }
     default:

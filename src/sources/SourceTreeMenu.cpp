@@ -472,10 +472,10 @@ void CSignalSourceTree::OnRename()
         CModifyControlName dialog(this);
         dialog.SetIdAndName(0, name);
         dialog.m_fnTake = [this, controller](const QString& typed) {
-            return m_context->SetControllerName(controller, typed.left(kNameChars));
+            return m_context->SetControllerName(controller, CutWholeCharacters(typed, kNameChars));
         };
         if (dialog.Ask(&name))
-            item->setText(0, name.left(kNameChars));
+            item->setText(0, CutWholeCharacters(name, kNameChars));
         return;
     }
     if (IsGroupData(data))
@@ -491,12 +491,12 @@ void CSignalSourceTree::OnRename()
     dialog.SetSignal(bMix ? static_cast<int>(data) : channel << 16, name,
                      record ? AnsiFieldText(record->szName) : QString(), 0);
     dialog.m_fnTake = [this, bMix, data, controller, channel](const QString& typed) {
-        const QString stored = typed.left(kNameChars);
+        const QString stored = CutWholeCharacters(typed, kNameChars);
         return bMix ? m_context->SetMixSourceName(controller, MixId(data), stored)
                     : m_context->SetSourceName(controller, channel, stored);
     };
     if (dialog.Ask(&name))
-        item->setText(0, name.left(kNameChars));
+        item->setText(0, CutWholeCharacters(name, kNameChars));
 }
 
 // ---- The key panel ---------------------------------------------------------------------------
@@ -590,7 +590,7 @@ void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)
     dialog.SetSignal(channel << 16 | number, name, QString(), 0);
     if (!dialog.Ask(&name))
         return;
-    name = ModeName(name.left(kNameChars));
+    name = ModeName(CutWholeCharacters(name, kNameChars));
     item->setText(0, name);
     m_context->UpdateSignalMode(channel, number, mode.hstart, mode.vstart, mode.hsize, mode.vsize, name);
 }

@@ -245,13 +245,15 @@ TEST_F(audionames, LongRenameIsCutAsTheNextLoadWouldCutIt)
               FileChannels());
 }
 
-TEST_F(audionames, FileWithoutTheListKeepsItsBytes)
+TEST_F(audionames, FileWithoutTheListGetsItAndKeepsTheRest)
 {
+    // Kept in memory only, the name would be gone at the next start.
     const char text[] = "<?xml version=\"1.0\" ?>\r\n<factory>\r\n    <other />\r\n</factory>\r\n";
     ASSERT_EQ(1, LoadText(text));
-    store.SetInputName(1, 1, "memory only");
-    EXPECT_EQ(QStringLiteral("memory only"), Input(store, 1, 1));
-    EXPECT_EQ(QByteArray(text), folder.Read(kFile));
+    store.SetInputName(1, 1, "kept");
+    EXPECT_EQ(QStringLiteral("kept"), Input(store, 1, 1));
+    EXPECT_EQ(std::vector<std::string>({"1/id=1 InputName=kept OutputName="}), FileChannels());
+    EXPECT_TRUE(folder.Read(kFile).contains("<other />"));
 }
 
 }  // namespace

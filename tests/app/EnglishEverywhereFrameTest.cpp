@@ -170,6 +170,8 @@ void FrameBarsAndMenus()
     // A file the store could not save, as the status bar tells it: a line with underscores and
     // descenders.
     const QString storeFile = theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\SpM_Name.xml");
+    // Both causes a store's notice tells: a file that could not be loaded, one that was not written.
+    const QString writtenFile = theApp.g_strAppDir + QStringLiteral("Controllers\\1\\Config\\OuputChannl.xml");
 
     struct Layout {
         const char* what;
@@ -197,6 +199,7 @@ void FrameBarsAndMenus()
         // The preview workspace starts hidden; the operator opens it from the ribbon.
         frame->m_wndWorkspace.show();
         NotifyStoreNotSaved(storeFile);
+        NotifyStoreNotSaved(writtenFile, true);
 
         if (!englishcheck::ForChinese()) {
             // The size of the smallest screen the program is laid out for.
@@ -204,9 +207,11 @@ void FrameBarsAndMenus()
             englishcheck::CheckWindow(*frame, data, layout.what);
             EXPECT_PRED_FORMAT1(englishcheck::NoCutText, RibbonCuts(frame->m_wndRibbonBar, data)) << layout.what;
             NotifyStoreLoadedOrSaved(storeFile);
+            NotifyStoreLoadedOrSaved(writtenFile);
             continue;
         }
         NotifyStoreLoadedOrSaved(storeFile);
+        NotifyStoreLoadedOrSaved(writtenFile);
         const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
         EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
         const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);

@@ -102,9 +102,9 @@ struct NoticeFrame {
 std::vector<tagOperatorNotice> EveryNotice()
 {
     std::vector<tagOperatorNotice> notices;
-    for (int f = 0; f <= static_cast<int>(DeviceFailure::StoreNotSaved); ++f) {
+    for (int f = 0; f <= static_cast<int>(DeviceFailure::StoreNotWritten); ++f) {
         const auto failure = static_cast<DeviceFailure>(f);
-        if (failure == DeviceFailure::StoreNotSaved) {
+        if (failure == DeviceFailure::StoreNotSaved || failure == DeviceFailure::StoreNotWritten) {
             // A store's file as an installation names it.
             notices.push_back({failure, {QStringLiteral("/opt/tessaly/Controllers/3/Config/OuputChannl.xml")}});
             continue;

@@ -502,12 +502,12 @@ TEST_F(sourcenames, ALoadAgainGivesTheFilesNamesWhateverChangedSince)
     ASSERT_EQ(1, LoadText(edited));
     EXPECT_EQ(QStringLiteral("电脑 2"), Name(store, 1, 0, 1));
 
-    // A name set in memory that the file never got (the file has no root to take it).
+    // A file of another root takes no name: it is refused, and memory keeps what the file gives.
     ASSERT_EQ(1, LoadText("<?xml version=\"1.0\" ?><names />"));
     tagMatrixArrayChannel record;
     SetFixedText(record.Name, QStringLiteral("for now"));
-    store.SetLeftArrayChannel(0, 7, record);
-    ASSERT_EQ(QStringLiteral("for now"), FixedText(store.GetLeftArray(0).at(7).Name));
+    EXPECT_EQ(store.SetLeftArrayChannel(0, 7, record), XmlStoreValueFault::OtherRoot);
+    EXPECT_EQ(QStringLiteral("Left 7"), FixedText(store.GetLeftArray(0).at(7).Name));
     EXPECT_EQ(1, store.LoadSourceNames(NamesPath()));
     EXPECT_EQ(QStringLiteral("Left 7"), FixedText(store.GetLeftArray(0).at(7).Name));
 }

@@ -1,6 +1,8 @@
 // A store whose file keeps its old content tells the operator so, through the stores' own loads
 // and saves: an edit to a file that could not be loaded or to a file whose write fails shows once
-// in the status bar's notices, in every language, naming the file; a further edit adds nothing,
+// in the status bar's notices, in every language, naming the file and its cause (not loaded: no
+// edit is saved until it loads; not written: the edits wait for the next save that succeeds, a
+// reload would drop them); a further edit adds nothing,
 // and the next load or save of the file that succeeds takes the notice away, so that a later
 // refusal is told again.
 #include "app/AudioDeviceStore.h"
@@ -51,6 +53,22 @@ ShownTexts NotSavedTexts(const QString& path)
             QStringLiteral("File %1 was not saved: changes to it are not saved until it loads again").arg(path).toStdString()};
 }
 
+// What it says of a file that loaded but was not written: its edits wait in the program for the
+// next save that succeeds, which a reload would throw away.
+ShownTexts NotWrittenTexts(const QString& path)
+{
+    return {QStringLiteral("文件 %1 未能写入: 修改保留在程序中, 随下次成功的保存写入; 重新加载会丢弃这些修改")
+                .arg(path)
+                .toStdString(),
+            QStringLiteral("檔案 %1 未能寫入: 修改保留在程式中, 隨下次成功的儲存寫入; 重新載入會捨棄這些修改")
+                .arg(path)
+                .toStdString(),
+            QStringLiteral("File %1 was not written: the changes are kept in the program and go with the next save "
+                           "that succeeds; reloading it would drop them")
+                .arg(path)
+                .toStdString()};
+}
+
 const ShownTexts kNothingShown = {"", "", ""};
 
 // One store in a state where its saves do not reach the file.
@@ -65,6 +83,8 @@ struct tagRefusalCase {
     std::function<void()> recover;
     // The file's bytes stay as they were while the store refuses.
     bool kept = false;
+    // The file loaded and its write failed: told as not written, not as not loaded.
+    bool written = false;
 };
 
 // The program's main frame with its status bar; the notices the stores tell are counted on their
@@ -75,7 +95,9 @@ protected:
     {
         m_frame = frametest::BuildFrame();
         m_frameHandler = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool bSucceeded) {
-            if (notice.failure == DeviceFailure::StoreNotSaved && !bSucceeded && !notice.args.isEmpty())
+            const bool store = notice.failure == DeviceFailure::StoreNotSaved ||
+                               notice.failure == DeviceFailure::StoreNotWritten;
+            if (store && !bSucceeded && !notice.args.isEmpty())
                 ++m_told[notice.args[0]];
             if (m_frameHandler)
                 m_frameHandler(notice, bSucceeded);
@@ -146,10 +168,16 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
          },
          [&] { names.SetControllerName(1, "Hall B"); },
          [&] {
+             // The next save that succeeds takes the edit made while the file was not written.
              ASSERT_TRUE(QDir().rmdir(namesPath));
-             names.SetControllerName(1, "Hall C");
-             EXPECT_TRUE(QFile::exists(namesPath));
-         }},
+             names.SetSourceName(1, 3, 0, "PC three");
+             CSignalSourceStore reread;
+             ASSERT_EQ(reread.LoadSourceNames(namesPath), 1);
+             std::string controller;
+             EXPECT_TRUE(reread.GetControllerName(1, &controller));
+             EXPECT_EQ(controller, "Hall B");
+         },
+         false, true},
         // The tests run as root, whom no permission stops: the file's place is taken by a folder.
         {"an audio file whose write fails", audioPath,
          [&] {
@@ -163,7 +191,8 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
              ASSERT_TRUE(QDir().rmdir(audioPath));
              audio.SetInputName(2, 3, "Lectern right");
              EXPECT_TRUE(QFile::exists(audioPath));
-         }},
+         },
+         false, true},
         {"a camera polling list that could not be loaded", loopPath,
          [&] { write(loopPath, kLoopListCut); },
          [&] { EXPECT_EQ(CCameraSceneXml::GetInstance()->SaveLoopList(loops, loopPath), 0); },
@@ -186,6 +215,7 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
          }},
     };
 
+    const auto Expected = [](const tagRefusalCase& c) { return c.written ? NotWrittenTexts(c.path) : NotSavedTexts(c.path); };
     for (const tagRefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         m_told.clear();
@@ -195,10 +225,10 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
 
         c.edit();
         EXPECT_EQ(Told(c.path), 1);
-        EXPECT_EQ(Shown(), NotSavedTexts(c.path));
+        EXPECT_EQ(Shown(), Expected(c));
         c.edit();
         EXPECT_EQ(Told(c.path), 1) << "a second edit is not told again";
-        EXPECT_EQ(Shown(), NotSavedTexts(c.path)) << "the notice stands";
+        EXPECT_EQ(Shown(), Expected(c)) << "the notice stands";
         if (c.kept) {
             EXPECT_EQ(m_folder.Read(QDir(m_folder.Path()).relativeFilePath(c.path)), before);
         }
@@ -210,7 +240,7 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
         ASSERT_NO_FATAL_FAILURE(c.refuse());
         c.edit();
         EXPECT_EQ(Told(c.path), 2) << "a refusal after the file loaded or saved is told again";
-        EXPECT_EQ(Shown(), NotSavedTexts(c.path));
+        EXPECT_EQ(Shown(), Expected(c));
         ASSERT_NO_FATAL_FAILURE(c.recover());
         EXPECT_EQ(Shown(), kNothingShown);
     }

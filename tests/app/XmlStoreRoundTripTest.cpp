@@ -5,6 +5,7 @@
 #include "app/SignalSourceStore.h"
 #include "app/UserRights.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 #include "cameras/CameraSceneXml.h"
 #include "support/TestSupport.h"
 
@@ -168,10 +169,48 @@ TEST_F(xmlStoreRoundTrip, TextsAndValuesLoadBackAsTheyWereSaved)
         {"finding: ampersand and line ends", SeedFile("app", "XmlStore/text-ampersand-cr.xml")},
         {"finding: control byte and blanks", SeedFile("app", "XmlStore/text-control-byte-blanks.xml")},
         {"finding: declarations and control bytes", SeedFile("app", "XmlStore/text-declarations-control-bytes.xml")},
+        {"finding: a NUL character alone", SeedFile("app", "XmlStore/text-nul.xml")},
+        {"finding: a NUL character between blanks", SeedFile("app", "XmlStore/text-blank-nul-blank.xml")},
+        {"finding: a NUL character in a GB2312 names file", SeedFile("app", "XmlStore/text-nul-gb2312.xml")},
     };
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
         SavedAndLoadedBack(c.bytes);
+    }
+}
+
+TEST_F(xmlStoreRoundTrip, TheSettersCheckKeepsEveryValueTheSaveKeeps)
+{
+    // A NUL character is a value like any other: the save writes it as a reference and reads it
+    // back, so the check the setters ask before they take a name keeps it wherever it stands.
+    using namespace std::string_literals;
+    const std::string values[] = {"\0"s, "\0a"s, "a\0"s, "a\0b"s, "  \0"s, " \0 "s, "\0  "s, "\t\0\n"s};
+    for (const char* encoding : {"", "UTF-8", "GB2312"}) {
+        for (const std::string& value : values) {
+            SCOPED_TRACE(testing::Message() << "encoding \"" << encoding << "\", a value of " << value.size() << " bytes");
+            TiXmlDocument doc;
+            doc.LinkEndChild(new TiXmlDeclaration("1.0", encoding, ""));
+            EXPECT_EQ(CheckXmlStoreValue(doc, value, true), XmlStoreValueFault::None);
+            EXPECT_EQ(CheckXmlStoreValue(doc, value, false), XmlStoreValueFault::None);
+
+            auto* root = new TiXmlElement("ROOT");
+            auto* main = new TiXmlElement("main");
+            main->LinkEndChild(new TiXmlText(value));
+            root->LinkEndChild(main);
+            root->SetAttribute("name"s, value);
+            doc.LinkEndChild(root);
+            QByteArray bytes;
+            ASSERT_TRUE(PrintXmlStoreBytes(doc, &bytes));
+            const QByteArray saved = SavedAndLoadedBack(bytes);
+            CXmlStoreFile file;
+            TiXmlDocument reread;
+            ASSERT_TRUE(file.Load(reread, folder.File("store.xml")));
+            const TiXmlElement* back = reread.RootElement();
+            ASSERT_NE(back, nullptr);
+            ASSERT_NE(back->FirstChildElement("main")->FirstChild(), nullptr);
+            EXPECT_EQ(back->FirstChildElement("main")->FirstChild()->ValueStr(), value) << saved.constData();
+            EXPECT_EQ(*back->Attribute("name"s), value) << saved.constData();
+        }
     }
 }
 

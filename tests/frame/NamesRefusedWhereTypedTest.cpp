@@ -259,8 +259,9 @@ TEST_F(namesRefusedWhereTyped, AFileWhoseWriteFailsWhileANameIsRefusedIsToldAsBe
     // A name that is kept meets the failing write: told as before, naming the file.
     EXPECT_FALSE(Rename(kInput13, QStringLiteral("Lobby")));
     EXPECT_EQ(Held(13), QStringLiteral("Lobby"));
-    EXPECT_EQ(Notice(),
-              QStringLiteral("File %1 was not saved: changes to it are not saved until it loads again").arg(NamesPath()));
+    EXPECT_EQ(Notice(), QStringLiteral("File %1 was not written: the changes are kept in the program and go with the "
+                                       "next save that succeeds; reloading it would drop them")
+                            .arg(NamesPath()));
     EXPECT_TRUE(Rename(kInput1, QStringLiteral("\t")));
     EXPECT_EQ(m_prompts.Texts(), (QStringList{kBlankRefusal[2], kBlankRefusal[2]}));
 
@@ -294,6 +295,102 @@ TEST_F(namesRefusedWhereTyped, ANamesFileEditedToHoldBlanksLoadsTheDefaultAndTak
     EXPECT_EQ(Loaded(13), QStringLiteral("Lobby"));
     EXPECT_EQ(Loaded(1), defaultName);
     EXPECT_EQ(Notice(), QString());
+}
+
+// Names typed longer than their field are cut at whole characters by the dialog that takes them:
+// the tree's rename (60 characters) and the wall's screen name (127) store, show and load back
+// the name without the character that did not fit whole.
+class typedNamesCutWhole : public namesRefusedWhereTyped {};
+
+TEST_F(typedNamesCutWhole, ATreeNameAndAScreenNameAtTheirLimitKeepWholeCharacters)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    struct Row {
+        const char* what;
+        QString tail;  // after the letters that fill the field but one
+        QString kept;  // what of the tail is kept
+    };
+    const Row rows[] = {
+        {"an emoji", QStringLiteral("\U0001F600"), QString()},
+        {"a flag of two code points", QStringLiteral("\U0001F1E8\U0001F1F3"), QString()},
+        {"an e and a combining accent", QStringLiteral("e\u0301"), QString()},
+        {"a letter that fits", QStringLiteral("e"), QStringLiteral("e")},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString letters = QString(kTreeNameChars - 1, QChar(u'a' + n % 26));
+        EXPECT_FALSE(Rename(kInput1, letters + row.tail));
+        EXPECT_EQ(Shown(kInput1), letters + row.kept);
+        EXPECT_EQ(Held(1), letters + row.kept);
+        EXPECT_EQ(Loaded(1), letters + row.kept);
+
+        const QString screen = QString(126, QChar(u'A' + n % 26));
+        EXPECT_FALSE(NameScreen(2, screen + row.tail));
+        tagNameSet held;
+        ASSERT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 2, &held), 1);
+        EXPECT_EQ(held.Text(0), screen + row.kept);
+        EXPECT_EQ(LoadedScreen(2), screen + row.kept);
+        ++n;
+    }
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join('\n').toStdString();
+}
+
+// The wall's screen name on a controller folder whose output-channel file is missing, empty or
+// holds only a declaration, as the demo's folder has none: the first name and a second one reach
+// the file and come back when the program loads its configuration again. A file of another root
+// is left byte for byte, and the name is refused with the dialog open.
+class editsKeptOnAFreshFolder : public namesRefusedWhereTyped {};
+
+TEST_F(editsKeptOnAFreshFolder, TheWallsScreenNamesReachAMissingOutputChannelFile)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const QString relative = QStringLiteral("Controllers/1/Config/OuputChannl.xml");
+    const QString otherRoot = QStringLiteral("<?xml version=\"1.0\" ?>\r\n<OTHER />\r\n");
+    struct State {
+        const char* what;
+        bool exists;
+        QByteArray bytes;
+    };
+    const State states[] = {
+        {"missing", false, {}},
+        {"empty", true, {}},
+        {"a declaration alone", true, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"},
+        {"a root of another name", true, otherRoot.toUtf8()},
+    };
+    int n = 0;
+    for (const State& state : states) {
+        SCOPED_TRACE(state.what);
+        QFile::remove(m_folder.File(relative));
+        if (state.exists)
+            ASSERT_TRUE(m_folder.Write(relative, state.bytes));
+        ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
+        const bool other = state.bytes.contains("OTHER");
+        m_prompts.Forget();
+        const QString first = QStringLiteral("Screen six %1").arg(++n);
+        const QString second = QStringLiteral("Screen two %1").arg(n);
+        EXPECT_EQ(NameScreen(1, first), other) << "the dialog stays open on a refusal only";
+        EXPECT_EQ(NameScreen(2, second), other);
+        if (other) {
+            const QString refusal =
+                QStringLiteral("The name cannot be saved: its file holds other content and is left as it is");
+            EXPECT_EQ(m_prompts.Texts(), (QStringList{refusal, refusal}));
+            EXPECT_EQ(m_folder.Read(relative), state.bytes) << "the file is left byte for byte";
+            tagNameSet held;
+            EXPECT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 1, &held), 0);
+            continue;
+        }
+        EXPECT_TRUE(m_prompts.Texts().isEmpty());
+        EXPECT_EQ(LoadedScreen(1), first);
+        EXPECT_EQ(LoadedScreen(2), second);
+        // The program loads its configuration again, as at a restart.
+        ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
+        tagNameSet held;
+        ASSERT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 1, &held), 1);
+        EXPECT_EQ(held.Text(0), first);
+        ASSERT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 2, &held), 1);
+        EXPECT_EQ(held.Text(0), second);
+    }
 }
 
 }  // namespace namesrefusedwheretypedtest

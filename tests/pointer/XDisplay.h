@@ -50,7 +50,8 @@ private:
 // pointer as an operator's.
 class Pointer {
 public:
-    Pointer() = default;
+    // Both where the receipts' type is whole: a test file of another unity group only sees it declared.
+    Pointer();
     ~Pointer();
     Pointer(const Pointer&) = delete;
     Pointer& operator=(const Pointer&) = delete;

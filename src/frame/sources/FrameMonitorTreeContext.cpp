@@ -67,6 +67,13 @@ public:
         if (CExampleView* view = m_view())
             view->InvalidateView();
     }
+    void MatrixInputRenamed() override
+    {
+        RepaintWall();
+        CMainFrame* frame = GetMainFrame();
+        if (frame && frame->m_wndNavigationBar.m_wndMatrixSwitch.IsCreated())
+            frame->m_wndNavigationBar.m_wndMatrixSwitch.BuildPanels(GetLanguageIndex());
+    }
 
 private:
     std::function<CExampleView*()> m_view;

@@ -88,11 +88,18 @@ int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMa
 {
     TiXmlDocument doc;
     CXmlStoreFile file;
-    const bool loaded = !m_strPath.isEmpty() && file.Load(doc, m_strPath);
+    if (!m_strPath.isEmpty())
+        file.Load(doc, m_strPath);
     // The name is read back as the document it goes into reads it; a new document has no
-    // declaration.
-    const TiXmlDocument fresh;
-    const XmlStoreValueFault why = CheckXmlStoreValue(loaded ? doc : fresh, strName, false);
+    // declaration. A document of another root is not ours to reshape: the scene is refused and
+    // the file kept as it is.
+    XmlStoreValueFault why = CheckXmlStoreValue(doc, strName, false);
+    TiXmlElement* root = nullptr;
+    if (why == XmlStoreValueFault::None && !file.IsDamaged()) {
+        root = EditableStoreRoot(doc, "ROOT");
+        if (!root)
+            why = XmlStoreValueFault::OtherRoot;
+    }
     if (fault)
         *fault = why;
     if (why != XmlStoreValueFault::None)
@@ -103,31 +110,21 @@ int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMa
     if (m_strPath.isEmpty())
         return 1;
 
-    if (loaded) {
-        // A document without ROOT is not ours to reshape: it is written back as it is.
-        if (TiXmlElement* root = doc.FirstChildElement("ROOT")) {
-            for (TiXmlElement* old = root->FirstChildElement("scene"); old; old = old->NextSiblingElement("scene")) {
-                int oldId = 0;
-                if (QueryDecimalAttribute(old, "id", &oldId) && oldId == id) {
-                    root->RemoveChild(old);
-                    break;
-                }
-            }
-            root->LinkEndChild(SceneElement(id, strName, scene.mapSnapshot));
-        }
-        file.Save(doc);
-        return 1;
-    }
     if (file.IsDamaged()) {
         if (!KeepDamagedDocument(m_strPath))
             return 1;
         // Now missing, which lets the save below create it.
         file.Load(doc, m_strPath);
+        root = EditableStoreRoot(doc, "ROOT");
     }
-    doc.Clear();
-    auto* root = new TiXmlElement("ROOT");
+    for (TiXmlElement* old = root->FirstChildElement("scene"); old; old = old->NextSiblingElement("scene")) {
+        int oldId = 0;
+        if (QueryDecimalAttribute(old, "id", &oldId) && oldId == id) {
+            root->RemoveChild(old);
+            break;
+        }
+    }
     root->LinkEndChild(SceneElement(id, strName, scene.mapSnapshot));
-    doc.LinkEndChild(root);
     file.Save(doc);
     return 1;
 }

@@ -34,8 +34,9 @@ public:
     // Records the model's routes under the id in memory and in the document; always 1 (a failed
     // write goes to the daily log, the scene stays in memory). A document that cannot be read is
     // kept beside it as "<name>.bad" and replaced by one that holds this scene alone. A name the
-    // document would not give back as it stands is refused first: 0, nothing changed, and why in
-    // *fault when given.
+    // document would not give back as it stands is refused first, and so is every scene while the
+    // file holds a document of another root (kept as it is): 0, nothing changed, and why in *fault
+    // when given. A file that is missing, empty or holds only a declaration gets its root.
     int SaveScene(int id, const std::string& strName, const CSDIMatrixRouting& routing,
                   XmlStoreValueFault* fault = nullptr);
     int HasScene(int id) const { return m_mapScenes.count(id) ? 1 : 0; }

@@ -86,11 +86,11 @@ void CExampleView::OnLButtonDblClk(unsigned, const CPoint& point)
             QString name = FixedText(column.szName);
             // The name is stored as OK is chosen; a refused one keeps the dialog open.
             const auto take = [this, &column](const QString& typed) {
-                return OutputChannelContext().SetOutputName(column.nId, typed.left(kOutputNameChars));
+                return OutputChannelContext().SetOutputName(column.nId, CutWholeCharacters(typed, kOutputNameChars));
             };
             if (!CModifyName::Edit(column.nId, &name, this, take))
                 continue;
-            SetFixedText(column.szName, name.left(kOutputNameChars));
+            SetFixedText(column.szName, CutWholeCharacters(name, kOutputNameChars));
             InvalidateView();
         }
         return;

@@ -1,0 +1,137 @@
+// A matrix input renamed on the matrix page, by the operator's hand on the demo program, shows
+// under its new name at once wherever the program shows that input: the page itself and the
+// Monitor inputs tree, which reads the same record; the route file holds it, and the program's
+// next start (a new matrix manager loading the folder) reads it back. Renamed in the Monitor
+// inputs tree, the page follows the same way.
+#include "ProgramFixture.h"
+
+#include "app/Helpers.h"
+#include "app/ModifyMatrixName.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/MatrixSwitch.h"
+#include "matrix/ModifyMatrixChannelProp.h"
+#include "sources/MonitorTree.h"
+#include "support/ModalScript.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+
+namespace renamesshowneverywheretest {
+
+using pointertest::GlobalCentre;
+using pointertest::kWaitMs;
+
+class renamesShownEverywhere : public pointertest::ProgramFixture {
+protected:
+    // The matrix as scripts/demo records it for the device library: matrix 1 is the simulator's
+    // matrix switcher, screen group 1 its screen wall.
+    void Configure() override
+    {
+        QProcess records;
+        records.start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/demo-device-records"),
+                      {m_home.File(QStringLiteral("Controllers/1/Config/DeviceEx.dat")),
+                       QString::number(std::max(m_sim.TcpPort(QStringLiteral("matrixSwitcher")), 1)),
+                       QString::number(std::max(m_sim.TcpPort(QStringLiteral("screenWall/1")), 1))});
+        ASSERT_TRUE(records.waitForFinished(kWaitMs) && records.exitCode() == 0)
+            << records.readAllStandardError().toStdString();
+    }
+
+    CMonitorTree& MonitorTree() const { return m_frame->m_wndNavigationBar.m_wndMonitorTree; }
+    CMatrixSwitch& MatrixPage() const { return m_frame->m_wndNavigationBar.m_wndMatrixSwitch; }
+
+    // The text of the Monitor inputs tree's item of input i of matrix m, in a group or not.
+    QString TreeName(int m, int i) const
+    {
+        QStringList seen;
+        for (QTreeWidgetItemIterator it(&MonitorTree()); *it; ++it) {
+            const uint32_t data = CMonitorTree::ItemData(*it);
+            if (IsMatrixTreeId(data) && ((data >> 16) & 0xFF) == static_cast<uint32_t>(m) &&
+                (data & 0xFF) == static_cast<uint32_t>(i))
+                return (*it)->text(0);
+            seen << QStringLiteral("%1=%2").arg(data, 0, 16).arg((*it)->text(0));
+        }
+        return QStringLiteral("<none of %1>").arg(seen.join(u','));
+    }
+    // The inputs the page's first group lists.
+    QStringList PageInputs() const
+    {
+        QStringList texts;
+        if (auto* inputs = MatrixPage().findChild<QComboBox*>(QStringLiteral("id1211"))) {
+            for (int k = 0; k < inputs->count(); ++k)
+                texts << inputs->itemText(k);
+        }
+        return texts;
+    }
+    // The name of input i of matrix 1 as the program's next start reads the route file.
+    QString Restarted(int i) const
+    {
+        CMatrixManager fresh;
+        fresh.SetControllerPaths(m_home.Path(), 1);
+        fresh.Reload();
+        tagMatrixKindInfo kind;
+        if (!fresh.GetKindInfo(1, &kind) || !kind.mapChannelNames.count(i))
+            return QStringLiteral("<none>");
+        return kind.mapChannelNames.at(i).Text(0);
+    }
+};
+
+TEST_F(renamesShownEverywhere, AMatrixInputRenamedOnTheMatrixPageShowsInTheMonitorTreeAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kMonitorPage));
+    ASSERT_EQ(TreeName(1, 2).toStdString(), "Studio camera 2") << "the demo's name";
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kMatrixPage));
+    auto* inputs = MatrixPage().findChild<QComboBox*>(QStringLiteral("id1211"));
+    auto* rename = MatrixPage().findChild<QPushButton*>(QStringLiteral("id1729"));
+    ASSERT_TRUE(inputs && rename);
+    ASSERT_EQ(MatrixPage().GroupMatrixId(1), 1);
+    inputs->setCurrentIndex(1);
+
+    const QString typed = QStringLiteral("Anchor desk");
+    testsupport::ModalScript script;
+    script.Then<CModifyMatrixName>([&](CModifyMatrixName* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("id1730"))->setText(typed);
+        d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+    });
+    m_pointer.Click(GlobalCentre(rename));
+    ASSERT_TRUE(QTest::qWaitFor([&script] { return script.Done() == 1; }, kWaitMs)) << "no rename dialog";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
+
+    EXPECT_EQ(inputs->itemText(1), typed);
+    EXPECT_EQ(TreeName(1, 2), typed) << "the Monitor inputs tree shows the new name at once";
+    EXPECT_EQ(TreeName(1, 1), QStringLiteral("Studio camera 1"));
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join('\n').toStdString();
+    EXPECT_EQ(Restarted(2), typed);
+}
+
+TEST_F(renamesShownEverywhere, AMatrixInputRenamedInTheMonitorTreeShowsOnTheMatrixPageAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kMatrixPage));
+    auto* inputs = MatrixPage().findChild<QComboBox*>(QStringLiteral("id1211"));
+    ASSERT_NE(inputs, nullptr);
+    ASSERT_EQ(inputs->itemText(2).toStdString(), "Presenter PC") << PageInputs().join(u',').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kMonitorPage));
+
+    const QString typed = QStringLiteral("Guest laptop");
+    testsupport::ModalScript script;
+    script.Then<CModifyMatrixChannelProp>([&](CModifyMatrixChannelProp* d) {
+        for (QLineEdit* edit : d->findChildren<QLineEdit*>()) {
+            if (edit->text() == QStringLiteral("Presenter PC"))
+                edit->setText(typed);
+        }
+        d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+    });
+    ASSERT_EQ(MonitorTree().SelectItemByData(MonitorTree().RootItem(), MakeMatrixTreeId(1, 0, 3)), 1);
+    MonitorTree().OnCommand(CMonitorTree::ID_RENAME);
+    ASSERT_EQ(script.Done(), 1);
+
+    EXPECT_EQ(TreeName(1, 3), typed);
+    EXPECT_EQ(inputs->itemText(2), typed) << "the matrix page shows the new name at once";
+    EXPECT_EQ(Restarted(3), typed);
+}
+
+}  // namespace renamesshowneverywheretest
