@@ -131,8 +131,9 @@ public:
     int SaveGroupScene(int group, int sceneId, const QString& name, int processorType);
     int SaveOutputChannelScene(int sceneId, const QString& name, const QString& unused, int processorType);
     int SaveSdiScene(int sceneId, const QString& name);
-    // 1 called, 0 failed.
-    int CallScene(int group, int sceneId);
+    // 1 called, 0 failed; *pUnanswered (when given) whether a failed call went unanswered, as
+    // the processor's call ended, whatever the calls that follow it do.
+    int CallScene(int group, int sceneId, bool* pUnanswered = nullptr);
     void ReopenSceneWindows(int group, int sceneIndex);
     // The scene save (1) or call (0) of every IP decoder card of the current device's inputs,
     // all at once; waits at most 1.5 s for them (src/scenes/IpSceneFanout.h). 1.

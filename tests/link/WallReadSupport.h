@@ -280,6 +280,9 @@ public:
         ++m_nAllowed;
         return QTest::qWaitFor(shown, waitMs);
     }
+    // One poll more, without running any event: for a wait that runs where no event may (inside
+    // a device call's hook on the user-interface thread).
+    void Allow() { ++m_nAllowed; }
     // Polls, one after another, until `shown` (a lost link takes a failed poll and the pause after it).
     bool PollsUntil(const std::function<bool()>& shown, int waitMs)
     {
