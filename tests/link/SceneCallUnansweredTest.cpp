@@ -186,8 +186,16 @@ TEST_F(sceneCallUnansweredToldAsSuch, AHeldCallIsToldAsUnreadUntilTheReturnReadS
         // the operator's Refresh does.
         const auto read = [&] { return !CWallChanges::Get().Unread(0); };
         if (c.linkBack) {
-            ASSERT_TRUE(m_frame->GetCommandRouter()->SendCommand(kRefresh));
-            EXPECT_TRUE(QTest::qWaitFor(read, kWaitMs));
+            // Until the watcher's polls (the one that found the link down, the one that found it
+            // back) are taken, the frame holds the link down and a Refresh reads nothing: the
+            // operator presses it again.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    if (!read())
+                        m_frame->GetCommandRouter()->SendCommand(kRefresh);
+                    return read();
+                },
+                kWaitMs));
         } else {
             EXPECT_TRUE(m_polls.PollsUntil(read, kWaitMs));
         }
