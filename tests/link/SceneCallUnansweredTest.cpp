@@ -188,11 +188,13 @@ TEST_F(sceneCallUnansweredToldAsSuch, AHeldCallIsToldAsUnreadUntilTheReturnReadS
         if (c.linkBack) {
             // Until the watcher's polls (the one that found the link down, the one that found it
             // back) are taken, the frame holds the link down and a Refresh reads nothing: the
-            // operator presses it again.
+            // watcher goes on polling, and the operator presses Refresh again.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
-                    if (!read())
+                    if (!read()) {
+                        m_polls.Allow();
                         m_frame->GetCommandRouter()->SendCommand(kRefresh);
+                    }
                     return read();
                 },
                 kWaitMs));
