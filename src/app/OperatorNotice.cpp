@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -336,11 +338,28 @@ void NotifyDeviceSucceeded(DeviceFailure failure, const QStringList& args)
 
 namespace {
 
+// The scene each group (by its number) was last told not to have taken, until it takes one.
+std::mutex g_notTakenLock;
+std::map<QString, int> g_notTaken;
+
 // The group took a scene: what its last calls left standing goes.
 void NotifySceneTaken(const QString& groupNumber)
 {
+    {
+        const std::lock_guard<std::mutex> guard(g_notTakenLock);
+        g_notTaken.erase(groupNumber);
+    }
     NotifyDeviceSucceeded(DeviceFailure::SceneNotCalled, {groupNumber});
     NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {groupNumber});
+}
+
+void NotifySceneNotTaken(const QString& groupNumber, int sceneId)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_notTakenLock);
+        g_notTaken[groupNumber] = sceneId;
+    }
+    NotifyOperator(DeviceFailure::SceneNotCalled, {groupNumber, QString::number(sceneId)});
 }
 
 }  // namespace
@@ -351,7 +370,22 @@ void NotifySceneCall(int group, int sceneId, bool bCalled)
     if (bCalled)
         NotifySceneTaken(groupNumber);
     else
-        NotifyOperator(DeviceFailure::SceneNotCalled, {groupNumber, QString::number(sceneId)});
+        NotifySceneNotTaken(groupNumber, sceneId);
+}
+
+void NotifyGroupRead(int group, const std::function<bool(int sceneId)>& showsScene)
+{
+    const QString groupNumber = QString::number(group + 1);
+    int sceneId = 0;
+    {
+        const std::lock_guard<std::mutex> guard(g_notTakenLock);
+        const auto found = g_notTaken.find(groupNumber);
+        if (found == g_notTaken.end())
+            return;
+        sceneId = found->second;
+    }
+    if (showsScene(sceneId))
+        NotifySceneTaken(groupNumber);
 }
 
 void NotifySdiSceneCall(int sceneId, bool bCalled)
@@ -415,7 +449,7 @@ void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
         NotifyOperator(DeviceFailure::SceneNotStored, args);
         break;
     case SceneCallOutcome::NotCalled:
-        NotifyOperator(DeviceFailure::SceneNotCalled, args);
+        NotifySceneNotTaken(args[0], sceneId);
         break;
     case SceneCallOutcome::NotFitting:
     case SceneCallOutcome::Overtaken:

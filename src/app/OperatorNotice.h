@@ -196,6 +196,10 @@ enum class SceneCallOutcome {
 // fit check, and a wall not read by its read, and they add nothing; an overtaken call, or one
 // never sent, adds nothing.
 void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome);
+// A read of the screen group (from 0) was taken: when the group was last told not to have taken a
+// scene and `showsScene` says the read shows that scene's windows (the processor took it after
+// all, or another station called it), that notice goes. Any thread.
+void NotifyGroupRead(int group, const std::function<bool(int sceneId)>& showsScene);
 
 // Where notices go; returns the handler before. An empty handler drops them. bSucceeded marks the
 // success of the notice's device.

@@ -131,8 +131,9 @@ public:
     int SaveGroupScene(int group, int sceneId, const QString& name, int processorType);
     int SaveOutputChannelScene(int sceneId, const QString& name, const QString& unused, int processorType);
     int SaveSdiScene(int sceneId, const QString& name);
-    // 1 called, 0 failed.
-    int CallScene(int group, int sceneId);
+    // 1 called, 0 failed; *pUnanswered (when given) whether a failed call went unanswered, as
+    // the processor's call ended, whatever the calls that follow it do.
+    int CallScene(int group, int sceneId, bool* pUnanswered = nullptr);
     void ReopenSceneWindows(int group, int sceneIndex);
     // The scene save (1) or call (0) of every IP decoder card of the current device's inputs,
     // all at once; waits at most 1.5 s for them (src/scenes/IpSceneFanout.h). 1.
@@ -626,8 +627,10 @@ public:
     // A failed read changes nothing of what it would have set; the other reads still run.
 
     // What the processor answers for one group (enable state, splicing mode, the resolution when
-    // the mode was read, the window list). Device I/O only: any thread.
-    static tagGroupState ReadGroupFromDevice(int nGroup);
+    // the mode was read, the window list). Device I/O only: any thread. With pUnanswered the reads
+    // end at the first call nobody answered, and *pUnanswered says so, taken at that call: what
+    // would follow it waits for the library's reconnect.
+    static tagGroupState ReadGroupFromDevice(int nGroup, bool* pUnanswered = nullptr);
     // Takes a group's answers into the tables: the group's window records replaced by those of
     // the list (when the list was read; emptied otherwise, or kept with bKeepUnreadWindows), the
     // record's enable state, grid and gaps, resolution and timing. User-interface thread.
@@ -644,7 +647,9 @@ public:
     // Every wall of a group the processor has read back as the connect reads it, on this
     // (user-interface) thread: the group's grid taken, its wall rebuilt from its list. A list that
     // could not be read, or a link that is down, leaves that wall as it was, unread and told as
-    // LeaveGroupsUnread leaves it. True when every such wall was read (or there is none to read).
+    // LeaveGroupsUnread leaves it. A read nobody answered ends it: that group and every later one
+    // are left so, without a call, as on a link that is down. True when every such wall was read
+    // (or there is none to read).
     bool ReadWallsBack();
     bool m_bSdiRoutesRead = false;
     // The group's window records replaced by the processor's list, the rectangles converted with
@@ -880,6 +885,10 @@ public:
     void FillApplicationMenu();
     // Command 33337: connects to the controller chosen in the controller box.
     void OnControllerCombo();
+    // The operator's change of controller, once no connect runs: the link, the ribbon, the wall
+    // and the processor type become controller id's, the old link let go; connected to the new
+    // one when bConnect.
+    void ChangeController(int id, bool bConnect);
     // Command 33336: the multi-device settings, then the controller box refilled.
     void OnKorvaths500Config();
     // Command 33200: the communication settings, then the settings read again.

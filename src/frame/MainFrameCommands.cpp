@@ -325,19 +325,24 @@ void CMainFrame::OnControllerCombo()
     // in flight (the link's open and greeting, the output query's) ended with it.
     GiveUpConnect();
     WhenConnectIdle([this, id] {
-        CDeviceList& devices = CDeviceList::GetInstance();
-        if (id == devices.GetCurrentIndex())
-            return;
-        devices.SetCurrentIndex(id);
-        g_nPanel = 0;
-        LoadControllerConfig(devices.GetCurrentIndex());
-        m_wndNavigationBar.RefreshMatrixPanels();
-        if (m_wndWorkspace.IsBuilt())
-            m_wndWorkspace.StopPreview();
-        Disconnect();
-        OnConnectRequest();
-        UpdateWallButtonLabels();
+        if (id != CDeviceList::GetInstance().GetCurrentIndex())
+            ChangeController(id, true);
     });
+}
+
+void CMainFrame::ChangeController(int id, bool bConnect)
+{
+    CDeviceList& devices = CDeviceList::GetInstance();
+    devices.SetCurrentIndex(id);
+    g_nPanel = 0;
+    LoadControllerConfig(devices.GetCurrentIndex());
+    m_wndNavigationBar.RefreshMatrixPanels();
+    if (m_wndWorkspace.IsBuilt())
+        m_wndWorkspace.StopPreview();
+    Disconnect();
+    if (bConnect)
+        OnConnectRequest();
+    UpdateWallButtonLabels();
 }
 
 void CMainFrame::OnKorvaths500Config()

@@ -40,10 +40,14 @@ void ShowInvalidBackup()
 }
 
 // bWallsRead false: the walls could not be read back from the processor, and show what they
-// showed before the restore.
-void ShowRestored(bool bWallsRead = true)
+// showed before the restore. A controller named: the restore made it the current one.
+void ShowRestored(bool bWallsRead = true, const QString& controller = QString())
 {
     QString text = LanguageText("备份文件,恢复成功!", "備份文件,恢復成功!", "Restore backup file , OK");
+    if (!controller.isEmpty())
+        text += QLatin1Char('\n') + LanguageText("当前控制器已改为备份中选定的: %1", "當前控制器已改為備份中選定的: %1",
+                                                "The current controller is now the backup's: %1")
+                                         .arg(controller);
     if (!bWallsRead)
         text += QLatin1Char('\n') +
                 LanguageText("未能从处理器读取拼接墙的窗口: 各屏组仍显示恢复前的窗口, 可能不是处理器现有的窗口",
@@ -112,15 +116,38 @@ int CMainFrame::RestoreFromBackup()
 
     // The processor keeps every window through a restore of the program's files: the walls are
     // read back from it, not emptied.
+    CDeviceList& devices = CDeviceList::GetInstance();
+    const int linked = devices.GetCurrentIndex();
     theApp.LoadDeviceConfig();
-    LoadControllerConfig(CDeviceList::GetInstance().GetCurrentIndex());
-    const bool bWallsRead = ReadWallsBack();
-    if (CExampleView* view = GetWallView())
-        view->SelectPanel(g_nPanel, 1);
-    if (CScenesBar* scenes = GetScenesBar())
-        scenes->ReloadScenes(g_nPanel);
-    m_wndNavigationBar.RefillSourceTree();
-    ShowRestored(bWallsRead);
+    const int selected = devices.GetCurrentIndex();
+    FillControllerCombo();
+    const auto readBack = [this](const QString& controller) {
+        const bool bWallsRead = ReadWallsBack();
+        if (CExampleView* view = GetWallView())
+            view->SelectPanel(g_nPanel, 1);
+        if (CScenesBar* scenes = GetScenesBar())
+            scenes->ReloadScenes(g_nPanel);
+        m_wndNavigationBar.RefillSourceTree();
+        ShowRestored(bWallsRead, controller);
+    };
+    tagControllerInfo record;
+    if (selected == linked || !devices.GetCurrentDevice(&record) || !record.nEnable) {
+        LoadControllerConfig(selected);
+        readBack(QString());
+        return 1;
+    }
+    // The backup selects another controller than the one linked: the program changes to it as the
+    // operator's change of controller does, so that the link, the ribbon, the wall and the
+    // processor type are all that one's, connected when the other one was, and its walls are read
+    // back once its connect has ended. A link lost that the watcher waits to bring back counts as
+    // connected.
+    const bool bConnect = m_bOnline || m_bConnecting || m_hConnectThread != nullptr;
+    const QString name = record.strName.isEmpty() ? QString::number(selected) : record.strName;
+    GiveUpConnect();
+    WhenConnectIdle([this, selected, bConnect, readBack, name] {
+        ChangeController(selected, bConnect);
+        WhenConnectIdle([readBack, name] { readBack(name); });
+    });
     return 1;
 }
 

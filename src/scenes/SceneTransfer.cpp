@@ -237,8 +237,10 @@ int CSceneTransfer::SaveSdiScene(int sceneId, const QString& name)
     return 1;
 }
 
-int CSceneTransfer::CallScene(int group, int sceneId)
+int CSceneTransfer::CallScene(int group, int sceneId, bool* pUnanswered)
 {
+    if (pUnanswered)
+        *pUnanswered = false;
     ISceneDeviceContext& c = m_context;
     if (c.UpperPlatformMode()) {
         const int result = ClientSDK::client_call_scene(c.SdkHandle(), c.ProcessorId(), group, sceneId);
@@ -258,13 +260,21 @@ int CSceneTransfer::CallScene(int group, int sceneId)
         store.SetCurrentScene(group, sceneId);
         // The windows are reset and replayed below; whether they all came back decides.
         const int reset = HT_ResetAllWindows(h, group);
+        const bool resetUnanswered = !reset && contrl::LastCallUnanswered(h);
         const int reopened = ReopenSceneWindows(group, sceneId - 1);
         result = reset && reopened ? 1 : 0;
+        if (!result && pUnanswered)
+            *pUnanswered = resetUnanswered || contrl::LastCallUnanswered(h);
     } else {
         result = store.IsGroupSceneSupported() && SavesWindowsByGroup(c.ProcessorType())
                      ? HT_CallSceneByScrGroupID(h, sceneId - 1, group)
                      : HT_CallScene(h, sceneId - 1);
         result = result ? 1 : 0;
+        // Taken now: the follow-up calls below go out on the same thread, and once the library's
+        // reconnect has brought the link back they are answered, which would hide that nobody
+        // answered this one.
+        if (!result && pUnanswered)
+            *pUnanswered = contrl::LastCallUnanswered(h);
         if (result) {
             c.CallMatrixScene(sceneId);
             store.SetCurrentScene(group, sceneId);

@@ -28,8 +28,10 @@ public:
     int SaveSdiScene(int sceneId, const QString& name);
 
     // Calls the scene on a group: 1 called, 0 failed. A scene the processor does not hold is
-    // replayed window by window, and fails when the reset or any window fails.
-    int CallScene(int group, int sceneId);
+    // replayed window by window, and fails when the reset or any window fails. *pUnanswered
+    // (when given) says whether the processor's call of a failed scene went unanswered, as it
+    // ended, before the audio and decoder calls that follow it.
+    int CallScene(int group, int sceneId, bool* pUnanswered = nullptr);
     // Opens the stored windows of scene index + 1 on the group, in stored order; 1 when every
     // window was opened (also when the scene holds none), else 0.
     int ReopenSceneWindows(int group, int sceneIndex);

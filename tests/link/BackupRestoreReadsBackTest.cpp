@@ -2,9 +2,11 @@
 // the frame and its wall view: the processor keeps its windows through the restore, so each wall
 // ends as the processor holds its group (read back, another station's changes since the connect
 // included), on a splicing processor and on the simulated matrix, each with four groups holding
-// windows. A group whose list is refused or held keeps what its wall showed, as does every wall
-// when the link is down; those walls are unread, and the restore's prompt says the walls could not
-// be read.
+// windows. A group whose list is refused keeps what its wall showed; a read held past the time
+// limit ends the read-back, so that group and every one after it keep theirs, with no call made
+// for them; every wall keeps its own when the link is down. Those walls are unread, and the
+// restore's prompt says the walls could not be read. The watcher polls only when the test lets
+// it, so what reaches the processor during the restore is the restore's.
 #include "link/ConnectFixture.h"
 #include "link/WallReadSupport.h"
 
@@ -22,45 +24,8 @@ constexpr uint kRestore = 33325;
 constexpr unsigned kRetrySecondMs = 60000;
 constexpr int kGroups = 4;
 
-// Window n of a group g is 200·g + n: input 1 on the first screen, input 3 on the second.
-int WindowOf(int group, int n)
-{
-    return 200 * group + n;
-}
-
-// processor-basic.json with four groups of two 1920 x 1080 screens side by side, each holding its
-// two windows; on the simulated matrix (type 2) in screens.
-QByteArray FourGroups(bool bSimMatrix)
-{
-    QJsonObject root = QJsonDocument::fromJson(wallreads::BasicWorld(bSimMatrix)).object();
-    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
-    const QJsonObject resolution = processor.value(QStringLiteral("groups")).toArray()[0].toObject().value(
-        QStringLiteral("resolution")).toObject();
-    QJsonArray groups;
-    for (int g = 0; g < kGroups; ++g) {
-        const auto window = [&](int n, int card, const QJsonArray& rect) {
-            return QJsonObject{{"id", WindowOf(g, n)},
-                               {"card", card},
-                               {"channel", 1},
-                               {"cut", QJsonArray{0, 1920, 0, 1080}},
-                               {"rect", rect}};
-        };
-        const QJsonArray first = bSimMatrix ? QJsonArray{0, 0, 0, 0} : QJsonArray{0, 0, 1919, 1079};
-        const QJsonArray second = bSimMatrix ? QJsonArray{1, 0, 1, 0} : QJsonArray{1920, 0, 3839, 1079};
-        groups.append(QJsonObject{{"group", g},
-                                  {"enabled", 1},
-                                  {"cols", 2},
-                                  {"rows", 1},
-                                  {"gapH", 0},
-                                  {"gapV", 0},
-                                  {"resolution", resolution},
-                                  {"windows", QJsonArray{window(1, 1, first), window(2, 3, second)}}});
-    }
-    processor[QStringLiteral("groups")] = groups;
-    processor[QStringLiteral("scenes")] = QJsonArray();
-    root[QStringLiteral("processor")] = processor;
-    return QJsonDocument(root).toJson();
-}
+using wallreads::FourGroups;
+using wallreads::WindowOf;
 
 class backupRestoreReadsBack : public QuickLinkViewTest {
 protected:
@@ -74,6 +39,16 @@ protected:
     {
         CMainFrame::SetBackupFolderChooser({});
         QuickLinkViewTest::TearDown();
+    }
+
+    // The calls the processor received for each group's list, and for the groups' enable states.
+    std::vector<int> ListReads()
+    {
+        std::vector<int> reads;
+        for (int g = 0; g < kGroups; ++g)
+            reads.push_back(m_sim.CallCount(QStringLiteral("HT_QueryWindowList/%1").arg(g)));
+        reads.push_back(m_sim.CallCount(QStringLiteral("HT_GetScreenWallEnableStatus")));
+        return reads;
     }
 
     // The frame connected to the four groups as processor type `type`, with the watcher on; each
@@ -97,18 +72,7 @@ protected:
         }
     }
 
-    // What a wall shows, as the simulator gives its group: each window's input and the rectangle
-    // the processor holds it at (whole screens on the simulated matrix, wall pixels otherwise).
-    wallreads::WallList Wall(int group) const
-    {
-        wallreads::WallList out;
-        for (const tagWallWindow& w : m_view->m_wall.windows[group]) {
-            out[w.nPos] = g_nProcessorType == 2
-                              ? std::vector<int>{w.nSource, w.unitSpan[0], w.unitSpan[1], w.unitSpan[2], w.unitSpan[3]}
-                              : std::vector<int>{w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
-        }
-        return out;
-    }
+    wallreads::WallList Wall(int group) const { return wallreads::HeldWall(*m_view, group); }
     std::array<wallreads::WallList, kGroups> Walls() const
     {
         std::array<wallreads::WallList, kGroups> walls;
@@ -152,12 +116,14 @@ protected:
     }
 
     testsupport::TempFolder m_backup;
+    wallreads::CWatcherPollGate m_polls;
 };
 
 // Connected: every wall is its group as the processor holds it after the restore, another station's
 // closes included; nothing is unread and the restore says only that it is done. A group whose list
 // read is refused keeps what its wall showed, unread, and the prompt says so; the others are read.
-// A read held past the library's time limit leaves its group and those after it so.
+// A read held past the library's time limit leaves its group and those after it so, and the
+// restore asks nothing of those after it; the link's return reads them.
 TEST_F(backupRestoreReadsBack, EachWallEndsAsTheProcessorHoldsItsGroupOrKeepsWhatItShowedUnread)
 {
     struct Case {
@@ -183,12 +149,17 @@ TEST_F(backupRestoreReadsBack, EachWallEndsAsTheProcessorHoldsItsGroupOrKeepsWha
             const QString call = QStringLiteral("HT_QueryWindowList/%1").arg(c.spoiled);
             ASSERT_TRUE(c.held ? m_sim.Delay(call, 1500) : m_sim.Refuse(call));
         }
+        const std::vector<int> readsBefore = ListReads();
         const QStringList prompts = Restore();
+        const std::vector<int> reads = ListReads();
         for (int g = 0; g < kGroups; ++g) {
             SCOPED_TRACE(testing::Message() << "group " << g + 1);
             // A call nobody answered is the link lost to the library: the groups after it are not
             // read either.
             const bool kept = c.spoiled >= 0 && (c.held ? g >= c.spoiled : g == c.spoiled);
+            // After a read nobody answered nothing more is asked.
+            const bool asked = !c.held || g <= c.spoiled;
+            EXPECT_EQ(reads[static_cast<size_t>(g)] - readsBefore[static_cast<size_t>(g)], asked ? 1 : 0);
             if (kept) {
                 EXPECT_EQ(Wall(g), before[static_cast<size_t>(g)]) << "the wall did not keep what it showed";
                 EXPECT_TRUE(CWallChanges::Get().Unread(g));
@@ -198,10 +169,25 @@ TEST_F(backupRestoreReadsBack, EachWallEndsAsTheProcessorHoldsItsGroupOrKeepsWha
             }
         }
         EXPECT_EQ(prompts, QStringList{c.spoiled >= 0 ? WallsNotRead() : QStringLiteral("备份文件,恢复成功!")});
+        EXPECT_EQ(reads[kGroups] - readsBefore[kGroups], c.held ? c.spoiled + 1 : kGroups);
         if (c.spoiled >= 0) {
             EXPECT_TRUE(m_frame->GetOperatorNotice().contains(
                 DeviceFailureText({DeviceFailure::GroupWallNotRead, {QString::number(c.spoiled + 1)}}, GetLanguageIndex())))
                 << m_frame->GetOperatorNotice().toStdString();
+        }
+        if (c.held) {
+            // The watcher finds the link lost, then back, and reads the groups left unread.
+            EXPECT_TRUE(m_polls.PollsUntil(
+                [&] {
+                    for (int g = 0; g < kGroups; ++g) {
+                        if (CWallChanges::Get().Unread(g))
+                            return false;
+                    }
+                    return true;
+                },
+                kLinkWaitMs));
+            for (int g = 0; g < kGroups; ++g)
+                EXPECT_EQ(Wall(g), m_sim.WindowsById(g)) << "group " << g + 1 << " after the link's return";
         }
     }
 }
@@ -216,7 +202,7 @@ TEST_F(backupRestoreReadsBack, WithTheLinkDownEveryWallKeepsWhatItShowedUnread)
         ASSERT_NO_FATAL_FAILURE(AnotherStationCloses());
         const std::array<wallreads::WallList, kGroups> before = Walls();
         ASSERT_TRUE(m_sim.Silence());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
+        ASSERT_TRUE(m_polls.PollsUntil([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
         EXPECT_EQ(Restore(), QStringList{WallsNotRead()});
         EXPECT_EQ(Walls(), before);
         for (int g = 0; g < kGroups; ++g)

@@ -126,6 +126,60 @@ inline QByteArray BasicWorld(bool bSimMatrix = false)
     return QJsonDocument(root).toJson();
 }
 
+// Window n of a group g is 200·g + n: input 1 on the first screen, input 3 on the second.
+inline int WindowOf(int group, int n)
+{
+    return 200 * group + n;
+}
+
+// processor-basic.json with `count` groups of two 1920 x 1080 screens side by side, each holding
+// its two windows; on the simulated matrix (type 2) in screens.
+inline QByteArray FourGroups(bool bSimMatrix, int count = 4)
+{
+    QJsonObject root = QJsonDocument::fromJson(BasicWorld(bSimMatrix)).object();
+    QJsonObject processor = root.value(QStringLiteral("processor")).toObject();
+    const QJsonObject resolution = processor.value(QStringLiteral("groups")).toArray()[0].toObject().value(
+        QStringLiteral("resolution")).toObject();
+    QJsonArray groups;
+    for (int g = 0; g < count; ++g) {
+        const auto window = [&](int n, int card, const QJsonArray& rect) {
+            return QJsonObject{{"id", WindowOf(g, n)},
+                               {"card", card},
+                               {"channel", 1},
+                               {"cut", QJsonArray{0, 1920, 0, 1080}},
+                               {"rect", rect}};
+        };
+        const QJsonArray first = bSimMatrix ? QJsonArray{0, 0, 0, 0} : QJsonArray{0, 0, 1919, 1079};
+        const QJsonArray second = bSimMatrix ? QJsonArray{1, 0, 1, 0} : QJsonArray{1920, 0, 3839, 1079};
+        groups.append(QJsonObject{{"group", g},
+                                  {"enabled", 1},
+                                  {"cols", 2},
+                                  {"rows", 1},
+                                  {"gapH", 0},
+                                  {"gapV", 0},
+                                  {"resolution", resolution},
+                                  {"windows", QJsonArray{window(1, 1, first), window(2, 3, second)}}});
+    }
+    processor[QStringLiteral("groups")] = groups;
+    processor[QStringLiteral("scenes")] = QJsonArray();
+    root[QStringLiteral("processor")] = processor;
+    return QJsonDocument(root).toJson();
+}
+
+// What a wall shows, as the simulator gives its group (SimProcess::WindowsById): each window's
+// input and the rectangle the processor holds it at (whole screens on the simulated matrix, wall
+// pixels otherwise).
+inline WallList HeldWall(const CExampleView& view, int group)
+{
+    WallList out;
+    for (const tagWallWindow& w : view.m_wall.windows[group]) {
+        out[w.nPos] = g_nProcessorType == 2
+                          ? std::vector<int>{w.nSource, w.unitSpan[0], w.unitSpan[1], w.unitSpan[2], w.unitSpan[3]}
+                          : std::vector<int>{w.nSource, w.rcWall.left, w.rcWall.top, w.rcWall.right, w.rcWall.bottom};
+    }
+    return out;
+}
+
 // BasicWorld with scene 3 on group 0 too, as StoreSharedScene keeps it in the program: one window
 // of input 3 on the lower left screen.
 inline QJsonObject BasicWorldWithScene3()
@@ -280,6 +334,9 @@ public:
         ++m_nAllowed;
         return QTest::qWaitFor(shown, waitMs);
     }
+    // One poll more, without running any event: for a wait that runs where no event may (inside
+    // a device call's hook on the user-interface thread).
+    void Allow() { ++m_nAllowed; }
     // Polls, one after another, until `shown` (a lost link takes a failed poll and the pause after it).
     bool PollsUntil(const std::function<bool()>& shown, int waitMs)
     {

@@ -12,7 +12,11 @@
 // processor holds 3 s (a third simulator, with the alarm box on a pty and a wall view in front of
 // the frame), against the same with nothing held; the extra time, and the longest gap between
 // paints until the dialog shows.
-// Targets: each extra time at most 250 ms; each longest gap under 100 ms.
+// Last of all, the restore from a backup (command 33325, confirmed) while the processor is silent,
+// on processors of one, two and four groups (a fourth simulator), with the library's own time
+// limits: the time until the restore has shown its prompt and given the window back.
+// Targets: each extra time at most 250 ms; each longest gap under 100 ms; each restore within the
+// library's reply time-out plus 1 s, whatever the number of groups.
 
 #include "app/DeviceList.h"
 #include "app/DeviceWaitHook.h"
@@ -26,6 +30,7 @@
 #include "platform/DeviceWait.h"
 #include "support/BenchController.h"
 #include "support/BenchTiming.h"
+#include "link/WallReadSupport.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
 #include "support/SharedScene.h"
@@ -59,6 +64,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -407,6 +413,22 @@ bool UseAlarmWorld()
     return ConnectFrame();
 }
 
+// A wall view in front of the frame, shown and laid out as the program's is, unless one is there.
+void ShowWallView()
+{
+    if (g_alarmView)
+        return;
+    g_nPanel = 0;
+    SetMainWindow(g_frame);
+    g_alarmView = std::make_unique<CFrameWallView>();
+    g_frame->SetActiveView(g_alarmView.get());
+    g_alarmView->resize(1280, 800);
+    g_alarmView->show();
+    QCoreApplication::processEvents();
+    g_alarmView->OnInitialUpdate();
+    g_frame->InitialUpdateFrame();
+}
+
 // Undoes UseAlarmWorld once the alarm threads have stopped.
 void LeaveAlarmWorld()
 {
@@ -505,6 +527,69 @@ void BM_AlarmConfigurationWithASceneCallsReplyHeld(benchmark::State& state)
 }
 BENCHMARK(BM_AlarmConfigurationWithASceneCallsReplyHeld)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---- The restore from a backup while the processor is silent ---------------------------------
+
+constexpr uint kRestore = 33325;
+testsupport::SimProcess* g_restoreSim = nullptr;
+std::map<int, std::vector<double>> g_restoreUs;  // by the number of groups
+
+// The fourth simulator as the one controller, a splicing processor of `groups` groups each holding
+// two windows, the frame connected to it with a wall view in front; false when it did not connect.
+bool ConnectRestoreWorld(int groups)
+{
+    if (g_frame->IsConnecting() || g_frame->m_bOnline)
+        g_frame->Disconnect();
+    const QString world = QStringLiteral("restore-world.json");
+    if (!g_restoreSim->Clear() || !g_restoreSim->Resume() ||
+        !g_folder->Write(world, wallreads::FourGroups(false, groups)) || !g_restoreSim->Load(g_folder->File(world)))
+        return false;
+    testsupport::UseBenchController(*g_folder, g_restoreSim->Port());
+    CDeviceList::GetInstance().SetCurrentIndex(1);
+    ShowWallView();
+    g_frame->LoadControllerConfig(1);
+    return ConnectFrame();
+}
+
+// The time from the confirmed restore command until it has returned, its prompt shown, with the
+// processor silent since the connect.
+void BM_RestoreWithTheProcessorSilent(benchmark::State& state)
+{
+    const int groups = static_cast<int>(state.range(0));
+    testsupport::TempFolder backup;
+    if (!backup.Write(QStringLiteral("Controllers/1/Layouts/readme.txt"), "no scene")) {
+        state.SkipWithError("the backup could not be written");
+        return;
+    }
+    CMainFrame::SetBackupFolderChooser([&backup](QWidget*) { return backup.Path(); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ConnectRestoreWorld(groups) ||
+            !backup.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
+                          g_folder->Read(QStringLiteral("Controllers/Config/MultiDevice.xml")))) {
+            state.SkipWithError("the processor did not connect");
+            break;
+        }
+        g_restoreSim->Silence();
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        g_frame->GetCommandRouter()->SendCommand(kRestore);
+        g_restoreUs[groups].push_back(MicrosSince(start));
+        state.PauseTiming();
+        g_restoreSim->Resume();
+        g_frame->Disconnect();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    CMainFrame::SetBackupFolderChooser({});
+}
+BENCHMARK(BM_RestoreWithTheProcessorSilent)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The figures of one comparison, and whether they meet their targets.
 void PrintComparison(const char* idleLine, const std::vector<double>& idleUs, const char* heldLine,
                      const std::vector<double>& heldUs, const std::vector<double>& gapsMs)
@@ -554,6 +639,12 @@ int main(int argc, char** argv)
         return 1;
     }
     g_alarmSim = &alarmSim;
+    testsupport::SimProcess restoreSim;
+    if (!restoreSim.Start(testsupport::SimScenario("processor-basic.json"))) {
+        std::fprintf(stderr, "tessaly-sim did not start its processor for the restore\n");
+        return 1;
+    }
+    g_restoreSim = &restoreSim;
     HT_Initialize();
     // The retry's first read 40 ms after the group came to be wanted.
     CUnreadRetry::SetSecondForTests(20);
@@ -591,6 +682,15 @@ int main(int argc, char** argv)
     if (!g_alarmIdleGapMs.empty())
         std::printf("(with nothing held, the longest gap between paints: %.1f ms)\n",
                     *std::max_element(g_alarmIdleGapMs.begin(), g_alarmIdleGapMs.end()));
+    const double limitMs = contrl::Timeouts().nReceiveMs + 1000.0;
+    for (const auto& [groups, times] : g_restoreUs) {
+        if (times.empty())
+            continue;
+        const double worst = *std::max_element(times.begin(), times.end()) / 1000.0;
+        std::printf("\nRestore, the processor silent, %d group(s): median %.1f ms, longest %.1f ms; target at most "
+                    "%.0f ms: %s\n",
+                    groups, Median(times) / 1000.0, worst, limitMs, worst <= limitMs ? "met" : "NOT met");
+    }
     CBCGPTessalyApp::Destroy();
     return 0;
 }

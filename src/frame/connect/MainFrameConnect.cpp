@@ -375,6 +375,11 @@ void CMainFrame::Disconnect()
     // The wall shows the processor's windows no longer, nor, after a reload, its groups.
     ClearWallWindows(-1);
     m_groupsAsRead.Forget();
+    // Nor which groups it has: until a connect reads them again a drop says the processor has not
+    // been read, and nothing reads or retries a group on the closed link.
+    m_nGroupsTheProcessorHas = 0;
+    if (CExampleView* view = GetWallView())
+        view->SetGroupsTheProcessorHas(0);
     m_bOnline = 0;
     m_bLinkUp = 0;
     // Let go, not lost.

@@ -52,17 +52,35 @@ int CurrentDeviceIndex()
 
 // ---- Reading a group ----------------------------------------------------------------------------
 
-tagGroupState CMainFrame::ReadGroupFromDevice(int nGroup)
+tagGroupState CMainFrame::ReadGroupFromDevice(int nGroup, bool* pUnanswered)
 {
+    // Taken at the call: a later call answered after the library's reconnect would hide it.
+    const auto goesOn = [pUnanswered](bool bAnswered) {
+        if (!pUnanswered)
+            return true;
+        if (!bAnswered && contrl::LastCallUnanswered(g_lDeviceHandle))
+            *pUnanswered = true;
+        return !*pUnanswered;
+    };
+    if (pUnanswered)
+        *pUnanswered = false;
     tagGroupState state;
     state.nGroup = nGroup;
     state.bEnableRead = HT_GetScreenWallEnableStatus(g_lDeviceHandle, nGroup, &state.nEnable) != 0;
+    if (!goesOn(state.bEnableRead))
+        return state;
     state.mode.nGroup = nGroup;
     state.bModeRead = HT_GetCombMode(g_lDeviceHandle, &state.mode) != 0;
+    if (!goesOn(state.bModeRead))
+        return state;
     // The resolution belongs to the grid: without the grid it is not read.
-    if (state.bModeRead)
+    if (state.bModeRead) {
         state.bResolutionRead = ReadResolution(nGroup, &state.resolution, &state.lResolutionMode);
+        if (!goesOn(state.bResolutionRead))
+            return state;
+    }
     state.bWindowsRead = wallcmd::ReadWindowList(g_lDeviceHandle, nGroup, &state.windows);
+    goesOn(state.bWindowsRead);
     return state;
 }
 
@@ -173,14 +191,26 @@ bool CMainFrame::ReadWallsBack()
     }
     CWallChanges& changes = CWallChanges::Get();
     bool bEveryRead = true;
-    for (const int group : groups) {
+    for (auto next = groups.begin(); next != groups.end(); ++next) {
+        const int group = *next;
         // Unread until its list is taken, and stamped after the mark: a list that does not come
         // leaves the wall as it is, told and left to the retry, as a Refresh leaves it.
         tagUnreadGroup unread;
         unread.nPanel = unread.nGroup = group;
         wallcmd::MarkGroupUnread(unread);
         const tagWallStamp stamp = changes.Stamp();
-        tagGroupState state = ReadGroupFromDevice(group);
+        bool bUnanswered = false;
+        tagGroupState state = ReadGroupFromDevice(group, &bUnanswered);
+        if (bUnanswered) {
+            // Nobody answered: the library has let the link go, and whether a later read is
+            // answered would depend on when its reconnect comes. The walls from this one on stay
+            // as they are, told, for the link's return or the next Connect to read; each further
+            // read would only wait out the time limit again.
+            WriteLog(GetLogDir(), 0, "读回拼接墙: 处理器未应答屏组%d的读取, 此后各屏组保留原有窗口", group + 1);
+            LeaveGroupsUnread(std::vector<int>(next, groups.end()));
+            view->InvalidateView();
+            return false;
+        }
         // The grid and resolution as the connect takes them; the list by the rules of a read-back.
         tagGroupReadBack read;
         read.group = changes.Unread(group).value_or(unread);

@@ -158,10 +158,10 @@ int CMainFrame::SaveSdiScene(int sceneId, const QString& name)
     return CSceneTransfer(context).SaveSdiScene(sceneId, name);
 }
 
-int CMainFrame::CallScene(int group, int sceneId)
+int CMainFrame::CallScene(int group, int sceneId, bool* pUnanswered)
 {
     CFrameSceneContext context(*this);
-    return CSceneTransfer(context).CallScene(group, sceneId);
+    return CSceneTransfer(context).CallScene(group, sceneId, pUnanswered);
 }
 
 void CMainFrame::ReopenSceneWindows(int group, int sceneIndex)

@@ -11,7 +11,8 @@ public:
     explicit CFrameSceneCallContext(CMainFrame& frame) : m_frame(frame) {}
 
     CSceneStore& Store() override { return *CSceneStore::GetInstance(); }
-    int CallScene(int panel, int sceneId) override { return m_frame.CallScene(panel, sceneId); }
+    int CallScene(int panel, int sceneId) override { return m_frame.CallScene(panel, sceneId, &m_bUnanswered); }
+    bool LastCallUnanswered() const override { return m_bUnanswered; }
     void SetPanelConfig(int panel, const tagPanelConfig& cfg) override
     {
         if (panel >= 0 && panel < 4)
@@ -30,6 +31,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    bool m_bUnanswered = false;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -334,6 +335,23 @@ void TellUnreadGroup(const tagUnreadGroup& unread)
                                                           : DeviceFailure::GroupWallNotReadAtConnect;
         NotifyOperator(failure, {group});
     }
+}
+
+// Whether the group's list holds the windows of the program's scene of that id: the same numbers
+// with the same inputs.
+bool ListShowsScene(int group, int sceneId, const std::vector<tagWINDOWITEM>& items)
+{
+    tagSceneGroup header;
+    header.no = sceneId;
+    std::vector<tagSceneWindow> windows;
+    if (!CSceneStore::GetInstance()->GetSceneGroup(group, &header, &windows) || windows.size() != items.size())
+        return false;
+    std::map<int, int> stored, listed;
+    for (const tagSceneWindow& w : windows)
+        stored[w.nPos] = w.signalsource;
+    for (const tagWINDOWITEM& item : items)
+        listed[item.nWindowId] = item.nSourceCard;
+    return stored == listed;
 }
 
 // Still the same unread group as when it was read.
@@ -733,6 +751,9 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         take();
     else
         TakeBesideDesigns(take);
+    // A scene the group was told it did not take shows after all.
+    NotifyGroupRead(group.nGroup,
+                    [&](int sceneId) { return ListShowsScene(group.nGroup, sceneId, read.items); });
     // Beside an applied design the view still does not show the list: the group's mark stands
     // until Window mode brings the list back, and its notice says where the list is.
     if (!read.bRefresh && TakenBesideAppliedDesign(group.nPanel))

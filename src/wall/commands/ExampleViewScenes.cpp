@@ -227,7 +227,7 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
 
     outcome = SceneCallOutcome::NotCalled;
     if (!calls.CallScene(panel, sceneId)) {
-        if (contrl::LastCallUnanswered(g_lDeviceHandle)) {
+        if (calls.LastCallUnanswered()) {
             // Nobody answered: the processor may have taken the call.
             std::vector<tagUnreadGroup> groups;
             for (int p = 0; p < CWallPanels::kPanelCount; ++p) {

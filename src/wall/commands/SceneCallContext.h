@@ -6,7 +6,9 @@
 // CSceneCallContext.
 
 #include "app/DeviceRecords.h"
+#include "app/Globals.h"
 #include "app/PanelConfig.h"
+#include "devices/contrl/Contrl.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/WallViewContext.h"
 #include "wall/view/WallWindow.h"
@@ -24,6 +26,10 @@ public:
     virtual CSceneStore& Store() = 0;
     // Calls the scene on the panel's devices; 0 when the call failed.
     virtual int CallScene(int panel, int sceneId) = 0;
+    // Whether the last CallScene that failed went unanswered rather than refused, as the
+    // processor's call ended: the calls that follow it on the devices (audio, decoder cards)
+    // change nothing of it.
+    virtual bool LastCallUnanswered() const = 0;
     // The panel's record as the scene's header changed it (the wall view reads it back through
     // its own context).
     virtual void SetPanelConfig(int panel, const tagPanelConfig& cfg) = 0;
@@ -49,6 +55,8 @@ public:
         calls.emplace_back(panel, sceneId);
         return callScene ? callScene(panel, sceneId) : nCallResult;
     }
+    // The library's word on the calling thread's last call, as a call with no follow-up leaves it.
+    bool LastCallUnanswered() const override { return contrl::LastCallUnanswered(g_lDeviceHandle); }
     void SetPanelConfig(int panel, const tagPanelConfig& cfg) override
     {
         if (panel >= 0 && panel < 4)
