@@ -188,6 +188,8 @@ PrivateDisplay::~PrivateDisplay()
     }
 }
 
+Pointer::Pointer() = default;
+
 Pointer::~Pointer()
 {
     m_receipts.reset();

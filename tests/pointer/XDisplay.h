@@ -50,7 +50,8 @@ private:
 // pointer as an operator's.
 class Pointer {
 public:
-    Pointer() = default;
+    // Out of line, where Receipts is whole: a unity group without it still builds.
+    Pointer();
     ~Pointer();
     Pointer(const Pointer&) = delete;
     Pointer& operator=(const Pointer&) = delete;
