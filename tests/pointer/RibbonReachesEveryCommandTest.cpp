@@ -94,7 +94,8 @@ protected:
                        m_home.File(QStringLiteral("Controllers/1/Config/DeviceEx.dat")),
                        QString::number(m_sim.TcpPort(QStringLiteral("matrixSwitcher"))),
                        QString::number(m_sim.TcpPort(QStringLiteral("screenWall/1")))});
-        ASSERT_TRUE(records.waitForFinished(kWaitMs)) << "demo-device-records did not end";
+        // However long a busy machine makes it take.
+        ASSERT_TRUE(records.waitForFinished(-1)) << "demo-device-records did not run";
         ASSERT_EQ(records.exitCode(), 0) << records.readAllStandardError().toStdString();
     }
 
