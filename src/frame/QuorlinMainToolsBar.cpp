@@ -126,12 +126,14 @@ QRect CQuorlinMainToolsBar::GetBannerRect() const
 {
     if (!IsDrawingAfter() || !HasLogo() || !m_banner.bShown || !IsCategoryActive(0))
         return QRect();
-    const CRibbonPanel* first = GetCategory(1)->GetPanel(0);
-    if (!first)
+    const CRibbonCategory* category = GetCategory(1);
+    if (category->GetPanelCount() == 0)
         return QRect();
+    // A panel folded into its button ends where the button does.
+    const QRect first = category->GetPanelPlace(0);
     const QFontMetrics metrics(BannerFont());
     const int textWidth = metrics.horizontalAdvance(BannerText());
-    const int panelsRight = first->GetRect().x() + first->GetRect().width();
+    const int panelsRight = first.x() + first.width();
     if (textWidth >= (width() - 5) - (panelsRight + 15))
         return QRect();
     return QRect(width() - 15 - textWidth, height() - 10 - metrics.height(), textWidth, metrics.height());
@@ -144,7 +146,7 @@ QRect CQuorlinMainToolsBar::GetCountdownRect() const
     const CRibbonCategory* category = GetCategory(2);
     if (category->GetPanelCount() <= 1)
         return QRect();
-    const QRect last = category->GetPanel(category->GetPanelCount() - 1)->GetRect();
+    const QRect last = category->GetPanelPlace(category->GetPanelCount() - 1);
     const int panelsRight = last.x() + last.width();
     const QFontMetrics metrics(CountdownFont());
     const int textWidth = metrics.horizontalAdvance(GetCountdownText());

@@ -198,6 +198,9 @@ bool CRibbonBar::IsPopupShown() const
 
 void CRibbonBar::ClosePopup()
 {
+    // A folded panel's popup closes with the bar's, and before a command of it runs.
+    for (CRibbonCategory* category : m_categories)
+        category->ClosePanelPopups();
     if (IsPopupShown())
         m_pPopup->hide();
 }

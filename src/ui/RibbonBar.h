@@ -54,6 +54,7 @@ public:
     bool IsMinimized() const { return m_bMinimized; }
     void SetMinimized(bool bMinimized);
     bool IsPopupShown() const;
+    // Closes the minimised ribbon's popup and the popup of any folded panel.
     void ClosePopup();
 
     // The first element with the id on any category; null when there is none.

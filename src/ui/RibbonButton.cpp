@@ -1,6 +1,7 @@
 #include "ui/RibbonButton.h"
 
 #include "ui/CommandRouter.h"
+#include "ui/FittedText.h"
 #include "ui/RibbonCategory.h"
 #include "ui/UiPalette.h"
 
@@ -153,6 +154,24 @@ QSize CRibbonButton::GetLayoutSize(bool bCompact) const
     return QSize(width + 2, kRowHeight);
 }
 
+int CRibbonButton::RowTextLeft() const
+{
+    return 3 + (m_nSmallImage >= 0 || m_nLargeImage >= 0 ? kSmallIcon + 3 : 1);
+}
+
+int CRibbonButton::RowTextRoom() const
+{
+    return width() - RowTextLeft() - (HasMenu() ? kArrowWidth : 0);
+}
+
+QString CRibbonButton::RowText() const
+{
+    const QString text = DisplayText();
+    // The row is as wide as the label unless a narrow page squeezed it: the label then shows its
+    // start and an ellipsis, its whole text in the tooltip.
+    return text.isEmpty() ? text : FittedText(text, fontMetrics(), RowTextRoom());
+}
+
 QSize CRibbonButton::sizeHint() const
 {
     return GetLayoutSize(IsCompact());
@@ -247,21 +266,15 @@ void CRibbonButton::paintEvent(QPaintEvent*)
         return;
     }
 
-    int x = 3;
+    const int x = RowTextLeft();
     const int image = m_nSmallImage >= 0 ? m_nSmallImage : m_nLargeImage;
-    if (image >= 0) {
-        if (category) {
-            const QPixmap pixmap = category->GetImages(false).GetImage(image, !enabled);
-            painter.drawPixmap(x, (height() - kSmallIcon) / 2, pixmap);
-        }
-        x += kSmallIcon + 3;
-    } else {
-        x += 1;
+    if (image >= 0 && category) {
+        const QPixmap pixmap = category->GetImages(false).GetImage(image, !enabled);
+        painter.drawPixmap(3, (height() - kSmallIcon) / 2, pixmap);
     }
-    const QString text = DisplayText();
-    if (!text.isEmpty()) {
-        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
+    const QString text = RowText();
+    if (!text.isEmpty())
+        painter.drawText(QRect(x, 0, RowTextRoom(), height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (HasMenu())
         DrawArrow(painter, QPointF(width() - kArrowWidth / 2.0, height() / 2.0), textColour);
 }

@@ -47,6 +47,10 @@ public:
     // The large button's label in at most two lines, as it is drawn from kLargeLabelTop down,
     // one font height each.
     QStringList LabelLines() const;
+    // The label of a button shown in one row (small, or large on a compact page) as it is drawn
+    // beside its image, and the room it has there.
+    QString RowText() const;
+    int RowTextRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +61,7 @@ protected:
 
 private:
     enum class Part { None, Face, Menu };
+    int RowTextLeft() const;
     Part HitTest(const QPoint& point) const;
     bool ShowsLarge() const { return IsLarge() && !IsCompact(); }
 

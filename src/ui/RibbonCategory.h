@@ -13,12 +13,14 @@
 class CRibbonBar;
 class CRibbonElement;
 class CRibbonPanel;
+class CRibbonPanelButton;
 
 class CRibbonCategory : public QWidget {
     Q_OBJECT
 public:
     CRibbonCategory(CRibbonBar* bar, const QString& name, const CImageStrip& smallImages,
                     const CImageStrip& largeImages, bool bTabVisible = true);
+    ~CRibbonCategory() override;
 
     QString GetName() const { return m_strName; }
     void SetName(const QString& name);
@@ -44,11 +46,20 @@ public:
     QRect GetRect() const;
 
     // Lays the panels out now in the category's width; panels that do not fit side by side
-    // make every panel compact.
+    // make every panel compact, and when even the compact panels do not fit, the last ones fold
+    // into buttons that open them (CRibbonPanelButton), as many as it takes, from the last.
     void RecalcLayout();
     // Lays out later (once) when elements were added or changed.
     void ScheduleLayout();
     bool IsCompact() const { return m_bCompact; }
+    // How many panels, counted from the last, are folded into buttons now.
+    int GetFoldedCount() const { return m_nFolded; }
+    // The button a folded panel shows as on the page; null while the panel stands on the page.
+    CRibbonPanelButton* GetFoldedButton(int index) const;
+    // Where the panel, or the button it is folded into, lies on the page (bar coordinates).
+    QRect GetPanelPlace(int index) const;
+    // Closes the popup of any folded panel.
+    void ClosePanelPopups();
 
     bool IsRemoved() const { return m_bRemoved; }
     void MarkRemoved();
@@ -58,14 +69,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CRibbonPanelButton* FindButton(const CRibbonPanel* panel) const;
+    CRibbonPanelButton* ButtonFor(CRibbonPanel* panel);
+    void DropButton(const CRibbonPanel* panel);
+
     CRibbonBar* m_pBar;  // the bar owns the category
     QString m_strName;
     CImageStrip m_smallImages;
     CImageStrip m_largeImages;
     bool m_bTabVisible;
     QList<CRibbonPanel*> m_panels;
+    QList<CRibbonPanelButton*> m_buttons;  // folded panels' buttons, made when first needed
     bool m_bLayoutDirty = true;
     bool m_bLayoutQueued = false;
     bool m_bCompact = false;
+    int m_nFolded = 0;
     bool m_bRemoved = false;
 };

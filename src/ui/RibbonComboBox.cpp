@@ -10,7 +10,10 @@
 #include <QStyleOptionComboBox>
 
 namespace {
+// The least height of a box; a font whose ink reaches further (descenders, Chinese characters)
+// makes it higher.
 constexpr int kComboHeight = 20;
+constexpr int kMaxComboHeight = 64;
 // Room a line edit keeps between its frame and its text, each side.
 constexpr int kEditTextMargin = 2;
 // The widest a box grows to show its chosen text whole.
@@ -72,6 +75,8 @@ int CRibbonComboBox::AddItem(const QString& text, quintptr data)
     const int selected = m_pCombo->currentIndex();
     const QString edit = GetEditText();
     m_pCombo->addItem(text, QVariant::fromValue<quintptr>(data));
+    // The box's height follows the ink of its texts.
+    RequestLayout();
     // A combo selects its first item by itself; ours keeps "nothing selected" until asked.
     if (selected < 0) {
         m_pCombo->setCurrentIndex(-1);
@@ -224,9 +229,38 @@ int CRibbonComboBox::BoxWidth() const
     return qBound(m_nWidth, text + chrome, qMax(m_nWidth, kMaxGrownWidth));
 }
 
+int CRibbonComboBox::BoxHeight() const
+{
+    // The texts are drawn centred in the box's edit field, one line of the font high (as the
+    // edit part and the style draw them), and the field cuts what reaches past it.
+    const QFontMetrics fm(m_pCombo->lineEdit() ? m_pCombo->lineEdit()->font() : m_pCombo->font());
+    QRect ink = fm.tightBoundingRect(QStringLiteral("gy"));
+    for (int i = 0; i < m_pCombo->count(); ++i)
+        ink = ink.united(fm.tightBoundingRect(m_pCombo->itemText(i)));
+    if (!m_pCombo->currentText().isEmpty())
+        ink = ink.united(fm.tightBoundingRect(m_pCombo->currentText()));
+    QStyleOptionComboBox option;
+    option.initFrom(m_pCombo);
+    option.editable = m_bHasEditBox;
+    option.frame = m_pCombo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    for (int height = kComboHeight; height < kMaxComboHeight; ++height) {
+        option.rect = QRect(0, 0, BoxWidth(), height);
+        const QRect field =
+            m_pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_pCombo);
+        const int lineTop = field.top() + (field.height() - fm.height() + 1) / 2;
+        const int inkTop = lineTop + fm.ascent() + ink.top();
+        const int inkBottom = lineTop + fm.ascent() + ink.bottom() + 1;
+        if (inkTop >= field.top() && inkBottom <= field.top() + field.height())
+            return height;
+    }
+    return kMaxComboHeight;
+}
+
 QSize CRibbonComboBox::GetLayoutSize(bool) const
 {
-    return QSize(2 + LabelWidth() + BoxWidth() + 2, kRowHeight);
+    // The row grows only where the box is higher than it.
+    return QSize(2 + LabelWidth() + BoxWidth() + 2, qMax(kRowHeight, BoxHeight() + 2));
 }
 
 QSize CRibbonComboBox::sizeHint() const
@@ -256,5 +290,6 @@ void CRibbonComboBox::changeEvent(QEvent* event)
 void CRibbonComboBox::resizeEvent(QResizeEvent* event)
 {
     CRibbonElement::resizeEvent(event);
-    m_pCombo->setGeometry(2 + LabelWidth(), (height() - kComboHeight) / 2, BoxWidth(), kComboHeight);
+    const int boxHeight = BoxHeight();
+    m_pCombo->setGeometry(2 + LabelWidth(), (height() - boxHeight) / 2, BoxWidth(), boxHeight);
 }

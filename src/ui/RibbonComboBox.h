@@ -57,6 +57,9 @@ private:
     int LabelWidth() const;
     // The width the box takes: nWidth, or more when its font makes the chosen item wider.
     int BoxWidth() const;
+    // The height the box takes: at least 20 px, and as high as the ink of its texts needs in its
+    // font, descenders included.
+    int BoxHeight() const;
     void ShowTextStart();
     void ApplyDropDownWidth();
 

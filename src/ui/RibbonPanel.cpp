@@ -127,6 +127,7 @@ QList<CRibbonPanel::Placement> CRibbonPanel::Plan(bool bCompact, int* width) con
     int columnX = x;
     int columnWidth = 0;
     int row = 0;
+    int rowTop = kTopMargin;
     auto closeColumn = [&] {
         if (row > 0) {
             x = columnX + columnWidth + kGap;
@@ -147,11 +148,13 @@ QList<CRibbonPanel::Placement> CRibbonPanel::Plan(bool bCompact, int* width) con
         if (row == 0) {
             columnX = x;
             columnWidth = 0;
+            rowTop = kTopMargin;
         }
-        plan.append({element,
-                     QRect(columnX, kTopMargin + row * CRibbonElement::kRowHeight, size.width(),
-                           CRibbonElement::kRowHeight),
-                     bCompact && element->IsLarge()});
+        // A row is as high as the rows were made for, unless its element needs more (a combo box
+        // in a taller font).
+        const int rowHeight = element->IsLarge() ? CRibbonElement::kRowHeight : qMax(CRibbonElement::kRowHeight, size.height());
+        plan.append({element, QRect(columnX, rowTop, size.width(), rowHeight), bCompact && element->IsLarge()});
+        rowTop += rowHeight;
         columnWidth = qMax(columnWidth, size.width());
         if (++row == CRibbonElement::kRows)
             closeColumn();

@@ -97,51 +97,6 @@ QStringList PaneAndTabCjkTexts(const QWidget& frame, const QStringList& data)
     return found;
 }
 
-// The labels the ribbon draws itself that the operator cannot read whole, as "where: text (why)":
-// a large button's label line wider than its button, a label broken where its text has no space,
-// an element past its panel, an item of a button's drop-down menu or of the application menu cut.
-// Every category is shown in turn.
-QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
-{
-    QStringList found;
-    for (int c = 0; c < ribbon.GetCategoryCount(); ++c) {
-        CRibbonCategory* category = ribbon.GetCategory(c);
-        ribbon.SetActiveCategory(category);
-        QApplication::processEvents();
-        // The widgets of the category's elements (the combo boxes and their lists).
-        found << testsupport::CutTexts(ribbon, data);
-        for (int p = 0; p < category->GetPanelCount(); ++p) {
-            const CRibbonPanel* panel = category->GetPanel(p);
-            for (int e = 0; e < panel->GetCount(); ++e) {
-                const CRibbonElement* element = panel->GetElement(e);
-                const QString where = QStringLiteral("%1/%2/%3").arg(category->GetName(), panel->GetName()).arg(element->GetID());
-                const QString text = element->GetText();
-                if (!element->isVisible() || data.contains(text))
-                    continue;
-                if (const auto* button = qobject_cast<const CRibbonButton*>(element); button && button->GetMenu())
-                    found << testsupport::CutMenuTexts(*button->GetMenu(), data);
-                if (element->parentWidget() && !element->parentWidget()->rect().contains(element->geometry()))
-                    found << QStringLiteral("%1: \"%2\" (past its panel)").arg(where, text);
-                const auto* button = qobject_cast<const CRibbonButton*>(element);
-                if (!button || !button->IsLarge() || button->IsCompact())
-                    continue;
-                const QStringList lines = button->LabelLines();
-                if (lines.size() > 1 && !text.contains(QLatin1Char(' ')))
-                    found << QStringLiteral("%1: \"%2\" (broken as %3)").arg(where, text, lines.join(QStringLiteral(" / ")));
-                for (const QString& line : lines) {
-                    if (button->fontMetrics().horizontalAdvance(line) > button->width())
-                        found << QStringLiteral("%1: \"%2\" (line wider than its button)").arg(where, line);
-                }
-            }
-        }
-    }
-    if (ribbon.GetCategoryCount() > 0)
-        ribbon.SetActiveCategory(ribbon.GetCategory(0));
-    if (QMenu* menu = ribbon.GetApplicationMenu())
-        found << testsupport::CutMenuTexts(*menu, data);
-    return found;
-}
-
 }  // namespace englishframe
 
 namespace englishframe {
@@ -202,10 +157,15 @@ void FrameBarsAndMenus()
         NotifyStoreNotSaved(writtenFile, true);
 
         if (!englishcheck::ForChinese()) {
-            // The size of the smallest screen the program is laid out for.
-            frame->resize(1280, 800);
-            englishcheck::CheckWindow(*frame, data, layout.what);
-            EXPECT_PRED_FORMAT1(englishcheck::NoCutText, RibbonCuts(frame->m_wndRibbonBar, data)) << layout.what;
+            // The smallest screen the program is laid out for, and a common one: every command
+            // of every page within reach, every label whole or shortened with an ellipsis.
+            for (const QSize size : {QSize(1280, 800), QSize(1600, 900)}) {
+                frame->resize(size);
+                const std::string what = layout.what + std::string(", ") + std::to_string(size.width()) + "x" +
+                                         std::to_string(size.height());
+                englishcheck::CheckWindow(*frame, data, what);
+                EXPECT_PRED_FORMAT1(englishcheck::NoCutText, testsupport::RibbonCuts(frame->m_wndRibbonBar, data)) << what;
+            }
             NotifyStoreLoadedOrSaved(storeFile);
             NotifyStoreLoadedOrSaved(writtenFile);
             continue;

@@ -62,6 +62,8 @@ namespace englishmatrix {
 
 // Names the operator gave: the matrix and its layout keep them in every language (the switch
 // page lists the layout with its number).
+// The audio card the demo's channel names are of.
+constexpr int kDemoAudioCard = 5;
 const QStringList kMatrixData = {QStringLiteral("大厅矩阵"), QStringLiteral("早班"), QStringLiteral("[1] 早班")};
 
 using englishcheck::InputRecord;
@@ -216,6 +218,21 @@ void MatrixInEnglish::AudioDialogs()
         CAudioMatrixSwitchDlgEx crossbar(nullptr, &cards, &names);
         crossbar.SetChannel(3);
         Check(crossbar, "audio crossbar");
+    }
+    if (englishcheck::Look().forCuts) {
+        // The demo's channel names, on the heads the crossbar paints itself: each whole or
+        // shortened with an ellipsis, never cut to another word.
+        CAudioDeviceStore demoNames;
+        ASSERT_EQ(demoNames.Load(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/Controllers/1/Config/AudioMatrix.xml")), 1);
+        CAudioMatrixSwitchDlgEx crossbar(nullptr, &cards, &demoNames);
+        crossbar.SetChannel(kDemoAudioCard);
+        crossbar.show();
+        QApplication::processEvents();
+        QList<testsupport::PaintedText> heads;
+        for (const CAudioMatrixSwitchDlgEx::HeadText& head : crossbar.HeadTexts())
+            heads.append({QStringLiteral("audio crossbar head %1").arg(head.number), head.rect, head.nameRect, head.name,
+                          head.shown, crossbar.HeadFont()});
+        EXPECT_PRED_FORMAT1(englishcheck::NoCutText, testsupport::CutPaintedTexts(heads));
     }
 
     CAudioVideoSyncMap map(m_manager, cards);

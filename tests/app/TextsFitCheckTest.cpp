@@ -1,6 +1,12 @@
 // The fit check itself: each kind of text it looks at is found when its widget is made too small
 // for it, and left alone while it fits (or shows shortened with its whole text in its tool tip).
 #include "support/TextFit.h"
+#include "ui/ImageStrip.h"
+#include "ui/RibbonBar.h"
+#include "ui/RibbonButton.h"
+#include "ui/RibbonCategory.h"
+#include "ui/RibbonComboBox.h"
+#include "ui/RibbonPanel.h"
 #include "ui/RibbonStatusBar.h"
 #include "ui/RibbonStatusPane.h"
 
@@ -119,6 +125,26 @@ std::unique_ptr<QWidget> EditComboForm(bool cut)
     return form;
 }
 
+// A ribbon combo box in a large font, as high as its text's ink needs or held at the 20 px the
+// ribbon's boxes had: the descender of the "g" of "English" goes below its edit part.
+std::unique_ptr<QWidget> LowComboForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(form.get());
+    QFont large = form->font();
+    large.setPixelSize(20);
+    form->setFont(large);
+    auto* combo = new CRibbonComboBox(33118, true, 160);
+    combo->AddItem(QStringLiteral("English"), 2);
+    combo->AddItem(QStringLiteral("Simplified Chinese"), 0);
+    combo->SelectItem(0);
+    layout->addWidget(combo);
+    layout->addStretch();
+    if (cut)
+        combo->GetComboBox()->setFixedHeight(20);
+    return form;
+}
+
 std::unique_ptr<QWidget> DockForm(bool cut)
 {
     auto frame = std::make_unique<QMainWindow>();
@@ -145,6 +171,7 @@ TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
         {"a status pane wider than its bar", StatusForm, "past the status bar"},
         {"a status pane lower than its line", LowStatusForm, "px high"},
         {"a combo box's edit part", EditComboForm, "needs"},
+        {"a combo box lower than its text's ink", LowComboForm, "more height"},
         {"a pane's caption", DockForm, "caption needs"},
     };
     for (const Case& c : cases) {
@@ -159,6 +186,76 @@ TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
     // A tree item shortened with its whole text in its tool tip reads whole.
     const std::unique_ptr<QWidget> tipped = TreeForm(true, true);
     EXPECT_EQ(testsupport::CutTexts(*tipped), QStringList());
+}
+
+// A ribbon of three pages in a window of 600 px: its last panels fold into buttons there, and
+// every command is reached on the page or in a folded panel's popup. Laid out for a window wider
+// than the one it shows in (a page made too wide), its last commands lie outside the window.
+TEST(textsFit, TheRibbonCheckFindsCommandsOutsideTheWindow)
+{
+    const QImage small = CImageStrip::DrawStrip(40, 16);
+    const QImage large = CImageStrip::DrawStrip(40, 32);
+    for (const int ribbonWidth : {600, 1400}) {
+        SCOPED_TRACE(ribbonWidth);
+        QWidget window;
+        window.resize(600, 300);
+        auto* ribbon = new CRibbonBar(&window);
+        ribbon->setGeometry(0, 0, ribbonWidth, ribbon->sizeHint().height());
+        CRibbonCategory* page = ribbon->AddCategory(QStringLiteral("Basic operation"), small, large);
+        uint id = 33300;
+        for (const char* name : {"Settings", "Scenes", "Screen control", "Preview"}) {
+            CRibbonPanel* panel = page->AddPanel(QString::fromUtf8(name));
+            for (const char* text : {"New window", "Close all windows", "Bring to front", "Pass-through mode"})
+                panel->Add(new CRibbonButton(++id, QString::fromUtf8(text), 3, 3));
+        }
+        window.show();
+        QApplication::processEvents();
+        const QStringList found = testsupport::RibbonCuts(*ribbon);
+        if (ribbonWidth == 600) {
+            EXPECT_GT(page->GetFoldedCount(), 0);
+            EXPECT_EQ(found, QStringList());
+        } else {
+            EXPECT_EQ(page->GetFoldedCount(), 0);
+            ASSERT_FALSE(found.isEmpty());
+            EXPECT_TRUE(found.join('\n').contains(QLatin1String("Preview/33316: \"Pass-through mode\" (outside the window)")))
+                << found.join('\n').toStdString();
+        }
+    }
+}
+
+// The heads a widget paints itself: whole or shortened with an ellipsis pass; a head too narrow
+// for its name, a name cut to another word, a head lower than its line's ink do not.
+TEST(textsFit, ThePaintedTextCheckFindsHeadsTooNarrowOrLow)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const QFontMetrics fm(font);
+    const QString name = QStringLiteral("Hall left");
+    const int wide = fm.horizontalAdvance(name) + 4;
+    const QRect head(0, 0, wide, 40);
+    struct Case {
+        const char* what;
+        QRect rect;
+        QString shown;
+        const char* why;  // empty: passes
+    };
+    const Case cases[] = {
+        {"whole", head, name, ""},
+        {"shortened with an ellipsis", QRect(0, 0, 40, 40), fm.elidedText(name, Qt::ElideRight, 40), ""},
+        {"a head made too narrow", QRect(0, 0, wide - 20, 40), name, "needs"},
+        {"cut to another word", QRect(0, 0, wide, 40), QStringLiteral("Hall lef"), "without an ellipsis"},
+        {"a head lower than its line", QRect(0, 0, wide, 8), name, "more height"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList found = testsupport::CutPaintedTexts({{QStringLiteral("head"), c.rect, c.rect, name, c.shown, font}});
+        if (*c.why == '\0') {
+            EXPECT_EQ(found, QStringList());
+        } else {
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(found[0].contains(QLatin1String(c.why))) << found[0].toStdString();
+        }
+    }
 }
 
 TEST(textsFit, TheMenuCheckFindsAnItemWithoutText)

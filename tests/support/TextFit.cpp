@@ -1,6 +1,12 @@
 #include "support/TextFit.h"
 
 #include "ui/NavigationTabWnd.h"
+#include "ui/RibbonBar.h"
+#include "ui/RibbonButton.h"
+#include "ui/RibbonCategory.h"
+#include "ui/RibbonPanel.h"
+#include "ui/RibbonPanelButton.h"
+#include "ui/RibbonSeparator.h"
 #include "ui/RibbonStatusBar.h"
 #include "ui/RibbonStatusPane.h"
 #include "ui/TabWnd.h"
@@ -12,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFrame>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -58,6 +65,19 @@ QString MenuLabel(const QString& text)
     label.remove(QLatin1Char('&'));
     label.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return label;
+}
+
+// How far the ink of a line drawn from lineTop (one line of the font high, as a line edit and
+// the styles draw a combo box's text) reaches past the rows top..bottom (bottom outside): 0
+// when it lies inside.
+int InkPast(const QFontMetrics& fm, const QString& text, int lineTop, int top, int bottom)
+{
+    if (text.isEmpty())
+        return 0;
+    const QRect ink = fm.tightBoundingRect(text);
+    const int inkTop = lineTop + fm.ascent() + ink.top();
+    const int inkBottom = lineTop + fm.ascent() + ink.bottom() + 1;
+    return qMax(0, top - inkTop) + qMax(0, inkBottom - bottom);
 }
 
 class FitCollector {
@@ -298,6 +318,7 @@ private:
             if (needed > room)
                 Cut(where, edit->text(), QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
         }
+        ComboHeight(combo, where);
         Inside(combo, where, combo.currentText());
         // The list as the operator opens it.
         combo.showPopup();
@@ -314,6 +335,52 @@ private:
                 Cut(where + QStringLiteral("[%1]").arg(i), text, QStringLiteral("list needs %1 px, has %2").arg(needed).arg(room));
         }
         combo.hidePopup();
+    }
+
+    // The shown text's ink, descenders included, inside what the box shows of its edit field (a
+    // combo box of the ribbon, which sets its boxes' heights itself).
+    void ComboHeight(const QComboBox& combo, const QString& where)
+    {
+        bool ribbon = false;
+        for (const QWidget* w = combo.parentWidget(); w && !ribbon; w = w->parentWidget())
+            ribbon = qobject_cast<const CRibbonElement*>(w) != nullptr;
+        if (!ribbon)
+            return;
+        if (const QLineEdit* edit = combo.lineEdit()) {
+            const QString text = edit->text();
+            if (IsData(text))
+                return;
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.rect = edit->rect();
+            option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+            const QRect room =
+                edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+            const QFontMetrics fm(edit->font());
+            // A line edit centres one line of its font in its room and clips to it; the box
+            // clips the edit part.
+            const int lineHeight = qMax(fm.boundingRect(text).height(), fm.height());
+            const int lineTop = room.y() + (room.height() - lineHeight + 1) / 2;
+            const QRect seen = room.intersected(QRect(-edit->pos(), combo.size()));
+            if (const int past = InkPast(fm, text, lineTop, seen.top(), seen.top() + seen.height()); past > 0)
+                Cut(where, text, QStringLiteral("ink needs %1 px more height, has %2").arg(past).arg(seen.height()));
+            return;
+        }
+        const QString text = combo.currentText();
+        if (IsData(text))
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = false;
+        option.frame = combo.hasFrame();
+        option.currentText = text;
+        option.subControls = QStyle::SC_All;
+        const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+        const QFontMetrics fm(combo.font());
+        const int lineTop = field.y() + (field.height() - fm.height()) / 2;
+        const QRect seen = field.intersected(combo.rect());
+        if (const int past = InkPast(fm, text, lineTop, seen.top(), seen.top() + seen.height()); past > 0)
+            Cut(where, text, QStringLiteral("ink needs %1 px more height, has %2").arg(past).arg(seen.height()));
     }
 
     void Tabs(const QTabBar& tabs, const QString& where)
@@ -585,6 +652,140 @@ QStringList CutTexts(QWidget& root, const QStringList& data)
     FitCollector collector(data);
     collector.Widget(&root, FitCollector::Name(root));
     return collector.Found();
+}
+
+namespace {
+
+// Where the widget lies on the screen.
+QRect GlobalRect(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// An element of a ribbon panel as the operator meets it, on the page or in its folded panel's
+// popup: shown, whole inside the window, its label readable, its drop-down menu's items whole.
+void ElementCuts(const CRibbonElement& element, const QString& where, const QRect& window, const QStringList& data,
+                 QStringList& found)
+{
+    const QString text = element.GetText();
+    if (qobject_cast<const CRibbonSeparator*>(&element) || element.isHidden())
+        return;
+    if (!element.isVisible()) {
+        found << QStringLiteral("%1: \"%2\" (not shown)").arg(where, text);
+        return;
+    }
+    if (!window.contains(GlobalRect(element)))
+        found << QStringLiteral("%1: \"%2\" (outside the window)").arg(where, text);
+    if (element.parentWidget() && !element.parentWidget()->rect().contains(element.geometry()))
+        found << QStringLiteral("%1: \"%2\" (past its panel)").arg(where, text);
+    const auto* button = qobject_cast<const CRibbonButton*>(&element);
+    if (!button || data.contains(text))
+        return;
+    if (QMenu* menu = button->GetMenu())
+        found << CutMenuTexts(*menu, data);
+    if (!button->IsLarge() || button->IsCompact()) {
+        // One row: whole, or shortened with an ellipsis (the tooltip holds the whole label).
+        const QString shown = button->RowText();
+        const QString whole = MenuLabel(text);
+        if (shown != whole && !shown.endsWith(QChar(0x2026)))
+            found << QStringLiteral("%1: \"%2\" (cut to \"%3\" without an ellipsis)").arg(where, whole, shown);
+        else if (button->fontMetrics().horizontalAdvance(shown) > button->RowTextRoom())
+            found << QStringLiteral("%1: \"%2\" (needs %3 px, has %4)")
+                         .arg(where, whole)
+                         .arg(button->fontMetrics().horizontalAdvance(shown))
+                         .arg(button->RowTextRoom());
+        return;
+    }
+    const QStringList lines = button->LabelLines();
+    if (lines.size() > 1 && !text.contains(QLatin1Char(' ')))
+        found << QStringLiteral("%1: \"%2\" (broken as %3)").arg(where, text, lines.join(QStringLiteral(" / ")));
+    for (const QString& line : lines) {
+        if (button->fontMetrics().horizontalAdvance(line) > button->width())
+            found << QStringLiteral("%1: \"%2\" (line wider than its button)").arg(where, line);
+    }
+}
+
+}  // namespace
+
+QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data)
+{
+    QStringList found;
+    ribbon.window()->show();
+    QApplication::processEvents();
+    const QRect window = GlobalRect(*ribbon.window());
+    CRibbonCategory* first = nullptr;
+    for (int c = 0; c < ribbon.GetCategoryCount(); ++c) {
+        CRibbonCategory* category = ribbon.GetCategory(c);
+        if (!category->IsTabVisible())
+            continue;
+        if (!first)
+            first = category;
+        ribbon.SetActiveCategory(category);
+        QApplication::processEvents();
+        // The widgets of the page's elements (the combo boxes and their lists).
+        found << CutTexts(ribbon, data);
+        for (int p = 0; p < category->GetPanelCount(); ++p) {
+            CRibbonPanel* panel = category->GetPanel(p);
+            const QString at = category->GetName() + QLatin1Char('/') + panel->GetName();
+            CRibbonPanelButton* folded = category->GetFoldedButton(p);
+            if (folded) {
+                // The panel is reached through its button, which opens it below it.
+                if (!folded->isVisible() || !window.contains(GlobalRect(*folded)))
+                    found << QStringLiteral("%1: \"%2\" (folded button outside the window)").arg(at, panel->GetName());
+                const QString shown = folded->ShownText();
+                if (shown != panel->GetName() && (!shown.endsWith(QChar(0x2026)) || folded->toolTip() != panel->GetName()))
+                    found << QStringLiteral("%1: \"%2\" (folded button shows \"%3\")").arg(at, panel->GetName(), shown);
+                folded->ShowPopup();
+                QApplication::processEvents();
+                QFrame* popup = folded->GetPopup();
+                if (!popup || !popup->isVisible() || panel->window() != popup) {
+                    found << QStringLiteral("%1: \"%2\" (the folded button opens no popup)").arg(at, panel->GetName());
+                    continue;
+                }
+                found << CutTexts(*popup, data);
+            } else if (!panel->isVisible()) {
+                found << QStringLiteral("%1: \"%2\" (panel not shown)").arg(at, panel->GetName());
+            }
+            for (int e = 0; e < panel->GetCount(); ++e) {
+                const CRibbonElement* element = panel->GetElement(e);
+                ElementCuts(*element, QStringLiteral("%1/%2").arg(at).arg(element->GetID()), window, data, found);
+            }
+            if (folded) {
+                folded->ClosePopup();
+                QApplication::processEvents();
+            }
+        }
+    }
+    if (first)
+        ribbon.SetActiveCategory(first);
+    if (QMenu* menu = ribbon.GetApplicationMenu())
+        found << CutMenuTexts(*menu, data);
+    return found;
+}
+
+QStringList CutPaintedTexts(const QList<PaintedText>& texts)
+{
+    QStringList found;
+    for (const PaintedText& painted : texts) {
+        if (painted.text.trimmed().isEmpty())
+            continue;
+        const QString at = QStringLiteral("%1: \"%2\"").arg(painted.where, painted.text);
+        if (painted.shown != painted.text && !painted.shown.endsWith(QChar(0x2026))) {
+            found << at + QStringLiteral(" (cut to \"%1\" without an ellipsis)").arg(painted.shown);
+            continue;
+        }
+        const QFontMetrics fm(painted.font);
+        const QRect room = painted.textRect.intersected(painted.rect);
+        const int needed = fm.horizontalAdvance(painted.shown);
+        if (needed > room.width()) {
+            found << at + QStringLiteral(" (needs %1 px, has %2)").arg(needed).arg(room.width());
+            continue;
+        }
+        const int lineTop = painted.textRect.y() + (painted.textRect.height() - fm.height()) / 2;
+        if (const int past = InkPast(fm, painted.shown, lineTop, room.top(), room.top() + room.height()); past > 0)
+            found << at + QStringLiteral(" (ink needs %1 px more height, has %2)").arg(past).arg(room.height());
+    }
+    return found;
 }
 
 }  // namespace testsupport

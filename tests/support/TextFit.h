@@ -1,8 +1,12 @@
 #pragma once
 // Texts a window shows that do not fit their widgets, found by the widgets' own metrics.
 
+#include <QFont>
+#include <QList>
+#include <QRect>
 #include <QStringList>
 
+class CRibbonBar;
 class QHeaderView;
 class QMenu;
 class QWidget;
@@ -32,5 +36,29 @@ QStringList CutMenuTexts(QMenu& menu, const QStringList& data = {});
 
 // The column heads of a list that their columns cut short, as "column: text".
 QStringList ClippedHeaderTexts(const QHeaderView& header);
+
+// Every command of every page of a ribbon the operator cannot reach or read, each page shown in
+// turn in the ribbon's window as it is now: an element outside the window, or not shown; a
+// panel folded into a button that lies outside the window, whose label is cut without an
+// ellipsis, or whose popup does not hold its elements whole inside the window; a label of a
+// button cut without the ellipsis a squeezed row draws, a large button's label line wider than
+// its button or broken where its text has no space; an item of a button's drop-down menu cut;
+// and whatever CutTexts finds in the ribbon and in each folded panel's popup (the combo boxes).
+// Returns "page/panel/id: text (why)".
+QStringList RibbonCuts(CRibbonBar& ribbon, const QStringList& data = {});
+
+// A text a widget paints itself (a header of a crossbar): drawn centred, one line, in textRect
+// and clipped to rect, shown as `shown` for the whole `text`.
+struct PaintedText {
+    QString where;
+    QRect rect;
+    QRect textRect;
+    QString text;
+    QString shown;
+    QFont font;
+};
+// Those that show their text neither whole nor shortened with an ellipsis, or that their rect
+// cuts in width or in height (the ink of the line, descenders included).
+QStringList CutPaintedTexts(const QList<PaintedText>& texts);
 
 }  // namespace testsupport

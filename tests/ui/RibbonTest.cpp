@@ -1,12 +1,15 @@
 #include "RibbonTestSupport.h"
 
 #include "ui/BarFonts.h"
+#include "ui/RibbonPanelButton.h"
 #include "ui/RibbonSeparator.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -170,15 +173,29 @@ TEST(ribbon, ElementsOfEachCategoryAreLaidOutInsideTheirPanelsWithoutOverlap)
     EXPECT_EQ(closeAll->y() + 2 * CRibbonElement::kRowHeight, toTop->y());
 }
 
+// The width a page's panels take side by side, as made or compact, with the category's margins.
+int PageWidth(const CRibbonCategory& category, bool compact)
+{
+    int width = 2 * 2 - 3;
+    for (int p = 0; p < category.GetPanelCount(); ++p)
+        width += category.GetPanel(p)->GetLayoutWidth(compact) + 3;
+    return width;
+}
+
 TEST(ribbon, ANarrowBarLaysLargeButtonsOutAsRows)
 {
-    Frame frame(QSize(260, 300));
+    Frame frame;
     const std::vector<CRibbonCategory*> categories = BuildRibbon(*frame.ribbon, ThreeCategories());
     frame.Show();
-    frame.ribbon->SetActiveCategory(categories[1]);
-    frame.ribbon->RecalcLayout();
-    EXPECT_TRUE(categories[1]->IsCompact());
-    EXPECT_EQ(CRibbonElement::kRowHeight, frame.ribbon->FindByID(33206)->height());
+    frame.ShowCategory(1);
+    // Too narrow for the four large buttons side by side, wide enough for them as rows.
+    CRibbonCategory* software = categories[0];
+    ASSERT_LT(PageWidth(*software, true), PageWidth(*software, false));
+    frame.window->resize(PageWidth(*software, true), 300);
+    Settle();
+    EXPECT_TRUE(software->IsCompact());
+    EXPECT_EQ(software->GetFoldedCount(), 0);
+    EXPECT_EQ(CRibbonElement::kRowHeight, frame.ribbon->FindByID(33220)->height());
 }
 
 TEST(ribbon, AClickRunsItsHandlerOnce)
@@ -752,4 +769,97 @@ TEST(ribbon, TwoLineLabelsShowBothLinesAtTheLanguagesDefaultFonts)
         }
     }
     SetBarsRegularFont(before);
+}
+
+// A page too wide for its bar even compact folds its last panels into buttons, each labelled with
+// its panel's name, that open the panel itself below them: its commands run from there (closing
+// the popup), take the same update rules, and the panel comes back on the page as the bar widens.
+TEST(ribbon, APageTooWideEvenCompactFoldsItsLastPanelsIntoButtonsThatOpenThem)
+{
+    CountingFrame frame;
+    CRibbonCategory* basic = frame.categories[1];
+    frame.ShowCategory(2);
+    CRibbonPanel* settings = basic->GetPanel(0);
+    CRibbonPanel* screens = basic->GetPanel(1);
+    // One pixel short of both panels, as made or compact: the last one folds.
+    frame.window->resize(std::min(PageWidth(*basic, false), PageWidth(*basic, true)) - 1, 360);
+    Settle();
+    ASSERT_EQ(basic->GetFoldedCount(), 1);
+    CRibbonPanelButton* button = basic->GetFoldedButton(1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(basic->GetFoldedButton(0), nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_FALSE(screens->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(frame.ribbon->rect().contains(basic->GetPanelPlace(1)));
+    EXPECT_FALSE(basic->GetPanelPlace(1).intersects(basic->GetPanelPlace(0)));
+    EXPECT_EQ(button->ShownText(), QStringLiteral("Screen control"));
+    EXPECT_TRUE(button->toolTip().isEmpty());
+
+    // The button opens the panel, laid out as on a page wide enough for it.
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(button->IsPopupShown());
+    EXPECT_EQ(screens->window(), button->GetPopup());
+    CRibbonElement* on = frame.ribbon->FindByID(33331);
+    CRibbonElement* off = frame.ribbon->FindByID(33332);
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_FALSE(frame.ribbon->FindByID(33329)->IsCompact());
+    QTest::mouseClick(on, Qt::LeftButton, {}, on->rect().center());
+    EXPECT_EQ(frame.counter.runs[33331], 1);
+    EXPECT_FALSE(button->IsPopupShown());
+    Settle();
+    EXPECT_EQ(screens->parentWidget(), basic);
+    EXPECT_FALSE(screens->isVisible());
+
+    // The elements in the popup are the page's: the same update rules grey and check them.
+    frame.router.AddUpdate(33332, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
+    frame.router.AddUpdate(33331, [](CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); });
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(button->IsPopupShown());
+    frame.router.RunIdleUpdate();
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_TRUE(on->IsChecked());
+    QTest::mouseClick(off, Qt::LeftButton, {}, off->rect().center());
+    EXPECT_EQ(frame.counter.runs[33332], 0);
+    // A second click on the button closes its popup.
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_FALSE(button->IsPopupShown());
+    Settle();
+
+    // Wider again: the panel is back in its place, as before.
+    frame.window->resize(1100, 360);
+    Settle();
+    EXPECT_EQ(basic->GetFoldedCount(), 0);
+    EXPECT_FALSE(basic->IsCompact());
+    EXPECT_TRUE(screens->isVisible());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(frame.ribbon->rect().contains(screens->GetRect()));
+}
+
+// Narrower than the folded buttons: they share the width and shorten their names, whose whole
+// text is in their tooltips; taking the categories off while a popup is open is safe.
+TEST(ribbon, FoldedButtonsShareABarTooNarrowForThemAndGoWithTheirCategory)
+{
+    CountingFrame frame;
+    CRibbonCategory* basic = frame.categories[1];
+    frame.ShowCategory(2);
+    frame.window->resize(90, 360);
+    Settle();
+    ASSERT_EQ(basic->GetFoldedCount(), basic->GetPanelCount());
+    for (int p = 0; p < basic->GetPanelCount(); ++p) {
+        const CRibbonPanelButton* button = basic->GetFoldedButton(p);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(frame.ribbon->rect().contains(basic->GetPanelPlace(p))) << p;
+        EXPECT_TRUE(button->ShownText().endsWith(QChar(0x2026))) << button->ShownText().toStdString();
+        EXPECT_EQ(button->toolTip(), basic->GetPanel(p)->GetName());
+    }
+    CRibbonPanelButton* button = basic->GetFoldedButton(1);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(button->IsPopupShown());
+    // The popup keeps inside the window's width where it can, and on the screen.
+    const QRect popup = button->GetPopup()->geometry();
+    EXPECT_TRUE(button->screen()->availableGeometry().contains(popup));
+    RemoveFromIndexOneUp(*frame.ribbon);
+    Settle();
+    EXPECT_EQ(frame.ribbon->GetCategoryCount(), 1);
 }

@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/ModifyMatrixName.h"
 #include "app/StoreValueRefusal.h"
+#include "ui/FittedText.h"
 #include "matrix/audio/AudioCardLayout.h"
 
 #include <QFontMetrics>
@@ -56,6 +57,8 @@ constexpr int kCrossbarFontHeight = 15;
 // The header's number sits above its middle, the name below it.
 constexpr int kCrossbarNumberRaise = 7;
 constexpr int kCrossbarNameLower = 10;
+// Room a header keeps beside its name, each side.
+constexpr int kCrossbarHeadMargin = 2;
 constexpr int kCrossbarLineStep = 20;
 constexpr int kCrossbarButtonWidth = 75;
 constexpr int kCrossbarButtonHeight = 25;
@@ -404,21 +407,52 @@ void CAudioMatrixSwitchDlgEx::Paint(QPainter& painter) const
     PaintInfoBox(painter);
 }
 
+QList<CAudioMatrixSwitchDlgEx::HeadText> CAudioMatrixSwitchDlgEx::HeadTexts() const
+{
+    const QFontMetrics metrics(CrossbarFont(font()));
+    QList<HeadText> heads;
+    for (int i = 1; i <= m_grid.Inputs(); ++i)
+        heads << MakeHeadText(metrics, m_grid.RowHeader(i), i, StoredInputName(i));
+    for (int o = 1; o <= m_grid.Outputs(); ++o)
+        heads << MakeHeadText(metrics, m_grid.ColumnHeader(o), o, StoredOutputName(o));
+    return heads;
+}
+
+QFont CAudioMatrixSwitchDlgEx::HeadFont() const
+{
+    return CrossbarFont(font());
+}
+
+CAudioMatrixSwitchDlgEx::HeadText CAudioMatrixSwitchDlgEx::MakeHeadText(const QFontMetrics& metrics, const CRect& rc,
+                                                                          int number, const QString& name)
+{
+    HeadText head;
+    head.rect = CrossbarQRect(rc);
+    head.number = QString::number(number);
+    head.name = name;
+    // A name wider than its header shows its start and an ellipsis, inside the header: drawn
+    // whole it ran under the next header, which cut it to what read as another word. The whole
+    // name is in the information box over the header.
+    const QRect room = head.rect.adjusted(kCrossbarHeadMargin, 0, -kCrossbarHeadMargin, 0);
+    head.shown = name.isEmpty() ? name : FittedText(name, metrics, room.width());
+    head.nameRect = room.translated(0, kCrossbarNameLower);
+    return head;
+}
+
 void CAudioMatrixSwitchDlgEx::PaintHeader(QPainter& painter, const CRect& rc, int number, const QString& name,
                                           bool hovered) const
 {
-    const QRect box = CrossbarQRect(rc);
+    const HeadText head = MakeHeadText(painter.fontMetrics(), rc, number, name);
+    const QRect box = head.rect;
     painter.fillRect(box, kCrossbarHeader);
     if (hovered)
         painter.fillRect(box.adjusted(1, 1, -1, -1), nCellState == kSquareClicked ? kCrossbarRed : kCrossbarGreen);
     painter.setPen(Qt::white);
-    painter.drawText(box.translated(0, -kCrossbarNumberRaise), Qt::AlignCenter | Qt::TextDontClip,
-                     QString::number(number));
-    // A name wider than its header starts at the header's left edge and runs over.
-    const int nameWidth = painter.fontMetrics().horizontalAdvance(name);
-    const int left = nameWidth > box.width() ? box.left() : box.left() + (box.width() - nameWidth) / 2;
-    painter.drawText(QRect(left, box.top() + kCrossbarNameLower, std::max(nameWidth, 1), box.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, name);
+    painter.drawText(box.translated(0, -kCrossbarNumberRaise), Qt::AlignCenter | Qt::TextDontClip, head.number);
+    painter.save();
+    painter.setClipRect(box);
+    painter.drawText(head.nameRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, head.shown);
+    painter.restore();
 }
 
 void CAudioMatrixSwitchDlgEx::PaintInfoBox(QPainter& painter) const

@@ -14,10 +14,14 @@
 #include "matrix/audio/AudioMatrixGrid.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 class CAudioCardLayout;
 class CAudioDeviceStore;
+class QFontMetrics;
 class QPainter;
 class QPushButton;
 
@@ -48,6 +52,19 @@ public:
     // The information box drawn with the cursor at that point; an empty rectangle where none is.
     CRect InfoBoxAt(const CPoint& cursor) const;
 
+    // A header as it is painted: its rectangle, its number, its name, the name as shown (with an
+    // ellipsis when the header is narrower than it) and the rectangle the name is centred in.
+    struct HeadText {
+        QRect rect;
+        QString number;
+        QString name;
+        QString shown;
+        QRect nameRect;
+    };
+    // The row headers, then the column headers.
+    QList<HeadText> HeadTexts() const;
+    QFont HeadFont() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +85,7 @@ private:
     // The lines of the information box at the cursor, and whether one is drawn there.
     bool InfoLines(const CPoint& cursor, QStringList* lines, QStringList* nameLines) const;
     void Paint(QPainter& painter) const;
+    static HeadText MakeHeadText(const QFontMetrics& metrics, const CRect& rc, int number, const QString& name);
     void PaintHeader(QPainter& painter, const CRect& rc, int number, const QString& name, bool hovered) const;
     void PaintInfoBox(QPainter& painter) const;
     QString StoredInputName(int input) const;
