@@ -120,12 +120,13 @@ TEST_F(sdiScenes, ADamagedDocumentIsKeptAsideAndReplacedByTheSceneSaved)
     ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
     EXPECT_EQ(bad.readAll(), damaged);
 
-    // A document without ROOT is none of ours: written back as it is, the scene kept in memory.
+    // A document whose root is another's is none of ours: the save is refused, the file left byte for
+    // byte, and no scene is kept that the file would not give back.
     WriteDocument("<OTHER a=\"1\" />");
     ASSERT_EQ(m_scenes.Load(Path()), 1);
-    EXPECT_EQ(m_scenes.SaveScene(1, "m", Model({})), 1);
-    EXPECT_EQ(Document(), QByteArray("<OTHER a=\"1\" />\n"));
-    EXPECT_EQ(m_scenes.HasScene(1), 1);
+    EXPECT_EQ(m_scenes.SaveScene(1, "m", Model({})), 0);
+    EXPECT_EQ(Document(), QByteArray("<OTHER a=\"1\" />"));
+    EXPECT_EQ(m_scenes.HasScene(1), 0);
 }
 
 TEST_F(sdiScenes, AControllerChangeShowsOnlyTheNewControllersScenes)
