@@ -233,8 +233,7 @@ int CSceneTransfer::SaveOutputChannelScene(int sceneId, const QString& name, int
 
 int CSceneTransfer::SaveSdiScene(int sceneId, const QString& name)
 {
-    m_context.SaveSdiScene(sceneId, WideToUtf8(name));
-    return 1;
+    return m_context.SaveSdiScene(sceneId, WideToUtf8(name));
 }
 
 int CSceneTransfer::CallScene(int group, int sceneId, bool* pUnanswered)

@@ -408,10 +408,15 @@ void CScenesBar::OnSaveScene()
     QTreeWidgetItem* row = EditSelectedName(&id, &name);
     if (!row)
         return;
+    const int type = m_context->ProcessorType();
     int saved = 0;
     if (id >= 1) {
         int outId = 0;
         saved = m_context->SaveSceneToDevice(id, name, &outId, 1);
+        // The SDI matrix's scene is the routing the program keeps: a store that cannot keep it (its
+        // file is another's) has not saved it, whatever the devices took.
+        if (saved && type == 6 && !m_context->SaveSdiScene(id, name))
+            saved = 0;
         if (saved)
             SetSceneName(id, name);
     }
@@ -423,7 +428,6 @@ void CScenesBar::OnSaveScene()
     }
     Prompt(kSaveDoneText);
     row->setText(1, name);
-    const int type = m_context->ProcessorType();
     switch (type) {
     case 2:
     case 4:
@@ -436,9 +440,6 @@ void CScenesBar::OnSaveScene()
     case 1:
     case 3:
         m_context->SaveOutputChannelScene(id, name, type);
-        break;
-    case 6:
-        m_context->SaveSdiScene(id, name);
         break;
     default:
         break;

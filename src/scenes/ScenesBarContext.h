@@ -126,7 +126,10 @@ public:
     {
         return Record("channel save", sceneId, name, 1);
     }
-    int SaveSdiScene(int sceneId, const QString& name) override { return Record("sdi save", sceneId, name, 1); }
+    int SaveSdiScene(int sceneId, const QString& name) override
+    {
+        return Record("sdi save", sceneId, name, nSdiSaveResult);
+    }
 
     int LoadMatrixLayout(int sceneId) override { return Record("layout load", sceneId, -1, 1); }
     int StartMatrixLayoutThread() override
@@ -152,6 +155,7 @@ public:
     std::map<int, QString> sdiScenes;
     int nCallResult = 1;
     int nDeviceSaveResult = 1;
+    int nSdiSaveResult = 1;
 
     QStringList calls;
 

@@ -281,6 +281,19 @@ TEST_F(scenesBarCommands, ARefusedSaveIsReportedAndStoresNothing)
     EXPECT_EQ(NameOf(50), QString());
 }
 
+// The SDI matrix's scene store refuses the scene (its file is another's): the save is told as failed
+// and the scene's row keeps its name.
+TEST_F(scenesBarCommands, AnSdiSceneTheStoreCannotKeepIsToldAsNotSaved)
+{
+    context.nProcessorType = 6;
+    context.nSdiSaveResult = 0;
+    bar.ReloadScenes(0);
+    SaveFromBar(3, "拒绝");
+    EXPECT_EQ(prompts.Texts(), QStringList{"覆盖预案失败!"});
+    EXPECT_EQ(context.calls, (QStringList{"device save 3 拒绝", "sdi save 3 拒绝"}));
+    EXPECT_EQ(NameOf(3), QString());
+}
+
 TEST_F(scenesBarCommands, RenameAndDeleteChangeTheStoreOnlyForTheStoreGroup)
 {
     StoreScene(8, 1, "旧");
