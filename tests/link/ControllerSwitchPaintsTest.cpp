@@ -82,7 +82,9 @@ protected:
         m_frame->OnConnectRequest();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.CallCount(call) > before; }, kHangGuardMs));
         if (held == Held::OutputQuery) {
-            ASSERT_TRUE(m_frame->IsWaitingForKorvathsQuery());
+            // The query starts with the first half's last step and may reach its held call before
+            // that half's end is taken: the connect waits for the query only from then on.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsWaitingForKorvathsQuery(); }, kHangGuardMs));
         }
     }
 
