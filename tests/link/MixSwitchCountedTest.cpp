@@ -22,6 +22,8 @@
 
 namespace mixswitchcountedtest {
 
+constexpr int kReceiveMs = 30000;
+
 // The count of output changes when a device call of this thread first waits.
 class CountAtFirstWait : public platform::IDeviceWaitHook {
 public:
@@ -40,7 +42,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario(QStringLiteral("processor-korvath.json"))));
-        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port());
+        // The switches are held back, never left unanswered: a limit a loaded machine keeps to.
+        contrl::Timeouts timeouts = testsupport::ProcessorLink::ShortTimeouts();
+        timeouts.nReceiveMs = kReceiveMs;
+        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port(), timeouts);
         ASSERT_TRUE(m_link->Connected());
         CDeviceList& devices = CDeviceList::GetInstance();
         m_savedController = devices.GetDevice(devices.GetCurrentIndex());

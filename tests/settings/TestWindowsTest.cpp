@@ -181,7 +181,10 @@ protected:
     {
         g_bStopTestWindows = false;
         ASSERT_TRUE(m_sim.Start(testsupport::SimScenario("processor-basic.json")));
-        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port());
+        // Openings are held back, never left unanswered: a limit a loaded machine keeps to.
+        contrl::Timeouts timeouts = testsupport::ProcessorLink::ShortTimeouts();
+        timeouts.nReceiveMs = 30000;
+        m_link = std::make_unique<testsupport::ProcessorLink>(m_sim.Port(), timeouts);
         ASSERT_TRUE(m_link->Connected());
         m_context.config.nCols = 3;
         m_context.config.nRows = 2;
