@@ -145,6 +145,21 @@ std::unique_ptr<QWidget> LowComboForm(bool cut)
     return form;
 }
 
+// A dialog's drop-down list in a large font, as high as it asks or held lower than its line: the
+// descender of the "p" of "Input 1" goes below its field.
+std::unique_ptr<QWidget> LowListForm(bool cut)
+{
+    auto form = std::make_unique<QWidget>();
+    QFont large = form->font();
+    large.setPixelSize(20);
+    form->setFont(large);
+    auto* combo = new QComboBox(form.get());
+    combo->addItems({QStringLiteral("Input 1"), QStringLiteral("Input 2")});
+    combo->setGeometry(8, 8, 200, cut ? QFontMetrics(large).height() : combo->sizeHint().height());
+    form->resize(220, 80);
+    return form;
+}
+
 std::unique_ptr<QWidget> DockForm(bool cut)
 {
     auto frame = std::make_unique<QMainWindow>();
@@ -172,6 +187,7 @@ TEST(textsFit, TheCheckFindsEachKindOfTextItsWidgetCuts)
         {"a status pane lower than its line", LowStatusForm, "px high"},
         {"a combo box's edit part", EditComboForm, "needs"},
         {"a combo box lower than its text's ink", LowComboForm, "more height"},
+        {"a dialog's drop-down list lower than its text's ink", LowListForm, "more height"},
         {"a pane's caption", DockForm, "caption needs"},
     };
     for (const Case& c : cases) {

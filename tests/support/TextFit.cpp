@@ -337,15 +337,9 @@ private:
         combo.hidePopup();
     }
 
-    // The shown text's ink, descenders included, inside what the box shows of its edit field (a
-    // combo box of the ribbon, which sets its boxes' heights itself).
+    // The shown text's ink, descenders included, inside what the box shows of its edit field.
     void ComboHeight(const QComboBox& combo, const QString& where)
     {
-        bool ribbon = false;
-        for (const QWidget* w = combo.parentWidget(); w && !ribbon; w = w->parentWidget())
-            ribbon = qobject_cast<const CRibbonElement*>(w) != nullptr;
-        if (!ribbon)
-            return;
         if (const QLineEdit* edit = combo.lineEdit()) {
             const QString text = edit->text();
             if (IsData(text))

@@ -16,7 +16,8 @@ namespace testsupport {
 // Every text under root that the operator cannot read whole, as "objectPath: text (why)": a
 // label, button, check box, group box title, tab or column head narrower than its text, a
 // one-line label lower than its font, a widget that sticks out of its parent, a combo box whose
-// shown text (its edit part's, when it has one) or whose drop-down list is narrower than its items, a scrolled form (not a list or
+// shown text (its edit part's, when it has one) or whose drop-down list is narrower than its items,
+// or whose field is lower than its shown text's ink (descenders included), a scrolled form (not a list or
 // a text) that scrolls sideways, a tree item its column elides (unless its tool tip holds the
 // whole text, or the tree shows shortened items whole in their tips: the property "wholeItemTips")
 // or that runs past the tree's view as it shows before it is scrolled sideways, a pane's caption narrower than its title bar leaves it, a label of a tab window's
