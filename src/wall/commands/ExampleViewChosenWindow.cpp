@@ -144,13 +144,8 @@ int CExampleView::NumberNoGroupHolds(int kind, int group)
         std::set<int> shown;
         for (const tagWallWindow& w : m_wall.windows[panel])
             shown.insert(w.nPos);
-        if (shown == held)
-            continue;
-        tagUnreadGroup unread;
-        unread.nPanel = panel;
-        unread.nGroup = group;
-        unread.bSceneRoad = panel != group;
-        wallcmd::MarkGroupUnread(unread);
+        if (shown != held)
+            wallcmd::MarkWallOfGroupUnread(panel, group);
     }
     // Nor one a wall shows: a window another wall or station closed stays on a wall that shows
     // its group until that wall is read again, and a second window of its number there would be

@@ -820,14 +820,8 @@ void CExampleView::MarkOtherWallsOfGroupUnread(int group, int panel)
     if (m_context->ProcessorType() != 2 || !CWallPanels::IsPanel(group))
         return;
     for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
-        if (other == panel || m_wall.GroupShown(other) != group)
-            continue;
-        tagUnreadGroup unread;
-        unread.nPanel = other;
-        unread.nGroup = group;
-        // A wall showing another group's list takes it as a scene's, as it took it.
-        unread.bSceneRoad = other != group;
-        wallcmd::MarkGroupUnread(unread);
+        if (other != panel && m_wall.GroupShown(other) == group)
+            wallcmd::MarkWallOfGroupUnread(other, group);
     }
 }
 

@@ -408,6 +408,15 @@ void MarkGroupUnread(const tagUnreadGroup& unread)
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(displaced->nGroup + 1)});
 }
 
+void MarkWallOfGroupUnread(int panel, int group)
+{
+    tagUnreadGroup unread;
+    unread.nPanel = panel;
+    unread.nGroup = group;
+    unread.bSceneRoad = panel != group;
+    MarkGroupUnread(unread);
+}
+
 void ForgetUnreadGroups(int panel)
 {
     for (const tagUnreadGroup& forgotten : CWallChanges::Get().ForgetUnread(panel)) {

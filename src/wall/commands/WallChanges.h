@@ -206,6 +206,9 @@ inline int Counted(int group, int result)
 tagGroupReadBack ReadGroupBack(long handle, const tagUnreadGroup& group);
 // The group marked unread; the notice of another group the panel held goes with it.
 void MarkGroupUnread(const tagUnreadGroup& unread);
+// The wall of panel, which shows group, marked to be read again: a wall showing another group's
+// list takes it as a scene's, as it took it.
+void MarkWallOfGroupUnread(int panel, int group);
 // The panel's unread group (-1 every panel's) forgotten with its notice: the view shows what
 // something else put there (a scene the program holds).
 void ForgetUnreadGroups(int panel);
