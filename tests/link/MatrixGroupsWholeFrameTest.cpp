@@ -604,6 +604,32 @@ TEST_F(matrixGroupsWholeFrame, TheHotKeysRestoreOfWallOneShowsGroupOneAndSendsIt
     EXPECT_EQ(Held(1), second);
 }
 
+// The carry-over of Wall 1's windows to a new output size (the splicing settings' OK), with Wall 1
+// showing group 2 after a peer's call: it reads group 2's list and sends a move for each of Wall
+// 1's windows there; group 1 is neither read nor changed.
+TEST_F(matrixGroupsWholeFrame, TheOutputSizeCarryOverWorksOnTheGroupWallOneShows)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
+    ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    const Windows first = Held(0);
+    const std::vector<int> window0 = Screens(0, 0);
+    const std::vector<int> window200 = Screens(0, 200);
+    const QString firstList = QStringLiteral("HT_QueryWindowList/0");
+    const QString secondList = QStringLiteral("HT_QueryWindowList/1");
+    const QString move = QStringLiteral("HT_MoveWindowEx");
+    const int reads[2] = {m_sim.CallCount(firstList), m_sim.CallCount(secondList)};
+    const int moves = m_sim.CallCount(move);
+
+    m_frame->SyncWindowPositions();
+
+    EXPECT_EQ(m_sim.CallCount(firstList), reads[0]) << "group 1's list read";
+    EXPECT_EQ(m_sim.CallCount(secondList), reads[1] + 1) << "group 2's list not read";
+    EXPECT_EQ(m_sim.CallCount(move), moves + 2) << "not a move for each of Wall 1's windows 20 and 21";
+    EXPECT_EQ(Held(0), first);
+    EXPECT_EQ(Screens(0, 0), window0);
+    EXPECT_EQ(Screens(0, 200), window200);
+}
+
 // ---- Close All and the reset of every group on the group the wall shows ----------------------
 
 class closeAllTheGroupShown : public matrixGroupsWholeFrame {
