@@ -4,6 +4,7 @@
 // next start (a new matrix manager loading the folder) reads it back. Renamed in the Monitor
 // inputs tree, the page follows the same way.
 #include "ProgramFixture.h"
+#include "support/ChildProcess.h"
 
 #include "app/Helpers.h"
 #include "app/ModifyMatrixName.h"
@@ -14,7 +15,6 @@
 #include "support/ModalScript.h"
 
 #include <QComboBox>
-#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
@@ -32,13 +32,14 @@ protected:
     // matrix switcher, screen group 1 its screen wall.
     void Configure() override
     {
-        QProcess records;
-        records.start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/demo-device-records"),
-                      {m_home.File(QStringLiteral("Controllers/1/Config/DeviceEx.dat")),
-                       QString::number(std::max(m_sim.TcpPort(QStringLiteral("matrixSwitcher")), 1)),
-                       QString::number(std::max(m_sim.TcpPort(QStringLiteral("screenWall/1")), 1))});
-        ASSERT_TRUE(records.waitForFinished(kWaitMs) && records.exitCode() == 0)
-            << records.readAllStandardError().toStdString();
+        testsupport::ChildProcess records;
+        ASSERT_TRUE(records.Start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/demo-device-records"),
+                                  {m_home.File(QStringLiteral("Controllers/1/Config/DeviceEx.dat")),
+                                   QString::number(std::max(m_sim.TcpPort(QStringLiteral("matrixSwitcher")), 1)),
+                                   QString::number(std::max(m_sim.TcpPort(QStringLiteral("screenWall/1")), 1))}));
+        // However long a busy machine makes it take; what it says goes to the test's own output.
+        ASSERT_TRUE(records.WaitFinished(-1));
+        ASSERT_EQ(records.ExitCode(), 0) << "demo-device-records failed";
     }
 
     CMonitorTree& MonitorTree() const { return m_frame->m_wndNavigationBar.m_wndMonitorTree; }

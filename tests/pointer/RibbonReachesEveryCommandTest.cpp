@@ -5,6 +5,7 @@
 // its button with the pointer: screens off, screens on refused while the power-off lock counts
 // down, screens on once the countdown (hurried as the demo's tour hurries it) has ended.
 #include "ProgramFixture.h"
+#include "support/ChildProcess.h"
 
 #include "display/TicketTimerDlg.h"
 #include "ui/CommandRouter.h"
@@ -14,7 +15,6 @@
 #include "ui/RibbonSeparator.h"
 
 #include <QFrame>
-#include <QProcess>
 
 #include <map>
 #include <string>
@@ -88,15 +88,15 @@ protected:
         text.replace("Language=English", QByteArray("Language=") + language);
         ASSERT_TRUE(m_home.Write(settings, text));
 
-        QProcess records;
-        records.start(QStringLiteral("python3"),
-                      {QStringLiteral(TESSALY_SOURCE_DIR "/scripts/demo-device-records"),
-                       m_home.File(QStringLiteral("Controllers/1/Config/DeviceEx.dat")),
-                       QString::number(m_sim.TcpPort(QStringLiteral("matrixSwitcher"))),
-                       QString::number(m_sim.TcpPort(QStringLiteral("screenWall/1")))});
-        // However long a busy machine makes it take.
-        ASSERT_TRUE(records.waitForFinished(-1)) << "demo-device-records did not run";
-        ASSERT_EQ(records.exitCode(), 0) << records.readAllStandardError().toStdString();
+        testsupport::ChildProcess records;
+        ASSERT_TRUE(records.Start(QStringLiteral(TESSALY_SOURCE_DIR "/scripts/demo-device-records"),
+                                  {m_home.File(QStringLiteral("Controllers/1/Config/DeviceEx.dat")),
+                                   QString::number(m_sim.TcpPort(QStringLiteral("matrixSwitcher"))),
+                                   QString::number(m_sim.TcpPort(QStringLiteral("screenWall/1")))}))
+            << "demo-device-records did not run";
+        // However long a busy machine makes it take; what it says goes to the test's own output.
+        ASSERT_TRUE(records.WaitFinished(-1));
+        ASSERT_EQ(records.ExitCode(), 0) << "demo-device-records failed";
     }
 
     CRibbonBar& Ribbon() const { return m_frame->m_wndRibbonBar; }

@@ -142,6 +142,7 @@ bool ChildProcess::WaitFinished(int ms)
         int status = 0;
         const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid || (done < 0 && errno != EINTR)) {
+            m_exitCode = done == m_pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             m_pid = -1;
             return true;
         }

@@ -38,11 +38,14 @@ public:
     bool IsRunning();
     // The child's process id; -1 when none runs.
     pid_t Pid() const { return m_pid; }
+    // The exit code of a child reaped after it exited by itself; -1 before, or when a signal ended it.
+    int ExitCode() const { return m_exitCode; }
 
 private:
     void CloseOutput();
 
     pid_t m_pid = -1;
+    int m_exitCode = -1;
     int m_out = -1;
     QByteArray m_pending;
 };
