@@ -8,9 +8,9 @@
 
 namespace {
 
-bool IsGroup(int group)
+bool IsGroup(ScreenGroup group)
 {
-    return group >= 0 && group < CLockWinTable::kGroups;
+    return group.IsValid();
 }
 
 QString SectionOf(int group)
@@ -20,11 +20,11 @@ QString SectionOf(int group)
 
 }  // namespace
 
-void CLockWinTable::SetStatus(int group, int key, int status)
+void CLockWinTable::SetStatus(ScreenGroup group, int key, int status)
 {
     if (!IsGroup(group))
         return;
-    std::vector<LockPair>& pairs = m_groups[group];
+    std::vector<LockPair>& pairs = m_groups[group.Index()];
     const auto it = std::find_if(pairs.begin(), pairs.end(), [key](const LockPair& p) { return p.nWindowKey == key; });
     if (it != pairs.end()) {
         if (it->nStatus == status)
@@ -43,19 +43,19 @@ void CLockWinTable::Clear()
     Changed();
 }
 
-void CLockWinTable::ClearGroup(int group)
+void CLockWinTable::ClearGroup(ScreenGroup group)
 {
-    if (!IsGroup(group) || m_groups[group].empty())
+    if (!IsGroup(group) || m_groups[group.Index()].empty())
         return;
-    m_groups[group].clear();
+    m_groups[group.Index()].clear();
     Changed();
 }
 
-void CLockWinTable::Remove(int group, int key)
+void CLockWinTable::Remove(ScreenGroup group, int key)
 {
     if (!IsGroup(group))
         return;
-    std::vector<LockPair>& pairs = m_groups[group];
+    std::vector<LockPair>& pairs = m_groups[group.Index()];
     const auto it = std::find_if(pairs.begin(), pairs.end(), [key](const LockPair& p) { return p.nWindowKey == key; });
     if (it == pairs.end())
         return;
@@ -63,16 +63,16 @@ void CLockWinTable::Remove(int group, int key)
     Changed();
 }
 
-int CLockWinTable::GetCount(int group) const
+int CLockWinTable::GetCount(ScreenGroup group) const
 {
-    return IsGroup(group) ? static_cast<int>(m_groups[group].size()) : 0;
+    return IsGroup(group) ? static_cast<int>(m_groups[group.Index()].size()) : 0;
 }
 
-bool CLockWinTable::GetAt(int group, int n, LockPair* out) const
+bool CLockWinTable::GetAt(ScreenGroup group, int n, LockPair* out) const
 {
     if (!IsGroup(group) || n < 0 || n >= GetCount(group) || !out)
         return false;
-    *out = m_groups[group][static_cast<size_t>(n)];
+    *out = m_groups[group.Index()][static_cast<size_t>(n)];
     return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Which windows of the wall an operator has locked, per screen group 0..3; kept across restarts
-// in Controllers\Config\LockWinStatus.ini. Groups outside 0..3 are ignored by every operation.
+// Which windows of the wall an operator has locked, per screen group 0..3 of the processor (not
+// per wall: a group shown on two walls has its locks once); kept across restarts in
+// Controllers\Config\LockWinStatus.ini. Groups outside 0..3 are ignored by every operation.
 // User-interface thread only.
+
+#include "app/ScreenGroup.h"
 
 #include <QString>
 
@@ -18,14 +21,14 @@ public:
 
     // Sets the status of the group's pair with that key, or appends one: pairs keep the order in
     // which their keys were first set.
-    void SetStatus(int group, int key, int status);
+    void SetStatus(ScreenGroup group, int key, int status);
     void Clear();
-    void ClearGroup(int group);
+    void ClearGroup(ScreenGroup group);
     // Forgets the group's pair with that key (a window that closed).
-    void Remove(int group, int key);
-    int GetCount(int group) const;
+    void Remove(ScreenGroup group, int key);
+    int GetCount(ScreenGroup group) const;
     // Copies pair n of the group; false for an n or a group out of range.
-    bool GetAt(int group, int n, LockPair* out) const;
+    bool GetAt(ScreenGroup group, int n, LockPair* out) const;
 
     // The file: section "Panel_<group + 1>", key the window number, value the status. Load
     // replaces the table with the locked windows of the file, whatever their numbers (a missing

@@ -434,6 +434,12 @@ void NotifyWindowCommandTaken(int group)
     NotifyWindowListRead(group);
 }
 
+void NotifyGroupShown(int group)
+{
+    NotifyDeviceSucceeded(DeviceFailure::WindowCommand, {QString::number(group + 1)});
+    NotifyWindowListRead(group);
+}
+
 void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
 {
     const QStringList args{QString::number(group + 1), QString::number(sceneId)};

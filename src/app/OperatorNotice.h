@@ -173,6 +173,11 @@ void NotifyProcessorNotRead(int input);
 // answered yes to; a change the view makes alone clears nothing.
 void NotifyWindowCommandTaken(int group);
 
+// A list of the screen group (from 0) was read and the walls showing the group show it: what a
+// window command on the group did or did not do shows there, so the group's window notice goes,
+// and its notice of an unread list.
+void NotifyGroupShown(int group);
+
 // What an operator's scene call came to.
 enum class SceneCallOutcome {
     Called,      // the processor called it, whatever the wall then had to rebuild (a window of the

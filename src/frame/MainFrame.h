@@ -6,6 +6,7 @@
 #include "app/DeviceRecords.h"
 #include "app/OperatorNotice.h"
 #include "app/PanelConfig.h"
+#include "app/ScreenGroup.h"
 #include "app/SettingRecords.h"
 #include "app/Threads.h"
 #include "cameras/LocalCameraPlatformTree.h"
@@ -302,6 +303,12 @@ public:
     // The scene list of the navigation bar; null while there is none.
     void SetScenesBar(CScenesBar* scenes);
     CScenesBar* GetScenesBar() const;
+    // The processor's group the wall chosen shows: the group its scenes, the caption bar's scene
+    // buttons and the scene hot keys act on.
+    ScreenGroup ShownGroup() const;
+    // The scene list and the caption bar's scene buttons follow what the wall chosen shows: its
+    // group's scenes listed, the scene last called on that group marked.
+    void FollowShownGroup();
 
     // A device action the operator asked for that failed, or the success of its device that
     // clears it, taken into the status bar's notice pane (made with the status bar). A notice
@@ -716,20 +723,23 @@ public:
     // on a line keeps the column it had, a bottom edge on a line ends in the cell above it.
     int ComputeWindowCells(tagWallWindow& item, int nGroup, int nSub) const;
     // The item's lock from the application's lock table (groups 0..3).
-    void ApplyWindowLock(tagWallWindow& item) const;
+    void ApplyWindowLock(tagWallWindow& item, ScreenGroup group) const;
     // Builds the wall view's windows again from the window records, by processor type, without
     // any device call. Returns 1.
     int RebuildWallWindows();
     // The windows of one group's records put on the view (the group's list emptied before).
     void PlaceGroupWindows(int group);
     // The same for one group (the mixed matrix: its whole wall, group 0), the others left as
-    // they are: for a group whose records were just read. 0 for a group outside 0..3.
-    int RebuildGroupWindows(int nGroup);
+    // they are: for a group whose records were just read. With bOwnWall the group's own wall shows
+    // it again. A window a read shows still where a Full Screen put it keeps that Full Screen's
+    // restore point. 0 for a group outside 0..3.
+    int RebuildGroupWindows(int nGroup, bool bOwnWall = true);
     // The processor's list of a group read when nothing came between (IWallFrame): the group's
-    // records replaced, its windows rebuilt, the window notices it shows done cleared.
-    bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) override;
+    // records replaced, its windows rebuilt.
+    bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items, bool bOwnWall) override;
     // A group the scene road listed counts among those the processor has (IWallFrame).
     void NoteGroupListed(int group) override;
+    void ShownGroupChanged() override { FollowShownGroup(); }
     // Asked by the wall view before it adds a window; every source may be shown.
     int CheckWindowSource(const tagWallWindow&) const { return 1; }
 
@@ -988,7 +998,8 @@ public:
     void OnWindowBottom();
     // Command 33239: quick-top mode off at once, on only after the operator confirmed it.
     void OnQuickTopMode();
-    // Commands 33321..33324: screen group k current, its scene list loaded.
+    // Commands 33321..33324: wall k current, the scene list of the group it shows loaded; nothing
+    // is read (the wall draws its group's record).
     void OnSelectScreenGroup(int k);
     // Commands 33329, 33330, 33343, 33346 and 33347: the current group's working mode (window,
     // pass-through, cascade, design) and the design applied to the processor. Window and
@@ -1033,6 +1044,8 @@ public:
     bool TellRefreshOnLinkDown(int nGroup);
     // The current group's windows from the processor or the platform, then the wall rebuilt.
     int RefreshWindowsFromDevice();
+    // The same for the group given.
+    int RefreshWindowsFromDevice(int group);
     // Group 0's windows carried over to the output size now configured (types 2 and 4; 0), the
     // mixed matrix's cells rebuilt (1). Nothing without the old output size.
     int SyncWindowPositions();
@@ -1206,7 +1219,6 @@ private:
     std::unique_ptr<IUnreadRetryContext> m_pUnreadRetryContext;
     std::unique_ptr<CUnreadRetry> m_pUnreadRetry;
     CWallChanges::RetryHook m_retryHookBefore;
-    CWallChanges::CommandHook m_commandHookBefore;
     // The mixed matrix's outputs the watcher read again, unless an output was switched (or other
     // outputs read taken) since its plan was made: then the next good poll reads them again.
     // True when taken.

@@ -234,8 +234,7 @@ void CMainFrame::InitCommandTable()
              if (RunFrameDialog(QStringLiteral("CInitMode"), this) != IDOK)
                  return;
              ReloadGroupWindows();
-             if (CScenesBar* bar = GetScenesBar())
-                 bar->ReloadScenes(0);
+             FollowShownGroup();
          }},
         {35524, 35524, dialog("CAllVersion")},
     };

@@ -90,7 +90,8 @@ int CMainFrame::CallPollScene(int sceneId, int group)
     case 5:
         // The view takes the scene through the door of the background takes: after the
         // operator's work on the group.
-        return view->CallSceneAndRebuild(sceneId, 0, CExampleView::kRebuildWhenFree, group, nullptr);
+        return view->CallSceneAndRebuild(sceneId, 0, CExampleView::kRebuildWhenFree, ScreenGroup::Numbered(group),
+                                         nullptr);
     case 1:
     case 3:
         return view->LoadSceneFile(m_strControllerDir + QStringLiteral("Layouts\\%1.Layouts.scd").arg(sceneId), 1, 0);

@@ -89,7 +89,7 @@ void CMainFrame::OnSceneFromFile()
     if (parsed != 0 && controller != current) {
         ShowPrompt(LoadResourceString(kWrongSceneFileText));
     } else if (parsed == 2) {
-        if (view->CallSceneAndRebuild(sceneId, 1, 1, g_nPanel, this) && m_wndSceneCaptionBar.parentWidget())
+        if (view->CallSceneAndRebuild(sceneId, 1, 1, ShownGroup(), this) && m_wndSceneCaptionBar.parentWidget())
             m_wndSceneCaptionBar.SetActiveButton(sceneId);
     }
     StartScenePolling(1);

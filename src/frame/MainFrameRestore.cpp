@@ -125,8 +125,7 @@ int CMainFrame::RestoreFromBackup()
         const bool bWallsRead = ReadWallsBack();
         if (CExampleView* view = GetWallView())
             view->SelectPanel(g_nPanel, 1);
-        if (CScenesBar* scenes = GetScenesBar())
-            scenes->ReloadScenes(g_nPanel);
+        FollowShownGroup();
         m_wndNavigationBar.RefillSourceTree();
         ShowRestored(bWallsRead, controller);
     };
@@ -175,8 +174,7 @@ int CMainFrame::RestoreAndImportToDevice()
     if (!RestoreFolders(folder, options))
         return 0;
     LoadControllerConfig(controller);
-    if (CScenesBar* scenes = GetScenesBar())
-        scenes->ReloadScenes(g_nPanel);
+    FollowShownGroup();
     ShowRestored();
 
     // The wall shows the first restored scene of group 0, which the processor now holds too.
@@ -185,7 +183,7 @@ int CMainFrame::RestoreAndImportToDevice()
     CExampleView* view = GetWallView();
     if (!headers.empty() && view) {
         const int sceneId = headers.front().no;
-        if (view->CallSceneAndRebuild(sceneId, 1, 1, g_nPanel, nullptr) && m_wndSceneCaptionBar.parentWidget())
+        if (view->CallSceneAndRebuild(sceneId, 1, 1, ShownGroup(), nullptr) && m_wndSceneCaptionBar.parentWidget())
             m_wndSceneCaptionBar.SetActiveButton(sceneId);
     }
     return 1;

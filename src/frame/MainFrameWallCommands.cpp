@@ -15,6 +15,7 @@
 #include "frame/WallCommandRules.h"
 #include "platform/Profile.h"
 #include "scenes/ScenesBar.h"
+#include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
@@ -227,11 +228,32 @@ void CMainFrame::OnSelectScreenGroup(int k)
     CExampleView* view = GetWallView();
     if (!view || k < 0 || k >= kGroups || k == g_nPanel)
         return;
+    // The wall draws its group's record as it stands: every command, read and scene call on the
+    // group went there, whichever wall it came from.
     view->SelectPanel(k, 0);
-    // A wall a command elsewhere left behind shows what its group holds before it is commanded.
-    view->ReadChosenWallIfUnread(k);
+    FollowShownGroup();
+}
+
+ScreenGroup CMainFrame::ShownGroup() const
+{
+    const CExampleView* view = GetWallView();
+    return view ? wallcmd::GroupShownOn(view->m_wall, g_nPanel, g_nProcessorType) : ScreenGroup::OwnGroupOf(g_nPanel);
+}
+
+void CMainFrame::FollowShownGroup()
+{
+    const ScreenGroup group = ShownGroup();
     if (CScenesBar* scenes = GetScenesBar())
-        scenes->ReloadScenes(g_nPanel);
+        scenes->ReloadScenes(group.Index());
+    // On the simulated matrix a wall may show another wall's group: the buttons mark the scene
+    // last called on the group shown.
+    const CExampleView* view = GetWallView();
+    if (view && g_nProcessorType == 2 && m_wndSceneCaptionBar.parentWidget()) {
+        if (const int scene = view->m_wall.Record(group).nSceneCalled)
+            m_wndSceneCaptionBar.SetActiveButton(scene);
+        else
+            m_wndSceneCaptionBar.ClearActiveButton();
+    }
 }
 
 QString CMainFrame::UserCustomFilePath() const

@@ -132,7 +132,11 @@ bool CMainFrame::TellRefreshOnLinkDown(int nGroup)
 
 int CMainFrame::RefreshWindowsFromDevice()
 {
-    const int g = CurrentGroup();
+    return RefreshWindowsFromDevice(CurrentGroup());
+}
+
+int CMainFrame::RefreshWindowsFromDevice(int g)
+{
     const int type = g_nProcessorType;
     // The group's windows come again from what was just read, the other groups stay as they are:
     // their records were read long ago and know nothing of the windows opened, moved or closed since.
@@ -198,7 +202,7 @@ int CMainFrame::SyncWindowPositions()
     }
     // The windows are Wall 1's, in the processor's group the wall shows (on the simulated matrix
     // not always the first).
-    const int group = wallcmd::GroupShownOn(view->m_wall, 0, type);
+    const int group = wallcmd::GroupShownOn(view->m_wall, 0, type).Index();
     tagWINCONTEXTLIST* list = nullptr;
     if (!HT_QueryWindowList(g_lDeviceHandle, group, &list) || !list)
         return 0;

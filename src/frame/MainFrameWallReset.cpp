@@ -64,27 +64,43 @@ int CMainFrame::ResetAllWindows()
         return 0;
     const bool platform = theApp.g_PlatformLogin.nEnable == 1;
     bool cleared[kWalls] = {};
+    FailureCause causes[kWalls] = {};
     for (int group = 0; group < kWalls; ++group) {
         if (platform) {
             const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, group);
             // The groups the platform refused and those after it are left as they are.
-            if (!theApp.CheckClientSdkResult(result))
+            if (!theApp.CheckClientSdkResult(result)) {
+                causes[group] = FailureCause::Refused;
                 break;
+            }
             cleared[group] = result == ClientSDK::CLIENT_SUCCESS;
+            causes[group] = FailureCause::Refused;
         } else {
             cleared[group] = wallcmd::Counted(group, HT_ResetAllWindows(g_lDeviceHandle, group)) != 0;
+            causes[group] = wallcmd::LastFailureCause();
         }
         // What the device did not close stays listed.
         if (!cleared[group])
             WriteLog(GetLogDir(), 0, "复位窗口: 屏组%d的窗口未关闭", group + 1);
     }
-    // Each wall is emptied by the reset of the group it shows, which on the simulated matrix may
-    // be another wall's: a wall showing a group the processor did not empty keeps its windows.
-    for (int wall = 0; wall < kWalls; ++wall) {
-        if (!cleared[wallcmd::GroupShownOn(view->m_wall, wall, g_nProcessorType)])
+    // The groups the processor emptied are emptied in the program: their records (every wall
+    // showing one draws it) and the frame's lists. A group whose reset was not carried out keeps
+    // its windows, and the operator is told which group that is.
+    const unsigned known = m_nGroupsTheProcessorHas;
+    for (const ScreenGroup group : ScreenGroup::All()) {
+        const int g = group.Index();
+        if (cleared[g]) {
+            view->m_wall.WindowsOf(group).clear();
+            m_vecGroupWindows[g].clear();
+            // On the simulated matrix the locks of the windows closed go with them, as Close All's do.
+            if (g_nProcessorType == 2)
+                theApp.m_LockWinTable.ClearGroup(group);
             continue;
-        view->m_wall.windows[wall].clear();
-        m_vecGroupWindows[wall].clear();
+        }
+        // Only the groups the processor has (or, before any read, those the settings enable).
+        const bool has = known ? (known & (1u << g)) != 0 : m_PanelConfig[g].bEnabled != 0;
+        if (has)
+            NotifyWindowCommandFailed(WindowCommandKind::CloseAll, g, 0, causes[g]);
     }
     view->InvalidateView();
     return 0;

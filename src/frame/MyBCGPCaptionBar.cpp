@@ -127,6 +127,15 @@ void CMyBCGPCaptionBar::SetActiveButton(int button)
     update();
 }
 
+void CMyBCGPCaptionBar::ClearActiveButton()
+{
+    if (!parentWidget())
+        return;
+    for (tagSceneButton& each : m_buttons)
+        each.nState = 0;
+    update();
+}
+
 void CMyBCGPCaptionBar::OnDrawAfter(QPainter& painter, const QRect&)
 {
     DrawSceneButtons(painter);
@@ -189,8 +198,10 @@ void CMyBCGPCaptionBar::OnLButtonDown(const QPoint& point)
     for (int i = 0; i < count; ++i) {
         if (!IsButtonShown(i) || !GetHotRect(i).contains(point))
             continue;
-        const SceneCallOutcome outcome = view->CallSceneWithOutcome(i + 1, 1, 1, g_nPanel, nullptr);
-        NotifySceneOutcome(g_nPanel, i + 1, outcome);
+        // The scene of the group the wall chosen shows.
+        const ScreenGroup group = frame->ShownGroup();
+        const SceneCallOutcome outcome = view->CallSceneWithOutcome(i + 1, 1, 1, group, nullptr);
+        NotifySceneOutcome(group.Index(), i + 1, outcome);
         if (outcome == SceneCallOutcome::Called) {
             m_buttons[i].nState = 1;
             called = i;

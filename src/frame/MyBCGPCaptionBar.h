@@ -30,6 +30,8 @@ public:
     // Button 1..40 becomes the current scene's, every other one normal; any other value changes
     // no state. Nothing while the bar has not been created in a frame.
     void SetActiveButton(int button);
+    // No button is the current scene's (none is known for the group the wall shows).
+    void ClearActiveButton();
 
     // index 0..39.
     const tagSceneButton& GetButton(int index) const { return m_buttons[index]; }

@@ -34,8 +34,9 @@ void CScreenSynMode::OnInitDialog()
 {
     SetChoice(-1, -1);
     int value = 0;
-    if (!HT_GetScreenSynModeType(g_lDeviceHandle, m_nPanel, &value))
+    if (!HT_GetScreenSynModeType(g_lDeviceHandle, m_group.Index(), &value))
         return;
+    m_nValueKnown = value;
     // A remainder of 3 is no mode of ours: the card kind alone is shown.
     const int mode = value % 4;
     SetChoice(value >= 4 ? 1 : 0, mode <= 2 ? mode : -1);
@@ -53,7 +54,9 @@ void CScreenSynMode::OnApply()
     const int mode = GetMode();
     if (card < 0 || mode < 0)
         return;
-    const bool ok = HT_SetScreenSynModeType(g_lDeviceHandle, m_nPanel, ValueOf(card, mode)) != 0;
+    const bool ok = HT_SetScreenSynModeType(g_lDeviceHandle, m_group.Index(), ValueOf(card, mode)) != 0;
+    if (ok)
+        m_nValueKnown = ValueOf(card, mode);
     setWindowTitle(ok ? QStringLiteral("OK") : QStringLiteral("Fail"));
 }
 

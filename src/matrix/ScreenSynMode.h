@@ -4,6 +4,8 @@
 // 0 non-synchronous, 1 synchronous, 2 synchronous with delay. "应用" sends the chosen value and
 // keeps the dialog open; "退出" ends it.
 
+#include "app/ScreenGroup.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -20,9 +22,12 @@ public:
     explicit CScreenSynMode(QWidget* parent = nullptr);
     ~CScreenSynMode() override;
 
-    // The panel (0..3) it works on; the wall sets the current one before exec().
-    void SetPanel(int panel) { m_nPanel = panel; }
-    int GetPanel() const { return m_nPanel; }
+    // The processor's group it works on; the wall sets the group the wall chosen shows before
+    // exec().
+    void SetGroup(ScreenGroup group) { m_group = group; }
+    ScreenGroup GetGroup() const { return m_group; }
+    // The group's value as last read or set here; -1 none.
+    int ValueKnown() const { return m_nValueKnown; }
 
     // Reads the panel's value from the processor and chooses the radios it gives; a read the
     // processor refuses leaves them unset. exec() runs it first.
@@ -47,5 +52,6 @@ private:
     std::unique_ptr<Ui::CScreenSynMode> m_ui;
     QButtonGroup* m_pCards;
     QButtonGroup* m_pModes;
-    int m_nPanel = 0;
+    ScreenGroup m_group = ScreenGroup::Numbered(0);
+    int m_nValueKnown = -1;
 };

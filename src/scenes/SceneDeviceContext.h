@@ -5,6 +5,7 @@
 // frame and its stores (CFrameSceneContext); tests fill a CSceneDeviceContext.
 
 #include "app/PanelConfig.h"
+#include "app/ScreenGroup.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/OutputChannelModel.h"
 #include "wall/view/WallWindow.h"
@@ -35,7 +36,7 @@ public:
     virtual int CurrentPanel() const = 0;
     // The processor's group whose windows the panel's wall shows (on the simulated matrix a wall
     // may show another group's): its scenes are that group's.
-    virtual int GroupShown(int panel) const { return panel; }
+    virtual ScreenGroup GroupShown(int wall) const { return ScreenGroup::OwnGroupOf(wall); }
     // The current controller's index in the mixed-matrix store.
     virtual int ControllerIndex() const = 0;
     virtual CSceneStore& Store() = 0;

@@ -118,7 +118,7 @@ int CSceneTransfer::SaveSceneToDevice(int sceneId, const QString& name, int* out
         const long h = c.DeviceHandle();
         // The group whose windows the wall shows keeps them as its scene.
         const int saved = store.IsGroupSceneSupported() && SavesWindowsByGroup(type)
-                              ? HT_SaveSceneByScrGroupID(h, sceneId - 1, c.GroupShown(c.CurrentPanel()))
+                              ? HT_SaveSceneByScrGroupID(h, sceneId - 1, c.GroupShown(c.CurrentPanel()).Index())
                               : HT_SaveScene(h, sceneId - 1);
         if (!saved)
             return 0;
@@ -155,7 +155,7 @@ int CSceneTransfer::SaveGroupScene(int panel, int sceneId, const QString& name, 
     ISceneDeviceContext& c = m_context;
     // The windows the panel's wall shows, as the scene of the group it shows them of (on the
     // simulated matrix a wall may show another group's), as the processor's save keeps them.
-    const int group = c.GroupShown(panel);
+    const int group = c.GroupShown(panel).Index();
     const tagPanelConfig cfg = c.PanelConfig(group);
     const CMixMatrixStore& mix = CMixMatrixStore::GetInstance();
     std::vector<tagPhyOutput> outputs;

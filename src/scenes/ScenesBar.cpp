@@ -326,11 +326,11 @@ void CScenesBar::OnOpenScene()
         switch (type) {
         case 2:
         case 4:
-            outcome = m_context->CallWallSceneWithOutcome(id, m_context->CurrentPanel());
+            outcome = m_context->CallWallSceneWithOutcome(id, WallGroup());
             CallMatrixScene(id);
             break;
         case 5:
-            outcome = m_context->CallWallSceneWithOutcome(id, m_context->CurrentPanel());
+            outcome = m_context->CallWallSceneWithOutcome(id, WallGroup());
             break;
         case 1:
         case 3:
@@ -350,10 +350,10 @@ void CScenesBar::OnOpenScene()
         }
         if (outcome) {
             result = *outcome == SceneCallOutcome::Called ? 1 : 0;
-            NotifySceneOutcome(m_context->CurrentPanel(), id, *outcome);
+            NotifySceneOutcome(WallGroup().Index(), id, *outcome);
         } else if (type >= 1 && type <= 5) {
             // The SDI matrix's scenes are not the groups' scenes.
-            NotifySceneCall(m_context->CurrentPanel(), id, result != 0);
+            NotifySceneCall(WallGroup().Index(), id, result != 0);
         }
         if (result)
             m_context->MarkCaptionButton(id);
@@ -364,9 +364,14 @@ void CScenesBar::OnOpenScene()
 
 // ---- Editing scenes ------------------------------------------------------------------------------
 
-int CScenesBar::StoreGroup()
+ScreenGroup CScenesBar::WallGroup() const
 {
-    return m_context->Store().IsGroupSceneSupported() ? m_context->CurrentPanel() : 0;
+    return m_context->GroupShown(m_context->CurrentPanel());
+}
+
+int CScenesBar::StoreGroup() const
+{
+    return m_context->Store().IsGroupSceneSupported() ? WallGroup().Index() : 0;
 }
 
 void CScenesBar::SetSceneName(int sceneId, const QString& name)
@@ -432,6 +437,7 @@ void CScenesBar::OnSaveScene()
     case 2:
     case 4:
     case 5:
+        // The windows the wall shows, as the scene of the group it shows.
         m_context->SaveGroupScene(m_context->CurrentPanel(), id, name, type);
         m_context->SaveMatrixLayoutAs(id);
         m_context->SetMatrixLayoutName(id, name);
@@ -465,9 +471,8 @@ void CScenesBar::OnDeleteScene()
     const int id = row->data(0, Qt::UserRole).toInt();
     if (!Prompt(kDeleteConfirmText))
         return;
-    const int group = m_context->CurrentPanel();
-    RemoveSceneGroup(group, id);
-    ReloadScenes(group);
+    RemoveSceneGroup(StoreGroup(), id);
+    ReloadScenes(WallGroup().Index());
 }
 
 void CScenesBar::OnCommand(int id)
@@ -497,7 +502,7 @@ std::unique_ptr<QMenu> CScenesBar::BuildContextMenu(int sceneId) const
         RemoveEntry(*menu, ID_SAVE_SCENE);
         RemoveEntry(*menu, ID_DELETE_SCENE);
         RemoveEntry(*menu, ID_EDIT_SCENE);
-    } else if (!m_context->Store().IsGroupValid(sceneId, m_context->CurrentPanel())) {
+    } else if (!m_context->Store().IsGroupValid(sceneId, StoreGroup())) {
         RemoveEntry(*menu, ID_DELETE_SCENE);
         RemoveEntry(*menu, ID_EDIT_SCENE);
         RemoveEntry(*menu, ID_OPEN_SCENE);
@@ -590,8 +595,10 @@ int CScenesBar::OnHotKey(quintptr wParam, qintptr lParam)
 
 int CScenesBar::CallSceneByHotkey(int sceneId)
 {
-    const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(sceneId, 0);
-    NotifySceneOutcome(0, sceneId, outcome);
+    // A key per scene calls on the group the wall chosen shows, as the caption bar's buttons do.
+    const ScreenGroup group = WallGroup();
+    const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(sceneId, group);
+    NotifySceneOutcome(group.Index(), sceneId, outcome);
     if (outcome != SceneCallOutcome::Called) {
         WriteLog(GetLogDir(), 0, "快捷键: 场景%d 未能调用", sceneId);
         return 0;
@@ -678,7 +685,8 @@ int CScenesBar::OnHookCallScene(quintptr kind, qintptr value)
     if (g_bHookCallBusy)
         return 1;
     g_bHookCallBusy = true;
-    const int group = m_context->CurrentPanel();
+    const ScreenGroup shown = WallGroup();
+    const int group = shown.Index();
     CSceneStore& store = m_context->Store();
     int id = 0;
     if (kind == platform::kKeyHookCallScene)
@@ -686,7 +694,7 @@ int CScenesBar::OnHookCallScene(quintptr kind, qintptr value)
     else if (kind == platform::kKeyHookStepScene && !store.GetAdjacentScene(group, &id, value == 0 ? 1 : 0))
         id = 0;
     if ((kind == platform::kKeyHookCallScene || kind == platform::kKeyHookStepScene) && store.GetScenes().count(id)) {
-        const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(id, group);
+        const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(id, shown);
         NotifySceneOutcome(group, id, outcome);
         if (outcome == SceneCallOutcome::Called) {
             m_context->MarkCaptionButton(id);

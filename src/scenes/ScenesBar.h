@@ -159,8 +159,10 @@ private:
     QTreeWidgetItem* AppendRow(int sceneId, int image);
     QTreeWidgetItem* FindRow(int sceneId) const;
     QTreeWidgetItem* SelectedItem() const;
-    // The group the store keeps a scene's names under: the current one with group scenes, else 0.
-    int StoreGroup();
+    // The group the wall chosen shows: the group whose scenes the list calls.
+    ScreenGroup WallGroup() const;
+    // The group the store keeps a scene's names under: the wall's group with group scenes, else 0.
+    int StoreGroup() const;
     void SetSceneName(int sceneId, const QString& name);
     void RemoveSceneGroup(int group, int sceneId);
     // The scene property dialog on the selected row's id and name: the row with the edited name

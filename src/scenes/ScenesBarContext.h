@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "app/OperatorNotice.h"
+#include "app/ScreenGroup.h"
 #include "scenes/SceneStore.h"
 
 #include <QString>
@@ -21,10 +22,11 @@ public:
     virtual ~IScenesBarContext() = default;
 
     virtual int ProcessorType() const = 0;
-    // The screen group the operator works on.
+    // The wall the operator works on.
     virtual int CurrentPanel() const = 0;
-    // The processor's group whose windows the panel's wall shows, whose scenes it saves.
-    virtual int GroupShown(int panel) const { return panel; }
+    // The processor's group whose windows the wall shows: the group whose scenes its page lists,
+    // calls, saves, renames and deletes.
+    virtual ScreenGroup GroupShown(int wall) const { return ScreenGroup::OwnGroupOf(wall); }
     // The logged-in operator's type (1: an operator who may only call scenes).
     virtual int LoginUserType() const = 0;
     // Scene polling runs: the list then calls and edits nothing at the operator's hand.
@@ -38,10 +40,10 @@ public:
 
     // ---- Calling a scene ----
     // The wall's scene call on the group, its windows rebuilt from the store; 0 when it failed.
-    virtual int CallWallScene(int sceneId, int group) = 0;
+    virtual int CallWallScene(int sceneId, ScreenGroup group) = 0;
     // The same call told by what it came to; a context that knows only success or failure
     // answers from CallWallScene.
-    virtual SceneCallOutcome CallWallSceneWithOutcome(int sceneId, int group)
+    virtual SceneCallOutcome CallWallSceneWithOutcome(int sceneId, ScreenGroup group)
     {
         return CallWallScene(sceneId, group) ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled;
     }
@@ -93,6 +95,10 @@ class CScenesBarContext : public IScenesBarContext {
 public:
     int ProcessorType() const override { return nProcessorType; }
     int CurrentPanel() const override { return nPanel; }
+    ScreenGroup GroupShown(int wall) const override
+    {
+        return nShownGroup >= 0 ? ScreenGroup::Numbered(nShownGroup) : ScreenGroup::OwnGroupOf(wall);
+    }
     int LoginUserType() const override { return nLoginUserType; }
     bool ScenePolling() const override { return bScenePolling; }
     bool CallsMatrixScenes() const override { return bCallMatrixScene; }
@@ -100,7 +106,10 @@ public:
     CSceneStore& Store() override { return store; }
     std::map<int, QString> SdiSceneNames() const override { return sdiScenes; }
 
-    int CallWallScene(int sceneId, int group) override { return Record("wall", sceneId, group, nCallResult); }
+    int CallWallScene(int sceneId, ScreenGroup group) override
+    {
+        return Record("wall", sceneId, group.Index(), nCallResult);
+    }
     int LoadSceneFile(int sceneId) override { return Record("file", sceneId, -1, nCallResult); }
     int CallScene(int group, int sceneId) override { return Record("call", sceneId, group, nCallResult); }
     void ReadSdiMatrixMap() override { calls << QStringLiteral("sdi map"); }
@@ -146,6 +155,7 @@ public:
 
     int nProcessorType = 4;
     int nPanel = 0;
+    int nShownGroup = -1;  // the group the wall shows; -1 its own
     int nLoginUserType = 0;
     bool bScenePolling = false;
     bool bCallMatrixScene = false;

@@ -52,7 +52,7 @@ int CScenseSavDialog::GetFreeSceneId() const
 {
     CSceneStore& store = m_context->Store();
     const bool perGroup = m_context->ProcessorType() != 0 && store.IsGroupSceneSupported();
-    return store.FindFreeId(perGroup ? m_context->GroupShown(m_context->CurrentPanel()) : 0);
+    return store.FindFreeId(perGroup ? m_context->GroupShown(m_context->CurrentPanel()).Index() : 0);
 }
 
 QLineEdit* CScenseSavDialog::IdEdit() const

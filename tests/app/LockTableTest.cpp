@@ -18,7 +18,7 @@ Pairs PairsOf(const CLockWinTable& table, int group)
 {
     Pairs pairs;
     LockPair pair;
-    for (int n = 0; table.GetAt(group, n, &pair); ++n)
+    for (int n = 0; table.GetAt(ScreenGroup::Numbered(group), n, &pair); ++n)
         pairs.emplace_back(pair.nWindowKey, pair.nStatus);
     return pairs;
 }
@@ -44,12 +44,12 @@ protected:
 TEST_F(locktable, AWindowBeyondTheFirstOfItsGroupIsReadBackAndAnUnlockStaysUnlocked)
 {
     CLockWinTable table;
-    table.SetStatus(0, 150, 1);
-    table.SetStatus(0, 3, 1);
+    table.SetStatus(ScreenGroup::Numbered(0), 150, 1);
+    table.SetStatus(ScreenGroup::Numbered(0), 3, 1);
     ASSERT_TRUE(table.Save(Path()));
     EXPECT_EQ(PairsOf(Reloaded(), 0), (Pairs{{150, 1}, {3, 1}}));
 
-    table.SetStatus(0, 150, 0);
+    table.SetStatus(ScreenGroup::Numbered(0), 150, 0);
     ASSERT_TRUE(table.Save(Path()));
     EXPECT_EQ(PairsOf(Reloaded(), 0), (Pairs{{3, 1}}));
 }
@@ -61,8 +61,8 @@ TEST_F(locktable, ASaveDropsEveryKeyTheFileHeldBeyondTheLockedOnes)
                                "[Panel_1]\r\n150=1\r\n7=0\r\n[Panel_3]\r\n599=1\r\n410=1\r\n"));
     CLockWinTable table;
     table.Load(Path());
-    table.ClearGroup(2);
-    table.SetStatus(1, 205, 1);
+    table.ClearGroup(ScreenGroup::Numbered(2));
+    table.SetStatus(ScreenGroup::Numbered(1), 205, 1);
     ASSERT_TRUE(table.Save(Path()));
 
     const CLockWinTable back = Reloaded();
@@ -96,7 +96,7 @@ TEST_F(locktable, OnlyTheValueOneOfANumberedKeyLocks)
         EXPECT_EQ(PairsOf(table, c.group), c.locked);
         int total = 0;
         for (int g = 0; g < CLockWinTable::kGroups; ++g)
-            total += table.GetCount(g);
+            total += table.GetCount(ScreenGroup::Numbered(g));
         EXPECT_EQ(total, static_cast<int>(c.locked.size()));
     }
 }
@@ -104,20 +104,20 @@ TEST_F(locktable, OnlyTheValueOneOfANumberedKeyLocks)
 TEST_F(locktable, AMissingFileLocksNothingAndPairsOutsideTheTableAreRefused)
 {
     CLockWinTable table;
-    table.SetStatus(0, 1, 1);
+    table.SetStatus(ScreenGroup::Numbered(0), 1, 1);
     table.Load(Path());
-    EXPECT_EQ(table.GetCount(0), 0);
+    EXPECT_EQ(table.GetCount(ScreenGroup::Numbered(0)), 0);
 
-    table.SetStatus(0, 5, 1);
-    table.SetStatus(4, 805, 1);
-    table.SetStatus(-1, 5, 1);
+    table.SetStatus(ScreenGroup::Numbered(0), 5, 1);
+    table.SetStatus(ScreenGroup::Numbered(4), 805, 1);
+    table.SetStatus(ScreenGroup::Numbered(-1), 5, 1);
     LockPair pair{77, 77};
-    EXPECT_FALSE(table.GetAt(0, -1, &pair));
-    EXPECT_FALSE(table.GetAt(0, 1, &pair));
-    EXPECT_FALSE(table.GetAt(4, 0, &pair));
+    EXPECT_FALSE(table.GetAt(ScreenGroup::Numbered(0), -1, &pair));
+    EXPECT_FALSE(table.GetAt(ScreenGroup::Numbered(0), 1, &pair));
+    EXPECT_FALSE(table.GetAt(ScreenGroup::Numbered(4), 0, &pair));
     EXPECT_EQ(pair.nWindowKey, 77);
-    EXPECT_EQ(table.GetCount(4), 0);
-    EXPECT_TRUE(table.GetAt(0, 0, &pair));
+    EXPECT_EQ(table.GetCount(ScreenGroup::Numbered(4)), 0);
+    EXPECT_TRUE(table.GetAt(ScreenGroup::Numbered(0), 0, &pair));
     EXPECT_EQ(pair.nWindowKey, 5);
 }
 
@@ -130,17 +130,17 @@ TEST_F(locktable, EveryChangeIsSavedAtOnceOnceTheTableHasItsFile)
     theApp.LoadLockWinStatus();
     EXPECT_EQ(PairsOf(table, 0), (Pairs{{150, 1}}));
 
-    table.SetStatus(1, 201, 1);
+    table.SetStatus(ScreenGroup::Numbered(1), 201, 1);
     EXPECT_EQ(PairsOf(Reloaded(), 1), (Pairs{{201, 1}}));
-    table.Remove(0, 150);
+    table.Remove(ScreenGroup::Numbered(0), 150);
     EXPECT_TRUE(PairsOf(Reloaded(), 0).empty());
-    table.SetStatus(1, 202, 1);
-    table.ClearGroup(1);
+    table.SetStatus(ScreenGroup::Numbered(1), 202, 1);
+    table.ClearGroup(ScreenGroup::Numbered(1));
     EXPECT_TRUE(PairsOf(Reloaded(), 1).empty());
 
     // Without a file nothing is written.
     table.SetStorePath(QString());
-    table.SetStatus(2, 400, 1);
+    table.SetStatus(ScreenGroup::Numbered(2), 400, 1);
     EXPECT_TRUE(PairsOf(Reloaded(), 2).empty());
     table.Clear();
 }

@@ -158,9 +158,9 @@ SHUTDOWN_TEST(AConfirmedExitThroughTheCommandSavesTheLocksAndLogsTheExit, Shutdo
     // Only the exit writes the table: no change is saved as it happens.
     theApp.m_LockWinTable.SetStorePath(QString());
     theApp.m_LockWinTable.Clear();
-    theApp.m_LockWinTable.SetStatus(0, 3, 1);
-    theApp.m_LockWinTable.SetStatus(2, 405, 1);
-    theApp.m_LockWinTable.SetStatus(2, 406, 0);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 3, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(2), 405, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(2), 406, 0);
 
     CMainFrame* frame = m_frame.release();
     QTimer::singleShot(0, frame, [frame] { frame->GetCommandRouter()->SendCommand(33223); });
@@ -175,11 +175,11 @@ SHUTDOWN_TEST(AConfirmedExitThroughTheCommandSavesTheLocksAndLogsTheExit, Shutdo
     CLockWinTable restarted;
     restarted.Load(theApp.LockWinStatusPath());
     LockPair pair;
-    ASSERT_EQ(restarted.GetCount(0), 1);
-    ASSERT_TRUE(restarted.GetAt(0, 0, &pair));
+    ASSERT_EQ(restarted.GetCount(ScreenGroup::Numbered(0)), 1);
+    ASSERT_TRUE(restarted.GetAt(ScreenGroup::Numbered(0), 0, &pair));
     EXPECT_EQ(pair.nWindowKey, 3);
-    ASSERT_EQ(restarted.GetCount(2), 1) << "only locked windows are kept";
-    ASSERT_TRUE(restarted.GetAt(2, 0, &pair));
+    ASSERT_EQ(restarted.GetCount(ScreenGroup::Numbered(2)), 1) << "only locked windows are kept";
+    ASSERT_TRUE(restarted.GetAt(ScreenGroup::Numbered(2), 0, &pair));
     EXPECT_EQ(pair.nWindowKey, 405);
     EXPECT_TRUE(LogText().contains(QStringLiteral("用户退出软件\n*****")));
     theApp.m_LockWinTable.Clear();

@@ -29,15 +29,15 @@ public:
     std::vector<Call> calls;
     int result = 1;
 
-    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame*) override
+    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, ScreenGroup group, IWallFrame*) override
     {
-        calls.push_back({sceneId, bMessages, bRebuild, panel});
+        calls.push_back({sceneId, bMessages, bRebuild, group.Index()});
         return result;
     }
-    SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+    SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, ScreenGroup group,
                                           IWallFrame* frame) override
     {
-        return CallSceneAndRebuild(sceneId, bMessages, bRebuild, panel, frame) ? SceneCallOutcome::Called
+        return CallSceneAndRebuild(sceneId, bMessages, bRebuild, group, frame) ? SceneCallOutcome::Called
                                                                                : SceneCallOutcome::NotCalled;
     }
 };

@@ -268,9 +268,9 @@ TEST_F(controllerconfig, ThePreviewCardsGoBackToTheirDefaults)
 // Records the scene operations the frame asks of the wall view.
 class ConfigRecordingView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame) override
+    int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, ScreenGroup group, IWallFrame* frame) override
     {
-        calls << QString("call %1 %2 %3 %4 %5").arg(sceneId).arg(bMessages).arg(bRebuild).arg(panel).arg(frame ? "frame" : "none");
+        calls << QString("call %1 %2 %3 %4 %5").arg(sceneId).arg(bMessages).arg(bRebuild).arg(group.Index()).arg(frame ? "frame" : "none");
         return 11;
     }
     int LoadSceneFile(const QString& path, int callOnDevice, int showErrors) override

@@ -43,9 +43,9 @@ constexpr uint kSceneManager = 33242;
 // A wall view that keeps the scene calls it is asked for.
 class DialogRecordingView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
+    int CallSceneAndRebuild(int sceneId, int, int, ScreenGroup group, IWallFrame*) override
     {
-        calls.push_back({sceneId, panel});
+        calls.push_back({sceneId, group.Index()});
         return 1;
     }
     std::vector<std::pair<int, int>> calls;

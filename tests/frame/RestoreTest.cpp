@@ -196,9 +196,9 @@ protected:
 
     class RecordingView : public CFrameWallView {
     public:
-        int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
+        int CallSceneAndRebuild(int sceneId, int, int, ScreenGroup group, IWallFrame*) override
         {
-            calls.push_back({sceneId, panel});
+            calls.push_back({sceneId, group.Index()});
             return 1;
         }
         std::vector<std::pair<int, int>> calls;

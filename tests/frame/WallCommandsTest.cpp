@@ -170,7 +170,7 @@ TEST_F(wallcmds, LockingTheSelectionGreysLayeringAndQuickTopWaitsForTheOperator)
     EXPECT_FALSE(m_frame->GetCommandRouter()->QueryState(33237).m_bEnabled);
     EXPECT_FALSE(m_frame->GetCommandRouter()->QueryState(33238).m_bEnabled);
     LockPair pair;
-    ASSERT_TRUE(theApp.m_LockWinTable.GetAt(0, 0, &pair));
+    ASSERT_TRUE(theApp.m_LockWinTable.GetAt(ScreenGroup::Numbered(0), 0, &pair));
     EXPECT_EQ(std::make_pair(pair.nWindowKey, pair.nStatus), std::make_pair(key, 1));
     ASSERT_TRUE(Send(33235));
     EXPECT_EQ(list.front().bLocked, 0);

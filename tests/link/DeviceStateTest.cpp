@@ -99,9 +99,9 @@ TEST_F(devicestate, WindowsInWallPixelsReachTheTablesAndTheViewWithTheirLocks)
 {
     LoadScenario(PixelScenario());
     UseSimController(4);
-    theApp.m_LockWinTable.SetStatus(0, 7, 1);
-    theApp.m_LockWinTable.SetStatus(0, 1, 0);
-    theApp.m_LockWinTable.SetStatus(2, 401, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 7, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 1, 0);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(2), 401, 1);
     // Group 1 is not on the processor: its configured record stays.
     m_frame->m_PanelConfig[1].bEnabled = 1;
     m_frame->m_PanelConfig[1].nCols = 4;
@@ -161,7 +161,7 @@ TEST_F(devicestate, WindowsAsWholeScreensAreKeptAsScreensAndShownInWallPixels)
 {
     LoadScenario(ScreenScenario());
     UseSimController(2);
-    theApp.m_LockWinTable.SetStatus(1, 200, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(1), 200, 1);
 
     ASSERT_EQ(Connect(), 1);
     ASSERT_EQ(g_nProcessorType, 2);

@@ -251,7 +251,7 @@ protected:
     {
         QCoreApplication::processEvents();
         EXPECT_EQ(Shown(0), Held(first)) << "Wall 1";
-        EXPECT_EQ(m_view->m_wall.GroupShown(0), first) << "the group Wall 1 shows";
+        EXPECT_EQ(m_view->m_wall.GroupShown(0).Index(), first) << "the group Wall 1 shows";
         for (int g = others; g < m_nGroups; ++g)
             EXPECT_EQ(Shown(g), Held(g)) << "Wall " << g + 1;
     }
@@ -501,10 +501,10 @@ TEST_F(matrixGroupsWholeFrame, ADropOnWallTwoOpensInGroupTwoWhenGroupOneHoldsTwo
     }
 }
 
-// A drop on Wall 1 showing group 2 reads the list of each group the processor has once: a refused
-// read of one opens nothing and the notice names the wall and that group, until the next drop
-// reads the group; before any Connect nothing opens and the notice says the processor has not
-// been read.
+// A drop on Wall 1 showing group 2 reads the list of each group whose record is not known to be the
+// processor's (here the last group, whose Refresh the processor refused), once: a refused read opens
+// nothing and the notice names the wall and that group, until the group is read; before any
+// Connect nothing opens and the notice says the processor has not been read.
 TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProcessorRead)
 {
     ASSERT_NO_FATAL_FAILURE(ShowFrame());
@@ -519,26 +519,35 @@ TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProce
     EXPECT_TRUE(m_view->m_wall.windows[0].empty());
     EXPECT_TRUE(Notice().contains(QStringLiteral("尚未读取处理器"))) << Notice().toStdString();
 
+    const QString lists = QStringLiteral("HT_QueryWindowList");
     for (const int groups : {2, 3, 4}) {
         SCOPED_TRACE(testing::Message() << groups << " groups");
         ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, Scene::Differing));
         ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
         const int failing = groups - 1;
         const Windows before = Held(1);
-        const int reads = m_sim.CallCount(QStringLiteral("HT_QueryWindowList"));
-        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/%1").arg(failing)));
+        // The last group's wall refreshed while the processor refuses its list: the group is left
+        // unread, and the retry's reads are refused too.
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/%1").arg(failing), 0));
+        ASSERT_NO_FATAL_FAILURE(ChooseWall(failing));
+        m_frame->ReloadGroupWindows();
+        const int reads = m_sim.CallCount(lists);
+        ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+        EXPECT_EQ(m_sim.CallCount(lists), reads) << "choosing a wall read a list";
+        const int readsBeforeDrop = m_sim.CallCount(lists);
         EXPECT_EQ(DropOnScreen(0, 1), -1);
         EXPECT_EQ(Held(1), before);
         // The wall the window was for, and the group whose read failed.
         EXPECT_TRUE(Notice().contains(QStringLiteral("拼接墙1未能打开新窗口: 屏组%1的窗口列表未能读出").arg(failing + 1)))
             << Notice().toStdString();
-        EXPECT_LE(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")) - reads, groups);
+        EXPECT_LE(m_sim.CallCount(lists) - readsBeforeDrop, 2) << "more than one read of the group";
 
-        // The next drop reads that group: the notice goes.
+        // The processor answers again: the next drop (or the retry before it) reads that group, and
+        // the notice goes.
+        ASSERT_TRUE(m_sim.Clear());
         const int opened = DropOnScreen(0, 1);
         EXPECT_GE(opened, 0) << Notice().toStdString();
         EXPECT_FALSE(Notice().contains(QStringLiteral("窗口列表未能读出"))) << Notice().toStdString();
-        EXPECT_LE(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")) - reads, 2 * groups);
     }
 }
 
@@ -970,10 +979,11 @@ protected:
 };
 
 // Window 201 of group 2, which Wall 1 and Wall 2 both show, is closed on the other wall, by another
-// station (Wall 2 refreshed), or by the processor itself; then the operator drops an input on screen
-// 3 of the wall: it opens there with the input dropped, at a number no group holds and no wall
-// shows, and each wall showing group 2 shows exactly what group 2 holds once chosen. And the
-// reverse, the drop on Wall 2. Group 1 never changes.
+// station (Wall 2 refreshed, or not), or by the processor itself; then the operator drops an input
+// on screen 3 of the wall: it opens there with the input dropped, at a number no group holds and no
+// wall shows, and each wall showing group 2 shows exactly what group 2 holds once a read of the
+// group (or the close itself) told the program. And the reverse, the drop on Wall 2. Group 1 never
+// changes.
 TEST_F(wallsShowingOneGroupAgree, ADropAfterAWindowClosedElsewhereOpensWhereDroppedAndTheWallsAgree)
 {
     enum class Close { OnTheOtherWall, ByAnotherStation, ByTheProcessor };
@@ -1013,8 +1023,10 @@ TEST_F(wallsShowingOneGroupAgree, ADropAfterAWindowClosedElsewhereOpensWhereDrop
             }
             if (g_nPanel != dropped)
                 ASSERT_NO_FATAL_FAILURE(ChooseWall(dropped));
-            // The close on the other wall left this one behind: chosen, it shows what group 2 holds.
-            if (c.close == Close::OnTheOtherWall)
+            // A close on the other wall, or one a Refresh of Wall 2 read, is in group 2's one record:
+            // the wall chosen shows what group 2 holds, with no read of its own.
+            const bool read = c.close == Close::OnTheOtherWall || (c.close == Close::ByAnotherStation && other == 1);
+            if (read)
                 EXPECT_EQ(Shown(dropped), Held(1)) << "the wall chosen after the close";
 
             const std::set<int> held = HeldNumbers();
@@ -1026,13 +1038,23 @@ TEST_F(wallsShowingOneGroupAgree, ADropAfterAWindowClosedElsewhereOpensWhereDrop
             EXPECT_EQ(Held(1)[nPos], kInput) << "not the input dropped";
             EXPECT_EQ(Screens(1, nPos), (std::vector<int>{2, 0, 2, 0})) << "not where it was dropped";
             EXPECT_EQ(CountOn(dropped, nPos), 1);
+            if (!read) {
+                // Nothing has read group 2 since the window went behind the program's back: its
+                // record still holds it until a read does, the operator's Refresh of Wall 2 here.
+                EXPECT_EQ(CountOn(dropped, kWindow201), 1);
+                ASSERT_NO_FATAL_FAILURE(ChooseWall(1));
+                m_frame->ReloadGroupWindows();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(1) == Held(1); }, kWaitMs));
+                if (dropped != 1)
+                    ASSERT_NO_FATAL_FAILURE(ChooseWall(dropped));
+            }
             EXPECT_EQ(Shown(dropped), Held(1)) << "the wall dropped on";
             EXPECT_EQ(Held(0), first) << "group 1 changed";
 
             // The other wall, chosen, shows group 2 with the window dropped.
             ASSERT_NO_FATAL_FAILURE(ChooseWall(other));
             EXPECT_EQ(Shown(other), Held(1)) << "the other wall";
-            EXPECT_EQ(m_view->m_wall.GroupShown(0), 1);
+            EXPECT_EQ(m_view->m_wall.GroupShown(0).Index(), 1);
         }
     }
 }

@@ -205,7 +205,7 @@ TEST_F(refreshKeepsLocks, ARefreshAfterAFailedSceneReadBackKeepsTheLocks)
     ASSERT_TRUE(CWallChanges::Get().Unread(0));
     ASSERT_EQ(SimWindows().size(), 2u);
 
-    theApp.m_LockWinTable.SetStatus(0, 0, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 0, 1);
     g_nPanel = 0;
     m_frame->ReloadGroupWindows();
     ASSERT_EQ(ViewWindows(), SimWindows());

@@ -21,9 +21,9 @@ using Calls = std::vector<std::pair<int, int>>;
 // The wall view's scene calls, kept instead of made.
 class RecordingSceneView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int, int, int panel, IWallFrame*) override
+    int CallSceneAndRebuild(int sceneId, int, int, ScreenGroup group, IWallFrame*) override
     {
-        calls.emplace_back(sceneId, panel);
+        calls.emplace_back(sceneId, group.Index());
         return 1;
     }
     Calls calls;

@@ -66,7 +66,7 @@ protected:
 // The scene steps of a poll, kept with whether a device call waited when each came.
 class WaitRecordingSceneView : public CFrameWallView {
 public:
-    int CallSceneAndRebuild(int sceneId, int, int, int, IWallFrame*) override
+    int CallSceneAndRebuild(int sceneId, int, int, ScreenGroup, IWallFrame*) override
     {
         steps.emplace_back(sceneId, platform::DeviceCallWaiting());
         return 1;

@@ -132,7 +132,7 @@ TEST_F(devicestateWall, ClearingEmptiesTheListsNamedOnly)
 TEST_F(devicestateWall, TheMixedMatrixShowsOneWindowPerOutputWithoutLocks)
 {
     g_nProcessorType = 5;
-    theApp.m_LockWinTable.SetStatus(0, 1, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 1, 1);
     for (int n = 0; n < 6; ++n) {
         tagDeviceWindow record;
         record.nWindowId = n + 1;

@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<CScreenSynMode> Open(int panel)
     {
         auto dialog = std::make_unique<CScreenSynMode>();
-        dialog->SetPanel(panel);
+        dialog->SetGroup(ScreenGroup::Numbered(panel));
         dialog->OnInitDialog();
         return dialog;
     }

@@ -314,7 +314,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto& shown = Wall().m_wall.windows[0];
-                return Wall().m_wall.GroupShown(0) == 1 && shown.size() == 1 && shown.front().nPos == kCalled;
+                return Wall().m_wall.GroupShown(0).Index() == 1 && shown.size() == 1 && shown.front().nPos == kCalled;
             },
             kWaitMs))
             << "Wall 1 does not show group 2";

@@ -35,10 +35,10 @@ class SimContext : public CScenesBarContext {
 public:
     explicit SimContext(CSceneDeviceContext& device) : m_device(device) {}
     CSceneStore& Store() override { return m_device.store; }
-    int CallWallScene(int sceneId, int group) override
+    int CallWallScene(int sceneId, ScreenGroup group) override
     {
         CScenesBarContext::CallWallScene(sceneId, group);
-        return CSceneTransfer(m_device).CallScene(group, sceneId);
+        return CSceneTransfer(m_device).CallScene(group.Index(), sceneId);
     }
     int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) override
     {

@@ -129,7 +129,7 @@ TEST_F(scenesBarHotkeys, AFailedCallMarksNothingAndAKeyDuringACallIsDropped)
     // A call that runs the event loop, during which another key comes.
     class PumpingContext : public CScenesBarContext {
     public:
-        int CallWallScene(int sceneId, int group) override
+        int CallWallScene(int sceneId, ScreenGroup group) override
         {
             CScenesBarContext::CallWallScene(sceneId, group);
             if (bar) {

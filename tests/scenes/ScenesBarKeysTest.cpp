@@ -291,7 +291,7 @@ TEST_F(scenesBarKeys, RequestsRunOnTheListsThreadOneAtATime)
     // plug-in sends another request.
     class PumpingContext : public CScenesBarContext {
     public:
-        int CallWallScene(int sceneId, int group) override
+        int CallWallScene(int sceneId, ScreenGroup group) override
         {
             threads.push_back(QThread::currentThread());
             if (post)

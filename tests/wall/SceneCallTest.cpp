@@ -58,9 +58,9 @@ std::vector<LockPair> Locks(int panel)
 {
     std::vector<LockPair> out;
     const CLockWinTable& table = theApp.m_LockWinTable;
-    for (int n = 0; n < table.GetCount(panel); ++n) {
+    for (int n = 0; n < table.GetCount(ScreenGroup::Numbered(panel)); ++n) {
         LockPair pair;
-        table.GetAt(panel, n, &pair);
+        table.GetAt(ScreenGroup::Numbered(panel), n, &pair);
         out.push_back(pair);
     }
     return out;
@@ -158,13 +158,13 @@ TEST_F(sceneCall, SceneThreeRebuildsGroupZeroFromTheStoreWithItsLockAndTheProces
     StoreScene3();
     context.panelConfig[0] = PlainConfig(2, 2);
     // Locks of windows the scene replaces go; a panel not rebuilt keeps its locks from its list.
-    theApp.m_LockWinTable.SetStatus(0, 99, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 99, 1);
     tagDeviceWindow other;
     other.nWindowId = 5;
     other.nReserved[kDeviceWindowLock] = 1;
     calls.sceneWindows[1] = {other};
 
-    EXPECT_EQ(view.CallSceneAndRebuild(3, 1, 1, 0, nullptr), 1);
+    EXPECT_EQ(view.CallSceneAndRebuild(3, 1, 1, ScreenGroup::Numbered(0), nullptr), 1);
 
     EXPECT_EQ(DeviceWindowIds(), (std::set<int>{1, 2}));
     ASSERT_EQ(Windows().size(), 2u);
@@ -210,21 +210,21 @@ TEST_F(sceneCall, WithoutRebuildOnlyTheCallIsMadeAndAnEmptySceneEmptiesThePanel)
     view.m_wall.windows[0][0].nPos = 9;
     const tagPanelConfig before = context.panelConfig[0];
 
-    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 0, ScreenGroup::Numbered(0), nullptr), 1);
     EXPECT_EQ(DeviceWindowIds(), (std::set<int>{1, 2}));
     ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0].nPos, 9);
     EXPECT_EQ(context.panelConfig[0], before);
     EXPECT_TRUE(calls.sceneWindows[0].empty());
 
-    EXPECT_EQ(view.CallSceneAndRebuild(4, 0, 1, 0, nullptr), 0);
+    EXPECT_EQ(view.CallSceneAndRebuild(4, 0, 1, ScreenGroup::Numbered(0), nullptr), 0);
     EXPECT_TRUE(DeviceWindowIds().empty());
     EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(calls.sceneWindows[0].empty());
 
     // A processor that is gone fails the call: the wall stays as it was.
     m_sim.Kill();
-    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 1, 0, nullptr), 0);
+    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 1, ScreenGroup::Numbered(0), nullptr), 0);
     EXPECT_TRUE(Windows().empty());
 }
 
@@ -249,7 +249,7 @@ TEST_F(sceneCall, AMissingSceneOrAHeaderTheLayoutsCannotDivideByIsRefusedUntouch
         const tagPanelConfig before = context.panelConfig[0];
         calls.calls.clear();
 
-        EXPECT_EQ(view.CallSceneAndRebuild(c.sceneId, 1, 1, 0, nullptr), 0) << c.what;
+        EXPECT_EQ(view.CallSceneAndRebuild(c.sceneId, 1, 1, ScreenGroup::Numbered(0), nullptr), 0) << c.what;
         EXPECT_TRUE(calls.calls.empty()) << c.what;
         EXPECT_EQ(context.panelConfig[0], before) << c.what;
         EXPECT_EQ(Windows().size(), 1u) << c.what;
@@ -257,7 +257,7 @@ TEST_F(sceneCall, AMissingSceneOrAHeaderTheLayoutsCannotDivideByIsRefusedUntouch
     // A call the processor refuses changes nothing either.
     calls.nCallResult = 0;
     ASSERT_TRUE(calls.store.SaveSceneGroup(4, 0, Header(5), {Stored(1, 2, {0, 0, 1919, 1079})}));
-    EXPECT_EQ(view.CallSceneAndRebuild(5, 1, 1, 0, nullptr), 0);
+    EXPECT_EQ(view.CallSceneAndRebuild(5, 1, 1, ScreenGroup::Numbered(0), nullptr), 0);
     EXPECT_EQ(Windows().size(), 1u);
 }
 
@@ -275,7 +275,7 @@ TEST_F(sceneCall, ASimulatedMatrixTakesWholeScreensOfTheNewUnitSize)
     inverted.x1 = 1;
     ASSERT_TRUE(calls.store.SaveSceneGroup(2, 0, Header(3), {w, inverted}));
 
-    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 1, 0, nullptr), 1);
+    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 1, ScreenGroup::Numbered(0), nullptr), 1);
     ASSERT_EQ(Windows().size(), 1u) << "the inverted span is left out";
     const tagWallWindow& item = Windows()[0];
     EXPECT_EQ(item.rcWall, (CRect{1920, 0, 5759, 2159}));
@@ -307,7 +307,7 @@ TEST_F(sceneCall, TheMixedMatrixRebuildsEveryOutputCellWithTheRightEdgeNotReduce
     w.MixInputChannelID = 33;
     ASSERT_TRUE(calls.store.SaveSceneGroup(5, 0, Header(3, 2, 1), {w}));
 
-    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 1, 0, nullptr), 1);
+    EXPECT_EQ(view.CallSceneAndRebuild(3, 0, 1, ScreenGroup::Numbered(0), nullptr), 1);
 
     ASSERT_EQ(calls.sceneWindows[0].size(), 2u);
     const tagDeviceWindow& e = calls.sceneWindows[0][1];
@@ -356,7 +356,7 @@ TEST_F(sceneCall, WithoutGroupScenesEverySelectedPanelMustMatchItsHeader)
         calls.calls.clear();
         testsupport::PromptRecorder prompts;
 
-        EXPECT_EQ(view.CallSceneAndRebuild(3, c.bMessages, 1, 0, nullptr), c.result) << c.what;
+        EXPECT_EQ(view.CallSceneAndRebuild(3, c.bMessages, 1, ScreenGroup::Numbered(0), nullptr), c.result) << c.what;
         ASSERT_EQ(prompts.Texts().size(), static_cast<size_t>(c.prompts)) << c.what;
         if (c.prompts) {
             EXPECT_EQ(prompts.Texts()[0], LoadResourceString(1005));
@@ -376,7 +376,7 @@ TEST_F(sceneCall, WithoutGroupScenesEverySelectedPanelMustMatchItsHeader)
     context.panelConfig[0].bEnabled = 0;
     context.panelConfig[1].bEnabled = 0;
     testsupport::PromptRecorder prompts;
-    EXPECT_EQ(view.CallSceneAndRebuild(3, 1, 1, 0, nullptr), 0);
+    EXPECT_EQ(view.CallSceneAndRebuild(3, 1, 1, ScreenGroup::Numbered(0), nullptr), 0);
     EXPECT_TRUE(prompts.Texts().empty());
 }
 
@@ -384,14 +384,14 @@ TEST_F(sceneCall, OutputChannelProcessorsAreCalledAndGetTheirLocksBackFromTheLis
 {
     for (const int type : {1, 3}) {
         context.nProcessorType = type;
-        theApp.m_LockWinTable.SetStatus(0, 99, 1);
+        theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), 99, 1);
         tagDeviceWindow locked;
         locked.nWindowId = 6;
         locked.nReserved[kDeviceWindowLock] = 1;
         calls.sceneWindows[2] = {locked};
         calls.calls.clear();
 
-        EXPECT_EQ(view.CallSceneAndRebuild(8, 1, 1, 0, nullptr), 0) << type;
+        EXPECT_EQ(view.CallSceneAndRebuild(8, 1, 1, ScreenGroup::Numbered(0), nullptr), 0) << type;
         EXPECT_EQ(calls.calls.size(), 1u) << type;
         EXPECT_TRUE(Locks(0).empty()) << type;
         ASSERT_EQ(Locks(2).size(), 1u) << type;

@@ -225,7 +225,8 @@ TEST_F(sceneReadBack, OnTheMatricesPanelZeroShowsTheCalledGroupsListInScreens)
             EXPECT_EQ(CallOnWorker(1, kProcessorOnlyScene), 1) << scan;
             ASSERT_EQ(SimScreenWindows(1, c.screens).size(), 2u);
             EXPECT_EQ(ViewScreenWindows(0), SimScreenWindows(1, c.screens)) << scan;
-            EXPECT_EQ(EntryIds(0), (std::vector<int>{40, 41})) << scan;
+            // The frame's list of the group read (the mixed matrix's one wall's).
+            EXPECT_EQ(EntryIds(c.type == 2 ? 1 : 0), (std::vector<int>{40, 41})) << scan;
             EXPECT_EQ(ListReads(), scan);
             for (int p = 1; p < 4; ++p) {
                 // The simulated matrix shows the called group on its own wall too.

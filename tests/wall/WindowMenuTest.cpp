@@ -154,7 +154,7 @@ protected:
             item.UpdateCaptionRects();
             Windows().push_back(item);
             if (w.locked)
-                theApp.m_LockWinTable.SetStatus(0, w.id, 1);
+                theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), w.id, 1);
         }
     }
 
@@ -181,7 +181,7 @@ protected:
     {
         std::vector<std::pair<int, int>> out;
         LockPair pair;
-        for (int n = 0; theApp.m_LockWinTable.GetAt(group, n, &pair); ++n)
+        for (int n = 0; theApp.m_LockWinTable.GetAt(ScreenGroup::Numbered(group), n, &pair); ++n)
             out.emplace_back(pair.nWindowKey, pair.nStatus);
         return out;
     }
@@ -312,7 +312,7 @@ TEST_F(windowMenu, AUsersLockAndCloseChangeNothing)
 TEST_F(windowMenu, CloseAllEmptiesTheGroupOnTheDeviceAndItsLocksAndMatrixInputs)
 {
     Start({{1, Screen(1), 2, 2, 0, 1}, {2, Screen(2)}, {3, Screen(4), 3, 2, 0, 1}});
-    theApp.m_LockWinTable.SetStatus(1, 201, 1);
+    theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(1), 201, 1);
     commands.matrices.SetWindowSource(1, 2);
     commands.matrices.SetWindowSource(201, 3);
     Command(kCloseAllWindows);

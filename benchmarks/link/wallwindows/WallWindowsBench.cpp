@@ -44,7 +44,7 @@ void RebuildWallWindows(benchmark::State& state)
         record.nBottom = record.nTop + 539;
         frame.m_vecGroupWindows[0].push_back(record);
         if (i % 4 == 0)
-            theApp.m_LockWinTable.SetStatus(0, i, 1);
+            theApp.m_LockWinTable.SetStatus(ScreenGroup::Numbered(0), i, 1);
     }
 
     for (auto _ : state) {

@@ -142,7 +142,7 @@ void BM_DropOnTwoGroupMatrix(benchmark::State& state)
     wall.context.panelConfig[1] = wall.context.panelConfig[0];
     // As the connect leaves it: both groups found, and the wall showing the second.
     wall.view.SetGroupsTheProcessorHas(0x3);
-    wall.view.m_wall.ShowGroup(0, 1);
+    wall.view.m_wall.ShowGroup(0, ScreenGroup::Numbered(1));
     const int readsBefore = sim.CallCount(QStringLiteral("HT_QueryWindowList"));
     long long drops = 0;
     for (auto _ : state) {

@@ -119,7 +119,7 @@ struct Wall {
     // Calls the scene and sees the whole wall rebuilt.
     bool CallAndRebuild()
     {
-        return view.CallSceneAndRebuild(kScene, 0, 1, 0, nullptr) &&
+        return view.CallSceneAndRebuild(kScene, 0, 1, ScreenGroup::Numbered(0), nullptr) &&
                view.m_wall.windows[0].size() == static_cast<size_t>(kWindows);
     }
 

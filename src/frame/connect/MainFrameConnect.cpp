@@ -520,8 +520,7 @@ void CMainFrame::ShowConnectedWall(int nGroup, int nNetMode)
     }
     m_wndNavigationBar.RefillSourceTree();
     m_wndNavigationBar.RefreshMatrixPanels();
-    if (CScenesBar* scenes = GetScenesBar())
-        scenes->ReloadScenes(nGroup);
+    FollowShownGroup();
     // The watcher polls only a controller reached over the network.
     if (m_bAutoCheckSourceList && nNetMode == 1)
         StartConnectThread();

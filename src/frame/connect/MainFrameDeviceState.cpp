@@ -142,6 +142,13 @@ void CMainFrame::TakeGroupState(const tagGroupState& state, bool bKeepUnreadWind
     if (!state.bWindowsRead)
         return;
     TakeWindowList(group, state.windows, 0);
+    if (CExampleView* view = GetWallView())
+        view->m_wall.Record(ScreenGroup::Numbered(group)).bRead = true;
+    // On the simulated matrix a wall may show another wall's group: the group's list as the
+    // processor has it now (a connect's read, Refresh, the link's return) shows what became of a
+    // command on it wherever the command came from, and its window notices go.
+    if (g_nProcessorType == 2)
+        NotifyGroupShown(group);
 }
 
 void CMainFrame::LeaveGroupsUnread(const std::vector<int>& groups)

@@ -63,8 +63,11 @@ LRESULT CMainFrame::OnScreenPowerKey(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
 {
-    const int g = g_nPanel >= 0 && g_nPanel < 4 ? g_nPanel : 0;
-    const bool called = HT_CallSceneByScrGroupID(g_lDeviceHandle, sceneId, 0) != 0;
+    // The keys that call a fixed scene call it on the first group by design, whichever wall is
+    // chosen: that group is read again, and every wall showing it shows what the call left.
+    const ScreenGroup group = ScreenGroup::Numbered(0);
+    const int g = group.Index();
+    const bool called = HT_CallSceneByScrGroupID(g_lDeviceHandle, sceneId, g) != 0;
     if (!called)
         WriteLog(GetLogDir(), 0, "场景: 处理器未调用场景%d", sceneId);
     // The button of a scene the processor did not call stays as it was; the group is read again
@@ -75,13 +78,15 @@ void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
         // Whatever the group was left to be read for before, it is read for this call now.
         if (called) {
             CWallChanges::Get().NoteReplaced(g, true, contrl::LastAnsweredOrder());
-            wallcmd::ForgetUnreadGroups(g);
+            wallcmd::ForgetUnreadGroupMarks(g);
+            view->m_wall.Record(group).nSceneCalled = sceneId + 1;
         }
         ClearWallWindows(g);
-        RefreshWindowsFromDevice();
+        RefreshWindowsFromDevice(g);
         view->InvalidateView();
     }
-    if (called && m_wndSceneCaptionBar.parentWidget())
+    // On the simulated matrix the buttons follow the group the wall shows (FollowShownGroup).
+    if (called && m_wndSceneCaptionBar.parentWidget() && g_nProcessorType != 2)
         m_wndSceneCaptionBar.SetActiveButton(sceneId + 1);
 }
 

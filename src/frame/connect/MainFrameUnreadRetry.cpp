@@ -64,24 +64,11 @@ void CMainFrame::StartUnreadRetries()
                 self->WantUnreadRetry();
         });
     });
-    // A command on a group leaves the other walls showing that group behind: the operator's own
-    // (on this thread) went from the wall chosen; a peer's, from another thread, from no wall.
-    m_commandHookBefore = CWallChanges::Get().SetCommandHook([self](int group) {
-        const auto mark = [self, group](int from) {
-            if (CExampleView* view = self ? self->GetWallView() : nullptr)
-                view->MarkOtherWallsOfGroupUnread(group, from);
-        };
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            mark(g_nPanel);
-        else
-            PostToThreadOf(QCoreApplication::instance(), [mark] { mark(-1); });
-    });
 }
 
 void CMainFrame::EndUnreadRetries()
 {
     CWallChanges::Get().SetRetryHook(std::move(m_retryHookBefore));
-    CWallChanges::Get().SetCommandHook(std::move(m_commandHookBefore));
     EndUnreadRetry();
     m_pUnreadRetry.reset();
     m_pUnreadRetryContext.reset();

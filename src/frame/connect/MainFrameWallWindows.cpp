@@ -71,10 +71,10 @@ int CMainFrame::ClearWallWindows(int nGroup)
     CExampleView* view = GetWallView();
     if (!view)
         return 0;
-    for (int group = 0; group < kGroups; ++group) {
-        if (nGroup == -1 || nGroup == group)
-            view->m_wall.windows[group].clear();
-    }
+    if (nGroup == -1)
+        view->m_wall.ClearEveryGroup();
+    else
+        view->m_wall.WindowsOf(ScreenGroup::Numbered(nGroup)).clear();
     view->InvalidateView();
     return 1;
 }
@@ -131,17 +131,9 @@ int CMainFrame::ComputeWindowCells(tagWallWindow& item, int nGroup, int nSub) co
     return 1;
 }
 
-void CMainFrame::ApplyWindowLock(tagWallWindow& item) const
+void CMainFrame::ApplyWindowLock(tagWallWindow& item, ScreenGroup group) const
 {
-    const CLockWinTable& locks = theApp.m_LockWinTable;
-    const int count = locks.GetCount(item.nGroup);
-    for (int n = 0; n < count; ++n) {
-        LockPair pair;
-        if (locks.GetAt(item.nGroup, n, &pair) && pair.nWindowKey == item.nPos) {
-            item.bLocked = pair.nStatus;
-            return;
-        }
-    }
+    wallcmd::ApplyGroupLock(item, group);
 }
 
 int CMainFrame::RebuildWallWindows()
@@ -154,21 +146,28 @@ int CMainFrame::RebuildWallWindows()
     return 1;
 }
 
-int CMainFrame::RebuildGroupWindows(int nGroup)
+int CMainFrame::RebuildGroupWindows(int nGroup, bool bOwnWall)
 {
     // The mixed matrix's outputs are its one wall, group 0.
     const int group = g_nProcessorType == 5 ? 0 : nGroup;
     if (group < 0 || group >= kGroups)
         return 0;
+    CExampleView* view = GetWallView();
+    // The group's own wall shows it again, as the connect placed it; the group another wall showed
+    // there keeps its windows.
+    if (view && bOwnWall)
+        view->m_wall.ShowGroup(group, ScreenGroup::OwnGroupOf(group));
+    std::vector<tagWallWindow> before;
+    if (view)
+        before = view->m_wall.WindowsOf(ScreenGroup::Numbered(group));
     ClearWallWindows(group);
-    // The group's own wall shows it again, as the connect placed it.
-    if (CExampleView* view = GetWallView())
-        view->m_wall.ShowGroup(group, group);
     PlaceGroupWindows(group);
+    if (view)
+        view->m_wall.KeepFullScreenRestorePoints(ScreenGroup::Numbered(group), before);
     return 1;
 }
 
-bool CMainFrame::TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items)
+bool CMainFrame::TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items, bool bOwnWall)
 {
     CExampleView* view = GetWallView();
     if (!view || group < 0 || group >= kGroups)
@@ -179,7 +178,7 @@ bool CMainFrame::TakeGroupList(int group, const std::vector<tagWINDOWITEM>& item
     state.windows = items;
     TakeGroupState(state);
     RelinkWindowsToCardChannels();
-    RebuildGroupWindows(group);
+    RebuildGroupWindows(group, bOwnWall);
     // The cameras of its decoder windows, as a Refresh names them.
     view->RestoreDecoderCameras(g_nProcessorType == 5 ? 0 : group);
     // A notice of a window command the list shows done goes.
@@ -197,8 +196,9 @@ void CMainFrame::PlaceGroupWindows(int group)
         RegisterWallWindow(item);
         if (view)
             view->ColourListedWindow(item);
+        // Into the group's list, whichever walls show the group.
         if (view && toView)
-            view->SendWindowToDevice(item, 0, 0, 0, 0);
+            view->AddToGroupList(item, ScreenGroup::Numbered(group));
         if (view)
             view->RestoreIpCardStreams(&item, this);
     };
@@ -226,7 +226,7 @@ void CMainFrame::PlaceGroupWindows(int group)
             // brings it back to.
             item.SaveReadPlace();
             item.NoteListed();
-            ApplyWindowLock(item);
+            ApplyWindowLock(item, ScreenGroup::Numbered(group));
             place(item, true);
         }
         break;

@@ -20,11 +20,11 @@ public:
 
     int ProcessorType() const override { return g_nProcessorType; }
     int CurrentPanel() const override { return g_nPanel; }
-    int GroupShown(int panel) const override
+    ScreenGroup GroupShown(int wall) const override
     {
         CMainFrame* frame = Frame();
         const CExampleView* view = frame ? frame->GetWallView() : nullptr;
-        return view ? wallcmd::GroupShownOn(view->m_wall, panel, g_nProcessorType) : panel;
+        return view ? wallcmd::GroupShownOn(view->m_wall, wall, g_nProcessorType) : ScreenGroup::OwnGroupOf(wall);
     }
     int LoginUserType() const override { return theApp.g_nLoginUserType; }
     bool ScenePolling() const override { return g_bScenePolling != 0; }
@@ -39,13 +39,13 @@ public:
         return names;
     }
 
-    int CallWallScene(int sceneId, int group) override
+    int CallWallScene(int sceneId, ScreenGroup group) override
     {
         CMainFrame* frame = Frame();
         CExampleView* view = frame ? frame->GetWallView() : nullptr;
         return view ? view->CallSceneAndRebuild(sceneId, 1, 1, group, frame) : 0;
     }
-    SceneCallOutcome CallWallSceneWithOutcome(int sceneId, int group) override
+    SceneCallOutcome CallWallSceneWithOutcome(int sceneId, ScreenGroup group) override
     {
         CMainFrame* frame = Frame();
         CExampleView* view = frame ? frame->GetWallView() : nullptr;

@@ -41,10 +41,10 @@ public:
     long DeviceHandle() const override { return g_lDeviceHandle.load(); }
     int ProcessorType() const override { return g_nProcessorType; }
     int CurrentPanel() const override { return g_nPanel; }
-    int GroupShown(int panel) const override
+    ScreenGroup GroupShown(int wall) const override
     {
         const CExampleView* view = m_frame.GetWallView();
-        return view ? wallcmd::GroupShownOn(view->m_wall, panel, g_nProcessorType) : panel;
+        return view ? wallcmd::GroupShownOn(view->m_wall, wall, g_nProcessorType) : ScreenGroup::OwnGroupOf(wall);
     }
     int ControllerIndex() const override { return CDeviceList::GetInstance().GetCurrentIndex(); }
     CSceneStore& Store() override { return *CSceneStore::GetInstance(); }

@@ -65,6 +65,5 @@ void OnSaveNewScene(CMainFrame& frame)
 {
     if (RunFrameDialog(QStringLiteral("CScenseSavDialog"), &frame) != IDOK || UpperPlatformMode())
         return;
-    if (CScenesBar* bar = frame.GetScenesBar())
-        bar->ReloadScenes(g_nPanel);
+    frame.FollowShownGroup();
 }

@@ -37,8 +37,8 @@ void CFrameSplicingContext::CenterGroupInView(int panel)
         view->CenterGroupInView(panel);
 }
 
-void CFrameSplicingContext::ReloadScenes(int group)
+void CFrameSplicingContext::ReloadScenes(int)
 {
-    if (CScenesBar* scenes = m_frame.GetScenesBar())
-        scenes->ReloadScenes(group);
+    // The list always shows the scenes of the group the wall chosen shows.
+    m_frame.FollowShownGroup();
 }

@@ -11,7 +11,10 @@ public:
     explicit CFrameSceneCallContext(CMainFrame& frame) : m_frame(frame) {}
 
     CSceneStore& Store() override { return *CSceneStore::GetInstance(); }
-    int CallScene(int panel, int sceneId) override { return m_frame.CallScene(panel, sceneId, &m_bUnanswered); }
+    int CallScene(ScreenGroup group, int sceneId) override
+    {
+        return m_frame.CallScene(group.Index(), sceneId, &m_bUnanswered);
+    }
     bool LastCallUnanswered() const override { return m_bUnanswered; }
     void SetPanelConfig(int panel, const tagPanelConfig& cfg) override
     {
@@ -22,7 +25,10 @@ public:
     {
         return m_frame.FindTimingId(panel, width, height, id);
     }
-    std::vector<tagDeviceWindow>& SceneWindows(int panel) override { return m_frame.m_vecGroupWindows[panel & 3]; }
+    std::vector<tagDeviceWindow>& SceneWindows(ScreenGroup group) override
+    {
+        return m_frame.m_vecGroupWindows[group.Index() & 3];
+    }
     void RegisterWallWindow(tagWallWindow& item) override { m_frame.RegisterWallWindow(item); }
     int SaveWallScene(int group, int sceneId, const QString& name, int processorType) override
     {

@@ -44,10 +44,15 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame && frame->PlaceViewWindow(view, item);
     }
-    bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) override
+    bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items, bool bOwnWall) override
     {
         CMainFrame* frame = GetMainFrame();
-        return frame && frame->TakeGroupList(group, items);
+        return frame && frame->TakeGroupList(group, items, bOwnWall);
+    }
+    void ShownGroupChanged() override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->FollowShownGroup();
     }
 };
 

@@ -32,19 +32,32 @@ bool PlatformMode()
     return theApp.g_PlatformLogin.nEnable == 1;
 }
 
-int GroupShownOn(const CWallPanels& wall, int panel, int processorType)
+ScreenGroup GroupShownOn(const CWallPanels& wall, int panel, int processorType)
 {
-    return processorType == 2 ? wall.GroupShown(panel) : panel;
+    return processorType == 2 ? wall.GroupShown(panel) : ScreenGroup::OwnGroupOf(panel);
 }
 
-int CommandGroup(const CWallPanels& wall, int panel, int processorType)
+ScreenGroup CommandGroup(const CWallPanels& wall, int panel, int processorType)
 {
     return GroupShownOn(wall, panel, processorType);
 }
 
-int CommandGroup(const CWallPanels& wall, const tagWallWindow&, int panel, int processorType)
+ScreenGroup CommandGroup(const CWallPanels& wall, const tagWallWindow&, int panel, int processorType)
 {
     return CommandGroup(wall, panel, processorType);
+}
+
+void ApplyGroupLock(tagWallWindow& item, ScreenGroup group)
+{
+    const CLockWinTable& locks = theApp.m_LockWinTable;
+    const int count = locks.GetCount(group);
+    for (int n = 0; n < count; ++n) {
+        LockPair pair;
+        if (locks.GetAt(group, n, &pair) && pair.nWindowKey == item.nPos) {
+            item.bLocked = pair.nStatus;
+            return;
+        }
+    }
 }
 
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect)

@@ -26,14 +26,17 @@ tagPanelConfig ConvertedConfig(tagPanelConfig cfg, int processorType);
 bool PlatformMode();
 
 // The processor's group a window opened on the panel goes to: on the simulated matrix the group
-// the panel shows (CWallPanels::GroupShown), on the other processors the panel's.
-int GroupShownOn(const CWallPanels& wall, int panel, int processorType);
+// the panel shows (CWallPanels::GroupShown), on the other processors the panel's own.
+ScreenGroup GroupShownOn(const CWallPanels& wall, int panel, int processorType);
 // The processor's group a command on a window of the panel goes to, and is counted and told
 // against: the group the panel shows, as GroupShownOn. A wall shows one group's windows, those
 // its list gave and those opened there, so a window's group is always its wall's.
-int CommandGroup(const CWallPanels& wall, int panel, int processorType);
+ScreenGroup CommandGroup(const CWallPanels& wall, int panel, int processorType);
 // The same for the window `item` of the panel (its group is the panel's).
-int CommandGroup(const CWallPanels& wall, const tagWallWindow& item, int panel, int processorType);
+ScreenGroup CommandGroup(const CWallPanels& wall, const tagWallWindow& item, int panel, int processorType);
+// The window's lock as the lock table keeps it for the group (locks are the group's, whichever wall
+// shows it); left as it is when the table has none of it.
+void ApplyGroupLock(tagWallWindow& item, ScreenGroup group);
 // The device context of a window: input, group, number, cut and the rectangle given.
 tagWINCONTEXT WindowContext(const tagWallWindow& item, int group, const CRect& rect);
 // The network SDK's records of a window: its cut on `input`, and its number with the rectangle.

@@ -21,9 +21,9 @@ int CExampleView::GroupOfWindow(const tagWallWindow& window, int panel) const
     // The matrices' panel 0 shows the group whose list it took (the mixed matrix's windows opened
     // since count as its own group's); the splicing processors a group per panel.
     if (type == 2)
-        return wallcmd::CommandGroup(m_wall, panel, type);
+        return wallcmd::CommandGroup(m_wall, panel, type).Index();
     if (type == 5)
-        return window.bListed ? m_wall.GroupShown(panel) : window.nGroup;
+        return window.bListed ? m_wall.GroupShown(panel).Index() : window.nGroup;
     return panel;
 }
 
@@ -118,40 +118,35 @@ int CExampleView::NumberNoGroupHolds(int kind, int group)
     if (!CWallPanels::IsPanel(group))
         return -1;
     std::set<int> taken;
-    std::set<int> held;  // the group's own
     // Only the groups the processor answered for: a record enabled by the settings file names no
-    // group the processor has.
+    // group the processor has. A group whose list was taken since the link came up and that no
+    // mark names is as its record holds it (every command and read of it went there); any other
+    // is read once, and what is read is taken into its record, so the walls showing it agree.
+    CWallChanges& changes = CWallChanges::Get();
     for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
         if (other != group && !(m_nGroupsTheProcessorHas & (1u << other)))
             continue;
-        std::vector<tagWINDOWITEM> items;
-        if (!wallcmd::ReadWindowList(g_lDeviceHandle, other, &items)) {
+        const ScreenGroup each = ScreenGroup::Numbered(other);
+        if (m_wall.Record(each).bRead && !changes.UnreadGroup(other))
+            continue;
+        tagUnreadGroup unread;
+        unread.nPanel = -1;  // for no wall: what each wall shows stays
+        unread.nGroup = other;
+        tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, unread);
+        if (!read.bRead) {
             WriteLog(GetLogDir(), 0, "开窗: 屏组%d的窗口列表未能读出, 不分配屏组%d的窗口号", other + 1, group + 1);
             m_nUnreadAtOpen = other;
             return kWindowListUnread;
         }
-        for (const tagWINDOWITEM& item : items) {
+        for (const tagWINDOWITEM& item : read.items)
             taken.insert(item.nWindowId);
-            if (other == group)
-                held.insert(item.nWindowId);
-        }
+        QList<int> windows;
+        TakeGroupReadBack(DefaultFrame(), read, windows);
     }
-    // A wall that shows the group otherwise than its list (another wall or station, or the
-    // processor itself, changed it) is read again before anything is commanded there.
-    for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
-        if (m_wall.GroupShown(panel) != group || m_context->PanelMode(panel) == 4)
-            continue;
-        std::set<int> shown;
-        for (const tagWallWindow& w : m_wall.windows[panel])
-            shown.insert(w.nPos);
-        if (shown != held)
-            wallcmd::MarkWallOfGroupUnread(panel, group);
-    }
-    // Nor one a wall shows: a window another wall or station closed stays on a wall that shows
-    // its group until that wall is read again, and a second window of its number there would be
-    // taken for it.
-    for (int panel = 0; panel < CWallPanels::kPanelCount; ++panel) {
-        for (const tagWallWindow& w : m_wall.windows[panel])
+    // Nor one a group's record holds: a wall showing it would take a second window of the number
+    // for the first.
+    for (const ScreenGroup each : ScreenGroup::All()) {
+        for (const tagWallWindow& w : m_wall.WindowsOf(each))
             taken.insert(w.nPos);
     }
     return AllocWindowNumber(kind, group, std::move(taken));

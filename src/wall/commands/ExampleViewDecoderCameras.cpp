@@ -110,7 +110,7 @@ int CExampleView::DropIpCameraOnDecoderCard(const tagOutsideCameraGroup& group, 
         }
         tagWINCONTEXT context;
         context.nInput = input;
-        context.nGroup = wallcmd::CommandGroup(m_wall, *target, panel, m_context->ProcessorType());
+        context.nGroup = wallcmd::CommandGroup(m_wall, *target, panel, m_context->ProcessorType()).Index();
         context.nWindowId = target->nPos;
         context.nSrcX = target->rcSourceCut[0];
         context.nSrcWidth = target->rcSourceCut[1];

@@ -85,7 +85,7 @@ int CExampleView::ResolveDropCut(tagWallWindow& window, const tagDropRequest& re
             return 1;
         }
         tagWINCONTEXT read;
-        read.nGroup = wallcmd::CommandGroup(m_wall, window, panel, m_context->ProcessorType());
+        read.nGroup = wallcmd::CommandGroup(m_wall, window, panel, m_context->ProcessorType()).Index();
         read.nWindowId = window.nPos;
         if (!commands.Device().ReadWindow(read))
             return 0;

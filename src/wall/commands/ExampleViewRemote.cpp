@@ -520,9 +520,10 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
             reads.push_back(wallcmd::ReadGroupBack(handle, unreadGroup(p)));
             notRead = notRead || !reads.back().bRead;
         }
-        PostToThreadOf(this, [this, reads, newer, sceneId, takeReads, link = before.nLink]() mutable {
+        PostToThreadOf(this, [this, reads, newer, sceneId, takeReads, groupScenes, panel, link = before.nLink]() mutable {
             if (CWallChanges::Get().Link() != link)
                 return;
+            NoteSceneCalledOn(groupScenes ? panel : -1, sceneId);
             // The processor took the call, so its matrices follow it; a newer scene call has made
             // its own matrix call, which stands.
             if (!newer)
@@ -553,6 +554,8 @@ int CExampleView::CallSceneOnDevice(IWallFrame* frame, int panel, int sceneId, S
                 return;
             }
             rebuiltNow = true;
+            if (called)
+                NoteSceneCalledOn(groupScenes ? panel : -1, sceneId);
             // The groups whose lists the processor gives after the call, whatever the store holds.
             const auto readBackAll = [&] {
                 for (const int p : reached) {
@@ -729,20 +732,24 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         return ReadBackTaken::NotRead;
     }
     // A scene's read-back and its retries show the windows as its stored scenes do; every other
-    // read (Refresh, the link's return) rebuilds the group as the frame does, its locks with it.
+    // read (Refresh, the link's return) rebuilds the group as the frame does, its locks with it. A
+    // read for no wall (a new window's number) changes no wall's group.
     const int type = m_context->ProcessorType();
     const auto take = [&] {
-        if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items))
+        const bool ownWall = group.nPanel == group.nGroup;
+        if (group.bSceneRoad || !frame || !frame->TakeGroupList(group.nGroup, read.items, ownWall))
             TakeReadBackWindows(frame, group.nPanel, group.nGroup, read.items, windows);
         // On the simulated matrix the group's own wall shows what the processor lists for it too,
         // as the connect shows it.
         if (type == 2 && group.bSceneRoad && group.nGroup != group.nPanel) {
             QList<int> ownWall;
-            if (!frame || !frame->TakeGroupList(group.nGroup, read.items))
+            if (!frame || !frame->TakeGroupList(group.nGroup, read.items, true))
                 TakeReadBackWindows(frame, group.nGroup, group.nGroup, read.items, ownWall);
         }
-        if (CWallPanels::IsPanel(group.nGroup))
+        if (CWallPanels::IsPanel(group.nGroup)) {
             m_nGroupsTheProcessorHas |= 1u << group.nGroup;
+            m_wall.Record(ScreenGroup::Numbered(group.nGroup)).bRead = true;
+        }
         if (frame)
             frame->NoteGroupListed(group.nGroup);
     };
@@ -751,21 +758,28 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
         take();
     else
         TakeBesideDesigns(take);
-    // A scene the group was told it did not take shows after all.
+    // A scene the group was told it did not take shows after all. On the simulated matrix a
+    // command on the group told as not carried out shows as the processor has it now, on every
+    // wall that shows the group.
     NotifyGroupRead(group.nGroup,
                     [&](int sceneId) { return ListShowsScene(group.nGroup, sceneId, read.items); });
+    if (type == 2)
+        NotifyGroupShown(group.nGroup);
     // Beside an applied design the view still does not show the list: the group's mark stands
     // until Window mode brings the list back, and its notice says where the list is.
     if (!read.bRefresh && TakenBesideAppliedDesign(group.nPanel))
         return ReadBackTaken::Taken;
-    if (changes.ForgetIfReadAfter(group.nPanel, group.nGroup, read.stamp)) {
-        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(number)});
+    bool ended = false;
+    for (const tagUnreadGroup& forgotten : changes.ForgetGroupIfReadAfter(group.nGroup, read.stamp)) {
+        ended = true;
         // A read that ends a failed group's trouble is logged; an ordinary one says nothing.
-        if (unread && wallcmd::RetryRuns(*unread))
-            wallcmd::LogRetryEnded(*unread, "窗口列表已读入");
-        else if (unread && unread->bFailed)
+        if (wallcmd::RetryRuns(forgotten))
+            wallcmd::LogRetryEnded(forgotten, "窗口列表已读入");
+        else if (forgotten.bFailed)
             WriteLog(GetLogDir(), 0, "%s: 屏组%d的窗口列表已读入", what, number);
     }
+    if (ended)
+        NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(number)});
     return ReadBackTaken::Taken;
 }
 
@@ -800,9 +814,23 @@ void CExampleView::TellUnreadGroupsLinkDown()
         TellUnreadGroupAsShown(unread);
 }
 
+void CExampleView::NoteSceneCalledOn(int group, int sceneId)
+{
+    for (const ScreenGroup g : ScreenGroup::All()) {
+        if (group < 0 || g.Index() == group)
+            m_wall.Record(g).nSceneCalled = sceneId;
+    }
+    InvalidateView();
+}
+
 bool CExampleView::KnowPanelWindows(int panel)
 {
-    const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
+    CWallChanges& changes = CWallChanges::Get();
+    // What the wall waits for (a scene's read-back puts the called group there), else a mark of
+    // the group it draws, whichever wall that mark waits on.
+    std::optional<tagUnreadGroup> unread = changes.Unread(panel);
+    if (!unread && CWallPanels::IsPanel(panel))
+        unread = changes.UnreadGroup(m_wall.GroupDrawn(panel).Index());
     if (!unread)
         return true;
     if (!RequireUiThread("KnowPanelWindows"))
@@ -815,29 +843,13 @@ bool CExampleView::KnowPanelWindows(int panel)
     return taken;
 }
 
-void CExampleView::MarkOtherWallsOfGroupUnread(int group, int panel)
-{
-    if (m_context->ProcessorType() != 2 || !CWallPanels::IsPanel(group))
-        return;
-    for (int other = 0; other < CWallPanels::kPanelCount; ++other) {
-        if (other != panel && m_wall.GroupShown(other) == group)
-            wallcmd::MarkWallOfGroupUnread(other, group);
-    }
-}
-
-void CExampleView::ReadChosenWallIfUnread(int panel)
-{
-    if (m_context->ProcessorType() == 2 && CWallPanels::IsPanel(panel) && CWallChanges::Get().Unread(panel))
-        KnowPanelWindows(panel);
-}
-
 int CExampleView::NewWindowNumber(int kind, int panel)
 {
     m_nUnreadAtOpen = -1;
     if (!KnowPanelWindows(panel))
         return kWindowListUnread;
     const int type = m_context->ProcessorType();
-    const int group = wallcmd::GroupShownOn(m_wall, panel, type);
+    const int group = wallcmd::GroupShownOn(m_wall, panel, type).Index();
     if (type == 2) {
         // The simulated matrix's numbers name a window whatever its group, and a window opens in
         // the group the panel shows: with more than one group the number is one no group holds.

@@ -178,7 +178,7 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
     if (!bFromScene) {
         window.rcWallSaved = window.rcWall;
         // Opened in the group the panel shows.
-        const int group = wallcmd::CommandGroup(m_wall, list, type);
+        const int group = wallcmd::CommandGroup(m_wall, list, type).Index();
         const tagPanelConfig cfg = m_context->PanelConfig(window.nGroup);
         open.bSend = AlarmBoundContext(type, cfg, group, window, open.context) ? 1 : 0;
     }
@@ -253,7 +253,7 @@ int CExampleView::OpenAlarmBoundWindow(tagWallWindow* window, IWallFrame*)
         return 0;
     tagWINCONTEXT context;
     const int type = m_context->ProcessorType();
-    const int group = wallcmd::CommandGroup(m_wall, *window, window->nGroup, type);
+    const int group = wallcmd::CommandGroup(m_wall, *window, window->nGroup, type).Index();
     if (!AlarmBoundContext(type, m_context->PanelConfig(window->nGroup), group, *window, context))
         return 0;
     return CommandContext().Device().OpenWindow(context);

@@ -140,40 +140,48 @@ void LogSkipped(int sceneId, int panel, const tagSceneWindow& w)
 
 }  // namespace
 
-int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame)
+int CExampleView::CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, ScreenGroup group, IWallFrame* frame)
 {
     SceneCallOutcome outcome = SceneCallOutcome::NotStored;
     if (m_sceneCalls)
-        return CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel, outcome);
+        return CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, group, outcome);
     IWallFrame* owner = frame ? frame : DefaultFrame();
     const std::unique_ptr<ISceneCallContext> calls = owner ? owner->MakeSceneCalls() : nullptr;
     if (!calls)
         return 0;
-    return CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel, outcome);
+    return CallSceneOn(*calls, sceneId, bMessages, bRebuild, group, outcome);
 }
 
-SceneCallOutcome CExampleView::CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+SceneCallOutcome CExampleView::CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, ScreenGroup group,
                                                     IWallFrame* frame)
 {
     // Without the frame's tables nothing can be asked of the processor.
     SceneCallOutcome outcome = SceneCallOutcome::NotCalled;
     if (m_sceneCalls) {
-        CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, panel, outcome);
+        CallSceneOn(*m_sceneCalls, sceneId, bMessages, bRebuild, group, outcome);
         return outcome;
     }
     IWallFrame* owner = frame ? frame : DefaultFrame();
     const std::unique_ptr<ISceneCallContext> calls = owner ? owner->MakeSceneCalls() : nullptr;
     if (calls)
-        CallSceneOn(*calls, sceneId, bMessages, bRebuild, panel, outcome);
+        CallSceneOn(*calls, sceneId, bMessages, bRebuild, group, outcome);
     return outcome;
 }
 
-int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel,
+int CExampleView::WallCalledFrom(ScreenGroup group) const
+{
+    const int current = m_context->CurrentPanel();
+    return m_wall.Draws(current, group) ? current : group.OwnWall();
+}
+
+int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, ScreenGroup group,
                               SceneCallOutcome& outcome)
 {
     outcome = SceneCallOutcome::NotStored;
-    if (!CWallPanels::IsPanel(panel))
+    if (!group.IsValid())
         return 0;
+    // The processor's group, as the store and the device calls number it.
+    const int panel = group.Index();
     const int type = m_context->ProcessorType();
     CSceneStore& store = calls.Store();
     const bool groupScenes = store.IsGroupSceneSupported() != 0;
@@ -226,7 +234,7 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     }
 
     outcome = SceneCallOutcome::NotCalled;
-    if (!calls.CallScene(panel, sceneId)) {
+    if (!calls.CallScene(group, sceneId)) {
         if (calls.LastCallUnanswered()) {
             // Nobody answered: the processor may have taken the call.
             std::vector<tagUnreadGroup> groups;
@@ -235,7 +243,8 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
                 if (!reached)
                     continue;
                 tagUnreadGroup unread;
-                unread.nPanel = type == 2 || type == 5 ? 0 : p;
+                // On the simulated matrix the walls showing the group show what its read brings.
+                unread.nPanel = type == 2 ? WallCalledFrom(group) : type == 5 ? 0 : p;
                 unread.nGroup = p;
                 groups.push_back(unread);
             }
@@ -246,10 +255,14 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
         return 0;
     }
     outcome = SceneCallOutcome::Called;
+    m_wall.Record(group).nSceneCalled = sceneId;
     // The processor shows this scene now: a list read back before it, or still unread, is older.
     CWallChanges& changes = CWallChanges::Get();
     changes.NoteReplaced(type == 4 && !groupScenes ? -1 : panel, true);
-    wallcmd::ForgetUnreadGroups(type == 4 && !groupScenes ? -1 : panel);
+    if (type == 2)
+        wallcmd::ForgetUnreadGroupMarks(panel);
+    else
+        wallcmd::ForgetUnreadGroups(type == 4 && !groupScenes ? -1 : panel);
     if (!bRebuild)
         return 1;
     if (bRebuild == kRebuildWhenFree) {
@@ -266,21 +279,44 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
             reread.nGroup = panel;
             reread.nSceneId = sceneId;
             reread.bSceneRoad = true;
-            TakeSceneRebuild(panels, changes.Stamp(), {reread}, [this, sceneId, panel, header, windows] {
+            TakeSceneRebuild(panels, changes.Stamp(), {reread}, [this, sceneId, group, header, windows] {
                 std::unique_ptr<ISceneCallContext> own;
                 if (ISceneCallContext* later = SceneCalls(nullptr, own))
-                    RebuildAfterSceneCall(*later, sceneId, panel, header, windows);
+                    RebuildAfterSceneCall(*later, sceneId, group, header, windows);
             });
             return 1;
         }
     }
-    return RebuildAfterSceneCall(calls, sceneId, panel, header, windows);
+    const int result = RebuildAfterSceneCall(calls, sceneId, group, header, windows);
+    // On the simulated matrix the processor's copy of the scene may differ from the program's
+    // (another station saved it): the group shows what the processor holds after the call, as a
+    // peer's call shows it.
+    if (type == 2)
+        ReadBackCalledGroup(group, sceneId);
+    return result;
 }
 
-int CExampleView::RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, int panel, const tagSceneGroup& header,
-                                        const std::vector<tagSceneWindow>& windows)
+void CExampleView::ReadBackCalledGroup(ScreenGroup group, int sceneId)
+{
+    tagUnreadGroup unread;
+    unread.nPanel = WallCalledFrom(group);
+    unread.nGroup = group.Index();
+    unread.nSceneId = sceneId;
+    unread.bSceneRoad = true;
+    // Unread until the list is taken, and stamped after the mark: a list that does not come
+    // leaves the stored copy shown, told and read again by the retry.
+    wallcmd::MarkGroupUnread(unread);
+    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, CWallChanges::Get().Unread(unread.nPanel).value_or(unread));
+    QList<int> windows;
+    TakeGroupReadBack(DefaultFrame(), read, windows);
+    InvalidateView();
+}
+
+int CExampleView::RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, ScreenGroup group,
+                                        const tagSceneGroup& header, const std::vector<tagSceneWindow>& windows)
 {
     const int type = m_context->ProcessorType();
+    const int panel = group.Index();
     if (type == 2 || type == 4) {
         tagPanelConfig cfg = m_context->PanelConfig(panel);
         cfg.nCols = header.columncount;
@@ -306,18 +342,22 @@ int CExampleView::RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, i
             }
         }
         calls.SetPanelConfig(panel, cfg);
-        ScrollToGroup(panel);
+        ScrollToGroup(type == 2 ? WallCalledFrom(group) : panel);
     }
 
-    const int result = RebuildFromScene(calls, sceneId, panel, windows);
+    const int result = RebuildFromScene(calls, sceneId, group, windows);
 
     InvalidateView();
+    // The locks come from the frame's lists. On the simulated matrix the scene sets its own
+    // group's locks alone, whichever wall it was called from: every other group's stay as they were.
     CLockWinTable& locks = theApp.m_LockWinTable;
-    locks.Clear();
-    for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
-        for (const tagDeviceWindow& e : calls.SceneWindows(p)) {
+    for (const ScreenGroup g : ScreenGroup::All()) {
+        if (type == 2 && g != group)
+            continue;
+        locks.ClearGroup(g);
+        for (const tagDeviceWindow& e : calls.SceneWindows(g)) {
             if (const int lock = e.nReserved[kDeviceWindowLock])
-                locks.SetStatus(p, e.nWindowId, lock);
+                locks.SetStatus(g, e.nWindowId, lock);
         }
     }
     return result;
@@ -325,16 +365,17 @@ int CExampleView::RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, i
 
 // The result of the last send the processor took (0 when none); a refused window is told and
 // left out, and the rest still come.
-int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel,
+int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, ScreenGroup group,
                                    const std::vector<tagSceneWindow>& windows)
 {
     const int type = m_context->ProcessorType();
+    const int panel = group.Index();
     CSceneStore& store = calls.Store();
     const bool groupScenes = store.IsGroupSceneSupported() != 0;
     IWallCommandContext& commands = CommandContext();
     const auto clear = [&](int p) {
-        m_wall.windows[p].clear();
-        calls.SceneWindows(p).clear();
+        m_wall.WindowsOf(ScreenGroup::Numbered(p)).clear();
+        calls.SceneWindows(ScreenGroup::Numbered(p)).clear();
     };
     const auto read = [&](int p, std::vector<tagSceneWindow>& out) {
         tagSceneGroup found;
@@ -344,8 +385,8 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
 
     int result = 0;
     // A window the processor refused is told by the send and left out; the rest still come.
-    const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize) {
-        if (const int sent = PlaceSceneWindow(calls, item, entry, bUnitSize))
+    const auto place = [&](tagWallWindow& item, const CRect& entry, int bUnitSize, ScreenGroup of) {
+        if (const int sent = PlaceSceneWindow(calls, item, entry, bUnitSize, of))
             result = sent;
     };
 
@@ -377,26 +418,27 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
                     LogSkipped(sceneId, p, w);
                     continue;
                 }
-                place(item, item.rcWall, 0);
+                place(item, item.rcWall, 0, ScreenGroup::Numbered(p));
             }
         }
         break;
     }
     case 2: {
+        // The group's record is rebuilt, laid out on its own wall's grid: every wall showing the
+        // group draws it, and what the walls show stays as it is.
         clear(panel);
-        // The panel's own group's scene: the panel shows that group again.
-        m_wall.ShowGroup(panel, panel);
         std::vector<tagSceneWindow> stored = windows;
         if (!groupScenes && !read(panel, stored))
             break;
-        const tagPanelConfig cfg = m_context->PanelConfig(panel);
+        const int own = group.OwnWall();
+        const tagPanelConfig cfg = m_context->PanelConfig(own);
         for (const tagSceneWindow& w : stored) {
             tagWallWindow item;
-            if (!ScreensItemFromStored(w, panel, cfg, commands, item)) {
+            if (!ScreensItemFromStored(w, own, cfg, commands, item)) {
                 LogSkipped(sceneId, panel, w);
                 continue;
             }
-            place(item, item.rcWall, 0);
+            place(item, item.rcWall, 0, group);
         }
         break;
     }
@@ -441,7 +483,7 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
             item.unitSpan[3] = top + cfg.nUnitHeight;
             CRect entry;
             entry.SetRect(left, top, left + cfg.nUnitWidth, top + cfg.nUnitHeight);
-            place(item, entry, 1);
+            place(item, entry, 1, group);
         }
         break;
     }
@@ -451,15 +493,26 @@ int CExampleView::RebuildFromScene(ISceneCallContext& calls, int sceneId, int pa
     return result;
 }
 
-int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize)
+int CExampleView::PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize,
+                                   ScreenGroup group)
 {
-    calls.SceneWindows(item.nGroup).push_back(SceneEntry(item, entry));
+    calls.SceneWindows(group).push_back(SceneEntry(item, entry));
     calls.RegisterWallWindow(item);
     ColourListedWindow(item);
-    const int sent = SendWindowToDevice(item, 0, bUnitSize, 0, 0);
-    if (!sent && CWallPanels::IsPanel(item.nGroup) && !m_wall.FindWindow(item.nPos, item.nGroup)) {
+    // A window the processor shows after the call goes into the group's list, whichever walls
+    // show it; a cell the processor is asked to open is sent.
+    int sent = 0;
+    if (bUnitSize) {
+        sent = SendWindowToDevice(item, 0, bUnitSize, 0, 0);
+    } else if (CWallPanels::IsPanel(item.nGroup)) {
+        AddToGroupList(item, group);
+        sent = 1;
+    }
+    const std::vector<tagWallWindow>& list = m_wall.WindowsOf(group);
+    const bool shown = std::any_of(list.begin(), list.end(), [&item](const tagWallWindow& w) { return w.nPos == item.nPos; });
+    if (!sent && group.IsValid() && !shown) {
         // Refused and gone from the wall: its scene entry goes with it.
-        std::vector<tagDeviceWindow>& entries = calls.SceneWindows(item.nGroup);
+        std::vector<tagDeviceWindow>& entries = calls.SceneWindows(group);
         std::erase_if(entries, [&item](const tagDeviceWindow& e) { return e.nWindowId == item.nPos; });
     }
     if (sent && (item.nKind == 11 || item.nKind == 14))
@@ -502,12 +555,14 @@ int CExampleView::RestoreWallFromScene()
         WriteLog(GetLogDir(), 0, "恢复: 场景%d没有屏组%d, 墙面未变", kRestorePointScene, kRestorePointGroup + 1);
         return 0;
     }
-    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(kRestorePointGroup);
+    const ScreenGroup restored = ScreenGroup::Numbered(kRestorePointGroup);
+    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(restored);
     entries.clear();
-    m_wall.windows[kRestorePointGroup].clear();
     // The wall shows the restore point's group now, whichever group a scene call had put there:
-    // the windows rebuilt below are that group's, and so are the commands on them.
-    m_wall.ShowGroup(kRestorePointGroup, kRestorePointGroup);
+    // the windows rebuilt below are that group's, and so are the commands on them. The group the
+    // wall showed before keeps its windows.
+    m_wall.ShowGroup(kRestorePointGroup, restored);
+    m_wall.WindowsOf(restored).clear();
     CWallChanges::Get().NoteReplaced(kRestorePointGroup);
     for (const tagSceneWindow& w : stored) {
         tagWallWindow item = ItemFromStored(w, kRestorePointGroup);
@@ -530,7 +585,7 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
     std::unique_ptr<ISceneCallContext> own;
     ISceneCallContext* calls = SceneCalls(frame, own);
     const int type = m_context->ProcessorType();
-    m_wall.windows[panel].clear();
+    m_wall.WindowsOf(ScreenGroup::Numbered(panel)).clear();
     if (!calls)
         return 1;
     CSceneStore& store = calls->Store();
@@ -563,8 +618,8 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
         for (int p = 0; p < CWallPanels::kPanelCount; ++p) {
             if (groupScenes && p != panel)
                 continue;
-            m_wall.windows[p].clear();
-            calls->SceneWindows(p).clear();
+            m_wall.WindowsOf(ScreenGroup::Numbered(p)).clear();
+            calls->SceneWindows(ScreenGroup::Numbered(p)).clear();
             std::vector<tagSceneWindow> stored;
             if (!read(p, stored)) {
                 // A scene only the processor holds: what it shows is read back from it.
@@ -574,7 +629,7 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
             }
             for (const tagSceneWindow& w : stored) {
                 tagWallWindow item = ItemFromStored(w, p);
-                calls->SceneWindows(p).push_back(SceneEntry(item, item.rcWall));
+                calls->SceneWindows(ScreenGroup::Numbered(p)).push_back(SceneEntry(item, item.rcWall));
                 open(item);  // a refused window stays out; the others still come
                 if (item.nKind == 11 || item.nKind == 14)
                     RestoreIpCardStreams(&item, frame);
@@ -600,7 +655,7 @@ int CExampleView::RebuildFromRemoteScene(IWallFrame* frame, int panel, int scene
                 LogSkipped(sceneId, 0, w);
                 continue;
             }
-            calls->SceneWindows(0).push_back(SceneEntry(item, item.rcWall));
+            calls->SceneWindows(ScreenGroup::OwnGroupOf(0)).push_back(SceneEntry(item, item.rcWall));
             if (!open(item))
                 return 0;
         }
@@ -626,9 +681,13 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int shownOn, int group
     const int panel = type == 5 ? 0 : shownOn;
     if (!CWallPanels::IsPanel(panel))
         return;
-    m_wall.windows[panel].clear();
-    m_wall.ShowGroup(panel, group);
-    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(panel);
+    // The wall shows the group first: the list replaced is that group's record, drawn by every
+    // wall that shows the group; the group the wall showed before keeps its windows.
+    m_wall.ShowGroup(panel, ScreenGroup::Numbered(group));
+    const ScreenGroup drawn = m_wall.GroupDrawn(panel);
+    const std::vector<tagWallWindow> before = m_wall.WindowsOf(drawn);
+    m_wall.WindowsOf(drawn).clear();
+    std::vector<tagDeviceWindow>& entries = calls->SceneWindows(drawn);
     entries.clear();
     IWallCommandContext& commands = CommandContext();
     const tagPanelConfig listedCfg = m_context->PanelConfig(group);
@@ -667,6 +726,9 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int shownOn, int group
         if (screens)
             std::fill(std::begin(item.nCellCamera), std::end(item.nCellCamera), -1);
         item.nGroup = panel;
+        // A lock is the group's, on every wall showing it.
+        if (type == 2)
+            wallcmd::ApplyGroupLock(item, drawn);
         tagDeviceWindow entry = SceneEntry(item, wall);
         entry.nSourceChannel = listed.nSourceChannel;
         entries.push_back(entry);
@@ -674,4 +736,5 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int shownOn, int group
         windows.append(item.nPos);
         OpenWindowFromRemote(item, 1, frame);
     }
+    m_wall.KeepFullScreenRestorePoints(drawn, before);
 }

@@ -85,8 +85,12 @@ void CExampleView::TellWindowListUnread(int panel, int input)
         NotifyWindowListUnread(m_nUnreadAtOpen, panel, input);
         return;
     }
-    const std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
-    NotifyWindowListUnread(unread ? unread->nGroup : panel, panel, input);
+    // Else the group the wall waited for, or the group it draws, whichever wall its mark is on.
+    const int drawn = m_wall.GroupDrawn(panel).Index();
+    std::optional<tagUnreadGroup> unread = CWallChanges::Get().Unread(panel);
+    if (!unread)
+        unread = CWallChanges::Get().UnreadGroup(drawn);
+    NotifyWindowListUnread(unread ? unread->nGroup : drawn, panel, input);
 }
 
 void CExampleView::MakeWindowColorRGB(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b)
@@ -123,7 +127,14 @@ void CExampleView::AddToViewOnly(tagWallWindow item)
     const int panel = item.nGroup;
     if (!CWallPanels::IsPanel(panel))
         return;
-    std::vector<tagWallWindow>& windows = m_wall.windows[panel];
+    AddToGroupList(item, m_wall.GroupDrawn(panel));
+}
+
+void CExampleView::AddToGroupList(tagWallWindow item, ScreenGroup group)
+{
+    if (!CWallPanels::IsPanel(item.nGroup) || !group.IsValid())
+        return;
+    std::vector<tagWallWindow>& windows = m_wall.WindowsOf(group);
     // The callers placed the item where the processor has it (span, fractions and rcWindow from
     // its wall rectangle): that is where a Restore after a fill or a Full Screen brings it back.
     item.SavePlacement();
@@ -418,7 +429,7 @@ int CExampleView::OpenNewWindowOnDevice(tagWallWindow& entry, FailureCause& caus
     IWindowDevice& device = commands.Device();
     if (type == 2) {
         const int* screens = window->unitSpan;
-        tagWINCONTEXT context = wallcmd::WindowContext(*window, wallcmd::CommandGroup(m_wall, *window, panel, type),
+        tagWINCONTEXT context = wallcmd::WindowContext(*window, wallcmd::CommandGroup(m_wall, *window, panel, type).Index(),
                                                        CRect(screens[0], screens[1], screens[2], screens[3]));
         context.nSrcX = cut[0];
         context.nSrcWidth = cut[1];
@@ -477,7 +488,7 @@ int CExampleView::AddAndOpenSimMatrixWindow(tagWallWindow item, int bFromList, i
     }
     const int nPos = item.nPos;
     // Opened in the group the panel shows, whose list its number was taken from.
-    const int shown = wallcmd::GroupShownOn(m_wall, group, m_context->ProcessorType());
+    const int shown = wallcmd::GroupShownOn(m_wall, group, m_context->ProcessorType()).Index();
     const tagWallWindow original = item;
     // The entry appended is the one filled and opened, whatever else carries its number.
     tagWallWindow& window = AppendNewWindow(item, group, MakeWindowColor(static_cast<int>(m_wall.windows[group].size())));
@@ -580,7 +591,7 @@ int CExampleView::AddAndOpenDecoderWindow(tagWallWindow item, int bUnitSize)
         return 1;  // these processors open nothing: the view shows the window
     FailureCause cause = FailureCause::Unknown;
     if (const int opened = OpenDecoderWindowOnDevice(item, &cause)) {
-        NotifyWindowCommandTaken(wallcmd::CommandGroup(m_wall, item, panel, type));
+        NotifyWindowCommandTaken(wallcmd::CommandGroup(m_wall, item, panel, type).Index());
         return opened;
     }
     // A window the processor keeps under that number is its own, not the one asked for.
@@ -613,7 +624,7 @@ int CExampleView::OpenDecoderWindowOnDevice(tagWallWindow item, FailureCause* ca
     } else {
         rect = wallcmd::WithGaps(item.rcWall, wallcmd::ConvertedConfig(m_context->PanelConfig(panel), type));
     }
-    const tagWINCONTEXT context = wallcmd::WindowContext(item, wallcmd::CommandGroup(m_wall, item, panel, type), rect);
+    const tagWINCONTEXT context = wallcmd::WindowContext(item, wallcmd::CommandGroup(m_wall, item, panel, type).Index(), rect);
     IWallCommandContext& commands = CommandContext();
     const int opened = commands.Device().OpenWindow(context);
     if (opened) {

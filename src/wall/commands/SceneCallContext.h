@@ -8,6 +8,7 @@
 #include "app/DeviceRecords.h"
 #include "app/Globals.h"
 #include "app/PanelConfig.h"
+#include "app/ScreenGroup.h"
 #include "devices/contrl/Contrl.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/WallViewContext.h"
@@ -24,8 +25,8 @@ class ISceneCallContext {
 public:
     virtual ~ISceneCallContext() = default;
     virtual CSceneStore& Store() = 0;
-    // Calls the scene on the panel's devices; 0 when the call failed.
-    virtual int CallScene(int panel, int sceneId) = 0;
+    // Calls the scene on the group's devices; 0 when the call failed.
+    virtual int CallScene(ScreenGroup group, int sceneId) = 0;
     // Whether the last CallScene that failed went unanswered rather than refused, as the
     // processor's call ended: the calls that follow it on the devices (audio, decoder cards)
     // change nothing of it.
@@ -35,8 +36,8 @@ public:
     virtual void SetPanelConfig(int panel, const tagPanelConfig& cfg) = 0;
     // The id of the output timing of that size for the panel; 1 when found.
     virtual int FindResolutionId(int panel, int width, int height, int* id) const = 0;
-    // The frame's list of the windows on the panel, the lock flag in the last int of each entry.
-    virtual std::vector<tagDeviceWindow>& SceneWindows(int panel) = 0;
+    // The frame's list of the group's windows, the lock flag in the last int of each entry.
+    virtual std::vector<tagDeviceWindow>& SceneWindows(ScreenGroup group) = 0;
     // Places the item on its group's placement grid from its wall rectangle.
     virtual void RegisterWallWindow(tagWallWindow& item) = 0;
     // Stores the wall view's windows of the group (of all four groups when the processor keeps
@@ -50,10 +51,10 @@ public:
     explicit CSceneCallContext(CWallViewContext& wall) : m_wall(wall) {}
 
     CSceneStore& Store() override { return store; }
-    int CallScene(int panel, int sceneId) override
+    int CallScene(ScreenGroup group, int sceneId) override
     {
-        calls.emplace_back(panel, sceneId);
-        return callScene ? callScene(panel, sceneId) : nCallResult;
+        calls.emplace_back(group.Index(), sceneId);
+        return callScene ? callScene(group.Index(), sceneId) : nCallResult;
     }
     // The library's word on the calling thread's last call, as a call with no follow-up leaves it.
     bool LastCallUnanswered() const override { return contrl::LastCallUnanswered(g_lDeviceHandle); }
@@ -72,7 +73,7 @@ public:
         }
         return 0;
     }
-    std::vector<tagDeviceWindow>& SceneWindows(int panel) override { return sceneWindows[panel & 3]; }
+    std::vector<tagDeviceWindow>& SceneWindows(ScreenGroup group) override { return sceneWindows[group.Index() & 3]; }
     void RegisterWallWindow(tagWallWindow& item) override
     {
         if (registerWindow)
@@ -88,7 +89,7 @@ public:
     // Answers the calls when set; else each is answered nCallResult.
     std::function<int(int panel, int sceneId)> callScene;
     int nCallResult = 1;
-    std::vector<std::pair<int, int>> calls;  // (panel, scene id)
+    std::vector<std::pair<int, int>> calls;  // (group, scene id)
     std::vector<std::pair<std::pair<int, int>, int>> timings;  // ((width, height), id)
     std::vector<tagDeviceWindow> sceneWindows[4];
     std::function<void(tagWallWindow&)> registerWindow;

@@ -135,16 +135,9 @@ tagSceneCalled CWallChanges::LastSceneCalled(int group) const
 
 void CWallChanges::NoteCommand(int group)
 {
-    CommandHook hook;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ++m_now.nSerial;
-        BumpWallCount(m_now.commanded, group);
-        if (IsWallChangeGroup(group))
-            hook = m_commandHook;
-    }
-    if (hook)
-        hook(group);
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_now.nSerial;
+    BumpWallCount(m_now.commanded, group);
 }
 
 tagWallStamp CWallChanges::Stamp() const
@@ -227,16 +220,19 @@ bool CWallChanges::WantRetry(int panel)
     return started;
 }
 
-bool CWallChanges::ForgetIfReadAfter(int panel, int group, const tagWallStamp& stamp)
+std::vector<tagUnreadGroup> CWallChanges::ForgetGroupIfReadAfter(int group, const tagWallStamp& stamp)
 {
-    if (!IsWallChangeGroup(panel))
-        return false;
     std::lock_guard<std::mutex> guard(m_lock);
-    std::optional<tagUnreadGroup>& slot = m_unread[static_cast<size_t>(panel)];
-    if (!slot || slot->nGroup != group || stamp.nLink != m_now.nLink || stamp.nSerial < slot->nMark)
-        return false;
-    slot.reset();
-    return true;
+    std::vector<tagUnreadGroup> forgotten;
+    if (stamp.nLink != m_now.nLink)
+        return forgotten;
+    for (std::optional<tagUnreadGroup>& slot : m_unread) {
+        if (!slot || slot->nGroup != group || stamp.nSerial < slot->nMark)
+            continue;
+        forgotten.push_back(*slot);
+        slot.reset();
+    }
+    return forgotten;
 }
 
 std::vector<tagUnreadGroup> CWallChanges::ForgetUnread(int panel)
@@ -253,12 +249,35 @@ std::vector<tagUnreadGroup> CWallChanges::ForgetUnread(int panel)
     return forgotten;
 }
 
+std::vector<tagUnreadGroup> CWallChanges::ForgetUnreadOf(int group)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<tagUnreadGroup> forgotten;
+    for (std::optional<tagUnreadGroup>& slot : m_unread) {
+        if (slot && slot->nGroup == group) {
+            forgotten.push_back(*slot);
+            slot.reset();
+        }
+    }
+    return forgotten;
+}
+
 std::optional<tagUnreadGroup> CWallChanges::Unread(int panel) const
 {
     if (!IsWallChangeGroup(panel))
         return std::nullopt;
     std::lock_guard<std::mutex> guard(m_lock);
     return m_unread[static_cast<size_t>(panel)];
+}
+
+std::optional<tagUnreadGroup> CWallChanges::UnreadGroup(int group) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const std::optional<tagUnreadGroup>& slot : m_unread) {
+        if (slot && slot->nGroup == group)
+            return slot;
+    }
+    return std::nullopt;
 }
 
 quint64 CWallChanges::ClaimRetryRun()
@@ -362,12 +381,6 @@ CWallChanges::RetryHook CWallChanges::SetRetryHook(RetryHook hook)
     return std::exchange(m_retryHook, std::move(hook));
 }
 
-CWallChanges::CommandHook CWallChanges::SetCommandHook(CommandHook hook)
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return std::exchange(m_commandHook, std::move(hook));
-}
-
 void CWallChanges::SetHeldForOperator(int panel, bool bHeld)
 {
     if (!IsWallChangeGroup(panel))
@@ -408,22 +421,27 @@ void MarkGroupUnread(const tagUnreadGroup& unread)
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(displaced->nGroup + 1)});
 }
 
-void MarkWallOfGroupUnread(int panel, int group)
-{
-    tagUnreadGroup unread;
-    unread.nPanel = panel;
-    unread.nGroup = group;
-    unread.bSceneRoad = panel != group;
-    MarkGroupUnread(unread);
-}
+namespace {
 
-void ForgetUnreadGroups(int panel)
+void TellUnreadMarksForgotten(const std::vector<tagUnreadGroup>& groups)
 {
-    for (const tagUnreadGroup& forgotten : CWallChanges::Get().ForgetUnread(panel)) {
+    for (const tagUnreadGroup& forgotten : groups) {
         if (WantedByRetry(forgotten))
             LogRetryEnded(forgotten, "屏组已按程序保存的场景重建");
         NotifyDeviceSucceeded(DeviceFailure::SceneWallNotRead, {QString::number(forgotten.nGroup + 1)});
     }
+}
+
+}  // namespace
+
+void ForgetUnreadGroupMarks(int group)
+{
+    TellUnreadMarksForgotten(CWallChanges::Get().ForgetUnreadOf(group));
+}
+
+void ForgetUnreadGroups(int panel)
+{
+    TellUnreadMarksForgotten(CWallChanges::Get().ForgetUnread(panel));
 }
 
 bool RetryRuns(const tagUnreadGroup& group)

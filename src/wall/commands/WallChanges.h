@@ -139,13 +139,20 @@ public:
     // is new, the retry hook runs (on the calling thread, outside the lock) and true comes back:
     // the group's retry starts. Nothing for a panel not unread.
     bool WantRetry(int panel);
-    // A read of the group stamped after the panel's mark was taken: the panel is no longer
-    // unread. True when it was.
-    bool ForgetIfReadAfter(int panel, int group, const tagWallStamp& stamp);
+    // A read of the group stamped after their marks was taken: no panel waits for the group any
+    // more, whichever wall the read was for (every wall showing the group draws its one record).
+    // The marks forgotten come back.
+    std::vector<tagUnreadGroup> ForgetGroupIfReadAfter(int group, const tagWallStamp& stamp);
     // Forgotten whatever read them (a scene the program holds shows): -1 every panel. Those
     // forgotten come back.
     std::vector<tagUnreadGroup> ForgetUnread(int panel);
+    // Every mark that names the group forgotten, whichever panel it waits on (the group shows what
+    // something else put there); those forgotten come back.
+    std::vector<tagUnreadGroup> ForgetUnreadOf(int group);
     std::optional<tagUnreadGroup> Unread(int panel) const;
+    // A mark that names the group, whichever panel it waits on; none when no mark does. The group's
+    // record is then not known to be the processor's.
+    std::optional<tagUnreadGroup> UnreadGroup(int group) const;
 
     // The retry (CUnreadRetry). One worker reads for it at a time: a run is claimed (0 when one
     // runs already), and released when it finds nothing left to read, or when it is stopped.
@@ -170,10 +177,6 @@ public:
     // Runs when a group comes to be wanted by the retry; returns the hook before.
     using RetryHook = std::function<void()>;
     RetryHook SetRetryHook(RetryHook hook);
-    // Runs when a window command was noted on a group (NoteCommand; not for -1), on the thread
-    // that noted it, outside the lock; returns the hook before.
-    using CommandHook = std::function<void(int group)>;
-    CommandHook SetCommandHook(CommandHook hook);
 
     // The operator works on the panel (the user-interface thread says so, and keeps what it holds
     // back): the retry reads nothing of it meanwhile, and a read of it that comes back meanwhile
@@ -186,7 +189,6 @@ private:
     tagWallStamp m_now;
     std::array<std::optional<tagUnreadGroup>, 4> m_unread;
     RetryHook m_retryHook;
-    CommandHook m_commandHook;
     quint64 m_nRetryRun = 0;  // the run that reads for the retry; 0 none
     quint64 m_nLastRetryRun = 0;
     bool m_bLinkReturnReads = false;
@@ -206,12 +208,11 @@ inline int Counted(int group, int result)
 tagGroupReadBack ReadGroupBack(long handle, const tagUnreadGroup& group);
 // The group marked unread; the notice of another group the panel held goes with it.
 void MarkGroupUnread(const tagUnreadGroup& unread);
-// The wall of panel, which shows group, marked to be read again: a wall showing another group's
-// list takes it as a scene's, as it took it.
-void MarkWallOfGroupUnread(int panel, int group);
 // The panel's unread group (-1 every panel's) forgotten with its notice: the view shows what
 // something else put there (a scene the program holds).
 void ForgetUnreadGroups(int panel);
+// The same for every mark naming the group, whichever wall it waits on.
+void ForgetUnreadGroupMarks(int group);
 // Whether the retry reads the group as it stands (a read of it failed, and its reads go on).
 bool RetryRuns(const tagUnreadGroup& group);
 // The daily log's one line for a group's retry that ends, and why; the group numbered as the

@@ -78,7 +78,7 @@ int CExampleView::CloseWindowOnDevice(int index)
         return 1;
     const int type = Context().ProcessorType();
     if (OpensWindows(type)) {
-        const int group = PlatformMode() ? panel : wallcmd::CommandGroup(m_wall, *item, panel, type);
+        const int group = PlatformMode() ? panel : wallcmd::CommandGroup(m_wall, *item, panel, type).Index();
         if (PlatformMode()) {
             const int result =
                 ClientSDK::client_close_window(g_nClientSdkHandle, theApp.g_strControlIID, panel, item->nPos);
@@ -116,7 +116,7 @@ int RestackWindow(const CWallPanels& wall, const IWallViewContext& context, cons
     // The processor library asks the mode of the window's own panel.
     if (context.PanelMode(item.nGroup) != 0)
         return 1;
-    const int group = wallcmd::CommandGroup(wall, item, item.nGroup, context.ProcessorType());
+    const int group = wallcmd::CommandGroup(wall, item, item.nGroup, context.ProcessorType()).Index();
     if (!wallcmd::Counted(group, HT_TorbWindow(g_lDeviceHandle, item.nPos, level))) {
         NotifyWindowCommandFailed(WindowCommandKind::Layer, group, item.nPos, wallcmd::LastFailureCause());
         return 0;
@@ -144,7 +144,7 @@ int CExampleView::CloseAllWindowsOnDevice()
     const int panel = Context().CurrentPanel();
     // The processor's group whose windows the wall shows is the one emptied (on the simulated
     // matrix the wall may show another group than its own); the platform names the wall.
-    const int group = PlatformMode() ? panel : wallcmd::GroupShownOn(m_wall, panel, Context().ProcessorType());
+    const int group = PlatformMode() ? panel : wallcmd::GroupShownOn(m_wall, panel, Context().ProcessorType()).Index();
     if (PlatformMode()) {
         const int result = ClientSDK::client_close_allwin(g_nClientSdkHandle, theApp.g_strControlIID, panel);
         if (!theApp.CheckClientSdkResult(result))
@@ -177,7 +177,7 @@ int CExampleView::CloseWindowsInUserArea()
     std::vector<std::pair<int, int>> numbers;
     for (const tagWallWindow& w : windows) {
         if (w.LiesWithin(area.left, area.top, area.right, area.bottom) && CanOperateOnWindow(w, panel))
-            numbers.emplace_back(w.nPos, PlatformMode() ? panel : wallcmd::CommandGroup(m_wall, w, panel, type));
+            numbers.emplace_back(w.nPos, PlatformMode() ? panel : wallcmd::CommandGroup(m_wall, w, panel, type).Index());
     }
     // A window the device did not close stays on the wall; after a call nobody answered the
     // rest wait for the reconnect's re-read.
@@ -215,7 +215,7 @@ int CExampleView::ShowWindowProperties(int index)
     // The dialog runs an event loop of its own, in which a read of the group may rebuild the
     // panel: the window is known by its number, found again whenever it is edited.
     const int nPos = item->nPos;
-    const int group = wallcmd::CommandGroup(m_wall, *item, item->nGroup, type);
+    const int group = wallcmd::CommandGroup(m_wall, *item, item->nGroup, type).Index();
 
     // The dialog itself sends what the operator applies; the view only shows the window.
     CWindowProp dialog(this);
@@ -320,7 +320,7 @@ int CExampleView::ModifyWindowOnDevice(int index)
     CRect wall = item->rcWall;
     wall.left = std::max(wall.left, 0);
     const int type = Context().ProcessorType();
-    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type).Index();
     return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), wall, Context().PanelConfig(panel),
                                     "移动窗口")
                ? 1

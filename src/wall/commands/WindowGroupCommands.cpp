@@ -20,6 +20,8 @@ void CExampleView::OnCloseAllWindows()
     const int panel = Context().CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return;
+    // The group the wall shows is closed, and its locks go with its windows; another group's stay.
+    const ScreenGroup group = m_wall.GroupDrawn(panel);
     auto& list = m_wall.windows[panel];
     // A System User closes only what lies in the own area and is the own to act on.
     if (Context().LoginUserType() == 3) {
@@ -31,7 +33,7 @@ void CExampleView::OnCloseAllWindows()
         // The windows left open keep their locks.
         for (const int nPos : before) {
             if (!m_wall.FindWindow(nPos, panel))
-                theApp.m_LockWinTable.Remove(panel, nPos);
+                theApp.m_LockWinTable.Remove(group, nPos);
         }
         InvalidateView();
         return;
@@ -41,15 +43,15 @@ void CExampleView::OnCloseAllWindows()
         return;
     // The inputs of the windows the wall showed go with them: a wall showing another group of the
     // simulated matrix shows numbers of any range, and its own range may be that group's still.
-    if (wallcmd::GroupShownOn(m_wall, panel, Context().ProcessorType()) != panel) {
+    if (wallcmd::GroupShownOn(m_wall, panel, Context().ProcessorType()) != ScreenGroup::OwnGroupOf(panel)) {
         for (const tagWallWindow& w : list)
             CommandContext().RemoveWindowSource(w.nPos);
     } else {
         CommandContext().MatrixManager().ClearGroupWindows(panel);
     }
-    list.clear();
+    m_wall.windows[panel].clear();
     InvalidateView();
-    theApp.m_LockWinTable.ClearGroup(panel);
+    theApp.m_LockWinTable.ClearGroup(group);
     CAudioVideoSyncMap::GetInstance()->CloseAllAudioOutputs();
 }
 
@@ -58,11 +60,13 @@ void CExampleView::OnWindowLock()
     const int panel = Context().CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
         return;
+    // A lock is the group's: every wall that shows the group honours it.
+    const ScreenGroup group = m_wall.GroupDrawn(panel);
     for (tagWallWindow& w : m_wall.windows[panel]) {
         if (!w.bSelected || !CanOperateOnWindow(w, panel))
             continue;
         w.bLocked = w.bLocked ? 0 : 1;
-        theApp.m_LockWinTable.SetStatus(panel, w.nPos, w.bLocked);
+        theApp.m_LockWinTable.SetStatus(group, w.nPos, w.bLocked);
     }
 }
 
@@ -136,7 +140,7 @@ int CExampleView::ReopenGroupWindows(int group)
     const int panel = group;
     const int type = m_context->ProcessorType();
     // The processor's group the panel shows (on the simulated matrix, not always the panel's own).
-    const int shown = wallcmd::GroupShownOn(m_wall, panel, type);
+    const int shown = wallcmd::GroupShownOn(m_wall, panel, type).Index();
     if (!wallcmd::Counted(shown, HT_ResetAllWindows(g_lDeviceHandle, shown))) {
         WriteLog(GetLogDir(), 0, "应用设计: 处理器未关闭屏组%d的窗口", shown + 1);
         NotifyWindowCommandFailed(WindowCommandKind::CloseAll, shown, 0, wallcmd::LastFailureCause());

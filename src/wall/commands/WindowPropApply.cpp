@@ -70,7 +70,7 @@ PropApplied ApplyWindowProperties(CWallPanels& wall, const IWallViewContext& con
     if (type == 2) {
         // The splicing matrix keeps the window where it is, on its screens: only the cut changes.
         const CRect screens{item->unitSpan[0], item->unitSpan[1], item->unitSpan[2], item->unitSpan[3]};
-        const int group = CommandGroup(wall, *item, panel, type);
+        const int group = CommandGroup(wall, *item, panel, type).Index();
         const tagWINCONTEXT ctx = WindowContext(moved, group, screens);
         if (!Counted(group, HT_MoveWindowEx(g_lDeviceHandle, &ctx))) {
             WriteLog(GetLogDir(), 0, "窗口属性: 处理器未改变屏组%d的窗口%d", group + 1, item->nPos);

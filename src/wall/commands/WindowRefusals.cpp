@@ -39,7 +39,7 @@ bool FindListedRefusedWindow(int group, int nPos, tagWINDOWITEM* found)
 
 void CExampleView::PutWindowBack(const tagWallWindow& before, int panel, WindowCommandKind kind)
 {
-    const int group = wallcmd::CommandGroup(m_wall, before, panel, m_context->ProcessorType());
+    const int group = wallcmd::CommandGroup(m_wall, before, panel, m_context->ProcessorType()).Index();
     NotifyWindowCommandFailed(kind, group, before.nPos, wallcmd::LastFailureCause());
     tagWallWindow* window = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(before.nPos, panel) : nullptr;
     if (!window)
@@ -71,7 +71,7 @@ bool CExampleView::DropRefusedWindow(int panel, int nPos, FailureCause cause, co
     const int type = m_context->ProcessorType();
     const tagWallWindow* dropped = CWallPanels::IsPanel(panel) ? m_wall.FindWindow(nPos, panel) : nullptr;
     // On the simulated matrix the open went to the group the panel showed.
-    const int group = dropped ? wallcmd::CommandGroup(m_wall, *dropped, panel, type) : panel;
+    const int group = dropped ? wallcmd::CommandGroup(m_wall, *dropped, panel, type).Index() : panel;
     NotifyWindowCommandFailed(WindowCommandKind::Open, group, nPos, cause, sent);
     if (!dropped)
         return false;

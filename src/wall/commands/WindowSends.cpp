@@ -156,7 +156,7 @@ int CExampleView::SendFullScreenWindow(int index)
     const int type = Context().ProcessorType();
     const tagPanelConfig cfg = ConvertedConfig(Context().PanelConfig(panel), type);
     item->rcWall = {0, 0, cfg.nCols * cfg.nUnitWidth - 1, cfg.nRows * cfg.nUnitHeight - 1};
-    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type).Index();
     return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), item->rcWall, cfg, "全屏")
                ? 1
                : 0;
@@ -169,7 +169,7 @@ int CExampleView::SendRestoredWindow(int index)
     if (!item)
         return 1;
     const int type = Context().ProcessorType();
-    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type);
+    const int group = wallcmd::CommandGroup(m_wall, *item, panel, type).Index();
     return wallcmd::SendWindowPlace(*item, group, type, Context().PanelMode(panel), item->rcWall,
                                     Context().PanelConfig(panel), "还原")
                ? 1

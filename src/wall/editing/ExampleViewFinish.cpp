@@ -251,7 +251,7 @@ int CExampleView::FinishMoveOrResize()
             const WindowCommandKind kind = pressed && (now.Width() != then.Width() || now.Height() != then.Height())
                                                ? WindowCommandKind::Resize
                                                : WindowCommandKind::Move;
-            const int group = wallcmd::CommandGroup(m_wall, list[index], panel, m_context->ProcessorType());
+            const int group = wallcmd::CommandGroup(m_wall, list[index], panel, m_context->ProcessorType()).Index();
             // A move the device did not take puts the window back where the press found it.
             if (!ModifyWindowOnDevice(index)) {
                 if (pressed)

@@ -186,7 +186,7 @@ void CExampleView::OnCloseWindow()
         auto& list = m_wall.windows[panel];
         const int nPos = list[index].nPos;
         if (CommandReachesChosenWindow(panel, nPos) && CloseWindowOnDevice(index)) {
-            theApp.m_LockWinTable.Remove(panel, nPos);
+            theApp.m_LockWinTable.Remove(m_wall.GroupDrawn(panel), nPos);
             RemoveWallWindow(list, nPos);
         }
     }
@@ -195,9 +195,13 @@ void CExampleView::OnCloseWindow()
 
 void CExampleView::OnSyncMode()
 {
+    // The group the wall shows: another wall's on the simulated matrix after a peer's call.
+    const ScreenGroup group = m_wall.GroupDrawn(Context().CurrentPanel());
     CScreenSynMode dialog(this);
-    dialog.SetPanel(Context().CurrentPanel());
+    dialog.SetGroup(group);
     dialog.exec();
+    // What the processor answered or took, -1 when it did neither.
+    m_wall.Record(group).nSyncMode = dialog.ValueKnown();
 }
 
 int CExampleView::ScreenCellAt(const CPoint& pt) const

@@ -1,7 +1,9 @@
 #include "wall/view/ExampleView.h"
 
+#include "app/RunOnThread.h"
 #include "app/Threads.h"
 #include "ui/CommandRouter.h"
+#include "wall/view/WallFrame.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -115,6 +117,8 @@ void CExampleView::SelectPanel(int panel, int force)
     }
     m_context->SetCurrentPanel(panel);
     m_wall.nCurPanel = panel;
+    // The wall draws its group's record with its own selection.
+    m_wall.ChooseWall(panel);
     bNoWindowGrabbed = 0;
     bMouseDown = 0;
     nHitZone = 0;
@@ -231,6 +235,24 @@ CPoint CExampleView::GetScrollPosition() const
 void CExampleView::InvalidateView()
 {
     viewport()->update();
+    TellShownGroupIfChanged();
+}
+
+void CExampleView::TellShownGroupIfChanged()
+{
+    const int wall = m_context->CurrentPanel();
+    if (!CWallPanels::IsPanel(wall))
+        return;
+    const ScreenGroup shown = m_wall.GroupDrawn(wall);
+    const std::array<int, 3> now{wall, shown.Index(), m_wall.Record(shown).nSceneCalled};
+    if (now == m_shownTold)
+        return;
+    m_shownTold = now;
+    // Told once the change's own handler has returned: the frame's lists follow it then.
+    PostToThreadOf(this, [this] {
+        if (IWallFrame* frame = DefaultFrame())
+            frame->ShownGroupChanged();
+    });
 }
 
 void CExampleView::KeepThumbOnlyScrolling(QScrollBar* bar, bool horizontal)

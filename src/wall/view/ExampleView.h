@@ -107,6 +107,9 @@ public:
     // The contexts the view falls back on (see tagWallViewDefaults).
     void SetDefaultContexts(tagWallViewDefaults defaults);
     IWallFrame* DefaultFrame() const { return m_defaults.frame.get(); }
+    // The wall chosen, the group it shows or the scene last called on that group changed since
+    // last told: the frame is told (IWallFrame::ShownGroupChanged), once the handler has returned.
+    void TellShownGroupIfChanged();
 
     IWallViewContext& Context() const { return *m_context; }
 
@@ -230,16 +233,17 @@ public:
     // hands them over, and a group whose list the view takes is one of them. A new window on a
     // simulated matrix of more than one group takes a number that none of them holds; with none
     // known the processor has not been read and no window opens there.
-    void SetGroupsTheProcessorHas(unsigned groups) { m_nGroupsTheProcessorHas = groups; }
+    void SetGroupsTheProcessorHas(unsigned groups)
+    {
+        m_nGroupsTheProcessorHas = groups;
+        // A new link, or none: no group's list is known to be the processor's any more.
+        if (!groups)
+            m_wall.ForgetGroupsRead();
+    }
+    // A window the processor shows, placed on its wall (item.nGroup), into the group's list
+    // whichever walls show the group: only the view learns of it.
+    void AddToGroupList(tagWallWindow item, ScreenGroup group);
     unsigned GroupsTheProcessorHas() const { return m_nGroupsTheProcessorHas; }
-    // A window command or open went to the processor's group from `panel` (-1: from no wall of
-    // the view, a peer's): on the simulated matrix every other wall that shows that group still
-    // shows it as before and is marked unread, so that the operator's choice of it (ChooseWall),
-    // the next open on it or the retry of a read that failed reads it again.
-    void MarkOtherWallsOfGroupUnread(int group, int panel);
-    // The operator chose the panel: on the simulated matrix, one left unread is read now, before
-    // anything is commanded there (a read that fails is told as a read-back's is, and retried).
-    void ReadChosenWallIfUnread(int panel);
     // A new window of the panel showing `input` got no number as its window list could not be
     // read: the operator is told, naming the group left unread, and the log says so.
     void TellWindowListUnread(int panel, int input);
@@ -953,11 +957,11 @@ public:
     // bRebuild kRebuildWhenFree (a scene polling step): the view's rebuild passes the door of the
     // background takes (TakeSceneRebuild), after the operator's work on the group.
     static constexpr int kRebuildWhenFree = 2;
-    virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, int panel, IWallFrame* frame);
+    virtual int CallSceneAndRebuild(int sceneId, int bMessages, int bRebuild, ScreenGroup group, IWallFrame* frame);
     // The same call, told by what it came to: a 0 of CallSceneAndRebuild is a scene that did not
     // fit, one the store does not hold, one the processor did not call, or a call that took with
     // no window to send or none the processor took (Called: its refused windows were told each).
-    virtual SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, int panel,
+    virtual SceneCallOutcome CallSceneWithOutcome(int sceneId, int bMessages, int bRebuild, ScreenGroup group,
                                                   IWallFrame* frame);
     // What the scene call reads and writes of the frame: the program's unless one is given
     // (tests); the context must outlive the view. Null goes back to the default.
@@ -1303,6 +1307,8 @@ private:
     // the list around it.
     int m_nAppendedWindow = -1;
     unsigned m_nGroupsTheProcessorHas = 0;
+    // The wall, its group and that group's last scene as the frame was last told of them.
+    std::array<int, 3> m_shownTold{-1, -1, -1};
     // The group whose list the last new number could not read (NumberNoGroupHolds); -1 for none.
     int m_nUnreadAtOpen = -1;
     // Steps the window roads share: the item numbered when it has none (-1: no number free),
@@ -1434,6 +1440,9 @@ private:
     bool RunOnWallOfLink(IWallFrame* frame, quint64 link, const std::function<void()>& fn);
     // False when the panel's windows are unread and cannot be read now either.
     bool KnowPanelWindows(int panel);
+    // The processor took a call of the scene on the group (-1 every group): the groups' records
+    // say so. User-interface thread.
+    void NoteSceneCalledOn(int group, int sceneId);
     // A list of a group read from the processor after `read.stamp`, taken when nothing newer came
     // since (CWallChanges): a scene's group as its stored scenes show (TakeReadBackWindows), a
     // group's own list through the frame (IWallFrame::TakeGroupList); the group is then no longer
@@ -1484,12 +1493,20 @@ private:
                              QList<int>& windows);
     std::stop_source m_remoteStop;
     // The scene call once its context is known.
-    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, int panel,
+    int CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessages, int bRebuild, ScreenGroup group,
                     SceneCallOutcome& outcome);
-    int RebuildFromScene(ISceneCallContext& calls, int sceneId, int panel, const std::vector<tagSceneWindow>& windows);
-    // The view's part of a scene call the processor took: the panel's record, the windows and locks.
-    int RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, int panel, const tagSceneGroup& header,
+    int RebuildFromScene(ISceneCallContext& calls, int sceneId, ScreenGroup group,
+                         const std::vector<tagSceneWindow>& windows);
+    // The view's part of a scene call the processor took: the group's record, the windows and locks.
+    int RebuildAfterSceneCall(ISceneCallContext& calls, int sceneId, ScreenGroup group, const tagSceneGroup& header,
                               const std::vector<tagSceneWindow>& windows);
-    // One rebuilt window: its frame entry (rect as left, right, top, bottom), placement and send.
-    int PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize);
+    // The wall the operator called a scene of the group from: the wall chosen when it shows the
+    // group, else the group's own.
+    int WallCalledFrom(ScreenGroup group) const;
+    // The group read back after the operator's call of the scene, its list taken as the scene's.
+    void ReadBackCalledGroup(ScreenGroup group, int sceneId);
+    // One rebuilt window of the group: its frame entry (rect as left, right, top, bottom),
+    // placement and send.
+    int PlaceSceneWindow(ISceneCallContext& calls, tagWallWindow& item, const CRect& entry, int bUnitSize,
+                         ScreenGroup group);
 };

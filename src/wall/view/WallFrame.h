@@ -33,9 +33,13 @@ public:
     virtual bool PlaceViewWindow(const CExampleView& view, tagWallWindow& item) = 0;
     // The processor's list of a group (from 0), read when nothing came between: the frame's records
     // of the group replaced and the group's windows rebuilt from them as after a connect, the
-    // other groups left as they are. False when the frame has no wall view to show them.
-    virtual bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items) = 0;
+    // other groups left as they are; with bOwnWall the group's own wall shows it again (else what
+    // each wall shows stays). False when the frame has no wall view to show them.
+    virtual bool TakeGroupList(int group, const std::vector<tagWINDOWITEM>& items, bool bOwnWall) = 0;
     // The processor listed the group's windows on the scene road (a scene call's read-back): it is
     // one of the groups the processor has, read again at the link's return.
     virtual void NoteGroupListed(int /*group*/) {}
+    // The wall chosen now shows another group, or another scene was called on the group it shows:
+    // what follows the group shown (the scene list, the caption bar's scene buttons) follows.
+    virtual void ShownGroupChanged() {}
 };

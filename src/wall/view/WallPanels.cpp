@@ -1,6 +1,7 @@
 #include "wall/view/WallPanels.h"
 
 #include "app/Log.h"
+#include "wall/view/DeviceWindowRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,159 @@ CWallPanels::CWallPanels(const IWallContext* context)
 void CWallPanels::SetContext(const IWallContext* context)
 {
     m_context = context ? context : &kNoContext;
+}
+
+// ---- Groups and the walls that show them ---------------------------------------------------
+
+std::vector<tagWallWindow>& CWallPanels::CDrawnLists::operator[](int panel)
+{
+    return m_owner.DrawnOn(panel);
+}
+
+const std::vector<tagWallWindow>& CWallPanels::CDrawnLists::operator[](int panel) const
+{
+    return m_owner.DrawnOn(panel);
+}
+
+CWallPanels::CDrawnLists::iterator CWallPanels::CDrawnLists::begin() const
+{
+    return iterator(m_owner.m_records);
+}
+
+CWallPanels::CDrawnLists::iterator CWallPanels::CDrawnLists::end() const
+{
+    return iterator(m_owner.m_records + kPanelCount);
+}
+
+ScreenGroup CWallPanels::GroupDrawn(int panel) const
+{
+    if (IsPanel(panel) && m_context->ProcessorType() == 2)
+        return m_shownGroup[panel];
+    return ScreenGroup::OwnGroupOf(panel);
+}
+
+tagGroupRecord& CWallPanels::Record(ScreenGroup group)
+{
+    if (!group.IsValid()) {
+        m_none = {};
+        return m_none;
+    }
+    return m_records[group.Index()];
+}
+
+const tagGroupRecord& CWallPanels::Record(ScreenGroup group) const
+{
+    return const_cast<CWallPanels*>(this)->Record(group);
+}
+
+void CWallPanels::KeepFullScreenRestorePoints(ScreenGroup group, const std::vector<tagWallWindow>& before)
+{
+    for (tagWallWindow& w : WindowsOf(group)) {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&w](const tagWallWindow& b) { return b.nPos == w.nPos; });
+        if (was == before.end() || !was->bMaximumFlag || was->bFillGridFlag || was->rcWall != w.rcWall)
+            continue;
+        w.bMaximumFlag = 1;
+        w.rcWallSaved = was->rcWallSaved;
+        w.spanSaved = was->spanSaved;
+        CopyFrac(w.fSavedFrac, was->fSavedFrac);
+        std::copy(std::begin(was->devSaved), std::end(was->devSaved), std::begin(w.devSaved));
+        w.bDevSaved = was->bDevSaved;
+    }
+}
+
+void CWallPanels::ClearEveryGroup()
+{
+    for (tagGroupRecord& record : m_records)
+        record.windows.clear();
+}
+
+void CWallPanels::ForgetGroupsRead()
+{
+    for (tagGroupRecord& record : m_records) {
+        record.bRead = false;
+        record.nSceneCalled = 0;
+    }
+}
+
+std::vector<tagWallWindow>& CWallPanels::DrawnOn(int panel)
+{
+    if (!IsPanel(panel)) {
+        m_none = {};
+        return m_none.windows;
+    }
+    tagGroupRecord& record = Record(GroupDrawn(panel));
+    // Only the simulated matrix shows one group on several walls.
+    if (m_context->ProcessorType() != 2)
+        return record.windows;
+    for (tagWallWindow& w : record.windows) {
+        if (w.nGroup != panel)
+            LayOutOnWall(w, panel);
+    }
+    return record.windows;
+}
+
+void CWallPanels::ChooseWall(int panel)
+{
+    if (!IsPanel(panel))
+        return;
+    tagGroupRecord& record = Record(GroupDrawn(panel));
+    // The windows chosen on the wall the group was chosen on last are that wall's.
+    const int before = record.nSelectionWall;
+    if (before != panel && IsPanel(before)) {
+        std::set<int>& left = m_selection[before];
+        left.clear();
+        for (const tagWallWindow& w : record.windows) {
+            if (w.bSelected)
+                left.insert(w.nPos);
+        }
+        for (tagWallWindow& w : record.windows)
+            w.bSelected = m_selection[panel].count(w.nPos) ? 1 : 0;
+    }
+    record.nSelectionWall = panel;
+    DrawnOn(panel);
+}
+
+void CWallPanels::LayOutOnWall(tagWallWindow& w, int panel)
+{
+    const int from = w.nGroup;
+    w.nGroup = panel;
+    const tagPanelConfig was = m_context->PanelConfig(from);
+    const tagPanelConfig now = m_context->PanelConfig(panel);
+    const bool sameScreens = was.nCols == now.nCols && was.nRows == now.nRows && was.nUnitWidth == now.nUnitWidth
+                             && was.nUnitHeight == now.nUnitHeight
+                             && std::max(was.nLogSub, 1) == std::max(now.nLogSub, 1);
+    if (!sameScreens && IsPanel(from)) {
+        // The simulated matrix places its windows on whole screens: the same screens on this
+        // wall's grid, where a Restore brings the window back to the same screens too.
+        const auto onThisWall = [&](CRect& rc) {
+            CRect screens = rc;
+            if (DeviceRectToScreens(was, screens) == DeviceRectFault::None)
+                rc = ScreensToWallRect(now, screens);
+        };
+        onThisWall(w.rcWall);
+        onThisWall(w.rcWallSaved);
+        if (w.bListed)
+            onThisWall(w.rcListed);
+        tagWallWindow saved = w;
+        saved.rcWall = w.rcWallSaved;
+        if (PlaceFromWallRect(saved, panel)) {
+            w.spanSaved = saved.span;
+            CopyFrac(w.fSavedFrac, saved.fFrac);
+        }
+        if (PlaceFromWallRect(w, panel))
+            return;
+    }
+    const CRect wall = geometry[panel].rcWall;
+    if (w.bFillGridFlag || !w.bMaximumFlag) {
+        const CRect r = RectOfSpan(w.span, panel);
+        w.rcWindow = PlaceInRect(r, w.fFrac);
+        w.rcGridCell = r;
+    } else {
+        w.rcWindow = wall;
+        w.rcGridCell = wall;
+    }
+    w.UpdateCaptionRects();
 }
 
 tagWallWindow* CWallPanels::FindWindow(int nPos, int panel)
