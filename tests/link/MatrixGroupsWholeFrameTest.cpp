@@ -8,8 +8,20 @@
 #include "link/ConnectFixture.h"
 #include "link/WallReadSupport.h"
 
+#include "app/HotkeyManager.h"
+#include "app/LockWinTable.h"
 #include "app/OperatorNotice.h"
 #include "frame/WallCommandRules.h"
+#include "matrix/ScreenSynMode.h"
+#include "platform/HotkeyRegistrar.h"
+#include "scenes/ModifyScence.h"
+#include "scenes/ScenesBar.h"
+#include "frame/OutlookBar.h"
+#include "ui/NavigationTabWnd.h"
+#include "ui/RibbonButton.h"
+#include "ui/RibbonCategory.h"
+#include "ui/RibbonElement.h"
+#include "ui/RibbonPanel.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenseSavDialog.h"
 #include "support/ModalScript.h"
@@ -27,6 +39,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -48,7 +61,14 @@ enum class Scene {
     SameIdOnGroup1,    // the same, and scene 10 stored for group 1 too, with other windows
     Empty,             // group 2's scene 10 holds no window, in the program and on the processor
     WithWindow201,     // Differing, the processor's scene also holding window 201 (another input)
+    // SameIdOnGroup1, and scene 11 stored for both groups and held by the processor for both (group
+    // 2: window 30 on screen 1; group 1: window 1 on screen 6), and the processor's group-1 scenes
+    // of index 0, 1 and 30 (window 5 on screen 6) that the keys of a fixed scene call.
+    WithRowScenes,
 };
+
+// The scene the Scenes page's rows, the caption bar's buttons and the keys act on.
+constexpr int kRowScene = 11;
 
 // Group 2's first free number once group 1 holds 200, which the processor's scene 10 of group 2
 // holds too in Scene::WithWindow201.
@@ -114,19 +134,28 @@ QByteArray Processor(int groups, Scene scene, int calledWithout = -1)
     processor[QStringLiteral("groups")] = list;
     QJsonArray scenes;
     scenes.append(QJsonObject{{"index", kScene - 1}, {"group", 1}, {"windows", second}});
-    if (scene == Scene::SameIdOnGroup1)
+    if (scene == Scene::SameIdOnGroup1 || scene == Scene::WithRowScenes)
         scenes.append(QJsonObject{
             {"index", kScene - 1}, {"group", 0}, {"windows", QJsonArray{Window(0, kOtherInput, {1, 1, 1, 1})}}});
+    if (scene == Scene::WithRowScenes) {
+        scenes.append(QJsonObject{
+            {"index", kRowScene - 1}, {"group", 1}, {"windows", QJsonArray{Window(30, kInput, {0, 0, 0, 0})}}});
+        scenes.append(QJsonObject{
+            {"index", kRowScene - 1}, {"group", 0}, {"windows", QJsonArray{Window(1, kOtherInput, {2, 1, 2, 1})}}});
+        for (const int index : {0, 1, 30})
+            scenes.append(QJsonObject{
+                {"index", index}, {"group", 0}, {"windows", QJsonArray{Window(5, kOtherInput, {2, 1, 2, 1})}}});
+    }
     processor[QStringLiteral("scenes")] = scenes;
     root[QStringLiteral("processor")] = processor;
     return QJsonDocument(root).toJson();
 }
 
-// The program's scene 10 of a group: one window of that number on screen 1, or none.
-void StoreScene(int group, int nPos, bool empty)
+// The program's scene (10 unless given) of a group: one window of that number on screen 1, or none.
+void StoreScene(int group, int nPos, bool empty, int sceneId = kScene, const QString& name = QString())
 {
     tagSceneGroup header;
-    header.no = kScene;
+    header.no = sceneId;
     header.columncount = 3;
     header.rowcount = 2;
     header.HResolute = 1920;
@@ -142,6 +171,8 @@ void StoreScene(int group, int nPos, bool empty)
         windows.push_back(w);
     }
     ASSERT_NE(CSceneStore::GetInstance()->SaveSceneGroup(2, group, header, windows), 0);
+    if (!name.isEmpty())
+        CSceneStore::GetInstance()->RenameScene(sceneId, group, name);
 }
 
 class matrixGroupsWholeFrame : public ConnectTest {
@@ -178,8 +209,12 @@ protected:
         CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts%1/").arg(++m_nStores));
         CSceneStore::GetInstance()->LoadAll();
         ASSERT_NO_FATAL_FAILURE(StoreScene(1, 22, scene == Scene::Empty));
-        if (scene == Scene::SameIdOnGroup1)
+        if (scene == Scene::SameIdOnGroup1 || scene == Scene::WithRowScenes)
             ASSERT_NO_FATAL_FAILURE(StoreScene(0, 7, false));
+        if (scene == Scene::WithRowScenes) {
+            ASSERT_NO_FATAL_FAILURE(StoreScene(1, 30, false, kRowScene, QStringLiteral("Noon")));
+            ASSERT_NO_FATAL_FAILURE(StoreScene(0, 1, false, kRowScene, QStringLiteral("Morning")));
+        }
         ASSERT_EQ(Connect(), 1);
         // The service as the communication settings' OK leaves it, on this link.
         m_peer.abort();
@@ -741,8 +776,89 @@ TEST_F(closeAllTheGroupShown, TheResetOfEveryGroupEmptiesEachWallByTheGroupItSho
 // A group's windows as the simulator lists them, bottom first: number, input and screens.
 using Listed = std::vector<std::vector<int>>;
 
+// What the processor and the program's stores hold of one group: the processor's windows (bottom
+// first), its scenes (index -> window numbers) and its sync mode; the locks the lock file keeps;
+// the scenes the scene files keep (id -> name, and the window numbers), as a restart loads them.
+struct GroupState {
+    Listed windows;
+    std::map<int, std::set<int>> scenes;
+    int nSyncMode = 0;
+    std::set<int> locks;
+    std::map<int, QString> names;
+    std::map<int, std::set<int>> stored;
+};
+
+std::string Describe(const GroupState& g)
+{
+    std::string out = "windows:";
+    for (const std::vector<int>& w : g.windows) {
+        out += " [";
+        for (const int v : w)
+            out += std::to_string(v) + ",";
+        out += "]";
+    }
+    const auto numbers = [](const std::set<int>& set) {
+        std::string text = "{";
+        for (const int n : set)
+            text += std::to_string(n) + ",";
+        return text + "}";
+    };
+    out += "\nscenes:";
+    for (const auto& [index, ids] : g.scenes)
+        out += " " + std::to_string(index) + numbers(ids);
+    out += "\nsync mode: " + std::to_string(g.nSyncMode) + "\nlocks: " + numbers(g.locks) + "\nstored:";
+    for (const auto& [id, name] : g.names)
+        out += " " + std::to_string(id) + " '" + name.toStdString() + "'" + numbers(g.stored.count(id) ? g.stored.at(id) : std::set<int>{});
+    return out;
+}
+
+// Where a row's command comes from, each as the program lists its actions.
+enum class Door {
+    WindowMenu,         // the window menu built on a window of Wall 1
+    ScreenMenu,         // the menu built on an empty screen of Wall 1
+    Ribbon,             // the Basic page of the ribbon, and the Splicing Settings' OK
+    ScenesRowMenu,      // the Scenes page's menu built on a scene's row
+    ScenesDoubleClick,  // a double click on a scene's row
+    CaptionButton,      // a scene button of the caption bar
+    HotKey,             // a hot key of the program's key table
+};
+
+// The group a row's command acts on.
+enum class Acts {
+    None,   // no group: nothing the processor or the stores hold changes
+    Shown,  // the group Wall 1 shows (group 2)
+    First,  // group 1, by design
+    Every,  // every group
+};
+
+const char* DoorName(Door door)
+{
+    switch (door) {
+    case Door::WindowMenu: return "the window menu";
+    case Door::ScreenMenu: return "the screen menu";
+    case Door::Ribbon: return "the ribbon";
+    case Door::ScenesRowMenu: return "the Scenes page's row menu";
+    case Door::ScenesDoubleClick: return "a double click on the Scenes page";
+    case Door::CaptionButton: return "the caption bar";
+    case Door::HotKey: return "the hot keys";
+    }
+    return "";
+}
+
 class wallCommandsInTheGroupShown : public matrixGroupsWholeFrame {
 protected:
+    void SetUp() override
+    {
+        matrixGroupsWholeFrame::SetUp();
+        theApp.m_LockWinTable.SetStorePath(m_folder.File(QStringLiteral("LockWinStatus.ini")));
+    }
+    void TearDown() override
+    {
+        theApp.m_LockWinTable.SetStorePath(QString());
+        CHotkeyManager::GetInstance().m_mapHotkeys.clear();
+        matrixGroupsWholeFrame::TearDown();
+    }
+
     Listed ListOf(int group)
     {
         Listed out;
@@ -753,6 +869,56 @@ protected:
                            rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt()});
         }
         return out;
+    }
+    // Both groups as the simulator and the stores on disk hold them.
+    std::array<GroupState, 2> States()
+    {
+        std::array<GroupState, 2> out;
+        const QJsonObject processor = m_sim.Processor();
+        CLockWinTable locks;
+        locks.Load(m_folder.File(QStringLiteral("LockWinStatus.ini")));
+        CSceneStore disk;
+        disk.SetFolder(CSceneStore::GetInstance()->GetFolder());
+        disk.LoadAll();
+        for (int g = 0; g < 2; ++g) {
+            GroupState& state = out[static_cast<size_t>(g)];
+            state.windows = ListOf(g);
+            for (const QJsonValue& value : processor.value(QStringLiteral("scenes")).toArray()) {
+                const QJsonObject scene = value.toObject();
+                if (scene.value(QStringLiteral("group")).toInt() != g)
+                    continue;
+                std::set<int>& ids = state.scenes[scene.value(QStringLiteral("index")).toInt()];
+                for (const QJsonValue& w : scene.value(QStringLiteral("windows")).toArray())
+                    ids.insert(w.toObject().value(QStringLiteral("id")).toInt());
+            }
+            state.nSyncMode = processor.value(QStringLiteral("syncModes")).toArray().at(g).toInt();
+            LockPair pair;
+            for (int n = 0; locks.GetAt(ScreenGroup::Numbered(g), n, &pair); ++n)
+                state.locks.insert(pair.nWindowKey);
+            std::vector<tagSceneGroup> headers;
+            disk.GetGroupHeaders(g, headers);
+            for (const tagSceneGroup& h : headers) {
+                if (!h.valid)
+                    continue;
+                state.names[h.no] = h.name;
+                tagSceneGroup found;
+                found.no = h.no;
+                std::vector<tagSceneWindow> windows;
+                disk.GetSceneGroup(g, &found, &windows);
+                for (const tagSceneWindow& w : windows)
+                    state.stored[h.no].insert(w.nPos);
+            }
+        }
+        return out;
+    }
+    // Every wall the processor has draws exactly what the simulator holds of the group it shows.
+    void ExpectEveryWallAsTheSimulator()
+    {
+        QCoreApplication::processEvents();
+        for (int wall = 0; wall < m_nGroups; ++wall) {
+            const int group = m_view->m_wall.GroupShown(wall).Index();
+            EXPECT_EQ(Shown(wall), Held(group)) << "Wall " << wall + 1 << " showing group " << group + 1;
+        }
     }
     // A left click on the window's body, as the operator chooses it (never a double click).
     void ClickOn(int nPos)
@@ -782,6 +948,87 @@ protected:
             else if (!action->isSeparator() && action->isEnabled())
                 out.insert(action->data().toUInt());
         }
+    }
+    // The program's Scenes page, its row of the scene and the row's place on the screen.
+    CScenesBar& Scenes() const { return *m_frame->GetScenesBar(); }
+    int RowOf(int sceneId) const
+    {
+        for (int row = 0; row < Scenes().RowCount(); ++row) {
+            if (Scenes().RowSceneId(row) == sceneId)
+                return row;
+        }
+        return -1;
+    }
+    // Scrolled into the page's view first, as the operator scrolls to it.
+    QPoint RowCentre(int sceneId) const
+    {
+        const int row = RowOf(sceneId);
+        if (row < 0)
+            return QPoint();
+        Scenes().scrollToItem(Scenes().topLevelItem(row));
+        QCoreApplication::processEvents();
+        return Scenes().visualItemRect(Scenes().topLevelItem(row)).center();
+    }
+    // The program's pages and bars as its start makes them for the processor connected, the Scenes
+    // page in front (as the operator's click on its button puts it).
+    void ShowBars()
+    {
+        ASSERT_TRUE(m_frame->CreateRibbonBar());
+        if (!m_frame->GetScenesBar())
+            ASSERT_TRUE(m_frame->CreateNavigationBar());
+        ASSERT_TRUE(Scenes().IsCreated());
+        CNavigationTabWnd* tabs = m_frame->m_wndNavigationBar.GetUnderlinedWindow();
+        ASSERT_NE(tabs, nullptr);
+        tabs->SetActiveTab(COutlookBar::kScenesPage);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Scenes().isVisible(); }, kWaitMs));
+        if (!m_frame->m_wndSceneCaptionBar.parentWidget())
+            ASSERT_TRUE(m_frame->CreateSceneCaptionBar());
+        m_frame->FollowShownGroup();
+    }
+    // A double click on the scene's row, as the operator's hand gives it.
+    void DoubleClickRow(int sceneId)
+    {
+        const QPoint at = RowCentre(sceneId);
+        ASSERT_FALSE(at.isNull()) << "no row of scene " << sceneId;
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(Scenes().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(Scenes().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+    }
+    // The command of the Scenes page's menu built on the scene's row, its dialogs played by `script`.
+    bool RowMenu(int sceneId, unsigned command)
+    {
+        Scenes().SelectScene(sceneId, 0);
+        const std::unique_ptr<QMenu> menu = Scenes().BuildContextMenu(sceneId);
+        for (const QAction* action : menu->actions()) {
+            if (action->data().toUInt() == command && action->isEnabled()) {
+                Scenes().OnCommand(static_cast<int>(command));
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    // The Basic page as the ribbon builds it for the processor connected: its commands.
+    std::set<unsigned> BasicPageCommands()
+    {
+        std::set<unsigned> out;
+        CRibbonCategory* basic = m_frame->m_pCategories[1];
+        for (int p = 0; basic && p < basic->GetPanelCount(); ++p) {
+            const CRibbonPanel* panel = basic->GetPanel(p);
+            for (int e = 0; e < panel->GetCount(); ++e) {
+                const CRibbonElement* element = panel->GetElement(e);
+                out.insert(element->GetID());
+                const auto* button = dynamic_cast<const CRibbonButton*>(element);
+                if (const QMenu* menu = button ? button->GetMenu() : nullptr) {
+                    for (const QAction* item : menu->actions()) {
+                        if (const uint id = CCommandRouter::GetActionID(item))
+                            out.insert(id);
+                    }
+                }
+            }
+        }
+        return out;
     }
 };
 
@@ -823,117 +1070,671 @@ private:
 };
 
 // On two groups, with Wall 1 showing group 2 after a peer's call (window 20 below window 21), every
-// command of the window menu built for window 21 or 20, of the menu built for an empty screen of
-// the wall and of the ribbon's window commands: group 2 in the simulator holds what the row says
-// and group 1 is as before. An enabled item of a menu without its row fails the test.
+// action the program offers there: each enabled item of the window menu built on window 21 or 20
+// and of the menu built on an empty screen of the wall, each command of the ribbon's Basic page and
+// the Splicing Settings' OK, each scene button of the caption bar, each key of the hot key table,
+// each enabled item of the Scenes page's menu built on scene 11's row and the double click on the
+// row. Each row says which group the action acts on and how what the processor and the stores hold
+// of each group changes; afterwards both groups are as the row says, in the simulator and on disk,
+// and every wall draws exactly what the simulator holds of the group it shows. An action without a
+// row fails the test.
 TEST_F(wallCommandsInTheGroupShown, EveryCommandChangesGroupTwoAsItsRowSaysAndLeavesGroupOneAlone)
 {
     using namespace wallmenu;
     const std::vector<int> w20{20, kOtherInput, 0, 1, 0, 1};
     const std::vector<int> w21{21, kInput, 2, 1, 2, 1};
+    const std::vector<int> w30{30, kInput, 0, 0, 0, 0};
     const Listed shown{w20, w21};
     const Listed raised{w21, w20};
-    enum class Door { WindowMenu, ScreenMenu, Ribbon };
+    // Every other caption button or key: a scene the store holds for no group.
+    constexpr unsigned kAnyOther = 0;
+    using Change = std::function<void(GroupState&)>;
+    const auto windows = [](Listed after) -> Change { return [after](GroupState& g) { g.windows = after; }; };
+    const Change none;
     struct Row {
         Door door;
-        unsigned command;
-        int chosen;      // the window clicked before it; -1 none
-        unsigned first;  // a command of the same door given before it; 0 none
-        Listed after;    // group 2, bottom first
-        bool undo;       // a toggle given again afterwards, so the next row starts alike
-        bool bSceneSaved;
+        unsigned command;  // a menu's or the ribbon's command, a caption button's scene, a key's table id
+        Acts acts;
+        Change change;     // what changes of the group acted on (of each, for Every)
+        int chosen = -1;   // the window clicked before it; -1 none
+        unsigned first = 0;  // a command of the same door given before it; 0 none
+        bool undo = false;   // a toggle given again afterwards, so the next row starts alike
         bool bModule = false;  // offered only with the screen-control module
     };
+    QString savedName;
+    int savedId = 0;
     const Row rows[] = {
-        {Door::WindowMenu, kWindowTop, 20, 0, raised, false, false},
-        {Door::WindowMenu, kWindowBottom, 21, 0, raised, false, false},
-        {Door::WindowMenu, kWindowProperties, 21, 0, shown, false, false},
-        {Door::WindowMenu, kWindowName, 21, 0, shown, false, false},
-        {Door::WindowMenu, kFullScreen, 21, 0, {w20, {21, kInput, 0, 0, 2, 1}}, false, false},
-        {Door::WindowMenu, kRestoreWindow, 21, kFullScreen, shown, false, false},
-        {Door::WindowMenu, kCloseWindow, 21, 0, {w20}, false, false},
-        {Door::WindowMenu, kWindowLock, 21, 0, shown, true, false},
-        {Door::WindowMenu, kCloseAllWindows, 21, 0, {}, false, false},
-        {Door::WindowMenu, kOpenAudioChannels, 21, 0, shown, false, false},
-        {Door::ScreenMenu, kSyncMode, -1, 0, shown, false, false},
-        {Door::ScreenMenu, kSetScreenName, -1, 0, shown, false, false, true},
-        {Door::ScreenMenu, kSetWallName, -1, 0, shown, false, false},
-        {Door::Ribbon, 33230, -1, 0, {}, false, false},
-        {Door::Ribbon, 33235, 21, 0, shown, true, false},
-        {Door::Ribbon, 33237, 20, 0, raised, false, false},
-        {Door::Ribbon, 33238, 21, 0, raised, false, false},
-        // Scene Save: the processor saves group 2's scene, which holds group 2's windows.
-        {Door::Ribbon, 33211, -1, 0, shown, false, true},
+        {Door::WindowMenu, kWindowTop, Acts::Shown, windows(raised), 20},
+        {Door::WindowMenu, kWindowBottom, Acts::Shown, windows(raised), 21},
+        {Door::WindowMenu, kWindowProperties, Acts::Shown, none, 21},
+        {Door::WindowMenu, kWindowName, Acts::Shown, none, 21},
+        {Door::WindowMenu, kFullScreen, Acts::Shown, windows({w20, {21, kInput, 0, 0, 2, 1}}), 21},
+        // Restore after the Full Screen given first: back to screen 6.
+        {Door::WindowMenu, kRestoreWindow, Acts::Shown, windows(shown), 21, kFullScreen},
+        {Door::WindowMenu, kCloseWindow, Acts::Shown, windows({w20}), 21},
+        // The lock is group 2's, kept on disk under it; Close All ends it with the windows.
+        {Door::WindowMenu, kWindowLock, Acts::Shown, [](GroupState& g) { g.locks = {21}; }, 21},
+        {Door::WindowMenu, kCloseAllWindows, Acts::Shown,
+         [](GroupState& g) {
+             g.windows = {};
+             g.locks = {};
+         },
+         21},
+        {Door::WindowMenu, kOpenAudioChannels, Acts::Shown, none, 21},
+        {Door::ScreenMenu, kSyncMode, Acts::Shown, [](GroupState& g) { g.nSyncMode = 1; }},
+        {Door::ScreenMenu, kSetScreenName, Acts::None, none, -1, 0, false, true},
+        {Door::ScreenMenu, kSetWallName, Acts::None, none},
+        {Door::Ribbon, 33206, Acts::Shown, none},
+        {Door::Ribbon, 33230, Acts::Shown, windows({})},
+        {Door::Ribbon, 33235, Acts::Shown, [](GroupState& g) { g.locks = {21}; }, 21, 0, true},
+        {Door::Ribbon, 33237, Acts::Shown, windows(raised), 20},
+        {Door::Ribbon, 33238, Acts::Shown, windows(raised), 21},
+        {Door::Ribbon, 33239, Acts::None, none, -1, 0, true},
+        {Door::Ribbon, 33205, Acts::None, none},
+        {Door::Ribbon, 33224, Acts::None, none},
+        {Door::Ribbon, 33216, Acts::None, none},
+        {Door::Ribbon, 33219, Acts::None, none},
+        // The walls: choosing one reads nothing and changes nothing.
+        {Door::Ribbon, 33321, Acts::None, none},
+        {Door::Ribbon, 33322, Acts::None, none},
+        {Door::Ribbon, 33323, Acts::None, none},
+        {Door::Ribbon, 33324, Acts::None, none},
+        {Door::Ribbon, 33213, Acts::None, none},
+        // Scene Save: the processor saves group 2's scene, which holds group 2's windows, and the
+        // store keeps it for group 2 under the name confirmed.
+        {Door::Ribbon, 33211, Acts::Shown,
+         [&](GroupState& g) {
+             g.scenes[savedId - 1] = {20, 21};
+             g.names[savedId] = savedName;
+             g.stored[savedId] = {20, 21};
+         }},
+        {Door::Ribbon, 33210, Acts::None, none},
+        // Refresh: Wall 1 shows its own group again, as the processor has it.
+        {Door::Ribbon, 33215, Acts::None, none},
+        {Door::Ribbon, 33225, Acts::None, none, -1, 0, true},
+        {Door::Ribbon, 33329, Acts::None, none, -1, 0, false, true},
+        {Door::Ribbon, 33330, Acts::None, none, -1, 33329, false, true},
+        {Door::Ribbon, 33187, Acts::None, none, -1, 0, false, true},
+        {Door::Ribbon, 33188, Acts::None, none, -1, 0, false, true},
+        {Door::Ribbon, 33343, Acts::None, none, -1, 33329, false, true},
+        {Door::Ribbon, 33331, Acts::None, none, -1, 0, false, true},
+        {Door::Ribbon, 33332, Acts::None, none, -1, 0, false, true},
+        {Door::Ribbon, 33401, Acts::None, none, -1, 0, false, true},
+        // The Splicing Settings' OK resets every group.
+        {Door::Ribbon, 33201, Acts::Every, [](GroupState& g) {
+             g.windows = {};
+             g.locks = {};
+         }},
+        // Scene 11 of the group Wall 1 shows: the processor's copy, window 30.
+        {Door::CaptionButton, kRowScene, Acts::Shown, windows({w30})},
+        {Door::CaptionButton, kScene, Acts::Shown, none},
+        {Door::CaptionButton, kAnyOther, Acts::None, none},
+        {Door::HotKey, kRowScene, Acts::Shown, windows({w30})},
+        // The keys of a fixed scene call it on group 1, which shows on its own wall.
+        {Door::HotKey, CHotkeyManager::kMaximiseAndCall, Acts::First, windows({{5, kOtherInput, 2, 1, 2, 1}})},
+        {Door::HotKey, CHotkeyManager::kRestoreBeforeScene, Acts::First, windows({{5, kOtherInput, 2, 1, 2, 1}})},
+        {Door::ScenesDoubleClick, kRowScene, Acts::Shown, windows({w30})},
+        {Door::ScenesRowMenu, CScenesBar::ID_OPEN_SCENE, Acts::Shown, windows({w30})},
+        // Save on the row of scene 11: group 2's scene 11 on the processor and in the store, under
+        // the name confirmed; group 1's scene 11 ("Morning") as it was.
+        {Door::ScenesRowMenu, CScenesBar::ID_SAVE_SCENE, Acts::Shown,
+         [](GroupState& g) {
+             g.scenes[kRowScene - 1] = {20, 21};
+             g.names[kRowScene] = QStringLiteral("Evening");
+             g.stored[kRowScene] = {20, 21};
+         }},
+        {Door::ScenesRowMenu, CScenesBar::ID_EDIT_SCENE, Acts::Shown,
+         [](GroupState& g) { g.names[kRowScene] = QStringLiteral("Dusk"); }},
+        {Door::ScenesRowMenu, CScenesBar::ID_DELETE_SCENE, Acts::Shown,
+         [](GroupState& g) {
+             g.names.erase(kRowScene);
+             g.stored.erase(kRowScene);
+         }},
     };
-    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
-    const Listed first = ListOf(0);
+
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::WithRowScenes));
+    ASSERT_NO_FATAL_FAILURE(ShowBars());
+    ASSERT_EQ(States()[1].names[kRowScene], QStringLiteral("Noon"));
+    ASSERT_EQ(States()[0].names[kRowScene], QStringLiteral("Morning"));
+    // The key table: scene 11's key and the keys of a fixed scene.
+    CHotkeyManager& keys = CHotkeyManager::GetInstance();
+    keys.m_mapHotkeys.clear();
+    keys.PutHotkey(CHotkeyManager::SceneKeyId(kRowScene), 0x31, CHotkeyManager::kControl | CHotkeyManager::kAlt);
+    keys.PutHotkey(CHotkeyManager::kMaximiseAndCall, 0x7A, CHotkeyManager::kControl);
+    keys.PutHotkey(CHotkeyManager::kRestoreBeforeScene, 0x74, CHotkeyManager::kControl);
+
     std::map<Door, std::set<unsigned>> offered;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "command " << row.command);
-        // Group 2 as the peer's call leaves it, on Wall 1.
-        ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    offered[Door::Ribbon] = BasicPageCommands();
+    offered[Door::Ribbon].insert(33201);
+    for (const auto& [id, key] : keys.m_mapHotkeys)
+        offered[Door::HotKey].insert(static_cast<unsigned>(CHotkeyManager::SceneOfKeyId(id) ? CHotkeyManager::SceneOfKeyId(id) : id));
+    const CMyBCGPCaptionBar& caption = m_frame->m_wndSceneCaptionBar;
+    for (int i = 0; i < caption.GetSceneButtonCount(); ++i) {
+        if (caption.IsButtonShown(i))
+            offered[Door::CaptionButton].insert(static_cast<unsigned>(i + 1));
+    }
+    ASSERT_TRUE(offered[Door::CaptionButton].count(kRowScene)) << "no button of scene 11";
+
+    const auto rowOf = [&](Door door, unsigned command) -> const Row* {
+        for (const Row& r : rows) {
+            if (r.door == door && r.command == command)
+                return &r;
+        }
+        if (door == Door::CaptionButton || door == Door::HotKey) {
+            for (const Row& r : rows) {
+                if (r.door == door && r.command == kAnyOther)
+                    return &r;
+            }
+        }
+        return nullptr;
+    };
+
+    // One action given as the operator gives it, on Wall 1 showing group 2 after the peer's call.
+    const auto run = [&](const Row& row, unsigned command) {
+        SCOPED_TRACE(testing::Message() << DoorName(row.door) << ", command " << command);
+        // Group 2 as the peer's call leaves it, on Wall 1 (called again when a row changed it).
+        if (m_view->m_wall.GroupShown(0).Index() != 1 || ListOf(1) != shown)
+            ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+        if (g_nPanel != 0)
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+        QCoreApplication::processEvents();
         ASSERT_EQ(ListOf(1), shown);
+        // The Scenes page lists the scenes of the group the wall shows.
+        ASSERT_GE(RowOf(kRowScene), 0);
+        if (row.door == Door::ScenesRowMenu || row.door == Door::ScenesDoubleClick) {
+            ASSERT_EQ(Scenes().RowName(RowOf(kRowScene)),
+                      States()[1].names.count(kRowScene) ? States()[1].names[kRowScene] : QString())
+                << "not group 2's name of the scene";
+        }
         const auto menuAtRow = [&] {
             return RightClickMenu(row.door == Door::WindowMenu ? Centre(row.chosen) : EmptyScreen());
         };
-        const auto give = [&](unsigned command) {
-            if (row.door == Door::Ribbon)
-                return Ribbon(command);
-            const std::unique_ptr<QMenu> menu = menuAtRow();
-            if (!menu)
-                return false;
-            EnabledCommands(*menu, offered[row.door]);
-            const QAction* action = CWallContextMenus::FindAction(*menu, command);
-            if (!action || !action->isEnabled())
-                return false;
-            return m_view->ViewCommands().SendCommand(command);
+        const auto give = [&](unsigned id) -> bool {
+            switch (row.door) {
+            case Door::Ribbon:
+                if (id == 33201) {
+                    m_dialogs.Fake(QStringLiteral("CPingJieSettings"), IDOK, [](tagFrameDialogIo* io) { io->output = 1; });
+                    if (!Ribbon(id))
+                        return false;
+                    return QTest::qWaitFor([this] { return !m_frame->IsTimerSet(CMainFrame::kResetWindowsTimer); },
+                                           kWaitMs);
+                }
+                return Ribbon(id);
+            case Door::WindowMenu:
+            case Door::ScreenMenu: {
+                const std::unique_ptr<QMenu> menu = menuAtRow();
+                if (!menu)
+                    return false;
+                EnabledCommands(*menu, offered[row.door]);
+                const QAction* action = CWallContextMenus::FindAction(*menu, id);
+                if (!action || !action->isEnabled())
+                    return false;
+                return m_view->ViewCommands().SendCommand(id);
+            }
+            case Door::ScenesRowMenu: {
+                Scenes().SelectScene(kRowScene, 0);
+                const std::unique_ptr<QMenu> menu = Scenes().BuildContextMenu(kRowScene);
+                EnabledCommands(*menu, offered[row.door]);
+                const QAction* found = nullptr;
+                for (const QAction* action : menu->actions()) {
+                    if (action->data().toUInt() == id && action->isEnabled())
+                        found = action;
+                }
+                if (!found)
+                    return false;
+                Scenes().OnCommand(static_cast<int>(id));
+                return true;
+            }
+            case Door::ScenesDoubleClick:
+                DoubleClickRow(kRowScene);
+                return true;
+            case Door::CaptionButton: {
+                // Every press is a call, a double click's second too.
+                CMyBCGPCaptionBar& bar = m_frame->m_wndSceneCaptionBar;
+                QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.GetHotRect(static_cast<int>(id) - 1).center());
+                return true;
+            }
+            case Door::HotKey: {
+                int table = static_cast<int>(id);
+                if (id <= CHotkeyManager::kLastSceneId && id != CHotkeyManager::kHelp && id != CHotkeyManager::kMaximiseAndCall
+                    && id != CHotkeyManager::kRestoreBeforeScene)
+                    table = CHotkeyManager::SceneKeyId(static_cast<int>(id));
+                tagHotkey key;
+                if (!keys.GetHotkey(table, &key))
+                    return false;
+                unsigned mods = 0;
+                if (key.modifiers & CHotkeyManager::kAlt)
+                    mods |= platform::kModAlt;
+                if (key.modifiers & CHotkeyManager::kControl)
+                    mods |= platform::kModControl;
+                if (key.modifiers & CHotkeyManager::kShift)
+                    mods |= platform::kModShift;
+                platform::CHotkeyEvent pressed(table, mods, static_cast<unsigned>(key.vk));
+                QCoreApplication::sendEvent(&Scenes(), &pressed);
+                return true;
+            }
+            }
+            return false;
         };
         if (row.bModule) {
-            const std::unique_ptr<QMenu> menu = menuAtRow();
-            if (!menu || !CWallContextMenus::FindAction(*menu, row.command))
-                continue;
+            if (row.door == Door::Ribbon && !offered[Door::Ribbon].count(command))
+                return;
+            if (row.door == Door::ScreenMenu || row.door == Door::WindowMenu) {
+                const std::unique_ptr<QMenu> menu = menuAtRow();
+                if (!menu || !CWallContextMenus::FindAction(*menu, command))
+                    return;
+            }
         }
         if (row.chosen >= 0)
             ASSERT_NO_FATAL_FAILURE(ClickOn(row.chosen));
         if (row.first)
             ASSERT_TRUE(give(row.first)) << "the command before it";
-        int saved = -1;
+        const std::array<GroupState, 2> before = States();
+        const int reads = m_sim.CallCount(QStringLiteral("HT_QueryWindowList"));
         {
-            ConfirmDialogs dialogs;
-            if (row.bSceneSaved)
-                saved = CSceneStore::GetInstance()->FindFreeId(1);
-            ASSERT_TRUE(give(row.command)) << "not offered";
+            testsupport::ModalScript script;
+            std::unique_ptr<ConfirmDialogs> confirm;
+            if (row.door == Door::ScreenMenu && command == kSyncMode) {
+                // Synchronous, applied, then the dialog left.
+                script.Then<CScreenSynMode>([](CScreenSynMode* d) {
+                    d->SetChoice(0, 1);
+                    d->OnApply();
+                    d->reject();
+                });
+            } else if (row.door == Door::ScenesRowMenu
+                       && (command == CScenesBar::ID_SAVE_SCENE || command == CScenesBar::ID_EDIT_SCENE)) {
+                const QString name = command == CScenesBar::ID_SAVE_SCENE ? QStringLiteral("Evening") : QStringLiteral("Dusk");
+                script.Then<CModifyScence>([name](CModifyScence* d) {
+                    d->NameEdit()->setText(name);
+                    d->accept();
+                });
+                confirm = std::make_unique<ConfirmDialogs>();
+            } else if (row.door == Door::Ribbon && command == 33211) {
+                script.Then<CScenseSavDialog>([&](CScenseSavDialog* d) {
+                    savedId = d->IdEdit()->text().toInt();
+                    savedName = d->NameEdit()->text();
+                    d->SaveButton()->click();
+                });
+                confirm = std::make_unique<ConfirmDialogs>();
+            } else {
+                confirm = std::make_unique<ConfirmDialogs>();
+            }
+            ASSERT_TRUE(give(command)) << "not offered";
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(ListOf(1), row.after) << "group 2";
-        EXPECT_EQ(ListOf(0), first) << "group 1";
-        if (row.bSceneSaved) {
-            const QJsonObject scene = m_sim.Scene(saved - 1, 1);
-            EXPECT_TRUE(scene.value(QStringLiteral("present")).toBool()) << "scene " << saved << " of group 2";
-            std::set<int> ids;
-            for (const QJsonValue& w : scene.value(QStringLiteral("windows")).toArray())
-                ids.insert(w.toObject().value(QStringLiteral("id")).toInt());
-            EXPECT_EQ(ids, (std::set<int>{20, 21}));
-            EXPECT_FALSE(m_sim.Scene(saved - 1, 0).value(QStringLiteral("present")).toBool())
-                << "group 1 saved group 2's scene";
+        if (row.door == Door::Ribbon && command >= 33321 && command <= 33324)
+            EXPECT_EQ(m_sim.CallCount(QStringLiteral("HT_QueryWindowList")), reads) << "choosing a wall read a list";
+        // What the row says of each group, in the simulator and on disk.
+        std::array<GroupState, 2> expected = before;
+        if (row.change) {
+            if (row.acts == Acts::Shown || row.acts == Acts::Every)
+                row.change(expected[1]);
+            if (row.acts == Acts::First || row.acts == Acts::Every)
+                row.change(expected[0]);
         }
+        const std::array<GroupState, 2> after = States();
+        EXPECT_EQ(Describe(after[0]), Describe(expected[0])) << "group 1";
+        EXPECT_EQ(Describe(after[1]), Describe(expected[1])) << "group 2";
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+        if (row.door == Door::WindowMenu && command == kWindowLock)
+            EXPECT_EQ(On(0, 21).bLocked, 1) << "the lock does not show on Wall 2, which shows group 2 too";
         if (row.undo) {
             if (row.chosen >= 0)
                 ASSERT_NO_FATAL_FAILURE(ClickOn(row.chosen));
-            ASSERT_TRUE(give(row.command));
+            ConfirmDialogs again;
+            ASSERT_TRUE(give(command));
+            QCoreApplication::processEvents();
         }
+    };
+
+    // Every action of the doors listed before the menus are seen, then the menus' own as they are
+    // built on the wall and the Scenes page.
+    for (const Door door : {Door::Ribbon, Door::CaptionButton, Door::HotKey}) {
+        for (const unsigned command : std::set<unsigned>(offered[door])) {
+            const Row* row = rowOf(door, command);
+            ASSERT_NE(row, nullptr) << "no row for command " << command << " of " << DoorName(door);
+            ASSERT_NO_FATAL_FAILURE(run(*row, command));
+        }
+    }
+    for (const Row& row : rows) {
+        if (row.door == Door::WindowMenu || row.door == Door::ScreenMenu || row.door == Door::ScenesRowMenu
+            || row.door == Door::ScenesDoubleClick)
+            ASSERT_NO_FATAL_FAILURE(run(row, row.command));
     }
     // Each enabled item of each menu opened has its row.
     for (const auto& [door, commands] : offered) {
-        for (const unsigned command : commands) {
-            const bool hasRow = std::any_of(std::begin(rows), std::end(rows),
-                                            [&](const Row& r) { return r.door == door && r.command == command; });
-            EXPECT_TRUE(hasRow) << "no row for command " << command << " of "
-                                << (door == Door::WindowMenu ? "the window menu" : "the screen menu");
+        for (const unsigned command : commands)
+            EXPECT_NE(rowOf(door, command), nullptr) << "no row for command " << command << " of " << DoorName(door);
+    }
+}
+
+// ---- One record per group, whichever wall shows it -----------------------------------------
+
+class aGroupHeldOnce : public wallCommandsInTheGroupShown {
+protected:
+    // The processor of `groups` groups connected, the bars shown, group 2 on Wall 1 after the
+    // peer's call, Wall 1 chosen.
+    void SecondGroupOnWallOne(int groups, Scene scene)
+    {
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(groups, scene));
+        ASSERT_NO_FATAL_FAILURE(ShowBars());
+        ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+        if (g_nPanel != 0)
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+        QCoreApplication::processEvents();
+    }
+    int ListReads() { return m_sim.CallCount(QStringLiteral("HT_QueryWindowList")); }
+    // The locks of the group as the lock file keeps them.
+    std::set<int> LocksOf(int group) { return States()[static_cast<size_t>(group)].locks; }
+    // The operator's Refresh of the wall, chosen first.
+    void Refresh(int wall)
+    {
+        if (g_nPanel != wall)
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+        ASSERT_TRUE(Ribbon(33215));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(wall) == Held(m_view->m_wall.GroupShown(wall).Index()); },
+                                    kWaitMs));
+    }
+    // A click on the window's body on the wall chosen, then the ribbon's Lock.
+    void LockOn(int wall, int nPos)
+    {
+        if (g_nPanel != wall)
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const CRect& rc = On(wall, nPos).rcWindow;
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 + 10));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(On(wall, nPos).bSelected, 1);
+        ASSERT_TRUE(Ribbon(33235));
+    }
+    // The window's command of its window menu on Wall 1.
+    bool OnWindowMenu(int nPos, unsigned command)
+    {
+        ClickOn(nPos);
+        const std::unique_ptr<QMenu> menu = RightClickMenu(Centre(nPos));
+        const QAction* action = menu ? CWallContextMenus::FindAction(*menu, command) : nullptr;
+        if (!action || !action->isEnabled())
+            return false;
+        return m_view->ViewCommands().SendCommand(command);
+    }
+};
+
+// The Scenes page of Wall 1 showing group 2 lists group 2's scenes; its row menu's Save keeps the
+// scene and its name for group 2, on the processor and on disk, whether or not group 1 has a scene
+// of that number (whose name stays); the row keeps the name when another wall was chosen in between,
+// offers what a stored scene offers, and its double click calls group 2's scene. On two and four
+// groups.
+TEST_F(aGroupHeldOnce, TheRowSaveKeepsTheSceneOfTheGroupTheWallShowsAndItsCallCallsIt)
+{
+    for (const int groups : {2, 4}) {
+        for (const bool firstHasIt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << groups << " groups, group 1 " << (firstHasIt ? "has" : "has no")
+                                            << " scene 11");
+            ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(groups, Scene::WithRowScenes));
+            if (!firstHasIt) {
+                CSceneStore::GetInstance()->RemoveGroup(kRowScene, 0);
+                m_frame->FollowShownGroup();
+            }
+            const std::array<GroupState, 2> before = States();
+            ASSERT_EQ(Scenes().RowName(RowOf(kRowScene)), QStringLiteral("Noon")) << "not group 2's name";
+            {
+                testsupport::ModalScript script;
+                script.Then<CModifyScence>([](CModifyScence* d) {
+                    d->NameEdit()->setText(QStringLiteral("Evening"));
+                    d->accept();
+                });
+                ConfirmDialogs prompts;
+                ASSERT_TRUE(RowMenu(kRowScene, CScenesBar::ID_SAVE_SCENE));
+            }
+            // The processor's scene 11 of group 2 holds the windows Wall 1 showed; group 1's is as
+            // it was, and so is its stored scene and its name, after a restart of the store.
+            std::array<GroupState, 2> expected = before;
+            expected[1].scenes[kRowScene - 1] = {20, 21};
+            expected[1].names[kRowScene] = QStringLiteral("Evening");
+            expected[1].stored[kRowScene] = {20, 21};
+            const std::array<GroupState, 2> after = States();
+            EXPECT_EQ(Describe(after[1]), Describe(expected[1])) << "group 2";
+            EXPECT_EQ(Describe(after[0]), Describe(expected[0])) << "group 1";
+
+            // The row names group 2's scene, and offers it as a stored scene, also after another wall.
+            EXPECT_EQ(Scenes().RowName(RowOf(kRowScene)), QStringLiteral("Evening"));
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(1));
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+            EXPECT_EQ(Scenes().RowName(RowOf(kRowScene)), QStringLiteral("Evening"));
+            std::set<unsigned> offered;
+            EnabledCommands(*Scenes().BuildContextMenu(kRowScene), offered);
+            EXPECT_TRUE(offered.count(CScenesBar::ID_EDIT_SCENE) && offered.count(CScenesBar::ID_DELETE_SCENE));
+
+            // Group 2 changes (window 21 closed), then the row's double click calls its scene.
+            ClickButton(21, &tagWallWindow::rcBtnClose);
+            ASSERT_EQ(Held(1).count(21), 0u);
+            const Windows first = Held(0);
+            ASSERT_NO_FATAL_FAILURE(DoubleClickRow(kRowScene));
+            EXPECT_EQ(Held(1), (Windows{{20, kOtherInput}, {21, kInput}})) << "not group 2's scene 11";
+            EXPECT_EQ(Held(0), first) << "group 1 changed";
+            ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
         }
     }
 }
 
+// Locks are the group's: set on Wall 2 (group 2's own) they hold on Wall 1 after the peer's call
+// shows group 2 there, set on Wall 1 showing group 2 they are kept under group 2 and hold on Wall 2;
+// Close All on Wall 1 ends group 2's locks alone, and Refresh and scene calls keep the locks of the
+// groups they leave.
+TEST_F(aGroupHeldOnce, LocksHoldOnEveryWallThatShowsTheGroupAndGoWithItsWindowsOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::Differing));
+    ASSERT_NO_FATAL_FAILURE(ShowBars());
+    // Window 0 of group 1 locked on Wall 1, window 20 of group 2 on Wall 2.
+    ASSERT_NO_FATAL_FAILURE(LockOn(0, 0));
+    ASSERT_NO_FATAL_FAILURE(LockOn(1, 20));
+    EXPECT_EQ(LocksOf(0), (std::set<int>{0}));
+    EXPECT_EQ(LocksOf(1), (std::set<int>{20}));
+
+    ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+    EXPECT_EQ(On(0, 20).bLocked, 1) << "group 2's lock does not hold on Wall 1";
+    // A drag of the locked window moves nothing.
+    const std::vector<int> place = Screens(1, 20);
+    DragBody(20, QPoint(ScreenWidth(), 0));
+    EXPECT_EQ(Screens(1, 20), place);
+
+    // A lock set on Wall 1 showing group 2 is group 2's, and holds on Wall 2.
+    ASSERT_NO_FATAL_FAILURE(LockOn(0, 21));
+    EXPECT_EQ(LocksOf(1), (std::set<int>{20, 21}));
+    EXPECT_EQ(LocksOf(0), (std::set<int>{0}));
+    EXPECT_EQ(On(1, 21).bLocked, 1) << "the lock does not hold on Wall 2";
+
+    // A group-2 scene call (the peer's) keeps group 1's locks; Close All on Wall 1 ends group 2's.
+    ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    EXPECT_EQ(LocksOf(0), (std::set<int>{0}));
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+    ASSERT_TRUE(Ribbon(33230));
+    EXPECT_TRUE(Held(1).empty());
+    EXPECT_EQ(LocksOf(1), (std::set<int>{}));
+    EXPECT_EQ(LocksOf(0), (std::set<int>{0})) << "Close All on group 2 ended group 1's locks";
+
+    // Refresh puts group 1 back on Wall 1 with its lock, and its window stays where it is.
+    ASSERT_NO_FATAL_FAILURE(Refresh(0));
+    EXPECT_EQ(m_view->m_wall.GroupShown(0).Index(), 0);
+    EXPECT_EQ(On(0, 0).bLocked, 1);
+    const std::vector<int> zero = Screens(0, 0);
+    DragBody(0, QPoint(ScreenWidth(), 0));
+    EXPECT_EQ(Screens(0, 0), zero);
+    EXPECT_EQ(LocksOf(0), (std::set<int>{0}));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+}
+
+// The operator's own call of scene 10 (the Scenes page's double click and the caption bar's button,
+// on Wall 2, group 2's own, and on Wall 1 showing group 2): the processor's copy differs from the
+// program's (window 22), and every wall showing group 2 shows what the processor holds after it.
+TEST_F(aGroupHeldOnce, TheOperatorsCallShowsWhatTheProcessorHoldsAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(2, Scene::Differing));
+    const Windows first = Held(0);
+    for (const bool caption : {false, true}) {
+        for (const int wall : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << (caption ? "the caption bar" : "the Scenes page") << " on Wall "
+                                            << wall + 1);
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(wall == 0 ? 1 : 0));
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+            // Group 2 changed first: window 21 closed.
+            if (Held(1).count(21)) {
+                ClickButton(21, &tagWallWindow::rcBtnClose, wall);
+                ASSERT_EQ(Held(1).count(21), 0u);
+            }
+            if (caption) {
+                CMyBCGPCaptionBar& bar = m_frame->m_wndSceneCaptionBar;
+                QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.GetHotRect(kScene - 1).center());
+                QCoreApplication::processEvents();
+            } else {
+                ASSERT_NO_FATAL_FAILURE(DoubleClickRow(kScene));
+            }
+            EXPECT_EQ(Held(1), (Windows{{20, kOtherInput}, {21, kInput}})) << "the processor's scene was not called";
+            EXPECT_EQ(Shown(wall), Held(1)) << "the wall shows the program's copy";
+            EXPECT_EQ(Shown(1 - wall), Held(1)) << "the other wall showing group 2";
+            EXPECT_EQ(Held(0), first) << "group 1 changed";
+            EXPECT_EQ(m_view->m_wall.GroupShown(0).Index(), 1);
+        }
+    }
+}
+
+// Walls showing one group agree without a read when chosen: after a scene call on Wall 2, and after
+// another station's close that a Refresh of Wall 2 read, choosing Wall 1 (showing group 2) reads
+// nothing and shows what group 2 holds, and a move there goes through.
+TEST_F(aGroupHeldOnce, ChoosingAWallReadsNothingAndItShowsWhatItsGroupHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(2, Scene::WithRowScenes));
+    // A scene call on Wall 2.
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(1));
+    ASSERT_NO_FATAL_FAILURE(DoubleClickRow(kRowScene));
+    ASSERT_EQ(Held(1), (Windows{{30, kInput}}));
+    int reads = ListReads();
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+    EXPECT_EQ(ListReads(), reads) << "choosing Wall 1 read a list";
+    EXPECT_EQ(Shown(0), Held(1));
+
+    // Another station's close, read by a Refresh of Wall 2.
+    ASSERT_NO_FATAL_FAILURE(PeerCallsTheSecondGroupsScene());
+    const long other = ConnectLibrary();
+    ASSERT_NE(other, -1);
+    ASSERT_NE(HT_ShutDownWindow(other, 21), 0);
+    HT_CloseConnection(other);
+    ASSERT_NO_FATAL_FAILURE(Refresh(1));
+    reads = ListReads();
+    ASSERT_NO_FATAL_FAILURE(ChooseWall(0));
+    EXPECT_EQ(ListReads(), reads) << "choosing Wall 1 read a list";
+    EXPECT_EQ(Shown(0), Held(1)) << "Wall 1 still shows the window closed";
+    // A move on Wall 1 goes to group 2's window as it stands.
+    DragBody(20, QPoint(ScreenWidth(), 0));
+    EXPECT_EQ(Screens(1, 20), (std::vector<int>{1, 1, 1, 1})) << Notice().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+}
+
+// Full Screen on a wall, a read of its group between (Refresh, here of the other wall showing it),
+// then Restore: the window goes back where it was before the Full Screen. On Wall 1 showing group 2
+// and on Wall 2, group 2's own.
+TEST_F(aGroupHeldOnce, RestoreAfterAReadBringsTheWindowBackFromFullScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(2, Scene::Differing));
+    for (const int wall : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "Wall " << wall + 1);
+        ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+        ClickButton(21, &tagWallWindow::rcBtnFull, wall);
+        ASSERT_EQ(Screens(1, 21), (std::vector<int>{0, 0, 2, 1}));
+        ASSERT_NO_FATAL_FAILURE(Refresh(1));
+        ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+        ClickButton(21, &tagWallWindow::rcBtnRestore, wall);
+        EXPECT_EQ(Screens(1, 21), (std::vector<int>{2, 1, 2, 1})) << Notice().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+    }
+}
+
+// The reset of every group (the Splicing Settings' OK) with group 1's reset refused: the operator is
+// told, naming the group, in the status bar; the groups reset are not named.
+TEST_F(aGroupHeldOnce, ARefusedResetIsToldNamingItsGroup)
+{
+    for (const int groups : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << groups << " groups");
+        ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(groups, Scene::Differing));
+        const Windows first = Held(0);
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_ResetAllWindows")));
+        ASSERT_NO_FATAL_FAILURE(ResetEveryGroup());
+        EXPECT_EQ(Held(0), first);
+        const QString texts[] = {m_frame->m_operatorNotices.Text(0), m_frame->m_operatorNotices.Text(1),
+                                 m_frame->m_operatorNotices.Text(2)};
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("屏组1未能关闭全部窗口"))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[1].contains(QStringLiteral("屏組1未能關閉全部窗口"))) << texts[1].toStdString();
+        EXPECT_TRUE(texts[2].contains(QStringLiteral("Screen group 1 did not close all windows"))) << texts[2].toStdString();
+        EXPECT_FALSE(texts[2].contains(QStringLiteral("Screen group 2 did not close"))) << texts[2].toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+    }
+}
+
+// The keys of a fixed scene (the 4K scene, scene 30) call it on group 1 by design, whichever wall is
+// chosen: group 1 shows the scene on its own wall, and group 2's walls keep what they show; the key
+// of scene 11 calls it on the group the wall chosen shows.
+TEST_F(aGroupHeldOnce, TheKeysOfAFixedSceneCallGroupOneAndTheSceneKeysTheGroupShown)
+{
+    const int keysOf[] = {CHotkeyManager::kMaximiseAndCall, CHotkeyManager::kRestoreBeforeScene};
+    for (const int key : keysOf) {
+        for (const int wall : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "key " << key << " on Wall " << wall + 1);
+            ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(3, Scene::WithRowScenes));
+            CHotkeyManager& keys = CHotkeyManager::GetInstance();
+            keys.m_mapHotkeys.clear();
+            keys.PutHotkey(key, 0x74, CHotkeyManager::kControl);
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(wall));
+            const Windows second = Held(1);
+            const Windows third = Held(2);
+            platform::CHotkeyEvent pressed(key, platform::kModControl, 0x74);
+            QCoreApplication::sendEvent(&Scenes(), &pressed);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Held(0), (Windows{{5, kOtherInput}})) << "group 1 did not call the scene";
+            EXPECT_EQ(Held(1), second);
+            EXPECT_EQ(Held(2), third);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(0) == Held(0); }, kWaitMs)) << "Wall 1";
+            ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+        }
+    }
+    // Scene 11's key on Wall 1 showing group 2 calls group 2's scene 11.
+    ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(2, Scene::WithRowScenes));
+    CHotkeyManager& keys = CHotkeyManager::GetInstance();
+    keys.m_mapHotkeys.clear();
+    keys.PutHotkey(CHotkeyManager::SceneKeyId(kRowScene), 0x31, CHotkeyManager::kControl);
+    const Windows first = Held(0);
+    platform::CHotkeyEvent pressed(CHotkeyManager::SceneKeyId(kRowScene), platform::kModControl, 0x31);
+    QCoreApplication::sendEvent(&Scenes(), &pressed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Held(1), (Windows{{30, kInput}}));
+    EXPECT_EQ(Held(0), first);
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+}
+
+// A move of window 21 on Wall 1 showing group 2 that the processor refuses is told; the notice goes
+// at the read that shows group 2: a Refresh of Wall 2, or the Connect after a Disconnect.
+TEST_F(aGroupHeldOnce, ARefusedCommandsNoticeGoesAtTheReadThatShowsItsGroup)
+{
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "Disconnect and Connect" : "Refresh of Wall 2");
+        ASSERT_NO_FATAL_FAILURE(SecondGroupOnWallOne(2, Scene::Differing));
+        const std::vector<int> place = Screens(1, 21);
+        ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_MoveWindowEx")));
+        DragBody(21, QPoint(-ScreenWidth(), 0));
+        ASSERT_EQ(Screens(1, 21), place);
+        const QString told = QStringLiteral("屏组2未能移动窗口21");
+        ASSERT_TRUE(Notice().contains(told)) << Notice().toStdString();
+        if (reconnect) {
+            m_frame->Disconnect();
+            EXPECT_TRUE(Notice().contains(told)) << Notice().toStdString();
+            ASSERT_EQ(Connect(), 1);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Refresh(1));
+        }
+        EXPECT_FALSE(Notice().contains(told)) << Notice().toStdString();
+    }
+}
 
 // Wall 1 showing group 2 after a peer's call, beside Wall 2 showing its own group 2.
 class wallsShowingOneGroupAgree : public matrixGroupsWholeFrame {
