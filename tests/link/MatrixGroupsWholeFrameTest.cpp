@@ -562,7 +562,8 @@ TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProce
         const int failing = groups - 1;
         const Windows before = Held(1);
         // The last group's wall refreshed while the processor refuses its list: the group is left
-        // unread, and the retry's reads are refused too.
+        // unread (its retry comes later than this test looks).
+        CUnreadRetry::SetSecondForTests(60000);
         ASSERT_TRUE(m_sim.Refuse(QStringLiteral("HT_QueryWindowList/%1").arg(failing), 0));
         ASSERT_NO_FATAL_FAILURE(ChooseWall(failing));
         m_frame->ReloadGroupWindows();
@@ -575,14 +576,14 @@ TEST_F(matrixGroupsWholeFrame, ADropNamesTheGroupWhoseReadFailedAndNeedsTheProce
         // The wall the window was for, and the group whose read failed.
         EXPECT_TRUE(Notice().contains(QStringLiteral("拼接墙1未能打开新窗口: 屏组%1的窗口列表未能读出").arg(failing + 1)))
             << Notice().toStdString();
-        EXPECT_LE(m_sim.CallCount(lists) - readsBeforeDrop, 2) << "more than one read of the group";
+        EXPECT_EQ(m_sim.CallCount(lists) - readsBeforeDrop, 1) << "not one read of the group alone";
 
-        // The processor answers again: the next drop (or the retry before it) reads that group, and
-        // the notice goes.
+        // The processor answers again: the next drop reads that group, and the notice goes.
         ASSERT_TRUE(m_sim.Clear());
         const int opened = DropOnScreen(0, 1);
         EXPECT_GE(opened, 0) << Notice().toStdString();
         EXPECT_FALSE(Notice().contains(QStringLiteral("窗口列表未能读出"))) << Notice().toStdString();
+        CUnreadRetry::SetSecondForTests(20);
     }
 }
 

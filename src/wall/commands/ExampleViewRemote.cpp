@@ -746,10 +746,8 @@ CExampleView::ReadBackTaken CExampleView::TakeGroupReadBack(IWallFrame* frame, t
             if (!frame || !frame->TakeGroupList(group.nGroup, read.items, true))
                 TakeReadBackWindows(frame, group.nGroup, group.nGroup, read.items, ownWall);
         }
-        if (CWallPanels::IsPanel(group.nGroup)) {
+        if (CWallPanels::IsPanel(group.nGroup))
             m_nGroupsTheProcessorHas |= 1u << group.nGroup;
-            m_wall.Record(ScreenGroup::Numbered(group.nGroup)).bRead = true;
-        }
         if (frame)
             frame->NoteGroupListed(group.nGroup);
     };

@@ -737,4 +737,6 @@ void CExampleView::TakeReadBackWindows(IWallFrame* frame, int shownOn, int group
         OpenWindowFromRemote(item, 1, frame);
     }
     m_wall.KeepFullScreenRestorePoints(drawn, before);
+    // The group's record is the processor's list now.
+    m_wall.Record(drawn).bRead = true;
 }
