@@ -1010,6 +1010,8 @@ protected:
         }
         return false;
     }
+    // The table's rows of these doors played on two groups, with Wall 1 showing group 2 (below).
+    void PlayDoors(const std::set<Door>& doors);
     // The Basic page as the ribbon builds it for the processor connected: its commands.
     std::set<unsigned> BasicPageCommands()
     {
@@ -1078,8 +1080,8 @@ private:
 // row. Each row says which group the action acts on and how what the processor and the stores hold
 // of each group changes; afterwards both groups are as the row says, in the simulator and on disk,
 // and every wall draws exactly what the simulator holds of the group it shows. An action without a
-// row fails the test.
-TEST_F(wallCommandsInTheGroupShown, EveryCommandChangesGroupTwoAsItsRowSaysAndLeavesGroupOneAlone)
+// row fails the test. One test a door (or two), each on a processor connected anew.
+void wallCommandsInTheGroupShown::PlayDoors(const std::set<Door>& doors)
 {
     using namespace wallmenu;
     const std::vector<int> w20{20, kOtherInput, 0, 1, 0, 1};
@@ -1391,6 +1393,8 @@ TEST_F(wallCommandsInTheGroupShown, EveryCommandChangesGroupTwoAsItsRowSaysAndLe
     // Every action of the doors listed before the menus are seen, then the menus' own as they are
     // built on the wall and the Scenes page.
     for (const Door door : {Door::Ribbon, Door::CaptionButton, Door::HotKey}) {
+        if (!doors.count(door))
+            continue;
         for (const unsigned command : std::set<unsigned>(offered[door])) {
             const Row* row = rowOf(door, command);
             ASSERT_NE(row, nullptr) << "no row for command " << command << " of " << DoorName(door);
@@ -1398,15 +1402,39 @@ TEST_F(wallCommandsInTheGroupShown, EveryCommandChangesGroupTwoAsItsRowSaysAndLe
         }
     }
     for (const Row& row : rows) {
+        if (!doors.count(row.door))
+            continue;
         if (row.door == Door::WindowMenu || row.door == Door::ScreenMenu || row.door == Door::ScenesRowMenu
             || row.door == Door::ScenesDoubleClick)
             ASSERT_NO_FATAL_FAILURE(run(row, row.command));
     }
     // Each enabled item of each menu opened has its row.
     for (const auto& [door, commands] : offered) {
+        if (!doors.count(door))
+            continue;
         for (const unsigned command : commands)
             EXPECT_NE(rowOf(door, command), nullptr) << "no row for command " << command << " of " << DoorName(door);
     }
+}
+
+TEST_F(wallCommandsInTheGroupShown, EveryItemOfTheWallsMenusActsOnTheGroupItsRowSays)
+{
+    PlayDoors({Door::WindowMenu, Door::ScreenMenu});
+}
+
+TEST_F(wallCommandsInTheGroupShown, EveryCommandOfTheBasicPageAndTheSplicingOkActsOnTheGroupItsRowSays)
+{
+    PlayDoors({Door::Ribbon});
+}
+
+TEST_F(wallCommandsInTheGroupShown, EveryCaptionButtonAndHotKeyActsOnTheGroupItsRowSays)
+{
+    PlayDoors({Door::CaptionButton, Door::HotKey});
+}
+
+TEST_F(wallCommandsInTheGroupShown, EveryActionOfTheScenesPageActsOnTheGroupItsRowSays)
+{
+    PlayDoors({Door::ScenesRowMenu, Door::ScenesDoubleClick});
 }
 
 // ---- One record per group, whichever wall shows it -----------------------------------------

@@ -289,9 +289,9 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     }
     const int result = RebuildAfterSceneCall(calls, sceneId, group, header, windows);
     // On the simulated matrix the processor's copy of the scene may differ from the program's
-    // (another station saved it): the group shows what the processor holds after the call, as a
-    // peer's call shows it.
-    if (type == 2)
+    // (another station saved it): after the operator's own call the group shows what the processor
+    // holds, as after a peer's call.
+    if (type == 2 && bRebuild != kRebuildWhenFree)
         ReadBackCalledGroup(group, sceneId);
     return result;
 }
@@ -306,7 +306,8 @@ void CExampleView::ReadBackCalledGroup(ScreenGroup group, int sceneId)
     // Unread until the list is taken, and stamped after the mark: a list that does not come
     // leaves the stored copy shown, told and read again by the retry.
     wallcmd::MarkGroupUnread(unread);
-    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, CWallChanges::Get().Unread(unread.nPanel).value_or(unread));
+    const tagUnreadGroup marked = CWallChanges::Get().Unread(unread.nPanel).value_or(unread);
+    tagGroupReadBack read = wallcmd::ReadGroupBack(g_lDeviceHandle, marked);
     QList<int> windows;
     TakeGroupReadBack(DefaultFrame(), read, windows);
     InvalidateView();

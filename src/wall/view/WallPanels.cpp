@@ -253,16 +253,7 @@ void CWallPanels::LayOutOnWall(tagWallWindow& w, int panel)
         if (PlaceFromWallRect(w, panel))
             return;
     }
-    const CRect wall = geometry[panel].rcWall;
-    if (w.bFillGridFlag || !w.bMaximumFlag) {
-        const CRect r = RectOfSpan(w.span, panel);
-        w.rcWindow = PlaceInRect(r, w.fFrac);
-        w.rcGridCell = r;
-    } else {
-        w.rcWindow = wall;
-        w.rcGridCell = wall;
-    }
-    w.UpdateCaptionRects();
+    RelayoutWindow(w, panel);
 }
 
 tagWallWindow* CWallPanels::FindWindow(int nPos, int panel)
@@ -435,18 +426,22 @@ void CWallPanels::RelayoutWindows(int panel)
 {
     if (!IsPanel(panel))
         return;
+    for (tagWallWindow& w : windows[panel])
+        RelayoutWindow(w, panel);
+}
+
+void CWallPanels::RelayoutWindow(tagWallWindow& w, int panel) const
+{
     const CRect wall = geometry[panel].rcWall;
-    for (tagWallWindow& w : windows[panel]) {
-        if (w.bFillGridFlag || !w.bMaximumFlag) {
-            const CRect r = RectOfSpan(w.span, panel);
-            w.rcWindow = PlaceInRect(r, w.fFrac);
-            w.rcGridCell = r;
-        } else {
-            w.rcWindow = wall;
-            w.rcGridCell = wall;
-        }
-        w.UpdateCaptionRects();
+    if (w.bFillGridFlag || !w.bMaximumFlag) {
+        const CRect r = RectOfSpan(w.span, panel);
+        w.rcWindow = PlaceInRect(r, w.fFrac);
+        w.rcGridCell = r;
+    } else {
+        w.rcWindow = wall;
+        w.rcGridCell = wall;
     }
+    w.UpdateCaptionRects();
 }
 
 CRect CWallPanels::RectOfSpan(const tagCellSpan& span, int panel) const

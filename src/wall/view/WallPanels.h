@@ -187,6 +187,8 @@ private:
     // The record's windows laid out on the wall's grid, with the wall's selection.
     std::vector<tagWallWindow>& DrawnOn(int panel);
     void LayOutOnWall(tagWallWindow& w, int panel);
+    // The window's view rectangle and cells from its span and fractions on the wall's grid.
+    void RelayoutWindow(tagWallWindow& w, int panel) const;
 
     bool HasSavedPlace(const tagWallWindow& w, int panel) const;
     tagPanelConfig GridConfig(int panel) const;
