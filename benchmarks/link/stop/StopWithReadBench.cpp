@@ -12,15 +12,18 @@
 // processor holds 3 s (a third simulator, with the alarm box on a pty and a wall view in front of
 // the frame), against the same with nothing held; the extra time, and the longest gap between
 // paints until the dialog shows.
-// Last of all, the restore from a backup (command 33325, confirmed) while the processor is silent,
-// on processors of one, two and four groups (a fourth simulator), with the library's own time
-// limits: the time until the restore has shown its prompt and given the window back.
+// Last of all, the restore from a backup (command 33325) while the processor is silent, on
+// processors of one, two and four groups (a fourth simulator), with the library's own time limits,
+// the connection watcher on and the unread groups' retry at its own pace: the operator's wait,
+// from the confirmation until the restore's prompt shows.
 // Targets: each extra time at most 250 ms; each longest gap under 100 ms; each restore within the
 // library's reply time-out plus 1 s, whatever the number of groups.
 
 #include "app/DeviceList.h"
 #include "app/DeviceWaitHook.h"
 #include "app/Globals.h"
+#include "app/InfoTip.h"
+#include "app/Prompt.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/TessalyApp.h"
@@ -66,6 +69,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -534,7 +538,8 @@ testsupport::SimProcess* g_restoreSim = nullptr;
 std::map<int, std::vector<double>> g_restoreUs;  // by the number of groups
 
 // The fourth simulator as the one controller, a splicing processor of `groups` groups each holding
-// two windows, the frame connected to it with a wall view in front; false when it did not connect.
+// two windows, with the connection watcher on as the program's communication settings switch it
+// on; the frame connected to it with a wall view in front. False when it did not connect.
 bool ConnectRestoreWorld(int groups)
 {
     if (g_frame->IsConnecting() || g_frame->m_bOnline)
@@ -544,14 +549,17 @@ bool ConnectRestoreWorld(int groups)
         !g_folder->Write(world, wallreads::FourGroups(false, groups)) || !g_restoreSim->Load(g_folder->File(world)))
         return false;
     testsupport::UseBenchController(*g_folder, g_restoreSim->Port());
+    g_folder->Write(QStringLiteral("Controllers/Config/setting.ini"),
+                    "[SoftWare]\r\nLanguage=Chinese\r\nSkin=2\r\n[AUTOCHECKSOURCELIST]\r\nFLAG=1\r\nPollTime=12\r\n");
     CDeviceList::GetInstance().SetCurrentIndex(1);
     ShowWallView();
     g_frame->LoadControllerConfig(1);
     return ConnectFrame();
 }
 
-// The time from the confirmed restore command until it has returned, its prompt shown, with the
-// processor silent since the connect.
+// The operator's wait: from the confirmation of the restore (command 33325) until its prompt has
+// shown, with the processor silent since the connect, the watcher on and the unread groups' retry
+// at its own pace, as the program runs. The backup is this installation's own configuration.
 void BM_RestoreWithTheProcessorSilent(benchmark::State& state)
 {
     const int groups = static_cast<int>(state.range(0));
@@ -561,25 +569,47 @@ void BM_RestoreWithTheProcessorSilent(benchmark::State& state)
         return;
     }
     CMainFrame::SetBackupFolderChooser([&backup](QWidget*) { return backup.Path(); });
+    CUnreadRetry::SetSecondForTests(0);
+    // The program's own prompt boxes, played as the operator: OK on the confirmation, and the
+    // restore's prompt noted once it shows and takes input.
+    const PromptHandler before = SetPromptHandler({});
     for (auto _ : state) {
         state.PauseTiming();
-        if (!ConnectRestoreWorld(groups) ||
-            !backup.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"),
-                          g_folder->Read(QStringLiteral("Controllers/Config/MultiDevice.xml")))) {
+        if (!ConnectRestoreWorld(groups)) {
             state.SkipWithError("the processor did not connect");
             break;
         }
+        for (const char* file : {"Controllers/Config/MultiDevice.xml", "Controllers/Config/setting.ini"})
+            backup.Write(QString::fromLatin1(file), g_folder->Read(QString::fromLatin1(file)));
         g_restoreSim->Silence();
-        state.ResumeTiming();
-        const Clock::time_point start = Clock::now();
+        std::optional<Clock::time_point> confirmed, shown;
+        QString text;
+        testsupport::ModalScript script;
+        script.Then<CInfoTip>([&](CInfoTip* box) {
+            box->OkButton()->click();
+            confirmed = Clock::now();
+        });
+        script.Then<CInfoTip>([&](CInfoTip* box) {
+            shown = Clock::now();
+            text = box->Text();
+            box->OkButton()->click();
+        });
         g_frame->GetCommandRouter()->SendCommand(kRestore);
-        g_restoreUs[groups].push_back(MicrosSince(start));
-        state.PauseTiming();
+        if (!RunUntil([&] { return shown.has_value(); }) || !confirmed ||
+            !text.startsWith(QStringLiteral("备份文件,恢复成功!"))) {
+            state.SkipWithError("the restore showed no prompt");
+            break;
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(*shown - *confirmed);
+        state.SetIterationTime(static_cast<double>(wait.count()) / 1e6);
+        g_restoreUs[groups].push_back(static_cast<double>(wait.count()));
         g_restoreSim->Resume();
         g_frame->Disconnect();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    SetPromptHandler(before);
+    CUnreadRetry::SetSecondForTests(20);
     CMainFrame::SetBackupFolderChooser({});
 }
 BENCHMARK(BM_RestoreWithTheProcessorSilent)
@@ -587,7 +617,7 @@ BENCHMARK(BM_RestoreWithTheProcessorSilent)
     ->Arg(2)
     ->Arg(4)
     ->Iterations(3)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The figures of one comparison, and whether they meet their targets.
