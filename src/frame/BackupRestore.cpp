@@ -100,12 +100,61 @@ bool DeleteSceneFiles(const QString& folder)
     return ok;
 }
 
+// The program's own log (app/Log.h) is only ever added to: the files the backup's log folder holds
+// and the program's lacks, data files only, are copied below `stage` (the same relative paths),
+// to be moved in once the other folders are swapped. Nothing of the program's log is read for it.
+bool StageMissingLogFiles(const QString& from, const QString& program, const QString& stage)
+{
+    if (!QDir().mkdir(stage))
+        return false;
+    for (const QFileInfo& entry : QDir(from).entryInfoList(kEveryEntry, QDir::Name)) {
+        if (entry.isSymLink())
+            continue;
+        const QString name = EntryName(program, entry.fileName());
+        const QString mine = program + QLatin1Char('/') + name;
+        const QString next = stage + QLatin1Char('/') + name;
+        if (entry.isDir()) {
+            if (QFileInfo(mine).isSymLink() || (QFileInfo::exists(mine) && !QFileInfo(mine).isDir()))
+                continue;
+            if (!StageMissingLogFiles(entry.filePath(), mine, next))
+                return false;
+        } else if (CBackupRestore::IsRestoredFile(entry.fileName()) && !QFileInfo::exists(mine) &&
+                   !QFileInfo(mine).isSymLink()) {
+            if (!CopyDataFile(entry.filePath(), next))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Moves the staged files into the program's log folder, each only where the program still has no
+// file of that name: a line the program wrote meanwhile, even into a day the backup also holds, is
+// never replaced.
+void AddStagedLogFiles(const QString& stage, const QString& program)
+{
+    if (!MakeFolder(program))
+        return;
+    for (const QFileInfo& entry : QDir(stage).entryInfoList(kEveryEntry, QDir::Name)) {
+        const QString mine = program + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            AddStagedLogFiles(entry.filePath(), mine);
+        else
+            QFile::rename(entry.filePath(), mine);  // refuses a name that exists
+    }
+}
+
 }  // namespace
+
+const QString& CBackupRestore::LogFolder()
+{
+    static const QString folder = QStringLiteral("Log");
+    return folder;
+}
 
 const QStringList& CBackupRestore::Folders()
 {
     static const QStringList folders = {
-        QStringLiteral("pictures"),   QStringLiteral("Log"),          QStringLiteral("Languages"),
+        QStringLiteral("pictures"),   LogFolder(),                   QStringLiteral("Languages"),
         QStringLiteral("info"),       QStringLiteral("ImportFile"),   QStringLiteral("camera_scene"),
         QStringLiteral("Controllers"),
     };
@@ -210,11 +259,23 @@ CBackupRestore::Result CBackupRestore::Restore(const QString& programFolder, con
         bool existed = false;
     };
     std::vector<Staged> staged;
+    QString logFolder;  // the program's log folder when the backup holds one
     for (const QString& folder : Folders()) {
         const QString from = platform::NativePath(base + folder);
         if (!QFileInfo(from).isDir())
             continue;
         Staged entry{EntryName(program, folder), false};
+        if (folder == LogFolder()) {
+            // Written while the restore runs, by any thread: it stays where it is, and only
+            // what it lacks is added.
+            logFolder = program + QLatin1Char('/') + entry.name;
+            const QFileInfo mine(logFolder);
+            if (mine.isSymLink() || (mine.exists() && !mine.isDir()))
+                continue;
+            if (!StageMissingLogFiles(from, logFolder, staging.path() + QStringLiteral("/.log")))
+                return Result::Failed;
+            continue;
+        }
         const QString current = program + QLatin1Char('/') + entry.name;
         const QString next = staging.path() + QLatin1Char('/') + entry.name;
         entry.existed = QFileInfo(current).isDir() && !QFileInfo(current).isSymLink();
@@ -259,5 +320,7 @@ CBackupRestore::Result CBackupRestore::Restore(const QString& programFolder, con
         }
         done.emplace_back(next, current);
     }
+    if (!logFolder.isEmpty() && QFileInfo(staging.path() + QStringLiteral("/.log")).isDir())
+        AddStagedLogFiles(staging.path() + QStringLiteral("/.log"), logFolder);
     return Result::Done;
 }

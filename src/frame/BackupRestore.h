@@ -9,6 +9,11 @@
 // name; sub-folders and their files that the backup lacks stay. The layout folders of
 // controllers 1..4 are emptied first, so that scenes absent from the backup go.
 //
+// The program's own log folder is the exception: the program writes it at any time, so nothing
+// in it is removed or replaced. The backup's files that it lacks (a day only the backup logged)
+// are added after the swap; a day both hold keeps the program's file as it is, the backup's
+// lines of that day left out.
+//
 // The restore is all or nothing: the new folders are built beside the program's in a staging
 // folder (the program's folder copied, then the backup laid over it), and only when every copy
 // succeeded are they swapped in by renames; otherwise the staging folder is removed and the
@@ -27,6 +32,8 @@ public:
 
     // The folders restored, in order.
     static const QStringList& Folders();
+    // The one of them that holds the program's daily log (only added to).
+    static const QString& LogFolder();
 
     struct tagOptions {
         // A controller whose layout folder also loses its scene files (*.scd and current.txt)
