@@ -655,9 +655,12 @@ public:
     // (user-interface) thread: the group's grid taken, its wall rebuilt from its list. A list that
     // could not be read, or a link that is down, leaves that wall as it was, unread and told as
     // LeaveGroupsUnread leaves it. A read nobody answered ends it: that group and every later one
-    // are left so, without a call, as on a link that is down. True when every such wall was read
-    // (or there is none to read).
-    bool ReadWallsBack();
+    // are left so, without a call, as on a link that is down. What it read and what it left.
+    struct tagWallsReadBack {
+        std::vector<int> read;    // the groups whose lists it took
+        std::vector<int> unread;  // the groups it left unread, for a later read
+    };
+    tagWallsReadBack ReadWallsBack();
     bool m_bSdiRoutesRead = false;
     // The group's window records replaced by the processor's list, the rectangles converted with
     // the group's record and the card types looked up in the sources of device index nDevice; a

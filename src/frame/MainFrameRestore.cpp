@@ -12,6 +12,8 @@
 #include "frame/BackupRestore.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
+#include "devices/contrl/Contrl.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 #include <QDir>
@@ -39,21 +41,51 @@ void ShowInvalidBackup()
         LanguageText("不是有校的备份文件路径!", "不是有校的備份文件路徑!", "It isn't valid path for backup file!"));
 }
 
-// bWallsRead false: the walls could not be read back from the processor, and show what they
-// showed before the restore. A controller named: the restore made it the current one.
-void ShowRestored(bool bWallsRead = true, const QString& controller = QString())
+// The screen groups as the operator counts them (from 1), listed.
+QString GroupList(const std::vector<int>& groups)
+{
+    QStringList numbers;
+    for (const int group : groups)
+        numbers << QString::number(group + 1);
+    return numbers.join(QStringLiteral(", "));
+}
+
+// The restore's prompt, made when it shows: a controller named is the one the restore made the
+// current one. When a wall was left unread the prompt says which walls the restore read, which a
+// later read (the retry, the link's return) has read since, and which still show what they showed
+// before the restore; bLaterRead: such a read comes without the operator.
+void ShowRestored(const CMainFrame::tagWallsReadBack& walls = {}, bool bLaterRead = true,
+                  const QString& controller = QString())
 {
     QString text = LanguageText("备份文件,恢复成功!", "備份文件,恢復成功!", "Restore backup file , OK");
     if (!controller.isEmpty())
         text += QLatin1Char('\n') + LanguageText("当前控制器已改为备份中选定的: %1", "當前控制器已改為備份中選定的: %1",
                                                 "The current controller is now the backup's: %1")
                                          .arg(controller);
-    if (!bWallsRead)
-        text += QLatin1Char('\n') +
-                LanguageText("未能从处理器读取拼接墙的窗口: 各屏组仍显示恢复前的窗口, 可能不是处理器现有的窗口",
-                             "未能從處理器讀取拼接牆的窗口: 各屏組仍顯示恢復前的窗口, 可能不是處理器現有的窗口",
-                             "The walls could not be read from the processor: each screen group still shows the "
-                             "windows it showed before the restore, which may not be what the processor holds");
+    if (!walls.unread.empty()) {
+        std::vector<int> since, still;
+        for (const int group : walls.unread)
+            (CWallChanges::Get().Unread(group) ? still : since).push_back(group);
+        if (!walls.read.empty())
+            text += QLatin1Char('\n') + LanguageText("已从处理器读回屏组 %1 的窗口", "已從處理器讀回屏組 %1 的窗口",
+                                                    "Read back from the processor: screen group %1")
+                                             .arg(GroupList(walls.read));
+        if (!since.empty())
+            text += QLatin1Char('\n') + LanguageText("屏组 %1 的窗口已由随后的读取读回", "屏組 %1 的窗口已由隨後的讀取讀回",
+                                                    "Read back by a later read: screen group %1")
+                                             .arg(GroupList(since));
+        if (!still.empty())
+            text += QLatin1Char('\n') +
+                    (bLaterRead ? LanguageText("屏组 %1 未能读回: 仍显示恢复前的窗口, 处理器应答后将自动重新读取",
+                                               "屏組 %1 未能讀回: 仍顯示恢復前的窗口, 處理器應答後將自動重新讀取",
+                                               "Not read: screen group %1 still shows the windows of before the "
+                                               "restore, and is read again once the processor answers")
+                                : LanguageText("屏组 %1 未能读回: 仍显示恢复前的窗口, 请重新连接处理器以读回",
+                                               "屏組 %1 未能讀回: 仍顯示恢復前的窗口, 請重新連接處理器以讀回",
+                                               "Not read: screen group %1 still shows the windows of before the "
+                                               "restore; connect to the processor again to read it"))
+                        .arg(GroupList(still));
+    }
     ShowPrompt(text);
 }
 
@@ -122,12 +154,14 @@ int CMainFrame::RestoreFromBackup()
     const int selected = devices.GetCurrentIndex();
     FillControllerCombo();
     const auto readBack = [this](const QString& controller) {
-        const bool bWallsRead = ReadWallsBack();
+        const tagWallsReadBack walls = ReadWallsBack();
         if (CExampleView* view = GetWallView())
             view->SelectPanel(g_nPanel, 1);
         FollowShownGroup();
         m_wndNavigationBar.RefillSourceTree();
-        ShowRestored(bWallsRead, controller);
+        // The watcher reads the walls again once the link is back; a link that is up, the retry.
+        const bool bLaterRead = m_hConnectThread != nullptr || (m_bOnline && !contrl::LinkDown(g_lDeviceHandle));
+        ShowRestored(walls, bLaterRead, controller);
     };
     tagControllerInfo record;
     if (selected == linked || !devices.GetCurrentDevice(&record) || !record.nEnable) {

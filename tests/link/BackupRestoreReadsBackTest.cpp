@@ -5,7 +5,7 @@
 // windows. A group whose list is refused keeps what its wall showed; a read held past the time
 // limit ends the read-back, so that group and every one after it keep theirs, with no call made
 // for them; every wall keeps its own when the link is down. Those walls are unread, and the
-// restore's prompt says the walls could not be read. The watcher polls only when the test lets
+// restore's prompt says which walls it read and which are read again once the processor answers. The watcher polls only when the test lets
 // it, so what reaches the processor during the restore is the restore's.
 #include "link/ConnectFixture.h"
 #include "link/WallReadSupport.h"
@@ -109,10 +109,14 @@ protected:
         return texts;
     }
 
-    static QString WallsNotRead()
+    // The restore's prompt when it read the groups `read` (numbered from 1, joined) and left
+    // `unread` to the retry or the link's return.
+    static QString WallsNotRead(const QString& read, const QString& unread)
     {
-        return QStringLiteral("备份文件,恢复成功!\n未能从处理器读取拼接墙的窗口: 各屏组仍显示恢复前的窗口, "
-                              "可能不是处理器现有的窗口");
+        QString text = QStringLiteral("备份文件,恢复成功!");
+        if (!read.isEmpty())
+            text += QStringLiteral("\n已从处理器读回屏组 %1 的窗口").arg(read);
+        return text + QStringLiteral("\n屏组 %1 未能读回: 仍显示恢复前的窗口, 处理器应答后将自动重新读取").arg(unread);
     }
 
     testsupport::TempFolder m_backup;
@@ -168,7 +172,14 @@ TEST_F(backupRestoreReadsBack, EachWallEndsAsTheProcessorHoldsItsGroupOrKeepsWha
                 EXPECT_FALSE(CWallChanges::Get().Unread(g));
             }
         }
-        EXPECT_EQ(prompts, QStringList{c.spoiled >= 0 ? WallsNotRead() : QStringLiteral("备份文件,恢复成功!")});
+        QStringList read, unread;
+        for (int g = 0; g < kGroups; ++g) {
+            const bool kept = c.spoiled >= 0 && (c.held ? g >= c.spoiled : g == c.spoiled);
+            (kept ? unread : read) << QString::number(g + 1);
+        }
+        EXPECT_EQ(prompts, QStringList{c.spoiled >= 0 ? WallsNotRead(read.join(QStringLiteral(", ")),
+                                                                     unread.join(QStringLiteral(", ")))
+                                                      : QStringLiteral("备份文件,恢复成功!")});
         EXPECT_EQ(reads[kGroups] - readsBefore[kGroups], c.held ? c.spoiled + 1 : kGroups);
         if (c.spoiled >= 0) {
             EXPECT_TRUE(m_frame->GetOperatorNotice().contains(
@@ -203,7 +214,7 @@ TEST_F(backupRestoreReadsBack, WithTheLinkDownEveryWallKeepsWhatItShowedUnread)
         const std::array<wallreads::WallList, kGroups> before = Walls();
         ASSERT_TRUE(m_sim.Silence());
         ASSERT_TRUE(m_polls.PollsUntil([this] { return m_frame->m_bOnline == 0; }, kLinkWaitMs));
-        EXPECT_EQ(Restore(), QStringList{WallsNotRead()});
+        EXPECT_EQ(Restore(), QStringList{WallsNotRead(QString(), QStringLiteral("1, 2, 3, 4"))});
         EXPECT_EQ(Walls(), before);
         for (int g = 0; g < kGroups; ++g)
             EXPECT_TRUE(CWallChanges::Get().Unread(g)) << "group " << g + 1;

@@ -176,12 +176,13 @@ void CMainFrame::LeaveGroupsUnread(const std::vector<int>& groups)
     }
 }
 
-bool CMainFrame::ReadWallsBack()
+CMainFrame::tagWallsReadBack CMainFrame::ReadWallsBack()
 {
     // Only the processors whose groups the connect reads keep their walls as window lists; the
     // others' walls are not the processor's lists, and stay as they are.
+    tagWallsReadBack result;
     if (g_nProcessorType != 2 && g_nProcessorType != 4)
-        return true;
+        return result;
     std::vector<int> groups;
     for (int group = 0; group < kGroups; ++group) {
         if (m_nGroupsTheProcessorHas & (1u << group))
@@ -189,15 +190,15 @@ bool CMainFrame::ReadWallsBack()
     }
     // No connect has read the processor: no wall shows its windows.
     if (groups.empty())
-        return true;
+        return result;
     CExampleView* view = GetWallView();
     if (!view || !m_bOnline || contrl::LinkDown(g_lDeviceHandle)) {
         WriteLog(GetLogDir(), 0, "%s", "读回拼接墙: 未连接处理器, 各屏组保留原有窗口");
         LeaveGroupsUnread(groups);
-        return false;
+        result.unread = groups;
+        return result;
     }
     CWallChanges& changes = CWallChanges::Get();
-    bool bEveryRead = true;
     for (auto next = groups.begin(); next != groups.end(); ++next) {
         const int group = *next;
         // Unread until its list is taken, and stamped after the mark: a list that does not come
@@ -215,8 +216,9 @@ bool CMainFrame::ReadWallsBack()
             // read would only wait out the time limit again.
             WriteLog(GetLogDir(), 0, "读回拼接墙: 处理器未应答屏组%d的读取, 此后各屏组保留原有窗口", group + 1);
             LeaveGroupsUnread(std::vector<int>(next, groups.end()));
+            result.unread.insert(result.unread.end(), next, groups.end());
             view->InvalidateView();
-            return false;
+            return result;
         }
         // The grid and resolution as the connect takes them; the list by the rules of a read-back.
         tagGroupReadBack read;
@@ -227,11 +229,11 @@ bool CMainFrame::ReadWallsBack()
         state.bWindowsRead = false;
         state.windows.clear();
         TakeGroupState(state, true);
-        bEveryRead = bEveryRead && read.bRead;
+        (read.bRead ? result.read : result.unread).push_back(group);
         view->TakeOperatorsRead(this, std::move(read));
     }
     view->InvalidateView();
-    return bEveryRead;
+    return result;
 }
 
 void CMainFrame::TakeWindowList(int nGroup, const std::vector<tagWINDOWITEM>& items, int nDevice)
