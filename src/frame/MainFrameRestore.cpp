@@ -179,6 +179,10 @@ int CMainFrame::RestoreFromBackup()
     GiveUpConnect();
     WhenConnectIdle([this, selected, bConnect, readBack, name] {
         ChangeController(selected, bConnect);
+        // Not connected, the new controller's inputs are those a start lists, not the last
+        // processor's.
+        if (!bConnect)
+            m_wndNavigationBar.ShowStartInputs();
         WhenConnectIdle([readBack, name] { readBack(name); });
     });
     return 1;

@@ -354,6 +354,12 @@ void COutlookBar::RefillSourceTree()
     m_wndSourceTree.Refill();
 }
 
+void COutlookBar::ShowStartInputs()
+{
+    if (m_wndSourceTree.IsCreated())
+        m_wndSourceTree.FillStartInputs();
+}
+
 bool COutlookBar::IsPage(const QWidget* hosted, const QWidget* page)
 {
     // A page may hold the window in a host of its own.

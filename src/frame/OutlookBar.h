@@ -64,6 +64,8 @@ public:
     int RefreshMatrixPanels();
     // The source tree rebuilt from the frame's input records (the mixed matrix's tree for
     // processor type 5): after a connect and whenever the records change.
+    // The Signal sources tree as a start shows it, before any connect: the default inputs.
+    void ShowStartInputs();
     void RefillSourceTree();
     // The camera page shows the tree of the platform in use: the upper platform's while it is on,
     // MEbell's or MingSoft's while that outside platform is switched on, else the local camera

@@ -104,6 +104,14 @@ void CSignalSourceTree::SeedDefaultInputs()
     }
 }
 
+void CSignalSourceTree::FillStartInputs()
+{
+    if (std::vector<tagSourceRecord>* list = m_context->SourceList(0))
+        list->clear();
+    SeedDefaultInputs();
+    Refill();
+}
+
 void CSignalSourceTree::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_fontTimer.timerId()) {

@@ -224,6 +224,10 @@ public:
     // 0 for a mix id without a record or a refused switch, nothing changed.
     int SwitchMixInputToOutput(int n, int o);
 
+    // The inputs a start lists before any connect, in place of the current list, and the tree
+    // filled with them: for a controller that became the current one without a connect.
+    void FillStartInputs();
+
 protected:
     // The source nodes open no editor; a selection change is the operator's pick and nothing more.
     void OnSelChanged(QTreeWidgetItem*) override {}
@@ -235,6 +239,7 @@ protected:
 
     // The list and map index of the cut modes the operator's clicks act on.
     static constexpr int kClickListIndex = 0;
+
 
 private:
     // The current controller's name in that language: empty when shorter than two letters.

@@ -15,6 +15,7 @@
 #include "link/WallReadSupport.h"
 
 #include "app/OperatorNotice.h"
+#include "frame/sources/FrameSourceTreeContext.h"
 #include "ui/CommandRouter.h"
 #include "ui/RibbonComboBox.h"
 
@@ -253,6 +254,31 @@ TEST_F(restoreEndsOnOneController, TheComboTheLinkAndTheWallsAreTheBackupsContro
             }
         }
     }
+}
+
+// The Signal sources tree made as the program's start makes it, on the wall's controller: a restore
+// that selects it again while the SDI matrix is current and not connected lists the inputs a start
+// lists, not the SDI matrix's none.
+TEST_F(restoreEndsOnOneController, WhileNotConnectedTheSourceTreeListsTheInputsAsAStartDoes)
+{
+    // The demo installation's input names, which the tree lists its inputs by.
+    QFile names(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/Controllers/Config/SpM_Name.xml"));
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), names.readAll()));
+    ASSERT_NO_FATAL_FAILURE(StartOn(4));
+    CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+    QWidget parent;
+    tree.SetDefaultContext(MakeFrameSourceTreeContext(m_frame.get()));
+    ASSERT_TRUE(tree.CreateTree(&parent, 1));
+    const auto inputs = [&tree] { return tree.topLevelItemCount() ? tree.topLevelItem(0)->childCount() : 0; };
+    const int atStart = inputs();
+    ASSERT_GT(atStart, 0);
+    ASSERT_EQ(ConnectTo(kSdiController), 1);
+    ASSERT_TRUE(Send(kDisconnect));
+    EXPECT_EQ(Restore(kWallController).last(), RestoredOn(QStringLiteral("C%1").arg(kWallController)));
+    EXPECT_EQ(CDeviceList::GetInstance().GetCurrentIndex(), kWallController);
+    EXPECT_EQ(inputs(), atStart);
+    tree.setParent(nullptr);
 }
 
 // After a Disconnect, and after a switch to a controller whose connect failed, a drop on Wall 1 of
