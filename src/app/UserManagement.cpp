@@ -6,6 +6,7 @@
 #include "app/TessalyApp.h"
 
 #include "ui_UserManagement.h"
+#include "app/WholeCharacterFields.h"
 
 #include <QHeaderView>
 #include <QTreeWidgetItem>
@@ -57,6 +58,7 @@ CUserManagement::CUserManagement(const RightsWalls& walls, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CUserManagement>()), m_walls(walls)
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->list1220, &QTreeWidget::itemClicked, this, [this] { OnClickUserList(); });
     connect(ui->button1290, &QPushButton::clicked, this, &CUserManagement::OnBnClickedAdd);
     connect(ui->button4, &QPushButton::clicked, this, &CUserManagement::OnBnClickedModify);

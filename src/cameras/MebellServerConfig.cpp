@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 
 #include "ui_MebellServerConfig.h"
+#include "app/WholeCharacterFields.h"
 
 #include <QFile>
 
@@ -23,6 +24,7 @@ CMebellServerConfig::CMebellServerConfig(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CMebellServerConfig>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CMebellServerConfig::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CMebellServerConfig::reject);
     connect(ui->check1596, &QCheckBox::clicked, this, &CMebellServerConfig::OnEnable);

@@ -6,6 +6,7 @@
 #include "cameras/MingSoftPlatform.h"
 
 #include "ui_MonitorTopPlantDlg.h"
+#include "app/WholeCharacterFields.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr int kEntryV28 = (kMingSoftKind << 16) | 1;
 CMonitorTopPlantDlg::CMonitorTopPlantDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::CMonitorTopPlantDlg>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CMonitorTopPlantDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CMonitorTopPlantDlg::reject);
     OnInitDialog();

@@ -10,6 +10,7 @@
 #include "devices/contrl/ContrlPreviewEncoders.h"
 
 #include "ui_PreViewCardSetting.h"
+#include "app/WholeCharacterFields.h"
 
 #include <cstring>
 
@@ -79,6 +80,7 @@ CPreViewCardSetting::CPreViewCardSetting(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CPreViewCardSetting>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CPreViewCardSetting::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CPreViewCardSetting::reject);
     connect(ui->button1733, &QPushButton::clicked, this, [this] { ApplySettings(); });

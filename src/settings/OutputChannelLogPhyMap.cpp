@@ -4,11 +4,13 @@
 #include "app/FixedText.h"
 
 #include "ui_OutputChannelLogPhyMap.h"
+#include "app/WholeCharacterFields.h"
 
 COutputChannelLogPhyMap::COutputChannelLogPhyMap(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::COutputChannelLogPhyMap>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     ui->spinChannel->SetBuddy(ui->editChannel);
     ui->spinChannel->SetRange32(kMinChannel, kMaxChannel);
     connect(ui->buttonOk, &QPushButton::clicked, this, &COutputChannelLogPhyMap::accept);
