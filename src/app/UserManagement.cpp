@@ -4,9 +4,9 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 
 #include "ui_UserManagement.h"
-#include "app/WholeCharacterFields.h"
 
 #include <QHeaderView>
 #include <QTreeWidgetItem>

@@ -1,11 +1,11 @@
 #include "cameras/MebellServerConfig.h"
 
 #include "app/PlatformLogin.h"
+#include "app/WholeCharacterFields.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include "ui_MebellServerConfig.h"
-#include "app/WholeCharacterFields.h"
 
 #include <QFile>
 

@@ -3,10 +3,10 @@
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 #include "cameras/MingSoftPlatform.h"
 
 #include "ui_MonitorTopPlantDlg.h"
-#include "app/WholeCharacterFields.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "app/Language.h"
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
+#include "app/WholeCharacterFields.h"
 #include "cameras/IPCardText.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlPreviewEncoders.h"
 
 #include "ui_PreViewCardSetting.h"
-#include "app/WholeCharacterFields.h"
 
 #include <cstring>
 

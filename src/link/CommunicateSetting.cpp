@@ -10,13 +10,13 @@
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 #include "link/ARPListCtrl.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include "ui_CommunicateSetting.h"
-#include "app/WholeCharacterFields.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 
 #include "app/ControlId.h"
 #include "app/FixedText.h"
+#include "app/WholeCharacterFields.h"
 
 #include "ui_OutputChannelLogPhyMap.h"
-#include "app/WholeCharacterFields.h"
 
 COutputChannelLogPhyMap::COutputChannelLogPhyMap(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::COutputChannelLogPhyMap>())

@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 #include "cameras/IPCardText.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
@@ -15,7 +16,6 @@
 #include "ui/DragImage.h"
 
 #include "ui_IPNetworkCardProp.h"
-#include "app/WholeCharacterFields.h"
 
 #include <QApplication>
 #include <QHeaderView>

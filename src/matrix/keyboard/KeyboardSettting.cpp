@@ -2,11 +2,11 @@
 
 #include "app/ControlId.h"
 #include "app/Language.h"
+#include "app/WholeCharacterFields.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 
 #include "ui_KeyboardSettting.h"
-#include "app/WholeCharacterFields.h"
 
 namespace {
 
