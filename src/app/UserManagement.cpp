@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 
 #include "ui_UserManagement.h"
 
@@ -57,6 +58,7 @@ CUserManagement::CUserManagement(const RightsWalls& walls, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CUserManagement>()), m_walls(walls)
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->list1220, &QTreeWidget::itemClicked, this, [this] { OnClickUserList(); });
     connect(ui->button1290, &QPushButton::clicked, this, &CUserManagement::OnBnClickedAdd);
     connect(ui->button4, &QPushButton::clicked, this, &CUserManagement::OnBnClickedModify);

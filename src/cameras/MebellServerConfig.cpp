@@ -1,6 +1,7 @@
 #include "cameras/MebellServerConfig.h"
 
 #include "app/PlatformLogin.h"
+#include "app/WholeCharacterFields.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -23,6 +24,7 @@ CMebellServerConfig::CMebellServerConfig(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CMebellServerConfig>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CMebellServerConfig::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CMebellServerConfig::reject);
     connect(ui->check1596, &QCheckBox::clicked, this, &CMebellServerConfig::OnEnable);

@@ -3,6 +3,7 @@
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 #include "cameras/MingSoftPlatform.h"
 
 #include "ui_MonitorTopPlantDlg.h"
@@ -19,6 +20,7 @@ constexpr int kEntryV28 = (kMingSoftKind << 16) | 1;
 CMonitorTopPlantDlg::CMonitorTopPlantDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::CMonitorTopPlantDlg>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CMonitorTopPlantDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CMonitorTopPlantDlg::reject);
     OnInitDialog();

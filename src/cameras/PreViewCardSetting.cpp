@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
+#include "app/WholeCharacterFields.h"
 #include "cameras/IPCardText.h"
 #include "devices/contrl/Contrl.h"
 #include "devices/contrl/ContrlPreviewEncoders.h"
@@ -79,6 +80,7 @@ CPreViewCardSetting::CPreViewCardSetting(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CPreViewCardSetting>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CPreViewCardSetting::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CPreViewCardSetting::reject);
     connect(ui->button1733, &QPushButton::clicked, this, [this] { ApplySettings(); });

@@ -10,6 +10,7 @@
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 #include "link/ARPListCtrl.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -80,6 +81,7 @@ CCommunicateSetting::CCommunicateSetting(const tagCommSettings& settings, const 
       m_self(std::make_shared<CCommunicateSetting*>(this))
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->okButton, &QPushButton::clicked, this, &CCommunicateSetting::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CCommunicateSetting::reject);
     connect(ui->radio1175, &QRadioButton::clicked, this, [this] { SetLinkKind(kLinkNetwork); });

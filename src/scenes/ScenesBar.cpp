@@ -432,7 +432,6 @@ void CScenesBar::OnSaveScene()
         return;
     }
     Prompt(kSaveDoneText);
-    row->setText(1, name);
     switch (type) {
     case 2:
     case 4:
@@ -440,12 +439,28 @@ void CScenesBar::OnSaveScene()
         // The windows the wall shows, as the scene of the group it shows.
         m_context->SaveGroupScene(m_context->CurrentPanel(), id, name, type);
         m_context->SaveMatrixLayoutAs(id);
-        m_context->SetMatrixLayoutName(id, name);
-        m_context->RefreshMatrixPanels();
         break;
     case 1:
     case 3:
         m_context->SaveOutputChannelScene(id, name, type);
+        break;
+    default:
+        break;
+    }
+    SceneNamed(*row, id, name);
+}
+
+void CScenesBar::SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name)
+{
+    row.setText(1, name);
+    // The matrix layout of the scene's number is called with it and listed under its name: the
+    // last name given to that number, by a Save or an Edit.
+    switch (m_context->ProcessorType()) {
+    case 2:
+    case 4:
+    case 5:
+        m_context->SetMatrixLayoutName(sceneId, name);
+        m_context->RefreshMatrixPanels();
         break;
     default:
         break;
@@ -459,8 +474,8 @@ void CScenesBar::OnEditScene()
     QTreeWidgetItem* row = EditSelectedName(&id, &name);
     if (!row)
         return;
-    row->setText(1, name);
     SetSceneName(id, name);
+    SceneNamed(*row, id, name);
 }
 
 void CScenesBar::OnDeleteScene()

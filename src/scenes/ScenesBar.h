@@ -164,6 +164,9 @@ private:
     // The group the store keeps a scene's names under: the wall's group with group scenes, else 0.
     int StoreGroup() const;
     void SetSceneName(int sceneId, const QString& name);
+    // A scene named by a Save or an Edit: every view of its name follows at once, the page's
+    // row, the matrix layout of its number and the matrix page's list of layouts.
+    void SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name);
     void RemoveSceneGroup(int group, int sceneId);
     // The scene property dialog on the selected row's id and name: the row with the edited name
     // when it ended with OK; null without a selected row or when the operator cancelled.

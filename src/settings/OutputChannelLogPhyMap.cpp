@@ -2,6 +2,7 @@
 
 #include "app/ControlId.h"
 #include "app/FixedText.h"
+#include "app/WholeCharacterFields.h"
 
 #include "ui_OutputChannelLogPhyMap.h"
 
@@ -9,6 +10,7 @@ COutputChannelLogPhyMap::COutputChannelLogPhyMap(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::COutputChannelLogPhyMap>())
 {
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     ui->spinChannel->SetBuddy(ui->editChannel);
     ui->spinChannel->SetRange32(kMinChannel, kMaxChannel);
     connect(ui->buttonOk, &QPushButton::clicked, this, &COutputChannelLogPhyMap::accept);

@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "app/WholeCharacterFields.h"
 #include "cameras/IPCardText.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/clientsdk/ClientSDK.h"
@@ -82,6 +83,7 @@ CIPNetworkCardProp::CIPNetworkCardProp(QWidget* parent, std::unique_ptr<IIPCardP
     if (!m_context)
         m_context = std::make_unique<CIPCardPropContext>();
     ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(ui->id1720, &QPushButton::clicked, this, &CIPNetworkCardProp::OnAdvanced);
     connect(ui->id1, &QPushButton::clicked, this, &CIPNetworkCardProp::OnOK);
     connect(ui->id1733, &QPushButton::clicked, this, &CIPNetworkCardProp::OnApply);

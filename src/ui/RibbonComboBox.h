@@ -27,6 +27,9 @@ public:
     bool DeleteItem(int index);
     void RemoveAllItems();
 
+    // The chosen text as the box shows it: shortened with an ellipsis when it is wider than the
+    // box (without an edit part), the whole text then in the box's tip.
+    QString ShownText() const;
     // -1 when no item is selected.
     int GetCurSel() const;
     // -1 clears the selection; false for an index outside the list (the selection stays).

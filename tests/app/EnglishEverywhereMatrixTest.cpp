@@ -47,6 +47,8 @@
 #include "ui/PopupMenu.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -221,18 +223,26 @@ void MatrixInEnglish::AudioDialogs()
     }
     if (englishcheck::Look().forCuts) {
         // The demo's channel names, on the heads the crossbar paints itself: each whole or
-        // shortened with an ellipsis, never cut to another word.
+        // shortened with an ellipsis, never cut to another word, nor in height; on every screen
+        // the test has (1280 x 800 and 1024 x 768 in the fit checks), as the crossbar takes its
+        // size from its screen.
         CAudioDeviceStore demoNames;
         ASSERT_EQ(demoNames.Load(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/Controllers/1/Config/AudioMatrix.xml")), 1);
-        CAudioMatrixSwitchDlgEx crossbar(nullptr, &cards, &demoNames);
-        crossbar.SetChannel(kDemoAudioCard);
-        crossbar.show();
-        QApplication::processEvents();
-        QList<testsupport::PaintedText> heads;
-        for (const CAudioMatrixSwitchDlgEx::HeadText& head : crossbar.HeadTexts())
-            heads.append({QStringLiteral("audio crossbar head %1").arg(head.number), head.rect, head.nameRect, head.name,
-                          head.shown, crossbar.HeadFont()});
-        EXPECT_PRED_FORMAT1(englishcheck::NoCutText, testsupport::CutPaintedTexts(heads));
+        for (QScreen* screen : QGuiApplication::screens()) {
+            const QString where = QStringLiteral("audio crossbar, %1x%2").arg(screen->size().width()).arg(screen->size().height());
+            CAudioMatrixSwitchDlgEx crossbar(nullptr, &cards, &demoNames);
+            crossbar.setScreen(screen);
+            crossbar.move(screen->geometry().topLeft() + QPoint(10, 10));
+            crossbar.SetChannel(kDemoAudioCard);
+            crossbar.show();
+            QApplication::processEvents();
+            EXPECT_EQ(crossbar.height(), screen->size().height() * 8 / 10) << "not laid out on " << where.toStdString();
+            QList<testsupport::PaintedText> heads;
+            for (const CAudioMatrixSwitchDlgEx::HeadText& head : crossbar.HeadTexts())
+                heads.append({QStringLiteral("%1, head %2").arg(where, head.number), head.rect, head.nameRect, head.name,
+                              head.shown, crossbar.HeadFont()});
+            EXPECT_PRED_FORMAT1(englishcheck::NoCutText, testsupport::CutPaintedTexts(heads));
+        }
     }
 
     CAudioVideoSyncMap map(m_manager, cards);

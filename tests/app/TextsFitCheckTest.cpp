@@ -254,17 +254,24 @@ TEST(textsFit, ThePaintedTextCheckFindsHeadsTooNarrowOrLow)
         QRect rect;
         QString shown;
         const char* why;  // empty: passes
+        int lower = 0;    // the line drawn this much below the head's middle
     };
+    // A row head as low as the crossbar's on a small screen, its name drawn below its middle: the
+    // line's descenders fall below it, though this name has none.
+    const int low = fm.height() + 12;
     const Case cases[] = {
         {"whole", head, name, ""},
         {"shortened with an ellipsis", QRect(0, 0, 40, 40), fm.elidedText(name, Qt::ElideRight, 40), ""},
         {"a head made too narrow", QRect(0, 0, wide - 20, 40), name, "needs"},
         {"cut to another word", QRect(0, 0, wide, 40), QStringLiteral("Hall lef"), "without an ellipsis"},
         {"a head lower than its line", QRect(0, 0, wide, 8), name, "more height"},
+        {"a row head cutting its line's descenders", QRect(0, 0, wide, low), name, "more height", 10},
+        {"the same head, its line inside it", QRect(0, 0, wide, low), name, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QStringList found = testsupport::CutPaintedTexts({{QStringLiteral("head"), c.rect, c.rect, name, c.shown, font}});
+        const QStringList found = testsupport::CutPaintedTexts(
+            {{QStringLiteral("head"), c.rect, c.rect.translated(0, c.lower), name, c.shown, font}});
         if (*c.why == '\0') {
             EXPECT_EQ(found, QStringList());
         } else {

@@ -5,6 +5,10 @@
 #include "ui/RibbonButton.h"
 #include "ui/RibbonComboBox.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 using namespace frametest;
@@ -340,6 +344,51 @@ TEST(ribbonlayout, ControllerBoxListsTheEnabledControllers)
     devices.Load(list, 2);
     frame->FillControllerCombo();
     EXPECT_EQ(-1, combo->GetCurSel());
+}
+
+// A controller named with 60 wide characters, chosen: the ribbon's Controller box shows the
+// name's start and an ellipsis within its field, never a letter cut, and its tip holds the whole
+// name; on the narrowest screen the program is laid out for and on a common one. A short name
+// shows whole, with no tip.
+TEST(textsFit, TheControllerBoxShortensALongNameWithAnEllipsisAndTipsItWhole)
+{
+    ScopedLayoutInputs inputs;
+    inputs.Set({1, 4});
+    const QString wide = QString(30, QChar(0x5BBD)) + QString(30, QChar(0xFF37));  // 宽 and a full-width W
+    const QByteArray wideName = wide.toUtf8();
+    ScopedDeviceList devices(DeviceXml(1, 1, "主控制器", 4) + DeviceXml(2, 1, wideName.constData(), 4), 2);
+    const auto frame = BuildFrame();
+    auto* combo = qobject_cast<CRibbonComboBox*>(frame->m_wndRibbonBar.FindByID(33337));
+    ASSERT_NE(nullptr, combo);
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 900)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        frame->resize(size);
+        frame->show();
+        QApplication::processEvents();
+        for (const int chosen : {1, 0}) {
+            combo->SelectItem(chosen);
+            QApplication::processEvents();
+            const QString name = combo->GetItem(chosen);
+            QComboBox* box = combo->GetComboBox();
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = false;
+            option.frame = box->hasFrame();
+            option.subControls = QStyle::SC_All;
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            const QString shown = combo->ShownText();
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(shown), field.width()) << shown.toStdString();
+            if (chosen == 1) {
+                ASSERT_EQ(name, wide);
+                ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << "no ellipsis: " << shown.toStdString();
+                EXPECT_TRUE(wide.startsWith(shown.chopped(1))) << shown.toStdString();
+                EXPECT_EQ(box->toolTip(), wide) << "the whole name is not in the tip";
+            } else {
+                EXPECT_EQ(shown, name);
+                EXPECT_TRUE(box->toolTip().isEmpty());
+            }
+        }
+    }
 }
 
 }  // namespace

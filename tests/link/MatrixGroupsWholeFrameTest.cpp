@@ -10,6 +10,8 @@
 
 #include "app/HotkeyManager.h"
 #include "app/LockWinTable.h"
+#include "app/ModifyControlName.h"
+#include "app/SignalSourceStore.h"
 #include "app/OperatorNotice.h"
 #include "frame/WallCommandRules.h"
 #include "matrix/ScreenSynMode.h"
@@ -1956,6 +1958,79 @@ TEST_F(wallsShowingOneGroupAgree, ASceneSaveOnAWallShowingTheSecondGroupIsThatGr
         << "the call did not show the windows saved";
     EXPECT_EQ(m_sim.WindowsById(1), savedPlaces);
     EXPECT_EQ(Held(0), first) << "group 1 changed";
+}
+
+// A window renamed with Set Window Name shows the name in its title at once, on the wall it was
+// renamed on, which is drawn again, and on the other wall showing its group; the names file holds
+// it for the next start. Window 201 of group 2, shown by Wall 1 and Wall 2.
+class renamesFollowedEverywhere : public wallsShowingOneGroupAgree {
+protected:
+    // Counts the paints of the wall's view.
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    // The window's title as the wall draws it on the panel.
+    QString Title(int panel, int nPos)
+    {
+        const tagWallWindow* w = m_view->m_wall.FindWindow(nPos, panel);
+        if (!w)
+            return QStringLiteral("<no window %1>").arg(nPos);
+        tagWallWindow drawn = *w;
+        return m_view->WindowCaptionText(drawn, panel);
+    }
+};
+
+TEST_F(renamesFollowedEverywhere, AWindowRenamedShowsItsNameOnEveryWallShowingItsGroupAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(BothWallsShowTheSecondGroup());
+    for (const int renamedOn : {0, 1}) {
+        for (const QString& typed : {QStringLiteral("Lobby camera"), QStringLiteral("Stage left")}) {
+            SCOPED_TRACE(testing::Message() << "renamed on Wall " << renamedOn + 1 << " as " << typed.toStdString());
+            if (g_nPanel != renamedOn)
+                ASSERT_NO_FATAL_FAILURE(ChooseWall(renamedOn));
+            Choose(renamedOn, kWindow201);
+            QCoreApplication::processEvents();
+            PaintCount paints;
+            m_view->viewport()->installEventFilter(&paints);
+            {
+                testsupport::ModalScript script;
+                script.Then<CModifyControlName>([&](CModifyControlName* d) {
+                    paints.paints = 0;
+                    d->findChild<QLineEdit*>(QStringLiteral("id1872"))->setText(typed);
+                    d->accept();
+                });
+                const std::unique_ptr<QMenu> menu = MenuAt(Centre(kWindow201));
+                ASSERT_NE(menu, nullptr);
+                const QAction* action = CWallContextMenus::FindAction(*menu, wallmenu::kWindowName);
+                ASSERT_TRUE(action && action->isEnabled()) << "Set Window Name not offered";
+                ASSERT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kWindowName));
+                ASSERT_EQ(script.Done(), 1);
+            }
+            QCoreApplication::processEvents();
+            m_view->viewport()->removeEventFilter(&paints);
+            EXPECT_GT(paints.paints, 0) << "the wall was not drawn again";
+            const QString title = QStringLiteral("Win-%1[%2]").arg(kWindow201).arg(typed);
+            EXPECT_EQ(Title(renamedOn, kWindow201), title);
+            // The other wall shows the same group: its title reads the same when it is drawn.
+            const int other = 1 - renamedOn;
+            ASSERT_NO_FATAL_FAILURE(ChooseWall(other));
+            EXPECT_EQ(Title(other, kWindow201), title) << "Wall " << other + 1;
+            CSignalSourceStore restarted;
+            restarted.LoadWindowNames(theApp.g_strAppDir + QStringLiteral("Controllers/1/Config/WinName.txt"));
+            tagWindowName stored;
+            ASSERT_EQ(restarted.FindWindowName(renamedOn, kWindow201, &stored), 1) << "not in the names file";
+            EXPECT_EQ(stored.strName, typed);
+        }
+    }
 }
 
 }  // namespace matrixgroupswholeframetest

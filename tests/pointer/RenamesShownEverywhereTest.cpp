@@ -11,10 +11,15 @@
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSwitch.h"
 #include "matrix/ModifyMatrixChannelProp.h"
+#include "scenes/ModifyScence.h"
+#include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
 #include "sources/MonitorTree.h"
 #include "support/ModalScript.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
@@ -133,6 +138,114 @@ TEST_F(renamesShownEverywhere, AMatrixInputRenamedInTheMonitorTreeShowsOnTheMatr
     EXPECT_EQ(TreeName(1, 3), typed);
     EXPECT_EQ(inputs->itemText(2), typed) << "the matrix page shows the new name at once";
     EXPECT_EQ(Restarted(3), typed);
+}
+
+// A scene renamed with the Scenes page's Edit, by the operator's hand: its row, the matrix page's
+// list of layouts and the layout names file (the matrix layout of its number takes the name, as a
+// Save gives it) all follow at once, and the program's next start reads the name back from both
+// files. A second Edit of the same scene is the name that holds.
+class renamesFollowedEverywhere : public renamesShownEverywhere {
+protected:
+    CScenesBar& Scenes() const { return m_frame->m_wndNavigationBar.m_wndScenesBar; }
+    // The matrix page's layouts of its first group (matrix 1), as "[id] name".
+    QStringList PageLayouts() const
+    {
+        QStringList texts;
+        if (auto* layouts = MatrixPage().findChild<QComboBox*>(QStringLiteral("id2118"))) {
+            for (int k = 0; k < layouts->count(); ++k)
+                texts << layouts->itemText(k);
+        }
+        return texts;
+    }
+    // The layout name of the scene number as the program's next start reads Layout_Name.xml.
+    QString RestartedLayoutName(int sceneId) const
+    {
+        CMatrixManager fresh;
+        fresh.SetControllerPaths(m_home.Path(), 1);
+        fresh.Reload();
+        fresh.LoadLayoutNames();
+        for (const tagMatrixLayoutName& name : fresh.GetLayoutNames(1)) {
+            if (name.nSceneId == sceneId)
+                return name.strName;
+        }
+        return QStringLiteral("<none>");
+    }
+    // The Scenes page's menu opened on the scene's row with the right button, its Save or Edit
+    // clicked and its dialog confirmed with the name typed.
+    void NameByHand(int row, int command, const QString& typed)
+    {
+        testsupport::ModalScript script;
+        script.Then<CModifyScence>([&](CModifyScence* d) {
+            d->NameEdit()->setText(typed);
+            d->accept();
+        });
+        // The page opens its menu on the right button's press and runs it there: the hand lets
+        // the button go and clicks Edit once the menu shows.
+        bool offered = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            QAction* edit = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->data().toInt() == command)
+                    edit = action;
+            }
+            m_pointer.Release(3);
+            if (!edit || !edit->isEnabled()) {
+                menu->close();
+                return;
+            }
+            offered = true;
+            m_pointer.Click(menu->mapToGlobal(menu->actionGeometry(edit).center()));
+        });
+        poll.start();
+        m_pointer.MoveTo(ItemCentre(Scenes(), Scenes().topLevelItem(row)), 4);
+        m_pointer.Press(3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, kWaitMs)) << "no scene menu";
+        ASSERT_TRUE(offered) << "the scene menu does not offer " << command;
+        ASSERT_TRUE(QTest::qWaitFor([&script] { return script.Done() == 1; }, kWaitMs)) << "no scene dialog";
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWaitMs));
+    }
+};
+
+TEST_F(renamesFollowedEverywhere, ASceneRenamedByEditIsRenamedOnTheMatrixPageAndInTheLayoutNames)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kScenesPage));
+    ASSERT_GE(Scenes().RowCount(), 1) << "the demo has scenes";
+    const int sceneId = Scenes().RowSceneId(0);
+    ASSERT_GT(sceneId, 0);
+    // The demo's scene is the processor's alone: a Save keeps it here first, and names its layout.
+    const struct {
+        int command;
+        QString typed;
+    } names[] = {
+        {CScenesBar::ID_SAVE_SCENE, QStringLiteral("Evening news")},
+        {CScenesBar::ID_EDIT_SCENE, QStringLiteral("Morning briefing")},
+        {CScenesBar::ID_EDIT_SCENE, QStringLiteral("\u665a\u95f4\u65b0\u95fb")},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.typed.toStdString());
+        m_prompts.Forget();
+        ASSERT_NO_FATAL_FAILURE(NameByHand(0, name.command, name.typed));
+        if (name.command == CScenesBar::ID_EDIT_SCENE)
+            EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join('\n').toStdString();
+        EXPECT_EQ(Scenes().RowName(0), name.typed);
+        EXPECT_TRUE(PageLayouts().contains(QStringLiteral("[%1] %2").arg(sceneId).arg(name.typed)))
+            << "the matrix page lists " << PageLayouts().join(u',').toStdString();
+        EXPECT_EQ(RestartedLayoutName(sceneId), name.typed) << "Layout_Name.xml";
+        CSceneStore restarted;
+        restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
+        restarted.LoadAll();
+        tagSceneGroup header;
+        header.no = sceneId;
+        std::vector<tagSceneWindow> windows;
+        ASSERT_EQ(restarted.GetSceneGroup(0, &header, &windows), 1);
+        EXPECT_EQ(header.name, name.typed) << "the scene file";
+    }
 }
 
 }  // namespace renamesshowneverywheretest

@@ -307,7 +307,9 @@ TEST_F(scenesBarCommands, RenameAndDeleteChangeTheStoreOnlyForTheStoreGroup)
     }
     EXPECT_EQ(NameOf(8), QStringLiteral("新"));
     EXPECT_EQ(StoredName(8, 1), QStringLiteral("新"));
-    EXPECT_TRUE(context.calls.isEmpty()) << "a rename sends nothing to a device";
+    // A rename sends nothing to a device; the matrix layout of the scene's number takes the name,
+    // as a Save gives it, and the matrix page lists it anew.
+    EXPECT_EQ(context.calls, (QStringList{"layout name 8 新", "matrix panels"}));
     CSceneStore reread;
     reread.SetFolder(context.store.GetFolder());
     reread.LoadAll();

@@ -12,6 +12,8 @@
 #include "ui/TabWnd.h"
 #include "ui/WholeItemTips.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -776,7 +778,12 @@ QStringList CutPaintedTexts(const QList<PaintedText>& texts)
             continue;
         }
         const int lineTop = painted.textRect.y() + (painted.textRect.height() - fm.height()) / 2;
-        if (const int past = InkPast(fm, painted.shown, lineTop, room.top(), room.top() + room.height()); past > 0)
+        // The line as any name may fill it: a head that shows this one whole but would cut the
+        // descenders of another (a name the operator gives it later, a font that reaches lower) is
+        // cut too. Its ink at the top, its whole depth below the baseline at the bottom.
+        const int inkPast = InkPast(fm, painted.shown, lineTop, room.top(), room.top() + room.height());
+        const int belowPast = lineTop + fm.ascent() + fm.descent() - (room.top() + room.height());
+        if (const int past = std::max(inkPast, belowPast); past > 0)
             found << at + QStringLiteral(" (ink needs %1 px more height, has %2)").arg(past).arg(room.height());
     }
     return found;

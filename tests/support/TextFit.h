@@ -59,7 +59,8 @@ struct PaintedText {
     QFont font;
 };
 // Those that show their text neither whole nor shortened with an ellipsis, or that their rect
-// cuts in width or in height (the ink of the line, descenders included).
+// cuts in width or in height (the ink of the line, the font's descenders included whether or not
+// the text shown has one).
 QStringList CutPaintedTexts(const QList<PaintedText>& texts);
 
 }  // namespace testsupport

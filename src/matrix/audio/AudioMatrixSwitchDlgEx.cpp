@@ -436,6 +436,11 @@ CAudioMatrixSwitchDlgEx::HeadText CAudioMatrixSwitchDlgEx::MakeHeadText(const QF
     const QRect room = head.rect.adjusted(kCrossbarHeadMargin, 0, -kCrossbarHeadMargin, 0);
     head.shown = name.isEmpty() ? name : FittedText(name, metrics, room.width());
     head.nameRect = room.translated(0, kCrossbarNameLower);
+    // A head too low for the name's line below its middle (a card of many inputs on a small
+    // screen) draws the line higher, so that its descenders stay inside the head.
+    const int lineBottom = head.nameRect.y() + (head.nameRect.height() - metrics.height()) / 2 + metrics.height();
+    if (const int past = lineBottom - (head.rect.y() + head.rect.height()); past > 0)
+        head.nameRect.translate(0, -std::min(past, kCrossbarNameLower));
     return head;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ControlId.h"
 #include "app/Language.h"
+#include "app/WholeCharacterFields.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
 
@@ -48,6 +49,7 @@ CKeyboardSettting::CKeyboardSettting(CKeyboardBridge& bridge, CKeyboardP2PLink& 
     : QDialog(parent), m_bridge(bridge), m_peers(peers), m_comPorts(comPorts), m_ui(std::make_unique<Ui::CKeyboardSettting>())
 {
     m_ui->setupUi(this);
+    WholeCharacterFields::Apply(this);
     connect(m_ui->check1537, &QCheckBox::clicked, this, [this] { OnCheckKeyboard(); });
     connect(m_ui->radio1891, &QRadioButton::clicked, this, [this] { OnRadioKeyboardUdp(); });
     connect(m_ui->radio1892, &QRadioButton::clicked, this, [this] { OnRadioKeyboardSerial(); });

@@ -125,8 +125,11 @@ void CExampleView::OnWindowName()
     const int nPos = m_wall.windows[panel][index].nPos;
     CModifyControlName dialog(this);
     dialog.SetIdAndName(nPos, m_windowMenus->WindowName(panel, nPos));
-    if (dialog.DoModal() == IDOK)
-        m_windowMenus->SetWindowName(panel, nPos, dialog.m_strName);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_windowMenus->SetWindowName(panel, nPos, dialog.m_strName);
+    // The window's title reads the name on the next paint: it shows at once.
+    InvalidateView();
 }
 
 void CExampleView::OnFullScreen()
