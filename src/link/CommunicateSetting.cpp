@@ -9,6 +9,7 @@
 #include "app/ModuleConfig.h"
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "link/ARPListCtrl.h"
 #include "platform/Files.h"
@@ -340,10 +341,16 @@ bool CCommunicateSetting::SaveSettings()
         settingBefore.Restore();
         return failed(TopPlantIniPath());
     }
-    if (!devices.UpdateDevice(current, rec)) {
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    if (!devices.UpdateDevice(current, rec, &fault)) {
         settingBefore.Restore();
         if (serverChosen)
             topPlantBefore.Restore();
+        // A list the address cannot go into says why, with the dialog left open.
+        if (fault != XmlStoreValueFault::None) {
+            ShowPrompt(StoreValueRefusalText(fault));
+            return false;
+        }
         return failed(theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\MultiDevice.xml"));
     }
     g_nTransmitDelay = DecimalTextToInt(delayText);
