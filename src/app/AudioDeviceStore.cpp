@@ -95,13 +95,16 @@ CAudioDeviceStore& CAudioDeviceStore::GetInstance()
 int CAudioDeviceStore::Load(const QString& path)
 {
     m_strPath = path;
-    if (!m_file.Load(m_doc, path))
-        return 0;
-
+    // A file that does not load (missing, empty, damaged) still gives every channel its
+    // generated name, so a rename has a channel to name: it makes the file, or is told as not
+    // written where the file cannot be.
+    const bool loaded = m_file.Load(m_doc, path);
     for (int d = 0; d < kDevices; ++d) {
         m_mapInputNames[d].insert(DefaultInputs().begin(), DefaultInputs().end());
         m_mapOutputNames[d].insert(DefaultOutputs().begin(), DefaultOutputs().end());
     }
+    if (!loaded)
+        return 0;
 
     TiXmlElement* devices = DevicesElement(m_doc);
     // The renaming writes into the first element of a channel, so that is the one that holds.

@@ -140,15 +140,11 @@ bool CDeviceList::UpdateDevice(int id, tagControllerInfo rec, XmlStoreValueFault
         *fault = why;
     if (why != XmlStoreValueFault::None)
         return false;
-    const auto it = m_mapDevices.find(id);
-    if (it == m_mapDevices.end())
+    if (m_mapDevices.find(id) == m_mapDevices.end())
         return Save();
-    tagControllerInfo before = std::exchange(it->second, std::move(rec));
-    if (Save())
-        return true;
-    // The list in memory stays what the file holds.
-    it->second = std::move(before);
-    return false;
+    // The record is stored with its element, as the multi-device settings store it: a file
+    // without one (empty, or a declaration alone) would lose the address at the next start.
+    return StoreDevice(id, std::move(rec), fault);
 }
 
 bool CDeviceList::StoreDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault)
@@ -177,7 +173,11 @@ bool CDeviceList::StoreDevice(int id, tagControllerInfo rec, XmlStoreValueFault*
     const std::optional<tagControllerInfo> before =
         it == m_mapDevices.end() ? std::nullopt : std::optional<tagControllerInfo>(it->second);
     m_mapDevices[id] = std::move(rec);
-    if (Save())
+    // A write that fails puts the edit back: it is told so.
+    m_file.SetEditsPutBackOnFailure(true);
+    const bool saved = Save();
+    m_file.SetEditsPutBackOnFailure(false);
+    if (saved)
         return true;
     // The list in memory and the document stay what the file holds.
     if (before)

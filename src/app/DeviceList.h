@@ -62,10 +62,11 @@ public:
     bool GetCurrentDevice(tagControllerInfo* out) const;
     // out becomes a copy of the list.
     std::map<int, tagControllerInfo>& GetDeviceMap(std::map<int, tagControllerInfo>& out) const;
-    // Replaces the whole record of a listed number (an unlisted number changes nothing) and saves.
-    // False when the file could not be written; the record then stays as it was. False too, with
-    // nothing changed and why in *fault when given, when the file would not give the name or the
-    // address back as they stand.
+    // Replaces the whole record of a listed number (an unlisted number changes nothing) and saves
+    // it as StoreDevice does, with its element. False when the file could not be written; the
+    // record then stays as it was. False too, with nothing changed and why in *fault when given,
+    // when the file would not give the name or the address back as they stand or holds another
+    // root.
     bool UpdateDevice(int id, tagControllerInfo rec, XmlStoreValueFault* fault = nullptr);
     // The multi-device settings' OK: number id becomes rec, listed or not, and is saved; a number
     // 1..4 the file has no element for gets one (and a missing file its list), so that it is

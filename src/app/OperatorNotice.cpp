@@ -176,6 +176,10 @@ const tagFailureTexts kDeviceFailureTexts[] = {
       "檔案 %1 未能寫入: 修改保留在程式中, 隨下次成功的儲存寫入; 重新載入會捨棄這些修改",
       "File %1 was not written: the changes are kept in the program and go with the next save that succeeds; "
       "reloading it would drop them"}},
+    {DeviceFailure::StoreNotWrittenPutBack,
+     "store",
+     {"文件 %1 未能写入: 修改已撤回, 程序和文件都保持原来的内容", "檔案 %1 未能寫入: 修改已撤回, 程式和檔案都保持原來的內容",
+      "File %1 was not written: the change was put back, and the program and the file keep what they held"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -242,7 +246,7 @@ bool IsLinkLostFailure(DeviceFailure failure)
 bool NoticeLasts(DeviceFailure failure)
 {
     return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure) || failure == DeviceFailure::StoreNotSaved ||
-           failure == DeviceFailure::StoreNotWritten;
+           failure == DeviceFailure::StoreNotWritten || failure == DeviceFailure::StoreNotWrittenPutBack;
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,

@@ -70,6 +70,9 @@ enum class DeviceFailure {
     // The same file's device: a file that loaded but was not written. The edits stay in the
     // program and go with the next save that succeeds; a reload would drop them.
     StoreNotWritten,  // %1 the file's path
+    // The same file's device: a file that loaded but was not written, whose store put the edit
+    // back, so the program and the file hold what they held before it.
+    StoreNotWrittenPutBack,  // %1 the file's path
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its

@@ -2,6 +2,7 @@
 
 #include "app/FixedText.h"
 #include "app/Helpers.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 #include <QRegularExpression>
@@ -217,8 +218,23 @@ int CSignalSourceStore::LoadSourceNames(const QString& path)
     if (!m_bNamesSet && m_namesFile.IsUnchangedSinceLoad(path))
         return 1;
     m_strNamesPath = path;
-    if (!m_namesFile.Load(m_docNames, path))
+    // A file that does not load (missing, empty, damaged) builds no names and leaves the names
+    // the program holds; a program that holds none yet lists every input under its default name,
+    // so that the source tree lists them and a rename of one makes the file.
+    if (!m_namesFile.Load(m_docNames, path)) {
+        const auto fill = [](auto& lists, const auto& defaults) {
+            for (auto& list : lists) {
+                if (list.empty())
+                    list = defaults;
+            }
+        };
+        fill(m_mapSources, DefaultSources());
+        fill(m_mapMixInputs, DefaultMixInputs());
+        fill(m_mapMixOutputs, DefaultMixOutputs());
+        fill(m_mapLeftArrays, DefaultLeftArray());
+        fill(m_mapRightArrays, DefaultRightArray());
         return 0;
+    }
     const TiXmlElement* root = NamesRoot();
 
     for (auto& list : m_mapSources)
@@ -667,17 +683,24 @@ void CSignalSourceStore::SaveWindowNames(int panel)
         if (entry.second.nPanel == panel)
             ++count;
     }
-    platform::WritePrivateProfileString(WinListSection(panel + 1), QStringLiteral("WinCount"), QString::number(count),
-                                        path);
+    // A file that cannot be read is not written either: each write says so.
+    bool written = platform::WritePrivateProfileString(WinListSection(panel + 1), QStringLiteral("WinCount"),
+                                                       QString::number(count), path);
     // Sections numbered above the count stay in the file; the count keeps them from being read.
     int k = 0;
     for (const auto& [window, entry] : m_mapWindowNames) {
         if (entry.nPanel != panel)
             continue;
         const QString section = WinSection(panel + 1, ++k);
-        platform::WritePrivateProfileString(section, QStringLiteral("WinId"), QString::number(window), path);
-        platform::WritePrivateProfileString(section, QStringLiteral("WinName"), entry.strName, path);
+        written = platform::WritePrivateProfileString(section, QStringLiteral("WinId"), QString::number(window), path) &&
+                  written;
+        written = platform::WritePrivateProfileString(section, QStringLiteral("WinName"), entry.strName, path) && written;
     }
+    // The names stay in the program and go with the panel's next save that succeeds.
+    if (batch.Commit() && written)
+        NotifyStoreLoadedOrSaved(path);
+    else
+        NotifyStoreNotSaved(path, true);
 }
 
 // ---- Output-channel names of the wall ------------------------------------------------------------

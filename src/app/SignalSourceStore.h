@@ -94,8 +94,8 @@ public:
     // Reads the name file (full path). 1: every source, mix and array name was rebuilt from
     // its default and then from the file (a file unchanged since the last load, with no name
     // set since, is not parsed again: the names held are what it gives). 0: the file is
-    // missing, empty or damaged and nothing in memory changed (a store never loaded then
-    // answers every source name as absent).
+    // missing, empty or damaged and the names held stay; a list holding none yet (a store never
+    // loaded) is given its defaults, so every input is listed and can be renamed.
     int LoadSourceNames(const QString& path);
 
     // The name of source channel `channel` of list 1..4 in language 0..5 into *out: 1. A list,

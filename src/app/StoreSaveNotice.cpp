@@ -22,7 +22,9 @@ tagToldStores& ToldStores()
 
 }  // namespace
 
-void NotifyStoreNotSaved(const QString& path, bool loaded)
+namespace {
+
+void TellNotSaved(const QString& path, DeviceFailure failure)
 {
     if (path.isEmpty())
         return;
@@ -35,7 +37,19 @@ void NotifyStoreNotSaved(const QString& path, bool loaded)
         told.paths.insert(native);
     }
     // The daily log has the cause already, from the store that refused.
-    NotifyOperator(loaded ? DeviceFailure::StoreNotWritten : DeviceFailure::StoreNotSaved, {native});
+    NotifyOperator(failure, {native});
+}
+
+}  // namespace
+
+void NotifyStoreNotSaved(const QString& path, bool loaded)
+{
+    TellNotSaved(path, loaded ? DeviceFailure::StoreNotWritten : DeviceFailure::StoreNotSaved);
+}
+
+void NotifyStoreEditPutBack(const QString& path)
+{
+    TellNotSaved(path, DeviceFailure::StoreNotWrittenPutBack);
 }
 
 void NotifyStoreLoadedOrSaved(const QString& path)

@@ -16,5 +16,8 @@
 // loaded and only its write failed (the edits stay in the program and go with the next good
 // save); otherwise it could not be loaded, and nothing goes into it until it does.
 void NotifyStoreNotSaved(const QString& path, bool loaded = false);
+// The file at path loaded but its write failed, and its store put the edit back: the program and
+// the file hold what they held before it. Told as NotifyStoreNotSaved tells.
+void NotifyStoreEditPutBack(const QString& path);
 // The file at path was loaded or saved: its notice, if any, goes.
 void NotifyStoreLoadedOrSaved(const QString& path);

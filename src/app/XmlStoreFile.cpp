@@ -129,6 +129,8 @@ bool CXmlStoreFile::Save(const TiXmlDocument& doc)
     const bool saved = Write(doc);
     if (saved)
         NotifyStoreLoadedOrSaved(m_strPath);
+    else if (m_state != State::Damaged && m_state != State::NotLoaded && m_bPutBack)
+        NotifyStoreEditPutBack(m_strPath);
     else if (m_state != State::NotLoaded)
         NotifyStoreNotSaved(m_strPath, m_state != State::Damaged);
     return saved;

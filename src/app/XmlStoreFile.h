@@ -44,6 +44,10 @@ public:
     // still holds the bytes that load read: parsing it again would give the same document.
     bool IsUnchangedSinceLoad(const QString& path) const;
 
+    // A store that puts an edit back when its save fails says so here, and a failed write of the
+    // loaded file is then told as put back instead of kept for the next good save.
+    void SetEditsPutBackOnFailure(bool putBack) { m_bPutBack = putBack; }
+
     State GetState() const { return m_state; }
     bool IsDamaged() const { return m_state == State::Damaged; }
     // The path given to the last Load.
@@ -61,6 +65,7 @@ private:
     QString m_strPath;
     State m_state = State::NotLoaded;
     bool m_bRefusalLogged = false;
+    bool m_bPutBack = false;
     QByteArray m_loadedBytes;  // as read by the last successful Load; empty after a save
 };
 

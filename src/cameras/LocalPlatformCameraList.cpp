@@ -7,6 +7,7 @@
 #include "cameras/LocalPlatform.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/XmlMarkup.h"
 #include "platform/Files.h"
 #include "platform/CodePage.h"
@@ -278,6 +279,7 @@ int CLocalPlatform::SaveCameraList()
         return 0;
     if (m_bListFileKept) {
         LogList(strCameraListPath, QStringLiteral("摄像机列表文件未能读取，修改没有保存"));
+        NotifyStoreNotSaved(strCameraListPath);
         return 0;
     }
     if (!m_pListDocument)
@@ -293,8 +295,11 @@ int CLocalPlatform::SaveCameraList()
         platform::RequireOwnerOnly(strCameraListPath);
     if (!xml.SaveFile(strCameraListPath)) {
         LogList(strCameraListPath, QStringLiteral("摄像机列表无法保存: %1").arg(platform::LastFileError()));
+        // The list stays in the program and goes with the next save that succeeds.
+        NotifyStoreNotSaved(strCameraListPath, true);
         return 0;
     }
+    NotifyStoreLoadedOrSaved(strCameraListPath);
     return 1;
 }
 

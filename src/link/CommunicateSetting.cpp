@@ -9,6 +9,7 @@
 #include "app/ModuleConfig.h"
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "app/WholeCharacterFields.h"
 #include "link/ARPListCtrl.h"
@@ -342,10 +343,16 @@ bool CCommunicateSetting::SaveSettings()
         settingBefore.Restore();
         return failed(TopPlantIniPath());
     }
-    if (!devices.UpdateDevice(current, rec)) {
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    if (!devices.UpdateDevice(current, rec, &fault)) {
         settingBefore.Restore();
         if (serverChosen)
             topPlantBefore.Restore();
+        // A list the address cannot go into says why, with the dialog left open.
+        if (fault != XmlStoreValueFault::None) {
+            ShowPrompt(StoreValueRefusalText(fault));
+            return false;
+        }
         return failed(theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\MultiDevice.xml"));
     }
     g_nTransmitDelay = DecimalTextToInt(delayText);

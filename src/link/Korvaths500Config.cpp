@@ -160,6 +160,15 @@ void CKorvaths500Config::OnOK()
         // An empty row stays without a controller: a record would show its port 0 at the next
         // opening and refuse every later OK. A controller whose row was emptied leaves the list.
         if (IsBlankRow(i)) {
+            // The controller in use keeps its row: without it a Connect would have no address.
+            if (listed.count(n) && n == m_devices.GetCurrentIndex()) {
+                m_list->setCurrentCell(i, kColAddress);
+                ShowPrompt(LanguageText("控制器 %1 正在使用, 不能清空: 请先选择其他控制器",
+                                        "控制器 %1 正在使用, 不能清空: 請先選擇其他控制器",
+                                        "Controller %1 is in use and cannot be emptied: choose another controller first")
+                               .arg(n));
+                return;
+            }
             if (listed.count(n))
                 emptied.push_back(n);
             continue;

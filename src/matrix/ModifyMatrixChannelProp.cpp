@@ -2,6 +2,7 @@
 
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
+#include "app/Prompt.h"
 
 #include "ui_ModifyMatrixChannelProp.h"
 
@@ -50,8 +51,18 @@ void CModifyMatrixChannelProp::OnInitDialog()
 void CModifyMatrixChannelProp::accept()
 {
     // Digits only reach the edit, but a number too long for an int still reads as 0.
-    nPhysicalId = ui->id2076->text().toInt();
-    strName = ui->id2075->text();
+    const int physical = ui->id2076->text().toInt();
+    const QString name = ui->id2075->text();
+    if (m_take) {
+        const QString refusal = m_take(physical, name);
+        if (!refusal.isEmpty()) {
+            ShowPrompt(refusal);
+            ui->id2075->setFocus();
+            return;
+        }
+    }
+    nPhysicalId = physical;
+    strName = name;
     QDialog::accept();
 }
 

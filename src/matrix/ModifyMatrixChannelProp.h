@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -24,6 +25,9 @@ public:
 
     void SetChannel(int channelId, int physicalId, const QString& name);
     void GetChannel(int* physicalId, QString& name) const;
+    // OK hands the physical channel and the name to `take` before the dialog closes: the refusal
+    // it gives back (empty: taken) is told, and the dialog stays open for another name.
+    void SetTake(std::function<QString(int physicalId, const QString& name)> take) { m_take = std::move(take); }
     // Fills the edits, runs the dialog: IDOK or IDCANCEL.
     int DoModal();
     void OnInitDialog();
@@ -38,4 +42,5 @@ public:
 
 private:
     std::unique_ptr<Ui::CModifyMatrixChannelProp> ui;
+    std::function<QString(int, const QString&)> m_take;
 };

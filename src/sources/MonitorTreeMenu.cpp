@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/ModifyControlName.h"
 #include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSceneCall.h"
 #include "matrix/ModifyMatrixChannelProp.h"
@@ -243,12 +244,17 @@ void CMonitorTree::OnRename()
         CMatrixManager& manager = m_context->MatrixManager();
         CModifyMatrixChannelProp dialog(this);
         dialog.SetChannel(i, manager.LogicalToPhysical(m, i), name);
+        // OK stores the name; one the route file would not keep leaves the dialog open with why.
+        dialog.SetTake([&manager, m, i](int physical, const QString& typed) {
+            XmlStoreValueFault fault = XmlStoreValueFault::None;
+            manager.SetChannelInfo(m, i, physical, typed, &fault);
+            return StoreValueRefusalText(fault);
+        });
         if (dialog.DoModal() != IDOK)
             return;
         int physical = 0;
         dialog.GetChannel(&physical, name);
         item->setText(0, name);
-        manager.SetChannelInfo(m, i, physical, name);
         RefreshKeepSelection(m_context->LanguageIndex());
         m_context->MatrixInputRenamed();
         return;

@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -158,7 +159,9 @@ TEST_F(audionames, FirstElementOfAChannelHoldsSoRenamesSurviveAReload)
     EXPECT_EQ(QStringLiteral("Lectern"), Input(reloaded, 1, 1));
 }
 
-TEST_F(audionames, MissingOrUnreadableFileGivesNoNamesAndWritesNothing)
+// A file that does not load gives every channel its generated name, so the audio dialog's rename
+// has a channel to name: a missing or empty file is made by it, an unparsable one kept as it is.
+TEST_F(audionames, MissingOrUnreadableFileGivesGeneratedNamesAndKeepsWhatItCannotRead)
 {
     struct Case {
         const char* what;
@@ -177,16 +180,20 @@ TEST_F(audionames, MissingOrUnreadableFileGivesNoNamesAndWritesNothing)
         }
         CAudioDeviceStore s;
         EXPECT_EQ(0, s.Load(own.File(kFile)));
-        EXPECT_EQ(kUntouched, Input(s, 1, 1));
-        EXPECT_EQ(kUntouched, Output(s, 144, 16));
+        EXPECT_EQ(QStringLiteral("音频输入1"), Input(s, 1, 1));
+        EXPECT_EQ(QStringLiteral("音频输出 16"), Output(s, 144, 16));
 
         s.SetInputName(1, 1, "new");
         s.SetOutputName(2, 2, "new");
-        EXPECT_EQ(kUntouched, Input(s, 1, 1));
-        if (c.content)
+        EXPECT_EQ(QStringLiteral("new"), Input(s, 1, 1));
+        CAudioDeviceStore restarted;
+        restarted.Load(own.File(kFile));
+        if (std::string_view(c.what) == "unparsable") {
             EXPECT_EQ(QByteArray(c.content), own.Read(kFile));
-        else
-            EXPECT_FALSE(QFile::exists(own.File(kFile)));
+        } else {
+            EXPECT_EQ(QStringLiteral("new"), Input(restarted, 1, 1));
+            EXPECT_EQ(QStringLiteral("new"), Output(restarted, 2, 2));
+        }
     }
 }
 

@@ -131,4 +131,34 @@ TEST_F(controllerListSavesAgain, ARowFilledAndEmptiedAgainIsSavedEachTime)
     EXPECT_EQ(Loaded(), demo);
 }
 
+// The row of the controller in use emptied: refused with the reason, the dialog open, the list and
+// its file as they were; another controller's row emptied leaves the list as before.
+TEST_F(controllerListSavesAgain, TheRowOfTheControllerInUseEmptiedIsRefusedWithTheReason)
+{
+    const QByteArray before = m_folder.Read(kListFile);
+    const auto empty = [](int row) {
+        return [row](CXListCtrl& list) {
+            list.SetCheckbox(row, CKorvaths500Config::kColEnable, 0);
+            for (const int column : {CKorvaths500Config::kColName, CKorvaths500Config::kColAddress,
+                                     CKorvaths500Config::kColValue})
+                list.SetItemText(row, column, QString());
+        };
+    };
+    ASSERT_EQ(m_devices.GetCurrentIndex(), 1);
+    {
+        testsupport::PromptRecorder prompts;
+        CKorvaths500Config dialog(m_devices, 4, nullptr);
+        empty(0)(dialog.List());
+        dialog.OnOK();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog stays open";
+        EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("控制器 1 正在使用, 不能清空: 请先选择其他控制器")});
+    }
+    const std::map<int, QString> demo = {{1, "Demo wall"}, {2, "SDI matrix"}};
+    EXPECT_EQ(Held(), demo);
+    EXPECT_EQ(m_folder.Read(kListFile), before) << "the file is left byte for byte";
+
+    EXPECT_TRUE(PressOk(empty(1))) << "another controller's row leaves the list";
+    EXPECT_EQ(Loaded(), (std::map<int, QString>{{1, "Demo wall"}}));
+}
+
 }  // namespace controllerlistsavesagaintest

@@ -260,7 +260,6 @@ TEST_F(devicelist, RecordsOnlyInMemoryNeverGainAnElement)
 {
     LoadText("<device_list selected=\"1\"><device id=\"1\" name=\"one\" /></device_list>");
     list.GetDevice(3).strName = "three";
-    list.UpdateDevice(3, list.GetDevice(3));
     list.SetCurrentIndex(3);
 
     EXPECT_EQ("3", FileSelected());
@@ -269,6 +268,23 @@ TEST_F(devicelist, RecordsOnlyInMemoryNeverGainAnElement)
     again.Load(ListPath());
     EXPECT_EQ((std::vector<int>{1}), Numbers(again));
     EXPECT_EQ(3, again.GetCurrentIndex());
+}
+
+// The communication settings' OK stores the current controller with its element, so a file that
+// had none (empty, or a declaration alone) keeps the typed address at the next start.
+TEST_F(devicelist, UpdateOfARecordWithoutItsElementWritesTheElement)
+{
+    for (const char* text : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"}) {
+        LoadText(text);
+        tagControllerInfo rec = list.GetDevice(1);
+        rec.strIP = "10.1.2.3";
+        rec.nPort = 5000;
+        EXPECT_TRUE(list.UpdateDevice(1, rec));
+        CDeviceList again;
+        again.Load(ListPath());
+        EXPECT_EQ((std::vector<int>{1}), Numbers(again));
+        EXPECT_EQ(QStringLiteral("10.1.2.3"), again.GetDevice(1).strIP);
+    }
 }
 
 TEST_F(devicelist, DevicesOfTypeAnswersOnlyForMixedMatrix)

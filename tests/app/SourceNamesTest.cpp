@@ -514,11 +514,11 @@ TEST_F(sourcenames, ALoadAgainGivesTheFilesNamesWhateverChangedSince)
 
 TEST_F(sourcenames, MissingFileLeavesEverythingAsItWas)
 {
-    // Never loaded: every lookup answers absent, so the callers use their own texts.
+    // Never loaded: every input under its default name, so that each is listed and can be named.
     EXPECT_EQ(0, store.LoadSourceNames(NamesPath()));
-    EXPECT_EQ(QStringLiteral("<none>"), Name(store, 1, 0, 1));
-    EXPECT_TRUE(store.GetMixInputs(1).empty());
-    EXPECT_TRUE(store.GetLeftArray(0).empty());
+    EXPECT_EQ(QStringLiteral("信号源1"), Name(store, 1, 0, 1));
+    EXPECT_FALSE(store.GetMixInputs(1).empty());
+    EXPECT_FALSE(store.GetLeftArray(0).empty());
     EXPECT_FALSE(store.IsNamesFileDamaged());
 
     // A later failed load keeps what the last good one gave.

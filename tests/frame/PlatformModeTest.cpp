@@ -221,7 +221,9 @@ TEST_F(platformMode, AnotherProcessorChosenAfterADisconnectReplacesAllOfIt)
     EXPECT_EQ(WallWindows(), (std::map<int, int>{{4, 2}}));
     EXPECT_EQ(TreeInputs(), QStringList{QStringLiteral("HDMI-2")});
     EXPECT_EQ(LabelName(2), QStringLiteral("HDMI-2"));
-    EXPECT_EQ(LabelName(kDecoderCard), QString()) << "the first processor's inputs are gone";
+    // The first processor's inputs are gone: its input 5 shows under the names store's default
+    // name, which a names file that does not load gives every input.
+    EXPECT_EQ(LabelName(kDecoderCard), QStringLiteral("信号源5")) << "the first processor's inputs are gone";
     EXPECT_EQ(m_frame->IsIPDecoderSlot(kDecoderCard), 0);
 }
 

@@ -117,8 +117,8 @@ TEST_F(frameservices, NamesOfInputsTheStoreDoesNotKnowLeaveTheTextsAlone)
 {
     QString name = QStringLiteral("kept");
     QString mode = QStringLiteral("kept too");
-    EXPECT_EQ(m_frame->FillSourceName(99, 1, &name, &mode), 0);
-    EXPECT_EQ(m_frame->ResetChannelName(99, &name, &mode), 0);
+    EXPECT_EQ(m_frame->FillSourceName(999, 1, &name, &mode), 0);
+    EXPECT_EQ(m_frame->ResetChannelName(999, &name, &mode), 0);
     EXPECT_EQ(std::make_pair(name, mode), std::make_pair(QStringLiteral("kept"), QStringLiteral("kept too")));
 
     tagLangNames names;

@@ -1129,7 +1129,9 @@ void wallCommandsInTheGroupShown::PlayDoors(const std::set<Door>& doors)
         {Door::ScreenMenu, kSyncMode, Acts::Shown, [](GroupState& g) { g.nSyncMode = 1; }},
         {Door::ScreenMenu, kSetScreenName, Acts::None, none, -1, 0, false, true},
         {Door::ScreenMenu, kSetWallName, Acts::None, none},
-        {Door::Ribbon, 33206, Acts::Shown, none},
+        // New Window: the input the source tree selects (the folder has no names file, so the tree
+        // lists every input under its default name) on the emptiest screen.
+        {Door::Ribbon, 33206, Acts::Shown, windows({w20, w21, {200, 2, 0, 0, 0, 0}})},
         {Door::Ribbon, 33230, Acts::Shown, windows({})},
         {Door::Ribbon, 33235, Acts::Shown, [](GroupState& g) { g.locks = {21}; }, 21, 0, true},
         {Door::Ribbon, 33237, Acts::Shown, windows(raised), 20},

@@ -210,6 +210,39 @@ TEST_F(monitorTreeMenu, RenamingAMatrixGroupKeepsTheTreeWhileAnIndependentGroupO
     EXPECT_EQ(Find(0xC0010102u)->text(0), "Door");
 }
 
+// An input's name the route file refuses (it holds another root) is told in the channel dialog,
+// which stays open; the tree, the manager and the file keep what they held.
+TEST_F(monitorTreeMenu, AnInputNameTheRouteFileRefusesIsToldWithTheDialogOpen)
+{
+    // The route file holds a document of another root: the program keeps it as it is.
+    const QByteArray other = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>\r\n    <keep id=\"1\" />\r\n</OTHER>\r\n";
+    ASSERT_TRUE(folder.Write("program/Controllers/1/Config/Matrix-Route.xml", other));
+    manager.Reload();
+    manager.vecFactories.assign(1, tagMatrixFactoryRes());
+    AddMatrix(1, "DVI-A", 8);
+    AddMatrix(2, "VGA-B", 4);
+    tree.RefreshKeepSelection(2);
+    testsupport::PromptRecorder prompts;
+    const QString before = Find(0xA0010002u)->text(0);
+    ModalScript script;
+    script.Then<CModifyMatrixChannelProp>([&](CModifyMatrixChannelProp* d) {
+        d->findChild<QLineEdit*>("id2075")->setText(QStringLiteral("Door"));
+        d->accept();
+        EXPECT_EQ(d->result(), QDialog::Rejected) << "a refused name leaves the dialog open";
+        EXPECT_EQ(prompts.Texts().size(), 1) << "the refusal is told";
+        tagMatrixKindInfo kind;
+        manager.GetKindInfo(1, &kind);
+        EXPECT_EQ(kind.mapChannelNames.count(2) ? kind.mapChannelNames[2].Text(2) : before, before);
+        d->reject();
+    });
+    Select(0xC0010102u);
+    tree.OnCommand(CMonitorTree::ID_RENAME);
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(prompts.Texts().size(), 1);
+    EXPECT_EQ(Find(0xA0010002u)->text(0), before);
+    EXPECT_EQ(folder.Read("program/Controllers/1/Config/Matrix-Route.xml"), other) << "the file byte for byte";
+}
+
 TEST_F(monitorTreeMenu, MovesFollowTheirRules)
 {
     // Input 3 of North into Stage (entries: North, South, Lobby, Stage): it stays in North.

@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/XmlStoreFile.h"
 #include "platform/Paths.h"
 
@@ -104,15 +105,21 @@ int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMa
         *fault = why;
     if (why != XmlStoreValueFault::None)
         return 0;
-    tagSDIMatrixScene& scene = m_mapScenes[id];
+    tagSDIMatrixScene scene;
     scene.strSceneName = strName;
     scene.mapSnapshot = routing.GetRoutes();
-    if (m_strPath.isEmpty())
+    if (m_strPath.isEmpty()) {
+        m_mapScenes[id] = std::move(scene);
         return 1;
+    }
 
+    // The file is read again at every Save, so a scene it did not take would be gone at the next
+    // Save as at the next start: it is put back, and told so.
     if (file.IsDamaged()) {
-        if (!KeepDamagedDocument(m_strPath))
-            return 1;
+        if (!KeepDamagedDocument(m_strPath)) {
+            NotifyStoreEditPutBack(m_strPath);
+            return 0;
+        }
         // Now missing, which lets the save below create it.
         file.Load(doc, m_strPath);
         root = EditableStoreRoot(doc, "ROOT");
@@ -125,7 +132,10 @@ int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMa
         }
     }
     root->LinkEndChild(SceneElement(id, strName, scene.mapSnapshot));
-    file.Save(doc);
+    file.SetEditsPutBackOnFailure(true);
+    if (!file.Save(doc))
+        return 0;
+    m_mapScenes[id] = std::move(scene);
     return 1;
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// The stores the program keeps, each once: its file, the root its load reads, what that load
+// makes of a file in each state an operator's folder may hold it in, what an edit then comes to,
+// and each setter with the operator's door to it ("no door" where the program offers none). The
+// files the program writes that hold no value an operator typed are listed beside them. A file the
+// program writes under the program folder or the user configuration folder is on one of the two
+// lists: a store added later is given its row here, and the store tests take their rows from it.
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// Where a file lies: paths are relative to that folder, with "/" between their parts and "<n>"
+// for a controller's number (a folder "Controllers/<n>/").
+enum class StoreFolder {
+    Program,     // the program folder (theApp.g_strAppDir)
+    UserConfig,  // the user configuration folder (platform::UserConfigDir)
+};
+
+// The states of a store's file an edit meets: the file as the operator's folder may hold it when
+// the program starts, and one whose write fails after it loaded.
+enum class StoreFileState {
+    Missing,          // no file
+    Empty,            // 0 bytes
+    DeclarationOnly,  // an XML declaration and nothing else (for a profile: a comment line alone)
+    OtherRoot,        // a document whose root has another name (for a profile: other sections alone)
+    Unwritable,       // loaded, then its write fails (a folder took its place), then writable again
+};
+inline constexpr int kStoreFileStates = 5;
+inline constexpr std::array<StoreFileState, kStoreFileStates> kEveryStoreFileState = {
+    StoreFileState::Missing, StoreFileState::Empty, StoreFileState::DeclarationOnly, StoreFileState::OtherRoot,
+    StoreFileState::Unwritable};
+const char* StoreFileStateName(StoreFileState state);
+
+// What an operator's edit comes to.
+enum class StoreEditOutcome {
+    Kept,             // reaches the file, and comes back after a restart
+    Refused,          // refused with its reason where it was typed, the dialog open; the file byte for byte
+    KeptForNextSave,  // not written and told so: held in the program, it goes with the next good save
+    PutBack,          // not written and told so: put back, the program and the file as they were
+};
+
+struct tagStoreSetter {
+    const char* what;  // the setter, as the store names it
+    const char* door;  // the operator's door to it, or "no door"
+};
+
+struct tagProgramStore {
+    const char* name;  // what the store keeps
+    StoreFolder folder;
+    const char* file;
+    const char* root;  // the root element its load reads; empty for a profile (sections and keys)
+    // By StoreFileState: what its load makes of the file, and what an edit then comes to.
+    std::array<const char*, kStoreFileStates> load;
+    std::array<StoreEditOutcome, kStoreFileStates> edit;
+    std::vector<tagStoreSetter> setters;
+};
+
+struct tagFileWithoutTypedValue {
+    const char* what;
+    StoreFolder folder;
+    // As tagProgramStore::file; "*" stands for any run of characters but "/", "**" for any run.
+    const char* file;
+};
+
+// Every store of the program, each once.
+const std::vector<tagProgramStore>& ProgramStores();
+// Every file the program writes that holds no value an operator typed.
+const std::vector<tagFileWithoutTypedValue>& ProgramFilesWithoutTypedValue();
+
+// The store whose file `relative` (to `folder`) is; null when no store keeps it.
+const tagProgramStore* FindProgramStore(StoreFolder folder, const QString& relative);
+// The listed file holding no typed value that `relative` is; null when none.
+const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, const QString& relative);
+// Whether `relative` (in the program's spelling, "<n>" and "*" as above) names `pattern`'s file:
+// letter case aside, as the program folder's files are found whatever their case.
+bool StoreFileMatches(const char* pattern, const QString& relative);

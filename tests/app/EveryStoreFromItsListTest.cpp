@@ -1,0 +1,525 @@
+// Every store on the program's list of stores (app/StoreList.h), in every state its file may be
+// in when the program starts, takes a first and a second edit as the list says: kept, and back
+// after a restart (every store made again and loaded from the folder as the program loads it);
+// refused with its reason where it was typed, the file byte for byte; or, for a file whose write
+// fails, told with what really happens to the edit, which is then kept for the next good save or
+// put back as told. What the program writes meanwhile is watched: a file written that is not on
+// the list, as a store's or as one holding no typed value, fails the test.
+#include "app/AudioDeviceStore.h"
+#include "app/DeviceList.h"
+#include "app/Log.h"
+#include "app/OperatorNotice.h"
+#include "app/SignalSourceStore.h"
+#include "app/StoreList.h"
+#include "app/StoreValueRefusal.h"
+#include "app/UserRights.h"
+#include "link/Korvaths500Config.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/sdi/SDIMatrixScenes.h"
+#include "support/DeviceExFake.h"
+#include "support/PromptRecorder.h"
+#include "support/TestSupport.h"
+#include "ui/XListCtrl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace everystorefromitslisttest {
+
+QString Typed(int k)
+{
+    return QStringLiteral("Edit %1 \u5927\u5c4f").arg(k);
+}
+
+// An edit's answer: taken, or refused with why (a write that failed is no refusal: it is told).
+struct tagEdit {
+    bool taken = true;
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+};
+
+// How the test reaches a store of the list: its load as the program's start makes it, the
+// operator's edit k of item k, and item k as the store now holds it.
+struct tagStoreDriver {
+    std::function<void()> start;
+    std::function<tagEdit(int k)> edit;
+    std::function<QString(int k)> held;
+};
+
+// The folder's files with their bytes, by path relative to it (a folder in a file's place
+// reads as "<folder>").
+std::map<QString, QByteArray> FolderFiles(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            if (QDir(path).isEmpty())
+                files[relative] = "<folder>";
+            continue;
+        }
+        QFile file(path);
+        files[relative] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    return files;
+}
+
+// The paths whose content differs between the two snapshots (written, made or removed).
+QStringList Written(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after)
+{
+    QStringList written;
+    for (const auto& [path, bytes] : after) {
+        // A folder made empty holds no value: the test's own, in a file's place, or the log's.
+        if (bytes == "<folder>")
+            continue;
+        const auto it = before.find(path);
+        if (it == before.end() || it->second != bytes)
+            written << path;
+    }
+    for (const auto& [path, bytes] : before) {
+        if (!after.count(path) && bytes != "<folder>")
+            written << path;
+    }
+    return written;
+}
+
+// The file as the state has it before the program starts; nullopt: no file.
+std::optional<QByteArray> StateBytes(const tagProgramStore& store, StoreFileState state)
+{
+    const bool profile = *store.root == '\0';
+    switch (state) {
+    case StoreFileState::Missing: return std::nullopt;
+    case StoreFileState::Empty: return QByteArray();
+    case StoreFileState::DeclarationOnly:
+        return profile ? QByteArray("; kept by hand\r\n") : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
+    case StoreFileState::OtherRoot:
+        return profile ? QByteArray("[OTHER]\r\nkeep=1\r\n")
+                       : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>\r\n    <keep id=\"1\" />\r\n"
+                                    "</OTHER>\r\n");
+    case StoreFileState::Unwritable: return std::nullopt;  // the demo's file, or none: set apart
+    }
+    return std::nullopt;
+}
+
+class everyStoreFromItsList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The folder as scripts/demo lays it out: the demo's program files, the controller list
+        // filled in with an address.
+        const QString home = m_folder.Path();
+        QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = home + QDir(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/")).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(target).path());
+            ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+        }
+        QByteArray list = m_folder.Read("Controllers/Config/MultiDevice.xml.in");
+        list.replace("@SIM_PORT@", "5000").replace("@SDI_PORT@", "5001");
+        ASSERT_TRUE(m_folder.Write("Controllers/Config/MultiDevice.xml", list));
+        QFile::remove(m_folder.File("Controllers/Config/MultiDevice.xml.in"));
+        SetLogDir(home + "Log");
+        m_previousHandler = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool succeeded) {
+            if (!succeeded && (notice.failure == DeviceFailure::StoreNotSaved ||
+                               notice.failure == DeviceFailure::StoreNotWritten ||
+                               notice.failure == DeviceFailure::StoreNotWrittenPutBack))
+                m_notices.push_back(notice);
+        });
+    }
+
+    void TearDown() override { SetOperatorNoticeHandler(m_previousHandler); }
+
+    QString File(const char* relative) const { return m_folder.File(relative); }
+
+    // The file of a store of the list, with controller 1 for "<n>".
+    static QString FileOf(const tagProgramStore& store)
+    {
+        return QString::fromUtf8(store.file).replace(QStringLiteral("<n>"), QStringLiteral("1"));
+    }
+
+    // The test's way to each store of the list, by its file; null for a store it has none for.
+    const tagStoreDriver* Driver(const tagProgramStore& store)
+    {
+        if (m_drivers.empty())
+            MakeDrivers();
+        const auto it = m_drivers.find(QString::fromUtf8(store.file));
+        return it == m_drivers.end() ? nullptr : &it->second;
+    }
+
+    void MakeDrivers()
+    {
+        const auto names = [this] {
+            m_names = std::make_unique<CSignalSourceStore>();
+            m_names->LoadSourceNames(File("Controllers/Config/SpM_Name.xml"));
+        };
+        m_drivers["Controllers/Config/SpM_Name.xml"] = {
+            names, [this](int k) { return tagEdit{true, m_names->SetSourceName(1, k, 0, Typed(k).toStdString())}; },
+            [this](int k) { return Source(*m_names, k); }};
+        m_drivers["Controllers/<n>/Config/OuputChannl.xml"] = {
+            [this] {
+                m_names = std::make_unique<CSignalSourceStore>();
+                m_names->LoadWallChannels(File("Controllers/1/Config/OuputChannl.xml"));
+            },
+            [this](int k) {
+                tagNameSet set;
+                set.SetAll(Typed(k));
+                tagEdit edit;
+                edit.taken = m_names->SetWallChannelName(0, k, &set, &edit.fault) == 1;
+                return edit;
+            },
+            [this](int k) { return Wall(*m_names, k); }};
+        m_drivers["Controllers/<n>/Config/AudioMatrix.xml"] = {
+            [this] {
+                m_audio = std::make_unique<CAudioDeviceStore>();
+                m_audio->Load(File("Controllers/1/Config/AudioMatrix.xml"));
+            },
+            [this](int k) { return tagEdit{true, m_audio->SetInputName(7, k, Typed(k).toStdString())}; },
+            [this](int k) { return Audio(*m_audio, k); }};
+        m_drivers["Controllers/Config/MultiDevice.xml"] = {
+            [this] {
+                m_devices = std::make_unique<CDeviceList>();
+                m_devices->Load(File("Controllers/Config/MultiDevice.xml"));
+            },
+            [this](int k) { return ControllerDialogOk(k); }, [this](int k) { return Listed(*m_devices, Controller(k)); }};
+        m_drivers["Controllers/<n>/Config/Matrix-Route.xml"] = {
+            [this] {
+                m_matrices = std::make_unique<CMatrixManager>();
+                m_matrices->SetControllerPaths(m_folder.Path(), 1);
+                m_matrices->Reload();
+            },
+            [this](int k) {
+                tagEdit edit;
+                edit.taken = m_matrices->SetChannelInfo(1, k, k, Typed(k), &edit.fault) == 1;
+                return edit;
+            },
+            [this](int k) { return MatrixChannel(*m_matrices, k); }};
+        m_drivers["Controllers/<n>/matrixLayout/name/Layout_Name.xml"] = {
+            [this] {
+                m_matrices = std::make_unique<CMatrixManager>();
+                m_matrices->SetControllerPaths(m_folder.Path(), 1);
+                m_matrices->Reload();
+                m_matrices->LoadLayoutNames();
+            },
+            [this](int k) {
+                tagEdit edit;
+                edit.taken = m_matrices->SetLayoutName(1, k, Typed(k), &edit.fault);
+                return edit;
+            },
+            [this](int k) { return Layout(*m_matrices, k); }};
+        m_drivers["Controllers/Config/UserRights.xml"] = {
+            [this] {
+                m_rights = std::make_unique<CUserRights>();
+                m_rights->Load(File("Controllers/Config/UserRights.xml"));
+            },
+            [this](int k) {
+                tagEdit edit;
+                edit.taken = m_rights->SetUserScreens(Typed(k).toStdString(), 3, 0, {k}, &edit.fault);
+                return edit;
+            },
+            [this](int k) { return User(*m_rights, k); }};
+        m_drivers["Controllers/<n>/Config/SDIMatrixScene.xml"] = {
+            [this] {
+                m_sdi = std::make_unique<CSDIMatrixScenes>();
+                m_sdi->Load(File("Controllers/1/Config/SDIMatrixScene.xml"));
+            },
+            [this](int k) {
+                tagEdit edit;
+                edit.taken = m_sdi->SaveScene(k, Typed(k).toStdString(), CSDIMatrixRouting(), &edit.fault) == 1;
+                return edit;
+            },
+            [this](int k) { return Scene(*m_sdi, k); }};
+        m_drivers["Controllers/<n>/Config/WinName.txt"] = {
+            [this] {
+                m_names = std::make_unique<CSignalSourceStore>();
+                m_names->LoadWindowNames(File("Controllers/1/Config/WinName.txt"));
+            },
+            [this](int k) {
+                m_names->SetWindowName(0, k, Typed(k));
+                return tagEdit{};
+            },
+            [this](int k) {
+                tagWindowName name;
+                return m_names->FindWindowName(0, k, &name) ? name.strName : QStringLiteral("<none>");
+            }};
+    }
+
+    // Edits 1 and 2 name controllers the demo does not list, edit 3 its second one.
+    static int Controller(int k) { return k % 3 + 2; }
+
+    // The multi-device settings dialog: the row of edit k's controller filled in with a
+    // name and an address, then OK. Its refusal is told with the dialog left open.
+    tagEdit ControllerDialogOk(int k)
+    {
+        testsupport::PromptRecorder prompts;
+        CKorvaths500Config dialog(*m_devices, 4, nullptr);
+        const int row = Controller(k) - 1;
+        dialog.List().SetItemText(row, CKorvaths500Config::kColName, Typed(k));
+        dialog.List().SetItemText(row, CKorvaths500Config::kColAddress, QStringLiteral("10.0.0.%1").arg(k));
+        dialog.List().SetItemText(row, CKorvaths500Config::kColValue, QStringLiteral("5000"));
+        dialog.OnOK();
+        if (dialog.result() == QDialog::Accepted) {
+            EXPECT_TRUE(prompts.Texts().isEmpty());
+            return {};
+        }
+        EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+        const QString other = StoreValueRefusalText(XmlStoreValueFault::OtherRoot);
+        if (prompts.Texts() == QStringList{other})
+            return {false, XmlStoreValueFault::OtherRoot};
+        return {false, XmlStoreValueFault::None};
+    }
+
+    // The notices told since the last call, as the status bar shows them in English.
+    QStringList TakeNotices()
+    {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (const tagOperatorNotice& notice : m_notices)
+            texts << DeviceFailureText(notice, 2);
+        m_notices.clear();
+        return texts;
+    }
+
+    // A new program on the same folder: each store made again and loaded from it.
+    QString AfterRestart(const tagStoreDriver& driver, int k)
+    {
+        driver.start();
+        return driver.held(k);
+    }
+
+    static QString Source(const CSignalSourceStore& store, int channel)
+    {
+        QString name;
+        return store.GetSourceName(1, 2, channel, &name) ? name : QStringLiteral("<none>");
+    }
+    static QString Controller(const CSignalSourceStore& store, int id)
+    {
+        std::string name;
+        return store.GetControllerName(id, &name) ? QString::fromStdString(name) : QStringLiteral("<none>");
+    }
+    static QString Wall(const CSignalSourceStore& store, int channel)
+    {
+        tagNameSet names;
+        return store.GetWallChannelRecord(0, channel, &names) ? names.Text(2) : QStringLiteral("<none>");
+    }
+    static QString Audio(const CAudioDeviceStore& store, int channel)
+    {
+        QString name = QStringLiteral("<none>");
+        store.GetInputName(7, channel, &name, 2);
+        return name;
+    }
+    static QString Listed(const CDeviceList& list, int id)
+    {
+        std::map<int, tagControllerInfo> devices;
+        list.GetDeviceMap(devices);
+        return devices.count(id) ? devices[id].strName : QStringLiteral("<none>");
+    }
+    static QString MatrixChannel(const CMatrixManager& manager, int channel)
+    {
+        tagMatrixKindInfo kind;
+        if (!manager.GetKindInfo(1, &kind) || !kind.mapChannelNames.count(channel))
+            return QStringLiteral("<none>");
+        return kind.mapChannelNames.at(channel).Text(2);
+    }
+    static QString Layout(const CMatrixManager& manager, int sceneId)
+    {
+        for (const tagMatrixLayoutName& name : manager.GetLayoutNames(1)) {
+            if (name.nSceneId == sceneId)
+                return name.strName;
+        }
+        return QStringLiteral("<none>");
+    }
+    static QString User(const CUserRights& rights, int k)
+    {
+        tagUserScreenRights user;
+        return rights.FindUser(Typed(k).toStdString(), &user) && user.vecScreens[0] == std::vector<int>{k}
+                   ? QString::fromStdString(user.strName)
+                   : QStringLiteral("<none>");
+    }
+    static QString Scene(const CSDIMatrixScenes& scenes, int id)
+    {
+        const auto all = scenes.GetScenes();
+        const auto it = all.find(id);
+        return it == all.end() ? QStringLiteral("<none>") : QString::fromStdString(it->second.strSceneName);
+    }
+
+
+    // Runs the store's two edits in the state, and checks them as the list says; then what was
+    // written meanwhile against the list.
+    void CheckStoreInState(const tagProgramStore& store, StoreFileState state)
+    {
+        const tagStoreDriver* driver = Driver(store);
+        ASSERT_NE(driver, nullptr) << "a store on the list the test has no way to: give it a driver";
+        const QString relative = FileOf(store);
+        const QString path = m_folder.File(relative);
+        const QByteArray demo = m_folder.Read(relative);
+        const bool demoHasFile = QFileInfo::exists(path);
+        const std::optional<QByteArray> bytes = StateBytes(store, state);
+        if (state != StoreFileState::Unwritable) {
+            QFile::remove(path);
+            if (bytes)
+                ASSERT_TRUE(m_folder.Write(relative, *bytes));
+        }
+        const auto before = FolderFiles(m_folder.Path());
+        TakeNotices();
+
+        driver->start();
+        std::map<int, QString> held;
+        for (const int k : {1, 2, 3})
+            held[k] = driver->held(k);
+        if (state == StoreFileState::Unwritable) {
+            // Loaded, then a folder takes the file's place: the tests run as root, whom no
+            // permission stops.
+            QFile::remove(path);
+            ASSERT_TRUE(QDir().mkpath(path));
+            // Nor can a store that puts a damaged file aside put this one aside.
+            ASSERT_TRUE(m_folder.Write(relative + QStringLiteral(".bad/in the way"), "x"));
+        }
+        const StoreEditOutcome outcome = store.edit[static_cast<int>(state)];
+        for (const int k : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "edit " << k);
+            const tagEdit edit = driver->edit(k);
+            switch (outcome) {
+            case StoreEditOutcome::Kept:
+                EXPECT_TRUE(edit.taken);
+                EXPECT_EQ(edit.fault, XmlStoreValueFault::None);
+                EXPECT_EQ(driver->held(k), Typed(k));
+                EXPECT_EQ(TakeNotices(), QStringList()) << "nothing told of a file that was written";
+                break;
+            case StoreEditOutcome::Refused:
+                EXPECT_FALSE(edit.taken && edit.fault == XmlStoreValueFault::None);
+                EXPECT_EQ(edit.fault, XmlStoreValueFault::OtherRoot) << "refused, with its reason";
+                EXPECT_EQ(driver->held(k), held[k]) << "a refused edit leaves memory as it was";
+                EXPECT_EQ(m_folder.Read(relative), *bytes) << "the file is left byte for byte";
+                break;
+            case StoreEditOutcome::KeptForNextSave:
+            case StoreEditOutcome::PutBack: {
+                const bool kept = outcome == StoreEditOutcome::KeptForNextSave;
+                EXPECT_EQ(edit.fault, XmlStoreValueFault::None);
+                EXPECT_EQ(driver->held(k), kept ? Typed(k) : held[k]) << "the edit is held or put back as told";
+                const QStringList told = TakeNotices();
+                if (k == 1) {
+                    // Told once, until the file is written again: what happens to the edit.
+                    ASSERT_EQ(told.size(), 1) << "a write that fails is told";
+                    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path)) || told[0].contains(path)) << told[0].toStdString();
+                    EXPECT_TRUE(kept ? told[0].contains(QStringLiteral("kept in the program"))
+                                     : told[0].contains(QStringLiteral("put back")))
+                        << told[0].toStdString();
+                }
+                break;
+            }
+            }
+        }
+        if (state == StoreFileState::Unwritable) {
+            // Writable again: the next edit writes what the program holds.
+            ASSERT_TRUE(QDir().rmdir(path));
+            ASSERT_TRUE(QDir(path + QStringLiteral(".bad")).removeRecursively());
+            if (demoHasFile)
+                ASSERT_TRUE(m_folder.Write(relative, demo));
+            const tagEdit third = driver->edit(3);
+            EXPECT_TRUE(third.taken);
+            EXPECT_EQ(third.fault, XmlStoreValueFault::None);
+        }
+
+        // A new program on the folder.
+        for (const int k : {1, 2}) {
+            const QString back = AfterRestart(*driver, k);
+            if (outcome == StoreEditOutcome::Kept || outcome == StoreEditOutcome::KeptForNextSave)
+                EXPECT_EQ(back, Typed(k)) << "edit " << k << " after a restart";
+            else
+                EXPECT_EQ(back, held[k]) << "edit " << k << " after a restart: nothing of it";
+        }
+        if (state == StoreFileState::Unwritable)
+            EXPECT_EQ(AfterRestart(*driver, 3), Typed(3)) << "the edit once writable, after a restart";
+
+        // Everything written meanwhile is on the list.
+        for (const QString& written : Written(before, FolderFiles(m_folder.Path()))) {
+            EXPECT_TRUE(FindProgramStore(StoreFolder::Program, written) ||
+                        FindFileWithoutTypedValue(StoreFolder::Program, written))
+                << written.toStdString() << " was written by a store not on the program's list";
+        }
+
+        // The demo's own file for the next state.
+        QFile::remove(path);
+        if (demoHasFile)
+            ASSERT_TRUE(m_folder.Write(relative, demo));
+    }
+
+    testsupport::TempFolder m_folder;
+    testsupport::DeviceExFake m_plugIn;
+    OperatorNoticeHandler m_previousHandler;
+    std::vector<tagOperatorNotice> m_notices;
+    std::map<QString, tagStoreDriver> m_drivers;
+    std::unique_ptr<CSignalSourceStore> m_names;
+    std::unique_ptr<CAudioDeviceStore> m_audio;
+    std::unique_ptr<CDeviceList> m_devices;
+    std::unique_ptr<CMatrixManager> m_matrices;
+    std::unique_ptr<CUserRights> m_rights;
+    std::unique_ptr<CSDIMatrixScenes> m_sdi;
+};
+
+// Each store of the list in each state of its file a program folder may hold.
+TEST_F(everyStoreFromItsList, EachStoreInEachFileStateKeepsOrRefusesAndTellsAsItsRowSays)
+{
+    ASSERT_FALSE(ProgramStores().empty());
+    for (const tagProgramStore& store : ProgramStores()) {
+        for (const StoreFileState state : kEveryStoreFileState) {
+            if (state == StoreFileState::Unwritable)
+                continue;
+            SCOPED_TRACE(testing::Message() << store.name << ", its file " << StoreFileStateName(state));
+            CheckStoreInState(store, state);
+        }
+    }
+}
+
+// A file the program writes is on the list, as a store's or as one holding no typed value; one
+// that is not fails the watch.
+TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
+{
+    for (const tagProgramStore& store : ProgramStores()) {
+        EXPECT_EQ(FindProgramStore(store.folder, FileOf(store)), &store) << store.file;
+        EXPECT_EQ(FindFileWithoutTypedValue(store.folder, FileOf(store)), nullptr) << store.file;
+        EXPECT_FALSE(store.setters.empty()) << store.file << ": each setter with its door, or \"no door\"";
+    }
+    const std::vector<std::pair<StoreFolder, QString>> untyped = {
+        {StoreFolder::Program, QStringLiteral("Log/2026_12_17.log")},
+        {StoreFolder::Program, QStringLiteral("Controllers/Config/LockWinStatus.ini")},
+        {StoreFolder::UserConfig, QStringLiteral("Tessaly/registry.reg")},
+        {StoreFolder::Program, QStringLiteral(".restore-AbC123/Controllers/Config/SpM_Name.xml")},
+        {StoreFolder::Program, QStringLiteral("Controllers/camera_scene/local_camera_list.xml.damaged-20261217-1")},
+    };
+    for (const auto& [folder, file] : untyped)
+        EXPECT_NE(FindFileWithoutTypedValue(folder, file), nullptr) << file.toStdString();
+    for (const QString& stray : {QStringLiteral("Controllers/Config/Stray.xml"), QStringLiteral("Controllers/1/Config/SpM_Name.xml"),
+                                 QStringLiteral("Log/notes.txt")}) {
+        EXPECT_EQ(FindProgramStore(StoreFolder::Program, stray), nullptr) << stray.toStdString();
+        EXPECT_EQ(FindFileWithoutTypedValue(StoreFolder::Program, stray), nullptr) << stray.toStdString();
+    }
+}
+
+// A store file unwritable after it loaded, then writable, for each store on the list: told with
+// the true fate of the edit, which is then kept or put back as told.
+class unsavedStoresTold : public everyStoreFromItsList {};
+
+TEST_F(unsavedStoresTold, EachStoreToldWithTheTrueFateOfTheEdit)
+{
+    for (const tagProgramStore& store : ProgramStores()) {
+        SCOPED_TRACE(testing::Message() << store.name << ", its file unwritable, then writable");
+        CheckStoreInState(store, StoreFileState::Unwritable);
+    }
+}
+
+}  // namespace everystorefromitslisttest
