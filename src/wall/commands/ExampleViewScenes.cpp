@@ -180,6 +180,12 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
     outcome = SceneCallOutcome::NotStored;
     if (!group.IsValid())
         return 0;
+    // Nothing goes to any device, the processor, its decoder cards and matrices, while the
+    // processor is not connected: the wall and the scenes stay as they are.
+    if (!CommandContext().Online()) {
+        outcome = SceneCallOutcome::NotConnected;
+        return 0;
+    }
     // The processor's group, as the store and the device calls number it.
     const int panel = group.Index();
     const int type = m_context->ProcessorType();
