@@ -109,6 +109,22 @@ protected:
                              device.arg(2).arg(QStringLiteral("Second wall")).arg(type).arg(port) +
                              QStringLiteral("</device_list>\n");
         ASSERT_TRUE(m_home.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), list.toUtf8()));
+        // Scene 1 of group 1 as the program keeps it once saved there: Lobby camera on screen 1.
+        CSceneStore store;
+        store.SetFolder(m_home.File(QStringLiteral("Controllers/1/Layouts/")));
+        store.SetDeviceVersion(0x0000, 0x130501);
+        tagSceneGroup header;
+        header.no = 1;
+        header.columncount = 3;
+        header.rowcount = 2;
+        header.HResolute = 1920;
+        header.VResolute = 1080;
+        tagSceneWindow window;
+        window.nPos = 5;
+        window.signalsource = 2;
+        window.RealDataRight = 1919;
+        window.RealDataBottom = 1079;
+        ASSERT_TRUE(store.SaveSceneGroup(type, 0, header, {window}));
     }
 
     std::vector<tagOperatorNotice> TakeNotices()
@@ -300,7 +316,8 @@ protected:
             m_sim.Control(QStringLiteral("cardcommands %1").arg(kDecoderCard)).value(QStringLiteral("commands")).toArray();
         TakeNotices();
         m_pointer.DoubleClick(ItemCentre(bar, bar.topLevelItem(0)));
-        EXPECT_TRUE(Told(DeviceFailure::SceneNotConnected)) << "the scene call did not tell to connect";
+        EXPECT_TRUE(Told(DeviceFailure::SceneNotConnected))
+            << "the scene call did not tell to connect: " << m_frame->GetOperatorNotice().toStdString();
         QCoreApplication::processEvents();
         EXPECT_EQ(WhatTheSimulatorReceived(), before) << "the scene call reached the simulator";
         EXPECT_EQ(m_sim.Control(QStringLiteral("cardcommands %1").arg(kDecoderCard)).value(QStringLiteral("commands")).toArray(),
