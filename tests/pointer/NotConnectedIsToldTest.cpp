@@ -7,18 +7,17 @@
 // Each on the demo's splicing processor (type 4) and on the simulated matrix (type 2).
 #include "ProgramFixture.h"
 
+#include "app/DeviceList.h"
 #include "app/Language.h"
 #include "app/OperatorNotice.h"
 #include "cameras/LocalCameraPlatformTree.h"
-#include "cameras/LocalCameraTreeDrag.h"
-#include "scenes/ScenesBar.h"
+#include "frame/MyBCGPCaptionBar.h"
 #include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
 #include "sources/SignalSourceTree.h"
 #include "ui/CommandRouter.h"
 #include "ui/RibbonComboBox.h"
 #include "ui/RibbonProgressBar.h"
-#include "app/DeviceList.h"
-#include "frame/MyBCGPCaptionBar.h"
 
 #include <array>
 #include <mutex>
