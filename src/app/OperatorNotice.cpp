@@ -165,6 +165,14 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "link",
      {"未能打开新窗口: 尚未读取处理器, 请先连接", "未能打開新窗口: 尚未讀取處理器, 請先連接",
       "No new window was opened: the processor has not been read yet. Connect first"}},
+    {DeviceFailure::RefreshNotConnected,
+     "refresh",
+     {"与处理器的连接已断开, 屏组%1未刷新, 请先连接", "與處理器的連接已斷開, 屏組%1未刷新, 請先連接",
+      "The link to the processor is down: screen group %1 was not refreshed. Connect first"}},
+    {DeviceFailure::SceneNotConnected,
+     "scenes",
+     {"屏组%1未调用场景%2: 处理器未连接, 请先连接", "屏組%1未調用場景%2: 處理器未連接, 請先連接",
+      "Screen group %1 did not call scene %2: the processor is not connected. Connect first"}},
     // One device per file: a load or save of another file clears nothing.
     {DeviceFailure::StoreNotSaved,
      "store",
@@ -432,6 +440,12 @@ void NotifyProcessorNotRead(int input)
     NotifyOperator(DeviceFailure::ProcessorNotRead, {});
 }
 
+void NotifyDropNotConnected()
+{
+    WriteLog(GetLogDir(), 0, "%s", "拖放到拼接墙: 处理器未连接或尚未读取, 未打开窗口");
+    NotifyOperator(DeviceFailure::ProcessorNotRead, {});
+}
+
 void NotifyWindowCommandTaken(int group)
 {
     NotifyDeviceSucceeded(DeviceFailure::WindowCommand, {QString::number(group + 1)});
@@ -460,6 +474,10 @@ void NotifySceneOutcome(int group, int sceneId, SceneCallOutcome outcome)
         break;
     case SceneCallOutcome::NotCalled:
         NotifySceneNotTaken(args[0], sceneId);
+        break;
+    case SceneCallOutcome::NotConnected:
+        WriteLog(GetLogDir(), 0, "调取场景: 处理器未连接, 屏组%d的场景%d未调用", group + 1, sceneId);
+        NotifyOperator(DeviceFailure::SceneNotConnected, args);
         break;
     case SceneCallOutcome::NotFitting:
     case SceneCallOutcome::Overtaken:

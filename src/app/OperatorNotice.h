@@ -64,6 +64,11 @@ enum class DeviceFailure {
     WindowListUnread,  // %1 the screen group's number, %2 the wall's
     // A new window got no number as no list of the processor has been read yet (no Connect).
     ProcessorNotRead,
+    // Refresh read nothing: the link is down and only Connect brings it back (after Disconnect,
+    // or with no connection watcher). The same device as RefreshLinkDown.
+    RefreshNotConnected,  // %1 the screen group's number
+    // A scene call sent nothing: the processor is not connected. The group's scene device.
+    SceneNotConnected,  // %1 the screen group's number, %2 the scene
     // A stored file that kept its old content: what the operator changes in it is not saved
     // until it loads again (app/StoreSaveNotice.h). It stands until the file loads or is saved.
     StoreNotSaved,  // %1 the file's path
@@ -171,6 +176,9 @@ void NotifyWindowListUnread(int group, int wall, int input);
 void NotifyWindowListRead(int group);
 // A new window of `input` was not opened: the processor has not been read yet.
 void NotifyProcessorNotRead(int input);
+// A drop on a wall, whatever was dropped, with the processor not connected or not read since its
+// last connect: nothing was opened or sent. Told as above, and logged.
+void NotifyDropNotConnected();
 // A command on a window of a screen group (from 0) that the processor took: the group's window
 // notice, if any, goes, whichever window and command it named. Only for a call the processor
 // answered yes to; a change the view makes alone clears nothing.
@@ -197,6 +205,9 @@ enum class SceneCallOutcome {
     // Never sent: a stop came before the call reached the processor (the Alarm configuration
     // dialog, the communication settings' OK), so the processor was not asked and nothing is told.
     NotSent,
+    // Never sent: the processor is not connected, or not read since its connect. No device was
+    // asked, and the operator is told to connect.
+    NotConnected,
 };
 // Tells the operator what a scene call on a screen group (from 0) came to: a scene the processor
 // did not call, or one the program does not hold, is told; a call that took clears the group's

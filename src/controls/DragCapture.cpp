@@ -15,6 +15,12 @@ CDragCapture::Watch& DragCaptureWatch()
     return watch;
 }
 
+CDragCapture::Gate& DragCaptureGate()
+{
+    static CDragCapture::Gate gate;
+    return gate;
+}
+
 }  // namespace
 
 CDragCapture::CDragCapture(QObject* parent) : QObject(parent) {}
@@ -22,6 +28,11 @@ CDragCapture::CDragCapture(QObject* parent) : QObject(parent) {}
 CDragCapture::Watch CDragCapture::SetWatch(Watch watch)
 {
     return std::exchange(DragCaptureWatch(), std::move(watch));
+}
+
+CDragCapture::Gate CDragCapture::SetDropGate(Gate gate)
+{
+    return std::exchange(DragCaptureGate(), std::move(gate));
 }
 
 CDragCapture::~CDragCapture()
@@ -85,9 +96,17 @@ bool CDragCapture::ShowsAt(const QWidget* widget, const QPoint& global)
 void CDragCapture::Drop(const QPoint& global)
 {
     const auto drop = m_handlers.drop;
+    const auto cancel = m_handlers.cancel;
     // Let go once the drop has been handled.
     const std::shared_ptr<void> watched = std::move(m_watched);
     End();
+    // Asked with the mouse free: the gate may tell the operator in a dialog.
+    const Gate gate = DragCaptureGate();
+    if (gate && !gate(global)) {
+        if (cancel)
+            cancel();
+        return;
+    }
     if (drop)
         drop(global);
 }

@@ -56,6 +56,12 @@ public:
     using Watch = std::function<std::shared_ptr<void>(const QPoint& global)>;
     static Watch SetWatch(Watch watch);
 
+    // One gate for every drop of the program, each drag's end passing it: a release it refuses
+    // (false; the gate has told the operator why) ends the drag through the cancel handler, and
+    // the drop handler is not called. Returns the gate before.
+    using Gate = std::function<bool(const QPoint& global)>;
+    static Gate SetDropGate(Gate gate);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -124,7 +124,11 @@ bool CMainFrame::TellRefreshOnLinkDown(int nGroup)
     if (m_bOnline && !contrl::LinkDown(g_lDeviceHandle))
         return false;
     WriteLog(GetLogDir(), 0, "重新读取窗口: 与处理器的连接已断开, 屏组%d未刷新", nGroup + 1);
-    NotifyOperator(DeviceFailure::RefreshLinkDown, {QString::number(nGroup + 1)});
+    // Offline with no lost link told: the operator let the link go (Disconnect, a controller
+    // switch) or no connect took; only Connect brings it.
+    const bool bAtConnect = !m_bOnline && !m_operatorNotices.Has(NoticeDevice(DeviceFailure::ProcessorLinkLost, {}));
+    NotifyOperator(bAtConnect ? DeviceFailure::RefreshNotConnected : DeviceFailure::RefreshLinkDown,
+                   {QString::number(nGroup + 1)});
     // Nor does a later Refresh read the groups that waited for one.
     TellUnreadGroupsLinkDown();
     return true;

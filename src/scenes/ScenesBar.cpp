@@ -327,7 +327,8 @@ void CScenesBar::OnOpenScene()
         case 2:
         case 4:
             outcome = m_context->CallWallSceneWithOutcome(id, WallGroup());
-            CallMatrixScene(id);
+            if (*outcome != SceneCallOutcome::NotConnected)
+                CallMatrixScene(id);
             break;
         case 5:
             outcome = m_context->CallWallSceneWithOutcome(id, WallGroup());

@@ -313,10 +313,10 @@ TEST_F(operatorNotices, AFailedSceneCallLightsNoButton)
     g_b4KMode = 0;
     m_frame->m_wndSceneCaptionBar.SetActiveButton(3);
 
-    // Not connected: the processor calls nothing.
+    // Not connected: nothing is called, and the operator is told to connect.
     m_frame->OnHotKeyScene4K();
     EXPECT_EQ(lit(), std::vector<int>{3});
-    EXPECT_EQ(Notice(), QStringLiteral("屏组1调用场景1失败"));
+    EXPECT_EQ(Notice(), QStringLiteral("屏组1未调用场景1: 处理器未连接, 请先连接"));
     // The program holds no scene 5: the key says so rather than blame the processor.
     RecordingScenesBar scenes;
     EXPECT_EQ(scenes.CallSceneByHotkey(5), 0);

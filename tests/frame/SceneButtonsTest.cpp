@@ -75,6 +75,9 @@ protected:
         ASSERT_TRUE(m_link->Connected());
 
         frame = frametest::BuildFrame();
+        // The processor connected, as the frame's connect leaves it: a scene call asks nothing of
+        // a processor the frame does not count connected.
+        frame->m_bOnline = 1;
         frame->resize(1240, 500);
         frame->show();
         QCoreApplication::processEvents();

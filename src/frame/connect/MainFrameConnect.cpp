@@ -94,6 +94,9 @@ void CMainFrame::WhenConnectIdle(std::function<void()> action)
 void CMainFrame::EndConnectSequence()
 {
     m_bConnecting = false;
+    // The progress pane empties with the connect that filled it, however it ended. What the
+    // connect's workers posted of their progress came before the end that brought us here.
+    ShowConnectProgress(0);
     // Other clients ask the presence channel who holds the processor: every connect's end says,
     // a failed one too.
     ReportPresenceState();

@@ -67,6 +67,12 @@ void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
     // chosen: that group is read again, and every wall showing it shows what the call left.
     const ScreenGroup group = ScreenGroup::Numbered(0);
     const int g = group.Index();
+    // Not connected: nothing is asked of the processor, nor read from it; the operator is told
+    // to connect.
+    if (!m_bOnline) {
+        NotifySceneOutcome(g, sceneId + 1, SceneCallOutcome::NotConnected);
+        return;
+    }
     const bool called = HT_CallSceneByScrGroupID(g_lDeviceHandle, sceneId, g) != 0;
     if (!called)
         WriteLog(GetLogDir(), 0, "场景: 处理器未调用场景%d", sceneId);

@@ -274,7 +274,9 @@ void CMainFrame::TellLinkLost(bool bLost)
         TakeOperatorNotice({DeviceFailure::ProcessorLinkLost, {}}, true);
         // What Refresh answered while the link was down is no longer so.
         if (m_operatorNotices.ClearIf(
-                [](const tagOperatorNotice& n) { return n.failure == DeviceFailure::RefreshLinkDown; }))
+                [](const tagOperatorNotice& n) {
+                    return n.failure == DeviceFailure::RefreshLinkDown || n.failure == DeviceFailure::RefreshNotConnected;
+                }))
             ShowOperatorNotices();
         return;
     }

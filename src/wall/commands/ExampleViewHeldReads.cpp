@@ -3,9 +3,11 @@
 // that what the hand holds and what the command acts on is still there when it is let go.
 #include "wall/view/ExampleView.h"
 
+#include "app/OperatorNotice.h"
 #include "controls/DragCapture.h"
 #include "platform/DeviceWait.h"
 #include "wall/commands/OperatorWork.h"
+#include "wall/commands/WallCommandContext.h"
 #include "wall/commands/WallChanges.h"
 
 #include <QList>
@@ -71,6 +73,15 @@ void CExampleView::WatchDragsOverWall()
         if (!view || !view->IsOnViewport(global))
             return nullptr;
         return view->HoldForOperator();
+    });
+    // Every drop on the wall, from whichever tree or list, passes here first: with the processor
+    // not connected, or not read since its last connect, nothing is opened or sent, and the
+    // operator is told to connect.
+    CDragCapture::SetDropGate([view = QPointer<CExampleView>(this)](const QPoint& global) {
+        if (!view || !view->IsOnViewport(global) || view->CommandContext().Online())
+            return true;
+        NotifyDropNotConnected();
+        return false;
     });
 }
 

@@ -118,6 +118,12 @@ CExampleView::tagRemoteOpen CExampleView::BeginRemoteOpen(tagWallWindow item, in
         LogRemoteRefused("group outside 0..3, not added", item);
         return open;
     }
+    // A peer's open, with the processor not connected or not read since its connect, sends
+    // nothing and is answered as not opened. A scene's windows were set by its call already.
+    if (!bFromScene && !CommandContext().Online()) {
+        LogRemoteRefused("processor not connected, not added", item);
+        return open;
+    }
     item.bSelected = 0;
     const bool screens = type == 2 || type == 5;
     const int list = type == 5 ? kMixPanel : item.nGroup;

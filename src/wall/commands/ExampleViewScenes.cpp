@@ -233,6 +233,12 @@ int CExampleView::CallSceneOn(ISceneCallContext& calls, int sceneId, int bMessag
             return 0;
     }
 
+    // Nothing goes to any device, the processor, its decoder cards and matrices, while the
+    // processor is not connected: the wall and the scenes stay as they are.
+    if (!CommandContext().Online()) {
+        outcome = SceneCallOutcome::NotConnected;
+        return 0;
+    }
     outcome = SceneCallOutcome::NotCalled;
     if (!calls.CallScene(group, sceneId)) {
         if (calls.LastCallUnanswered()) {
