@@ -1,5 +1,6 @@
 #include "ui/RibbonComboBox.h"
 
+#include "ui/NameComboBox.h"
 #include "ui/UiPalette.h"
 
 #include <QAbstractItemView>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStylePainter>
 
 namespace {
 // The least height of a box; a font whose ink reaches further (descenders, Chinese characters)
@@ -24,45 +24,17 @@ constexpr int kListTextMargins = 24;
 
 // A combo box whose list opens wide enough for its longest text in the list's own font: the box
 // opens the list at its own width, which would cut longer texts short. Without an edit part, a
-// chosen text wider than the box shows its start and an ellipsis, the whole text in its tip (the
-// style draws it cut wherever the box ends, inside a letter).
-class CRibbonDropDownCombo : public QComboBox {
+// chosen text wider than the box shows its start and an ellipsis, the whole text in its tip.
+class CRibbonDropDownCombo : public CNameComboBox {
 public:
-    explicit CRibbonDropDownCombo(QWidget* parent) : QComboBox(parent)
-    {
-        connect(this, &QComboBox::currentIndexChanged, this, [this](int) { UpdateTip(); });
-    }
+    using CNameComboBox::CNameComboBox;
 
     // The chosen text as the box draws it.
-    QString ShownText() const
-    {
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        if (isEditable())
-            return option.currentText;
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        // The label is drawn a pixel in from each side of the field.
-        return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (isEditable()) {
-            QComboBox::paintEvent(event);
-            return;
-        }
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        option.currentText = ShownText();
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    }
+    QString ShownText() const { return DisplayedText(); }
 
     void showPopup() override
     {
-        QComboBox::showPopup();
+        CNameComboBox::showPopup();
         QAbstractItemView* list = view();
         QWidget* frame = list->parentWidget();
         if (!frame)
@@ -74,26 +46,6 @@ public:
         const int wanted = widest + 2 * list->frameWidth() + 4;
         if (frame->width() < wanted)
             frame->resize(wanted, frame->height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QComboBox::resizeEvent(event);
-        UpdateTip();
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QComboBox::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            UpdateTip();
-    }
-
-private:
-    void UpdateTip()
-    {
-        const QString text = currentText();
-        setToolTip(!isEditable() && ShownText() != text ? text : QString());
     }
 };
 

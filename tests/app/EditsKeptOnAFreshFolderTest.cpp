@@ -15,6 +15,7 @@
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "support/DeviceExFake.h"
 #include "support/PromptRecorder.h"
+#include "support/StoreReaders.h"
 #include "support/TestSupport.h"
 #include "ui/XListCtrl.h"
 
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace editskeptonafreshfoldertest {
+
+using namespace storereaders;
 
 // The states of a store's file the first edit meets.
 struct tagFileState {
@@ -76,20 +79,9 @@ class editsKeptOnAFreshFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The folder as scripts/demo lays it out: the demo's program files, the controller list
-        // filled in with an address.
+        // The folder as scripts/demo lays it out.
         const QString home = m_folder.Path();
-        QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target = home + QDir(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/")).relativeFilePath(file);
-            QDir().mkpath(QFileInfo(target).path());
-            ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-        }
-        QByteArray list = m_folder.Read("Controllers/Config/MultiDevice.xml.in");
-        list.replace("@SIM_PORT@", "5000").replace("@SDI_PORT@", "5001");
-        ASSERT_TRUE(m_folder.Write("Controllers/Config/MultiDevice.xml", list));
-        QFile::remove(m_folder.File("Controllers/Config/MultiDevice.xml.in"));
+        ASSERT_TRUE(testsupport::LayOutDemoHome(m_folder));
         SetLogDir(home + "Log");
     }
 
@@ -260,61 +252,7 @@ protected:
         return prompts.Texts() == QStringList{told} ? XmlStoreValueFault::OtherRoot : XmlStoreValueFault::Unwritable;
     }
 
-    static QString Source(const CSignalSourceStore& store, int channel)
-    {
-        QString name;
-        return store.GetSourceName(1, 2, channel, &name) ? name : QStringLiteral("<none>");
-    }
-    static QString Controller(const CSignalSourceStore& store, int id)
-    {
-        std::string name;
-        return store.GetControllerName(id, &name) ? QString::fromStdString(name) : QStringLiteral("<none>");
-    }
-    static QString Wall(const CSignalSourceStore& store, int channel)
-    {
-        tagNameSet names;
-        return store.GetWallChannelRecord(0, channel, &names) ? names.Text(2) : QStringLiteral("<none>");
-    }
-    static QString Audio(const CAudioDeviceStore& store, int channel)
-    {
-        QString name = QStringLiteral("<none>");
-        store.GetInputName(7, channel, &name, 2);
-        return name;
-    }
-    static QString Listed(const CDeviceList& list, int id)
-    {
-        std::map<int, tagControllerInfo> devices;
-        list.GetDeviceMap(devices);
-        return devices.count(id) ? devices[id].strName : QStringLiteral("<none>");
-    }
-    static QString MatrixChannel(const CMatrixManager& manager, int channel)
-    {
-        tagMatrixKindInfo kind;
-        if (!manager.GetKindInfo(1, &kind) || !kind.mapChannelNames.count(channel))
-            return QStringLiteral("<none>");
-        return kind.mapChannelNames.at(channel).Text(2);
-    }
-    static QString Layout(const CMatrixManager& manager, int sceneId)
-    {
-        for (const tagMatrixLayoutName& name : manager.GetLayoutNames(1)) {
-            if (name.nSceneId == sceneId)
-                return name.strName;
-        }
-        return QStringLiteral("<none>");
-    }
-    static QString User(const CUserRights& rights, int k)
-    {
-        tagUserScreenRights user;
-        return rights.FindUser(Typed(k).toStdString(), &user) && user.vecScreens[0] == std::vector<int>{k}
-                   ? QString::fromStdString(user.strName)
-                   : QStringLiteral("<none>");
-    }
-    static QString Scene(const CSDIMatrixScenes& scenes, int id)
-    {
-        const auto all = scenes.GetScenes();
-        const auto it = all.find(id);
-        return it == all.end() ? QStringLiteral("<none>") : QString::fromStdString(it->second.strSceneName);
-    }
+    static QString User(const CUserRights& rights, int k) { return storereaders::User(rights, Typed(k), k); }
 
     testsupport::TempFolder m_folder;
     testsupport::DeviceExFake m_plugIn;

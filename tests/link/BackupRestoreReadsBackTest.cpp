@@ -5,10 +5,10 @@
 // windows. A group whose list is refused keeps what its wall showed; a read held past the time
 // limit ends the read-back, so that group and every one after it keep theirs, with no call made
 // for them; every wall keeps its own when the link is down. Those walls are unread, and the
-// restore's prompt says which walls it read and which are read again once the processor answers. The watcher polls only when the test lets
-// it, so what reaches the processor during the restore is the restore's.
-#include "link/ConnectFixture.h"
-#include "link/WallReadSupport.h"
+// restore's prompt says which walls it read and which are read again once the processor answers.
+// The watcher polls only when the test lets it, so what reaches the processor during the restore is
+// the restore's.
+#include "link/RestoreFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,27 +20,13 @@
 namespace backuprestorereadsbacktest {
 
 constexpr uint kRestore = 33325;
-// The retry's second: long enough that it reads nothing while a case runs.
-constexpr unsigned kRetrySecondMs = 60000;
 constexpr int kGroups = 4;
 
 using wallreads::FourGroups;
 using wallreads::WindowOf;
 
-class backupRestoreReadsBack : public QuickLinkViewTest {
+class backupRestoreReadsBack : public RestoreLinkTest {
 protected:
-    void SetUp() override
-    {
-        SetUpQuickLink(kRetrySecondMs);
-        ShowWall();
-    }
-
-    void TearDown() override
-    {
-        CMainFrame::SetBackupFolderChooser({});
-        QuickLinkViewTest::TearDown();
-    }
-
     // The calls the processor received for each group's list, and for the groups' enable states.
     std::vector<int> ListReads()
     {
@@ -51,25 +37,12 @@ protected:
         return reads;
     }
 
-    // The frame connected to the four groups as processor type `type`, with the watcher on; each
-    // wall then shows its group as the processor holds it.
+    // The frame connected to the four groups as processor type `type`, each holding two windows.
     void ConnectTo(int type)
     {
-        if (m_frame->m_bOnline)
-            m_frame->Disconnect();
-        ASSERT_TRUE(m_sim.Clear());
-        ASSERT_TRUE(m_sim.Resume());
-        ASSERT_NO_FATAL_FAILURE(LoadScenario(FourGroups(type == 2)));
-        UseSimController(type);
-        m_frame->LoadControllerConfig(1);
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
-        m_frame->m_bAutoCheckSourceList = 1;
-        ASSERT_EQ(Connect(), 1);
-        for (int g = 0; g < kGroups; ++g) {
-            ASSERT_EQ(Wall(g), m_sim.WindowsById(g)) << "group " << g + 1 << " after the connect";
+        ASSERT_NO_FATAL_FAILURE(ConnectToGroups(type, kGroups));
+        for (int g = 0; g < kGroups; ++g)
             ASSERT_EQ(Wall(g).size(), 2u);
-        }
     }
 
     wallreads::WallList Wall(int group) const { return wallreads::HeldWall(*m_view, group); }

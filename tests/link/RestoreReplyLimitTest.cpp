@@ -4,14 +4,11 @@
 // restore's prompt, and the prompt says which walls the restore read and which a later read will
 // read, true when it shows. With one group's read held past the time limit the walls before it are
 // read, the prompt says so, and the link's return reads the others.
-#include "link/ConnectFixture.h"
-#include "link/WallReadSupport.h"
+#include "link/RestoreFixture.h"
 
 namespace restorereplylimittest {
 
 constexpr uint kRestore = 33325;
-// The retry's second: long enough that it reads nothing while a case runs.
-constexpr unsigned kRetrySecondMs = 60000;
 constexpr int kMaxGroups = 4;
 
 QString Restored()
@@ -28,39 +25,8 @@ QString Numbers(int from, int to)
     return numbers.join(QStringLiteral(", "));
 }
 
-class restoreWithinOneReplyLimit : public QuickLinkViewTest {
+class restoreWithinOneReplyLimit : public RestoreLinkTest {
 protected:
-    void SetUp() override
-    {
-        SetUpQuickLink(kRetrySecondMs);
-        ShowWall();
-    }
-
-    void TearDown() override
-    {
-        CMainFrame::SetBackupFolderChooser({});
-        QuickLinkViewTest::TearDown();
-    }
-
-    // The frame connected to `groups` groups of processor type `type`, the watcher on; each wall
-    // then shows its group as the processor holds it.
-    void ConnectTo(int type, int groups)
-    {
-        if (m_frame->m_bOnline)
-            m_frame->Disconnect();
-        ASSERT_TRUE(m_sim.Clear());
-        ASSERT_TRUE(m_sim.Resume());
-        ASSERT_NO_FATAL_FAILURE(LoadScenario(wallreads::FourGroups(type == 2, groups)));
-        UseSimController(type);
-        m_frame->LoadControllerConfig(1);
-        for (tagPanelConfig& record : m_frame->m_PanelConfig)
-            record.nLogSub = 2;
-        m_frame->m_bAutoCheckSourceList = 1;
-        ASSERT_EQ(Connect(), 1);
-        for (int g = 0; g < groups; ++g)
-            ASSERT_EQ(wallreads::HeldWall(*m_view, g), m_sim.WindowsById(g)) << "group " << g + 1;
-    }
-
     struct Shown {
         QString text;
         std::vector<std::string> calls;  // what reached the processor from the confirmation on
@@ -110,7 +76,7 @@ TEST_F(restoreWithinOneReplyLimit, OneReadGoesOutAndThePromptSaysWhatWasRead)
         for (const int groups : {1, 2, 4}) {
             SCOPED_TRACE(testing::Message() << (type == 4 ? "a splicing processor" : "the simulated matrix") << ", "
                                             << groups << " group(s)");
-            ASSERT_NO_FATAL_FAILURE(ConnectTo(type, groups));
+            ASSERT_NO_FATAL_FAILURE(ConnectToGroups(type, groups));
             ASSERT_TRUE(m_sim.Silence());
             const Shown shown = Restore();
             EXPECT_EQ(shown.calls, std::vector<std::string>{"HT_GetScreenWallEnableStatus"})
@@ -130,7 +96,7 @@ TEST_F(restoreWithinOneReplyLimit, WithOneGroupsReadHeldThePromptIsTrueAndTheLin
 {
     for (const int type : {4, 2}) {
         SCOPED_TRACE(type == 4 ? "a splicing processor" : "the simulated matrix");
-        ASSERT_NO_FATAL_FAILURE(ConnectTo(type, kMaxGroups));
+        ASSERT_NO_FATAL_FAILURE(ConnectToGroups(type, kMaxGroups));
         ASSERT_TRUE(m_sim.Delay(QStringLiteral("HT_QueryWindowList/1"), 1500));
         const Shown shown = Restore();
         EXPECT_EQ(shown.text,

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -114,6 +115,22 @@ ScopedConfigHome::~ScopedConfigHome()
         qputenv("XDG_CONFIG_HOME", m_saved);
     else
         qunsetenv("XDG_CONFIG_HOME");
+}
+
+bool LayOutDemoHome(const TempFolder& folder)
+{
+    const QDir demo(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/"));
+    QDirIterator it(demo.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = folder.File(demo.relativeFilePath(file));
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+            return false;
+    }
+    QByteArray list = folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml.in"));
+    list.replace("@SIM_PORT@", "5000").replace("@SDI_PORT@", "5001");
+    return folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), list) &&
+           QFile::remove(folder.File(QStringLiteral("Controllers/Config/MultiDevice.xml.in")));
 }
 
 }  // namespace testsupport

@@ -35,6 +35,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Lays the folder out as scripts/demo does: the demo's program files, the controller list filled
+// in with the simulator's ports 5000 and 5001. False when a file could not be copied or written.
+bool LayOutDemoHome(const TempFolder& folder);
+
 // Makes a folder the program folder (platform::AppDir) until the end of the scope.
 // Makes dir the program folder (platform::AppDir() and theApp.g_strAppDir) for the scope.
 class ScopedAppDir {
