@@ -67,19 +67,40 @@ bool CopyDataFile(const QString& from, const QString& to)
     return QFile::setPermissions(to, QFile::permissions(from) & noExecute);
 }
 
-// The program's own folder copied as it is, links as links.
-bool CopyAsIs(const QString& from, const QString& to)
+// A real folder, not a link to one: what the copy of a backup descends into (CopyTree).
+bool IsRealFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+// The files CopyTree's clear removes from a folder: the same entries of the program's folder
+// need no copy, as the backup's copy removes them from the staged one at once.
+constexpr QDir::Filters kClearedEntries = QDir::Files | QDir::Hidden | QDir::System;
+
+// The program's own folder copied as it is, links as links, where the backup's copy follows it:
+// `backup` is the backup's folder of the same name (empty when it has none). Only what that
+// copy keeps is copied: in a folder the backup also holds (by the same name) the files go, so
+// that the restore's own file work, which the operator waits for, is the backup's files once.
+bool CopyAsIs(const QString& from, const QString& to, const QString& backup)
 {
     if (!QDir().mkdir(to))
         return false;
     QFile::setPermissions(to, QFile::permissions(from));
+    const bool cleared = !backup.isEmpty() && IsRealFolder(backup);
+    QStringList skipped;
+    if (cleared)
+        skipped = QDir(from).entryList(kClearedEntries);
     for (const QFileInfo& entry : QDir(from).entryInfoList(kEveryEntry, QDir::Name)) {
+        if (cleared && skipped.contains(entry.fileName()))
+            continue;
         const QString dest = to + QLatin1Char('/') + entry.fileName();
         bool ok = true;
         if (entry.isSymLink())
             ok = QFile::link(entry.symLinkTarget(), dest);
         else if (entry.isDir())
-            ok = CopyAsIs(entry.filePath(), dest);
+            ok = CopyAsIs(entry.filePath(), dest,
+                          cleared ? backup + QLatin1Char('/') + entry.fileName() : QString());
         else
             ok = QFile::copy(entry.filePath(), dest) && QFile::setPermissions(dest, entry.permissions());
         if (!ok)
@@ -279,7 +300,7 @@ CBackupRestore::Result CBackupRestore::Restore(const QString& programFolder, con
         const QString current = program + QLatin1Char('/') + entry.name;
         const QString next = staging.path() + QLatin1Char('/') + entry.name;
         entry.existed = QFileInfo(current).isDir() && !QFileInfo(current).isSymLink();
-        if (entry.existed ? !CopyAsIs(current, next) : !QDir().mkdir(next))
+        if (entry.existed ? !CopyAsIs(current, next, from) : !QDir().mkdir(next))
             return Result::Failed;
         if (folder == QLatin1String("Controllers")) {
             for (int k = 1; k <= 4; ++k) {

@@ -14,8 +14,9 @@
 // paints until the dialog shows.
 // Last of all, the restore from a backup (command 33325) while the processor is silent, on
 // processors of one, two and four groups (a fourth simulator), with the library's own time limits,
-// the connection watcher on and the unread groups' retry at its own pace: the operator's wait,
-// from the confirmation until the restore's prompt shows.
+// the connection watcher on and the unread groups' retry at its own pace, the program folder and
+// the backup holding the demo's installation: the operator's wait, from the confirmation until the
+// restore's prompt shows.
 // Targets: each extra time at most 250 ms; each longest gap under 100 ms; each restore within the
 // library's reply time-out plus 1 s, whatever the number of groups.
 
@@ -49,6 +50,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -557,14 +560,49 @@ bool ConnectRestoreWorld(int groups)
     return ConnectFrame();
 }
 
+// The files of the demo's installation (scripts/demo lays out its program folder from these)
+// below the folders the restore takes, copied into the folder: the program's files, its pictures
+// and texts and the demo's configuration, which a backup of that installation holds. Left out are
+// the files that choose the controller and its devices (the controller list, the settings, the
+// keyboard and controller 1's own configuration): the bench's own stand there. False when a file
+// could not be copied.
+bool AddDemoInstallation(const testsupport::TempFolder& folder)
+{
+    static const QStringList restored = {QStringLiteral("pictures"), QStringLiteral("Languages"),
+                                         QStringLiteral("Controllers"), QStringLiteral("camera_scene")};
+    static const QStringList left = {QStringLiteral("Controllers/Config/MultiDevice.xml.in"),
+                                     QStringLiteral("Controllers/Config/setting.ini"),
+                                     QStringLiteral("Controllers/Config/Keyboard.ini.in")};
+    for (const char* root : {TESSALY_SOURCE_DIR "/res/home-template", TESSALY_BINARY_DIR "/home-template",
+                             TESSALY_SOURCE_DIR "/res/demo-home"}) {
+        const QDir base(QString::fromUtf8(root));
+        QDirIterator it(base.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = base.relativeFilePath(file);
+            if (!restored.contains(relative.section(QLatin1Char('/'), 0, 0)) || left.contains(relative) ||
+                relative.startsWith(QLatin1String("Controllers/1/Config/")))
+                continue;
+            const QString target = folder.File(relative);
+            QFile::remove(target);
+            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The operator's wait: from the confirmation of the restore (command 33325) until its prompt has
 // shown, with the processor silent since the connect, the watcher on and the unread groups' retry
-// at its own pace, as the program runs. The backup is this installation's own configuration.
+// at its own pace, as the program runs. The program folder holds the demo's installation, and the
+// backup is that installation's own configuration: the restore's file work is what the operator
+// waits for on the demo.
 void BM_RestoreWithTheProcessorSilent(benchmark::State& state)
 {
     const int groups = static_cast<int>(state.range(0));
     testsupport::TempFolder backup;
-    if (!backup.Write(QStringLiteral("Controllers/1/Layouts/readme.txt"), "no scene")) {
+    if (!AddDemoInstallation(*g_folder) || !AddDemoInstallation(backup) ||
+        !backup.Write(QStringLiteral("Controllers/1/Layouts/readme.txt"), "no scene")) {
         state.SkipWithError("the backup could not be written");
         return;
     }
