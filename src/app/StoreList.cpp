@@ -277,10 +277,6 @@ bool Inside(const QString& folder, const QString& path, QString* relative)
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The two folders: the program folder and the user configuration folder, which is the registry
 // stand-in's ("<folder>/Tessaly/registry.reg").
 std::array<std::pair<StoreFolder, QString>, 2> ProgramFolders()
@@ -296,22 +292,6 @@ bool Listed(StoreFolder folder, const QString& relative)
 }
 
 }  // namespace
-
-bool ProgramFolderOf(const QString& path, StoreFolder* folder, QString* relative)
-{
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    bool found = false;
-    // Should one folder hold the other, a file is the deeper one's.
-    for (const auto& [which, dir] : ProgramFolders()) {
-        QString inside;
-        if (Inside(dir, clean, &inside) && (!found || inside.size() < relative->size())) {
-            *folder = which;
-            *relative = inside;
-            found = true;
-        }
-    }
-    return found;
-}
 
 bool ProgramFileWriteAllowed(const QString& path)
 {

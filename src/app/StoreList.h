@@ -79,12 +79,9 @@ const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QS
 const tagProgramStore* FindProgramStore(StoreFolder folder, const QString& relative);
 // The listed file holding no typed value that `relative` is; null when none.
 const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, const QString& relative);
-// Where `path` lies: under the program folder or the user configuration folder, with its path
-// relative to that folder; false when it lies under neither (a file the operator chose elsewhere).
-bool ProgramFolderOf(const QString& path, StoreFolder* folder, QString* relative);
 // The one check of every file the program writes (platform::WriteFileAtomic, the profile files and
 // the registry stand-in go through it): a file under the program folder or the user configuration
-// folder is written only when it is on one of the two lists. A refused write is written in the
+// folder is written only when it is on one of the lists above. A refused write is written in the
 // daily log and kept for TakeRefusedProgramWrites; the writer's own failure then tells the operator.
 bool ProgramFileWriteAllowed(const QString& path);
 // Makes ProgramFileWriteAllowed the platform's write gate (the application object does, when it is made).
