@@ -1,6 +1,17 @@
 #include "app/StoreList.h"
 
+#include "app/Log.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <array>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -94,17 +105,77 @@ const std::vector<tagProgramStore> kStores = {
       "the other sections are kept; the names go in sections of their own", kXmlUnwritableKept},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
      {{"SetWindowName", "a window's menu: Set Window Name"}}},
+    {"local camera list: its groups, cameras, their names, addresses and passwords",
+     StoreFolder::Program,
+     "Controllers/camera_scene/local_camera_list.xml",
+     "CAMERA_LIST",
+     {"no group and no camera; the first save makes the file, the owner's alone", "as missing",
+      "not a camera list: moved aside whole, the list read as empty; the first save makes the file",
+      "not a camera list: moved aside whole, the list read as empty; the first save makes the file",
+      kXmlUnwritableKept},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"AddGroup", "local camera tree: Add Group, its name's OK"},
+      {"UpdateCamera, AddCameraToGroup", "local camera tree: Add Camera and a camera's properties: OK"},
+      {"DeleteCamera, DeleteGroup", "local camera tree: Delete"}}},
+    {"operators (name, password hash, type) and the frame's workspace",
+     StoreFolder::UserConfig,
+     "Tessaly/registry.reg",
+     "HKEY_CURRENT_USER\\Software\\Tessaly",
+     {"no operator: the first start asks for the first administrator; the first apply makes the file, the owner's "
+      "alone",
+      "not a registry export: moved aside whole, read as empty; the first apply makes the file",
+      "a header alone: read as empty; the first apply adds the keys",
+      "keys of others only: kept; the first apply adds the keys beside them",
+      "read, then a file that cannot be written is told in the dialog's caption, the dialog open; the operators "
+      "stay in the program and go with the next apply that succeeds"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"CUserListEditor::Add, Modify, Remove, then ApplyUserChanges", "user management: Add, Modify, Delete, then OK"},
+      {"CUserStore::CheckPassword (an old password replaced by its hash)", "login: OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
     {"the daily log", StoreFolder::Program, "Log/*.log"},
     {"the lock table", StoreFolder::Program, "Controllers/Config/LockWinStatus.ini"},
-    {"the workspace key (the frame's panes and pages)", StoreFolder::UserConfig, "Tessaly/registry.reg"},
     {"a restore's copies, staged and put aside", StoreFolder::Program, ".restore-*"},
     {"a restore's copies, staged and put aside", StoreFolder::Program, ".replaced-*"},
     {"a damaged file moved aside", StoreFolder::Program, "**.damaged-*"},
     {"a damaged file moved aside", StoreFolder::Program, "**.bad"},
     {"a damaged file moved aside", StoreFolder::UserConfig, "**.damaged-*"},
+    {"preview frames kept for diagnosis", StoreFolder::Program, "Log/*.jpeg"},
+    {"the alarm service's log", StoreFolder::Program, "**alarmlog.txt"},
+};
+
+// Files holding values an operator sets in the settings dialogs, the scene commands and the
+// frame's options, written through the profile functions and the XML markup; each is to be given
+// its store row above, with its load per file state and its setters' doors.
+const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
+    {"the settings of all controllers (communication, language, wall, modules, keyboard, power timers, "
+     "resolutions)",
+     StoreFolder::Program, "Controllers/Config/*.ini"},
+    {"the resolution tables", StoreFolder::Program, "Controllers/Config/res/*.ini"},
+    {"window font, power on and off times, the outside platform", StoreFolder::Program, "Controllers/Config/*.txt"},
+    {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
+    {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
+    {"a controller's settings (backgrounds, projectors, screen colours, signal modes, screen groups, matrix, "
+     "user areas, screen control)",
+     StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
+    {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
+    {"a controller's screen control, source groups, input card map and outside walls", StoreFolder::Program,
+     "Controllers/<n>/Config/*.txt"},
+    {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
+    {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
+    {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
+    {"the scene files and their drafts, and each group's current scene", StoreFolder::Program, "**.Layouts.scd"},
+    {"the scene files and their drafts, and each group's current scene", StoreFolder::Program, "**.Layouts.ini"},
+    {"the scene files and their drafts, and each group's current scene", StoreFolder::Program, "**current.txt"},
+    {"the matrix scenes", StoreFolder::Program, "Controllers/<n>/matrixLayout/Layout_*.xml"},
+    {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
+    {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
+    {"the interface language and the languages' texts", StoreFolder::Program, "Languages/*.ini"},
+    {"a controller's settings, where a folder holds one controller", StoreFolder::Program, "Config/*.ini"},
+    {"serial ports, the decoder, the alarm devices and their scene and window lists", StoreFolder::Program, "*.ini"},
+    {"the text overlay's fonts", StoreFolder::Program, "**FontOverlap/**"},
+    {"background pictures", StoreFolder::Program, "**pictures/**"},
 };
 
 }  // namespace
@@ -165,6 +236,20 @@ const tagProgramStore* FindProgramStore(StoreFolder folder, const QString& relat
     return nullptr;
 }
 
+const std::vector<tagFileWithoutTypedValue>& ProgramFilesAwaitingRows()
+{
+    return kFilesAwaitingRows;
+}
+
+const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QString& relative)
+{
+    for (const tagFileWithoutTypedValue& file : kFilesAwaitingRows) {
+        if (file.folder == folder && StoreFileMatches(file.file, relative))
+            return &file;
+    }
+    return nullptr;
+}
+
 const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, const QString& relative)
 {
     for (const tagFileWithoutTypedValue& file : kFilesWithoutTypedValue) {
@@ -172,4 +257,72 @@ const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, co
             return &file;
     }
     return nullptr;
+}
+
+namespace {
+
+std::mutex g_refusedLock;
+QStringList g_refused;  // guarded by g_refusedLock
+
+// `path` relative to `folder`, when it lies inside it.
+bool Inside(const QString& folder, const QString& path, QString* relative)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString inside = QDir(QDir::cleanPath(folder)).relativeFilePath(path);
+    if (inside.isEmpty() || inside == QLatin1String(".") || inside.startsWith(QLatin1String("../")) ||
+        inside == QLatin1String("..") || QDir::isAbsolutePath(inside))
+        return false;
+    *relative = inside;
+    return true;
+}
+
+// The two folders: the program folder and the user configuration folder, which is the registry
+// stand-in's ("<folder>/Tessaly/registry.reg").
+std::array<std::pair<StoreFolder, QString>, 2> ProgramFolders()
+{
+    const QString userConfig = QFileInfo(QFileInfo(platform::RegistryFilePath()).absolutePath()).absolutePath();
+    return {{{StoreFolder::Program, platform::AppDir()}, {StoreFolder::UserConfig, userConfig}}};
+}
+
+bool Listed(StoreFolder folder, const QString& relative)
+{
+    return FindProgramStore(folder, relative) || FindFileWithoutTypedValue(folder, relative) ||
+           FindFileAwaitingRow(folder, relative);
+}
+
+}  // namespace
+
+bool ProgramFileWriteAllowed(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    bool inside = false;
+    // A file in both folders (one holds the other) is listed when either folder lists it.
+    for (const auto& [folder, dir] : ProgramFolders()) {
+        QString relative;
+        if (!Inside(dir, clean, &relative))
+            continue;
+        if (Listed(folder, relative))
+            return true;
+        inside = true;
+    }
+    if (!inside)
+        return true;
+    WriteLog(GetLogDir(), 0, "not on the program's list of files, not written: %s", path.toUtf8().constData());
+    std::lock_guard<std::mutex> guard(g_refusedLock);
+    g_refused << path;
+    return false;
+}
+
+void InstallProgramFileGate()
+{
+    platform::SetFileWriteGate(&ProgramFileWriteAllowed);
+}
+
+QStringList TakeRefusedProgramWrites()
+{
+    std::lock_guard<std::mutex> guard(g_refusedLock);
+    QStringList refused;
+    refused.swap(g_refused);
+    return refused;
 }

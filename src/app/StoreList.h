@@ -7,6 +7,7 @@
 // lists: a store added later is given its row here, and the store tests take their rows from it.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -69,10 +70,25 @@ const std::vector<tagProgramStore>& ProgramStores();
 // Every file the program writes that holds no value an operator typed.
 const std::vector<tagFileWithoutTypedValue>& ProgramFilesWithoutTypedValue();
 
+// The files written with values an operator sets whose store has no row yet: passed by the write
+// check as listed files, each to be given its row.
+const std::vector<tagFileWithoutTypedValue>& ProgramFilesAwaitingRows();
+const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QString& relative);
+
 // The store whose file `relative` (to `folder`) is; null when no store keeps it.
 const tagProgramStore* FindProgramStore(StoreFolder folder, const QString& relative);
 // The listed file holding no typed value that `relative` is; null when none.
 const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, const QString& relative);
+// The one check of every file the program writes (platform::WriteFileAtomic, the profile files and
+// the registry stand-in go through it): a file under the program folder or the user configuration
+// folder is written only when it is on one of the lists above. A refused write is written in the
+// daily log and kept for TakeRefusedProgramWrites; the writer's own failure then tells the operator.
+bool ProgramFileWriteAllowed(const QString& path);
+// Makes ProgramFileWriteAllowed the platform's write gate (the application object does, when it is made).
+void InstallProgramFileGate();
+// The files refused since the last call (the tests fail on any).
+QStringList TakeRefusedProgramWrites();
+
 // Whether `relative` (in the program's spelling, "<n>" and "*" as above) names `pattern`'s file:
 // letter case aside, as the program folder's files are found whatever their case.
 bool StoreFileMatches(const char* pattern, const QString& relative);

@@ -4,6 +4,8 @@
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/StoreList.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -46,6 +48,8 @@ CBCGPTessalyApp::CBCGPTessalyApp()
     HT_Initialize();
 
     g_strAppDir = platform::AppDir();
+    // Every file written under the program folder or the user configuration folder is on its list.
+    InstallProgramFileGate();
     if (QCoreApplication::instance())
         m_strExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
@@ -100,7 +104,14 @@ int CBCGPTessalyApp::LoadUsers()
 
 bool CBCGPTessalyApp::SaveUsers()
 {
-    return CUserStore::Save(m_arrUsers, m_arrDeletedUsers);
+    // A list that cannot be written stays in the program and goes with the next apply that
+    // succeeds: told so in the status bar, as every store's file is.
+    const bool saved = CUserStore::Save(m_arrUsers, m_arrDeletedUsers);
+    if (saved)
+        NotifyStoreLoadedOrSaved(platform::RegistryFilePath());
+    else
+        NotifyStoreNotSaved(platform::RegistryFilePath(), true);
+    return saved;
 }
 
 bool CBCGPTessalyApp::ApplyUserChanges()

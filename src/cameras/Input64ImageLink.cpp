@@ -11,6 +11,7 @@
 #include "cameras/PreviewFrameCutter.h"
 #include "cameras/PreviewFrameQueue.h"
 #include "cameras/PreviewSocket.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -298,7 +299,8 @@ void CInput64Image::SaveFrameFile(const tagPreviewFrame& frame)
                                            static_cast<unsigned>(frame.nChannel[1]), static_cast<unsigned>(frame.nChannel[2]),
                                            static_cast<unsigned>(frame.nChannel[3]), frame.nLength);
     QFile file(dir + QStringLiteral("Log/") + name);
-    if (!frame.pData || frame.nLength <= 0 || !file.open(QIODevice::Append))
+    if (!frame.pData || frame.nLength <= 0 || !platform::FileWriteAllowed(file.fileName()) ||
+        !file.open(QIODevice::Append))
         return;
     file.write(reinterpret_cast<const char*>(frame.pData.get()), frame.nLength);
 }

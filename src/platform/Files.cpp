@@ -35,6 +35,7 @@ QSet<QString> g_ownerOnly;            // native paths; guarded by g_lock
 QSet<QByteArray> g_activeTemporaries;  // this process's writes in progress; guarded by g_lock
 AtomicWriteHook g_hook;                // guarded by g_lock
 FolderFlushHook g_flushHook;           // guarded by g_lock
+FileWriteGate g_writeGate;             // guarded by g_lock
 thread_local QString t_lastError;
 thread_local int t_lastErrno = 0;
 std::atomic<quint64> g_writeGeneration{0};
@@ -176,6 +177,8 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, FileAccess ac
 {
     const QString nativePath = NativePath(path);
     QByteArray target = QFile::encodeName(nativePath);
+    if (!FileWriteAllowed(nativePath))
+        return Fail(QStringLiteral("not on the program's list of files, not written"), target, EPERM);
     const bool ownerOnly = access == FileAccess::OwnerOnly || OwnerOnlyNative(nativePath);
 
     // A link is written through: renaming over it would replace the link by a plain file.
@@ -331,6 +334,22 @@ QString LastFileError()
 int LastFileErrorNumber()
 {
     return t_lastErrno;
+}
+
+void SetFileWriteGate(FileWriteGate gate)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_writeGate = std::move(gate);
+}
+
+bool FileWriteAllowed(const QString& path)
+{
+    FileWriteGate gate;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        gate = g_writeGate;
+    }
+    return !gate || gate(NativePath(path));
 }
 
 void SetAtomicWriteHookForTests(AtomicWriteHook hook)

@@ -53,6 +53,14 @@ QString LastFileError();
 // The system's error number of that failure (for callers that report it as strerror() words).
 int LastFileErrorNumber();
 
+// The program's check of each file it is about to write: a write the gate refuses fails before
+// anything is touched, and LastFileError() says why. With no gate every write goes ahead.
+using FileWriteGate = std::function<bool(const QString& nativePath)>;
+void SetFileWriteGate(FileWriteGate gate);
+// Whether the gate lets `path` be written. A writer that does not go through WriteFileAtomic (an
+// append, a rename) asks it first.
+bool FileWriteAllowed(const QString& path);
+
 // Tests: called after the temporary file is complete and before the rename. Returning false stops
 // the write there, as if the program had died: the temporary file stays and the write fails.
 using AtomicWriteHook = std::function<bool(const QString& temporaryPath, const QString& targetPath)>;

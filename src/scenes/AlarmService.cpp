@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "scenes/AlarmCommand.h"
 #include "scenes/AlarmNoticeQueue.h"
@@ -44,7 +45,7 @@ void CAlarmService::AppendCommandLog(std::string_view text) const
     const QTime t = now.time();
     const std::string line = alarmcmd::LogLine(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), text);
     QFile file(platform::NativePath(m_settings.strLogFile));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (platform::FileWriteAllowed(file.fileName()) && file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write(line.data(), static_cast<qint64>(line.size()));
 }
 

@@ -1,6 +1,7 @@
 #include "settings/FontOverlapSettings.h"
 
 #include "app/Language.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -203,7 +204,7 @@ bool WriteFontDataFile(const QString& folder, int nChannel, int nQuadrant, const
     for (const auto& [key, value] : lines)
         text += '\n' + QByteArray(key) + '=' + QByteArray::number(value);
     QFile out(platform::NativePath(folder + name));
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+    return platform::FileWriteAllowed(folder + name) && out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
 }
 
 int HexPairValue(const char* pair)

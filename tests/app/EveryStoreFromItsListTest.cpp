@@ -12,10 +12,16 @@
 #include "app/SignalSourceStore.h"
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
+#include "app/FixedText.h"
+#include "app/TessalyApp.h"
+#include "app/UserListEditor.h"
 #include "app/UserRights.h"
+#include "cameras/LocalPlatform.h"
 #include "link/Korvaths500Config.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
 #include "support/DeviceExFake.h"
 #include "support/PromptRecorder.h"
 #include "support/StoreReaders.h"
@@ -55,6 +61,7 @@ struct tagEdit {
 // How the test reaches a store of the list: its load as the program's start makes it, the
 // operator's edit k of item k, and item k as the store now holds it.
 struct tagStoreDriver {
+    const char* what;
     std::function<void()> start;
     std::function<tagEdit(int k)> edit;
     std::function<QString(int k)> held;
@@ -103,6 +110,14 @@ QStringList Written(const std::map<QString, QByteArray>& before, const std::map<
 std::optional<QByteArray> StateBytes(const tagProgramStore& store, StoreFileState state)
 {
     const bool profile = *store.root == '\0';
+    if (QByteArray(store.root).startsWith("HKEY_")) {
+        // A registry export: its header alone, or the keys of someone else.
+        const QByteArray header = "Windows Registry Editor Version 5.00\r\n\r\n";
+        if (state == StoreFileState::DeclarationOnly)
+            return header;
+        if (state == StoreFileState::OtherRoot)
+            return header + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"keep\"=\"1\"\r\n\r\n";
+    }
     switch (state) {
     case StoreFileState::Missing: return std::nullopt;
     case StoreFileState::Empty: return QByteArray();
@@ -143,13 +158,13 @@ protected:
         return QString::fromUtf8(store.file).replace(QStringLiteral("<n>"), QStringLiteral("1"));
     }
 
-    // The test's way to each store of the list, by its file; null for a store it has none for.
-    const tagStoreDriver* Driver(const tagProgramStore& store)
+    // The test's ways to each store of the list, by its file, one for each setter that an
+    // operator's edit reaches; empty for a store it has none for.
+    const std::vector<tagStoreDriver>& Drivers(const tagProgramStore& store)
     {
         if (m_drivers.empty())
             MakeDrivers();
-        const auto it = m_drivers.find(QString::fromUtf8(store.file));
-        return it == m_drivers.end() ? nullptr : &it->second;
+        return m_drivers[QString::fromUtf8(store.file)];
     }
 
     void MakeDrivers()
@@ -159,9 +174,13 @@ protected:
             m_names->LoadSourceNames(File("Controllers/Config/SpM_Name.xml"));
         };
         m_drivers["Controllers/Config/SpM_Name.xml"] = {
-            names, [this](int k) { return tagEdit{true, m_names->SetSourceName(1, k, 0, Typed(k).toStdString())}; },
-            [this](int k) { return Source(*m_names, k); }};
-        m_drivers["Controllers/<n>/Config/OuputChannl.xml"] = {
+            {"source names", names,
+             [this](int k) { return tagEdit{true, m_names->SetSourceName(1, k, 0, Typed(k).toStdString())}; },
+             [this](int k) { return Source(*m_names, k); }},
+            {"controller names", names,
+             [this](int k) { return tagEdit{true, m_names->SetControllerName(k, Typed(k).toStdString())}; },
+             [this](int k) { return storereaders::Controller(*m_names, k); }}};
+        m_drivers["Controllers/<n>/Config/OuputChannl.xml"] = {{"wall output-channel names",
             [this] {
                 m_names = std::make_unique<CSignalSourceStore>();
                 m_names->LoadWallChannels(File("Controllers/1/Config/OuputChannl.xml"));
@@ -173,21 +192,21 @@ protected:
                 edit.taken = m_names->SetWallChannelName(0, k, &set, &edit.fault) == 1;
                 return edit;
             },
-            [this](int k) { return Wall(*m_names, k); }};
-        m_drivers["Controllers/<n>/Config/AudioMatrix.xml"] = {
+            [this](int k) { return Wall(*m_names, k); }}};
+        m_drivers["Controllers/<n>/Config/AudioMatrix.xml"] = {{"audio names",
             [this] {
                 m_audio = std::make_unique<CAudioDeviceStore>();
                 m_audio->Load(File("Controllers/1/Config/AudioMatrix.xml"));
             },
             [this](int k) { return tagEdit{true, m_audio->SetInputName(7, k, Typed(k).toStdString())}; },
-            [this](int k) { return Audio(*m_audio, k); }};
-        m_drivers["Controllers/Config/MultiDevice.xml"] = {
+            [this](int k) { return Audio(*m_audio, k); }}};
+        m_drivers["Controllers/Config/MultiDevice.xml"] = {{"controller list",
             [this] {
                 m_devices = std::make_unique<CDeviceList>();
                 m_devices->Load(File("Controllers/Config/MultiDevice.xml"));
             },
-            [this](int k) { return ControllerDialogOk(k); }, [this](int k) { return Listed(*m_devices, Controller(k)); }};
-        m_drivers["Controllers/<n>/Config/Matrix-Route.xml"] = {
+            [this](int k) { return ControllerDialogOk(k); }, [this](int k) { return Listed(*m_devices, Controller(k)); }}};
+        m_drivers["Controllers/<n>/Config/Matrix-Route.xml"] = {{"matrix input names",
             [this] {
                 m_matrices = std::make_unique<CMatrixManager>();
                 m_matrices->SetControllerPaths(m_folder.Path(), 1);
@@ -198,8 +217,8 @@ protected:
                 edit.taken = m_matrices->SetChannelInfo(1, k, k, Typed(k), &edit.fault) == 1;
                 return edit;
             },
-            [this](int k) { return MatrixChannel(*m_matrices, k); }};
-        m_drivers["Controllers/<n>/matrixLayout/name/Layout_Name.xml"] = {
+            [this](int k) { return MatrixChannel(*m_matrices, k); }}};
+        m_drivers["Controllers/<n>/matrixLayout/name/Layout_Name.xml"] = {{"matrix layout names",
             [this] {
                 m_matrices = std::make_unique<CMatrixManager>();
                 m_matrices->SetControllerPaths(m_folder.Path(), 1);
@@ -211,8 +230,8 @@ protected:
                 edit.taken = m_matrices->SetLayoutName(1, k, Typed(k), &edit.fault);
                 return edit;
             },
-            [this](int k) { return Layout(*m_matrices, k); }};
-        m_drivers["Controllers/Config/UserRights.xml"] = {
+            [this](int k) { return Layout(*m_matrices, k); }}};
+        m_drivers["Controllers/Config/UserRights.xml"] = {{"user rights",
             [this] {
                 m_rights = std::make_unique<CUserRights>();
                 m_rights->Load(File("Controllers/Config/UserRights.xml"));
@@ -222,8 +241,8 @@ protected:
                 edit.taken = m_rights->SetUserScreens(Typed(k).toStdString(), 3, 0, {k}, &edit.fault);
                 return edit;
             },
-            [this](int k) { return User(*m_rights, k); }};
-        m_drivers["Controllers/<n>/Config/SDIMatrixScene.xml"] = {
+            [this](int k) { return User(*m_rights, k); }}};
+        m_drivers["Controllers/<n>/Config/SDIMatrixScene.xml"] = {{"SDI matrix scenes",
             [this] {
                 m_sdi = std::make_unique<CSDIMatrixScenes>();
                 m_sdi->Load(File("Controllers/1/Config/SDIMatrixScene.xml"));
@@ -233,8 +252,8 @@ protected:
                 edit.taken = m_sdi->SaveScene(k, Typed(k).toStdString(), CSDIMatrixRouting(), &edit.fault) == 1;
                 return edit;
             },
-            [this](int k) { return Scene(*m_sdi, k); }};
-        m_drivers["Controllers/<n>/Config/WinName.txt"] = {
+            [this](int k) { return Scene(*m_sdi, k); }}};
+        m_drivers["Controllers/<n>/Config/WinName.txt"] = {{"window names",
             [this] {
                 m_names = std::make_unique<CSignalSourceStore>();
                 m_names->LoadWindowNames(File("Controllers/1/Config/WinName.txt"));
@@ -246,7 +265,52 @@ protected:
             [this](int k) {
                 tagWindowName name;
                 return m_names->FindWindowName(0, k, &name) ? name.strName : QStringLiteral("<none>");
-            }};
+            }}};
+        MakeMoreDrivers();
+    }
+
+    void MakeMoreDrivers()
+    {
+        m_drivers["Controllers/camera_scene/local_camera_list.xml"] = {
+            {"local camera groups",
+             [this] {
+                 m_cameras = std::make_unique<CLocalPlatform>();
+                 m_cameras->LoadCameraList(File("Controllers/camera_scene/local_camera_list.xml"));
+             },
+             [this](int k) {
+                 m_cameras->AddGroup(0, k, Typed(k));
+                 return tagEdit{m_cameras->SaveCameraList() == 1};
+             },
+             [this](int k) {
+                 for (const tagCameraGroup& group : m_cameras->RootGroup.vecChildren) {
+                     if (group.nGroupId == k)
+                         return QString::fromStdWString(group.strName);
+                 }
+                 return QStringLiteral("<none>");
+             }}};
+        m_drivers["Tessaly/registry.reg"] = {
+            {"operators",
+             [] {
+                 // As the program's start loads them.
+                 platform::DropRegistryCache();
+                 theApp.m_arrUsers.clear();
+                 theApp.m_arrAddedUsers.clear();
+                 theApp.m_arrDeletedUsers.clear();
+                 theApp.LoadUsers();
+             },
+             [](int k) {
+                 EXPECT_EQ(CUserListEditor::Add(Typed(k), QStringLiteral("pw"), QStringLiteral("pw"), kUserTypeUsers, 0),
+                           UserEdit::Done);
+                 const bool applied = theApp.ApplyUserChanges();
+                 return tagEdit{applied};
+             },
+             [](int k) {
+                 for (const tagUserInfo& user : theApp.m_arrUsers) {
+                     if (FixedText(user.szName) == Typed(k))
+                         return Typed(k);
+                 }
+                 return QStringLiteral("<none>");
+             }}};
     }
 
     // Edits 1 and 2 name controllers the demo does not list, edit 3 its second one.
@@ -299,32 +363,53 @@ protected:
     // written meanwhile against the list.
     void CheckStoreInState(const tagProgramStore& store, StoreFileState state)
     {
-        const tagStoreDriver* driver = Driver(store);
-        ASSERT_NE(driver, nullptr) << "a store on the list the test has no way to: give it a driver";
+        const std::vector<tagStoreDriver>& drivers = Drivers(store);
+        ASSERT_FALSE(drivers.empty()) << "a store on the list the test has no way to: give it a driver";
+        for (const tagStoreDriver& driver : drivers) {
+            SCOPED_TRACE(driver.what);
+            CheckSetterInState(store, driver, state);
+        }
+    }
+
+    void CheckSetterInState(const tagProgramStore& store, const tagStoreDriver& setter, StoreFileState state)
+    {
+        const tagStoreDriver* driver = &setter;
+        const testsupport::TempFolder& folder = store.folder == StoreFolder::Program ? m_folder : m_config;
         const QString relative = FileOf(store);
-        const QString path = m_folder.File(relative);
-        const QByteArray demo = m_folder.Read(relative);
+        const QString path = folder.File(relative);
+        const QByteArray demo = folder.Read(relative);
         const bool demoHasFile = QFileInfo::exists(path);
         const std::optional<QByteArray> bytes = StateBytes(store, state);
         if (state != StoreFileState::Unwritable) {
             QFile::remove(path);
             if (bytes)
-                ASSERT_TRUE(m_folder.Write(relative, *bytes));
+                ASSERT_TRUE(folder.Write(relative, *bytes));
         }
         const auto before = FolderFiles(m_folder.Path());
+        const auto configBefore = FolderFiles(m_config.Path());
         TakeNotices();
 
         driver->start();
         std::map<int, QString> held;
         for (const int k : {1, 2, 3})
             held[k] = driver->held(k);
-        if (state == StoreFileState::Unwritable) {
+        // The registry stand-in moves whatever is not a registry export aside, a folder too, and
+        // writes anew: its write is made to fail where the file would replace the old one.
+        const bool registry = QByteArray(store.root).startsWith("HKEY_");
+        if (state == StoreFileState::Unwritable && registry) {
+            platform::SetAtomicWriteHookForTests([](const QString& temporary, const QString& target) {
+                if (QFileInfo(target).fileName() != QLatin1String("registry.reg"))
+                    return true;
+                QFile::remove(temporary);
+                return false;
+            });
+        } else if (state == StoreFileState::Unwritable) {
             // Loaded, then a folder takes the file's place: the tests run as root, whom no
             // permission stops.
             QFile::remove(path);
             ASSERT_TRUE(QDir().mkpath(path));
             // Nor can a store that puts a damaged file aside put this one aside.
-            ASSERT_TRUE(m_folder.Write(relative + QStringLiteral(".bad/in the way"), "x"));
+            ASSERT_TRUE(folder.Write(relative + QStringLiteral(".bad/in the way"), "x"));
         }
         const StoreEditOutcome outcome = store.edit[static_cast<int>(state)];
         for (const int k : {1, 2}) {
@@ -341,7 +426,7 @@ protected:
                 EXPECT_FALSE(edit.taken && edit.fault == XmlStoreValueFault::None);
                 EXPECT_EQ(edit.fault, XmlStoreValueFault::OtherRoot) << "refused, with its reason";
                 EXPECT_EQ(driver->held(k), held[k]) << "a refused edit leaves memory as it was";
-                EXPECT_EQ(m_folder.Read(relative), *bytes) << "the file is left byte for byte";
+                EXPECT_EQ(folder.Read(relative), *bytes) << "the file is left byte for byte";
                 break;
             case StoreEditOutcome::KeptForNextSave:
             case StoreEditOutcome::PutBack: {
@@ -363,10 +448,14 @@ protected:
         }
         if (state == StoreFileState::Unwritable) {
             // Writable again: the next edit writes what the program holds.
-            ASSERT_TRUE(QDir().rmdir(path));
-            ASSERT_TRUE(QDir(path + QStringLiteral(".bad")).removeRecursively());
+            if (registry) {
+                platform::SetAtomicWriteHookForTests({});
+            } else {
+                ASSERT_TRUE(QDir().rmdir(path));
+                ASSERT_TRUE(QDir(path + QStringLiteral(".bad")).removeRecursively());
+            }
             if (demoHasFile)
-                ASSERT_TRUE(m_folder.Write(relative, demo));
+                ASSERT_TRUE(folder.Write(relative, demo));
             const tagEdit third = driver->edit(3);
             EXPECT_TRUE(third.taken);
             EXPECT_EQ(third.fault, XmlStoreValueFault::None);
@@ -383,30 +472,43 @@ protected:
         if (state == StoreFileState::Unwritable)
             EXPECT_EQ(AfterRestart(*driver, 3), Typed(3)) << "the edit once writable, after a restart";
 
-        // Everything written meanwhile is on the list.
+        // Everything written meanwhile, under the program folder and the user configuration
+        // folder, is on the list; nor did the program's own gate refuse a file.
         for (const QString& written : Written(before, FolderFiles(m_folder.Path()))) {
             EXPECT_TRUE(FindProgramStore(StoreFolder::Program, written) ||
                         FindFileWithoutTypedValue(StoreFolder::Program, written))
                 << written.toStdString() << " was written by a store not on the program's list";
         }
+        for (const QString& written : Written(configBefore, FolderFiles(m_config.Path()))) {
+            EXPECT_TRUE(FindProgramStore(StoreFolder::UserConfig, written) ||
+                        FindFileWithoutTypedValue(StoreFolder::UserConfig, written))
+                << written.toStdString() << " was written by a store not on the program's list";
+        }
+        EXPECT_EQ(TakeRefusedProgramWrites(), QStringList());
 
         // The demo's own file for the next state.
         QFile::remove(path);
         if (demoHasFile)
-            ASSERT_TRUE(m_folder.Write(relative, demo));
+            ASSERT_TRUE(folder.Write(relative, demo));
     }
 
     testsupport::TempFolder m_folder;
+    testsupport::TempFolder m_config;
+    // The program folder and the user configuration folder are the test's, as the program's
+    // start makes them.
+    testsupport::ScopedAppDir m_appDir{m_folder.Path()};
+    testsupport::ScopedConfigHome m_configHome{m_config.Path()};
     testsupport::DeviceExFake m_plugIn;
     OperatorNoticeHandler m_previousHandler;
     std::vector<tagOperatorNotice> m_notices;
-    std::map<QString, tagStoreDriver> m_drivers;
+    std::map<QString, std::vector<tagStoreDriver>> m_drivers;
     std::unique_ptr<CSignalSourceStore> m_names;
     std::unique_ptr<CAudioDeviceStore> m_audio;
     std::unique_ptr<CDeviceList> m_devices;
     std::unique_ptr<CMatrixManager> m_matrices;
     std::unique_ptr<CUserRights> m_rights;
     std::unique_ptr<CSDIMatrixScenes> m_sdi;
+    std::unique_ptr<CLocalPlatform> m_cameras;
 };
 
 // Each store of the list in each state of its file a program folder may hold.
@@ -435,7 +537,6 @@ TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
     const std::vector<std::pair<StoreFolder, QString>> untyped = {
         {StoreFolder::Program, QStringLiteral("Log/2026_12_17.log")},
         {StoreFolder::Program, QStringLiteral("Controllers/Config/LockWinStatus.ini")},
-        {StoreFolder::UserConfig, QStringLiteral("Tessaly/registry.reg")},
         {StoreFolder::Program, QStringLiteral(".restore-AbC123/Controllers/Config/SpM_Name.xml")},
         {StoreFolder::Program, QStringLiteral("Controllers/camera_scene/local_camera_list.xml.damaged-20261217-1")},
     };
@@ -445,6 +546,28 @@ TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
                                  QStringLiteral("Log/notes.txt")}) {
         EXPECT_EQ(FindProgramStore(StoreFolder::Program, stray), nullptr) << stray.toStdString();
         EXPECT_EQ(FindFileWithoutTypedValue(StoreFolder::Program, stray), nullptr) << stray.toStdString();
+    }
+
+    // The program's write check: a file on neither list, under the program folder or the user
+    // configuration folder, is not written and is reported; a listed one, and one the operator
+    // chose elsewhere, are written.
+    TakeRefusedProgramWrites();
+    testsupport::TempFolder elsewhere;
+    const struct {
+        QString path;
+        bool written;
+    } writes[] = {
+        {m_folder.File(QStringLiteral("Controllers/Config/Stray.xml")), false},
+        {m_config.File(QStringLiteral("Tessaly/stray.reg")), false},
+        {m_folder.File(QStringLiteral("Controllers/1/Config/OuputChannl.xml")), true},
+        {m_config.File(QStringLiteral("Tessaly/registry.reg")), true},
+        {elsewhere.File(QStringLiteral("Controllers/Config/Stray.xml")), true},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.path.toStdString());
+        EXPECT_EQ(platform::WriteFileAtomic(write.path, "<ROOT />\r\n"), write.written);
+        EXPECT_EQ(QFileInfo::exists(write.path), write.written);
+        EXPECT_EQ(TakeRefusedProgramWrites(), write.written ? QStringList() : QStringList{write.path});
     }
 }
 

@@ -346,8 +346,8 @@ TEST_F(layoutFiles, AMissingOrDamagedLayoutChangesNothingAndAFailedCopyKeepsTheD
     // A route document that cannot be replaced: the tables come from the layout, the document
     // and its file stay the old ones, and the failure is logged.
     const std::string printed = Printed(manager.docRoutes);
-    ASSERT_TRUE(folder.Write("blocker", "a file where a folder should be"));
-    manager.strRoutePath = folder.Path() + "blocker/Matrix-Route.xml";
+    ASSERT_TRUE(folder.Write("Controllers/3/Config", "a file where a folder should be"));
+    manager.strRoutePath = folder.Path() + "Controllers/3/Config/Matrix-Route.xml";
     EXPECT_EQ(manager.LoadLayout(1), 1);
     EXPECT_EQ(manager.GetRoutes(), (Routes{{1, {{7, 3}}}}));
     EXPECT_EQ(Printed(manager.docRoutes), printed);

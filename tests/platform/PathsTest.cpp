@@ -1,3 +1,4 @@
+#include "app/StoreList.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -86,6 +87,11 @@ TEST_F(paths, AnExactNameIsPreferredAndTheChoiceIsStable)
 
 TEST_F(paths, AFolderWithAChineseNameKeepsWorking)
 {
+    // Files of no store: the program's write check, which passes only its listed files, stands aside.
+    platform::SetFileWriteGate({});
+    const struct Restore {
+        ~Restore() { InstallProgramFileGate(); }
+    } restore;
     const QString relative = QString::fromUtf8("Controllers\\信号源配置\\名称.ini");
     ASSERT_TRUE(platform::WritePrivateProfileString(QString::fromUtf8("设置"), "name", QString::fromUtf8("大屏"), relative));
     EXPECT_EQ(QString::fromUtf8("大屏"), platform::GetPrivateProfileString(QString::fromUtf8("设置"), "name", QString(), relative));

@@ -28,8 +28,8 @@ TEST(mix_source_list, TheCurrentControllersInputsUnderItsOwnNames)
     const int savedController = CDeviceList::GetInstance().GetCurrentIndex();
     const int savedType = g_nProcessorType;
     CSignalSourceStore& store = CSignalSourceStore::GetInstance();
-    ASSERT_TRUE(folder.Write("SpM_Name.xml", "<ROOT></ROOT>"));
-    ASSERT_EQ(1, store.LoadSourceNames(folder.File("SpM_Name.xml")));
+    ASSERT_TRUE(folder.Write("Controllers/Config/SpM_Name.xml", "<ROOT></ROOT>"));
+    ASSERT_EQ(1, store.LoadSourceNames(folder.File("Controllers/Config/SpM_Name.xml")));
     store.SetSourceName(1, 3, 0, "Hall");
     store.SetSourceName(2, 3, 0, "Lobby");
     CDeviceList::GetInstance().SetCurrentIndex(2);

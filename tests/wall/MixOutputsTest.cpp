@@ -96,20 +96,20 @@ protected:
                                    "<phy_output id=\"288\" phy_output_type=\"0\" phy_output_res_index=\"0\" />"
                                    "</mix></mixmatrix_list></ROOT>\n"));
         ASSERT_TRUE(m_folder.Write("MixMatrixMap.map", "[mixmtrix_log_phy]\r\n1=3\r\n3=6\r\n"));
-        ASSERT_TRUE(m_folder.Write("SpM_Name.xml", "<?xml version=\"1.0\" ?>\n<ROOT><MixMatrixList><MixMatrix id=\"1\">"
+        ASSERT_TRUE(m_folder.Write("Controllers/Config/SpM_Name.xml", "<?xml version=\"1.0\" ?>\n<ROOT><MixMatrixList><MixMatrix id=\"1\">"
                                                    "<OutputChannelListName><channel id=\"2\">Lobby</channel>"
                                                    "</OutputChannelListName></MixMatrix></MixMatrixList></ROOT>\n"));
         Store().LoadMixMatrix(m_folder.File("MixMatrixMap.xml"));
         Store().LoadLogPhyMap(m_folder.File("MixMatrixMap.map"));
-        ASSERT_EQ(1, Names().LoadSourceNames(m_folder.File("SpM_Name.xml")));
+        ASSERT_EQ(1, Names().LoadSourceNames(m_folder.File("Controllers/Config/SpM_Name.xml")));
     }
     void TearDown() override
     {
         // The program's stores go back to what a folder without files gives.
         Store().LoadMixMatrix(m_folder.File("none.xml"));
         Store().LoadLogPhyMap(m_folder.File("none.map"));
-        ASSERT_TRUE(m_folder.Write("SpM_Name.xml", "<ROOT />"));
-        Names().LoadSourceNames(m_folder.File("SpM_Name.xml"));
+        ASSERT_TRUE(m_folder.Write("Controllers/Config/SpM_Name.xml", "<ROOT />"));
+        Names().LoadSourceNames(m_folder.File("Controllers/Config/SpM_Name.xml"));
         QDir(m_folder.Path() + kResFolder).removeRecursively();
         LoadTables();
         m_link.reset();
@@ -231,7 +231,7 @@ TEST_F(mixOutputs, SetPhysicalChannelWritesTheMapKeyAndTheOutputName)
     QString name;
     ASSERT_EQ(1, Names().GetMixOutputText(1, 2, &name, 0));
     EXPECT_EQ("North", name);
-    EXPECT_TRUE(m_folder.Read("SpM_Name.xml").contains("<channel id=\"2\">North</channel>"));
+    EXPECT_TRUE(m_folder.Read("Controllers/Config/SpM_Name.xml").contains("<channel id=\"2\">North</channel>"));
 }
 
 // The double-click on a window acts on the screen clicked, not where the right button was last
