@@ -261,8 +261,8 @@ const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, co
 
 namespace {
 
-std::mutex g_refusedLock;
-QStringList g_refused;  // guarded by g_refusedLock
+std::mutex g_unlistedLock;
+QStringList g_unlisted;  // guarded by g_unlistedLock
 
 // `path` relative to `folder`, when it lies inside it.
 bool Inside(const QString& folder, const QString& path, QString* relative)
@@ -293,7 +293,7 @@ bool Listed(StoreFolder folder, const QString& relative)
 
 }  // namespace
 
-bool ProgramFileWriteAllowed(const QString& path)
+bool NoteProgramFileWrite(const QString& path)
 {
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     bool inside = false;
@@ -308,21 +308,21 @@ bool ProgramFileWriteAllowed(const QString& path)
     }
     if (!inside)
         return true;
-    WriteLog(GetLogDir(), 0, "not on the program's list of files, not written: %s", path.toUtf8().constData());
-    std::lock_guard<std::mutex> guard(g_refusedLock);
-    g_refused << path;
-    return false;
+    WriteLog(GetLogDir(), 0, "written, though not on the program's list of files: %s", path.toUtf8().constData());
+    std::lock_guard<std::mutex> guard(g_unlistedLock);
+    g_unlisted << path;
+    return true;
 }
 
 void InstallProgramFileGate()
 {
-    platform::SetFileWriteGate(&ProgramFileWriteAllowed);
+    platform::SetFileWriteGate(&NoteProgramFileWrite);
 }
 
-QStringList TakeRefusedProgramWrites()
+QStringList TakeUnlistedProgramWrites()
 {
-    std::lock_guard<std::mutex> guard(g_refusedLock);
+    std::lock_guard<std::mutex> guard(g_unlistedLock);
     QStringList refused;
-    refused.swap(g_refused);
+    refused.swap(g_unlisted);
     return refused;
 }

@@ -81,13 +81,13 @@ const tagProgramStore* FindProgramStore(StoreFolder folder, const QString& relat
 const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, const QString& relative);
 // The one check of every file the program writes (platform::WriteFileAtomic, the profile files and
 // the registry stand-in go through it): a file under the program folder or the user configuration
-// folder is written only when it is on one of the lists above. A refused write is written in the
-// daily log and kept for TakeRefusedProgramWrites; the writer's own failure then tells the operator.
-bool ProgramFileWriteAllowed(const QString& path);
-// Makes ProgramFileWriteAllowed the platform's write gate (the application object does, when it is made).
+// folder that is on neither list above is still written, so nothing is lost to the check, but it is
+// written in the daily log and kept for TakeUnlistedProgramWrites. Always lets the write go ahead.
+bool NoteProgramFileWrite(const QString& path);
+// Makes NoteProgramFileWrite the platform's write gate (the application object does, when it is made).
 void InstallProgramFileGate();
-// The files refused since the last call (the tests fail on any).
-QStringList TakeRefusedProgramWrites();
+// The unlisted files written since the last call (the tests fail on any).
+QStringList TakeUnlistedProgramWrites();
 
 // Whether `relative` (in the program's spelling, "<n>" and "*" as above) names `pattern`'s file:
 // letter case aside, as the program folder's files are found whatever their case.

@@ -484,7 +484,7 @@ protected:
                         FindFileWithoutTypedValue(StoreFolder::UserConfig, written))
                 << written.toStdString() << " was written by a store not on the program's list";
         }
-        EXPECT_EQ(TakeRefusedProgramWrites(), QStringList());
+        EXPECT_EQ(TakeUnlistedProgramWrites(), QStringList());
 
         // The demo's own file for the next state.
         QFile::remove(path);
@@ -549,13 +549,13 @@ TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
     }
 
     // The program's write check: a file on neither list, under the program folder or the user
-    // configuration folder, is not written and is reported; a listed one, and one the operator
-    // chose elsewhere, are written.
-    TakeRefusedProgramWrites();
+    // configuration folder, is reported (and still written, so nothing is lost to the check); a
+    // listed one, and one the operator chose elsewhere, are written and not reported.
+    TakeUnlistedProgramWrites();
     testsupport::TempFolder elsewhere;
     const struct {
         QString path;
-        bool written;
+        bool listed;
     } writes[] = {
         {m_folder.File(QStringLiteral("Controllers/Config/Stray.xml")), false},
         {m_config.File(QStringLiteral("Tessaly/stray.reg")), false},
@@ -565,9 +565,9 @@ TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write.path.toStdString());
-        EXPECT_EQ(platform::WriteFileAtomic(write.path, "<ROOT />\r\n"), write.written);
-        EXPECT_EQ(QFileInfo::exists(write.path), write.written);
-        EXPECT_EQ(TakeRefusedProgramWrites(), write.written ? QStringList() : QStringList{write.path});
+        EXPECT_TRUE(platform::WriteFileAtomic(write.path, "<ROOT />\r\n"));
+        EXPECT_TRUE(QFileInfo::exists(write.path));
+        EXPECT_EQ(TakeUnlistedProgramWrites(), write.listed ? QStringList() : QStringList{write.path});
     }
 }
 

@@ -20,10 +20,10 @@ public:
     bool Saw() const { return m_saw; }
 
 private:
-    void OnTestStart(const ::testing::TestInfo&) override { TakeRefusedProgramWrites(); }
+    void OnTestStart(const ::testing::TestInfo&) override { TakeUnlistedProgramWrites(); }
     void OnTestEnd(const ::testing::TestInfo& test) override
     {
-        for (const QString& path : TakeRefusedProgramWrites()) {
+        for (const QString& path : TakeUnlistedProgramWrites()) {
             std::fprintf(stderr, "[ UNLISTED ] %s.%s wrote %s, a file on neither of the program's lists\n",
                          test.test_suite_name(), test.name(), path.toUtf8().constData());
             m_saw = true;
