@@ -380,6 +380,17 @@ protected:
             kWaitMs);
     }
 
+    // What the simulator received besides the connection watcher's poll, which goes on while the
+    // processor is connected.
+    Received WhatTheSimulatorReceivedBesidesThePoll()
+    {
+        const QJsonObject card = m_sim.Control(QStringLiteral("cardconnections %1").arg(kDecoderCard));
+        EXPECT_TRUE(card.value(QStringLiteral("ok")).toBool());
+        const QStringList calls = m_sim.CallOrder();
+        return {calls.size() - calls.count(QStringLiteral("HT_QueryAllSlotCardList")),
+                card.value(QStringLiteral("connections")).toArray().size()};
+    }
+
     // Each door's drop, and why it opens nothing.
     void ExpectDropsTellWhy()
     {
@@ -399,7 +410,7 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(DoorName(c.door));
             TakeNotices();
-            const Received before = WhatTheSimulatorReceived();
+            const Received before = WhatTheSimulatorReceivedBesidesThePoll();
             const std::size_t shown = Wall().m_wall.windows[0].size();
             ASSERT_NO_FATAL_FAILURE(DropThrough(c.door));
             EXPECT_TRUE(ToldDrop(c.told)) << "not told why nothing opened";
@@ -409,7 +420,7 @@ protected:
             EXPECT_FALSE(why.isEmpty());
             EXPECT_TRUE(m_frame->GetOperatorNotice().contains(why)) << m_frame->GetOperatorNotice().toStdString();
             QCoreApplication::processEvents();
-            EXPECT_EQ(WhatTheSimulatorReceived(), before) << "the simulator received something";
+            EXPECT_EQ(WhatTheSimulatorReceivedBesidesThePoll(), before) << "the simulator received something";
             EXPECT_EQ(Wall().m_wall.windows[0].size(), shown) << "a window was added";
         }
     }
