@@ -173,6 +173,8 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "scenes",
      {"屏组%1未调用场景%2: 处理器未连接, 请先连接", "屏組%1未調用場景%2: 處理器未連接, 請先連接",
       "Screen group %1 did not call scene %2: the processor is not connected. Connect first"}},
+    // The reason is the text itself (kDropTexts).
+    {DeviceFailure::DropOpenedNothing, "drop", {"", "", ""}},
     // One device per file: a load or save of another file clears nothing.
     {DeviceFailure::StoreNotSaved,
      "store",
@@ -202,6 +204,36 @@ const tagNoticeTexts kWindowCommandTexts[] = {
     {"屏组%1未能关闭窗口%2", "屏組%1未能關閉窗口%2", "Screen group %1 did not close window %2"},
     {"屏组%1未能关闭全部窗口", "屏組%1未能關閉全部窗口", "Screen group %1 did not close all windows"},
 };
+
+// By DropOutcome, from ViewOnly: why a drop opened nothing.
+const tagNoticeTexts kDropTexts[] = {
+    {"未打开窗口: 当前用户只能查看拼接墙, 不能修改", "未打開窗口: 目前用戶只能查看拼接牆, 不能修改",
+     "No window was opened: the user logged in may look at the wall but not change it"},
+    {"未打开窗口: 处理器的输入列表中没有该输入", "未打開窗口: 處理器的輸入列表中沒有該輸入",
+     "No window was opened: the processor's input list has no such input"},
+    {"未打开窗口: 摄像机列表中没有该摄像机", "未打開窗口: 攝像機列表中沒有該攝像機",
+     "No window was opened: the camera list has no such camera"},
+    {"未切换: 没有 IP 解码卡正在显示该摄像机", "未切換: 沒有 IP 解碼卡正在顯示該攝像機",
+     "Nothing was switched: no IP decoder card shows this camera"},
+    {"未打开窗口: 该输入的板卡不能上墙显示", "未打開窗口: 該輸入的板卡不能上牆顯示",
+     "No window was opened: this input's card puts no picture on a wall"},
+    {"未切换: 信号源没有放在拼接墙的屏幕上", "未切換: 訊號源沒有放在拼接牆的螢幕上",
+     "Nothing was switched: the source was not let go on a screen of the wall"},
+    {"未切换: 该屏幕没有配置输出", "未切換: 該螢幕沒有配置輸出", "Nothing was switched: the screen has no output configured"},
+    {"未切换: 处理器没有执行切换", "未切換: 處理器沒有執行切換", "Nothing was switched: the processor did not take the switch"},
+};
+constexpr int kFirstToldDrop = static_cast<int>(DropOutcome::ViewOnly);
+static_assert(std::size(kDropTexts) == static_cast<size_t>(kLastDropOutcome) - kFirstToldDrop + 1,
+              "a text for every drop outcome told");
+
+// The drop outcome a notice names; null when it is none told.
+const tagNoticeTexts* DropTexts(const QStringList& args)
+{
+    bool ok = false;
+    const int outcome = args.isEmpty() ? -1 : args[0].toInt(&ok);
+    const int index = outcome - kFirstToldDrop;
+    return ok && index >= 0 && index < static_cast<int>(std::size(kDropTexts)) ? &kDropTexts[index] : nullptr;
+}
 
 // The log's name of each command, by WindowCommandKind.
 const char* const kWindowCommandLogNames[] = {"打开", "移动", "调整大小", "层次", "最大化", "全屏", "还原", "关闭", "全部关闭"};
@@ -262,7 +294,7 @@ bool NoticeLasts(DeviceFailure failure)
 bool NoticeDeviceHasNoNumber(const tagFailureTexts& t)
 {
     return t.failure == DeviceFailure::CameraNoDecoder || IsLinkLostFailure(t.failure) ||
-           t.failure == DeviceFailure::ProcessorNotRead ||
+           t.failure == DeviceFailure::ProcessorNotRead || t.failure == DeviceFailure::DropOpenedNothing ||
            std::strcmp(t.family, "sdi") == 0;
 }
 
@@ -287,6 +319,12 @@ QString DeviceFailureText(const tagOperatorNotice& notice, int language)
         text = InLanguage(*command, language);
         // The command is the text itself; close-all names no window.
         args = args.mid(0, text.contains(QStringLiteral("%2")) ? 2 : 1);
+    } else if (notice.failure == DeviceFailure::DropOpenedNothing) {
+        const tagNoticeTexts* drop = DropTexts(args);
+        if (!drop)
+            return {};
+        text = InLanguage(*drop, language);
+        args.clear();
     }
     QString filled;
     // One pass, so that a name holding a "%2" stays as it is.
@@ -444,6 +482,23 @@ void NotifyDropNotConnected()
 {
     WriteLog(GetLogDir(), 0, "%s", "拖放到拼接墙: 处理器未连接或尚未读取, 未打开窗口");
     NotifyOperator(DeviceFailure::ProcessorNotRead, {});
+}
+
+void NotifyDropOutcome(DropOutcome outcome)
+{
+    const QStringList args{QString::number(static_cast<int>(outcome))};
+    switch (outcome) {
+    case DropOutcome::Dropped:
+        NotifyDeviceSucceeded(DeviceFailure::DropOpenedNothing, args);
+        return;
+    case DropOutcome::OffTheWall:
+        return;
+    default:
+        break;
+    }
+    const tagNoticeTexts* texts = DropTexts(args);
+    WriteLog(GetLogDir(), 0, "拖放到拼接墙: %s", texts ? texts->simplified : "");
+    NotifyOperator(DeviceFailure::DropOpenedNothing, args);
 }
 
 void NotifyWindowCommandTaken(int group)

@@ -78,6 +78,9 @@ enum class DeviceFailure {
     // The same file's device: a file that loaded but was not written, whose store put the edit
     // back, so the program and the file hold what they held before it.
     StoreNotWrittenPutBack,  // %1 the file's path
+    // A drop on a wall that opened and switched nothing, for the reason a DropOutcome gives: the
+    // drops' one device, so the next drop that reaches the wall clears it.
+    DropOpenedNothing,  // %1 the DropOutcome's number
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its
@@ -179,6 +182,25 @@ void NotifyProcessorNotRead(int input);
 // A drop on a wall, whatever was dropped, with the processor not connected or not read since its
 // last connect: nothing was opened or sent. Told as above, and logged.
 void NotifyDropNotConnected();
+// What a drop onto a wall came to. Every drop road of the trees and lists ends in one of these,
+// and the place that ends the drag tells it (NotifyDropOutcome), so no road ends unheard.
+enum class DropOutcome {
+    Dropped,      // handed to the wall, whose own handling tells what the processor did not do
+    OffTheWall,   // let go where no wall shows (over the list itself, elsewhere): nothing was dropped
+    ViewOnly,     // the operator logged in may look at the wall but not change it
+    NoInput,      // the processor's input list (none read, or without it) has no such input
+    NoCamera,     // the camera list has no such camera
+    CameraOnNoCard,  // a window of another kind takes a decoder card showing the camera, and none does
+    NeverPlaced,  // the input's card puts no picture on a wall
+    NoScreen,     // let go on no screen of the wall
+    NoOutput,     // the screen has no output configured
+    NotSwitched,  // the processor did not take the switch
+};
+inline constexpr DropOutcome kLastDropOutcome = DropOutcome::NotSwitched;
+// Tells the operator why a drop opened nothing (every outcome but Dropped and OffTheWall), and
+// logs it; a drop that reached the wall clears the notice.
+void NotifyDropOutcome(DropOutcome outcome);
+
 // A command on a window of a screen group (from 0) that the processor took: the group's window
 // notice, if any, goes, whichever window and command it named. Only for a call the processor
 // answered yes to; a change the view makes alone clears nothing.

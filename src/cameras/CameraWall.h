@@ -3,6 +3,7 @@
 // a point of the screen lies, and the camera put on a window, of the local platform, MEbell,
 // MingSoft, the upper platform or the frame's outside-platform groups. The program's wall view answers (frame/cameras/ViewCameraWall.h).
 
+#include "app/OperatorNotice.h"
 #include "app/Rect.h"
 #include "cameras/OutsideCameraGroups.h"
 
@@ -14,10 +15,10 @@ public:
     virtual ~ICameraWall() = default;
     // Whether a point of the screen lies on the visible part of the wall.
     virtual bool IsOnViewport(const QPoint& global) const = 0;
-    // The local platform: a camera dropped at a point of the screen (1 when a window was hit), a
+    // The local platform: a camera dropped at a point of the screen (what the drop came to), a
     // double-clicked camera (group << 16 | camera) onto the selected decoder window (1 when the
     // card took it).
-    virtual int DropCameraAt(int cameraId, const CPoint& ptScreen) = 0;
+    virtual DropOutcome DropCameraAt(int cameraId, const CPoint& ptScreen) = 0;
     virtual int PutCameraOnSelectedWindow(int cameraKey) = 0;
     // MEbell: the registry's camera onto the selected decoder windows (how many), or onto the
     // window under the point (1 when opened there).

@@ -97,8 +97,12 @@ void CLocalCameraTreeDrag::OnLButtonUp(const QPoint& global)
     const int cameraId = m_tree->GetSelectedCameraId();
     ILocalCameraTreeContext& context = m_tree->Context();
     ICameraWall* wall = context.Wall();
-    if (cameraId == 0 || !wall || !wall->IsOnViewport(global))
+    if (!wall || !wall->IsOnViewport(global))
         return;
-    if (wall->DropCameraAt(cameraId, CPoint(global.x(), global.y())))
+    // Every road of the drop ends here, and the operator hears why one opened nothing.
+    const DropOutcome outcome =
+        cameraId == 0 ? DropOutcome::NoCamera : wall->DropCameraAt(cameraId, CPoint(global.x(), global.y()));
+    NotifyDropOutcome(outcome);
+    if (outcome == DropOutcome::Dropped)
         context.RepaintWallView();
 }

@@ -335,11 +335,18 @@ void CScenesBar::OnOpenScene()
             break;
         case 1:
         case 3:
-            result = m_context->LoadSceneFile(id);
+            // The scene files of these processors go to the processor alone; not connected,
+            // nothing is sent nor marked, and the operator is told to connect.
+            if (!m_context->ProcessorOnline())
+                outcome = SceneCallOutcome::NotConnected;
+            else
+                result = m_context->LoadSceneFile(id);
             break;
         case 6:
             // The SDI matrix marks no caption button.
-            if (m_context->SdiSceneNames().count(id)) {
+            if (!m_context->ProcessorOnline()) {
+                NotifySceneOutcome(WallGroup().Index(), id, SceneCallOutcome::NotConnected);
+            } else if (m_context->SdiSceneNames().count(id)) {
                 const bool called = m_context->CallScene(0, id) != 0;
                 NotifySdiSceneCall(id, called);
                 if (called)

@@ -27,6 +27,8 @@ public:
     // The processor's group whose windows the wall shows: the group whose scenes its page lists,
     // calls, saves, renames and deletes.
     virtual ScreenGroup GroupShown(int wall) const { return ScreenGroup::OwnGroupOf(wall); }
+    // The processor is connected (and read since its connect): a scene call asks a device only then.
+    virtual bool ProcessorOnline() const = 0;
     // The logged-in operator's type (1: an operator who may only call scenes).
     virtual int LoginUserType() const = 0;
     // Scene polling runs: the list then calls and edits nothing at the operator's hand.
@@ -99,6 +101,7 @@ public:
     {
         return nShownGroup >= 0 ? ScreenGroup::Numbered(nShownGroup) : ScreenGroup::OwnGroupOf(wall);
     }
+    bool ProcessorOnline() const override { return bOnline; }
     int LoginUserType() const override { return nLoginUserType; }
     bool ScenePolling() const override { return bScenePolling; }
     bool CallsMatrixScenes() const override { return bCallMatrixScene; }
@@ -156,6 +159,7 @@ public:
     int nProcessorType = 4;
     int nPanel = 0;
     int nShownGroup = -1;  // the group the wall shows; -1 its own
+    bool bOnline = true;
     int nLoginUserType = 0;
     bool bScenePolling = false;
     bool bCallMatrixScene = false;

@@ -28,6 +28,7 @@
 // Everything outside the tree is reached through an ISourceTreeContext. User-interface thread
 // only.
 
+#include "app/OperatorNotice.h"
 #include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 #include "sources/SourceTreeContext.h"
@@ -267,9 +268,14 @@ private:
     // The drag image of a node at a point of the screen, with the cursor at hot spot (4, 4).
     void StartDragImage(QTreeWidgetItem* item, const QPoint& global);
     void EndDrag();
-    // The drop of a splicing processor or of the mixed matrix at a point of the screen.
-    void DropSelectedInput(ISourceWall& wall, const QPoint& global);
-    void DropSelectedMixSource(ISourceWall& wall, const QPoint& global);
+    // The drop at a point of the screen, and what it came to: the selected node of a splicing
+    // processor or of the mixed matrix.
+    DropOutcome DropAt(const QPoint& global);
+    DropOutcome DropSelectedInput(ISourceWall& wall, const QPoint& global);
+    DropOutcome DropSelectedMixSource(ISourceWall& wall, const QPoint& global);
+    // DropInputOnWall and SwitchMixInputToScreen, saying what they came to.
+    DropOutcome PlaceInputOnWall(int channel, int mode, const QPoint& global);
+    DropOutcome SwitchMixInput(int controller, int mixId, int screen, int flag, int x, int y);
     // A double-click's change of the selected window's source (splicing processors) or of its
     // screen's output (the mixed matrix).
     void ChangeSelectedWindowSource(ISourceWall& wall, QTreeWidgetItem* item);

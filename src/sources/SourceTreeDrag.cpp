@@ -4,6 +4,7 @@
 
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/OperatorNotice.h"
 #include "sources/SourceWall.h"
 #include "wall/editing/HitZones.h"
 
@@ -180,55 +181,76 @@ void CSignalSourceTree::OnLButtonUp(const QPoint& global)
     EndDrag();
     if (!bDropping || !IsDragSource())
         return;
+    // Every road of the drop ends here, and the operator hears why one opened nothing.
+    NotifyDropOutcome(DropAt(global));
+}
+
+DropOutcome CSignalSourceTree::DropAt(const QPoint& global)
+{
     // A release over the tree, on whatever node, drops nothing.
     if (rect().contains(mapFromGlobal(global)))
-        return;
+        return DropOutcome::OffTheWall;
     ISourceWall* wall = m_context->Wall();
     // Off the wall view's visible part the point would name a place of the wall nobody sees.
     if (!wall || !wall->IsOnViewport(global))
-        return;
+        return DropOutcome::OffTheWall;
     const int type = m_context->ProcessorType();
     if (IsSplicingProcessorType(type))
-        DropSelectedInput(*wall, global);
-    else if (type == kMixMatrixProcessorType)
-        DropSelectedMixSource(*wall, global);
+        return DropSelectedInput(*wall, global);
+    if (type == kMixMatrixProcessorType)
+        return DropSelectedMixSource(*wall, global);
+    // The other processors start no drag to the wall.
+    return DropOutcome::OffTheWall;
 }
 
-void CSignalSourceTree::DropSelectedInput(ISourceWall& /*wall*/, const QPoint& global)
+DropOutcome CSignalSourceTree::DropSelectedInput(ISourceWall& /*wall*/, const QPoint& global)
 {
+    if (m_context->LoginUserType() == kUsersType)
+        return DropOutcome::ViewOnly;
     int channel = 0;
     int mode = 0;
-    if (!GetSelectedChannelAndMode(&channel, &mode) || channel == 0 || m_context->LoginUserType() == kUsersType)
-        return;
-    DropInputOnWall(channel, mode, global);
+    if (!GetSelectedChannelAndMode(&channel, &mode) || channel == 0)
+        return DropOutcome::NoInput;
+    return PlaceInputOnWall(channel, mode, global);
 }
 
-void CSignalSourceTree::DropSelectedMixSource(ISourceWall& wall, const QPoint& global)
+DropOutcome CSignalSourceTree::DropSelectedMixSource(ISourceWall& wall, const QPoint& global)
 {
+    if (m_context->LoginUserType() == kUsersType)
+        return DropOutcome::ViewOnly;
     const QTreeWidgetItem* item = SelectedItem();
     if (!item)
-        return;
+        return DropOutcome::NoInput;
+    const uint32_t data = ItemData(item);
+    if (MixTypeOf(data) == kNeverPlacedCardType)
+        return DropOutcome::NeverPlaced;
     int screen = 0;
     int second = 0;
     if (!HitTestWallScreen(global, wall.CurrentPanel(), &screen, &second))
-        return;
-    const uint32_t data = ItemData(item);
-    if (MixTypeOf(data) == kNeverPlacedCardType || m_context->LoginUserType() == kUsersType)
-        return;
-    SwitchMixInputToScreen(m_context->ControllerIndex(), MixIdOf(data), screen, 0, global.x(), global.y());
+        return DropOutcome::NoScreen;
+    return SwitchMixInput(m_context->ControllerIndex(), MixIdOf(data), screen, 0, global.x(), global.y());
 }
 
 int CSignalSourceTree::DropInputOnWall(int channel, int mode, const QPoint& global)
 {
+    return PlaceInputOnWall(channel, mode, global) == DropOutcome::Dropped ? 1 : 0;
+}
+
+DropOutcome CSignalSourceTree::PlaceInputOnWall(int channel, int mode, const QPoint& global)
+{
     ISourceWall* wall = m_context->Wall();
     const int index = m_context->SourceListIndex();
-    if (!wall || index < 0)
-        return 0;
+    if (!wall)
+        return DropOutcome::OffTheWall;
+    if (index < 0)
+        return DropOutcome::NoInput;
     if (mode >= 0 && mode <= 254)
         SetCurrentModeOfInput(index, channel, mode);
     const tagSourceRecord* record = FindSource(index, channel);
-    if (!record || record->nCardType == kNeverPlacedCardType)
-        return 0;
+    if (!record)
+        return DropOutcome::NoInput;
+    if (record->nCardType == kNeverPlacedCardType)
+        return DropOutcome::NeverPlaced;
     tagDropRequest request;
     request.nChannel = record->nSlotId;
     request.nSourceType = record->nCardType;
@@ -237,7 +259,7 @@ int CSignalSourceTree::DropInputOnWall(int channel, int mode, const QPoint& glob
     request.nMode = mode;
     wall->DropSourceOnWall(request, wall->ViewPointFromGlobal(global));
     wall->InvalidateView();
-    return 1;
+    return DropOutcome::Dropped;
 }
 
 int CSignalSourceTree::HitTestWallScreen(const QPoint& global, int panel, int* screen, int* second) const
@@ -254,30 +276,35 @@ bool CSignalSourceTree::HasMixRecord(int mixId) const
 
 int CSignalSourceTree::SwitchMixInputToScreen(int controller, int mixId, int screen, int flag, int x, int y)
 {
+    return SwitchMixInput(controller, mixId, screen, flag, x, y) == DropOutcome::Dropped ? 1 : 0;
+}
+
+DropOutcome CSignalSourceTree::SwitchMixInput(int controller, int mixId, int screen, int flag, int x, int y)
+{
     if (m_context->ProcessorType() != kMixMatrixProcessorType)
-        return 0;
+        return DropOutcome::OffTheWall;
     if (!HasMixRecord(mixId))
-        return 0;
+        return DropOutcome::NoInput;
     // A screen without a configured output has nothing to switch: an output of 0 would ask the
     // processor for an output that does not exist.
     tagMixOutput logical;
     if (!m_context->FindLogicalOutput(screen, &logical)) {
         WriteLog(GetLogDir(), 0, "Mix input %d not switched to screen %d: the screen has no output configured", mixId,
                  screen);
-        return 0;
+        return DropOutcome::NoOutput;
     }
     tagSWITCH_CHANNEL channel;
     channel.nOutput = logical.nPhysical;
     channel.nInput = mixId;
     if (!CMixMatrixStore::GetInstance().SwitchOutput(m_context->DeviceHandle(), channel))
-        return 0;
+        return DropOutcome::NotSwitched;
     QString name;
     m_context->MixSourceText(controller, mixId, m_context->LanguageIndex(), &name);
     if (ISourceWall* wall = m_context->Wall()) {
         wall->ShowMixSignalAtPoint(0, mixId, name, screen, flag, x, y);
         wall->SwitchFollowAudio(channel.nInput, 0, channel.nOutput);
     }
-    return 1;
+    return DropOutcome::Dropped;
 }
 
 // ---- Double-click --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // and drop-down menus, the application menu, the status bar, the scene caption bar and the
 // navigation bar, the preview workspace) show no Chinese text, except the names of the operator's controllers.
 #include "EnglishEverywhereCheck.h"
+#include "app/OperatorNotice.h"
 #include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "frame/RibbonFrameSupport.h"
@@ -155,6 +156,8 @@ void FrameBarsAndMenus()
         frame->m_wndWorkspace.show();
         NotifyStoreNotSaved(storeFile);
         NotifyStoreNotSaved(writtenFile, true);
+        // The longest reason a drop that opened nothing gives.
+        NotifyDropOutcome(DropOutcome::ViewOnly);
 
         if (!englishcheck::ForChinese()) {
             // The smallest screen the program is laid out for, and a common one: every command
@@ -168,10 +171,12 @@ void FrameBarsAndMenus()
             }
             NotifyStoreLoadedOrSaved(storeFile);
             NotifyStoreLoadedOrSaved(writtenFile);
+            NotifyDropOutcome(DropOutcome::Dropped);
             continue;
         }
         NotifyStoreLoadedOrSaved(storeFile);
         NotifyStoreLoadedOrSaved(writtenFile);
+        NotifyDropOutcome(DropOutcome::Dropped);
         const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
         EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
         const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);

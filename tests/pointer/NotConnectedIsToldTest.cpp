@@ -19,6 +19,7 @@
 #include "ui/RibbonComboBox.h"
 #include "ui/RibbonProgressBar.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -338,6 +339,104 @@ protected:
     OperatorNoticeHandler m_previousNotices;
     bool m_bHandlerSet = false;
 };
+
+// Connected, a drop that opens nothing for another reason says which. A user who may look at
+// the wall but not change it logs in as the program's login takes any user; every door's drop
+// then opens nothing, sends nothing and tells the operator so.
+class dropsThatOpenNothingAreTold : public notConnectedIsTold {
+protected:
+    QString LoginName() const override { return QStringLiteral("viewer"); }
+    // The demo's users and a viewer of the first wall, with the demo's password.
+    void Configure() override
+    {
+        ASSERT_NO_FATAL_FAILURE(notConnectedIsTold::Configure());
+        const QString registry = QStringLiteral("config/Tessaly/registry.reg");
+        QByteArray text = m_home.Read(registry);
+        const QByteArray demoKey = "[HKEY_CURRENT_USER\\Software\\Tessaly\\USERLIST\\demo]";
+        const qsizetype at = text.indexOf(demoKey);
+        ASSERT_GE(at, 0) << "the demo has no user demo";
+        qsizetype end = text.indexOf("\n[", at + 1);
+        if (end < 0)
+            end = text.size();
+        QByteArray viewer = text.mid(at, end - at);
+        viewer.replace("USERLIST\\demo]", "USERLIST\\viewer]");
+        ASSERT_TRUE(viewer.contains("\"type\"=dword:00000000") && viewer.contains("\"scr_ctrl\"=dword:ffffffff"));
+        viewer.replace("\"type\"=dword:00000000", "\"type\"=dword:00000001");
+        viewer.replace("\"scr_ctrl\"=dword:ffffffff", "\"scr_ctrl\"=dword:00000001");
+        ASSERT_TRUE(m_home.Write(registry, text + "\n" + viewer + "\n"));
+    }
+
+    // Whether the drops' notice told that outcome since the last take; waits for one.
+    bool ToldDrop(DropOutcome outcome)
+    {
+        const QString number = QString::number(static_cast<int>(outcome));
+        return QTest::qWaitFor(
+            [&] {
+                std::lock_guard<std::mutex> lock(m_noticesLock);
+                return std::any_of(m_notices.begin(), m_notices.end(), [&](const tagOperatorNotice& n) {
+                    return n.failure == DeviceFailure::DropOpenedNothing && n.args.value(0) == number;
+                });
+            },
+            kWaitMs);
+    }
+
+    // What the simulator received besides the connection watcher's poll, which goes on while the
+    // processor is connected.
+    Received WhatTheSimulatorReceivedBesidesThePoll()
+    {
+        const QJsonObject card = m_sim.Control(QStringLiteral("cardconnections %1").arg(kDecoderCard));
+        EXPECT_TRUE(card.value(QStringLiteral("ok")).toBool());
+        const QStringList calls = m_sim.CallOrder();
+        return {calls.size() - calls.count(QStringLiteral("HT_QueryAllSlotCardList")),
+                card.value(QStringLiteral("connections")).toArray().size()};
+    }
+
+    // Each door's drop, and why it opens nothing.
+    void ExpectDropsTellWhy()
+    {
+        ASSERT_EQ(theApp.g_nLoginUserType, 1) << "the viewer did not log in";
+        ASSERT_EQ(m_frame->m_bOnline, 1);
+        // The connect's last read, of the preview encoders, goes out after the connect has ended.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_sim.CallOrder().contains(QStringLiteral("HT_GetJPGEncoderIP")); },
+                                    kWaitMs));
+        struct Case {
+            Door door;
+            DropOutcome told;
+        };
+        const Case cases[] = {
+            {Door::SourceTree, DropOutcome::ViewOnly},
+            {Door::CameraList, DropOutcome::ViewOnly},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(DoorName(c.door));
+            TakeNotices();
+            const Received before = WhatTheSimulatorReceivedBesidesThePoll();
+            const std::size_t shown = Wall().m_wall.windows[0].size();
+            ASSERT_NO_FATAL_FAILURE(DropThrough(c.door));
+            EXPECT_TRUE(ToldDrop(c.told)) << "not told why nothing opened";
+            const QString why =
+                DeviceFailureText({DeviceFailure::DropOpenedNothing, {QString::number(static_cast<int>(c.told))}},
+                                  GetLanguageIndex());
+            EXPECT_FALSE(why.isEmpty());
+            EXPECT_TRUE(m_frame->GetOperatorNotice().contains(why)) << m_frame->GetOperatorNotice().toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(WhatTheSimulatorReceivedBesidesThePoll(), before) << "the simulator received something";
+            EXPECT_EQ(Wall().m_wall.windows[0].size(), shown) << "a window was added";
+        }
+    }
+};
+
+TEST_F(dropsThatOpenNothingAreTold, ByAViewerOnTheSplicingProcessor)
+{
+    ASSERT_EQ(g_nProcessorType, 4);
+    ExpectDropsTellWhy();
+}
+
+TEST_F(dropsThatOpenNothingAreTold, ByAViewerOnTheSimulatedMatrix)
+{
+    ASSERT_EQ(g_nProcessorType, 2);
+    ExpectDropsTellWhy();
+}
 
 TEST_F(notConnectedIsTold, DropsOnTheSplicingProcessor)
 {

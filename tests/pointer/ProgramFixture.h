@@ -110,8 +110,8 @@ protected:
         m_config = std::make_unique<testsupport::ScopedConfigHome>(m_home.File(QStringLiteral("config")));
         platform::DropProfileCache();
         platform::DropRegistryCache();
-        m_previousLogin = CBCGPTessalyApp::SetStartupLogin([] {
-            return theApp.LoginUser(QStringLiteral("demo"), QStringLiteral("demo-wall")) ? IDOK : IDCANCEL;
+        m_previousLogin = CBCGPTessalyApp::SetStartupLogin([name = LoginName()] {
+            return theApp.LoginUser(name, QStringLiteral("demo-wall")) ? IDOK : IDCANCEL;
         });
         ASSERT_TRUE(theApp.InitInstance()) << "the program did not start";
         m_frame = GetMainFrame();
@@ -148,6 +148,9 @@ protected:
 
     // What a test adds to the program folder before the program starts.
     virtual void Configure() {}
+    // The user who logs in at the start, with the demo's password (the demo's administrator
+    // unless the test adds another user to the program folder's registry).
+    virtual QString LoginName() const { return QStringLiteral("demo"); }
     // The simulator's scenario (fixtures/wall.json unless a test lays out the wall otherwise).
     virtual QString Scenario() { return testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")); }
     // fixtures/wall.json with its first group holding these windows, on the processor machine given

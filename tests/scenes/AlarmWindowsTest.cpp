@@ -1,13 +1,16 @@
 // The alarm-window lists read from the controller's alarmwindowlist.ini, and an alarm of a peer
 // of the alarm service opening its record's window on the simulated processor through the
-// program's frame.
+// program's frame; with the processor not connected, the same alarm sending nothing.
 #include "link/ConnectFixture.h"
 
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/AlarmWindowList.h"
+#include "ui/CommandRouter.h"
+#include "wall/view/ExampleView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -160,3 +163,67 @@ TEST_F(alarmWindows, TypeTwoOpensTheRecordsScreens)
     EXPECT_EQ(SimWindows().last().toObject().value(QStringLiteral("rect")).toArray(), (QJsonArray{1, 0, 2, 1}))
         << "columns 1..2, rows 0..1";
 }
+
+namespace {
+
+// A peer's open with the processor not connected: the program started, its alarm service
+// listening, and Connect not yet pressed (Disconnect stops the service with the link). The alarm
+// that opens its record's window once connected sends nothing to the processor and adds no
+// window; the operation answers that nothing was opened and the daily log says why. The peer
+// gets the protocol's one reply, which carries no outcome.
+class notConnectedIsTold : public alarmWindows {
+protected:
+    struct ProcessorCase {
+        int type;
+        const char* machine;
+        const char* rect;
+        const char* records;
+    };
+    void ExpectAPeersOpenSendsNothing(const ProcessorCase& c)
+    {
+        Load(c.records);
+        LoadScenario(QStringLiteral(R"({"processor": {"machine": "%1",
+            "inputCards": [{"slot": 3, "name": "DVI-3", "type": 2, "valid": 1, "mask": 1}],
+            "groups": [{"group": 0, "enabled": 1, "cols": 4, "rows": 2, "gapH": 0, "gapV": 0,
+              "windows": [{"id": 0, "card": 3, "rect": %2}]}]}})")
+                         .arg(QLatin1String(c.machine), QLatin1String(c.rect))
+                         .toUtf8());
+        UseSimController(c.type);
+        ASSERT_EQ(m_frame->m_bOnline, 0);
+        g_nAlarmLinkProtocol = 1;
+        {
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            m_frame->m_CommSettings.nLocalUdpPort = probe.serverPort();
+        }
+        m_frame->StartAlarmServer();
+        ASSERT_TRUE(ConnectToService(m_peer, m_frame->m_CommSettings.nLocalUdpPort));
+        const qsizetype calls = m_sim.CallOrder().size();
+        const QJsonArray windows = SimWindows();
+        const std::size_t shown = m_view->m_wall.windows[0].size();
+        QSignalSpy answered(m_view.get(), &CExampleView::remoteOperationDone);
+
+        EXPECT_EQ(Alarm("12@door"), "<OK>\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answered.isEmpty(); }, 10000)) << "the open was not answered";
+        EXPECT_EQ(answered.first().at(0).toInt(), CExampleView::kRemoteAlarmOpen);
+        EXPECT_EQ(answered.first().at(1).toInt(), 0) << "answered as opened";
+        EXPECT_TRUE(LogText().contains(QStringLiteral("processor not connected, not added"))) << "not logged";
+        EXPECT_EQ(m_sim.CallOrder().size(), calls) << "the processor received a call";
+        EXPECT_EQ(SimWindows(), windows);
+        EXPECT_EQ(m_view->m_wall.windows[0].size(), shown) << "a window was added";
+    }
+};
+
+TEST_F(notConnectedIsTold, APeersOpenSendsNothingOnTheSplicingProcessor)
+{
+    ExpectAPeersOpenSendsNothing(
+        {4, "dual_mode", "[5760, 1080, 7679, 2159]", "[AlarmWindows_4]\r\ncount=1\r\n1=12,0,0,960,540,1920,0,3839,1079,0,3\r\n"});
+}
+
+TEST_F(notConnectedIsTold, APeersOpenSendsNothingOnTheSimulatedMatrix)
+{
+    ExpectAPeersOpenSendsNothing(
+        {2, "sim_matrix", "[3, 1, 3, 1]", "[AlarmWindows_2]\r\ncount=1\r\n1=12,0,0,0,0,1,0,2,1,0,3\r\n"});
+}
+
+}  // namespace

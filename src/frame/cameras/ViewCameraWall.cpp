@@ -9,7 +9,7 @@ bool CViewCameraWall::IsOnViewport(const QPoint& global) const
     return m_view->IsOnViewport(global);
 }
 
-int CViewCameraWall::DropCameraAt(int cameraId, const CPoint& ptScreen)
+DropOutcome CViewCameraWall::DropCameraAt(int cameraId, const CPoint& ptScreen)
 {
     return CLocalCameraDrop(*m_view).DropCameraAt(cameraId, ptScreen);
 }

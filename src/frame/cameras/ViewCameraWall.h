@@ -12,7 +12,7 @@ public:
     void SetView(CExampleView* view) { m_view = view; }
 
     bool IsOnViewport(const QPoint& global) const override;
-    int DropCameraAt(int cameraId, const CPoint& ptScreen) override;
+    DropOutcome DropCameraAt(int cameraId, const CPoint& ptScreen) override;
     int PutCameraOnSelectedWindow(int cameraKey) override;
     int PutMebellCameraOnSelectedWindows(int cameraId) override;
     int DropMebellCameraAt(int cameraId, const QPoint& global) override;

@@ -26,6 +26,11 @@ public:
         const CExampleView* view = frame ? frame->GetWallView() : nullptr;
         return view ? wallcmd::GroupShownOn(view->m_wall, wall, g_nProcessorType) : ScreenGroup::OwnGroupOf(wall);
     }
+    bool ProcessorOnline() const override
+    {
+        const CMainFrame* frame = Frame();
+        return frame && frame->m_bOnline;
+    }
     int LoginUserType() const override { return theApp.g_nLoginUserType; }
     bool ScenePolling() const override { return g_bScenePolling != 0; }
     bool CallsMatrixScenes() const override { return g_bCallMatrixScene != 0; }

@@ -28,48 +28,62 @@ int SlotCardType(const IWallCommandContext& commands, int input)
     return 0;
 }
 
-int CLocalCameraDrop::DropCameraAt(int cameraId, const CPoint& ptScreen)
+DropOutcome CLocalCameraDrop::DropCameraAt(int cameraId, const CPoint& ptScreen)
 {
     const int panel = m_view.Context().CurrentPanel();
     if (!CWallPanels::IsPanel(panel))
-        return 0;
+        return DropOutcome::NoScreen;
     const CPoint pt = m_view.ViewPointFromGlobal(QPoint(ptScreen.x, ptScreen.y));
+    IWallCommandContext& commands = m_view.CommandContext();
+    CLocalPlatform& platform = commands.LocalPlatform();
+    tagCameraInfo camera;
     tagWINCONTEXT context;
     int kind = 0;
     if (!m_view.GetWindowAtPoint(pt, &context, &kind)) {
+        // An empty place: the camera's window opens on the screen there, which tells what the
+        // decoder card or the processor did not do.
+        int row = 0, col = 0, screen = 0;
+        if (!m_view.HitTestScreen(pt.x, pt.y, row, col, screen))
+            return DropOutcome::NoScreen;
+        if (!m_view.CanOperateAt(pt.x, pt.y))
+            return DropOutcome::ViewOnly;
+        if (!platform.GetCamera(0, cameraId, camera))
+            return DropOutcome::NoCamera;
         m_view.OpenLocalCameraOnScreen(cameraId, ptScreen);
-        return 0;
+        return DropOutcome::Dropped;
     }
     const auto& windows = m_view.m_wall.windows[panel];
     const auto hit = std::find_if(windows.begin(), windows.end(), [&](const tagWallWindow& w) { return w.rcWindow.PtInRect(pt); });
-    if (!m_view.CanOperateOnWindow(*hit, panel))
-        return 0;
-    IWallCommandContext& commands = m_view.CommandContext();
-    CLocalPlatform& platform = commands.LocalPlatform();
+    if (hit == windows.end() || !m_view.CanOperateOnWindow(*hit, panel))
+        return DropOutcome::ViewOnly;
+    DropOutcome outcome = DropOutcome::Dropped;
     if (IsDecoderKind(kind)) {
-        tagCameraInfo camera;
-        if (platform.GetCamera(0, cameraId, camera)) {
-            m_view.m_ptDrop = pt;
-            if (m_view.Context().ProcessorType() == 5)
-                m_view.DropLocalPlatformCameraMix(kind, camera, 0);
-            else
-                m_view.DropLocalPlatformCamera(kind, camera, 0);
-        }
+        if (!platform.GetCamera(0, cameraId, camera))
+            return DropOutcome::NoCamera;
+        m_view.m_ptDrop = pt;
+        if (m_view.Context().ProcessorType() == 5)
+            m_view.DropLocalPlatformCameraMix(kind, camera, 0);
+        else
+            m_view.DropLocalPlatformCamera(kind, camera, 0);
     } else {
         // The window takes the decoder card that already shows the camera, whole.
         int card = 0, channel = 0;
-        if (platform.FindChannelOfCamera(cameraId, &card, &channel)) {
+        if (!platform.FindChannelOfCamera(cameraId, &card, &channel)) {
+            outcome = DropOutcome::CameraOnNoCard;
+        } else {
             tagSIGNAL_INNER_DEPA change;
             change.nWindowId = context.nWindowId;
             change.nInput = card;
             if (commands.Device().ChangeWindowSignalSource(change)) {
                 context.nInput = card;
                 m_view.SetWindowDecoderInput(context, kCameraDecoderKind);
+            } else {
+                outcome = DropOutcome::NotSwitched;
             }
         }
     }
     m_view.InvalidateView();
-    return 1;
+    return outcome;
 }
 
 int CLocalCameraDrop::PutCameraOnSelectedWindow(int cameraKey)

@@ -5,6 +5,7 @@
 // operator's right at its target before it reads from or sends to any device.
 // User-interface thread only.
 
+#include "app/OperatorNotice.h"
 #include "app/Rect.h"
 #include "devices/contrl/ContrlTypes.h"
 
@@ -23,8 +24,9 @@ public:
 
     // A camera dropped at a point of the screen: onto a decoder window's picture, a window of
     // another kind switched to the card already showing the camera, or a new window on an empty
-    // screen. 1 when a window was hit.
-    int DropCameraAt(int cameraId, const CPoint& ptScreen);
+    // screen; what it came to (Dropped once handed to the view's operation, which tells what a
+    // device did not do).
+    DropOutcome DropCameraAt(int cameraId, const CPoint& ptScreen);
     // A double-clicked camera (group << 16 | camera) onto the selected decoder window; 1 when
     // the card took it.
     int PutCameraOnSelectedWindow(int cameraKey);
