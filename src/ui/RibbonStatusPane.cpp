@@ -41,11 +41,13 @@ QString ShortenParts(QString text, const QStringList& parts, const QFontMetrics&
         if (at < 0)
             continue;
         QString shown = part;
-        for (int over = fm.horizontalAdvance(text) - room; over > 0; over = fm.horizontalAdvance(text) - room) {
-            const int target = std::max(least, fm.horizontalAdvance(shown) - over);
+        // The room the part is given shrinks at every step: a line of several fonts (Chinese
+        // among Latin letters) is not always as wide as its pieces together.
+        int target = fm.horizontalAdvance(part);
+        for (int over = fm.horizontalAdvance(text) - room; over > 0 && target > least;
+             over = fm.horizontalAdvance(text) - room) {
+            target = std::max(least, std::min(target - 4, fm.horizontalAdvance(shown) - over));
             const QString shorter = fm.elidedText(part, Qt::ElideMiddle, target);
-            if (shorter.size() >= shown.size())
-                break;
             text.replace(at, shown.size(), shorter);
             shown = shorter;
         }
