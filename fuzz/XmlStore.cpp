@@ -122,17 +122,25 @@ bool HoldsUnwritableValue(const TiXmlDocument& doc)
     return first && HoldsUnwritableValue(&doc, first, ChoosesUtf8(first->Encoding()), &afterFirst);
 }
 
+// The check's refusal of a value the save writes: none but a NUL, which every store's setter
+// refuses by rule.
+bool CheckRefuses(const TiXmlDocument& doc, const std::string& value, bool asText)
+{
+    const XmlStoreValueFault fault = CheckXmlStoreValue(doc, value, asText);
+    return fault != XmlStoreValueFault::None && fault != XmlStoreValueFault::HoldsNul;
+}
+
 // An attribute's value or a text of node, or of a node below it, that the check of the stores'
 // setters refuses.
 bool CheckRefusesAValue(const TiXmlDocument& doc, const TiXmlNode& node)
 {
     if (const TiXmlElement* element = node.ToElement()) {
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
-            if (CheckXmlStoreValue(doc, attribute->ValueStr(), false) != XmlStoreValueFault::None)
+            if (CheckRefuses(doc, attribute->ValueStr(), false))
                 return true;
     }
     if (const TiXmlText* text = node.ToText()) {
-        if (!text->CDATA() && CheckXmlStoreValue(doc, text->ValueStr(), true) != XmlStoreValueFault::None)
+        if (!text->CDATA() && CheckRefuses(doc, text->ValueStr(), true))
             return true;
     }
     for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {

@@ -184,8 +184,8 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "store",
      {"文件 %1 未能写入: 修改保留在程序中, 随下次成功的保存写入; 重新加载会丢弃这些修改",
       "檔案 %1 未能寫入: 修改保留在程式中, 隨下次成功的儲存寫入; 重新載入會捨棄這些修改",
-      "File %1 was not written: the changes are kept in the program and go with the next save that succeeds; "
-      "reloading it would drop them"}},
+      "File %1 was not written: the changes are kept in the program for the next good save; reloading it "
+      "would drop them"}},
     {DeviceFailure::StoreNotWrittenPutBack,
      "store",
      {"文件 %1 未能写入: 修改已撤回, 程序和文件都保持原来的内容", "檔案 %1 未能寫入: 修改已撤回, 程式和檔案都保持原來的內容",
@@ -598,4 +598,17 @@ QStringList COperatorNotices::Lines(int language) const
 QString COperatorNotices::Text(int language) const
 {
     return Lines(language).join(QStringLiteral("  |  "));
+}
+
+QStringList COperatorNotices::ShortenableParts() const
+{
+    QStringList parts;
+    for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e) {
+        const DeviceFailure failure = e->notice.failure;
+        const bool store = failure == DeviceFailure::StoreNotSaved || failure == DeviceFailure::StoreNotWritten ||
+                           failure == DeviceFailure::StoreNotWrittenPutBack;
+        if (store && !e->notice.args.isEmpty())
+            parts << e->notice.args.front();
+    }
+    return parts;
 }

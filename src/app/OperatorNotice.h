@@ -267,6 +267,9 @@ public:
     QStringList Lines(int language) const;
     // The line shown: the lines one after the other.
     QString Text(int language) const;
+    // The parts of the lines that may be shortened where the line is shown too narrow: the paths
+    // of the stored files the notices name, so that what the notice says reads whole.
+    QStringList ShortenableParts() const;
 
 private:
     struct tagEntry {

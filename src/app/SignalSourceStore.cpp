@@ -651,10 +651,12 @@ int CSignalSourceStore::FindWindowName(int /*panel*/, int window, tagWindowName*
     return 1;
 }
 
-void CSignalSourceStore::SetWindowName(int panel, int window, const QString& name)
+XmlStoreValueFault CSignalSourceStore::SetWindowName(int panel, int window, const QString& name)
 {
     if (panel < 0 || panel >= kWalls || window < 0)
-        return;
+        return XmlStoreValueFault::None;
+    if (const XmlStoreValueFault fault = StoreValueRule(name.toStdString()); fault != XmlStoreValueFault::None)
+        return fault;
     int leftPanel = -1;
     const auto it = m_mapWindowNames.find(window);
     if (it != m_mapWindowNames.end()) {
@@ -670,6 +672,7 @@ void CSignalSourceStore::SetWindowName(int panel, int window, const QString& nam
     // one's does not, so without this the old name would come back at the next start.
     if (leftPanel >= 0)
         SaveWindowNames(leftPanel);
+    return XmlStoreValueFault::None;
 }
 
 void CSignalSourceStore::SaveWindowNames(int panel)
@@ -743,6 +746,18 @@ int CSignalSourceStore::GetWallChannelRecord(int wall, int channel, tagNameSet* 
         return 0;
     *out = it->second;
     return 1;
+}
+
+int CSignalSourceStore::SetWallChannelName(int wall, int channel, const QString& name, XmlStoreValueFault* fault)
+{
+    if (const XmlStoreValueFault why = StoreValueRule(name.toStdString()); why != XmlStoreValueFault::None) {
+        if (fault)
+            *fault = why;
+        return 0;
+    }
+    tagNameSet names;
+    names.SetAll(name);
+    return SetWallChannelName(wall, channel, &names, fault);
 }
 
 int CSignalSourceStore::SetWallChannelName(int wall, int channel, const tagNameSet* names, XmlStoreValueFault* fault)

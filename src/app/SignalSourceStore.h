@@ -154,8 +154,9 @@ public:
     int FindWindowName(int panel, int window, tagWindowName* out) const;
     // Names a window of panel 0..3 (the entry moves there when the number was named on another
     // panel) and rewrites that panel's sections, and those of the panel it left. A panel outside
-    // 0..3 or a negative window number is refused.
-    void SetWindowName(int panel, int window, const QString& name);
+    // 0..3 or a negative window number is refused. A name the stores' rule refuses
+    // (StoreValueRule) changes nothing: its fault is answered; every other answer is None.
+    XmlStoreValueFault SetWindowName(int panel, int window, const QString& name);
 
     // ---- Output-channel names of the wall (OuputChannl.xml) ---------------------------------
 
@@ -169,6 +170,9 @@ public:
     // first name into the file and saves: 1. Anything out of range, or a first name the file
     // would not give back as it stands (why in *fault when given): 0 and nothing changes.
     int SetWallChannelName(int wall, int channel, const tagNameSet* names, XmlStoreValueFault* fault = nullptr);
+    // The name as typed, in every language: the stores' rule (StoreValueRule) is asked of it
+    // before the record's fixed fields take it (they end it at a NUL), then as above.
+    int SetWallChannelName(int wall, int channel, const QString& name, XmlStoreValueFault* fault = nullptr);
 
     bool IsWallChannelFileDamaged() const { return m_wallChannelFile.IsDamaged(); }
 

@@ -402,8 +402,15 @@ bool PrintXmlStoreBytes(const TiXmlDocument& doc, QByteArray* bytes)
     return true;
 }
 
+XmlStoreValueFault StoreValueRule(std::string_view value)
+{
+    return value.find('\0') == std::string_view::npos ? XmlStoreValueFault::None : XmlStoreValueFault::HoldsNul;
+}
+
 XmlStoreValueFault CheckXmlStoreValue(const TiXmlDocument& doc, const std::string& value, bool asText)
 {
+    if (const XmlStoreValueFault fault = StoreValueRule(value); fault != XmlStoreValueFault::None)
+        return fault;
     if (asText && value.empty())
         return XmlStoreValueFault::None;
     TiXmlDocument probe;
@@ -422,8 +429,15 @@ XmlStoreValueFault CheckXmlStoreValue(const TiXmlDocument& doc, const std::strin
         element->SetAttribute(std::string("v"), value);
     probe.LinkEndChild(element);
     QByteArray bytes;
-    if (PrintXmlStoreBytes(probe, &bytes))
-        return XmlStoreValueFault::None;
+    if (PrintXmlStoreBytes(probe, &bytes)) {
+        TiXmlDocument back;
+        ParseTinyXmlText(back, bytes);
+        const TiXmlElement* read = back.FirstChildElement("V");
+        const char* text = !read ? nullptr : asText ? read->GetText() : read->Attribute("v");
+        if (text && value == text)
+            return XmlStoreValueFault::None;
+        return XmlStoreValueFault::Unwritable;
+    }
     bool blank = asText;
     for (const char c : value)
         blank = blank && IsStoreParserBlank(c);

@@ -26,6 +26,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 class TiXmlDocument;
 
@@ -42,11 +43,19 @@ enum class XmlStoreValueFault {
     BlankText,   // a text of blanks, tabs or line ends alone: the parser drops it
     Unwritable,  // no bytes read back as it (read as UTF-8, a character running past its end)
     OtherRoot,   // the store's file holds a document of another root: it is kept as it is, unedited
+    HoldsNul,    // a NUL character: refused by every store (StoreValueRule)
 };
 
+// The rule every store's setter applies first, whatever its file: a value holding a NUL is refused.
+// The stores hand their values on as C strings (TinyXML's element copies, the profile functions,
+// the callers' buffers), which end at the first NUL, so no store could keep such a value whole.
+XmlStoreValueFault StoreValueRule(std::string_view value);
+
 // Whether value, set in doc as an element's text (asText) or as an attribute's value, is written
-// so that the store's load reads it back as it stands. It is printed and read back the way a
-// save does, placed after doc's first declaration, which decides how it is read. An empty text is
+// so that the store's load reads it back as it stands. StoreValueRule comes first; then the value
+// is printed and read back the way a save does, placed after doc's first declaration, which
+// decides how it is read, and what the load reads back (as the stores read it, a C string) must
+// be the value as it was handed, byte for byte. An empty text is
 // no fault: it is written as no text at all, which the stores read as the default. A store's
 // setter asks this before it changes anything: a value that is not kept is refused, and memory,
 // document and file keep what they held.

@@ -163,6 +163,8 @@ void CMainFrame::ShowOperatorNotices()
         // when that is not all; its tooltip shows each notice whole, one to a line, wrapped at
         // the pane's width at least, whatever the window's width and the language.
         m_pNoticePane->SetToolTipText(m_operatorNotices.Lines(GetLanguageIndex()).join(u'\n'));
+        // A stored file's path gives way before the words that say what became of the edit.
+        m_pNoticePane->SetShortenableParts(m_operatorNotices.ShortenableParts());
         m_pNoticePane->SetText(text);
         m_wndStatusBar.RecalcLayout();
         m_wndStatusBar.update();

@@ -125,6 +125,9 @@ public:
     // the names and the document untouched. A name the file would not give back as it stands:
     // 0 with nothing changed, and why in *fault when given (the other setters of names alike).
     int SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount, XmlStoreValueFault* fault = nullptr);
+    // Why SetMatrixNameAndOutputs would refuse the name; None when it would take it. The
+    // matrix settings ask it before they change anything.
+    XmlStoreValueFault MatrixNameFault(const QString& name);
     // Maps the logical channel to the physical one, then names the logical channel: 1 for ids
     // 1..6, else 0 with the names and the document untouched.
     int SetChannelInfo(int matrixId, int logical, int physical, QString name, XmlStoreValueFault* fault = nullptr);

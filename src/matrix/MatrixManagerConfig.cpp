@@ -263,6 +263,12 @@ int CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, in
     return 0;
 }
 
+XmlStoreValueFault CMatrixManager::MatrixNameFault(const QString& name)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return RouteNameFault(name);
+}
+
 int CMatrixManager::SetMatrixNameAndOutputs(int matrixId, QString name, int outputCount, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

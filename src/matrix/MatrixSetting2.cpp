@@ -4,6 +4,8 @@
 #include "app/DialogUnits.h"
 #include "app/FixedText.h"
 #include "app/Language.h"
+#include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixProcessorLink.h"
 #include "ui/SpinButtonCtrl.h"
@@ -201,8 +203,15 @@ int CMatrixSetting2::CheckedLinkType() const
     return 0;
 }
 
-void CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
+bool CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
 {
+    // The name is asked first: a refusal leaves the matrix's record as it was too.
+    const QString name = CutWholeCharacters(ui->id2075->text(), kMaxNameChars);
+    if (const QString refusal = StoreValueRefusalText(m_manager.MatrixNameFault(name)); !refusal.isEmpty()) {
+        ShowPrompt(refusal);
+        ui->id2075->setFocus();
+        return false;
+    }
     // A combo without a choice leaves the record's default (data bits 8, one stop bit, no parity).
     auto chosen = [](const QComboBox* combo, int& field) {
         if (combo->currentIndex() >= 0)
@@ -228,22 +237,25 @@ void CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
     chosen(ui->id2014, record.nStopBits);
     record.bLoopThrough = ui->id1998->isChecked() ? 1 : 0;
     m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough);
-    m_manager.SetMatrixNameAndOutputs(matrixId, CutWholeCharacters(ui->id2075->text(), kMaxNameChars), record.nOutputCount);
+    m_manager.SetMatrixNameAndOutputs(matrixId, name, record.nOutputCount);
+    return true;
 }
 
-void CMatrixSetting2::ApplySettings()
+bool CMatrixSetting2::ApplySettings()
 {
     const int type = ui->id1749->currentData().toInt();
     // With every matrix deleted there is none to write to.
     if (type == 0 || nCurMatrixId == 0)
-        return;
-    SaveMatrix(nCurMatrixId, ui->id1996->isChecked() ? 1 : 0);
+        return true;
+    if (!SaveMatrix(nCurMatrixId, ui->id1996->isChecked() ? 1 : 0))
+        return false;
     // The matrix processors keep their link open: the next switch opens it with these settings.
     if (type == kSdiMatrixType)
         CSdiMatrixLink::GetInstance().Close();
     else if (type == kMixMatrixType)
         CKorvath500MatrixLink::GetInstance().Close();
     FillMatrixList();
+    return true;
 }
 
 void CMatrixSetting2::ApplyLinkRule(int linkType)
@@ -341,6 +353,8 @@ void CMatrixSetting2::OnInitRoutes()
 
 void CMatrixSetting2::accept()
 {
-    ApplySettings();
+    // A refused name keeps the dialog open for another.
+    if (!ApplySettings())
+        return;
     QDialog::accept();
 }

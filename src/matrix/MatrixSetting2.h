@@ -40,8 +40,10 @@ public:
     void FillMatrixList();
     void ShowMatrix(int matrixId);
     // A record made from the controls, put in use or not, then the matrix's name and outputs.
-    void SaveMatrix(int matrixId, int bEnable);
-    void ApplySettings();
+    // A name the store refuses is told, the dialog open, and nothing is saved: false.
+    bool SaveMatrix(int matrixId, int bEnable);
+    // False when SaveMatrix refused the name.
+    bool ApplySettings();
     // The controls of the matrix's link with "矩阵已连接"; the radios' rule when enabling.
     void EnableLinkControls(int bEnable);
     // The radio of link type 1, 2 or 3 was clicked.

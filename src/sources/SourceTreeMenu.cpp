@@ -495,8 +495,11 @@ void CSignalSourceTree::OnRename()
         return bMix ? m_context->SetMixSourceName(controller, MixId(data), stored)
                     : m_context->SetSourceName(controller, channel, stored);
     };
-    if (dialog.Ask(&name))
-        item->setText(0, CutWholeCharacters(name, kNameChars));
+    if (!dialog.Ask(&name))
+        return;
+    item->setText(0, CutWholeCharacters(name, kNameChars));
+    // The wall's labels read the source's name when they are drawn: they show the new one at once.
+    m_context->RepaintWall();
 }
 
 // ---- The key panel ---------------------------------------------------------------------------
@@ -593,6 +596,8 @@ void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)
     name = ModeName(CutWholeCharacters(name, kNameChars));
     item->setText(0, name);
     m_context->UpdateSignalMode(channel, number, mode.hstart, mode.vstart, mode.hsize, mode.vsize, name);
+    // A window cut by the mode names it on the wall.
+    m_context->RepaintWall();
 }
 
 void CSignalSourceTree::OnDeleteMode()

@@ -31,6 +31,30 @@ int LineHeight(const QFontMetrics& fm)
     }
 }
 
+// Shortens the parts of text in their middle, one after the other, until it fits room pixels or
+// the parts can give no more (each keeps a few characters about its ellipsis).
+QString ShortenParts(QString text, const QStringList& parts, const QFontMetrics& fm, int room)
+{
+    const int least = fm.horizontalAdvance(QStringLiteral("/abc\u2026xyz"));
+    for (const QString& part : parts) {
+        int at = part.isEmpty() ? -1 : static_cast<int>(text.indexOf(part));
+        if (at < 0)
+            continue;
+        QString shown = part;
+        // The room the part is given shrinks at every step: a line of several fonts (Chinese
+        // among Latin letters) is not always as wide as its pieces together.
+        int target = fm.horizontalAdvance(part);
+        for (int over = fm.horizontalAdvance(text) - room; over > 0 && target > least;
+             over = fm.horizontalAdvance(text) - room) {
+            target = std::max(least, std::min(target - 4, fm.horizontalAdvance(shown) - over));
+            const QString shorter = fm.elidedText(part, Qt::ElideMiddle, target);
+            text.replace(at, shown.size(), shorter);
+            shown = shorter;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 CRibbonStatusPane::CRibbonStatusPane(uint id, const QString& text, bool bIsStatic, const QString& almostLargeText)
@@ -65,10 +89,20 @@ void CRibbonStatusPane::paintEvent(QPaintEvent*)
                      ShownText());
 }
 
+void CRibbonStatusPane::SetShortenableParts(const QStringList& parts)
+{
+    m_shortenable = parts;
+    update();
+}
+
 QString CRibbonStatusPane::ShownText() const
 {
     const QString text = DisplayText();
-    return text.isEmpty() ? text : FittedText(text, fontMetrics(), width() - 2 * kStatusPaneTextInset);
+    if (text.isEmpty())
+        return text;
+    const QFontMetrics fm = fontMetrics();
+    const int room = width() - 2 * kStatusPaneTextInset;
+    return FittedText(ShortenParts(text, m_shortenable, fm, room), fm, room);
 }
 
 int CRibbonStatusPane::GetToolTipLeastWidth() const

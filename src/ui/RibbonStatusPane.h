@@ -7,6 +7,8 @@
 
 #include "ui/RibbonElement.h"
 
+#include <QStringList>
+
 class CRibbonStatusPane : public CRibbonElement {
     Q_OBJECT
 public:
@@ -19,7 +21,13 @@ public:
 
     QSize GetLayoutSize(bool bCompact) const override;
     QSize sizeHint() const override;
-    // The text as the pane draws it at its width: whole, or shortened with an ellipsis.
+    // Parts of the text that may be shortened in their middle before the text is (a file's path in
+    // a sentence): a text too wide for the pane gives up these first, so that the words around
+    // them read whole. A part the text does not hold is passed over.
+    void SetShortenableParts(const QStringList& parts);
+    // The text as the pane draws it at its width: whole; else with its shortenable parts
+    // shortened in the middle, as far as needed; and what still does not fit shortened at its
+    // end with an ellipsis.
     QString ShownText() const;
     int GetToolTipLeastWidth() const override;
 
@@ -29,5 +37,6 @@ protected:
 
 private:
     QString m_strAlmostLarge;
+    QStringList m_shortenable;
     bool m_bIsStatic;
 };

@@ -176,7 +176,16 @@ TEST(promptsReadWhole, ANoticeLineThePaneCannotHoldEndsInAnEllipsis)
             notices.frame->TakeOperatorNotice(notice, false);
         const QString shownText = pane.ShownText();
         EXPECT_TRUE(shownText.endsWith(QChar(0x2026))) << shownText.toStdString();
-        EXPECT_TRUE(pane.GetText().startsWith(shownText.chopped(1))) << shownText.toStdString();
+        // The start of the line, a stored file's path perhaps shortened in its middle: the pieces
+        // between the ellipses come in the line's order.
+        const QStringList pieces = shownText.chopped(1).split(QChar(0x2026));
+        EXPECT_TRUE(pane.GetText().startsWith(pieces.front())) << shownText.toStdString();
+        qsizetype from = 0;
+        for (const QString& piece : pieces) {
+            from = pane.GetText().indexOf(piece, from);
+            ASSERT_GE(from, 0) << piece.toStdString() << " is not in the line: " << shownText.toStdString();
+            from += piece.size();
+        }
         EXPECT_LE(pane.fontMetrics().horizontalAdvance(shownText), pane.width());
         // The pane ends before the element on its right and inside the bar.
         EXPECT_LT(pane.geometry().right(), progress->geometry().left());

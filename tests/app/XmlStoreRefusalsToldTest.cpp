@@ -63,8 +63,8 @@ ShownTexts NotWrittenTexts(const QString& path)
             QStringLiteral("檔案 %1 未能寫入: 修改保留在程式中, 隨下次成功的儲存寫入; 重新載入會捨棄這些修改")
                 .arg(path)
                 .toStdString(),
-            QStringLiteral("File %1 was not written: the changes are kept in the program and go with the next save "
-                           "that succeeds; reloading it would drop them")
+            QStringLiteral("File %1 was not written: the changes are kept in the program for the next good save; "
+                           "reloading it would drop them")
                 .arg(path)
                 .toStdString()};
 }

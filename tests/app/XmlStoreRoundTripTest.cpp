@@ -179,10 +179,11 @@ TEST_F(xmlStoreRoundTrip, TextsAndValuesLoadBackAsTheyWereSaved)
     }
 }
 
-TEST_F(xmlStoreRoundTrip, TheSettersCheckKeepsEveryValueTheSaveKeeps)
+TEST_F(xmlStoreRoundTrip, TheSaveKeepsANulAndTheSettersCheckRefusesIt)
 {
-    // A NUL character is a value like any other: the save writes it as a reference and reads it
-    // back, so the check the setters ask before they take a name keeps it wherever it stands.
+    // A NUL character in a file is kept: the save writes it as a reference and reads it back. The
+    // check the setters ask before they take a value refuses it wherever it stands, by the one
+    // rule of every store (the stores hand their values on as C strings).
     using namespace std::string_literals;
     const std::string values[] = {"\0"s, "\0a"s, "a\0"s, "a\0b"s, "  \0"s, " \0 "s, "\0  "s, "\t\0\n"s};
     for (const char* encoding : {"", "UTF-8", "GB2312"}) {
@@ -190,8 +191,8 @@ TEST_F(xmlStoreRoundTrip, TheSettersCheckKeepsEveryValueTheSaveKeeps)
             SCOPED_TRACE(testing::Message() << "encoding \"" << encoding << "\", a value of " << value.size() << " bytes");
             TiXmlDocument doc;
             doc.LinkEndChild(new TiXmlDeclaration("1.0", encoding, ""));
-            EXPECT_EQ(CheckXmlStoreValue(doc, value, true), XmlStoreValueFault::None);
-            EXPECT_EQ(CheckXmlStoreValue(doc, value, false), XmlStoreValueFault::None);
+            EXPECT_EQ(CheckXmlStoreValue(doc, value, true), XmlStoreValueFault::HoldsNul);
+            EXPECT_EQ(CheckXmlStoreValue(doc, value, false), XmlStoreValueFault::HoldsNul);
 
             auto* root = new TiXmlElement("ROOT");
             auto* main = new TiXmlElement("main");

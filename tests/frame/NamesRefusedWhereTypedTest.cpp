@@ -10,19 +10,35 @@
 
 #include "app/ChangeSignalName.h"
 #include "app/InfoTip.h"
+#include "app/ModifyControlName.h"
 #include "app/ModifyName.h"
 #include "app/PromptTextsCheck.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreList.h"
+#include "app/StoreValueRefusal.h"
+#include "app/FixedText.h"
+#include "matrix/MatrixManager.h"
+#include "matrix/MatrixSetting2.h"
 #include "sources/SignalSourceTree.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
 #include "wall/editing/WallMenuCommands.h"
+#include "wall/view/WallLabels.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTreeWidgetItem>
+
+#include <functional>
+#include <map>
+#include <set>
 
 namespace namesrefusedwheretypedtest {
 
@@ -46,6 +62,8 @@ const QByteArray kWallChannels = R"(<?xml version="1.0" encoding="UTF-8" ?>
 )";
 
 constexpr uint kNavigationBarId = 32975;
+// The frame's command that opens the matrix settings (nothing in the program sends it).
+constexpr uint kMatrixSettingsCommand = 33202;
 constexpr uint32_t kInput1 = 0x0100;
 constexpr uint32_t kInput13 = 0x0D00;
 // The tree cuts a name to this many characters before it stores it, as it always has.
@@ -259,8 +277,8 @@ TEST_F(namesRefusedWhereTyped, AFileWhoseWriteFailsWhileANameIsRefusedIsToldAsBe
     // A name that is kept meets the failing write: told as before, naming the file.
     EXPECT_FALSE(Rename(kInput13, QStringLiteral("Lobby")));
     EXPECT_EQ(Held(13), QStringLiteral("Lobby"));
-    EXPECT_EQ(Notice(), QStringLiteral("File %1 was not written: the changes are kept in the program and go with the "
-                                       "next save that succeeds; reloading it would drop them")
+    EXPECT_EQ(Notice(), QStringLiteral("File %1 was not written: the changes are kept in the program for the next "
+                                       "good save; reloading it would drop them")
                             .arg(NamesPath()));
     EXPECT_TRUE(Rename(kInput1, QStringLiteral("\t")));
     EXPECT_EQ(m_prompts.Texts(), (QStringList{kBlankRefusal[2], kBlankRefusal[2]}));
@@ -390,6 +408,346 @@ TEST_F(editsKeptOnAFreshFolder, TheWallsScreenNamesReachAMissingOutputChannelFil
         EXPECT_EQ(held.Text(0), first);
         ASSERT_EQ(CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 2, &held), 1);
         EXPECT_EQ(held.Text(0), second);
+    }
+}
+
+// A name holding a NUL character, typed or pasted into the dialog that takes it, is refused by
+// the one rule of every store: told where it was typed, the dialog open, memory and the file as
+// they were. The doors are those of the list of stores' setters this frame offers.
+class unsavedStoresTold : public namesRefusedWhereTyped {
+protected:
+    // How the text gets into the dialog's field.
+    enum class Entry { Typed, Pasted };
+
+    // Types the text as one key press of that text, as an input method commits it.
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &release);
+    }
+    static void Paste(QLineEdit* edit, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &press);
+    }
+
+    // The dialog's field emptied, the text entered, OK clicked; a dialog still open after that is
+    // cancelled. What the field held, and whether the dialog stayed open.
+    struct tagEntered {
+        QString field;
+        bool stayedOpen = false;
+    };
+    template <class Dialog>
+    static void Enter(testsupport::ModalScript& script, const char* editName, Entry entry, const QString& text,
+                      tagEntered* out)
+    {
+        script.Then<Dialog>([=](Dialog* d) {
+            auto* edit = d->template findChild<QLineEdit*>(QString::fromLatin1(editName));
+            edit->clear();
+            if (entry == Entry::Typed)
+                Type(edit, text);
+            else
+                Paste(edit, text);
+            out->field = edit->text();
+            d->template findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            out->stayedOpen = d->isVisible();
+            if (out->stayedOpen)
+                d->template findChild<QPushButton*>(QStringLiteral("id2"))->click();
+        });
+    }
+
+    // A door of the frame to a setter of the list: enters the text, and reads back the name the
+    // program holds and the store's file.
+    struct tagDoor {
+        std::function<tagEntered(Entry, const QString&)> enter;
+        std::function<QString()> held;
+        QString file;  // relative to the program folder
+    };
+
+    std::map<QString, tagDoor> Doors()
+    {
+        std::map<QString, tagDoor> doors;
+        doors[QStringLiteral("SetSourceName")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                testsupport::ModalScript script;
+                Enter<CChangeSignalName>(script, "id1292", entry, text, &entered);
+                EXPECT_TRUE(Tree().SelectItemByData(kInput1));
+                Tree().OnCommand(CSignalSourceTree::ID_RENAME);
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] { return Held(1); }, QStringLiteral("Controllers/Config/SpM_Name.xml")};
+        doors[QStringLiteral("SetControllerName")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                testsupport::ModalScript script;
+                Enter<CModifyControlName>(script, "id1872", entry, text, &entered);
+                Tree().setCurrentItem(Tree().RootItem());
+                Tree().OnCommand(CSignalSourceTree::ID_RENAME);
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] {
+                std::string name;
+                CSignalSourceStore::GetInstance().GetControllerName(1, &name);
+                return QString::fromStdString(name);
+            },
+            QStringLiteral("Controllers/Config/SpM_Name.xml")};
+        doors[QStringLiteral("SetWallChannelName")] = {
+            [this](Entry entry, const QString& text) {
+                const tagPanelGeometry& geo = m_view->m_wall.geometry[0];
+                g_ptRButtonDown = CPoint(geo.rcWall.left + geo.rcWall.Width() / geo.nCols / 2, geo.rcWall.top + 5);
+                tagEntered entered;
+                testsupport::ModalScript script;
+                Enter<CModifyName>(script, "id1581", entry, text, &entered);
+                EXPECT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kSetScreenName));
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] {
+                tagNameSet names;
+                CSignalSourceStore::GetInstance().GetWallChannelRecord(0, 1, &names);
+                return names.Text(0);
+            },
+            QStringLiteral("Controllers/1/Config/OuputChannl.xml")};
+        doors[QStringLiteral("SetWindowName")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                const tagWallWindow* window = FirstWindow();
+                if (!window)
+                    return entered;
+                // The window clicked, then its menu's Set Window Name.
+                const CRect& rc = window->rcWindow;
+                const QPoint centre((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 + 10);
+                QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centre);
+                testsupport::ModalScript script;
+                Enter<CModifyControlName>(script, "id1872", entry, text, &entered);
+                EXPECT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kWindowName));
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [this] {
+                const tagWallWindow* window = FirstWindow();
+                tagWindowName name;
+                return window && CSignalSourceStore::GetInstance().FindWindowName(0, window->nPos, &name) ? name.strName
+                                                                                                         : QString();
+            },
+            QStringLiteral("Controllers/1/Config/WinName.txt")};
+        // No door of the program's own: opened as its command (33202) opens it, a matrix type chosen.
+        doors[QStringLiteral("matrix settings' name")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                testsupport::ModalScript script;
+                script.Then<CMatrixSetting2>([&](CMatrixSetting2* d) {
+                    auto* type = d->findChild<QComboBox*>(QStringLiteral("id1749"));
+                    if (type->currentData().toInt() == 0)
+                        type->setCurrentIndex(1);
+                    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("id2075"));
+                    edit->clear();
+                    if (entry == Entry::Typed)
+                        Type(edit, text);
+                    else
+                        Paste(edit, text);
+                    entered.field = edit->text();
+                    d->findChild<QPushButton*>(QStringLiteral("id1168"))->click();
+                    entered.stayedOpen = d->isVisible();
+                    if (entered.stayedOpen)
+                        d->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+                });
+                EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kMatrixSettingsCommand));
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] {
+                tagMatrixKindInfo kind;
+                return CMatrixManager::GetInstance().GetKindInfo(1, &kind) ? FixedText(kind.szName) : QString();
+            },
+            QStringLiteral("Controllers/1/Config/Matrix-Route.xml")};
+        return doors;
+    }
+
+    const tagWallWindow* FirstWindow() const
+    {
+        const std::vector<tagWallWindow>& windows = m_view->m_wall.windows[0];
+        return windows.empty() ? nullptr : &windows.front();
+    }
+};
+
+TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFileKeptByteForByte)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const QString refusal = StoreValueRefusalText(XmlStoreValueFault::HoldsNul);
+    ASSERT_FALSE(refusal.isEmpty());
+    const QChar nul(u'\0');
+    const struct {
+        const char* where;
+        QString text;
+    } names[] = {
+        {"first", nul + QStringLiteral("Lobby")},
+        {"inside", QStringLiteral("Lobby") + nul + QStringLiteral("cam")},
+        {"last", QStringLiteral("Lobby") + nul},
+        {"alone", QString(nul)},
+    };
+    ASSERT_FALSE(m_view->m_wall.windows[0].empty()) << "the processor shows no window on Wall 1";
+    const std::map<QString, tagDoor> doors = Doors();
+    std::set<QString> reached;
+    for (const tagProgramStore& store : ProgramStores()) {
+        for (const tagStoreSetter& setter : store.setters) {
+            const auto door = doors.find(QString::fromUtf8(setter.what));
+            if (door == doors.end())
+                continue;
+            reached.insert(door->first);
+            EXPECT_EQ(QString::fromUtf8(store.file).replace(QStringLiteral("<n>"), QStringLiteral("1")), door->second.file);
+            int n = 0;
+            for (const auto& name : names) {
+                for (const Entry entry : {Entry::Typed, Entry::Pasted}) {
+                    SCOPED_TRACE(testing::Message() << setter.what << " (" << setter.door << "), a NUL " << name.where
+                                                    << (entry == Entry::Typed ? ", typed" : ", pasted"));
+                    // A name the store takes first, so that the file holds the setter's element.
+                    const QString before = QStringLiteral("Kept %1").arg(++n);
+                    m_prompts.Forget();
+                    EXPECT_FALSE(door->second.enter(Entry::Pasted, before).stayedOpen);
+                    ASSERT_EQ(door->second.held(), before);
+                    const QByteArray file = m_folder.Read(door->second.file);
+
+                    const tagEntered entered = door->second.enter(entry, name.text);
+                    if (!entered.field.contains(nul)) {
+                        // The field took no NUL (a key press starting with one enters nothing).
+                        EXPECT_EQ(entry, Entry::Typed) << "a pasted NUL reaches the field";
+                        continue;
+                    }
+                    EXPECT_TRUE(entered.stayedOpen) << "the dialog stays open on the refusal";
+                    EXPECT_EQ(m_prompts.Texts(), QStringList{refusal});
+                    EXPECT_EQ(door->second.held(), before) << "the program holds the name it had";
+                    EXPECT_EQ(m_folder.Read(door->second.file), file) << "the file is left byte for byte";
+                }
+            }
+        }
+    }
+    std::set<QString> every;
+    for (const auto& [setter, door] : doors)
+        every.insert(setter);
+    EXPECT_EQ(reached, every) << "a door of the test whose setter the list of stores does not name";
+    EXPECT_EQ(Notice(), QString()) << "nothing is told of a file";
+}
+
+TEST_F(unsavedStoresTold, TheNulRefusalReadsWholeInEachLanguage)
+{
+    const QString named = QStringLiteral("Lobby") + QChar(u'\0') + QStringLiteral("cam");
+    for (const int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedInterfaceLanguage shown(language);
+        m_prompts.Forget();
+        EXPECT_TRUE(Rename(kInput1, named));
+        ASSERT_EQ(m_prompts.Texts(), QStringList{StoreValueRefusalText(XmlStoreValueFault::HoldsNul)});
+        EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("NUL")));
+        for (const QRect& screen : prompttexts::kPromptScreens) {
+            CInfoTip tip;
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(tip, m_prompts.Texts(), screen));
+        }
+    }
+    EXPECT_EQ(Loaded(1), QStringLiteral("Desk PC"));
+}
+
+// A source renamed in the Signal sources tree is named at once by the wall's label of every
+// window showing it: the wall is drawn again, and its label reads the new name.
+class renamesFollowedEverywhere : public namesRefusedWhereTyped {
+protected:
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    class FixedMetrics : public ILabelMetrics {
+    public:
+        int TextWidth(const QString& text) const override { return 8 * static_cast<int>(text.size()); }
+    };
+    // The label lines the wall draws for the window, joined.
+    QString Label(const tagWallWindow& window) const
+    {
+        const FixedMetrics metrics;
+        const CWallLabels labels(m_view->LabelContext(), metrics, m_view->LabelSettings());
+        QStringList texts;
+        for (const tagLabelLine& line : labels.WindowLines(window, tagLabelPictures{}))
+            texts << line.text;
+        return texts.join(QStringLiteral(" | "));
+    }
+};
+
+TEST_F(renamesFollowedEverywhere, ASourceRenamedInTheTreeIsNamedAtOnceByTheWallsLabels)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    // The windows of Wall 1 showing input 1, which the names file calls "Desk PC".
+    std::vector<int> showing;
+    for (const tagWallWindow& window : m_view->m_wall.windows[0]) {
+        if (Label(window).contains(QStringLiteral("Desk PC")))
+            showing.push_back(window.nPos);
+    }
+    ASSERT_FALSE(showing.empty()) << "no window of Wall 1 shows input 1";
+    for (const QString& typed : {QStringLiteral("Lobby camera"), QStringLiteral("\u5927\u5385")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QCoreApplication::processEvents();
+        PaintCount paints;
+        m_view->viewport()->installEventFilter(&paints);
+        {
+            testsupport::ModalScript script;
+            script.Then<CChangeSignalName>([&](CChangeSignalName* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("id1292"))->setText(typed);
+                paints.paints = 0;
+                d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            });
+            ASSERT_TRUE(Tree().SelectItemByData(kInput1));
+            Tree().OnCommand(CSignalSourceTree::ID_RENAME);
+            ASSERT_EQ(script.Done(), 1);
+        }
+        QCoreApplication::processEvents();
+        m_view->viewport()->removeEventFilter(&paints);
+        EXPECT_GT(paints.paints, 0) << "the wall was not drawn again";
+        for (const int nPos : showing) {
+            const tagWallWindow* window = m_view->m_wall.FindWindow(nPos, 0);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(Label(*window).contains(typed)) << Label(*window).toStdString();
+        }
+        EXPECT_EQ(Loaded(1), typed);
+    }
+}
+
+TEST_F(renamesFollowedEverywhere, AScreenNamedFromTheWallsMenuShowsItsNameOnTheWallAtOnce)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    for (const QString& typed : {QStringLiteral("North"), QStringLiteral("\u5317\u5c4f")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QCoreApplication::processEvents();
+        PaintCount paints;
+        m_view->viewport()->installEventFilter(&paints);
+        const tagPanelGeometry& geo = m_view->m_wall.geometry[0];
+        g_ptRButtonDown = CPoint(geo.rcWall.left + geo.rcWall.Width() / geo.nCols / 2, geo.rcWall.top + 5);
+        {
+            testsupport::ModalScript script;
+            script.Then<CModifyName>([&](CModifyName* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("id1581"))->setText(typed);
+                paints.paints = 0;
+                d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            });
+            ASSERT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kSetScreenName));
+            ASSERT_EQ(script.Done(), 1);
+        }
+        QCoreApplication::processEvents();
+        m_view->viewport()->removeEventFilter(&paints);
+        EXPECT_GT(paints.paints, 0) << "the wall was not drawn again";
+        EXPECT_EQ(m_view->ScreenNameText(0, 1), typed);
+        EXPECT_EQ(LoadedScreen(1), typed);
     }
 }
 

@@ -554,9 +554,12 @@ private:
                 continue;
             const int needed = element->fontMetrics().horizontalAdvance(text);
             const int room = element->width() - 12;
-            // A pane the bar narrowed shortens its text with an ellipsis; the whole text is in
-            // its tooltip.
-            const bool shortened = pane->ShownText().endsWith(QChar(0x2026)) && !pane->GetToolTipText().isEmpty();
+            // A pane the bar narrowed shortens its text with an ellipsis (at its end, or in the
+            // middle of a file's path it may shorten); the whole text is in its tooltip.
+            const QString shownText = pane->ShownText();
+            const bool shortened = shownText != text && shownText.contains(QChar(0x2026)) &&
+                                   element->fontMetrics().horizontalAdvance(shownText) <= room &&
+                                   !pane->GetToolTipText().isEmpty();
             if (needed > room && !shortened)
                 Cut(at, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
             else if (const int high = InkHeightCentred(element->fontMetrics(), pane->ShownText(), element->height());

@@ -36,6 +36,16 @@ constexpr uint kMixMatrixTimer = 2032;
 constexpr uint kEncoderListTimer = 2031;
 
 constexpr uint kConnectTimeoutString = 1008;  // "处理器连接超时"
+// Connect with a current controller that is not on the controller list.
+QString UnlistedControllerText(int controller)
+{
+    return LanguageText("控制器 %1 不在控制器列表中, 未连接: 请在控制器框中选择列表中的控制器, 或在多设备设置中添加它",
+                        "控制器 %1 不在控制器清單中, 未連線: 請在控制器方塊中選擇清單中的控制器, 或在多設備設置中新增它",
+                        "Controller %1 is not in the controller list, so nothing was connected: choose a listed "
+                        "controller in the Controller box, or add it in Multiple devices")
+        .arg(controller);
+}
+
 const char* const kNoActiveProcessor = QT_TRANSLATE_NOOP("CMainFrame", "当前没有活动的处理器");
 
 // The current controller's record; an empty one when the list does not hold it.
@@ -286,6 +296,13 @@ void CMainFrame::OnConnectRequest()
 
     if (theApp.g_PlatformLogin.nEnable == 1) {
         ChoosePlatformProcessor();
+        EndConnectSequence();
+        return;
+    }
+    // A current controller the controller list does not hold (its row emptied, the file changed)
+    // has no port of its own: none is tried, and the operator is told why.
+    if (tagControllerInfo listed; !CDeviceList::GetInstance().GetCurrentDevice(&listed)) {
+        ShowPrompt(UnlistedControllerText(CDeviceList::GetInstance().GetCurrentIndex()));
         EndConnectSequence();
         return;
     }

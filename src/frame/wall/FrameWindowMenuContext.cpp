@@ -21,18 +21,18 @@ public:
         tagWindowName entry;
         return CSignalSourceStore::GetInstance().FindWindowName(panel, window, &entry) ? entry.strName : QString();
     }
-    void SetWindowName(int panel, int window, const QString& name) override
+    QString SetWindowName(int panel, int window, const QString& name) override
     {
-        CSignalSourceStore::GetInstance().SetWindowName(panel, window, name);
+        return StoreValueRefusalText(CSignalSourceStore::GetInstance().SetWindowName(panel, window, name));
     }
     bool ScreenNames(int panel, int screen, tagNameSet& out) const override
     {
         return CSignalSourceStore::GetInstance().GetWallChannelRecord(panel, screen, &out) != 0;
     }
-    QString SetScreenNames(int panel, int screen, const tagNameSet& names) override
+    QString SetScreenName(int panel, int screen, const QString& name) override
     {
         XmlStoreValueFault fault = XmlStoreValueFault::None;
-        CSignalSourceStore::GetInstance().SetWallChannelName(panel, screen, &names, &fault);
+        CSignalSourceStore::GetInstance().SetWallChannelName(panel, screen, name, &fault);
         return StoreValueRefusalText(fault);
     }
     QString WallName(int panel) const override

@@ -125,9 +125,12 @@ void CExampleView::OnWindowName()
     const int nPos = m_wall.windows[panel][index].nPos;
     CModifyControlName dialog(this);
     dialog.SetIdAndName(nPos, m_windowMenus->WindowName(panel, nPos));
+    // The name is stored as OK is chosen; a refusal is told with the dialog open.
+    dialog.m_fnTake = [this, panel, nPos](const QString& typed) {
+        return m_windowMenus->SetWindowName(panel, nPos, typed);
+    };
     if (dialog.DoModal() != IDOK)
         return;
-    m_windowMenus->SetWindowName(panel, nPos, dialog.m_strName);
     // The window's title reads the name on the next paint: it shows at once.
     InvalidateView();
 }
@@ -238,14 +241,14 @@ void CExampleView::OnSetScreenName()
     m_windowMenus->ScreenNames(panel, screen, names);
     CModifyName dialog(this);
     dialog.SetName(screen, names.Text(0));
-    // The names are stored as OK is chosen; refused ones keep the dialog open. The record's slots
+    // The name is stored as OK is chosen; a refused one keeps the dialog open. The record's slots
     // are fixed fields: a longer name is cut to each of them.
-    dialog.m_fnTake = [this, panel, screen, &names](const QString& typed) {
-        tagNameSet typedNames = names;
-        typedNames.SetAll(typed);
-        return m_windowMenus->SetScreenNames(panel, screen, typedNames);
+    dialog.m_fnTake = [this, panel, screen](const QString& typed) {
+        return m_windowMenus->SetScreenName(panel, screen, typed);
     };
-    dialog.DoModal();
+    // The screen's name on the wall is read when it is drawn: it shows at once.
+    if (dialog.DoModal() == IDOK)
+        InvalidateView();
 }
 
 void CExampleView::OnSetWallName()

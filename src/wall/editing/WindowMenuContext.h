@@ -19,12 +19,13 @@ public:
     virtual ~IWindowMenuContext() = default;
     // The stored name of a window number of a panel; empty when it has none.
     virtual QString WindowName(int panel, int window) const = 0;
-    virtual void SetWindowName(int panel, int window, const QString& name) = 0;
+    // Answers why the store refused the name, for the operator, or an empty text when it took it.
+    virtual QString SetWindowName(int panel, int window, const QString& name) = 0;
     // The names of a screen (from 1) of a panel; false, `out` emptied, when it has none.
     virtual bool ScreenNames(int panel, int screen, tagNameSet& out) const = 0;
-    // Answers why the store refused the names, for the operator, or an empty text when it took
-    // them.
-    virtual QString SetScreenNames(int panel, int screen, const tagNameSet& names) = 0;
+    // Names the screen as typed, in every language. Answers why the store refused the name, for
+    // the operator, or an empty text when it took it.
+    virtual QString SetScreenName(int panel, int screen, const QString& name) = 0;
     // The current controller's name of a wall (panel 0..3), and storing a new one.
     virtual QString WallName(int panel) const = 0;
     virtual void SaveWallName(int panel, const QString& name) = 0;
@@ -52,7 +53,11 @@ public:
         const auto it = windowNames.find({panel, window});
         return it == windowNames.end() ? QString() : it->second;
     }
-    void SetWindowName(int panel, int window, const QString& name) override { windowNames[{panel, window}] = name; }
+    QString SetWindowName(int panel, int window, const QString& name) override
+    {
+        windowNames[{panel, window}] = name;
+        return QString();
+    }
     bool ScreenNames(int panel, int screen, tagNameSet& out) const override
     {
         out.Clear();
@@ -62,9 +67,9 @@ public:
         out = it->second;
         return true;
     }
-    QString SetScreenNames(int panel, int screen, const tagNameSet& names) override
+    QString SetScreenName(int panel, int screen, const QString& name) override
     {
-        screenNames[{panel, screen}] = names;
+        screenNames[{panel, screen}].SetAll(name);
         return QString();
     }
     QString WallName(int panel) const override { return panel >= 0 && panel < 4 ? wallNames[panel] : QString(); }
