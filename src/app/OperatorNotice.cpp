@@ -221,6 +221,10 @@ const tagNoticeTexts kDropTexts[] = {
      "Nothing was switched: the source was not let go on a screen of the wall"},
     {"未切换: 该屏幕没有配置输出", "未切換: 該螢幕沒有配置輸出", "Nothing was switched: the screen has no output configured"},
     {"未切换: 处理器没有执行切换", "未切換: 處理器沒有執行切換", "Nothing was switched: the processor did not take the switch"},
+    {"未打开窗口: 摄像机没有放在拼接墙的窗口上", "未打開窗口: 攝像機沒有放在拼接牆的窗口上",
+     "No window was opened: the camera was not let go on a window of the wall"},
+    {"未打开窗口: 此类处理器不显示该平台的摄像机", "未打開窗口: 此類處理器不顯示該平台的攝像機",
+     "No window was opened: this processor type shows no cameras of this platform"},
 };
 constexpr int kFirstToldDrop = static_cast<int>(DropOutcome::ViewOnly);
 static_assert(std::size(kDropTexts) == static_cast<size_t>(kLastDropOutcome) - kFirstToldDrop + 1,

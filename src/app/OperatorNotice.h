@@ -195,8 +195,10 @@ enum class DropOutcome {
     NoScreen,     // let go on no screen of the wall
     NoOutput,     // the screen has no output configured
     NotSwitched,  // the processor did not take the switch
+    NoWindow,     // a camera let go where no window of the wall shows a card
+    OtherProcessorType,  // the processor's type shows no cameras of the camera's platform
 };
-inline constexpr DropOutcome kLastDropOutcome = DropOutcome::NotSwitched;
+inline constexpr DropOutcome kLastDropOutcome = DropOutcome::OtherProcessorType;
 // Tells the operator why a drop opened nothing (every outcome but Dropped and OffTheWall), and
 // logs it; a drop that reached the wall clears the notice.
 void NotifyDropOutcome(DropOutcome outcome);

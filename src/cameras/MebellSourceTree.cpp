@@ -149,6 +149,9 @@ void CMebellSourceTree::DropSelected(const QPoint& global)
     // A release over the tree's own rows drops nothing.
     if (!wall || HitTestRow(viewport()->mapFromGlobal(global)) == 1 || !item || IsGroupItem(item))
         return;
-    wall->DropMebellCameraAt(CameraIdOf(item), global);
-    Context().RepaintWallView();
+    // Every road of the drop ends here, and the operator hears why one opened nothing.
+    const DropOutcome outcome = wall->DropMebellCameraAt(CameraIdOf(item), global);
+    NotifyDropOutcome(outcome);
+    if (outcome == DropOutcome::Dropped)
+        Context().RepaintWallView();
 }

@@ -126,6 +126,9 @@ void CMingSoftSourceTree::DropSelected(const QPoint& global)
     const QTreeWidgetItem* item = currentItem();
     if (!wall || !item || !item->parent() || IsGroupItem(item))
         return;
-    if (wall->DropMingSoftCameraAt(GroupIdOf(item), CameraIdOf(item), global))
+    // Every road of the drop ends here, and the operator hears why one opened nothing.
+    const DropOutcome outcome = wall->DropMingSoftCameraAt(GroupIdOf(item), CameraIdOf(item), global);
+    NotifyDropOutcome(outcome);
+    if (outcome == DropOutcome::Dropped)
         Context().RepaintWallView();
 }

@@ -178,8 +178,11 @@ void CRedaduzuCameraSourceTree::DropSelected(const QPoint& global)
     tagOutsideCamera groupCamera;
     const int number = CameraIdOf(item);
     if (context.UpperPlatform() ? !ResolveNumber(number, &platformCamera)
-                                : !FindGroupCamera(item, &group, &groupCamera))
+                                : !FindGroupCamera(item, &group, &groupCamera)) {
+        if (wall->IsOnViewport(global))
+            NotifyDropOutcome(DropOutcome::NoCamera);
         return;
+    }
     // The wall's polling list, when shown, takes it wherever the release was; an outside group's
     // camera only while a window of the wall is selected.
     if (wall->AddCameraToPollingList(static_cast<int>(data), item->text(0), !context.UpperPlatform()))
@@ -187,11 +190,12 @@ void CRedaduzuCameraSourceTree::DropSelected(const QPoint& global)
     // A release over the tree's own rows drops nothing.
     if (HitTestRow(viewport()->mapFromGlobal(global)) == 1)
         return;
-    if (context.UpperPlatform())
-        wall->DropUpperCameraAt(number, global);
-    else
-        wall->DropGroupCameraAt(group, groupCamera, global);
-    context.RepaintWallView();
+    // Every road of the drop onto the wall ends here, and the operator hears why one opened nothing.
+    const DropOutcome outcome = context.UpperPlatform() ? wall->DropUpperCameraAt(number, global)
+                                                        : wall->DropGroupCameraAt(group, groupCamera, global);
+    NotifyDropOutcome(outcome);
+    if (outcome == DropOutcome::Dropped)
+        context.RepaintWallView();
 }
 
 void CRedaduzuCameraSourceTree::OnLButtonDblClk(const QPoint& point)

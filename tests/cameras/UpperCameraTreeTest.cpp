@@ -120,6 +120,8 @@ protected:
         tree.OnLButtonDblClk(tree.visualItemRect(item).center());
     }
     bool PadActive() const { return pad.Buttons()[0]->IsActive() != 0; }
+    // The drop reasons told since the last take, by number; a drop that reached the wall adds -1.
+    std::vector<int> TakeDropsTold() { return std::exchange(m_dropsTold, {}); }
 
     CWallPaintContext paint;
     CLocalCameraTreeContext ctx{commands.localPlatform};
@@ -133,6 +135,19 @@ protected:
     QPoint m_cursor;
     bool m_bPlatform = false;
     tagPlatformLogin m_savedLogin = theApp.g_PlatformLogin;
+    std::vector<int> m_dropsTold;
+    // Every notice a drop gives, as the status bar would show it.
+    struct NoticeCatcher {
+        explicit NoticeCatcher(std::vector<int>& told)
+            : previous(SetOperatorNoticeHandler([&told](const tagOperatorNotice& n, bool bSucceeded) {
+                  if (n.failure == DeviceFailure::DropOpenedNothing)
+                      told.push_back(bSucceeded ? -1 : n.args.value(0).toInt());
+              }))
+        {
+        }
+        ~NoticeCatcher() { SetOperatorNoticeHandler(previous); }
+        OperatorNoticeHandler previous;
+    } m_notices{m_dropsTold};
 };
 
 TEST_F(upper_camera_tree, ItemsOfThePlatformTreeAndOfTheOutsideGroups)
@@ -195,6 +210,8 @@ TEST_F(upper_camera_tree, ADropSwitchesThePictureUnderThePointOrMovesTheWindowTo
     DragTo(QStringLiteral("Gate"), Global(Centre(1)));
     EXPECT_EQ(PlatformWindow(0).value(QStringLiteral("card")).toInt(), kCard);
     EXPECT_EQ(view.m_wall.windows[0][1].nSource, kCard);
+    for (const int told : TakeDropsTold())
+        EXPECT_LT(told, 0) << "a drop that switched told why it opened nothing";
 }
 
 // The operator's right, the audio window, a new login during the drag and the processor type
@@ -206,9 +223,16 @@ TEST_F(upper_camera_tree, WhatADropOrADoubleClickLeavesAlone)
     const QPoint onDecoder = Global({(decoder.rcWindow.left + decoder.rcWindow.right) / 2, (decoder.rcWindow.top + decoder.rcWindow.bottom) / 2});
     const QString before = CardUrl(0);
 
+    const auto told = [](DropOutcome outcome) { return std::vector<int>{static_cast<int>(outcome)}; };
+    // Let go on the wall where no window shows a card.
+    DragTo(QStringLiteral("Gate"), Global(Centre(1)));
+    EXPECT_EQ(TakeDropsTold(), told(DropOutcome::NoWindow));
+    EXPECT_EQ(CardUrl(0), before);
+
     LogIn(1);
     DragTo(QStringLiteral("Gate"), onDecoder);
     EXPECT_EQ(CardUrl(0), before) << "an operator who may not act there";
+    EXPECT_EQ(TakeDropsTold(), told(DropOutcome::ViewOnly));
     decoder.bSelected = 1;
     DoubleClick(QStringLiteral("Gate"));
     EXPECT_EQ(CardUrl(0), before);
@@ -218,6 +242,7 @@ TEST_F(upper_camera_tree, WhatADropOrADoubleClickLeavesAlone)
     DragTo(QStringLiteral("Gate"), onDecoder);
     EXPECT_EQ(ctx.audioCameras, std::vector<int>{3});
     EXPECT_EQ(CardUrl(0), before) << "the audio window took the camera";
+    EXPECT_TRUE(TakeDropsTold().empty()) << "the audio window's camera told as a failed drop";
     ctx.bAudioDialogShown = false;
 
     // A new login took the number away while the camera was dragged.
@@ -226,6 +251,7 @@ TEST_F(upper_camera_tree, WhatADropOrADoubleClickLeavesAlone)
     CCameraTreeIndex::GetInstance()->Clear();
     tree.OnLButtonUp(onDecoder);
     EXPECT_EQ(CardUrl(0), before);
+    EXPECT_EQ(TakeDropsTold(), told(DropOutcome::NoCamera));
     DoubleClick(QStringLiteral("Gate"));
     EXPECT_EQ(CardUrl(0), before);
     ASSERT_EQ(theApp.SyncClientSdkDevice(), 1);

@@ -2,6 +2,8 @@
 // the camera's stream goes to the picture under the release; released elsewhere, nothing is sent.
 #include "ProgramFixture.h"
 
+#include "app/Language.h"
+#include "app/OperatorNotice.h"
 #include "cameras/LocalCameraPlatformTree.h"
 #include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/MingSoftSourceTree.h"
@@ -103,6 +105,42 @@ TEST_F(outsideCameraTreeDrag, AMingSoftCameraDroppedOnTheDecoderWindowGoesToTheP
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown().filter(QStringLiteral("east-7")).size() == 1; }, kWaitMs))
         << "the card's pictures show " << shown().join(QStringLiteral(" | ")).toStdString();
+    ExpectAClickReachesTheRibbon();
+}
+
+// Let go on a screen of the wall that shows no window, the MingSoft camera opens nothing, sends
+// nothing, and the operator is told why.
+TEST_F(outsideCameraTreeDrag, AMingSoftCameraDroppedWhereNoWindowShowsTellsWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kCameraPage));
+    CMingSoftSourceTree& tree = m_frame->m_wndNavigationBar.m_wndMingSoftTree;
+    QPushButton* refresh = m_frame->m_wndNavigationBar.m_wndFindCamera.RefreshButton();
+    ASSERT_NE(refresh, nullptr);
+    m_pointer.Click(GlobalCentre(refresh));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.topLevelItemCount() > 0; }, kWaitMs)) << "no MingSoft tree";
+    const QPoint camera = Camera(tree, QStringLiteral("EastGate"));
+    QStringList before;
+    for (int picture = 0; picture < 4; ++picture)
+        before << CardUrl(picture);
+    const QString why = DeviceFailureText(
+        {DeviceFailure::DropOpenedNothing, {QString::number(static_cast<int>(DropOutcome::NoWindow))}},
+        GetLanguageIndex());
+    ASSERT_FALSE(why.isEmpty());
+    ASSERT_FALSE(m_frame->GetOperatorNotice().contains(why));
+
+    m_pointer.MoveTo(camera, 4);
+    m_pointer.Press();
+    m_pointer.MoveTo(camera + QPoint(30, 0), 6);
+    ASSERT_TRUE(tree.IsDragging());
+    // Screen 6 of the demo's wall shows no window.
+    m_pointer.MoveTo(ScreenCentre(6), 30);
+    m_pointer.Release();
+    EXPECT_FALSE(tree.IsDragging());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->GetOperatorNotice().contains(why); }, kWaitMs))
+        << "told " << m_frame->GetOperatorNotice().toStdString();
+    QCoreApplication::processEvents();
+    for (int picture = 0; picture < 4; ++picture)
+        EXPECT_EQ(CardUrl(picture), before[picture]) << "picture " << picture;
     ExpectAClickReachesTheRibbon();
 }
 

@@ -24,7 +24,7 @@ int CViewCameraWall::PutMebellCameraOnSelectedWindows(int cameraId)
     return COutsideCameraDrop(*m_view).PutMebellCameraOnSelectedWindows(cameraId);
 }
 
-int CViewCameraWall::DropMebellCameraAt(int cameraId, const QPoint& global)
+DropOutcome CViewCameraWall::DropMebellCameraAt(int cameraId, const QPoint& global)
 {
     return COutsideCameraDrop(*m_view).DropMebellCameraAt(cameraId, global);
 }
@@ -34,7 +34,7 @@ int CViewCameraWall::PutMingSoftCameraOnSelectedWindow(int group, int camera)
     return COutsideCameraDrop(*m_view).PutMingSoftCameraOnSelectedWindow(group, camera);
 }
 
-int CViewCameraWall::DropMingSoftCameraAt(int group, int camera, const QPoint& global)
+DropOutcome CViewCameraWall::DropMingSoftCameraAt(int group, int camera, const QPoint& global)
 {
     return COutsideCameraDrop(*m_view).DropMingSoftCameraAt(group, camera, global);
 }
@@ -44,7 +44,7 @@ int CViewCameraWall::PutUpperCameraOnSelectedWindow(int number)
     return COutsideCameraDrop(*m_view).PutUpperCameraOnSelectedWindow(number);
 }
 
-int CViewCameraWall::DropUpperCameraAt(int number, const QPoint& global)
+DropOutcome CViewCameraWall::DropUpperCameraAt(int number, const QPoint& global)
 {
     return COutsideCameraDrop(*m_view).DropUpperCameraAt(number, global);
 }
@@ -54,7 +54,7 @@ int CViewCameraWall::PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup&
     return COutsideCameraDrop(*m_view).PutGroupCameraOnSelectedWindow(group, camera);
 }
 
-int CViewCameraWall::DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+DropOutcome CViewCameraWall::DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
                                        const QPoint& global)
 {
     return COutsideCameraDrop(*m_view).DropGroupCameraAt(group, camera, global);

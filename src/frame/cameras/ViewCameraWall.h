@@ -15,13 +15,13 @@ public:
     DropOutcome DropCameraAt(int cameraId, const CPoint& ptScreen) override;
     int PutCameraOnSelectedWindow(int cameraKey) override;
     int PutMebellCameraOnSelectedWindows(int cameraId) override;
-    int DropMebellCameraAt(int cameraId, const QPoint& global) override;
+    DropOutcome DropMebellCameraAt(int cameraId, const QPoint& global) override;
     int PutMingSoftCameraOnSelectedWindow(int group, int camera) override;
-    int DropMingSoftCameraAt(int group, int camera, const QPoint& global) override;
+    DropOutcome DropMingSoftCameraAt(int group, int camera, const QPoint& global) override;
     int PutUpperCameraOnSelectedWindow(int number) override;
-    int DropUpperCameraAt(int number, const QPoint& global) override;
+    DropOutcome DropUpperCameraAt(int number, const QPoint& global) override;
     int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera) override;
-    int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
+    DropOutcome DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
                           const QPoint& global) override;
     int AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow) override;
 

@@ -28,6 +28,21 @@ std::string CodeOf(const tgaViewCamera& camera)
 
 }  // namespace
 
+DropOutcome COutsideCameraDrop::WindowUnder(const QPoint& global, bool bNeedsCard) const
+{
+    const int panel = m_view.Context().CurrentPanel();
+    if (!CWallPanels::IsPanel(panel))
+        return DropOutcome::NoScreen;
+    const CPoint pt = m_view.ViewPointFromGlobal(global);
+    const auto& windows = m_view.m_wall.windows[panel];
+    const auto hit = std::find_if(windows.begin(), windows.end(), [&](const tagWallWindow& w) {
+        return w.rcWindow.PtInRect(pt) && (!bNeedsCard || w.nSource >= 1);
+    });
+    if (hit == windows.end())
+        return DropOutcome::NoWindow;
+    return m_view.CanOperateOnWindow(*hit, panel) ? DropOutcome::Dropped : DropOutcome::ViewOnly;
+}
+
 int COutsideCameraDrop::PutMebellCameraOnSelectedWindows(int cameraId)
 {
     const int panel = m_view.Context().CurrentPanel();
@@ -47,24 +62,28 @@ int COutsideCameraDrop::PutMebellCameraOnSelectedWindows(int cameraId)
     return static_cast<int>(targets);
 }
 
-int COutsideCameraDrop::DropMebellCameraAt(int cameraId, const QPoint& global)
+DropOutcome COutsideCameraDrop::DropMebellCameraAt(int cameraId, const QPoint& global)
 {
-    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.IsOnViewport(global))
-        return 0;
+    if (!m_view.IsOnViewport(global))
+        return DropOutcome::OffTheWall;
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
+        return DropOutcome::OtherProcessorType;
+    if (const DropOutcome target = WindowUnder(global, false); target != DropOutcome::Dropped)
+        return target;
     CWindowRegistry* registry = CWindowRegistry::GetInstance();
     tgaViewCamera camera;
     if (!registry->FindMebellCameraById(cameraId, &camera))
-        return 0;
+        return DropOutcome::NoCamera;
     const int card = registry->AebellCardOf(CodeOf(camera));
     const std::vector<tagSourceRecord> sources = m_view.CommandContext().SourceList(0);
     if (std::none_of(sources.begin(), sources.end(), [card](const tagSourceRecord& r) { return r.nSlotId == card; }))
-        return 0;
+        return DropOutcome::NoInput;
     m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
     const int opened = m_view.DropMebellCamera(camera, 0);
     if (opened)
         m_view.BindMebellCameraToWindow(camera, 0);
     m_view.InvalidateView();
-    return opened ? 1 : 0;
+    return DropOutcome::Dropped;
 }
 
 int COutsideCameraDrop::PutMingSoftCameraOnSelectedWindow(int group, int camera)
@@ -90,21 +109,25 @@ int COutsideCameraDrop::PutMingSoftCameraOnSelectedWindow(int group, int camera)
     return 1;
 }
 
-int COutsideCameraDrop::DropMingSoftCameraAt(int group, int camera, const QPoint& global)
+DropOutcome COutsideCameraDrop::DropMingSoftCameraAt(int group, int camera, const QPoint& global)
 {
+    if (!m_view.IsOnViewport(global))
+        return DropOutcome::OffTheWall;
     const CPoint pt = m_view.ViewPointFromGlobal(global);
     tagWINCONTEXT context;
     int kind = 0;
-    if (!m_view.IsOnViewport(global) || !m_view.GetWindowAtPoint(pt, &context, &kind))
-        return 0;
+    if (!m_view.GetWindowAtPoint(pt, &context, &kind))
+        return DropOutcome::NoWindow;
+    if (const DropOutcome target = WindowUnder(global, true); target != DropOutcome::Dropped)
+        return target;
     tagPlatformCamera found;
     int groupId = 0;
     if (!CMingSoftPlatform::GetInstance()->FindCamera(group, camera, &found, nullptr, &groupId))
-        return 0;
+        return DropOutcome::NoCamera;
     m_view.m_ptDrop = pt;
     m_view.DropMingSoftCamera(groupId, platform::FromAnsi(found.strText3), found, 0);
     m_view.InvalidateView();
-    return 1;
+    return DropOutcome::Dropped;
 }
 
 int COutsideCameraDrop::PutUpperCameraOnSelectedWindow(int number)
@@ -130,16 +153,20 @@ int COutsideCameraDrop::PutUpperCameraOnSelectedWindow(int number)
     return switched >= 0 ? 1 : 0;
 }
 
-int COutsideCameraDrop::DropUpperCameraAt(int number, const QPoint& global)
+DropOutcome COutsideCameraDrop::DropUpperCameraAt(int number, const QPoint& global)
 {
-    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.IsOnViewport(global))
-        return 0;
+    if (!m_view.IsOnViewport(global))
+        return DropOutcome::OffTheWall;
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
+        return DropOutcome::OtherProcessorType;
+    if (const DropOutcome target = WindowUnder(global, true); target != DropOutcome::Dropped)
+        return target;
     m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
     const int switched = m_view.SwitchDecoderCardToCamera(number, 0);
     if (switched >= 0)
         m_view.BindCameraToDecoderWindow(0, number, 0);
     m_view.InvalidateView();
-    return switched >= 0 ? 1 : 0;
+    return switched >= 0 ? DropOutcome::Dropped : DropOutcome::NotSwitched;
 }
 
 int COutsideCameraDrop::PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group,
@@ -156,16 +183,20 @@ int COutsideCameraDrop::PutGroupCameraOnSelectedWindow(const tagOutsideCameraGro
     return 1;
 }
 
-int COutsideCameraDrop::DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera,
-                                          const QPoint& global)
+DropOutcome COutsideCameraDrop::DropGroupCameraAt(const tagOutsideCameraGroup& group,
+                                                  const tagOutsideCamera& camera, const QPoint& global)
 {
-    if (!OpensMebellCameras(m_view.Context().ProcessorType()) || !m_view.IsOnViewport(global))
-        return 0;
+    if (!m_view.IsOnViewport(global))
+        return DropOutcome::OffTheWall;
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
+        return DropOutcome::OtherProcessorType;
+    if (const DropOutcome target = WindowUnder(global, true); target != DropOutcome::Dropped)
+        return target;
     m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
     m_view.DropIpCameraOnDecoderCard(group, camera, 0);
     m_view.BindCameraToDecoderWindow(group.nId, camera.nId, 0);
     m_view.InvalidateView();
-    return 1;
+    return DropOutcome::Dropped;
 }
 
 int COutsideCameraDrop::AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow)

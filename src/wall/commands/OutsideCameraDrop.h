@@ -6,6 +6,7 @@
 // card asks the operator's right at its target window before anything is sent.
 // User-interface thread only.
 
+#include "app/OperatorNotice.h"
 #include "cameras/OutsideCameraGroups.h"
 
 #include <QPoint>
@@ -22,27 +23,27 @@ public:
     int PutMebellCameraOnSelectedWindows(int cameraId);
     // MEbell, processor types 2 and 4: the camera onto the window under the screen point, when
     // the card the AEBELL list gives it (1 when unlisted) is one of the inputs. 1 when the
-    // camera was opened there.
-    int DropMebellCameraAt(int cameraId, const QPoint& global);
+    // camera was handed to it; otherwise why it opened nothing.
+    DropOutcome DropMebellCameraAt(int cameraId, const QPoint& global);
 
     // MingSoft: the platform's camera (group, camera) onto picture 0 of the selected decoder
     // window (the mixed matrix: the card feeding it). 1 when the card took it.
     int PutMingSoftCameraOnSelectedWindow(int group, int camera);
-    // MingSoft: the camera onto the window under the screen point. 1 when it was handed to it.
-    int DropMingSoftCameraAt(int group, int camera, const QPoint& global);
+    // MingSoft: the camera onto the window under the screen point: what the drop came to.
+    DropOutcome DropMingSoftCameraAt(int group, int camera, const QPoint& global);
 
     // The upper platform, processor types 2 and 4: a numbered camera onto the first selected
     // window of the current panel (a decoder window's picture 0; another window is moved to the
     // decoder input showing the camera); 1 when it was switched.
     int PutUpperCameraOnSelectedWindow(int number);
-    // The same onto the window under the screen point, the picture under it; 1 when switched.
-    int DropUpperCameraAt(int number, const QPoint& global);
+    // The same onto the window under the screen point, the picture under it; what it came to.
+    DropOutcome DropUpperCameraAt(int number, const QPoint& global);
 
     // The frame's outside-platform groups, processor types 2 and 4: the camera onto picture 0 of
     // the selected decoder window (nothing without one of kind 11 or 14), or onto the window
-    // under the screen point, then recorded there. 1 when it was handed on.
+    // under the screen point, then recorded there. 1 (or Dropped) when it was handed on.
     int PutGroupCameraOnSelectedWindow(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera);
-    int DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera, const QPoint& global);
+    DropOutcome DropGroupCameraAt(const tagOutsideCameraGroup& group, const tagOutsideCamera& camera, const QPoint& global);
 
     // A camera dropped while the view's camera polling-list window is shown joins its list
     // instead; with bNeedsSelectedWindow (the outside groups' cameras) only while the current
@@ -50,5 +51,9 @@ public:
     int AddCameraToPollingList(int cameraId, const QString& name, bool bNeedsSelectedWindow);
 
 private:
+    // Whether the point (of the screen) lies on a window of the current panel, one showing a
+    // card when bNeedsCard, that the operator may change: Dropped when so, otherwise why not.
+    DropOutcome WindowUnder(const QPoint& global, bool bNeedsCard) const;
+
     CExampleView& m_view;
 };
