@@ -67,6 +67,7 @@ struct Entry {
     std::shared_ptr<CProfileFile> file = std::make_shared<CProfileFile>();
     int batches = 0;
     bool dirty = false;    // changes held back by a batch
+    bool refused = false;  // a change a batch held was refused: the file could not be read
 };
 
 std::mutex g_mapLock;
@@ -231,8 +232,12 @@ bool Change(const QString& path, const std::function<bool(CProfileFile&)>& chang
     const std::shared_ptr<Entry> e = EntryFor(path);
     std::lock_guard<std::mutex> guard(e->lock);
     Refresh(*e);
-    if (!e->readable)
+    if (!e->readable) {
+        // The batch that holds it fails too: its commit must not tell of a write that was not made.
+        if (e->batches > 0)
+            e->refused = true;
         return false;
+    }
     if (e->file.use_count() > 1)
         e->file = std::make_shared<CProfileFile>(*e->file);
     if (!change(*e->file))
@@ -476,8 +481,13 @@ bool ProfileBatch::Commit()
     m_open = false;
     Entry& e = *static_cast<Entry*>(m_entry.get());
     std::lock_guard<std::mutex> guard(e.lock);
-    if (--e.batches == 0 && e.dirty)
-        m_result = Flush(e);
+    if (--e.batches == 0) {
+        if (e.dirty)
+            m_result = Flush(e);
+        if (e.refused)
+            m_result = false;
+        e.refused = false;
+    }
     return m_result;
 }
 

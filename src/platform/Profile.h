@@ -93,7 +93,8 @@ public:
 
     // Ends this batch. When it was the last open one on the file, the pending changes are written;
     // false when that write failed (the file on disk is then as it was before the batch and the
-    // pending changes are dropped). Later calls do nothing and return the same result.
+    // pending changes are dropped), or when a change it held was refused (a file that could not be
+    // read is not rewritten). Later calls do nothing and return the same result.
     bool Commit();
 
 private:

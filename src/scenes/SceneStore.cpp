@@ -2,6 +2,7 @@
 
 #include "app/DeviceList.h"
 #include "app/MixMatrixStore.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -393,7 +394,8 @@ int CSceneStore::SaveSceneGroup(int controlType, int group, const tagSceneGroup&
     if (!ValidId(id) || !ValidGroup(group))
         return 0;
     auto it = m_mapScenes.find(id);
-    if (it == m_mapScenes.end()) {
+    const bool created = it == m_mapScenes.end();
+    if (created) {
         tagSceneRecord rec;
         rec.ControlType = controlType;
         it = m_mapScenes.emplace(id, std::move(rec)).first;
@@ -402,6 +404,10 @@ int CSceneStore::SaveSceneGroup(int controlType, int group, const tagSceneGroup&
         qCDebug(lcScenes, "覆盖 场景  [ id =%d][group = %d]", id, group);
     }
     tagSceneRecord& rec = it->second;
+    // What the program held before: a write that fails puts it back, as the file still holds it.
+    const bool existed = !created;
+    const tagSceneGroup previousHeader = rec.groups[group];
+    const std::vector<tagSceneWindow> previousWindows = rec.windows[group];
     rec.groups[group] = header;
     rec.groups[group].valid = 1;
     rec.windows[group] = windows;
@@ -453,7 +459,18 @@ int CSceneStore::SaveSceneGroup(int controlType, int group, const tagSceneGroup&
         write(section, QStringLiteral("MixOutputChannelID"), Number(win.MixOutputChannelID));
         write(section, QStringLiteral("MixInputChannelID"), Number(win.MixInputChannelID));
     }
-    return batch.Commit() ? 1 : 0;
+    if (batch.Commit()) {
+        NotifyStoreLoadedOrSaved(path);
+        return 1;
+    }
+    if (existed) {
+        rec.groups[group] = previousHeader;
+        rec.windows[group] = previousWindows;
+    } else {
+        m_mapScenes.erase(it);
+    }
+    NotifyStoreEditPutBack(path);
+    return 0;
 }
 
 int CSceneStore::GetSceneGroup(int group, tagSceneGroup* inOut, std::vector<tagSceneWindow>* out) const
@@ -505,14 +522,22 @@ void CSceneStore::RemoveGroup(int sceneId, int group)
                                         QStringLiteral("0"), ScenePath(sceneId));
 }
 
-void CSceneStore::RenameScene(int sceneId, int group, const QString& name)
+bool CSceneStore::RenameScene(int sceneId, int group, const QString& name)
 {
     if (!ValidId(sceneId) || !Exists(sceneId, group))
-        return;
-    m_mapScenes[sceneId].groups[group].name = name;
+        return false;
+    QString& held = m_mapScenes[sceneId].groups[group].name;
+    const QString path = ScenePath(sceneId);
     // The profile writer turns line breaks into blanks: a name cannot add keys to the file.
-    platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(group),
-                                        NameValue(name), ScenePath(sceneId));
+    if (!platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name_%1").arg(group),
+                                             NameValue(name), path)) {
+        // The file keeps the old name, and so does the program.
+        NotifyStoreEditPutBack(path);
+        return false;
+    }
+    held = name;
+    NotifyStoreLoadedOrSaved(path);
+    return true;
 }
 
 void CSceneStore::SetNameAndHotkey()

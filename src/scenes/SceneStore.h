@@ -95,7 +95,8 @@ public:
     // touch no file.
     //
     // Adds or overwrites one group of the scene header.no, in memory and in its file; the other
-    // groups' keys stay. One atomic rewrite of the file. 1, or 0 when refused or not written.
+    // groups' keys stay. One atomic rewrite of the file. 1, or 0 when refused or not written (the
+    // program then holds what it held, and the operator is told the save was put back).
     int SaveSceneGroup(int controlType, int group, const tagSceneGroup& header, const std::vector<tagSceneWindow>& windows);
     // When the scene inOut->no exists in the group: its header over *inOut, its windows into *out, 1.
     int GetSceneGroup(int group, tagSceneGroup* inOut, std::vector<tagSceneWindow>* out) const;
@@ -107,7 +108,9 @@ public:
     int GetGroupHeaders(int group, std::vector<tagSceneGroup>& out) const;
     // The scene no longer holds the group ("valid_<g>" 0); the file and the other groups stay.
     void RemoveGroup(int sceneId, int group);
-    void RenameScene(int sceneId, int group, const QString& name);
+    // Names the scene's group in memory and in its file. false when refused, or when the file
+    // could not be written: then the old name stays, and the operator is told it was put back.
+    bool RenameScene(int sceneId, int group, const QString& name);
     // Writes every scene's four names and its hot key into its file.
     void SetNameAndHotkey();
     // Sets a scene's hot key in memory (SetNameAndHotkey writes it). 0 for a scene not in the map.

@@ -382,9 +382,9 @@ int CScenesBar::StoreGroup() const
     return m_context->Store().IsGroupSceneSupported() ? WallGroup().Index() : 0;
 }
 
-void CScenesBar::SetSceneName(int sceneId, const QString& name)
+bool CScenesBar::SetSceneName(int sceneId, const QString& name)
 {
-    m_context->Store().RenameScene(sceneId, StoreGroup(), name);
+    return m_context->Store().RenameScene(sceneId, StoreGroup(), name);
 }
 
 void CScenesBar::RemoveSceneGroup(int group, int sceneId)
@@ -482,8 +482,10 @@ void CScenesBar::OnEditScene()
     QTreeWidgetItem* row = EditSelectedName(&id, &name);
     if (!row)
         return;
-    SetSceneName(id, name);
-    SceneNamed(*row, id, name);
+    // A name the scene file did not take was put back, and the status bar tells so: no view
+    // takes it.
+    if (SetSceneName(id, name))
+        SceneNamed(*row, id, name);
 }
 
 void CScenesBar::OnDeleteScene()

@@ -163,7 +163,7 @@ private:
     ScreenGroup WallGroup() const;
     // The group the store keeps a scene's names under: the wall's group with group scenes, else 0.
     int StoreGroup() const;
-    void SetSceneName(int sceneId, const QString& name);
+    bool SetSceneName(int sceneId, const QString& name);
     // A scene named by a Save or an Edit: every view of its name follows at once, the page's
     // row, the matrix layout of its number and the matrix page's list of layouts.
     void SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name);

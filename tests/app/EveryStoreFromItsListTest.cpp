@@ -22,6 +22,7 @@
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "scenes/SceneStore.h"
 #include "support/DeviceExFake.h"
 #include "support/PromptRecorder.h"
 #include "support/StoreReaders.h"
@@ -155,7 +156,8 @@ protected:
     // The file of a store of the list, with controller 1 for "<n>".
     static QString FileOf(const tagProgramStore& store)
     {
-        return QString::fromUtf8(store.file).replace(QStringLiteral("<n>"), QStringLiteral("1"));
+        // A store of one file per record ("*"): the file of record 1.
+        return QString::fromUtf8(store.file).replace(QStringLiteral("<n>"), QStringLiteral("1")).replace(QLatin1Char('*'), QLatin1Char('1'));
     }
 
     // The test's ways to each store of the list, by its file, one for each setter that an
@@ -271,6 +273,28 @@ protected:
 
     void MakeMoreDrivers()
     {
+        // Item k is screen group k of scene 1: the Scenes page's Save makes it, its Edit renames it.
+        m_drivers["Controllers/<n>/Layouts/*.layouts.scd"] = {
+            {"scenes",
+             [this] {
+                 m_scenes = std::make_unique<CSceneStore>();
+                 m_scenes->SetFolder(File("Controllers/1/Layouts/"));
+                 m_scenes->LoadAll();
+             },
+             [this](int k) {
+                 if (m_scenes->IsGroupValid(1, k))
+                     return tagEdit{m_scenes->RenameScene(1, k, Typed(k))};
+                 tagSceneGroup header;
+                 header.no = 1;
+                 header.name = Typed(k);
+                 return tagEdit{m_scenes->SaveSceneGroup(2, k, header, {}) == 1};
+             },
+             [this](int k) {
+                 tagSceneGroup header;
+                 header.no = 1;
+                 std::vector<tagSceneWindow> windows;
+                 return m_scenes->GetSceneGroup(k, &header, &windows) ? header.name : QStringLiteral("<none>");
+             }}};
         m_drivers["Controllers/camera_scene/local_camera_list.xml"] = {
             {"local camera groups",
              [this] {
@@ -509,6 +533,7 @@ protected:
     std::unique_ptr<CUserRights> m_rights;
     std::unique_ptr<CSDIMatrixScenes> m_sdi;
     std::unique_ptr<CLocalPlatform> m_cameras;
+    std::unique_ptr<CSceneStore> m_scenes;
 };
 
 // Each store of the list in each state of its file a program folder may hold.

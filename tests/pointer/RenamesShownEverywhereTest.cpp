@@ -8,9 +8,11 @@
 
 #include "app/Helpers.h"
 #include "app/ModifyMatrixName.h"
+#include "app/OperatorNotice.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSwitch.h"
 #include "matrix/ModifyMatrixChannelProp.h"
+#include "platform/Paths.h"
 #include "scenes/ModifyScence.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
@@ -18,6 +20,8 @@
 #include "support/ModalScript.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTimer>
 #include <QLineEdit>
@@ -246,6 +250,58 @@ TEST_F(renamesFollowedEverywhere, ASceneRenamedByEditIsRenamedOnTheMatrixPageAnd
         ASSERT_EQ(restarted.GetSceneGroup(0, &header, &windows), 1);
         EXPECT_EQ(header.name, name.typed) << "the scene file";
     }
+}
+
+// A scene renamed by Edit whose file cannot be written keeps its name in every view and in its
+// file, and the operator is told the name was put back; writable again, the next Edit is kept.
+TEST_F(renamesFollowedEverywhere, ASceneRenameItsFileDoesNotTakeIsPutBackEverywhereAndTold)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kScenesPage));
+    ASSERT_GE(Scenes().RowCount(), 1) << "the demo has scenes";
+    const int sceneId = Scenes().RowSceneId(0);
+    ASSERT_GT(sceneId, 0);
+    ASSERT_NO_FATAL_FAILURE(NameByHand(0, CScenesBar::ID_SAVE_SCENE, QStringLiteral("Evening news")));
+    const QString path = platform::NativePath(CSceneStore::GetInstance()->ScenePath(sceneId));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    std::vector<tagOperatorNotice> told;
+    const OperatorNoticeHandler previous = SetOperatorNoticeHandler([&](const tagOperatorNotice& notice, bool succeeded) {
+        if (!succeeded)
+            told.push_back(notice);
+    });
+    // A folder takes the file's place: the tests run as root, whom no permission stops.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    NameByHand(0, CScenesBar::ID_EDIT_SCENE, QStringLiteral("Morning briefing"));
+    QCoreApplication::processEvents();
+    SetOperatorNoticeHandler(previous);
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    file.close();
+
+    ASSERT_EQ(told.size(), 1u) << "the failed write is told";
+    EXPECT_EQ(told[0].failure, DeviceFailure::StoreNotWrittenPutBack);
+    EXPECT_TRUE(DeviceFailureText(told[0], 2).contains(QStringLiteral("put back"))) << DeviceFailureText(told[0], 2).toStdString();
+    EXPECT_EQ(Scenes().RowName(0), QStringLiteral("Evening news"));
+    EXPECT_TRUE(PageLayouts().contains(QStringLiteral("[%1] Evening news").arg(sceneId)))
+        << "the matrix page lists " << PageLayouts().join(u',').toStdString();
+    EXPECT_EQ(RestartedLayoutName(sceneId), QStringLiteral("Evening news")) << "Layout_Name.xml";
+
+    // Writable again: the next Edit reaches every view and the file.
+    ASSERT_NO_FATAL_FAILURE(NameByHand(0, CScenesBar::ID_EDIT_SCENE, QStringLiteral("Morning briefing")));
+    EXPECT_EQ(Scenes().RowName(0), QStringLiteral("Morning briefing"));
+    CSceneStore restarted;
+    restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
+    restarted.LoadAll();
+    tagSceneGroup header;
+    header.no = sceneId;
+    std::vector<tagSceneWindow> windows;
+    ASSERT_EQ(restarted.GetSceneGroup(0, &header, &windows), 1);
+    EXPECT_EQ(header.name, QStringLiteral("Morning briefing")) << "the scene file";
 }
 
 }  // namespace renamesshowneverywheretest
