@@ -225,6 +225,8 @@ const tagNoticeTexts kDropTexts[] = {
      "No window was opened: the camera was not let go on a window of the wall"},
     {"未打开窗口: 此类处理器不显示该平台的摄像机", "未打開窗口: 此類處理器不顯示該平台的攝像機",
      "No window was opened: this processor type shows no cameras of this platform"},
+    {"未打开窗口: 此类处理器不能用拖放打开窗口", "未打開窗口: 此類處理器不能用拖放打開窗口",
+     "No window was opened: this processor type opens no window by a drop"},
 };
 constexpr int kFirstToldDrop = static_cast<int>(DropOutcome::ViewOnly);
 static_assert(std::size(kDropTexts) == static_cast<size_t>(kLastDropOutcome) - kFirstToldDrop + 1,

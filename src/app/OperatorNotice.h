@@ -197,8 +197,9 @@ enum class DropOutcome {
     NotSwitched,  // the processor did not take the switch
     NoWindow,     // a camera let go where no window of the wall shows a card
     OtherProcessorType,  // the processor's type shows no cameras of the camera's platform
+    NotByDrop,    // the processor's type opens no window by a drop from this list
 };
-inline constexpr DropOutcome kLastDropOutcome = DropOutcome::OtherProcessorType;
+inline constexpr DropOutcome kLastDropOutcome = DropOutcome::NotByDrop;
 // Tells the operator why a drop opened nothing (every outcome but Dropped and OffTheWall), and
 // logs it; a drop that reached the wall clears the notice.
 void NotifyDropOutcome(DropOutcome outcome);

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "platform/Profile.h"
@@ -313,32 +314,39 @@ void CSignalSourceMixMatrixTree::OnLButtonUp(const QPoint& global)
 {
     const bool bDragged = m_bDragging;
     EndDrag();
+    if (bDragged && currentItem() && Context().Wall())
+        NotifyDropOutcome(DropAt(global));
+}
+
+DropOutcome CSignalSourceMixMatrixTree::DropAt(const QPoint& global)
+{
     QTreeWidgetItem* item = currentItem();
     ISourceWall* wall = Context().Wall();
-    if (!bDragged || !item || !wall)
-        return;
     // A release over the wall view or over this tree, which the dialog may hold over the view,
     // puts the input there; one over the rest of the program or another program's window does not.
     if (!rect().contains(mapFromGlobal(global)) && !wall->IsOnViewport(global))
-        return;
+        return DropOutcome::OffTheWall;
     const int type = Context().ProcessorType();
     // The mixed matrix's release only finds the screen under the point, and changes nothing.
     if (type == kMixMatrixProcessorType) {
         int screen = 0;
         HitTestWallScreen(global, wall->CurrentPanel(), &screen, nullptr);
-        return;
+        return DropOutcome::NotByDrop;
     }
     if (!IsSplicingProcessorType(type))
-        return;
+        return DropOutcome::NotByDrop;
     const quint32 data = GetItemData(item);
     if (const QTreeWidgetItem* parent = item->parent()) {
-        if ((data >> 8) == GetItemData(parent))
-            DropInputOnWall(static_cast<int>(GetItemData(parent)), static_cast<int>(data & 0xFF), global);
-        return;
+        if ((data >> 8) != GetItemData(parent))
+            return DropOutcome::NoInput;
+        return DropInputOnWall(static_cast<int>(GetItemData(parent)), static_cast<int>(data & 0xFF), global)
+                   ? DropOutcome::Dropped
+                   : DropOutcome::NoInput;
     }
     const int channel = static_cast<int>(data);
-    if (item->childCount() == 0 || FindSource(std::max(ListIndex(), 0), channel))
-        DropInputOnWall(channel, 0, global);
+    if (item->childCount() != 0 && !FindSource(std::max(ListIndex(), 0), channel))
+        return DropOutcome::NoInput;
+    return DropInputOnWall(channel, 0, global) ? DropOutcome::Dropped : DropOutcome::NoInput;
 }
 
 int CSignalSourceMixMatrixTree::DropInputOnWall(int channel, int mode, const QPoint& global)

@@ -13,6 +13,7 @@
 
 #include "app/ConfigFileRecords.h"
 #include "app/DeviceRecords.h"
+#include "app/OperatorNotice.h"
 #include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
 #include "sources/SourceTreeGestures.h"
@@ -111,6 +112,8 @@ public:
     // only finds the screen there. The drag runs until the button is released anywhere, Escape
     // or the program losing the pointer.
     void OnLButtonUp(const QPoint& global);
+    // What a release of the drag at `global` comes to; OnLButtonUp tells it.
+    DropOutcome DropAt(const QPoint& global);
     bool IsDragging() const { return m_bDragging; }
     // A double click: the selected input or mode into the window selected on the wall.
     void OnLButtonDblClk(const QPoint& point);

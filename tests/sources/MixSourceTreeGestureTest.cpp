@@ -3,6 +3,7 @@
 // over the wall view and a double click hand to the view; its pictures, the picture a drag shows,
 // the input commands and the other ways of filling it.
 #include "SourceTreeFixture.h"
+#include "app/OperatorNotice.h"
 #include "frame/wall/FrameWallView.h"
 
 #include "frame/sources/ViewSourceWall.h"
@@ -339,11 +340,21 @@ TEST_F(mixTreeDrag, AMixedMatrixReleaseFindsTheScreenAndChangesNothing)
     EXPECT_EQ(tree.HitTestWallScreen(outside, 0, &screen, &second), 0);
 
     ASSERT_TRUE(sim.ResetCalls());
+    // Each release that changed nothing tells why.
+    std::vector<int> told;
+    const OperatorNoticeHandler previous =
+        SetOperatorNoticeHandler([&told](const tagOperatorNotice& notice, bool bSucceeded) {
+            if (notice.failure == DeviceFailure::DropOpenedNothing)
+                told.push_back(bSucceeded ? -1 : notice.args.value(0).toInt());
+        });
     for (const QPoint& at : {cell, outside}) {
         ASSERT_TRUE(tree.OnBeginDrag(Item(2), at));
         tree.OnLButtonUp(at);
         EXPECT_EQ(tree.DragImage(), nullptr);
     }
+    SetOperatorNoticeHandler(previous);
+    const int notByDrop = static_cast<int>(DropOutcome::NotByDrop);
+    EXPECT_EQ(told, (std::vector<int>{notByDrop, notByDrop})) << "a release that changed nothing was not told";
     EXPECT_TRUE(wall.drops.empty());
     EXPECT_EQ(sim.CallCount(QStringLiteral("KORVATHS_500_SwithChannel")), 0);
 }
