@@ -205,6 +205,26 @@ protected:
         theApp.ExitInstance();
         // The frame ends the processor library with it; the next start needs it again.
         HT_Initialize();
+        // The process ends with the program: the next one finds its stores empty, and holds only
+        // what its own start loads.
+        Renew(CSignalSourceStore::GetInstance());
+        Renew(CAudioDeviceStore::GetInstance());
+        Renew(CDeviceList::GetInstance());
+        Renew(CMatrixManager::GetInstance());
+        Renew(CUserRights::GetInstance());
+        Renew(CSDIMatrixScenes::GetInstance());
+        *CLocalPlatform::GetInstance() = CLocalPlatform();
+        theApp.m_arrUsers.clear();
+        theApp.m_arrAddedUsers.clear();
+        theApp.m_arrDeletedUsers.clear();
+    }
+
+    // A store as a process that has not loaded it holds it.
+    template <typename Store>
+    static void Renew(Store& store)
+    {
+        std::destroy_at(&store);
+        std::construct_at(&store);
     }
 
     // The program exits and starts again on the same folders; the store is reached as the new
