@@ -1,11 +1,13 @@
 // Every store on the program's list of stores (app/StoreList.h), in every state its file may be
 // in when the program starts, takes a first and a second edit as the list says: kept, and back
-// after a restart (every store made again and loaded from the folder as the program loads it);
+// after a restart (the program exits, starts again on the same folders, and shows the store as its
+// start loaded it);
 // refused with its reason where it was typed, the file byte for byte; or, for a file whose write
 // fails, told with what really happens to the edit, which is then kept for the next good save or
 // put back as told. What the program writes meanwhile is watched: a file written that is not on
 // the list, as a store's or as one holding no typed value, fails the test.
 #include "app/AudioDeviceStore.h"
+#include "app/DialogResult.h"
 #include "app/DeviceList.h"
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
@@ -17,6 +19,8 @@
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
 #include "cameras/LocalPlatform.h"
+#include "devices/contrl/Contrl.h"
+#include "frame/MainFrame.h"
 #include "link/Korvaths500Config.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
@@ -24,6 +28,7 @@
 #include "platform/Registry.h"
 #include "scenes/SceneStore.h"
 #include "support/DeviceExFake.h"
+#include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
@@ -59,8 +64,8 @@ struct tagEdit {
     XmlStoreValueFault fault = XmlStoreValueFault::None;
 };
 
-// How the test reaches a store of the list: its load as the program's start makes it, the
-// operator's edit k of item k, and item k as the store now holds it.
+// How the test reaches a store of the list once the program has started: the store as the
+// program's start loaded it, the operator's edit k of item k, and item k as the store now holds it.
 struct tagStoreDriver {
     const char* what;
     std::function<void()> start;
@@ -141,15 +146,96 @@ protected:
         const QString home = m_folder.Path();
         ASSERT_TRUE(testsupport::LayOutDemoHome(m_folder));
         SetLogDir(home + "Log");
-        m_previousHandler = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool succeeded) {
+        // The operator's login at the program's start; the stores do not depend on who logs in.
+        m_previousLogin = CBCGPTessalyApp::SetStartupLogin([] { return IDOK; });
+        m_previousHandler = SetOperatorNoticeHandler(NoticeRecorder({}));
+    }
+
+    // What a store tells the operator is kept by the test, and goes on to the handler before it
+    // (the program's frame, while it runs).
+    OperatorNoticeHandler NoticeRecorder(OperatorNoticeHandler next)
+    {
+        return [this, next](const tagOperatorNotice& notice, bool succeeded) {
             if (!succeeded && (notice.failure == DeviceFailure::StoreNotSaved ||
                                notice.failure == DeviceFailure::StoreNotWritten ||
                                notice.failure == DeviceFailure::StoreNotWrittenPutBack))
                 m_notices.push_back(notice);
-        });
+            if (next)
+                next(notice, succeeded);
+        };
     }
 
-    void TearDown() override { SetOperatorNoticeHandler(m_previousHandler); }
+    void TearDown() override
+    {
+        ExitProgram();
+        CBCGPTessalyApp::SetStartupLogin(m_previousLogin);
+        theApp.m_arrUsers.clear();
+        theApp.m_arrAddedUsers.clear();
+        theApp.m_arrDeletedUsers.clear();
+        theApp.SetLoginUser(tagUserInfo{});
+        platform::DropRegistryCache();
+        SetOperatorNoticeHandler(m_previousHandler);
+    }
+
+    // The program starts on the test's folders, as the operator starts it: the login, then the
+    // main frame with every store its start loads.
+    void StartProgram()
+    {
+        platform::DropRegistryCache();
+        theApp.m_arrUsers.clear();
+        theApp.m_arrAddedUsers.clear();
+        theApp.m_arrDeletedUsers.clear();
+        ASSERT_TRUE(theApp.InitInstance()) << "the program did not start";
+        m_frame = GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_frameHandler = SetOperatorNoticeHandler({});
+        SetOperatorNoticeHandler(NoticeRecorder(m_frameHandler));
+        QCoreApplication::processEvents();
+    }
+
+    // The program exits as its Exit does: the main window closes, then the application's exit.
+    void ExitProgram()
+    {
+        if (!m_frame)
+            return;
+        QCoreApplication::processEvents();
+        // The frame hands back the handler it found.
+        SetOperatorNoticeHandler(std::move(m_frameHandler));
+        delete m_frame;
+        m_frame = nullptr;
+        theApp.ExitInstance();
+        // The frame ends the processor library with it; the next start needs it again.
+        HT_Initialize();
+        // The process ends with the program: the next one finds its stores empty, and holds only
+        // what its own start loads.
+        Renew(CSignalSourceStore::GetInstance());
+        Renew(CAudioDeviceStore::GetInstance());
+        Renew(CDeviceList::GetInstance());
+        Renew(CMatrixManager::GetInstance());
+        Renew(CUserRights::GetInstance());
+        Renew(CSDIMatrixScenes::GetInstance());
+        *CLocalPlatform::GetInstance() = CLocalPlatform();
+        theApp.m_arrUsers.clear();
+        theApp.m_arrAddedUsers.clear();
+        theApp.m_arrDeletedUsers.clear();
+    }
+
+    // A store as a process that has not loaded it holds it.
+    template <typename Store>
+    static void Renew(Store& store)
+    {
+        std::destroy_at(&store);
+        std::construct_at(&store);
+    }
+
+    // The program exits and starts again on the same folders; the store is reached as the new
+    // program holds it.
+    void Restart(const tagStoreDriver& driver)
+    {
+        ExitProgram();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        driver.start();
+    }
 
     QString File(const char* relative) const { return m_folder.File(relative); }
 
@@ -171,10 +257,7 @@ protected:
 
     void MakeDrivers()
     {
-        const auto names = [this] {
-            m_names = std::make_unique<CSignalSourceStore>();
-            m_names->LoadSourceNames(File("Controllers/Config/SpM_Name.xml"));
-        };
+        const auto names = [this] { m_names = &CSignalSourceStore::GetInstance(); };
         m_drivers["Controllers/Config/SpM_Name.xml"] = {
             {"source names", names,
              [this](int k) { return tagEdit{true, m_names->SetSourceName(1, k, 0, Typed(k).toStdString())}; },
@@ -183,10 +266,7 @@ protected:
              [this](int k) { return tagEdit{true, m_names->SetControllerName(k, Typed(k).toStdString())}; },
              [this](int k) { return storereaders::Controller(*m_names, k); }}};
         m_drivers["Controllers/<n>/Config/OuputChannl.xml"] = {{"wall output-channel names",
-            [this] {
-                m_names = std::make_unique<CSignalSourceStore>();
-                m_names->LoadWallChannels(File("Controllers/1/Config/OuputChannl.xml"));
-            },
+            [this] { m_names = &CSignalSourceStore::GetInstance(); },
             [this](int k) {
                 tagNameSet set;
                 set.SetAll(Typed(k));
@@ -196,24 +276,14 @@ protected:
             },
             [this](int k) { return Wall(*m_names, k); }}};
         m_drivers["Controllers/<n>/Config/AudioMatrix.xml"] = {{"audio names",
-            [this] {
-                m_audio = std::make_unique<CAudioDeviceStore>();
-                m_audio->Load(File("Controllers/1/Config/AudioMatrix.xml"));
-            },
+            [this] { m_audio = &CAudioDeviceStore::GetInstance(); },
             [this](int k) { return tagEdit{true, m_audio->SetInputName(7, k, Typed(k).toStdString())}; },
             [this](int k) { return Audio(*m_audio, k); }}};
         m_drivers["Controllers/Config/MultiDevice.xml"] = {{"controller list",
-            [this] {
-                m_devices = std::make_unique<CDeviceList>();
-                m_devices->Load(File("Controllers/Config/MultiDevice.xml"));
-            },
+            [this] { m_devices = &CDeviceList::GetInstance(); },
             [this](int k) { return ControllerDialogOk(k); }, [this](int k) { return Listed(*m_devices, Controller(k)); }}};
         m_drivers["Controllers/<n>/Config/Matrix-Route.xml"] = {{"matrix input names",
-            [this] {
-                m_matrices = std::make_unique<CMatrixManager>();
-                m_matrices->SetControllerPaths(m_folder.Path(), 1);
-                m_matrices->Reload();
-            },
+            [this] { m_matrices = &CMatrixManager::GetInstance(); },
             [this](int k) {
                 tagEdit edit;
                 edit.taken = m_matrices->SetChannelInfo(1, k, k, Typed(k), &edit.fault) == 1;
@@ -221,12 +291,7 @@ protected:
             },
             [this](int k) { return MatrixChannel(*m_matrices, k); }}};
         m_drivers["Controllers/<n>/matrixLayout/name/Layout_Name.xml"] = {{"matrix layout names",
-            [this] {
-                m_matrices = std::make_unique<CMatrixManager>();
-                m_matrices->SetControllerPaths(m_folder.Path(), 1);
-                m_matrices->Reload();
-                m_matrices->LoadLayoutNames();
-            },
+            [this] { m_matrices = &CMatrixManager::GetInstance(); },
             [this](int k) {
                 tagEdit edit;
                 edit.taken = m_matrices->SetLayoutName(1, k, Typed(k), &edit.fault);
@@ -234,10 +299,7 @@ protected:
             },
             [this](int k) { return Layout(*m_matrices, k); }}};
         m_drivers["Controllers/Config/UserRights.xml"] = {{"user rights",
-            [this] {
-                m_rights = std::make_unique<CUserRights>();
-                m_rights->Load(File("Controllers/Config/UserRights.xml"));
-            },
+            [this] { m_rights = &CUserRights::GetInstance(); },
             [this](int k) {
                 tagEdit edit;
                 edit.taken = m_rights->SetUserScreens(Typed(k).toStdString(), 3, 0, {k}, &edit.fault);
@@ -245,10 +307,7 @@ protected:
             },
             [this](int k) { return User(*m_rights, k); }}};
         m_drivers["Controllers/<n>/Config/SDIMatrixScene.xml"] = {{"SDI matrix scenes",
-            [this] {
-                m_sdi = std::make_unique<CSDIMatrixScenes>();
-                m_sdi->Load(File("Controllers/1/Config/SDIMatrixScene.xml"));
-            },
+            [this] { m_sdi = &CSDIMatrixScenes::GetInstance(); },
             [this](int k) {
                 tagEdit edit;
                 edit.taken = m_sdi->SaveScene(k, Typed(k).toStdString(), CSDIMatrixRouting(), &edit.fault) == 1;
@@ -256,10 +315,7 @@ protected:
             },
             [this](int k) { return Scene(*m_sdi, k); }}};
         m_drivers["Controllers/<n>/Config/WinName.txt"] = {{"window names",
-            [this] {
-                m_names = std::make_unique<CSignalSourceStore>();
-                m_names->LoadWindowNames(File("Controllers/1/Config/WinName.txt"));
-            },
+            [this] { m_names = &CSignalSourceStore::GetInstance(); },
             [this](int k) {
                 m_names->SetWindowName(0, k, Typed(k));
                 return tagEdit{};
@@ -297,10 +353,7 @@ protected:
              }}};
         m_drivers["Controllers/camera_scene/local_camera_list.xml"] = {
             {"local camera groups",
-             [this] {
-                 m_cameras = std::make_unique<CLocalPlatform>();
-                 m_cameras->LoadCameraList(File("Controllers/camera_scene/local_camera_list.xml"));
-             },
+             [this] { m_cameras = CLocalPlatform::GetInstance(); },
              [this](int k) {
                  m_cameras->AddGroup(0, k, Typed(k));
                  return tagEdit{m_cameras->SaveCameraList() == 1};
@@ -314,14 +367,7 @@ protected:
              }}};
         m_drivers["Tessaly/registry.reg"] = {
             {"operators",
-             [] {
-                 // As the program's start loads them.
-                 platform::DropRegistryCache();
-                 theApp.m_arrUsers.clear();
-                 theApp.m_arrAddedUsers.clear();
-                 theApp.m_arrDeletedUsers.clear();
-                 theApp.LoadUsers();
-             },
+             [] {},  // the application's own list
              [](int k) {
                  EXPECT_EQ(CUserListEditor::Add(Typed(k), QStringLiteral("pw"), QStringLiteral("pw"), kUserTypeUsers, 0),
                            UserEdit::Done);
@@ -373,13 +419,6 @@ protected:
         return texts;
     }
 
-    // A new program on the same folder: each store made again and loaded from it.
-    QString AfterRestart(const tagStoreDriver& driver, int k)
-    {
-        driver.start();
-        return driver.held(k);
-    }
-
     static QString User(const CUserRights& rights, int k) { return storereaders::User(rights, Typed(k), k); }
 
 
@@ -413,6 +452,7 @@ protected:
         const auto configBefore = FolderFiles(m_config.Path());
         TakeNotices();
 
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         driver->start();
         std::map<int, QString> held;
         for (const int k : {1, 2, 3})
@@ -485,16 +525,18 @@ protected:
             EXPECT_EQ(third.fault, XmlStoreValueFault::None);
         }
 
-        // A new program on the folder.
+        // The program exits and starts again on the folder.
+        ASSERT_NO_FATAL_FAILURE(Restart(*driver));
         for (const int k : {1, 2}) {
-            const QString back = AfterRestart(*driver, k);
+            const QString back = driver->held(k);
             if (outcome == StoreEditOutcome::Kept || outcome == StoreEditOutcome::KeptForNextSave)
                 EXPECT_EQ(back, Typed(k)) << "edit " << k << " after a restart";
             else
                 EXPECT_EQ(back, held[k]) << "edit " << k << " after a restart: nothing of it";
         }
         if (state == StoreFileState::Unwritable)
-            EXPECT_EQ(AfterRestart(*driver, 3), Typed(3)) << "the edit once writable, after a restart";
+            EXPECT_EQ(driver->held(3), Typed(3)) << "the edit once writable, after a restart";
+        ExitProgram();
 
         // Everything written meanwhile, under the program folder and the user configuration
         // folder, is on the list; nor did the program's own gate refuse a file.
@@ -524,16 +566,22 @@ protected:
     testsupport::ScopedConfigHome m_configHome{m_config.Path()};
     testsupport::DeviceExFake m_plugIn;
     OperatorNoticeHandler m_previousHandler;
+    OperatorNoticeHandler m_frameHandler;  // the recorder's in the frame's place while it runs
     std::vector<tagOperatorNotice> m_notices;
     std::map<QString, std::vector<tagStoreDriver>> m_drivers;
-    std::unique_ptr<CSignalSourceStore> m_names;
-    std::unique_ptr<CAudioDeviceStore> m_audio;
-    std::unique_ptr<CDeviceList> m_devices;
-    std::unique_ptr<CMatrixManager> m_matrices;
-    std::unique_ptr<CUserRights> m_rights;
-    std::unique_ptr<CSDIMatrixScenes> m_sdi;
-    std::unique_ptr<CLocalPlatform> m_cameras;
+    // The program's stores, as its start loaded them.
+    CSignalSourceStore* m_names = nullptr;
+    CAudioDeviceStore* m_audio = nullptr;
+    CDeviceList* m_devices = nullptr;
+    CMatrixManager* m_matrices = nullptr;
+    CUserRights* m_rights = nullptr;
+    CSDIMatrixScenes* m_sdi = nullptr;
+    CLocalPlatform* m_cameras = nullptr;
+    // The scene files, read from the folder as the Scenes page reads them.
     std::unique_ptr<CSceneStore> m_scenes;
+    languagetest::ScopedLanguageState m_language;
+    CBCGPTessalyApp::StartupLogin m_previousLogin;
+    CMainFrame* m_frame = nullptr;
 };
 
 // Each store of the list in each state of its file a program folder may hold.
