@@ -28,6 +28,15 @@ std::string CodeOf(const tgaViewCamera& camera)
 
 }  // namespace
 
+DropOutcome COutsideCameraDrop::DecoderTargetUnder(const QPoint& global, bool bNeedsCard) const
+{
+    if (!m_view.IsOnViewport(global))
+        return DropOutcome::OffTheWall;
+    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
+        return DropOutcome::OtherProcessorType;
+    return WindowUnder(global, bNeedsCard);
+}
+
 DropOutcome COutsideCameraDrop::WindowUnder(const QPoint& global, bool bNeedsCard) const
 {
     const int panel = m_view.Context().CurrentPanel();
@@ -64,11 +73,7 @@ int COutsideCameraDrop::PutMebellCameraOnSelectedWindows(int cameraId)
 
 DropOutcome COutsideCameraDrop::DropMebellCameraAt(int cameraId, const QPoint& global)
 {
-    if (!m_view.IsOnViewport(global))
-        return DropOutcome::OffTheWall;
-    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
-        return DropOutcome::OtherProcessorType;
-    if (const DropOutcome target = WindowUnder(global, false); target != DropOutcome::Dropped)
+    if (const DropOutcome target = DecoderTargetUnder(global, false); target != DropOutcome::Dropped)
         return target;
     CWindowRegistry* registry = CWindowRegistry::GetInstance();
     tgaViewCamera camera;
@@ -155,11 +160,7 @@ int COutsideCameraDrop::PutUpperCameraOnSelectedWindow(int number)
 
 DropOutcome COutsideCameraDrop::DropUpperCameraAt(int number, const QPoint& global)
 {
-    if (!m_view.IsOnViewport(global))
-        return DropOutcome::OffTheWall;
-    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
-        return DropOutcome::OtherProcessorType;
-    if (const DropOutcome target = WindowUnder(global, true); target != DropOutcome::Dropped)
+    if (const DropOutcome target = DecoderTargetUnder(global, true); target != DropOutcome::Dropped)
         return target;
     m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
     const int switched = m_view.SwitchDecoderCardToCamera(number, 0);
@@ -186,11 +187,7 @@ int COutsideCameraDrop::PutGroupCameraOnSelectedWindow(const tagOutsideCameraGro
 DropOutcome COutsideCameraDrop::DropGroupCameraAt(const tagOutsideCameraGroup& group,
                                                   const tagOutsideCamera& camera, const QPoint& global)
 {
-    if (!m_view.IsOnViewport(global))
-        return DropOutcome::OffTheWall;
-    if (!OpensMebellCameras(m_view.Context().ProcessorType()))
-        return DropOutcome::OtherProcessorType;
-    if (const DropOutcome target = WindowUnder(global, true); target != DropOutcome::Dropped)
+    if (const DropOutcome target = DecoderTargetUnder(global, true); target != DropOutcome::Dropped)
         return target;
     m_view.m_ptDrop = m_view.ViewPointFromGlobal(global);
     m_view.DropIpCameraOnDecoderCard(group, camera, 0);

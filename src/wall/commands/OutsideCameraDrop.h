@@ -54,6 +54,9 @@ private:
     // Whether the point (of the screen) lies on a window of the current panel, one showing a
     // card when bNeedsCard, that the operator may change: Dropped when so, otherwise why not.
     DropOutcome WindowUnder(const QPoint& global, bool bNeedsCard) const;
+    // As WindowUnder, for a camera shown through a decoder card: let go on the wall, on a
+    // processor type that shows such cameras.
+    DropOutcome DecoderTargetUnder(const QPoint& global, bool bNeedsCard) const;
 
     CExampleView& m_view;
 };
