@@ -42,8 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,7 +140,7 @@ std::optional<QByteArray> StateBytes(const tagProgramStore& store, StoreFileStat
     return std::nullopt;
 }
 
-class everyStoreFromItsList : public ::testing::Test {
+class StoreRowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -584,23 +586,57 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
-// Each store of the list in each state of its file a program folder may hold.
-TEST_F(everyStoreFromItsList, EachStoreInEachFileStateKeepsOrRefusesAndTellsAsItsRowSays)
+// A store of the list and a state of its file: the rows come from the program's list, so a store
+// added to it is tested here with no more code (it fails until the test has a way to it).
+struct tagStoreInState {
+    std::size_t store;  // in ProgramStores()
+    StoreFileState state;
+};
+
+void PrintTo(const tagStoreInState& row, std::ostream* out)
 {
-    ASSERT_FALSE(ProgramStores().empty());
-    for (const tagProgramStore& store : ProgramStores()) {
+    *out << ProgramStores()[row.store].file << ", " << StoreFileStateName(row.state);
+}
+
+std::vector<tagStoreInState> StoresInStates(bool unwritable)
+{
+    std::vector<tagStoreInState> rows;
+    for (std::size_t i = 0; i < ProgramStores().size(); ++i) {
         for (const StoreFileState state : kEveryStoreFileState) {
-            if (state == StoreFileState::Unwritable)
-                continue;
-            SCOPED_TRACE(testing::Message() << store.name << ", its file " << StoreFileStateName(state));
-            CheckStoreInState(store, state);
+            if ((state == StoreFileState::Unwritable) == unwritable)
+                rows.push_back({i, state});
         }
     }
+    return rows;
 }
+
+std::string RowName(const testing::TestParamInfo<tagStoreInState>& info)
+{
+    std::string name = ProgramStores()[info.param.store].file;
+    name += "_";
+    name += StoreFileStateName(info.param.state);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+class StoreRowTest : public StoreRowsTest, public testing::WithParamInterface<tagStoreInState> {
+protected:
+    void CheckRow()
+    {
+        const tagProgramStore& store = ProgramStores()[GetParam().store];
+        SCOPED_TRACE(testing::Message() << store.name << ", its file " << StoreFileStateName(GetParam().state));
+        CheckStoreInState(store, GetParam().state);
+    }
+};
 
 // A file the program writes is on the list, as a store's or as one holding no typed value; one
 // that is not fails the watch.
-TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
+class programFileWatch : public StoreRowsTest {};
+
+TEST_F(programFileWatch, PassesListedFilesAndFailsAnyOther)
 {
     for (const tagProgramStore& store : ProgramStores()) {
         EXPECT_EQ(FindProgramStore(store.folder, FileOf(store)), &store) << store.file;
@@ -644,16 +680,25 @@ TEST_F(everyStoreFromItsList, TheWatchPassesListedFilesAndFailsAnyOther)
     }
 }
 
+// Each store of the list in each state of its file a program folder may hold.
+class everyStoreFromItsList : public StoreRowTest {};
+
+TEST_P(everyStoreFromItsList, KeepsOrRefusesAndTellsAsItsRowSays)
+{
+    CheckRow();
+}
+
+INSTANTIATE_TEST_SUITE_P(, everyStoreFromItsList, testing::ValuesIn(StoresInStates(false)), RowName);
+
 // A store file unwritable after it loaded, then writable, for each store on the list: told with
 // the true fate of the edit, which is then kept or put back as told.
-class unsavedStoresTold : public everyStoreFromItsList {};
+class unsavedStoresTold : public StoreRowTest {};
 
-TEST_F(unsavedStoresTold, EachStoreToldWithTheTrueFateOfTheEdit)
+TEST_P(unsavedStoresTold, EachStoreToldWithTheTrueFateOfTheEdit)
 {
-    for (const tagProgramStore& store : ProgramStores()) {
-        SCOPED_TRACE(testing::Message() << store.name << ", its file unwritable, then writable");
-        CheckStoreInState(store, StoreFileState::Unwritable);
-    }
+    CheckRow();
 }
+
+INSTANTIATE_TEST_SUITE_P(, unsavedStoresTold, testing::ValuesIn(StoresInStates(true)), RowName);
 
 }  // namespace everystorefromitslisttest
