@@ -141,6 +141,35 @@ const std::vector<tagProgramStore> kStores = {
      {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
      {{"CUserListEditor::Add, Modify, Remove, then ApplyUserChanges", "user management: Add, Modify, Delete, then OK"},
       {"CUserStore::CheckPassword (an old password replaced by its hash)", "login: OK"}}},
+    // The settings files of the dialogs with typed fields.
+    {"the settings of all controllers: communication, the MEbell web services, language, wall and modules",
+     StoreFolder::Program,
+     "Controllers/Config/setting.ini",
+     "",
+     {"every setting under its default; the first OK makes the file", "as missing: the first OK writes the keys",
+      "the line is kept; the keys go in sections of their own",
+      "the other sections are kept; the keys go in sections of their own",
+      "read at the start; an OK whose write fails is told, the dialog left open, and the settings are put back: the "
+      "program and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CCommunicateSetting::SaveSettings ([CtlSet])", "communication settings: OK"},
+      {"CMebellServerConfig::StoreSettings", "communication settings: MEbell server, its OK"},
+      {"the frame's language, skin, controller count, 4K flag, scene poll time, module switches and "
+       "splicing keys",
+       "their own ribbon commands and dialogs"}}},
+    {"the control keyboard's bridge: the matrix address, the ports, the protocol, and this station's logical address",
+     StoreFolder::Program,
+     "Controllers/Config/Keyboard.ini",
+     "",
+     {"no keyboard, no matrix address, no peer: the bridge stays closed and the dialog shows the defaults; the first "
+      "OK makes the file, the owner's alone",
+      "every key under its default, the bridge opened with them; the first OK writes the keys",
+      "the line is kept; the keys go in sections of their own",
+      "the other sections are kept; the keys go in sections of their own",
+      "read at the start; an OK whose write fails is told, the dialog left open, and the settings and the logical "
+      "address are put back: the program and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CKeyboardBridge::SaveConfig, CKeyboardP2PLink::SetLogicalAddress", "keyboard settings: OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -253,6 +282,9 @@ const std::vector<tagFileWithoutTypedValue>& ProgramFilesAwaitingRows()
 
 const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QString& relative)
 {
+    // A file given its row awaits none, whatever wildcard above would take it too.
+    if (FindProgramStore(folder, relative))
+        return nullptr;
     for (const tagFileWithoutTypedValue& file : kFilesAwaitingRows) {
         if (file.folder == folder && StoreFileMatches(file.file, relative))
             return &file;

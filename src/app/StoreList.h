@@ -73,6 +73,7 @@ const std::vector<tagFileWithoutTypedValue>& ProgramFilesWithoutTypedValue();
 // The files written with values an operator sets whose store has no row yet: passed by the write
 // check as listed files, each to be given its row.
 const std::vector<tagFileWithoutTypedValue>& ProgramFilesAwaitingRows();
+// The awaiting file `relative` is; null when none, and for a file a store's row keeps.
 const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QString& relative);
 
 // The store whose file `relative` (to `folder`) is; null when no store keeps it.

@@ -9,6 +9,7 @@
 #include "app/ModuleConfig.h"
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "app/WholeCharacterFields.h"
@@ -333,8 +334,11 @@ bool CCommunicateSetting::SaveSettings()
         if (ui->combo1208->currentIndex() >= 0)
             put("MidwayBaund", ui->combo1208->currentText());
         put("AlarmLinkProtocal", QString::number(protocol));
-        if (!batch.Commit())
+        if (!batch.Commit()) {
+            // The file and the program keep what they held (the batch dropped its changes).
+            NotifyStoreEditPutBack(settingPath);
             return failed(settingPath);
+        }
     }
     // Only the server choice turns platform mode on in the file; the other two turn it off for
     // this run only.
@@ -355,6 +359,7 @@ bool CCommunicateSetting::SaveSettings()
         }
         return failed(theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\MultiDevice.xml"));
     }
+    NotifyStoreLoadedOrSaved(settingPath);
     g_nTransmitDelay = DecimalTextToInt(delayText);
     theApp.g_PlatformLogin.nEnable = platformEnable;
     return true;

@@ -15,13 +15,19 @@
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
 #include "app/FixedText.h"
+#include "app/Globals.h"
 #include "app/TessalyApp.h"
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/MainFrame.h"
+#include "link/CommunicateSetting.h"
 #include "link/Korvaths500Config.h"
+#include "matrix/keyboard/KeyboardBridge.h"
+#include "matrix/keyboard/KeyboardP2PLink.h"
+#include "matrix/keyboard/KeyboardSettting.h"
+#include "frame/FrameDialogs.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
@@ -29,6 +35,7 @@
 #include "scenes/SceneStore.h"
 #include "support/DeviceExFake.h"
 #include "support/InterfaceLanguage.h"
+#include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
@@ -39,6 +46,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +393,102 @@ protected:
                  }
                  return QStringLiteral("<none>");
              }}};
+        MakeSettingsDrivers();
+        MakeKeyboardDrivers();
+    }
+
+    // The settings files of the dialogs with typed fields, each reached through its dialog's OK
+    // as the frame opens it.
+    void MakeSettingsDrivers()
+    {
+        // Item k is a field of the communication settings kept in [CtlSet]: 1 the local listening
+        // port, 2 the transmit delay, 3 the relay port's rate (a list's choice).
+        m_drivers["Controllers/Config/setting.ini"] = {
+            {"communication settings", [] {},
+             [this](int k) {
+                 return FrameDialogOk<CCommunicateSetting>(
+                     [this] { m_frame->OpenCommunicationSettings(); },
+                     [k](CCommunicateSetting* dialog) {
+                         if (k == 1)
+                             dialog->Edit(1194)->setText(CommTyped(k));
+                         else if (k == 2)
+                             dialog->Edit(1713)->setText(CommTyped(k));
+                         else
+                             dialog->Combo(1208)->setCurrentIndex(dialog->Combo(1208)->findText(CommTyped(k)));
+                         dialog->Button(1)->click();
+                     });
+             },
+             [this](int k) {
+                 const tagCommSettings& held = m_frame->m_CommSettings;
+                 const QString value = k == 1   ? QString::number(held.nLocalUdpPort)
+                                       : k == 2 ? QString::number(g_nTransmitDelay)
+                                                : held.strMidwayBaud;
+                 return value == CommTyped(k) ? Typed(k) : value;
+             }}};
+    }
+
+    // Item k of the keyboard settings: 1 the matrix address, typed as a name is, 2 this station's
+    // logical address, 3 the keyboard's local port.
+    void MakeKeyboardDrivers()
+    {
+        m_drivers["Controllers/Config/Keyboard.ini"] = {
+            {"keyboard settings", [] {},
+             [this](int k) {
+                 return FrameDialogOk<CKeyboardSettting>(
+                     [this] { RunFrameDialog(QStringLiteral("CKeyboardSettting"), m_frame); },
+                     [k](CKeyboardSettting* dialog) {
+                         if (k == 1)
+                             qobject_cast<QLineEdit*>(dialog->GetDlgItem(1900))->setText(KeyboardTyped(k));
+                         else if (k == 2)
+                             qobject_cast<QSpinBox*>(dialog->GetDlgItem(1915))->setValue(KeyboardTyped(k).toInt());
+                         else
+                             qobject_cast<QLineEdit*>(dialog->GetDlgItem(1895))->setText(KeyboardTyped(k));
+                         qobject_cast<QPushButton*>(dialog->GetDlgItem(1))->click();
+                     });
+             },
+             [](int k) {
+                 tagKeyboardConfig held;
+                 CKeyboardBridge::GetInstance().GetConfig(&held);
+                 const QString value = k == 1   ? held.strMatrixIP
+                                       : k == 2 ? QString::number(CKeyboardP2PLink::GetInstance().GetLogicalAddress())
+                                                : QString::number(held.nKeyboardLocalPort);
+                 return value == KeyboardTyped(k) ? Typed(k) : value;
+             }}};
+    }
+
+    static QString KeyboardTyped(int k)
+    {
+        return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("702") : QStringLiteral("1103");
+    }
+
+    // What item k of the communication settings is typed (or chosen) as.
+    static QString CommTyped(int k)
+    {
+        return k == 1 ? QStringLiteral("6101") : k == 2 ? QStringLiteral("702") : QStringLiteral("38400");
+    }
+
+    // A settings dialog opened by its door, filled in and OK'd by fill; one that stays open is
+    // cancelled after. Taken when it closed; a refusal is told once, with the dialog open.
+    template <typename Dialog>
+    tagEdit FrameDialogOk(const std::function<void()>& open, const std::function<void(Dialog*)>& fill)
+    {
+        testsupport::PromptRecorder prompts;
+        testsupport::ModalScript script;
+        bool closed = false;
+        script.Then<Dialog>([&](Dialog* dialog) {
+            fill(dialog);
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        });
+        open();
+        EXPECT_EQ(script.Done(), 1) << "the dialog opened";
+        if (closed) {
+            EXPECT_TRUE(prompts.Texts().isEmpty());
+            return {};
+        }
+        EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+        return {false, XmlStoreValueFault::None};
     }
 
     // Edits 1 and 2 name controllers the demo does not list, edit 3 its second one.
@@ -641,6 +747,7 @@ TEST_F(programFileWatch, PassesListedFilesAndFailsAnyOther)
     for (const tagProgramStore& store : ProgramStores()) {
         EXPECT_EQ(FindProgramStore(store.folder, FileOf(store)), &store) << store.file;
         EXPECT_EQ(FindFileWithoutTypedValue(store.folder, FileOf(store)), nullptr) << store.file;
+        EXPECT_EQ(FindFileAwaitingRow(store.folder, FileOf(store)), nullptr) << store.file << ": given its row, awaits none";
         EXPECT_FALSE(store.setters.empty()) << store.file << ": each setter with its door, or \"no door\"";
     }
     const std::vector<std::pair<StoreFolder, QString>> untyped = {

@@ -103,16 +103,32 @@ void CKeyboardBridge::LoadConfig(const QString& path)
     m_bLoggedIn = 0;
 }
 
+void CKeyboardBridge::PutBackConfig(const tagKeyboardConfig& config)
+{
+    std::lock_guard<std::mutex> lock(m_configLock);
+    m_config = config;
+    m_config.bLoggedIn = m_bLoggedIn;
+}
+
+QString CKeyboardBridge::ConfigFile() const
+{
+    std::lock_guard<std::mutex> lock(m_configLock);
+    return m_strConfigPath;
+}
+
 bool CKeyboardBridge::SaveConfig(const tagKeyboardConfig& config)
 {
     QString path;
+    tagKeyboardConfig before;
     {
         std::lock_guard<std::mutex> lock(m_configLock);
+        before = m_config;
         m_config = config;
         m_config.bLoggedIn = m_bLoggedIn;
         path = m_strConfigPath;
     }
     if (path.isEmpty()) {
+        PutBackConfig(before);
         WriteLog(GetLogDir(), 0, "Keyboard bridge: no configuration file to save to");
         return false;
     }
@@ -145,6 +161,7 @@ bool CKeyboardBridge::SaveConfig(const tagKeyboardConfig& config)
     if (!batch.Commit()) {
         WriteLog(GetLogDir(), 0, "Keyboard bridge: %s could not be written: %s", WideToUtf8(path).c_str(),
                  WideToUtf8(platform::LastFileError()).c_str());
+        PutBackConfig(before);
         return false;
     }
     return true;

@@ -79,8 +79,14 @@ public:
     void LoadConfig(const QString& path);
     // Takes the record and writes the keys the settings dialog shows to the remembered file (the
     // serial line's details, the login and the protocol-3 settings stay as the file has them).
-    // False when no file is remembered or it could not be written.
+    // False when no file is remembered or it could not be written: the bridge then keeps the
+    // record it held.
     bool SaveConfig(const tagKeyboardConfig& config);
+    // The record put back as the bridge's, unwritten: an OK whose write failed gives back the one
+    // it replaced.
+    void PutBackConfig(const tagKeyboardConfig& config);
+    // The file LoadConfig remembered; empty before it.
+    QString ConfigFile() const;
     void GetConfig(tagKeyboardConfig* pConfig) const;
 
     // Opens the keyboard side (when a keyboard is enabled), then the matrix side (when

@@ -122,15 +122,20 @@ int CKeyboardP2PLink::LoadConfig(const QString& path)
     return 1;
 }
 
-void CKeyboardP2PLink::SetLogicalAddress(int nAddress)
+bool CKeyboardP2PLink::SetLogicalAddress(int nAddress)
 {
-    m_nLogicalAddress = nAddress;
-    if (m_strConfigPath.isEmpty())
-        return;
+    if (m_strConfigPath.isEmpty()) {
+        m_nLogicalAddress = nAddress;
+        return true;
+    }
     if (!platform::WritePrivateProfileString(QStringLiteral("P2PKeyboard"), QStringLiteral("MatrixLogID"),
-                                             QString::number(nAddress), m_strConfigPath))
+                                             QString::number(nAddress), m_strConfigPath)) {
         WriteLog(GetLogDir(), 0, "Keyboard peers: the logical address could not be written to %s: %s",
                  WideToUtf8(m_strConfigPath).c_str(), WideToUtf8(platform::LastFileError()).c_str());
+        return false;
+    }
+    m_nLogicalAddress = nAddress;
+    return true;
 }
 
 int CKeyboardP2PLink::Open()

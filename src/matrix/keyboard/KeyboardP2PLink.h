@@ -47,8 +47,11 @@ public:
     int LoadConfig(const QString& path);
     // This station's keyboard logical address: frames of keyboards with it are handled here.
     int GetLogicalAddress() const { return m_nLogicalAddress; }
-    // Stores it and writes [P2PKeyboard] MatrixLogID to the remembered file.
-    void SetLogicalAddress(int nAddress);
+    // Stores it and writes [P2PKeyboard] MatrixLogID to the remembered file. False when the file
+    // could not be written: the address it replaced is then kept.
+    bool SetLogicalAddress(int nAddress);
+    // The address put back, unwritten: an OK whose write failed gives back the one it replaced.
+    void PutBackLogicalAddress(int nAddress) { m_nLogicalAddress = nAddress; }
 
     // Binds the link's UDP socket to [P2PKeyboard] LocalPort; nonzero on success.
     int Open();

@@ -2,9 +2,14 @@
 
 #include "app/ControlId.h"
 #include "app/Language.h"
+#include "app/OperatorNotice.h"
+#include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "app/WholeCharacterFields.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 
 #include "ui_KeyboardSettting.h"
 
@@ -147,11 +152,11 @@ void CKeyboardSettting::OnRadioKeyboardSerial()
 
 void CKeyboardSettting::OnOK()
 {
-    m_peers.SetLogicalAddress(m_ui->spin1915->value());
-
     // What the dialog does not show stays as the bridge holds it.
     tagKeyboardConfig c;
     m_bridge.GetConfig(&c);
+    const tagKeyboardConfig before = c;
+    const int addressBefore = m_peers.GetLogicalAddress();
     c.bKeyboardEnable = m_ui->check1537->isChecked() ? 1 : 0;
     c.bKeyboardUdp = m_ui->radio1891->isChecked() ? 1 : 0;
     c.strKeyboardCom = ChosenText(m_ui->combo1894, c.strKeyboardCom);
@@ -166,7 +171,28 @@ void CKeyboardSettting::OnOK()
     c.strMatrixIP = m_ui->edit1900->text().trimmed().left(31);
     c.strMatrixCom = ChosenText(m_ui->combo1899, c.strMatrixCom);
     c.nMatrixBaudRate = ChosenData(m_ui->combo1902, c.nMatrixBaudRate);
-    m_bridge.SaveConfig(c);
+
+    // The address and the settings go into the file in one write, or neither does; then both are
+    // put back, the operator is told so, and the dialog stays open with what was typed.
+    const QString path = m_bridge.ConfigFile();
+    bool written = false;
+    {
+        platform::ProfileBatch batch(path);
+        written = m_peers.SetLogicalAddress(m_ui->spin1915->value());
+        written = m_bridge.SaveConfig(c) && written;
+        written = batch.Commit() && written;
+    }
+    if (!written) {
+        m_bridge.PutBackConfig(before);
+        m_peers.PutBackLogicalAddress(addressBefore);
+        NotifyStoreEditPutBack(path);
+        tagOperatorNotice notice;
+        notice.failure = DeviceFailure::StoreNotWrittenPutBack;
+        notice.args = QStringList{platform::NativePath(path)};
+        ShowPrompt(DeviceFailureText(notice, GetLanguageIndex()));
+        return;
+    }
+    NotifyStoreLoadedOrSaved(path);
 
     m_bridge.CloseChannels();
     m_bridge.Stop();
