@@ -1,6 +1,7 @@
 #include "cameras/MebellServerConfig.h"
 
 #include "app/PlatformLogin.h"
+#include "app/StoreSaveNotice.h"
 #include "app/WholeCharacterFields.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -101,8 +102,11 @@ void CMebellServerConfig::accept()
     QDialog::accept();
 }
 
-bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWebServiceSettings& config)
+bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWebServiceSettings& config,
+                                        bool* settingsWritten)
 {
+    if (settingsWritten)
+        *settingsWritten = false;
     bool ok = true;
     {
         platform::ProfileBatch batch(settingFile);
@@ -120,9 +124,26 @@ bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWeb
         put("WebServiceUserLogonPassword", config.strLogonPassword);
         ok = batch.Commit();
     }
+    if (!ok) {
+        // The file keeps what it held, and so does the record of the one who stores (Store).
+        NotifyStoreEditPutBack(settingFile);
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(settingFile);
+    if (settingsWritten)
+        *settingsWritten = true;
     // The file now holds a logon password as it is: only its owner reads it.
     if (ok && !config.strLogonPassword.isEmpty())
         QFile::setPermissions(platform::NativePath(settingFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("3")) &&
-           ok;
+    return WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("3"));
+}
+
+bool CMebellServerConfig::Store(tagWebServiceSettings* record, const QString& settingFile,
+                                const tagWebServiceSettings& config)
+{
+    bool written = false;
+    const bool stored = StoreSettings(settingFile, config, &written);
+    if (written)
+        *record = config;
+    return stored;
 }

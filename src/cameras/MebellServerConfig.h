@@ -43,8 +43,13 @@ public:
 
     // What the opener does after OK: the nine keys into [SoftWare] of the settings file and
     // "selected" = "3" into [3PartyPlantformEnable] of Config/TopPlant.ini. False when a file could
-    // not be written.
-    static bool StoreSettings(const QString& settingFile, const tagWebServiceSettings& config);
+    // not be written. The settings file not written is told as put back, and the platform file is
+    // then left as it was; settingsWritten: whether the settings file took the keys.
+    static bool StoreSettings(const QString& settingFile, const tagWebServiceSettings& config,
+                              bool* settingsWritten = nullptr);
+    // The frame's store: StoreSettings, then the record takes the settings once the settings file
+    // holds them, and keeps what it held when it does not.
+    static bool Store(tagWebServiceSettings* record, const QString& settingFile, const tagWebServiceSettings& config);
 
 private:
     void OnInitDialog();

@@ -150,8 +150,7 @@ int RunCommunicateSetting(CMainFrame* pFrame)
     if (pFrame) {
         // The MEbell web services are the frame's record, kept and written at once.
         dialog.SetWebService(pFrame->m_WebService, [pFrame](const tagWebServiceSettings& config) {
-            pFrame->m_WebService = config;
-            return CMebellServerConfig::StoreSettings(pFrame->m_strSettingFile, config);
+            return CMebellServerConfig::Store(&pFrame->m_WebService, pFrame->m_strSettingFile, config);
         });
     }
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;

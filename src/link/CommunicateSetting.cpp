@@ -373,9 +373,14 @@ void CCommunicateSetting::accept()
 
 void CCommunicateSetting::OnPlatformServer()
 {
-    if (g_nProcessorType != 4 || !m_platformDialogs.platformServer || !m_platformDialogs.platformServer(nullptr))
+    if (g_nProcessorType != 4 || !m_platformDialogs.platformServer)
         return;
-    const tagPlatformLogin& login = theApp.g_PlatformLogin;
+    // The platform dialog's OK takes what was typed into the program's record: a file that does
+    // not take it gives the record back as it was.
+    const tagPlatformLogin before = theApp.g_PlatformLogin;
+    if (!m_platformDialogs.platformServer(nullptr))
+        return;
+    const tagPlatformLogin login = theApp.g_PlatformLogin;
     const QString path = TopPlantIniPath();
     platform::ProfileBatch batch(path);
     const QString top = QStringLiteral("TOPPLANT");
@@ -387,8 +392,13 @@ void CCommunicateSetting::OnPlatformServer()
     WriteTopPlantString(top, QStringLiteral("LOCAL_MAC"), FixedText(login.szLocalMac));
     WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("2"));
     WriteTopPlantString(QStringLiteral("MingSoft"), QStringLiteral("Enable"), QString::number(login.nMingSoftEnable));
-    if (!batch.Commit())
-        ShowPrompt(LanguageText("平台设置无法保存，请检查文件 %1", "平臺設置無法保存，請檢查文件 %1",
+    if (batch.Commit()) {
+        NotifyStoreLoadedOrSaved(path);
+        return;
+    }
+    theApp.g_PlatformLogin = before;
+    NotifyStoreEditPutBack(path);
+    ShowPrompt(LanguageText("平台设置无法保存，请检查文件 %1", "平臺設置無法保存，請檢查文件 %1",
                                 "The platform settings could not be stored; check the file %1")
                        .arg(platform::NativePath(path)));
 }
@@ -406,6 +416,7 @@ void CCommunicateSetting::OnMebellServer()
     tagWebServiceSettings edited = m_webService;
     if (!m_platformDialogs.mebellServer(edited, this))
         return;
+    // Shown again as typed when the button is pressed again, whether or not the store took it.
     m_webService = edited;
     if (!m_storeWebService(m_webService))
         ShowPrompt(LanguageText("美电服务器设置无法保存", "美電服務器設置無法保存",

@@ -3,6 +3,7 @@
 // writes.
 #include "CommSettingsFixture.h"
 
+#include "app/OperatorNotice.h"
 #include "cameras/MebellServerConfig.h"
 #include "cameras/MonitorTopPlantDlg.h"
 #include "platform/Files.h"
@@ -278,4 +279,81 @@ TEST_F(commsettings, TheMebellButtonStoresTheEditedWebServices)
     EXPECT_EQ(TopPlant("3PartyPlantformEnable", "selected"), "3");
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     EXPECT_EQ(QFileInfo(platform::NativePath(settingFile)).permissions() & others, QFileDevice::Permissions());
+}
+
+// The platform server and the MEbell server buttons each open a dialog whose OK hands what was
+// typed to a file: a file that does not take it is told as put back, in the status bar and where
+// it was typed, and the program's record and both files keep what they held (the platform
+// password typed is never written to the log).
+TEST_F(commsettings, APlatformFileThatDoesNotTakeTheEditIsToldAndTheRecordPutBack)
+{
+    theApp.g_PlatformLogin.n3PartyPlatformEnable = 1;
+    g_nProcessorType = 4;
+    ASSERT_TRUE(m_folder.Write("Config/TopPlant.ini", "[TOPPLANT]\r\nIP=10.0.0.1\r\nUserName=operator\r\n"));
+    ASSERT_TRUE(m_folder.Write("Controllers/Config/setting.ini", "[SoftWare]\r\nAddressName=Hall\r\n"));
+    SetFixedText(theApp.g_PlatformLogin.szIP, QStringLiteral("10.0.0.1"));
+    SetFixedText(theApp.g_PlatformLogin.szUserName, QStringLiteral("operator"));
+    const QString settingFile = theApp.g_strAppDir + "Controllers\\Config\\setting.ini";
+    tagWebServiceSettings web;
+    web.strAddressName = QStringLiteral("Hall");
+
+    const struct {
+        const char* what;
+        const char* failing;  // the file whose write fails
+        int button;
+        std::function<void(testsupport::ModalScript&)> type;
+        std::function<QString()> held;  // what the program holds of the typed field
+    } cases[] = {
+        {"platform server", "Config/TopPlant.ini", 1976,
+         [](testsupport::ModalScript& script) {
+             script.Then<CMonitorTopPlantDlg>([](CMonitorTopPlantDlg* d) {
+                 d->UserEdit()->setText(QStringLiteral("viewer \u5927\u5c4f"));
+                 d->PasswordEdit()->setText(QStringLiteral("pl@tform-pw"));
+                 d->accept();
+             });
+         },
+         [] { return FixedText(theApp.g_PlatformLogin.szUserName); }},
+        {"MEbell server", "Controllers/Config/setting.ini", 1975,
+         [](testsupport::ModalScript& script) {
+             script.Then<CMebellServerConfig>([](CMebellServerConfig* d) {
+                 d->Edit(1978)->setText(QStringLiteral("Lobby \u5927\u5c4f"));
+                 d->accept();
+             });
+         },
+         [&web] { return web.strAddressName; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = c.held();
+        const QByteArray topPlant = m_folder.Read("Config/TopPlant.ini");
+        const QByteArray setting = m_folder.Read("Controllers/Config/setting.ini");
+        QStringList told;
+        const OperatorNoticeHandler previous = SetOperatorNoticeHandler(
+            [&told](const tagOperatorNotice& notice, bool succeeded) {
+                if (!succeeded && notice.failure == DeviceFailure::StoreNotWrittenPutBack)
+                    told << notice.args.value(0);
+            });
+        const QString failing = QString::fromLatin1(c.failing).section('/', -1);
+        platform::SetAtomicWriteHookForTests(
+            [failing](const QString&, const QString& target) { return !target.endsWith(failing); });
+        m_prompts.Forget();
+        auto dialog = Open();
+        dialog->SetWebService(web, [&web, settingFile](const tagWebServiceSettings& config) {
+            return CMebellServerConfig::Store(&web, settingFile, config);
+        });
+        testsupport::ModalScript script;
+        c.type(script);
+        dialog->Button(c.button)->click();
+        platform::SetAtomicWriteHookForTests({});
+        SetOperatorNoticeHandler(previous);
+        EXPECT_EQ(script.Done(), 1);
+        EXPECT_EQ(told, QStringList{platform::NativePath(m_folder.File(c.failing))}) << "told as put back";
+        EXPECT_EQ(m_prompts.Texts().size(), 1) << "told where it was typed";
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(c.held(), before) << "the program's record put back";
+        EXPECT_EQ(m_folder.Read("Config/TopPlant.ini"), topPlant);
+        EXPECT_EQ(m_folder.Read("Controllers/Config/setting.ini"), setting);
+    }
+    for (const QString& file : QDir(m_folder.File("Log")).entryList({"*.log"}))
+        EXPECT_FALSE(m_folder.Read("Log/" + file).contains("pl@tform-pw"));
 }
