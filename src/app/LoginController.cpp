@@ -8,8 +8,11 @@
 #include "app/PlatformLogin.h"
 #include "app/Prompt.h"
 #include "app/TessalyApp.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -104,7 +107,7 @@ bool CLoginController::ReadPlatformFields(const QString& ip, const QString& port
     return true;
 }
 
-void CLoginController::PreparePlatformLogin(const tagPlatformAttempt& attempt)
+bool CLoginController::PreparePlatformLogin(const tagPlatformAttempt& attempt)
 {
     theApp.LogoutClientSdk();
     const QString path = TopPlantIniPath();
@@ -113,9 +116,17 @@ void CLoginController::PreparePlatformLogin(const tagPlatformAttempt& attempt)
     written = WriteTopPlantString(kTopPlant, QStringLiteral("Port"), QString::number(attempt.nPort)) && written;
     written = WriteTopPlantString(kTopPlant, QStringLiteral("UserName"), attempt.strUserName) && written;
     written = WriteTopPlantString(kTopPlant, QStringLiteral("Password"), attempt.strPassword) && written;
-    if (!batch.Commit() || !written)
+    const bool saved = batch.Commit() && written;
+    if (!saved) {
         WriteLog(GetLogDir(), 0, "无法写入平台登录信息 %s", WideToUtf8(path).c_str());
+        ShowPrompt(LoginText("平台登录信息无法写入 %1：本次登录使用刚输入的信息，下次启动仍显示之前保存的信息",
+                             "平臺登錄信息無法寫入 %1：本次登錄使用剛輸入的信息，下次啟動仍顯示之前保存的信息",
+                             "The platform login could not be written to %1: this login uses what was typed, and "
+                             "the next start shows the login saved before")
+                       .arg(QDir::toNativeSeparators(platform::NativePath(path))));
+    }
     theApp.ClearClientSdkSnapshot();
+    return saved;
 }
 
 tagPlatformOutcome CLoginController::RunPlatformLogin(const tagPlatformAttempt& attempt)

@@ -61,7 +61,9 @@ public:
                                    const QString& password, tagPlatformAttempt* attempt);
     // User-interface thread, before the login: the fields go to Config\TopPlant.ini, the login
     // handle and the snapshot of the platform are forgotten.
-    static void PreparePlatformLogin(const tagPlatformAttempt& attempt);
+    // False when the platform file did not take the fields: told to the operator, whose login
+    // goes on with what was typed.
+    static bool PreparePlatformLogin(const tagPlatformAttempt& attempt);
     // Logs in and, for a session, fills the snapshot (CBCGPTessalyApp::SyncClientSdkDevice).
     // Blocks for the SDK's time limits at most. The login window runs it on a worker while it
     // waits, so nothing else must use the handle or the snapshot meanwhile.

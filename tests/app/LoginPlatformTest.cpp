@@ -5,6 +5,7 @@
 #include "app/FirstAdminDialog.h"
 #include "app/LoadOnDialog.h"
 #include "app/PlatformLogin.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
@@ -12,6 +13,7 @@
 #include "support/SimProcess.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,4 +257,42 @@ TEST_F(loginPlatform, OverLongFieldsAreRefusedBeforeAnythingIsStored)
     dialog.UserCombo()->setEditText(QString(128, QLatin1Char('u')));
     dialog.OkButton()->click();
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("用户名过长，最多 127 个字符")});
+}
+
+// The platform file that does not take the typed login: told while the login window is open,
+// with the file's path; the login goes on with what was typed, and the file keeps the login saved
+// before, which the next start shows.
+TEST_F(loginPlatform, AFileThatDoesNotTakeTheTypedLoginIsToldAndTheLoginGoesOn)
+{
+    const QByteArray before = "[TOPPLANT]\r\nIP=10.1.1.1\r\nPort=20\r\nUserName=before\r\n";
+    ASSERT_TRUE(platform::WriteFileAtomic(platform::NativePath(TopPlantIniPath()), before));
+    platform::SetAtomicWriteHookForTests([](const QString& temporary, const QString& target) {
+        if (QFileInfo(target).fileName().compare(QLatin1String("TopPlant.ini"), Qt::CaseInsensitive) != 0)
+            return true;
+        QFile::remove(temporary);
+        return false;
+    });
+    struct HookOff {
+        ~HookOff() { platform::SetAtomicWriteHookForTests({}); }
+    } hookOff;
+    testsupport::PromptRecorder prompts;
+    LoadOnDialog dialog;
+    dialog.IpEdit()->setText(m_sim.Host());
+    dialog.PortEdit()->setText(QString::number(m_sim.Port()));
+    dialog.UserCombo()->setEditText(QStringLiteral("op"));
+    dialog.PasswordEdit()->setText(QStringLiteral("secret"));
+    dialog.OkButton()->click();
+    const QStringList told = prompts.Texts();
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("平台登录信息无法写入"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("TopPlant.ini"))) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("secret")));
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.IsBusy(); }, 20000));
+    platform::SetAtomicWriteHookForTests({});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the login goes on with what was typed";
+    EXPECT_GE(g_nClientSdkHandle, 0);
+    QFile file(platform::NativePath(TopPlantIniPath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the file keeps the login saved before";
+    EXPECT_FALSE(LogText().contains(QStringLiteral("secret")));
 }
