@@ -348,6 +348,15 @@ TEST_F(layoutFiles, AMissingOrDamagedLayoutChangesNothingAndAFailedCopyKeepsTheD
     }
     EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_2.xml"), damaged) << "kept as it is";
     EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_4.xml"), other) << "kept as it is";
+    // A Save does not replace the document of another root; the damaged file is put aside whole.
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    EXPECT_EQ(manager.SaveLayoutAs(4, &fault), 0);
+    EXPECT_EQ(fault, XmlStoreValueFault::OtherRoot);
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_4.xml"), other);
+    EXPECT_EQ(manager.SaveLayoutAs(2, &fault), 1);
+    EXPECT_EQ(fault, XmlStoreValueFault::None);
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_2.xml.bad"), damaged);
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_2.xml"), document);
 
     // A route document that cannot be replaced: the tables come from the layout, the document
     // and its file stay the old ones, and the failure is logged.
