@@ -253,10 +253,11 @@ public:
     // controller (before SetControllerPaths: of the controller list's current one).
     QString LayoutPath(int layoutId) const;
     // Copies the route document file to the layout file, replacing it (folders created): 1. A
-    // layout file that is not a layout (a document of another root, or one that cannot be read or
-    // parsed) is someone else's: kept byte for byte, 0 with *fault OtherRoot, for the caller to
-    // tell where the Save was asked. A copy that fails is logged and told as put back (the layout
-    // keeps what it held): 0 with *fault None.
+    // layout file holding a document of another root is someone else's: kept byte for byte, 0
+    // with *fault OtherRoot, for the caller to tell where the Save was asked. One that cannot be
+    // read or parsed is put aside whole ("<file>.bad") first. A copy that fails (or a file that
+    // cannot be put aside) is logged and told as put back, the layout keeping what it held: 0
+    // with *fault None.
     int SaveLayoutAs(int layoutId, XmlStoreValueFault* fault = nullptr);
     // Makes the layout the controller's routing: its names, channel map, wiring and the routes to
     // wired outputs, then copies it over the route document and reads that again. 0 when the
