@@ -170,6 +170,21 @@ const std::vector<tagProgramStore> kStores = {
       "address are put back: the program and the file keep what they held"},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"CKeyboardBridge::SaveConfig, CKeyboardP2PLink::SetLogicalAddress", "keyboard settings: OK"}}},
+    // The matrix scenes: each a copy of the matrix route file as the Save found it, holding the
+    // matrices' names as typed; calling one makes it the route file.
+    {"matrix scenes: the matrix route file, with the matrix and input names, as each scene's Save copied it",
+     StoreFolder::Program,
+     "Controllers/<n>/matrixLayout/Layout_*.xml",
+     "matrixs",
+     {"no scene of that number: calling it changes nothing; the Save of its number makes the file",
+      "as missing",
+      "no scene: calling it changes nothing; the Save of its number replaces the declaration",
+      "someone else's file: calling it changes nothing; kept byte for byte, the Save of its number refused and "
+      "told with its dialog open",
+      "read at each Save: a copy that fails is told, the scene left as it was and the Save not done (a file that "
+      "cannot be read is put aside first, as \"<file>.bad\")"},
+     {E::Kept, E::Kept, E::Kept, E::Refused, E::PutBack},
+     {{"SaveLayoutAs", "matrix page: a matrix's scene Save; Scenes page: Save"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -207,7 +222,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the scene drafts, and each group's current scene", StoreFolder::Program, "**.Layouts.scd"},
     {"the scene drafts, and each group's current scene", StoreFolder::Program, "**.Layouts.ini"},
     {"the scene drafts, and each group's current scene", StoreFolder::Program, "**current.txt"},
-    {"the matrix scenes", StoreFolder::Program, "Controllers/<n>/matrixLayout/Layout_*.xml"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
     {"the interface language and the languages' texts", StoreFolder::Program, "Languages/*.ini"},

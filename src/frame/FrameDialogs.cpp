@@ -175,6 +175,10 @@ int RunMatrixSetting2(CMainFrame* pFrame)
 {
     CMatrixSetting2 dialog(CMatrixManager::GetInstance(),
                            pFrame ? pFrame->m_vecComPorts : std::vector<tagComPortEntry>(), GetLanguageIndex(), pFrame);
+    // What Apply writes shows on the matrix pages at once, also when the dialog is then cancelled.
+    if (pFrame)
+        QObject::connect(&dialog, &CMatrixSetting2::matricesChanged, pFrame,
+                         [pFrame] { pFrame->m_wndNavigationBar.RefreshMatrixPanels(); });
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 

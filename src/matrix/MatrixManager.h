@@ -252,12 +252,17 @@ public:
     // Program folder + "Controllers/<n>/matrixLayout/Layout_<id>.xml" of the manager's
     // controller (before SetControllerPaths: of the controller list's current one).
     QString LayoutPath(int layoutId) const;
-    // Copies the route document file to the layout file, replacing it (folders created). A copy
-    // that fails is logged. 1.
-    int SaveLayoutAs(int layoutId);
+    // Copies the route document file to the layout file, replacing it (folders created): 1. A
+    // layout file holding a document of another root is someone else's: kept byte for byte, 0
+    // with *fault OtherRoot, for the caller to tell where the Save was asked. One that cannot be
+    // read or parsed is put aside whole ("<file>.bad") first. A copy that fails (or a file that
+    // cannot be put aside) is logged and told as put back, the layout keeping what it held: 0
+    // with *fault None.
+    int SaveLayoutAs(int layoutId, XmlStoreValueFault* fault = nullptr);
     // Makes the layout the controller's routing: its names, channel map, wiring and the routes to
     // wired outputs, then copies it over the route document and reads that again. 0 when the
-    // layout file does not load (missing or damaged), nothing changed; else 1.
+    // layout file does not load (missing, empty or damaged) or holds no layout (a declaration
+    // alone, a document of another root), nothing changed; else 1.
     int LoadLayout(int layoutId);
     // The same with every route of the layout kept, wired or not (the matrix switching panel
     // re-applies them); the route document is read again after the copy, the tables kept.

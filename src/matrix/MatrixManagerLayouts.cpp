@@ -6,10 +6,12 @@
 
 #include "app/Log.h"
 #include "app/RunOnThread.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <utility>
@@ -32,6 +34,26 @@ bool CopyFileReplacing(const QString& source, const QString& target)
                                 .toUtf8();
     WriteLog(GetLogDir(), 0, "%s", line.constData());
     return false;
+}
+
+void LogLayout(const QString& path, const QString& what)
+{
+    const QByteArray line = QStringLiteral("Matrix layout %1 %2").arg(platform::NativePath(path), what).toUtf8();
+    WriteLog(GetLogDir(), 0, "%s", line.constData());
+}
+
+// A layout file that cannot be read or parsed is kept beside, as "<file>.bad".
+bool PutDamagedLayoutAside(const QString& path)
+{
+    const QString native = platform::NativePath(path);
+    const QString bad = native + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(native, bad)) {
+        LogLayout(path, QStringLiteral("cannot be read and cannot be put aside; the layout was not saved"));
+        return false;
+    }
+    LogLayout(path, QStringLiteral("cannot be read; kept as %1").arg(bad));
+    return true;
 }
 
 }  // namespace
@@ -104,10 +126,29 @@ QString CMatrixManager::LayoutPath(int layoutId) const
     return ControllerFolder() + QStringLiteral("matrixLayout/Layout_%1.xml").arg(layoutId);
 }
 
-int CMatrixManager::SaveLayoutAs(int layoutId)
+int CMatrixManager::SaveLayoutAs(int layoutId, XmlStoreValueFault* fault)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    CopyFileReplacing(strRoutePath, LayoutPath(layoutId));
+    if (fault)
+        *fault = XmlStoreValueFault::None;
+    const QString path = LayoutPath(layoutId);
+    // A document of another root is not ours to replace: what it holds would be lost. One that is
+    // missing, empty or a declaration alone holds nothing to lose; one that cannot be read or
+    // parsed is put aside whole before the layout takes its place.
+    TiXmlDocument old;
+    CXmlStoreFile oldFile;
+    if (oldFile.Load(old, path) && !EditableStoreRoot(old, matrixdoc::kRoot)) {
+        LogLayout(path, QStringLiteral("holds a document of another root; it is kept and the layout was not saved"));
+        if (fault)
+            *fault = XmlStoreValueFault::OtherRoot;
+        return 0;
+    }
+    if ((oldFile.IsDamaged() && !PutDamagedLayoutAside(path)) || !CopyFileReplacing(strRoutePath, path)) {
+        // The layout keeps what it held, and the program its routing: the Save is not done.
+        NotifyStoreEditPutBack(path);
+        return 0;
+    }
+    NotifyStoreLoadedOrSaved(path);
     return 1;
 }
 
@@ -127,7 +168,9 @@ int CMatrixManager::ApplyLayout(int layoutId, bool keepUnwired)
     const QString path = LayoutPath(layoutId);
     TiXmlDocument layout;
     CXmlStoreFile layoutFile;
-    if (!layoutFile.Load(layout, path))
+    // A document without the layout's root (a declaration alone, someone else's file) is no
+    // layout: copied over the route document it would take the matrices' names and routing away.
+    if (!layoutFile.Load(layout, path) || !layout.FirstChildElement(matrixdoc::kRoot))
         return 0;
     ResetMatrixNames();
     mapLogToPhy.clear();

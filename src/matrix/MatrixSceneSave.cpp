@@ -1,6 +1,8 @@
 #include "matrix/MatrixSceneSave.h"
 
 #include "app/DialogUnits.h"
+#include "app/Language.h"
+#include "app/Prompt.h"
 #include "matrix/MatrixManager.h"
 
 #include "ui_MatrixSceneSave.h"
@@ -13,6 +15,12 @@ constexpr int kFirstLayout = 1;
 constexpr int kLastLayout = 40;
 
 }  // namespace
+
+QString CMatrixSceneSave::LayoutRefusalText()
+{
+    return LanguageText("场景无法保存: 其文件含有其他内容, 未作改动", "場景無法儲存: 其檔案含有其他內容, 未作改動",
+                        "The scene cannot be saved: its file holds other content and is left as it is");
+}
 
 CMatrixSceneSave::CMatrixSceneSave(QWidget* parent, CMatrixManager* manager)
     : QDialog(parent),
@@ -79,7 +87,14 @@ void CMatrixSceneSave::OnSave()
     if (name.isEmpty())
         return;
     const int id = GetLayoutId();
-    m_pManager->SaveLayoutAs(id);
+    // A layout its file did not take is not named, and the dialog stays open: a file of someone
+    // else's is told here, a copy that failed in the status bar with what became of the layout.
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    if (!m_pManager->SaveLayoutAs(id, &fault)) {
+        if (fault != XmlStoreValueFault::None)
+            ShowPrompt(LayoutRefusalText());
+        return;
+    }
     m_pManager->SetLayoutName(m_nMatrixId, id, name);
     accept();
 }

@@ -3,6 +3,7 @@
 // names it, or only renames the layout. The matrix switching panel opens it for its matrix.
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -30,8 +31,11 @@ public:
     int exec() override;
 
     // "保存": the routes become layout <id>, named with the name trimmed; a name of blanks
-    // saves nothing. An existing layout is overwritten without asking.
+    // saves nothing. An existing layout is overwritten without asking. A layout file of someone
+    // else's (another root) is kept, told with LayoutRefusalText; a copy that failed is told in
+    // the status bar; either way nothing is named and the dialog stays open.
     void OnSave();
+    static QString LayoutRefusalText();
     // "更改名称": the layout is named as typed; no file is copied.
     void OnRename();
 

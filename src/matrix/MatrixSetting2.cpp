@@ -238,6 +238,7 @@ bool CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
     record.bLoopThrough = ui->id1998->isChecked() ? 1 : 0;
     m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough);
     m_manager.SetMatrixNameAndOutputs(matrixId, name, record.nOutputCount);
+    emit matricesChanged();
     return true;
 }
 

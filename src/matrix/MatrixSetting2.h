@@ -62,6 +62,11 @@ public:
     QWidget* GetDlgItem(int id) const;
     QTreeWidget* MatrixList() const;
 
+signals:
+    // The matrices' records or names were written (Apply, OK, Add, Delete): the views that show
+    // them show them again now, whether the dialog ends with OK or Cancel.
+    void matricesChanged();
+
 private:
     void FillCombos();
     // The radios and the controls each link type enables.

@@ -29,6 +29,7 @@
 #include "matrix/keyboard/KeyboardSettting.h"
 #include "frame/FrameDialogs.h"
 #include "matrix/MatrixManager.h"
+#include "matrix/MatrixSceneSave.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -49,6 +50,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,9 @@ struct tagStoreDriver {
     std::function<void()> start;
     std::function<tagEdit(int k)> edit;
     std::function<QString(int k)> held;
+    // Each good save writes a copy of all the program holds elsewhere: an edit put back is in the
+    // file again with the next good save, as everything the program holds.
+    bool savesWholeCopy = false;
 };
 
 // The folder's files with their bytes, by path relative to it (a folder in a file's place
@@ -395,6 +401,7 @@ protected:
              }}};
         MakeSettingsDrivers();
         MakeKeyboardDrivers();
+        MakeMatrixSceneDrivers();
     }
 
     // The settings files of the dialogs with typed fields, each reached through its dialog's OK
@@ -489,6 +496,64 @@ protected:
         }
         EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
         return {false, XmlStoreValueFault::None};
+    }
+
+    // Item k is input k of matrix 1 in matrix scene 1: the matrix page's Rename names the input,
+    // then its scene Save copies the routing, with the names, to scene 1.
+    void MakeMatrixSceneDrivers()
+    {
+        tagStoreDriver scenes{"matrix scenes",
+            [this] { m_matrices = &CMatrixManager::GetInstance(); },
+            [this](int k) {
+                // The page's Rename, as its dialog's OK hands the name on.
+                XmlStoreValueFault renamed = XmlStoreValueFault::None;
+                EXPECT_EQ(m_matrices->SetChannelInfo(1, k, k, Typed(k), &renamed), 1);
+                testsupport::PromptRecorder prompts;
+                CMatrixSceneSave dialog(nullptr, m_matrices);
+                dialog.SetMatrixId(1);
+                dialog.OnInitDialog();
+                dialog.SetLayoutId(1);
+                const QString name = QStringLiteral("Scene %1").arg(k);
+                dialog.SetName(name);
+                dialog.OnSave();
+                if (dialog.result() == QDialog::Accepted) {
+                    // Done only when the scene's file holds the routing, and then named.
+                    EXPECT_EQ(m_folder.Read(QStringLiteral("Controllers/1/matrixLayout/Layout_1.xml")),
+                              m_folder.Read(QStringLiteral("Controllers/1/Config/Matrix-Route.xml")));
+                    EXPECT_EQ(Layout(*m_matrices, 1), name);
+                    EXPECT_EQ(prompts.Texts(), QStringList());
+                    return tagEdit{};
+                }
+                EXPECT_NE(Layout(*m_matrices, 1), name) << "a scene not saved is not named";
+                // Refused where it was asked, or told in the status bar: the dialog stays open.
+                if (prompts.Texts() == QStringList{CMatrixSceneSave::LayoutRefusalText()})
+                    return tagEdit{false, XmlStoreValueFault::OtherRoot};
+                EXPECT_EQ(prompts.Texts(), QStringList());
+                return tagEdit{false, XmlStoreValueFault::None};
+            },
+            [this](int k) { return SceneInput(File("Controllers/1/matrixLayout/Layout_1.xml"), k); }};
+        scenes.savesWholeCopy = true;
+        m_drivers["Controllers/<n>/matrixLayout/Layout_*.xml"] = {scenes};
+    }
+
+    // Input k of matrix 1 as the scene file names it, as calling the scene reads it.
+    static QString SceneInput(const QString& path, int k)
+    {
+        QFile file(path);
+        TiXmlDocument doc;
+        if (!file.open(QIODevice::ReadOnly) || (doc.Parse(file.readAll().constData()), doc.Error()))
+            return QStringLiteral("<none>");
+        const TiXmlElement* root = doc.FirstChildElement("matrixs");
+        for (const TiXmlElement* m = root ? root->FirstChildElement("matrix") : nullptr; m;
+             m = m->NextSiblingElement("matrix")) {
+            if (QByteArray(m->Attribute("id")) != "1")
+                continue;
+            for (const TiXmlElement* c = m->FirstChildElement("channel"); c; c = c->NextSiblingElement("channel")) {
+                if (QByteArray(c->Attribute("id")) == QByteArray::number(k))
+                    return QString::fromUtf8(c->Attribute("name"));
+            }
+        }
+        return QStringLiteral("<none>");
     }
 
     // Edits 1 and 2 name controllers the demo does not list, edit 3 its second one.
@@ -639,6 +704,8 @@ protected:
             const QString back = driver->held(k);
             if (outcome == StoreEditOutcome::Kept || outcome == StoreEditOutcome::KeptForNextSave)
                 EXPECT_EQ(back, Typed(k)) << "edit " << k << " after a restart";
+            else if (state == StoreFileState::Unwritable && driver->savesWholeCopy)
+                EXPECT_EQ(back, Typed(k)) << "edit " << k << " after a restart: with the next good save's copy";
             else
                 EXPECT_EQ(back, held[k]) << "edit " << k << " after a restart: nothing of it";
         }

@@ -19,10 +19,13 @@
 #include "app/FixedText.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
+#include "matrix/MatrixSwitch.h"
 #include "sources/SignalSourceTree.h"
+#include "support/DeviceExFake.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
+#include "ui/SpinButtonCtrl.h"
 #include "wall/editing/WallMenuCommands.h"
 #include "wall/view/WallLabels.h"
 
@@ -31,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -748,6 +752,51 @@ TEST_F(renamesFollowedEverywhere, AScreenNamedFromTheWallsMenuShowsItsNameOnTheW
         EXPECT_GT(paints.paints, 0) << "the wall was not drawn again";
         EXPECT_EQ(m_view->ScreenNameText(0, 1), typed);
         EXPECT_EQ(LoadedScreen(1), typed);
+    }
+}
+
+// The matrix settings applied and then cancelled show on the matrix page at once, as OK does:
+// the matrix's name heads its group, and its input count is the inputs the group lists.
+TEST_F(renamesFollowedEverywhere, TheMatrixSettingsAppliedThenCancelledShowOnTheMatrixPageAtOnce)
+{
+    // Matrix 1 in use in the plug-in's records, the page showing it as the connect left it.
+    testsupport::DeviceExFake plugIn;
+    for (int id = 1; id <= CMatrixSetting2::kMaxMatrices; ++id) {
+        tagMatrixInfo record;
+        record.nMatrixId = id;
+        record.bEnable = id == 1;
+        record.nMatrixType = 1;
+        record.nInputCount = 4;
+        record.nOutputCount = 4;
+        plugIn.SetMatrix(record);
+    }
+    CMatrixManager::GetInstance().Reload();
+    m_frame->m_wndNavigationBar.RefreshMatrixPanels();
+    CMatrixSwitch& page = m_frame->m_wndNavigationBar.m_wndMatrixSwitch;
+    auto* box = page.findChild<QGroupBox*>(QStringLiteral("id1204"));
+    auto* inputs = page.findChild<QComboBox*>(QStringLiteral("id1211"));
+    ASSERT_TRUE(box && inputs);
+    ASSERT_EQ(page.GroupMatrixId(1), 1);
+    ASSERT_EQ(inputs->count(), 4);
+
+    for (const auto& [typed, count] : {std::pair{QStringLiteral("Studio B"), 6}, {QStringLiteral("\u6f14\u64ad\u5385"), 3}}) {
+        SCOPED_TRACE(typed.toStdString());
+        testsupport::ModalScript script;
+        script.Then<CMatrixSetting2>([&](CMatrixSetting2* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("id2075"))->setText(typed);
+            d->findChild<CSpinButtonCtrl*>(QStringLiteral("id2007"))->SetPos32(count);
+            d->findChild<QPushButton*>(QStringLiteral("id1733"))->click();
+            // Shown while the dialog is still open, then the dialog is cancelled.
+            EXPECT_EQ(box->title(), typed) << "not shown on Apply";
+            d->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+        });
+        EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kMatrixSettingsCommand));
+        ASSERT_EQ(script.Done(), 1);
+        EXPECT_EQ(box->title(), typed);
+        EXPECT_EQ(inputs->count(), count);
+        tagMatrixKindInfo kind;
+        ASSERT_TRUE(CMatrixManager::GetInstance().GetKindInfo(1, &kind));
+        EXPECT_EQ(FixedText(kind.szName), typed) << "Apply kept the name, Cancel took nothing back";
     }
 }
 

@@ -335,13 +335,28 @@ TEST_F(layoutFiles, AMissingOrDamagedLayoutChangesNothingAndAFailedCopyKeepsTheD
     const QByteArray document = folder.Read(kRouteFile);
     const QByteArray damaged = "<matrixs><matrix id=\"1\" name=\"x\"><channel";
     ASSERT_TRUE(folder.Write("Controllers/2/matrixLayout/Layout_2.xml", damaged));
-    for (int id : {2, 9}) {
+    // No layout either: a declaration alone, and a document of another root.
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+    const QByteArray other = declaration + "<OTHER>\r\n    <keep id=\"1\" />\r\n</OTHER>\r\n";
+    ASSERT_TRUE(folder.Write("Controllers/2/matrixLayout/Layout_3.xml", declaration));
+    ASSERT_TRUE(folder.Write("Controllers/2/matrixLayout/Layout_4.xml", other));
+    for (int id : {2, 3, 4, 9}) {
         EXPECT_EQ(manager.LoadLayout(id), 0) << id;
         EXPECT_EQ(manager.LoadLayoutRoutes(id), 0) << id;
         EXPECT_EQ(Take(), before) << id;
         EXPECT_EQ(folder.Read(kRouteFile), document) << id;
     }
     EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_2.xml"), damaged) << "kept as it is";
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_4.xml"), other) << "kept as it is";
+    // A Save does not replace the document of another root; the damaged file is put aside whole.
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    EXPECT_EQ(manager.SaveLayoutAs(4, &fault), 0);
+    EXPECT_EQ(fault, XmlStoreValueFault::OtherRoot);
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_4.xml"), other);
+    EXPECT_EQ(manager.SaveLayoutAs(2, &fault), 1);
+    EXPECT_EQ(fault, XmlStoreValueFault::None);
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_2.xml.bad"), damaged);
+    EXPECT_EQ(folder.Read("Controllers/2/matrixLayout/Layout_2.xml"), document);
 
     // A route document that cannot be replaced: the tables come from the layout, the document
     // and its file stay the old ones, and the failure is logged.
@@ -352,8 +367,8 @@ TEST_F(layoutFiles, AMissingOrDamagedLayoutChangesNothingAndAFailedCopyKeepsTheD
     EXPECT_EQ(manager.GetRoutes(), (Routes{{1, {{7, 3}}}}));
     EXPECT_EQ(Printed(manager.docRoutes), printed);
     EXPECT_TRUE(Logs().contains("Matrix layout: copying")) << Logs().toStdString();
-    // Saving a layout from a document that is not there is logged and writes nothing.
-    EXPECT_EQ(manager.SaveLayoutAs(5), 1);
+    // Saving a layout from a document that is not there is logged, writes nothing and is not done.
+    EXPECT_EQ(manager.SaveLayoutAs(5), 0);
     EXPECT_FALSE(QFile::exists(folder.File("Controllers/2/matrixLayout/Layout_5.xml")));
 }
 
