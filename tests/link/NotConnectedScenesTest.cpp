@@ -10,6 +10,7 @@
 #include "frame/OutlookBar.h"
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
+#include "support/SharedScene.h"
 #include "ui/NavigationTabWnd.h"
 
 #include <QApplication>
@@ -90,18 +91,7 @@ protected:
         // Scene 1 of group 1 as the program keeps it once saved there.
         CSceneStore& store = *CSceneStore::GetInstance();
         store.SetFolder(m_folder.File(QStringLiteral("Controllers/1/Layouts/")));
-        tagSceneGroup header;
-        header.no = 1;
-        header.columncount = 3;
-        header.rowcount = 2;
-        header.HResolute = 1920;
-        header.VResolute = 1080;
-        tagSceneWindow window;
-        window.nPos = 1;
-        window.signalsource = 2;
-        window.RealDataRight = 1919;
-        window.RealDataBottom = 1079;
-        ASSERT_TRUE(store.SaveSceneGroup(type, 0, header, {window}));
+        ASSERT_TRUE(testsupport::SaveSceneOne(store, type, 1));
         ASSERT_NO_FATAL_FAILURE(ShowBars());
         ASSERT_EQ(m_frame->m_bOnline, 0);
         ASSERT_EQ(g_nProcessorType, type);

@@ -15,6 +15,7 @@
 #include "scenes/SceneStore.h"
 #include "scenes/ScenesBar.h"
 #include "sources/SignalSourceTree.h"
+#include "support/SharedScene.h"
 #include "ui/CommandRouter.h"
 #include "ui/RibbonComboBox.h"
 #include "ui/RibbonProgressBar.h"
@@ -113,18 +114,7 @@ protected:
         CSceneStore store;
         store.SetFolder(m_home.File(QStringLiteral("Controllers/1/Layouts/")));
         store.SetDeviceVersion(0x0000, 0x130501);
-        tagSceneGroup header;
-        header.no = 1;
-        header.columncount = 3;
-        header.rowcount = 2;
-        header.HResolute = 1920;
-        header.VResolute = 1080;
-        tagSceneWindow window;
-        window.nPos = 5;
-        window.signalsource = 2;
-        window.RealDataRight = 1919;
-        window.RealDataBottom = 1079;
-        ASSERT_TRUE(store.SaveSceneGroup(type, 0, header, {window}));
+        ASSERT_TRUE(testsupport::SaveSceneOne(store, type, 5));
     }
 
     std::vector<tagOperatorNotice> TakeNotices()

@@ -28,4 +28,22 @@ inline bool SaveSharedScene()
     return CSceneStore::GetInstance()->SaveSceneGroup(4, 0, header, {w}) != 0;
 }
 
+// Scene 1 of group 0 on a wall of 3 x 2 full-HD screens, as the program keeps it once saved there:
+// one window of input 2 filling the screen at `position`. False when the store did not take it.
+inline bool SaveSceneOne(CSceneStore& store, int processorType, int position)
+{
+    tagSceneGroup header;
+    header.no = 1;
+    header.columncount = 3;
+    header.rowcount = 2;
+    header.HResolute = 1920;
+    header.VResolute = 1080;
+    tagSceneWindow window;
+    window.nPos = position;
+    window.signalsource = 2;
+    window.RealDataRight = 1919;
+    window.RealDataBottom = 1079;
+    return store.SaveSceneGroup(processorType, 0, header, {window}) != 0;
+}
+
 }  // namespace testsupport
