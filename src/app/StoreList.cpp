@@ -141,6 +141,46 @@ const std::vector<tagProgramStore> kStores = {
      {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
      {{"CUserListEditor::Add, Modify, Remove, then ApplyUserChanges", "user management: Add, Modify, Delete, then OK"},
       {"CUserStore::CheckPassword (an old password replaced by its hash)", "login: OK"}}},
+    // The source groups, and the alarm boxes with their inputs' scenes: profiles written by the
+    // trees' menus and the alarm configuration, a write that fails told and its edit held.
+    {"source groups: the Signal sources tree's groups, the Monitor inputs tree's matrix and independent groups, "
+     "its root's name",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/Group_SIGNAL.txt",
+     "",
+     {"no group, the Monitor inputs tree's root under its own text; the first group or name makes the file",
+      "as missing", "the line is kept; the groups go in sections of their own",
+      "the other sections are kept; the groups go in sections of their own",
+      "loaded; a write that fails is told, the groups held in the program for the next good save of any of them"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"AddGroup, then Save", "Signal sources tree: Add Group, and a group's Rename"},
+      {"DeleteGroup, MoveChannelToGroup, RemoveChannel, then Save",
+       "Signal sources tree: Delete Group, an input's Move To Group"},
+      {"AddMatrixGroup, then SaveMatrix", "Monitor inputs tree: a matrix's Add Group, and a matrix group's Rename"},
+      {"AddIndependGroup, then SaveIndependent", "Monitor inputs tree: the root's Add Group, and a group's Rename"},
+      {"SetIndependGroupName", "Monitor inputs tree: the root's Rename"},
+      {"DeleteMatrixGroup, MoveMatrixInput, RemoveMatrixInput, DeleteIndependGroup, AddIndependMember, "
+       "RemoveIndependMember",
+       "Monitor inputs tree: Delete Group, an input's Move To Group"}}},
+    {"alarm boxes: each box's port, line speed, bus address and polling, the scan interval, the alarm sound",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/alarm_config.ini",
+     "",
+     {"one box, unnamed, at address 1 on COM1 and not polled; its first Apply makes the file", "as missing",
+      "as missing; the line is kept, the keys go in sections of their own",
+      "as missing; the other sections are kept, the keys go in sections of their own",
+      "loaded; a write that fails is told, the settings held in the program for the next good Apply of any box"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"SetSettings, then SaveConfig", "alarm configuration (Alarm Settings): Apply, OK"}}},
+    {"alarm inputs' scenes: the scene each input of a box calls, armed or not",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/alarmscenelist.ini",
+     "",
+     {"no input linked: the dialog lists no row, so nothing is offered to edit (links are made in the file)",
+      "as missing", "as missing", "as missing: the other sections are kept",
+      "loaded; a write that fails is told, the links held in the program for the next good Apply of any box"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::KeptForNextSave},
+     {{"SetLinks, then SaveConfig", "alarm configuration (Alarm Settings): a row's scene and check, Apply, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -170,7 +210,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      "user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
-    {"a controller's screen control, source groups, input card map and outside walls", StoreFolder::Program,
+    {"a controller's screen control, input card map and outside walls", StoreFolder::Program,
      "Controllers/<n>/Config/*.txt"},
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
@@ -183,7 +223,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
     {"the interface language and the languages' texts", StoreFolder::Program, "Languages/*.ini"},
     {"a controller's settings, where a folder holds one controller", StoreFolder::Program, "Config/*.ini"},
-    {"serial ports, the decoder, the alarm devices and their scene and window lists", StoreFolder::Program, "*.ini"},
+    {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
     {"the text overlay's fonts", StoreFolder::Program, "**FontOverlap/**"},
     {"background pictures", StoreFolder::Program, "**pictures/**"},
 };
@@ -253,6 +293,9 @@ const std::vector<tagFileWithoutTypedValue>& ProgramFilesAwaitingRows()
 
 const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QString& relative)
 {
+    // A file a store's row names is that store's, whatever wider name an entry here also covers.
+    if (FindProgramStore(folder, relative))
+        return nullptr;
     for (const tagFileWithoutTypedValue& file : kFilesAwaitingRows) {
         if (file.folder == folder && StoreFileMatches(file.file, relative))
             return &file;

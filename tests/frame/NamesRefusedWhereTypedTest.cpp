@@ -17,9 +17,12 @@
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
 #include "app/FixedText.h"
+#include "app/Helpers.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
+#include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
+#include "sources/SourceGroupStore.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
@@ -567,7 +570,66 @@ protected:
                 return CMatrixManager::GetInstance().GetKindInfo(1, &kind) ? FixedText(kind.szName) : QString();
             },
             QStringLiteral("Controllers/1/Config/Matrix-Route.xml")};
+        // The source groups: group 1 of the Signal sources tree and independent group 1 of the
+        // Monitor inputs tree, renamed (or added by Add Group while there is none), and the
+        // Monitor inputs tree's root.
+        const QString groupFile = QStringLiteral("Controllers/1/Config/Group_SIGNAL.txt");
+        doors[QStringLiteral("AddGroup, then Save")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                std::map<int, tagSourceGroup> groups;
+                CSourceGroupStore::GetInstance().GetGroups(groups);
+                testsupport::ModalScript script;
+                Enter<CModifyControlName>(script, "id1872", entry, text, &entered);
+                Tree().Refill();
+                if (groups.count(1)) {
+                    EXPECT_TRUE(Tree().SelectItemByData(CSignalSourceTree::kGroupBase + 1));
+                    Tree().OnCommand(CSignalSourceTree::ID_RENAME_GROUP);
+                } else {
+                    Tree().setCurrentItem(Tree().RootItem());
+                    Tree().OnCommand(CSignalSourceTree::ID_ADD_GROUP);
+                }
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] {
+                std::map<int, tagSourceGroup> groups;
+                CSourceGroupStore::GetInstance().GetGroups(groups);
+                return groups.count(1) ? groups[1].Name : QString();
+            },
+            groupFile};
+        doors[QStringLiteral("AddIndependGroup, then SaveIndependent")] = {
+            [this](Entry entry, const QString& text) {
+                const bool rename = CSourceGroupStore::GetInstance().GetIndependGroupById(1, nullptr) != 0;
+                return EnterInMonitorTree(entry, text, rename ? MakeGroupTreeId(0, 1, 0) : CMonitorTree::kRootData,
+                                          rename ? CMonitorTree::ID_RENAME : CMonitorTree::ID_ADD_GROUP);
+            },
+            [] {
+                tagIndependGroup group;
+                return CSourceGroupStore::GetInstance().GetIndependGroupById(1, &group) ? group.Name : QString();
+            },
+            groupFile};
+        doors[QStringLiteral("SetIndependGroupName")] = {
+            [this](Entry entry, const QString& text) {
+                return EnterInMonitorTree(entry, text, CMonitorTree::kRootData, CMonitorTree::ID_RENAME);
+            },
+            [] { return CSourceGroupStore::GetInstance().GetIndependGroupName(); }, groupFile};
         return doors;
+    }
+
+    CMonitorTree& MonitorTree() { return m_frame->m_wndNavigationBar.m_wndMonitorTree; }
+    // The node of the Monitor inputs tree selected, then its menu's command, which opens the name
+    // dialog.
+    tagEntered EnterInMonitorTree(Entry entry, const QString& text, uint32_t node, int command)
+    {
+        tagEntered entered;
+        testsupport::ModalScript script;
+        Enter<CModifyControlName>(script, "id1872", entry, text, &entered);
+        MonitorTree().RefreshKeepSelection(2);
+        EXPECT_TRUE(MonitorTree().SelectItemByData(MonitorTree().RootItem(), node));
+        MonitorTree().OnCommand(command);
+        EXPECT_EQ(script.Done(), 1);
+        return entered;
     }
 
     const tagWallWindow* FirstWindow() const
@@ -593,6 +655,8 @@ TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFile
         {"alone", QString(nul)},
     };
     ASSERT_FALSE(m_view->m_wall.windows[0].empty()) << "the processor shows no window on Wall 1";
+    // The source groups of controller 1, as the program's start loads them.
+    theApp.LoadInputTables(1);
     const std::map<QString, tagDoor> doors = Doors();
     std::set<QString> reached;
     for (const tagProgramStore& store : ProgramStores()) {
