@@ -122,7 +122,8 @@ bool CAlarmDeviceManager::SaveConfig(int deviceKey)
         const auto write = [&](const QString& section, const QString& key, const QString& value) {
             configWritten = platform::WritePrivateProfileString(section, key, value, configPath) && configWritten;
         };
-        write(kDevices, QStringLiteral("AlarmSoundStatus"), settings.AlarmSoundStatus ? QStringLiteral("1") : QStringLiteral("0"));
+        write(kDevices, QStringLiteral("AlarmSoundStatus"),
+              settings.AlarmSoundStatus ? QStringLiteral("1") : QStringLiteral("0"));
         write(kDevices, QStringLiteral("AlarmSoundFile"), settings.AlarmSoundFile);
         write(kDevices, QStringLiteral("checktime"), QString::number(settings.checktime));
         for (const int key : configDevices) {
@@ -143,11 +144,12 @@ bool CAlarmDeviceManager::SaveConfig(int deviceKey)
             const auto it = links.find(key);
             if (it == links.end())
                 continue;
-            for (const tagAlarmSceneLink& l : it->second)
-                scenesWritten = platform::WritePrivateProfileString(
-                                    LinkSection(key), QString::number(l.input),
-                                    QStringLiteral("%1,%2,%3").arg(l.group).arg(l.sceneIndex).arg(l.armed), scenesPath) &&
+            for (const tagAlarmSceneLink& l : it->second) {
+                const QString text = QStringLiteral("%1,%2,%3").arg(l.group).arg(l.sceneIndex).arg(l.armed);
+                scenesWritten = platform::WritePrivateProfileString(LinkSection(key), QString::number(l.input), text,
+                                                                    scenesPath) &&
                                 scenesWritten;
+            }
         }
         scenesWritten = batch.Commit() && scenesWritten;
     }

@@ -85,14 +85,15 @@ tagSourceGroup CSourceGroupStore::ReadGroup(const QString& section) const
 bool CSourceGroupStore::WriteGroup(const QString& section, int number, const tagSourceGroup& group) const
 {
     // A file that cannot be read is not written either: each write says so.
-    bool written = platform::WritePrivateProfileString(section, QStringLiteral("Id"), QString::number(number), m_strPath);
-    written = platform::WritePrivateProfileString(section, QStringLiteral("Name"), Value(group.Name), m_strPath) && written;
-    written = platform::WritePrivateProfileString(section, QStringLiteral("Status"), QString::number(group.Status),
-                                                  m_strPath) &&
-              written;
-    return platform::WritePrivateProfileString(section, QStringLiteral("Channels"), JoinNumbers(group.Channels),
-                                               m_strPath) &&
-           written;
+    bool written = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        written = platform::WritePrivateProfileString(section, key, value, m_strPath) && written;
+    };
+    write(QStringLiteral("Id"), QString::number(number));
+    write(QStringLiteral("Name"), Value(group.Name));
+    write(QStringLiteral("Status"), QString::number(group.Status));
+    write(QStringLiteral("Channels"), JoinNumbers(group.Channels));
+    return written;
 }
 
 void CSourceGroupStore::Load(const QString& path)

@@ -518,7 +518,8 @@ protected:
              [this](int k) {
                  for (const tagAlarmSceneLink& link : m_alarms->GetLinks(1)) {
                      if (link.input == k)
-                         return link.sceneIndex + 1 == AlarmValue(k + 3) ? Typed(k) : QString::number(link.sceneIndex + 1);
+                         return link.sceneIndex + 1 == AlarmValue(k + 3) ? Typed(k)
+                                                                         : QString::number(link.sceneIndex + 1);
                  }
                  return QStringLiteral("<none>");
              }}};
@@ -867,7 +868,8 @@ class sourceGroupsKeptForTheNextSave : public StoreRowsTest {};
 
 TEST_F(sourceGroupsKeptForTheNextSave, AGroupNotWrittenGoesWithTheOtherTreesNextSave)
 {
-    const tagProgramStore* store = FindProgramStore(StoreFolder::Program, QStringLiteral("Controllers/1/Config/Group_SIGNAL.txt"));
+    const tagProgramStore* store =
+        FindProgramStore(StoreFolder::Program, QStringLiteral("Controllers/1/Config/Group_SIGNAL.txt"));
     ASSERT_NE(store, nullptr);
     const std::vector<tagStoreDriver>& trees = Drivers(*store);
     ASSERT_EQ(trees.size(), 2u);
