@@ -231,16 +231,13 @@ void CMonitorTree::OnRename()
     QString name = item->text(0);
     switch (KindOf(data)) {
     // Each name is stored as OK is chosen; a name the store refuses is told with the dialog open.
-    case NodeKind::Root: {
-        QString stored;
-        if (!EditName(0, name, [&store, &stored](const QString& typed) {
-                stored = typed;
+    case NodeKind::Root:
+        if (!EditName(0, name, [&store](const QString& typed) {
                 return StoreValueRefusalText(store.SetIndependGroupName(typed));
             }))
             return;
-        item->setText(0, stored);
+        item->setText(0, store.GetIndependGroupName());
         return;
-    }
     case NodeKind::IndependGroup: {
         const int id = Byte1(data);
         if (!EditName(id, name, [&store, id](const QString& typed) {
@@ -257,17 +254,16 @@ void CMonitorTree::OnRename()
         // Only the node's text changes: the tree keeps its open nodes and selection.
         const int m = Byte2(data);
         const int g = Byte1(data);
-        QString stored;
-        if (!EditName(g, name, [&store, &stored, m, g](const QString& typed) {
+        if (!EditName(g, name, [&store, m, g](const QString& typed) {
                 XmlStoreValueFault fault = XmlStoreValueFault::None;
-                if (store.AddMatrixGroup(m, g, typed, &fault)) {
+                if (store.AddMatrixGroup(m, g, typed, &fault))
                     store.SaveMatrix(m);
-                    stored = typed;
-                }
                 return StoreValueRefusalText(fault);
             }))
             return;
-        item->setText(0, stored);
+        std::map<int, tagSourceGroup> groups;
+        store.GetMatrixGroups(groups, m);
+        item->setText(0, groups[g].Name);
         return;
     }
     case NodeKind::IndependMember:

@@ -1,5 +1,6 @@
 #include "sources/SourceGroupStore.h"
 
+#include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/StoreSaveNotice.h"
@@ -16,6 +17,13 @@ namespace {
 const QString kGlobal = QStringLiteral("Global");
 // Names and the other short texts of the file are read as into a buffer of 128 characters.
 constexpr int kTextBuffer = 128;
+
+// A name as a load gives it back: cut at whole characters to what the buffer holds, so that the
+// program holds, shows and writes what comes back after a restart.
+QString StoredName(const QString& name)
+{
+    return CutWholeCharacters(name, kTextBuffer - 1);
+}
 
 // A decimal number as atoi reads it: blanks, a sign, digits up to the first other character;
 // text that does not convert (or lies outside int) reads 0.
@@ -221,11 +229,11 @@ int CSourceGroupStore::AddGroup(int group, const QString& name, XmlStoreValueFau
         group = m_mapGroups.empty() ? 1 : m_mapGroups.rbegin()->first + 1;
     auto it = m_mapGroups.find(group);
     if (it != m_mapGroups.end()) {
-        it->second.Name = name;
+        it->second.Name = StoredName(name);
         return group;
     }
     tagSourceGroup& added = m_mapGroups[group];
-    added.Name = name;
+    added.Name = StoredName(name);
     added.Status = 1;
     return group;
 }
@@ -310,11 +318,11 @@ int CSourceGroupStore::AddMatrixGroup(int matrix, int group, const QString& name
         return 0;
     auto it = m_mapMatrixGroups.find(MatrixKey(matrix, group));
     if (it != m_mapMatrixGroups.end()) {
-        it->second.Name = name;
+        it->second.Name = StoredName(name);
         return group;
     }
     tagSourceGroup& added = m_mapMatrixGroups[MatrixKey(matrix, group)];
-    added.Name = name;
+    added.Name = StoredName(name);
     added.Status = 1;
     return group;
 }
@@ -404,14 +412,14 @@ int CSourceGroupStore::AddIndependGroup(int id, const QString& name, XmlStoreVal
         const int newId = m_mapIndependGroups.empty() ? 1 : m_mapIndependGroups.rbegin()->first + 1;
         tagIndependGroup& added = m_mapIndependGroups[newId];
         added.Id = newId;
-        added.Name = name;
+        added.Name = StoredName(name);
         added.Status = 1;
         return newId;
     }
     auto it = m_mapIndependGroups.find(id);
     if (it == m_mapIndependGroups.end())
         return 0;
-    it->second.Name = name;
+    it->second.Name = StoredName(name);
     return id;
 }
 
@@ -518,7 +526,7 @@ XmlStoreValueFault CSourceGroupStore::SetIndependGroupName(const QString& name)
 {
     if (const XmlStoreValueFault fault = StoreValueRule(name.toStdString()); fault != XmlStoreValueFault::None)
         return fault;
-    m_strIndependGroupName = name;
+    m_strIndependGroupName = StoredName(name);
     if (m_strPath.isEmpty())
         return XmlStoreValueFault::None;
     m_bRootNamePending = true;

@@ -717,6 +717,42 @@ TEST_F(unsavedStoresTold, TheNulRefusalReadsWholeInEachLanguage)
     EXPECT_EQ(Loaded(1), QStringLiteral("Desk PC"));
 }
 
+// A group name typed longer than the source groups' file gives back (127 characters) is cut at
+// whole characters as the store takes it, through each door that names a group: the program
+// holds what the next start loads, never a name that comes back otherwise.
+class typedFieldsCutWhole : public unsavedStoresTold {};
+
+TEST_F(typedFieldsCutWhole, AGroupNameLongerThanItsFileGivesBackIsCutAtWholeCharactersAndComesBackSo)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    theApp.LoadInputTables(1);
+    const std::map<QString, tagDoor> doors = Doors();
+    const struct {
+        const char* what;
+        QString tail;  // after the letters that fill the name but one
+        QString kept;  // what of the tail is kept
+    } rows[] = {
+        {"an emoji", QStringLiteral("\U0001F600"), QString()},
+        {"a flag of two code points", QStringLiteral("\U0001F1E8\U0001F1F3"), QString()},
+        {"an e and a combining accent", QStringLiteral("e\u0301"), QString()},
+        {"a CJK character that fits", QStringLiteral("\u5927"), QStringLiteral("\u5927")},
+    };
+    for (const char* setter : {"AddGroup, then Save", "AddIndependGroup, then SaveIndependent", "SetIndependGroupName"}) {
+        const tagDoor& door = doors.at(QString::fromUtf8(setter));
+        int n = 0;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << setter << ", " << row.what);
+            const QString letters(126, QChar(u'a' + n++));
+            EXPECT_FALSE(door.enter(Entry::Pasted, letters + row.tail).stayedOpen);
+            EXPECT_EQ(door.held(), letters + row.kept);
+            // The groups as the program's next start loads them from the file.
+            theApp.LoadInputTables(1);
+            EXPECT_EQ(door.held(), letters + row.kept);
+        }
+    }
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
 // A source renamed in the Signal sources tree is named at once by the wall's label of every
 // window showing it: the wall is drawn again, and its label reads the new name.
 class renamesFollowedEverywhere : public namesRefusedWhereTyped {
