@@ -1,5 +1,7 @@
 #include "scenes/AlarmDeviceManager.h"
 
+#include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "link/NetCommucate.h"
 #include "platform/Profile.h"
 
@@ -87,41 +89,87 @@ void CAlarmDeviceManager::LoadConfig(QString scenesPath, QString configPath)
     std::lock_guard<std::mutex> guard(m_lock);
     m_strConfigPath = configPath;
     m_strScenesPath = scenesPath;
+    // What waited for a write of the files loaded before goes with them.
+    m_pendingConfig.clear();
+    m_pendingScenes.clear();
     m_settings = std::move(settings);
     m_links = std::move(links);
     for (auto& list : m_alarmWindows)
         list.clear();
 }
 
-void CAlarmDeviceManager::SaveConfig(int deviceKey)
+bool CAlarmDeviceManager::SaveConfig(int deviceKey)
 {
     tagAlarmSettings settings;
-    std::vector<tagAlarmSceneLink> links;
+    std::map<int, std::vector<tagAlarmSceneLink>> links;
+    std::set<int> configDevices, sceneDevices;
     QString configPath, scenesPath;
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        m_pendingConfig.insert(deviceKey);
+        m_pendingScenes.insert(deviceKey);
         settings = m_settings;
-        const auto it = m_links.find(deviceKey);
-        if (it != m_links.end())
-            links = it->second;
+        links = m_links;
+        configDevices = m_pendingConfig;
+        sceneDevices = m_pendingScenes;
         configPath = m_strConfigPath;
         scenesPath = m_strScenesPath;
     }
-    platform::WritePrivateProfileString(kDevices, QStringLiteral("AlarmSoundStatus"),
-                                        settings.AlarmSoundStatus ? QStringLiteral("1") : QStringLiteral("0"), configPath);
-    platform::WritePrivateProfileString(kDevices, QStringLiteral("AlarmSoundFile"), settings.AlarmSoundFile, configPath);
-    platform::WritePrivateProfileString(kDevices, QStringLiteral("checktime"), QString::number(settings.checktime), configPath);
-    const auto dev = settings.devices.find(deviceKey);
-    const tagAlarmDevice d = dev != settings.devices.end() ? dev->second : tagAlarmDevice{};
-    const QString section = DeviceSection(deviceKey);
-    platform::WritePrivateProfileString(section, QStringLiteral("ID"), QString::number(d.ID), configPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("COM"), QStringLiteral("COM%1").arg(d.COM), configPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("baudrate"), QString::number(d.baudrate), configPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("DevAlarmStatus"), QString::number(d.DevAlarmStatus), configPath);
-    for (const tagAlarmSceneLink& l : links)
-        platform::WritePrivateProfileString(LinkSection(deviceKey), QString::number(l.input),
-                                            QStringLiteral("%1,%2,%3").arg(l.group).arg(l.sceneIndex).arg(l.armed),
-                                            scenesPath);
+    // Each file in one write; a file that cannot be read is not written either: each write says so.
+    bool configWritten = true;
+    {
+        platform::ProfileBatch batch(configPath);
+        const auto write = [&](const QString& section, const QString& key, const QString& value) {
+            configWritten = platform::WritePrivateProfileString(section, key, value, configPath) && configWritten;
+        };
+        write(kDevices, QStringLiteral("AlarmSoundStatus"),
+              settings.AlarmSoundStatus ? QStringLiteral("1") : QStringLiteral("0"));
+        write(kDevices, QStringLiteral("AlarmSoundFile"), settings.AlarmSoundFile);
+        write(kDevices, QStringLiteral("checktime"), QString::number(settings.checktime));
+        for (const int key : configDevices) {
+            const auto dev = settings.devices.find(key);
+            const tagAlarmDevice d = dev != settings.devices.end() ? dev->second : tagAlarmDevice{};
+            const QString section = DeviceSection(key);
+            write(section, QStringLiteral("ID"), QString::number(d.ID));
+            write(section, QStringLiteral("COM"), QStringLiteral("COM%1").arg(d.COM));
+            write(section, QStringLiteral("baudrate"), QString::number(d.baudrate));
+            write(section, QStringLiteral("DevAlarmStatus"), QString::number(d.DevAlarmStatus));
+        }
+        configWritten = batch.Commit() && configWritten;
+    }
+    bool scenesWritten = true;
+    {
+        platform::ProfileBatch batch(scenesPath);
+        for (const int key : sceneDevices) {
+            const auto it = links.find(key);
+            if (it == links.end())
+                continue;
+            for (const tagAlarmSceneLink& l : it->second) {
+                const QString text = QStringLiteral("%1,%2,%3").arg(l.group).arg(l.sceneIndex).arg(l.armed);
+                scenesWritten = platform::WritePrivateProfileString(LinkSection(key), QString::number(l.input), text,
+                                                                    scenesPath) &&
+                                scenesWritten;
+            }
+        }
+        scenesWritten = batch.Commit() && scenesWritten;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // A load of another controller meanwhile dropped what was waiting.
+        if (configWritten && m_strConfigPath == configPath)
+            m_pendingConfig.clear();
+        if (scenesWritten && m_strScenesPath == scenesPath)
+            m_pendingScenes.clear();
+    }
+    for (const auto& [path, written] : {std::pair(configPath, configWritten), std::pair(scenesPath, scenesWritten)}) {
+        if (written) {
+            NotifyStoreLoadedOrSaved(path);
+        } else {
+            WriteLog(GetLogDir(), 0, "alarm configuration not saved to %s", path.toUtf8().constData());
+            NotifyStoreNotSaved(path, true);
+        }
+    }
+    return configWritten && scenesWritten;
 }
 
 void CAlarmDeviceManager::ResetChannelStates()

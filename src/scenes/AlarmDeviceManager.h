@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <vector>
 
@@ -70,8 +71,11 @@ public:
     // emptied; the slot states stay.
     void LoadConfig(QString scenesPath, QString configPath);
     // Writes the shared keys and the device's own: its section of the configuration and its
-    // links. Count, DeviceName and the links' count are edited by hand and never written.
-    void SaveConfig(int deviceKey);
+    // links. Count, DeviceName and the links' count are edited by hand and never written. A file
+    // whose write fails is told (the status bar's "not written" notice): what it was to hold
+    // stays in the program and goes with the next save that succeeds, whichever device that save
+    // is for. False when a file was not written.
+    bool SaveConfig(int deviceKey);
     // No slot held and the rotation from slot 0.
     void ResetChannelStates();
 
@@ -138,6 +142,9 @@ private:
     std::vector<tagAlarmWindowRecord> m_alarmWindows[3];
     tagAlarmSettings m_settings;
     std::map<int, std::vector<tagAlarmSceneLink>> m_links;
+    // The devices whose section, or whose links, a save asked for and no write has taken yet.
+    std::set<int> m_pendingConfig;
+    std::set<int> m_pendingScenes;
     int m_nLastServed = 0;
     int m_slotStates[kMaxDevices][kSlots] = {};
     int m_slotSummary[kSlots] = {};

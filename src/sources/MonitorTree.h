@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -119,6 +120,9 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu(uint32_t data) const;
     // A command of the menu (or 33037) on the selected node.
     void OnCommand(int id);
+    // The name dialog for item id showing name; take stores the name OK is chosen with (its
+    // refusal is told with the dialog open). True on OK.
+    bool EditName(int id, const QString& name, std::function<QString(const QString&)> take);
     void OnAddGroup();
     void OnDeleteGroup();
     void OnRename();

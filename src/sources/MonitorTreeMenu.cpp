@@ -153,6 +153,14 @@ void CMonitorTree::OnCommand(int id)
         OnMatrixSceneCall();
 }
 
+bool CMonitorTree::EditName(int id, const QString& name, std::function<QString(const QString&)> take)
+{
+    CModifyControlName dialog(this);
+    dialog.SetIdAndName(id, name);
+    dialog.m_fnTake = std::move(take);
+    return dialog.DoModal() == IDOK;
+}
+
 void CMonitorTree::OnAddGroup()
 {
     const QTreeWidgetItem* item = SelectedItem();
@@ -160,27 +168,34 @@ void CMonitorTree::OnAddGroup()
         return;
     const uint32_t data = ItemData(item);
     CSourceGroupStore& store = m_context->GroupStore();
-    QString name = Text("新组", "新組", "New Group");
+    // The group is added as OK is chosen; a name the store refuses is told with the dialog open.
+    std::function<QString(const QString&)> take;
     if (IsGroupTreeId(data)) {
         if (store.GetIndependGroupCount() >= kMaxIndependGroups)
             return;
-        if (!CModifyControlName::Edit(0, &name, this))
-            return;
-        store.AddIndependGroup(-1, name);
-        store.SaveIndependent();
+        take = [&store](const QString& typed) {
+            XmlStoreValueFault fault = XmlStoreValueFault::None;
+            if (store.AddIndependGroup(-1, typed, &fault))
+                store.SaveIndependent();
+            return StoreValueRefusalText(fault);
+        };
     } else if (IsMatrixTreeId(data)) {
         const int m = Byte2(data);
         std::map<int, tagSourceGroup> groups;
         store.GetMatrixGroups(groups, m);
         if (static_cast<int>(groups.size()) >= kMaxMatrixGroups)
             return;
-        if (!CModifyControlName::Edit(0, &name, this))
-            return;
-        store.AddMatrixGroup(m, -1, name);
-        store.SaveMatrix(m);
+        take = [&store, m](const QString& typed) {
+            XmlStoreValueFault fault = XmlStoreValueFault::None;
+            if (store.AddMatrixGroup(m, -1, typed, &fault))
+                store.SaveMatrix(m);
+            return StoreValueRefusalText(fault);
+        };
     } else {
         return;
     }
+    if (!EditName(0, Text("新组", "新組", "New Group"), std::move(take)))
+        return;
     RefreshKeepSelection(m_context->LanguageIndex());
 }
 
@@ -215,28 +230,42 @@ void CMonitorTree::OnRename()
     CSourceGroupStore& store = m_context->GroupStore();
     QString name = item->text(0);
     switch (KindOf(data)) {
+    // Each name is stored as OK is chosen; a name the store refuses is told with the dialog open.
     case NodeKind::Root:
-        if (!CModifyControlName::Edit(0, &name, this))
+        if (!EditName(0, name, [&store](const QString& typed) {
+                return StoreValueRefusalText(store.SetIndependGroupName(typed));
+            }))
             return;
-        item->setText(0, name);
-        store.SetIndependGroupName(name);
+        item->setText(0, store.GetIndependGroupName());
         return;
-    case NodeKind::IndependGroup:
-        if (!CModifyControlName::Edit(Byte1(data), &name, this))
+    case NodeKind::IndependGroup: {
+        const int id = Byte1(data);
+        if (!EditName(id, name, [&store, id](const QString& typed) {
+                XmlStoreValueFault fault = XmlStoreValueFault::None;
+                if (store.AddIndependGroup(id, typed, &fault))
+                    store.SaveIndependent();
+                return StoreValueRefusalText(fault);
+            }))
             return;
-        item->setText(0, name);
-        store.AddIndependGroup(Byte1(data), name);
-        store.SaveIndependent();
         RefreshKeepSelection(m_context->LanguageIndex());
         return;
-    case NodeKind::MatrixGroup:
+    }
+    case NodeKind::MatrixGroup: {
         // Only the node's text changes: the tree keeps its open nodes and selection.
-        if (!CModifyControlName::Edit(Byte1(data), &name, this))
+        const int m = Byte2(data);
+        const int g = Byte1(data);
+        if (!EditName(g, name, [&store, m, g](const QString& typed) {
+                XmlStoreValueFault fault = XmlStoreValueFault::None;
+                if (store.AddMatrixGroup(m, g, typed, &fault))
+                    store.SaveMatrix(m);
+                return StoreValueRefusalText(fault);
+            }))
             return;
-        item->setText(0, name);
-        store.AddMatrixGroup(Byte2(data), Byte1(data), name);
-        store.SaveMatrix(Byte2(data));
+        std::map<int, tagSourceGroup> groups;
+        store.GetMatrixGroups(groups, m);
+        item->setText(0, groups[g].Name);
         return;
+    }
     case NodeKind::IndependMember:
     case NodeKind::MatrixInput: {
         const int m = Byte2(data);

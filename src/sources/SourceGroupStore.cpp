@@ -1,7 +1,9 @@
 #include "sources/SourceGroupStore.h"
 
+#include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 #include <QStringList>
@@ -15,6 +17,13 @@ namespace {
 const QString kGlobal = QStringLiteral("Global");
 // Names and the other short texts of the file are read as into a buffer of 128 characters.
 constexpr int kTextBuffer = 128;
+
+// A name as a load gives it back: cut at whole characters to what the buffer holds, so that the
+// program holds, shows and writes what comes back after a restart.
+QString StoredName(const QString& name)
+{
+    return CutWholeCharacters(name, kTextBuffer - 1);
+}
 
 // A decimal number as atoi reads it: blanks, a sign, digits up to the first other character;
 // text that does not convert (or lies outside int) reads 0.
@@ -55,15 +64,6 @@ int MemberValue(const std::pair<int, int>& member)
     return member.first * 65536 + member.second;
 }
 
-// Ends a save; a failure goes to the daily log once.
-bool CommitOrLog(platform::ProfileBatch& batch, const QString& path)
-{
-    if (batch.Commit())
-        return true;
-    WriteLog(GetLogDir(), 0, "source groups not saved to %s", path.toUtf8().constData());
-    return false;
-}
-
 // A count read as text with default "0": nothing read counts 0.
 int ReadTextCount(const QString& section, const QString& key, const QString& path)
 {
@@ -90,17 +90,28 @@ tagSourceGroup CSourceGroupStore::ReadGroup(const QString& section) const
     return group;
 }
 
-void CSourceGroupStore::WriteGroup(const QString& section, int number, const tagSourceGroup& group) const
+bool CSourceGroupStore::WriteGroup(const QString& section, int number, const tagSourceGroup& group) const
 {
-    platform::WritePrivateProfileString(section, QStringLiteral("Id"), QString::number(number), m_strPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("Name"), Value(group.Name), m_strPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("Status"), QString::number(group.Status), m_strPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("Channels"), JoinNumbers(group.Channels), m_strPath);
+    // A file that cannot be read is not written either: each write says so.
+    bool written = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        written = platform::WritePrivateProfileString(section, key, value, m_strPath) && written;
+    };
+    write(QStringLiteral("Id"), QString::number(number));
+    write(QStringLiteral("Name"), Value(group.Name));
+    write(QStringLiteral("Status"), QString::number(group.Status));
+    write(QStringLiteral("Channels"), JoinNumbers(group.Channels));
+    return written;
 }
 
 void CSourceGroupStore::Load(const QString& path)
 {
     m_strPath = path;
+    // What waited for a write of the file loaded before goes with it.
+    m_bGroupsPending = false;
+    m_pendingMatrices.clear();
+    m_bIndependentPending = false;
+    m_bRootNamePending = false;
     m_mapGroups.clear();
     const int count = ReadTextCount(kGlobal, QStringLiteral("GroupCount"), m_strPath);
     for (int k = 1; k <= count; ++k)
@@ -150,25 +161,79 @@ bool CSourceGroupStore::Save()
 {
     if (m_strPath.isEmpty())
         return false;
-    platform::ProfileBatch batch(m_strPath);
-    platform::WritePrivateProfileString(kGlobal, QStringLiteral("GroupCount"), QString::number(m_mapGroups.size()), m_strPath);
-    int k = 1;
-    for (const auto& [number, group] : m_mapGroups)
-        WriteGroup(QStringLiteral("Group_%1").arg(k++), number, group);
-    return CommitOrLog(batch, m_strPath);
+    m_bGroupsPending = true;
+    return WritePending();
 }
 
-int CSourceGroupStore::AddGroup(int group, const QString& name)
+bool CSourceGroupStore::WritePending()
 {
+    platform::ProfileBatch batch(m_strPath);
+    bool written = true;
+    const auto write = [&](const QString& section, const QString& key, const QString& value) {
+        written = platform::WritePrivateProfileString(section, key, value, m_strPath) && written;
+    };
+    if (m_bGroupsPending) {
+        write(kGlobal, QStringLiteral("GroupCount"), QString::number(m_mapGroups.size()));
+        int k = 1;
+        for (const auto& [number, group] : m_mapGroups)
+            written = WriteGroup(QStringLiteral("Group_%1").arg(k++), number, group) && written;
+    }
+    for (const int matrix : m_pendingMatrices) {
+        const auto [first, last] = MatrixRange(matrix);
+        write(QStringLiteral("Matrix_%1").arg(matrix), QStringLiteral("GroupCount"),
+              QString::number(std::distance(first, last)));
+        int k = 1;
+        for (auto it = first; it != last; ++it)
+            written = WriteGroup(QStringLiteral("Matrix_%1_Group_%2").arg(matrix).arg(k++), it->first & 0xFFFF,
+                                 it->second) &&
+                      written;
+    }
+    if (m_bIndependentPending) {
+        write(kGlobal, QStringLiteral("IndependGroupCount"), QString::number(m_mapIndependGroups.size()));
+        int k = 1;
+        for (const auto& [id, group] : m_mapIndependGroups) {
+            const QString section = QStringLiteral("IndependGroup_%1").arg(k++);
+            std::vector<int> values;
+            values.reserve(group.Members.size());
+            for (const auto& member : group.Members)
+                values.push_back(MemberValue(member));
+            write(section, QStringLiteral("Id"), QString::number(group.Id));
+            write(section, QStringLiteral("Name"), Value(group.Name));
+            write(section, QStringLiteral("Status"), QString::number(group.Status));
+            write(section, QStringLiteral("Channels"), JoinNumbers(values));
+        }
+    }
+    if (m_bRootNamePending)
+        write(kGlobal, QStringLiteral("IndependGroupName"), Value(m_strIndependGroupName));
+    if (batch.Commit() && written) {
+        m_bGroupsPending = false;
+        m_pendingMatrices.clear();
+        m_bIndependentPending = false;
+        m_bRootNamePending = false;
+        NotifyStoreLoadedOrSaved(m_strPath);
+        return true;
+    }
+    WriteLog(GetLogDir(), 0, "source groups not saved to %s", m_strPath.toUtf8().constData());
+    NotifyStoreNotSaved(m_strPath, true);
+    return false;
+}
+
+int CSourceGroupStore::AddGroup(int group, const QString& name, XmlStoreValueFault* fault)
+{
+    if (const XmlStoreValueFault why = StoreValueRule(name.toStdString()); why != XmlStoreValueFault::None) {
+        if (fault)
+            *fault = why;
+        return 0;
+    }
     if (group == -1)
         group = m_mapGroups.empty() ? 1 : m_mapGroups.rbegin()->first + 1;
     auto it = m_mapGroups.find(group);
     if (it != m_mapGroups.end()) {
-        it->second.Name = name;
+        it->second.Name = StoredName(name);
         return group;
     }
     tagSourceGroup& added = m_mapGroups[group];
-    added.Name = name;
+    added.Name = StoredName(name);
     added.Status = 1;
     return group;
 }
@@ -231,18 +296,17 @@ bool CSourceGroupStore::SaveMatrix(int matrix)
 {
     if (m_strPath.isEmpty() || !IsMatrix(matrix))
         return false;
-    platform::ProfileBatch batch(m_strPath);
-    const auto [first, last] = MatrixRange(matrix);
-    platform::WritePrivateProfileString(QStringLiteral("Matrix_%1").arg(matrix), QStringLiteral("GroupCount"),
-                                        QString::number(std::distance(first, last)), m_strPath);
-    int k = 1;
-    for (auto it = first; it != last; ++it)
-        WriteGroup(QStringLiteral("Matrix_%1_Group_%2").arg(matrix).arg(k++), it->first & 0xFFFF, it->second);
-    return CommitOrLog(batch, m_strPath);
+    m_pendingMatrices.insert(matrix);
+    return WritePending();
 }
 
-int CSourceGroupStore::AddMatrixGroup(int matrix, int group, const QString& name)
+int CSourceGroupStore::AddMatrixGroup(int matrix, int group, const QString& name, XmlStoreValueFault* fault)
 {
+    if (const XmlStoreValueFault why = StoreValueRule(name.toStdString()); why != XmlStoreValueFault::None) {
+        if (fault)
+            *fault = why;
+        return 0;
+    }
     if (!IsMatrix(matrix))
         return 0;
     if (group == -1) {
@@ -254,11 +318,11 @@ int CSourceGroupStore::AddMatrixGroup(int matrix, int group, const QString& name
         return 0;
     auto it = m_mapMatrixGroups.find(MatrixKey(matrix, group));
     if (it != m_mapMatrixGroups.end()) {
-        it->second.Name = name;
+        it->second.Name = StoredName(name);
         return group;
     }
     tagSourceGroup& added = m_mapMatrixGroups[MatrixKey(matrix, group)];
-    added.Name = name;
+    added.Name = StoredName(name);
     added.Status = 1;
     return group;
 }
@@ -333,38 +397,29 @@ bool CSourceGroupStore::SaveIndependent()
 {
     if (m_strPath.isEmpty())
         return false;
-    platform::ProfileBatch batch(m_strPath);
-    platform::WritePrivateProfileString(kGlobal, QStringLiteral("IndependGroupCount"),
-                                        QString::number(m_mapIndependGroups.size()), m_strPath);
-    int k = 1;
-    for (const auto& [id, group] : m_mapIndependGroups) {
-        const QString section = QStringLiteral("IndependGroup_%1").arg(k++);
-        std::vector<int> values;
-        values.reserve(group.Members.size());
-        for (const auto& member : group.Members)
-            values.push_back(MemberValue(member));
-        platform::WritePrivateProfileString(section, QStringLiteral("Id"), QString::number(group.Id), m_strPath);
-        platform::WritePrivateProfileString(section, QStringLiteral("Name"), Value(group.Name), m_strPath);
-        platform::WritePrivateProfileString(section, QStringLiteral("Status"), QString::number(group.Status), m_strPath);
-        platform::WritePrivateProfileString(section, QStringLiteral("Channels"), JoinNumbers(values), m_strPath);
-    }
-    return CommitOrLog(batch, m_strPath);
+    m_bIndependentPending = true;
+    return WritePending();
 }
 
-int CSourceGroupStore::AddIndependGroup(int id, const QString& name)
+int CSourceGroupStore::AddIndependGroup(int id, const QString& name, XmlStoreValueFault* fault)
 {
+    if (const XmlStoreValueFault why = StoreValueRule(name.toStdString()); why != XmlStoreValueFault::None) {
+        if (fault)
+            *fault = why;
+        return 0;
+    }
     if (id == -1) {
         const int newId = m_mapIndependGroups.empty() ? 1 : m_mapIndependGroups.rbegin()->first + 1;
         tagIndependGroup& added = m_mapIndependGroups[newId];
         added.Id = newId;
-        added.Name = name;
+        added.Name = StoredName(name);
         added.Status = 1;
         return newId;
     }
     auto it = m_mapIndependGroups.find(id);
     if (it == m_mapIndependGroups.end())
         return 0;
-    it->second.Name = name;
+    it->second.Name = StoredName(name);
     return id;
 }
 
@@ -467,11 +522,14 @@ int CSourceGroupStore::GetMoveTargetGroup(int matrix, int index) const
     return std::next(m_mapIndependGroups.begin(), position)->first;
 }
 
-void CSourceGroupStore::SetIndependGroupName(const QString& name)
+XmlStoreValueFault CSourceGroupStore::SetIndependGroupName(const QString& name)
 {
-    m_strIndependGroupName = name;
+    if (const XmlStoreValueFault fault = StoreValueRule(name.toStdString()); fault != XmlStoreValueFault::None)
+        return fault;
+    m_strIndependGroupName = StoredName(name);
     if (m_strPath.isEmpty())
-        return;
-    if (!platform::WritePrivateProfileString(kGlobal, QStringLiteral("IndependGroupName"), Value(name), m_strPath))
-        WriteLog(GetLogDir(), 0, "source groups not saved to %s", m_strPath.toUtf8().constData());
+        return XmlStoreValueFault::None;
+    m_bRootNamePending = true;
+    WritePending();
+    return XmlStoreValueFault::None;
 }

@@ -12,11 +12,18 @@
 // caller asks for the matching save, except the root name and an added independent member,
 // which are written at once. Each save rewrites the file once.
 //
+// A name the operator types is refused as every store refuses it (StoreValueRule): nothing
+// changes. A save whose write fails is told (the status bar's "not written" notice); its groups
+// stay in the program and go with the next save that succeeds, whichever set that save is for.
+//
 // User-interface thread only.
+
+#include "app/XmlStorePrinter.h"
 
 #include <QString>
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,8 +61,8 @@ public:
     bool Save();
     // -1: a new group numbered one above the highest (1 when there is none); an existing number:
     // only its name changes; any other number: a new group under it. New groups are expanded.
-    // Returns the group's number.
-    int AddGroup(int group, const QString& name);
+    // Returns the group's number; 0 when the name is refused (why in *fault), nothing changed.
+    int AddGroup(int group, const QString& name, XmlStoreValueFault* fault = nullptr);
     // 1 when the group was there and is gone, else 0.
     int DeleteGroup(int group);
     // The number of the index-th group in ascending order; 0 when out of range.
@@ -71,7 +78,7 @@ public:
     // Matrix groups of matrix m (1 to 10), numbered 0 to 65535 within the matrix.
     bool SaveMatrix(int matrix);
     // As AddGroup, within the matrix; 0 for a matrix or group number outside the ranges.
-    int AddMatrixGroup(int matrix, int group, const QString& name);
+    int AddMatrixGroup(int matrix, int group, const QString& name, XmlStoreValueFault* fault = nullptr);
     void DeleteMatrixGroup(int matrix, int group);
     int GetMatrixGroupAt(int matrix, int index) const;
     // Takes the input out of every group of the matrix, then appends it to the group when it
@@ -90,8 +97,8 @@ public:
     bool SaveIndependent();
     // -1: a new group with id one above the highest (1 when there is none), expanded, without
     // members; an existing id: only its name changes; any other id: nothing. Returns the
-    // group's id, 0 when nothing was added or renamed.
-    int AddIndependGroup(int id, const QString& name);
+    // group's id, 0 when nothing was added or renamed (a refused name: why in *fault).
+    int AddIndependGroup(int id, const QString& name, XmlStoreValueFault* fault = nullptr);
     void DeleteIndependGroup(int id);
     int GetIndependGroupCount() const { return static_cast<int>(m_mapIndependGroups.size()); }
     int GetIndependGroupAt(int index, tagIndependGroup* group) const;
@@ -109,17 +116,20 @@ public:
     // Entry index of a list of the matrix's groups followed by the independent groups: the id
     // of the independent group there; 0 when the entry is none.
     int GetMoveTargetGroup(int matrix, int index) const;
-    // Sets the monitor root name and writes it at once.
-    void SetIndependGroupName(const QString& name);
+    // Sets the monitor root name and writes it at once; a refused name changes nothing.
+    XmlStoreValueFault SetIndependGroupName(const QString& name);
     const QString& GetIndependGroupName() const { return m_strIndependGroupName; }
 
 private:
     static int MatrixKey(int matrix, int group) { return matrix * 65536 + group; }
     static bool IsMatrix(int matrix) { return matrix >= 1 && matrix <= kMatrixCount; }
     tagSourceGroup ReadGroup(const QString& section) const;
-    void WriteGroup(const QString& section, int number, const tagSourceGroup& group) const;
+    bool WriteGroup(const QString& section, int number, const tagSourceGroup& group) const;
     void LoadMatrixGroups();
     void LoadIndependGroups();
+    // Writes every set waiting for its write, in one write of the file: told when it fails (the
+    // sets then wait for the next save), and the notice goes when it succeeds.
+    bool WritePending();
     // The matrix's groups, [first, last) of the matrix groups in ascending order.
     std::pair<std::map<int, tagSourceGroup>::iterator, std::map<int, tagSourceGroup>::iterator> MatrixRange(int matrix);
     std::pair<std::map<int, tagSourceGroup>::const_iterator, std::map<int, tagSourceGroup>::const_iterator>
@@ -131,4 +141,9 @@ private:
     std::map<int, int> m_mapMatrixNodeStatus;
     std::map<int, tagIndependGroup> m_mapIndependGroups;
     QString m_strIndependGroupName;
+    // The sets a save asked for whose write has not succeeded yet.
+    bool m_bGroupsPending = false;
+    std::set<int> m_pendingMatrices;
+    bool m_bIndependentPending = false;
+    bool m_bRootNamePending = false;
 };

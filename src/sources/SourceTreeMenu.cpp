@@ -9,6 +9,7 @@
 #include "app/MixMatrixStore.h"
 #include "app/ModifyControlName.h"
 #include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "matrix/audio/AudioCardLayout.h"
 #include "matrix/audio/AudioMatrixSwitchDlgEx.h"
 #include "platform/Paths.h"
@@ -307,11 +308,17 @@ void CSignalSourceTree::OnAddGroup()
     store.GetGroups(groups);
     if (static_cast<int>(groups.size()) >= kMaxGroups)
         return;
-    QString name = Text("新组", "新組", "New Group");
-    if (!CModifyControlName::Edit(1, &name, this))
+    // The group is added as OK is chosen; a name the store refuses is told with the dialog open.
+    CModifyControlName dialog(this);
+    dialog.SetIdAndName(1, Text("新组", "新組", "New Group"));
+    dialog.m_fnTake = [&store](const QString& typed) {
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        if (store.AddGroup(-1, typed, &fault))
+            store.Save();
+        return StoreValueRefusalText(fault);
+    };
+    if (dialog.DoModal() != IDOK)
         return;
-    store.AddGroup(-1, name);
-    store.Save();
     Refill();
 }
 
@@ -335,12 +342,17 @@ void CSignalSourceTree::OnRenameGroup()
     if (!item || !IsGroupData(ItemData(item)))
         return;
     const int group = static_cast<int>(ItemData(item) & 0xFFFF);
-    QString name = item->text(0);
-    if (!CModifyControlName::Edit(group, &name, this))
-        return;
     CSourceGroupStore& store = m_context->GroupStore();
-    store.AddGroup(group, name);
-    store.Save();
+    CModifyControlName dialog(this);
+    dialog.SetIdAndName(group, item->text(0));
+    dialog.m_fnTake = [&store, group](const QString& typed) {
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        if (store.AddGroup(group, typed, &fault))
+            store.Save();
+        return StoreValueRefusalText(fault);
+    };
+    if (dialog.DoModal() != IDOK)
+        return;
     Refill();
 }
 

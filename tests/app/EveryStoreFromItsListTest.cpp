@@ -8,6 +8,7 @@
 // the list, as a store's or as one holding no typed value, fails the test.
 #include "app/AudioDeviceStore.h"
 #include "app/DialogResult.h"
+#include "app/ModifyControlName.h"
 #include "app/DeviceList.h"
 #include "app/Log.h"
 #include "app/OperatorNotice.h"
@@ -16,6 +17,7 @@
 #include "app/StoreValueRefusal.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
+#include "app/Helpers.h"
 #include "app/TessalyApp.h"
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
@@ -33,7 +35,14 @@
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "scenes/AlarmConfig.h"
+#include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
+#include "controls/ReportCtrl.h"
+#include "sources/MonitorTree.h"
+#include "sources/SignalSourceTree.h"
+#include "sources/SourceGroupStore.h"
+#include "support/ModalScript.h"
 #include "support/DeviceExFake.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
@@ -47,6 +56,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -233,6 +243,9 @@ protected:
         Renew(CUserRights::GetInstance());
         Renew(CSDIMatrixScenes::GetInstance());
         *CLocalPlatform::GetInstance() = CLocalPlatform();
+        Renew(CSourceGroupStore::GetInstance());
+        // The alarm boxes as a start that reads no file finds them.
+        CAlarmDeviceManager::GetInstance()->LoadConfig(QString(), QString());
         theApp.m_arrUsers.clear();
         theApp.m_arrAddedUsers.clear();
         theApp.m_arrDeletedUsers.clear();
@@ -402,6 +415,7 @@ protected:
         MakeSettingsDrivers();
         MakeKeyboardDrivers();
         MakeMatrixSceneDrivers();
+        MakeGroupAndAlarmDrivers();
     }
 
     // The settings files of the dialogs with typed fields, each reached through its dialog's OK
@@ -556,6 +570,138 @@ protected:
         return QStringLiteral("<none>");
     }
 
+    // The operator's name dialog, opened by the tree's command: types the name and clicks OK; a
+    // dialog still open then (a refusal) is cancelled. Whether it closed on OK.
+    static bool NameDialogOk(const QString& typed, const std::function<void()>& command)
+    {
+        bool closed = false;
+        testsupport::ModalScript script;
+        script.Then<CModifyControlName>([&](CModifyControlName* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("id1872"))->setText(typed);
+            d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+            closed = !d->isVisible();
+            if (!closed)
+                d->findChild<QPushButton*>(QStringLiteral("id2"))->click();
+        });
+        command();
+        EXPECT_EQ(script.Done(), 1) << "the name dialog did not open";
+        return closed;
+    }
+
+    // The alarm configuration as the frame's Alarm Settings opens it, on the frame's ports: the
+    // operator's changes, then OK.
+    void AlarmDialogOk(const std::function<void(CAlarmConfig&)>& change)
+    {
+        QStringList ports;
+        for (const tagComPortEntry& port : m_frame->m_vecComPorts)
+            ports << port.strName;
+        CAlarmConfig dialog(m_alarms, ports, m_frame->m_strControllerDir, m_frame);
+        change(dialog);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+
+    // The source groups through the two trees' menus, and the alarm boxes and their inputs'
+    // scenes through the alarm configuration.
+    void MakeGroupAndAlarmDrivers()
+    {
+        // Item k is group k: renamed when the store holds it, else made by Add Group (numbered one
+        // above the highest, so edits 1, 2 and 3 make groups 1, 2 and 3).
+        const auto groups = [this] { m_groups = &CSourceGroupStore::GetInstance(); };
+        m_drivers["Controllers/<n>/Config/Group_SIGNAL.txt"] = {
+            {"Signal sources tree: groups", groups,
+             [this](int k) {
+                 CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+                 std::map<int, tagSourceGroup> held;
+                 m_groups->GetGroups(held);
+                 const bool rename = held.count(k) != 0;
+                 return tagEdit{NameDialogOk(Typed(k), [&] {
+                     tree.Refill();
+                     if (rename) {
+                         EXPECT_TRUE(tree.SelectItemByData(CSignalSourceTree::kGroupBase + static_cast<uint32_t>(k)));
+                         tree.OnCommand(CSignalSourceTree::ID_RENAME_GROUP);
+                     } else {
+                         tree.setCurrentItem(tree.RootItem());
+                         tree.OnCommand(CSignalSourceTree::ID_ADD_GROUP);
+                     }
+                 })};
+             },
+             [this](int k) {
+                 std::map<int, tagSourceGroup> held;
+                 m_groups->GetGroups(held);
+                 return held.count(k) ? held[k].Name : QStringLiteral("<none>");
+             }},
+            {"Monitor inputs tree: independent groups", groups,
+             [this](int k) {
+                 CMonitorTree& tree = m_frame->m_wndNavigationBar.m_wndMonitorTree;
+                 const bool rename = m_groups->GetIndependGroupById(k, nullptr) != 0;
+                 return tagEdit{NameDialogOk(Typed(k), [&] {
+                     tree.RefreshKeepSelection(0);
+                     EXPECT_TRUE(tree.SelectItemByData(tree.RootItem(), rename ? MakeGroupTreeId(0, k, 0)
+                                                                               : CMonitorTree::kRootData));
+                     tree.OnCommand(rename ? CMonitorTree::ID_RENAME : CMonitorTree::ID_ADD_GROUP);
+                 })};
+             },
+             [this](int k) {
+                 tagIndependGroup group;
+                 return m_groups->GetIndependGroupById(k, &group) ? group.Name : QStringLiteral("<none>");
+             }}};
+        // Items 1, 2 and 3: box 1's bus address, the scan interval, box 1's line speed.
+        const auto alarms = [this] { m_alarms = CAlarmDeviceManager::GetInstance(); };
+        m_drivers["Controllers/<n>/Config/alarm_config.ini"] = {
+            {"alarm boxes", alarms,
+             [this](int k) {
+                 AlarmDialogOk([k](CAlarmConfig& dialog) {
+                     if (k == 1)
+                         dialog.AddressEdit()->setText(QString::number(AlarmValue(1)));
+                     QComboBox* list = k == 2 ? dialog.IntervalList() : dialog.SpeedList();
+                     if (k != 1)
+                         list->setCurrentIndex(list->findData(AlarmValue(k)));
+                 });
+                 return tagEdit{};
+             },
+             [this](int k) {
+                 const tagAlarmSettings settings = m_alarms->GetSettings();
+                 const auto box = settings.devices.find(1);
+                 if (box == settings.devices.end())
+                     return QStringLiteral("<none>");
+                 const int value = k == 1 ? box->second.ID : k == 2 ? settings.checktime : box->second.baudrate;
+                 return value == AlarmValue(k) ? Typed(k) : QString::number(value);
+             }}};
+        // Item k is the link of box 1's input k: its scene typed into its row.
+        m_drivers["Controllers/<n>/Config/alarmscenelist.ini"] = {
+            {"alarm inputs' scenes", alarms,
+             [this](int k) {
+                 bool offered = false;
+                 AlarmDialogOk([k, &offered](CAlarmConfig& dialog) {
+                     CReportCtrl* rows = dialog.LinkList();
+                     for (int r = 0; r < rows->rowCount(); ++r) {
+                         if (rows->GetItemText(r, 0) == QString::number(k)) {
+                             offered = rows->SetCellText(r, 1, QString::number(AlarmValue(k + 3)));
+                             break;
+                         }
+                     }
+                 });
+                 return tagEdit{offered};
+             },
+             [this](int k) {
+                 for (const tagAlarmSceneLink& link : m_alarms->GetLinks(1)) {
+                     if (link.input == k)
+                         return link.sceneIndex + 1 == AlarmValue(k + 3) ? Typed(k)
+                                                                         : QString::number(link.sceneIndex + 1);
+                 }
+                 return QStringLiteral("<none>");
+             }}};
+    }
+
+    // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
+    // scene of input 1 to 3.
+    static int AlarmValue(int k)
+    {
+        static const int values[] = {0, 101, 20, 57600, 21, 22, 23};
+        return values[k];
+    }
+
     // Edits 1 and 2 name controllers the demo does not list, edit 3 its second one.
     static int Controller(int k) { return k % 3 + 2; }
 
@@ -665,6 +811,15 @@ protected:
                 EXPECT_EQ(driver->held(k), held[k]) << "a refused edit leaves memory as it was";
                 EXPECT_EQ(folder.Read(relative), *bytes) << "the file is left byte for byte";
                 break;
+            case StoreEditOutcome::NothingToEdit:
+                EXPECT_FALSE(edit.taken) << "the door offers no item to edit";
+                EXPECT_EQ(edit.fault, XmlStoreValueFault::None);
+                EXPECT_EQ(driver->held(k), held[k]);
+                EXPECT_EQ(QFileInfo::exists(path), bytes.has_value());
+                if (bytes)
+                    EXPECT_EQ(folder.Read(relative), *bytes) << "the file is left byte for byte";
+                EXPECT_EQ(TakeNotices(), QStringList()) << "nothing is told";
+                break;
             case StoreEditOutcome::KeptForNextSave:
             case StoreEditOutcome::PutBack: {
                 const bool kept = outcome == StoreEditOutcome::KeptForNextSave;
@@ -752,6 +907,8 @@ protected:
     CUserRights* m_rights = nullptr;
     CSDIMatrixScenes* m_sdi = nullptr;
     CLocalPlatform* m_cameras = nullptr;
+    CSourceGroupStore* m_groups = nullptr;
+    CAlarmDeviceManager* m_alarms = nullptr;
     // The scene files, read from the folder as the Scenes page reads them.
     std::unique_ptr<CSceneStore> m_scenes;
     languagetest::ScopedLanguageState m_language;
@@ -874,5 +1031,33 @@ TEST_P(unsavedStoresTold, EachStoreToldWithTheTrueFateOfTheEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(, unsavedStoresTold, testing::ValuesIn(StoresInStates(true)), RowName);
+
+// The source groups' file written by one tree's save and kept for the next good save: a group
+// renamed in the Signal sources tree while the file cannot be written goes with the Monitor
+// inputs tree's next save, and both are back after a restart.
+class sourceGroupsKeptForTheNextSave : public StoreRowsTest {};
+
+TEST_F(sourceGroupsKeptForTheNextSave, AGroupNotWrittenGoesWithTheOtherTreesNextSave)
+{
+    const tagProgramStore* store =
+        FindProgramStore(StoreFolder::Program, QStringLiteral("Controllers/1/Config/Group_SIGNAL.txt"));
+    ASSERT_NE(store, nullptr);
+    const std::vector<tagStoreDriver>& trees = Drivers(*store);
+    ASSERT_EQ(trees.size(), 2u);
+    const QString relative = FileOf(*store);
+    const QByteArray demo = m_folder.Read(relative);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    trees[0].start();
+    ASSERT_TRUE(QFile::remove(m_folder.File(relative)));
+    ASSERT_TRUE(QDir().mkpath(m_folder.File(relative)));
+    EXPECT_TRUE(trees[0].edit(1).taken);
+    EXPECT_EQ(TakeNotices().size(), 1) << "the write that failed is told";
+    ASSERT_TRUE(QDir().rmdir(m_folder.File(relative)));
+    ASSERT_TRUE(m_folder.Write(relative, demo));
+    EXPECT_TRUE(trees[1].edit(1).taken);
+    ASSERT_NO_FATAL_FAILURE(Restart(trees[0]));
+    EXPECT_EQ(trees[0].held(1), Typed(1));
+    EXPECT_EQ(trees[1].held(1), Typed(1));
+}
 
 }  // namespace everystorefromitslisttest

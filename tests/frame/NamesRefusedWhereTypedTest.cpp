@@ -17,10 +17,13 @@
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
 #include "app/FixedText.h"
+#include "app/Helpers.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
 #include "matrix/MatrixSwitch.h"
+#include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
+#include "sources/SourceGroupStore.h"
 #include "support/DeviceExFake.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
@@ -571,7 +574,66 @@ protected:
                 return CMatrixManager::GetInstance().GetKindInfo(1, &kind) ? FixedText(kind.szName) : QString();
             },
             QStringLiteral("Controllers/1/Config/Matrix-Route.xml")};
+        // The source groups: group 1 of the Signal sources tree and independent group 1 of the
+        // Monitor inputs tree, renamed (or added by Add Group while there is none), and the
+        // Monitor inputs tree's root.
+        const QString groupFile = QStringLiteral("Controllers/1/Config/Group_SIGNAL.txt");
+        doors[QStringLiteral("AddGroup, then Save")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                std::map<int, tagSourceGroup> groups;
+                CSourceGroupStore::GetInstance().GetGroups(groups);
+                testsupport::ModalScript script;
+                Enter<CModifyControlName>(script, "id1872", entry, text, &entered);
+                Tree().Refill();
+                if (groups.count(1)) {
+                    EXPECT_TRUE(Tree().SelectItemByData(CSignalSourceTree::kGroupBase + 1));
+                    Tree().OnCommand(CSignalSourceTree::ID_RENAME_GROUP);
+                } else {
+                    Tree().setCurrentItem(Tree().RootItem());
+                    Tree().OnCommand(CSignalSourceTree::ID_ADD_GROUP);
+                }
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] {
+                std::map<int, tagSourceGroup> groups;
+                CSourceGroupStore::GetInstance().GetGroups(groups);
+                return groups.count(1) ? groups[1].Name : QString();
+            },
+            groupFile};
+        doors[QStringLiteral("AddIndependGroup, then SaveIndependent")] = {
+            [this](Entry entry, const QString& text) {
+                const bool rename = CSourceGroupStore::GetInstance().GetIndependGroupById(1, nullptr) != 0;
+                return EnterInMonitorTree(entry, text, rename ? MakeGroupTreeId(0, 1, 0) : CMonitorTree::kRootData,
+                                          rename ? CMonitorTree::ID_RENAME : CMonitorTree::ID_ADD_GROUP);
+            },
+            [] {
+                tagIndependGroup group;
+                return CSourceGroupStore::GetInstance().GetIndependGroupById(1, &group) ? group.Name : QString();
+            },
+            groupFile};
+        doors[QStringLiteral("SetIndependGroupName")] = {
+            [this](Entry entry, const QString& text) {
+                return EnterInMonitorTree(entry, text, CMonitorTree::kRootData, CMonitorTree::ID_RENAME);
+            },
+            [] { return CSourceGroupStore::GetInstance().GetIndependGroupName(); }, groupFile};
         return doors;
+    }
+
+    CMonitorTree& MonitorTree() { return m_frame->m_wndNavigationBar.m_wndMonitorTree; }
+    // The node of the Monitor inputs tree selected, then its menu's command, which opens the name
+    // dialog.
+    tagEntered EnterInMonitorTree(Entry entry, const QString& text, uint32_t node, int command)
+    {
+        tagEntered entered;
+        testsupport::ModalScript script;
+        Enter<CModifyControlName>(script, "id1872", entry, text, &entered);
+        MonitorTree().RefreshKeepSelection(2);
+        EXPECT_TRUE(MonitorTree().SelectItemByData(MonitorTree().RootItem(), node));
+        MonitorTree().OnCommand(command);
+        EXPECT_EQ(script.Done(), 1);
+        return entered;
     }
 
     const tagWallWindow* FirstWindow() const
@@ -597,6 +659,8 @@ TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFile
         {"alone", QString(nul)},
     };
     ASSERT_FALSE(m_view->m_wall.windows[0].empty()) << "the processor shows no window on Wall 1";
+    // The source groups of controller 1, as the program's start loads them.
+    theApp.LoadInputTables(1);
     const std::map<QString, tagDoor> doors = Doors();
     std::set<QString> reached;
     for (const tagProgramStore& store : ProgramStores()) {
@@ -655,6 +719,42 @@ TEST_F(unsavedStoresTold, TheNulRefusalReadsWholeInEachLanguage)
         }
     }
     EXPECT_EQ(Loaded(1), QStringLiteral("Desk PC"));
+}
+
+// A group name typed longer than the source groups' file gives back (127 characters) is cut at
+// whole characters as the store takes it, through each door that names a group: the program
+// holds what the next start loads, never a name that comes back otherwise.
+class typedFieldsCutWhole : public unsavedStoresTold {};
+
+TEST_F(typedFieldsCutWhole, AGroupNameLongerThanItsFileGivesBackIsCutAtWholeCharactersAndComesBackSo)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    theApp.LoadInputTables(1);
+    const std::map<QString, tagDoor> doors = Doors();
+    const struct {
+        const char* what;
+        QString tail;  // after the letters that fill the name but one
+        QString kept;  // what of the tail is kept
+    } rows[] = {
+        {"an emoji", QStringLiteral("\U0001F600"), QString()},
+        {"a flag of two code points", QStringLiteral("\U0001F1E8\U0001F1F3"), QString()},
+        {"an e and a combining accent", QStringLiteral("e\u0301"), QString()},
+        {"a CJK character that fits", QStringLiteral("\u5927"), QStringLiteral("\u5927")},
+    };
+    for (const char* setter : {"AddGroup, then Save", "AddIndependGroup, then SaveIndependent", "SetIndependGroupName"}) {
+        const tagDoor& door = doors.at(QString::fromUtf8(setter));
+        int n = 0;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << setter << ", " << row.what);
+            const QString letters(126, QChar(u'a' + n++));
+            EXPECT_FALSE(door.enter(Entry::Pasted, letters + row.tail).stayedOpen);
+            EXPECT_EQ(door.held(), letters + row.kept);
+            // The groups as the program's next start loads them from the file.
+            theApp.LoadInputTables(1);
+            EXPECT_EQ(door.held(), letters + row.kept);
+        }
+    }
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
 }
 
 // A source renamed in the Signal sources tree is named at once by the wall's label of every
