@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "support/FrameDialogFakes.h"
+#include "support/SharedScene.h"
 #include "wall/view/WallLabelContext.h"
 #include "wall/view/WallLabels.h"
 
@@ -277,12 +278,7 @@ protected:
         });
         m_frame->OpenCommunicationSettings();
 
-        tagSceneGroup header;
-        header.no = kSceneIndex + 1;
-        header.columncount = 3;
-        header.rowcount = 2;
-        header.HResolute = 1920;
-        header.VResolute = 1080;
+        const tagSceneGroup header = testsupport::WallSceneHeader(kSceneIndex + 1);
         tagSceneWindow stored;
         stored.nPos = kCalled;
         stored.signalsource = 2;

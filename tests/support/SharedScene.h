@@ -9,15 +9,22 @@ namespace testsupport {
 
 constexpr int kSharedScene = 3;
 
-// False when the store did not take it.
-inline bool SaveSharedScene()
+// The header of scene `no` on a wall of 3 x 2 full-HD screens.
+inline tagSceneGroup WallSceneHeader(int no)
 {
     tagSceneGroup header;
-    header.no = kSharedScene;
+    header.no = no;
     header.columncount = 3;
     header.rowcount = 2;
     header.HResolute = 1920;
     header.VResolute = 1080;
+    return header;
+}
+
+// False when the store did not take it.
+inline bool SaveSharedScene()
+{
+    const tagSceneGroup header = WallSceneHeader(kSharedScene);
     tagSceneWindow w;
     w.nPos = 1;
     w.signalsource = 3;
@@ -32,12 +39,7 @@ inline bool SaveSharedScene()
 // one window of input 2 filling the screen at `position`. False when the store did not take it.
 inline bool SaveSceneOne(CSceneStore& store, int processorType, int position)
 {
-    tagSceneGroup header;
-    header.no = 1;
-    header.columncount = 3;
-    header.rowcount = 2;
-    header.HResolute = 1920;
-    header.VResolute = 1080;
+    const tagSceneGroup header = WallSceneHeader(1);
     tagSceneWindow window;
     window.nPos = position;
     window.signalsource = 2;
