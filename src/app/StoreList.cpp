@@ -103,9 +103,11 @@ const std::vector<tagProgramStore> kStores = {
      {"no such scene: the Save of its number makes the file", "a scene holding no group: the first Save adds it",
       "the line is kept; the scene's keys go in sections of their own",
       "the other sections are kept; the scene's keys go in sections of their own",
-      "read at the start; a Save or a rename the file does not take is told, and put back"},
+      "read at the start; a Save or a rename the file does not take is told, and put back; the Save is told as "
+      "failed, not saved"},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
-     {{"SaveSceneGroup", "Scenes page: Save"}, {"RenameScene", "Scenes page: Edit"}}},
+     {{"SaveSceneGroup", "Scenes page: Save"}, {"RenameScene", "Scenes page: Edit"},
+      {"SaveOutputChannelScene", "Scenes page: Save, on the output-channel processors"}}},
     {"window names",
      StoreFolder::Program,
      "Controllers/<n>/Config/WinName.txt",
@@ -237,6 +239,11 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
     {"a damaged file moved aside", StoreFolder::UserConfig, "**.damaged-*"},
     {"preview frames kept for diagnosis", StoreFolder::Program, "Log/*.jpeg"},
     {"the alarm service's log", StoreFolder::Program, "**alarmlog.txt"},
+    // A scene's name reaches the operator through its scene file alone (the scenes' row above).
+    {"each screen group's current scene: the number of the scene last called", StoreFolder::Program,
+     "Controllers/<n>/Layouts/current.txt"},
+    {"an output-channel scene's draft: staged whole, copied into its scene file and removed; no load reads it",
+     StoreFolder::Program, "Controllers/<n>/Layouts/*.Layouts.ini"},
 };
 
 // Files holding values an operator sets in the settings dialogs, the scene commands and the
@@ -259,9 +266,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
-    {"the scene drafts, and each group's current scene", StoreFolder::Program, "**.Layouts.scd"},
-    {"the scene drafts, and each group's current scene", StoreFolder::Program, "**.Layouts.ini"},
-    {"the scene drafts, and each group's current scene", StoreFolder::Program, "**current.txt"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
     {"the interface language and the languages' texts", StoreFolder::Program, "Languages/*.ini"},

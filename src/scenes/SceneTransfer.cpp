@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/clientsdk/ClientSdkSchemes.h"
 #include "devices/contrl/Contrl.h"
@@ -194,7 +195,9 @@ int CSceneTransfer::SaveGroupScene(int panel, int sceneId, const QString& name, 
         windows.push_back(s);
     }
     CSceneStore& store = c.Store();
-    store.SaveSceneGroup(c.ProcessorType(), group, HeaderOf(cfg, sceneId, name), windows);
+    // A scene its file did not take was put back and told: it has no background to keep either.
+    if (!store.SaveSceneGroup(c.ProcessorType(), group, HeaderOf(cfg, sceneId, name), windows))
+        return 0;
     store.SaveBackground(c.DeviceHandle(), c.ProcessorType(), group, sceneId);
     return 1;
 }
@@ -226,8 +229,11 @@ int CSceneTransfer::SaveOutputChannelScene(int sceneId, const QString& name, int
     QFile::remove(platform::NativePath(draft));
     if (!replaced) {
         WriteLog(GetLogDir(), 0, "场景文件未写入: %s (%s)", qUtf8Printable(scene), qUtf8Printable(platform::LastFileError()));
+        // The file keeps the scene it held, and the program holds no other.
+        NotifyStoreEditPutBack(scene);
         return 0;
     }
+    NotifyStoreLoadedOrSaved(scene);
     return 1;
 }
 

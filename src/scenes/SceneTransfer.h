@@ -20,10 +20,12 @@ public:
     // keeps scenes per group, else all four. Nothing in upper-platform mode (1); else 0.
     int SaveWallScene(int group, int sceneId, const QString& name, int processorType);
     // Stores the windows the panel's wall shows as the scene of the group it shows them of, with
-    // that group's output timing. 1.
+    // that group's output timing. 1; 0 when the scene's file did not take it (the store put it
+    // back and told so).
     int SaveGroupScene(int panel, int sceneId, const QString& name, int processorType);
     // Writes the routes of an output-channel processor as the scene file, replacing the old one
-    // only once the new one is complete. 1, or 0 when it could not be written (the old file stays).
+    // only once the new one is complete. 1, or 0 when it could not be written (the old file stays,
+    // and the operator is told so).
     int SaveOutputChannelScene(int sceneId, const QString& name, int processorType);
     int SaveSdiScene(int sceneId, const QString& name);
 

@@ -435,27 +435,34 @@ void CScenesBar::OnSaveScene()
     }
     // A save the devices refused stores nothing, whatever the id: the client's own copy of a
     // scene would otherwise disagree with what the devices hold.
-    if (!saved) {
+    // The program's own copy is written before the operator hears of the save: a copy its file
+    // does not take is put back (the status bar names the file), and the save is told as failed.
+    if (!saved || !KeepSceneOnClient(type, id, name)) {
         Prompt(kSaveFailedText);
         return;
     }
     Prompt(kSaveDoneText);
+    SceneNamed(*row, id, name);
+}
+
+bool CScenesBar::KeepSceneOnClient(int type, int sceneId, const QString& name)
+{
     switch (type) {
     case 2:
     case 4:
     case 5:
-        // The windows the wall shows, as the scene of the group it shows.
-        m_context->SaveGroupScene(m_context->CurrentPanel(), id, name, type);
-        m_context->SaveMatrixLayoutAs(id);
-        break;
+        // The windows the wall shows, as the scene of the group it shows; the matrix layout of
+        // the scene's number goes with a scene the program keeps.
+        if (!m_context->SaveGroupScene(m_context->CurrentPanel(), sceneId, name, type))
+            return false;
+        m_context->SaveMatrixLayoutAs(sceneId);
+        return true;
     case 1:
     case 3:
-        m_context->SaveOutputChannelScene(id, name, type);
-        break;
+        return m_context->SaveOutputChannelScene(sceneId, name, type) != 0;
     default:
-        break;
+        return true;
     }
-    SceneNamed(*row, id, name);
 }
 
 void CScenesBar::SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name)

@@ -137,6 +137,8 @@ public:
     bool IsDragging() const { return m_bDragging; }
 
     // ---- The rows ----
+    // The store whose scenes the rows list (the program's, through the page's context).
+    CSceneStore& Store() const { return m_context->Store(); }
     int RowCount() const { return topLevelItemCount(); }
     int RowSceneId(int row) const;
     QString RowName(int row) const;
@@ -167,6 +169,9 @@ private:
     // A scene named by a Save or an Edit: every view of its name follows at once, the page's
     // row, the matrix layout of its number and the matrix page's list of layouts.
     void SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name);
+    // The program's own copy of a scene the devices took, by processor type: false when its file
+    // did not take it (the copy is then put back and the status bar tells so).
+    bool KeepSceneOnClient(int type, int sceneId, const QString& name);
     void RemoveSceneGroup(int group, int sceneId);
     // The scene property dialog on the selected row's id and name: the row with the edited name
     // when it ended with OK; null without a selected row or when the operator cancelled.

@@ -76,7 +76,8 @@ public:
     // ---- Saving a scene ----
     // The wall as the scene on the processor or the upper platform: 1 saved, 0 refused.
     virtual int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) = 0;
-    // The group's windows, the output-channel routes or the SDI routes into the client's stores.
+    // The group's windows, the output-channel routes or the SDI routes into the client's stores;
+    // 0 when the scene's file did not take them.
     virtual int SaveGroupScene(int group, int sceneId, const QString& name, int processorType) = 0;
     virtual int SaveOutputChannelScene(int sceneId, const QString& name, int processorType) = 0;
     virtual int SaveSdiScene(int sceneId, const QString& name) = 0;

@@ -589,6 +589,8 @@ void CSignalSourceTree::OnEditMode()
     item->setText(0, name);
     viewport()->update();
     m_context->UpdateSignalMode(channel, number, cut.nX, cut.nY, cut.nWidth, cut.nHeight, name);
+    // A window cut by the mode names it on the wall.
+    m_context->RepaintWall();
 }
 
 void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)

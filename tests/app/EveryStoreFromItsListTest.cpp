@@ -242,6 +242,7 @@ protected:
         Renew(CMatrixManager::GetInstance());
         Renew(CUserRights::GetInstance());
         Renew(CSDIMatrixScenes::GetInstance());
+        Renew(*CSceneStore::GetInstance());
         *CLocalPlatform::GetInstance() = CLocalPlatform();
         Renew(CSourceGroupStore::GetInstance());
         // The alarm boxes as a start that reads no file finds them.
@@ -360,14 +361,11 @@ protected:
 
     void MakeMoreDrivers()
     {
-        // Item k is screen group k of scene 1: the Scenes page's Save makes it, its Edit renames it.
+        // Item k is screen group k of scene 1: the Scenes page's Save makes it, its Edit renames it,
+        // in the store the page lists.
         m_drivers["Controllers/<n>/Layouts/*.layouts.scd"] = {
             {"scenes",
-             [this] {
-                 m_scenes = std::make_unique<CSceneStore>();
-                 m_scenes->SetFolder(File("Controllers/1/Layouts/"));
-                 m_scenes->LoadAll();
-             },
+             [this] { m_scenes = &m_frame->m_wndNavigationBar.m_wndScenesBar.Store(); },
              [this](int k) {
                  if (m_scenes->IsGroupValid(1, k))
                      return tagEdit{m_scenes->RenameScene(1, k, Typed(k))};
@@ -909,8 +907,7 @@ protected:
     CLocalPlatform* m_cameras = nullptr;
     CSourceGroupStore* m_groups = nullptr;
     CAlarmDeviceManager* m_alarms = nullptr;
-    // The scene files, read from the folder as the Scenes page reads them.
-    std::unique_ptr<CSceneStore> m_scenes;
+    CSceneStore* m_scenes = nullptr;
     languagetest::ScopedLanguageState m_language;
     CBCGPTessalyApp::StartupLogin m_previousLogin;
     CMainFrame* m_frame = nullptr;

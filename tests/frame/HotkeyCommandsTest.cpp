@@ -35,7 +35,7 @@ protected:
         SetMainWindow(m_frame.get());
         m_bar.SetDefaultContext(MakeFrameScenesBarContext(m_frame.get()));
         ASSERT_EQ(m_bar.Create(&m_page, CScenesBar::kControlId), 1);
-        CSceneStore::GetInstance()->SetLayoutsFolder(m_folder.Path() + QStringLiteral("Layouts\\"));
+        CSceneStore::GetInstance()->SetLayoutsFolder(m_folder.Path() + QStringLiteral("Controllers\\1\\Layouts\\"));
     }
     void TearDown() override
     {

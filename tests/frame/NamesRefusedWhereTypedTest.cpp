@@ -22,6 +22,7 @@
 #include "matrix/MatrixSetting2.h"
 #include "matrix/MatrixSwitch.h"
 #include "sources/MonitorTree.h"
+#include "sources/OpenWinMode.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/SourceGroupStore.h"
 #include "support/DeviceExFake.h"
@@ -897,6 +898,80 @@ TEST_F(renamesFollowedEverywhere, TheMatrixSettingsAppliedThenCancelledShowOnThe
         tagMatrixKindInfo kind;
         ASSERT_TRUE(CMatrixManager::GetInstance().GetKindInfo(1, &kind));
         EXPECT_EQ(FixedText(kind.szName), typed) << "Apply kept the name, Cancel took nothing back";
+    }
+}
+
+// A cut mode renamed in the Signal sources tree, by its Edit Mode or by the tree's Rename, is named
+// at once by the wall's label of the window it cuts: the wall is drawn again, and its label reads
+// the new name.
+TEST_F(renamesFollowedEverywhere, ACutModeRenamedInTheTreeIsNamedAtOnceByTheLabelOfTheWindowItCuts)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    // The tree lists named inputs: the names file names input 3 too. Each input's cut modes are
+    // read as the program's start reads them, and the tree is filled again.
+    QByteArray names = kNames;
+    names.replace("<channel id=\"13\">", "<channel id=\"3\"><main>Lectern</main></channel><channel id=\"13\">");
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/SpM_Name.xml"), names));
+    ASSERT_EQ(m_frame->LoadOutputChannelsAndNames(1), 1);
+    m_frame->LoadSignalModes(1);
+    m_frame->m_wndNavigationBar.RefillSourceTree();
+    // The window of Wall 1 the processor shows cut by one of input 3's quarters.
+    int nPos = -1;
+    int mode = 0;
+    for (const tagWallWindow& window : m_view->m_wall.windows[0]) {
+        if (window.nSource == 3 && window.nCutMode >= 1 && window.nCutMode <= 4) {
+            nPos = window.nPos;
+            mode = window.nCutMode;
+        }
+    }
+    ASSERT_GE(nPos, 0) << "no window of Wall 1 is cut by a mode of input 3";
+    const uint32_t node = 3u << 8 | static_cast<uint32_t>(mode);
+    ASSERT_TRUE(Tree().SelectItemByData(node));
+    const QString before = Tree().currentItem()->text(0);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(Label(*m_view->m_wall.FindWindow(nPos, 0)).contains(before))
+        << Label(*m_view->m_wall.FindWindow(nPos, 0)).toStdString();
+
+    const struct {
+        const char* door;
+        uint command;
+        QString typed;
+    } renames[] = {
+        // The mode file keeps a name without blanks.
+        {"Edit Mode", CSignalSourceTree::ID_EDIT_MODE, QStringLiteral("Lectern-close-up")},
+        {"Rename", CSignalSourceTree::ID_RENAME, QStringLiteral("\u8bb2\u53f0\u7279\u5199")},
+    };
+    for (const auto& rename : renames) {
+        SCOPED_TRACE(rename.door);
+        QCoreApplication::processEvents();
+        PaintCount paints;
+        m_view->viewport()->installEventFilter(&paints);
+        {
+            testsupport::ModalScript script;
+            if (rename.command == CSignalSourceTree::ID_EDIT_MODE) {
+                script.Then<COpenWinMode>([&](COpenWinMode* d) {
+                    d->findChild<QLineEdit*>(QStringLiteral("id1287"))->setText(rename.typed);
+                    paints.paints = 0;
+                    d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                });
+            } else {
+                script.Then<CChangeSignalName>([&](CChangeSignalName* d) {
+                    d->findChild<QLineEdit*>(QStringLiteral("id1292"))->setText(rename.typed);
+                    paints.paints = 0;
+                    d->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                });
+            }
+            ASSERT_TRUE(Tree().SelectItemByData(node));
+            Tree().OnCommand(rename.command);
+            ASSERT_EQ(script.Done(), 1);
+        }
+        QCoreApplication::processEvents();
+        m_view->viewport()->removeEventFilter(&paints);
+        EXPECT_GT(paints.paints, 0) << "the wall was not drawn again";
+        const tagWallWindow* window = m_view->m_wall.FindWindow(nPos, 0);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(Label(*window).contains(rename.typed)) << Label(*window).toStdString();
+        EXPECT_EQ(Tree().currentItem()->text(0), rename.typed);
     }
 }
 

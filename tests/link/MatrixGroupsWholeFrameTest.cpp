@@ -207,8 +207,8 @@ protected:
             ASSERT_TRUE(m_sim.Start(m_folder.File(QStringLiteral("groups.json"))));
         }
         ASSERT_NO_FATAL_FAILURE(ShowFrame());
-        // A store of the case's own.
-        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts%1/").arg(++m_nStores));
+        // A store of the case's own, in a controller folder of its own as the program keeps one.
+        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Controllers/%1/Layouts/").arg(++m_nStores));
         CSceneStore::GetInstance()->LoadAll();
         ASSERT_NO_FATAL_FAILURE(StoreScene(1, 22, scene == Scene::Empty));
         if (scene == Scene::SameIdOnGroup1 || scene == Scene::WithRowScenes)

@@ -51,7 +51,7 @@ protected:
         SetCallTimeouts(4000);
         // The retry reads nothing while a test runs: what is read is what the test reads.
         CUnreadRetry::SetSecondForTests(60000);
-        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
+        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Controllers/1/Layouts/"));
         wallreads::StoreSharedScene();
         // The matrix switcher may listen first: the processor's own port.
         UseControllers({{.nId = 1, .nType = 4, .nPort = m_sim.TcpPort(QStringLiteral("processor"))}});

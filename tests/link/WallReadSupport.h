@@ -202,7 +202,7 @@ inline void UseAlarmClockAndScenes(const testsupport::TempFolder& folder, const 
     CAlarmDeviceManager& alarms = *CAlarmDeviceManager::GetInstance();
     alarms.SetClock([&seconds] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)).addSecs(seconds.load()); });
     alarms.ResetChannelStates();
-    CSceneStore::GetInstance()->SetFolder(folder.Path() + QStringLiteral("Layouts/"));
+    CSceneStore::GetInstance()->SetFolder(folder.Path() + QStringLiteral("Controllers/1/Layouts/"));
 }
 
 // Alarm box 1 on COM3, asked every 3 seconds, calling the scenes of `sceneList` (the lines of its

@@ -8,7 +8,9 @@
 
 #include "app/Helpers.h"
 #include "app/ModifyMatrixName.h"
+#include "app/Language.h"
 #include "app/OperatorNotice.h"
+#include "app/Prompt.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSwitch.h"
 #include "matrix/ModifyMatrixChannelProp.h"
@@ -302,6 +304,118 @@ TEST_F(renamesFollowedEverywhere, ASceneRenameItsFileDoesNotTakeIsPutBackEverywh
     std::vector<tagSceneWindow> windows;
     ASSERT_EQ(restarted.GetSceneGroup(0, &header, &windows), 1);
     EXPECT_EQ(header.name, QStringLiteral("Morning briefing")) << "the scene file";
+}
+
+// The Scenes page's Save keeps the program's own copy of the scene before it tells the operator
+// the scene was saved: the prompt comes once the scene file holds the name. A file that does not
+// take the copy makes the save a failure, told in place of the prompt of success and in the
+// status bar as put back, with the scene's name as it was in every view; writable again, the
+// next Save is kept.
+class unsavedStoresTold : public renamesFollowedEverywhere {
+protected:
+    // The scene's name in group 0 as the program's next start reads its file.
+    static QString FileName(int sceneId)
+    {
+        CSceneStore restarted;
+        restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
+        restarted.LoadAll();
+        tagSceneGroup header;
+        header.no = sceneId;
+        std::vector<tagSceneWindow> windows;
+        return restarted.GetSceneGroup(0, &header, &windows) ? header.name : QStringLiteral("<none>");
+    }
+    static QString HeldName(int sceneId)
+    {
+        tagSceneGroup header;
+        header.no = sceneId;
+        std::vector<tagSceneWindow> windows;
+        return CSceneStore::GetInstance()->GetSceneGroup(0, &header, &windows) ? header.name
+                                                                                 : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(unsavedStoresTold, TheScenesPageSavesItsOwnCopyBeforeItSaysSavedAndTellsAFailedCopyInstead)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPage(COutlookBar::kScenesPage));
+    ASSERT_GE(Scenes().RowCount(), 1) << "the demo has scenes";
+    const int sceneId = Scenes().RowSceneId(0);
+    ASSERT_GT(sceneId, 0);
+    const QString done = LoadResourceString(1015);
+    const QString failed = LoadResourceString(1016);
+    ASSERT_FALSE(done.isEmpty() || failed.isEmpty() || done == failed);
+
+    // Each prompt as it is shown, and the name the scene file held at that moment.
+    QStringList shown;
+    QStringList fileAtPrompt;
+    const PromptHandler previousPrompt = SetPromptHandler([&](const QString& text, PromptKind) {
+        shown << text;
+        fileAtPrompt << FileName(sceneId);
+        return true;
+    });
+    std::vector<tagOperatorNotice> told;
+    const OperatorNoticeHandler previousNotice =
+        SetOperatorNoticeHandler([&](const tagOperatorNotice& notice, bool succeeded) {
+            if (!succeeded)
+                told.push_back(notice);
+        });
+    // Whatever stops the test, the handlers before come back.
+    struct Restore {
+        const OperatorNoticeHandler& notice;
+        const PromptHandler& prompt;
+        ~Restore()
+        {
+            SetOperatorNoticeHandler(notice);
+            SetPromptHandler(prompt);
+        }
+    } restore{previousNotice, previousPrompt};
+    const auto saveByHand = [&](const QString& typed) {
+        shown.clear();
+        fileAtPrompt.clear();
+        told.clear();
+        NameByHand(0, CScenesBar::ID_SAVE_SCENE, typed);
+        QCoreApplication::processEvents();
+    };
+
+    saveByHand(QStringLiteral("Evening news"));
+    EXPECT_EQ(shown.join(u'|').toStdString(), done.toStdString());
+    EXPECT_EQ(fileAtPrompt.join(u'|').toStdString(), "Evening news") << "saved is said once the program's copy is written";
+    EXPECT_TRUE(told.empty());
+
+    // A folder takes the file's place: the tests run as root, whom no permission stops.
+    const QString path = platform::NativePath(CSceneStore::GetInstance()->ScenePath(sceneId));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    saveByHand(QStringLiteral("Morning briefing"));
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    file.close();
+
+    EXPECT_EQ(shown.join(u'|').toStdString(), failed.toStdString())
+        << "a copy the file does not take is told in place of saved, never after it";
+    ASSERT_FALSE(told.empty()) << "the failed write is told";
+    for (const tagOperatorNotice& notice : told) {
+        EXPECT_EQ(notice.failure, DeviceFailure::StoreNotWrittenPutBack);
+        EXPECT_TRUE(DeviceFailureText(notice, 2).contains(QDir::toNativeSeparators(path)) ||
+                    DeviceFailureText(notice, 2).contains(path))
+            << DeviceFailureText(notice, 2).toStdString();
+    }
+    EXPECT_EQ(HeldName(sceneId), QStringLiteral("Evening news")) << "the program's copy is put back";
+    EXPECT_EQ(Scenes().RowName(0), QStringLiteral("Evening news"));
+    EXPECT_TRUE(PageLayouts().contains(QStringLiteral("[%1] Evening news").arg(sceneId)))
+        << "the matrix page lists " << PageLayouts().join(u',').toStdString();
+    EXPECT_EQ(RestartedLayoutName(sceneId), QStringLiteral("Evening news")) << "Layout_Name.xml";
+
+    // Writable again: the next Save is kept, and said so once its file holds it.
+    saveByHand(QStringLiteral("Morning briefing"));
+    EXPECT_EQ(shown.join(u'|').toStdString(), done.toStdString());
+    EXPECT_EQ(fileAtPrompt.join(u'|').toStdString(), "Morning briefing");
+    EXPECT_EQ(Scenes().RowName(0), QStringLiteral("Morning briefing"));
+    EXPECT_EQ(RestartedLayoutName(sceneId), QStringLiteral("Morning briefing")) << "Layout_Name.xml";
 }
 
 }  // namespace renamesshowneverywheretest

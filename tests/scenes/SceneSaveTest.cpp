@@ -2,8 +2,10 @@
 // scene files hold afterwards.
 #include "SceneDeviceFixture.h"
 
+#include "app/OperatorNotice.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -203,13 +205,26 @@ TEST_F(sceneSave, AnOutputChannelSceneReplacesItsFileWholeOrNotAtAll)
     EXPECT_EQ(platform::GetPrivateProfileKeyNames(QStringLiteral("SceneInfo"), path).size(), 144);
     EXPECT_FALSE(QFile::exists(m_folder.File(QStringLiteral("Layouts/12.Layouts.ini"))));
 
-    // A write that fails half-way keeps the old scene as it was.
+    // A write that fails half-way keeps the old scene as it was, and is told so.
     const QByteArray old = platform::ReadFileBytes(path);
     m_context.routes[0] = tagCrosspoint{5, 1, 0};
+    std::vector<tagOperatorNotice> told;
+    const OperatorNoticeHandler previous = SetOperatorNoticeHandler([&](const tagOperatorNotice& notice, bool succeeded) {
+        if (!succeeded)
+            told.push_back(notice);
+    });
     platform::SetAtomicWriteHookForTests(
         [&](const QString&, const QString& target) { return !target.endsWith(QStringLiteral(".scd")); });
     EXPECT_EQ(m_transfer.SaveOutputChannelScene(12, QStringLiteral("晚"), 3), 0);
     platform::SetAtomicWriteHookForTests(nullptr);
+    QCoreApplication::processEvents();
+    SetOperatorNoticeHandler(previous);
     EXPECT_EQ(platform::ReadFileBytes(path), old);
     EXPECT_FALSE(QFile::exists(m_folder.File(QStringLiteral("Layouts/12.Layouts.ini"))));
+    ASSERT_EQ(told.size(), 1u) << "the failed write is told";
+    EXPECT_EQ(told[0].failure, DeviceFailure::StoreNotWrittenPutBack);
+    // Written again, the next save is kept and nothing more is told.
+    EXPECT_EQ(m_transfer.SaveOutputChannelScene(12, QStringLiteral("晚"), 3), 1);
+    EXPECT_EQ(platform::GetPrivateProfileString(QStringLiteral("Setting"), QStringLiteral("name"), QString(), path),
+              QStringLiteral("晚"));
 }

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ConnectViewTest::SetUp();
-        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
+        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Controllers/1/Layouts/"));
         CUnreadRetry::SetSecondForTests(20);
         m_frame->m_nPollTime = 12;
         m_frame->CreateStatusBar();

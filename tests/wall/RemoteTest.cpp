@@ -71,7 +71,7 @@ protected:
         for (tagPanelConfig& cfg : context.panelConfig)
             cfg.nGapH = 0;
         AddSource(kDecoderInput, 14);
-        calls.store.SetFolder(m_folder.Path() + QStringLiteral("/"));
+        calls.store.SetFolder(m_folder.Path() + QStringLiteral("Controllers/1/Layouts/"));
         calls.registerWindow = [this](tagWallWindow& item) { view.m_wall.PlaceFromWallRect(item, item.nGroup); };
         view.SetSceneCallContext(&calls);
         view.SetPaintContext(&paint);

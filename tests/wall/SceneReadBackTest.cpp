@@ -44,7 +44,7 @@ protected:
         m_frame = std::make_unique<CMainFrame>();
         for (tagPanelConfig& cfg : context.panelConfig)
             cfg.nGapH = 0;
-        calls.store.SetFolder(m_folder.Path() + QStringLiteral("/"));
+        calls.store.SetFolder(m_folder.Path() + QStringLiteral("Controllers/1/Layouts/"));
         calls.registerWindow = [this](tagWallWindow& item) { view.m_wall.PlaceFromWallRect(item, item.nGroup); };
         view.SetSceneCallContext(&calls);
         view.SetPaintContext(&paint);

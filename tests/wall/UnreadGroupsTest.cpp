@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ConnectViewTest::SetUp();
-        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Layouts/"));
+        CSceneStore::GetInstance()->SetFolder(m_folder.Path() + QStringLiteral("Controllers/1/Layouts/"));
         g_nPanel = 0;
         m_frame->m_bAutoCheckSourceList = 1;
         m_frame->m_nPollTime = 12;
