@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <tinyxml.h>
@@ -162,6 +163,19 @@ bool CXmlStoreFile::Write(const TiXmlDocument& doc)
         return false;
     }
     m_state = State::Loaded;
+    return true;
+}
+
+bool PutUnreadableStoreFileAside(const QString& path)
+{
+    const QString native = platform::NativePath(path);
+    const QString bad = native + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(native, bad)) {
+        LogStoreProblem(path, QStringLiteral("cannot be read and cannot be put aside; the edit is not written"));
+        return false;
+    }
+    LogStoreProblem(path, QStringLiteral("cannot be read; kept as %1").arg(bad));
     return true;
 }
 

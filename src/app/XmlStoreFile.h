@@ -69,6 +69,12 @@ private:
     QByteArray m_loadedBytes;  // as read by the last successful Load; empty after a save
 };
 
+// Moves a file that exists but cannot be read or parsed out of the way, whole, as "<file>.bad"
+// (an older one of that name gives way), so that an edit can write the file anew without losing
+// what the old one held. False, with the cause in the daily log, when it cannot be moved: the
+// edit must then not be written.
+bool PutUnreadableStoreFileAside(const QString& path);
+
 // The root element named `name` that an edit of a store's document goes under. A document without
 // any element (its file missing, empty, or holding only a declaration or comments) is given it at
 // its end, so that the first edit on a fresh program folder reaches the file (*created tells so).

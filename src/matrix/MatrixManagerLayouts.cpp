@@ -7,11 +7,11 @@
 #include "app/Log.h"
 #include "app/RunOnThread.h"
 #include "app/StoreSaveNotice.h"
+#include "app/XmlStoreFile.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <utility>
@@ -40,20 +40,6 @@ void LogLayout(const QString& path, const QString& what)
 {
     const QByteArray line = QStringLiteral("Matrix layout %1 %2").arg(platform::NativePath(path), what).toUtf8();
     WriteLog(GetLogDir(), 0, "%s", line.constData());
-}
-
-// A layout file that cannot be read or parsed is kept beside, as "<file>.bad".
-bool PutDamagedLayoutAside(const QString& path)
-{
-    const QString native = platform::NativePath(path);
-    const QString bad = native + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (!QFile::rename(native, bad)) {
-        LogLayout(path, QStringLiteral("cannot be read and cannot be put aside; the layout was not saved"));
-        return false;
-    }
-    LogLayout(path, QStringLiteral("cannot be read; kept as %1").arg(bad));
-    return true;
 }
 
 }  // namespace
@@ -143,7 +129,7 @@ int CMatrixManager::SaveLayoutAs(int layoutId, XmlStoreValueFault* fault)
             *fault = XmlStoreValueFault::OtherRoot;
         return 0;
     }
-    if ((oldFile.IsDamaged() && !PutDamagedLayoutAside(path)) || !CopyFileReplacing(strRoutePath, path)) {
+    if ((oldFile.IsDamaged() && !PutUnreadableStoreFileAside(path)) || !CopyFileReplacing(strRoutePath, path)) {
         // The layout keeps what it held, and the program its routing: the Save is not done.
         NotifyStoreEditPutBack(path);
         return 0;

@@ -176,6 +176,17 @@ protected:
         }
         return QStringLiteral("<none>");
     }
+    // The scene's name in group 0 as the program's next start reads its file.
+    static QString SceneFileName(int sceneId)
+    {
+        CSceneStore restarted;
+        restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
+        restarted.LoadAll();
+        tagSceneGroup header;
+        header.no = sceneId;
+        std::vector<tagSceneWindow> windows;
+        return restarted.GetSceneGroup(0, &header, &windows) ? header.name : QStringLiteral("<none>");
+    }
     // The Scenes page's menu opened on the scene's row with the right button, its Save or Edit
     // clicked and its dialog confirmed with the name typed.
     void NameByHand(int row, int command, const QString& typed)
@@ -243,14 +254,7 @@ TEST_F(renamesFollowedEverywhere, ASceneRenamedByEditIsRenamedOnTheMatrixPageAnd
         EXPECT_TRUE(PageLayouts().contains(QStringLiteral("[%1] %2").arg(sceneId).arg(name.typed)))
             << "the matrix page lists " << PageLayouts().join(u',').toStdString();
         EXPECT_EQ(RestartedLayoutName(sceneId), name.typed) << "Layout_Name.xml";
-        CSceneStore restarted;
-        restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
-        restarted.LoadAll();
-        tagSceneGroup header;
-        header.no = sceneId;
-        std::vector<tagSceneWindow> windows;
-        ASSERT_EQ(restarted.GetSceneGroup(0, &header, &windows), 1);
-        EXPECT_EQ(header.name, name.typed) << "the scene file";
+        EXPECT_EQ(SceneFileName(sceneId), name.typed) << "the scene file";
     }
 }
 
@@ -296,14 +300,7 @@ TEST_F(renamesFollowedEverywhere, ASceneRenameItsFileDoesNotTakeIsPutBackEverywh
     // Writable again: the next Edit reaches every view and the file.
     ASSERT_NO_FATAL_FAILURE(NameByHand(0, CScenesBar::ID_EDIT_SCENE, QStringLiteral("Morning briefing")));
     EXPECT_EQ(Scenes().RowName(0), QStringLiteral("Morning briefing"));
-    CSceneStore restarted;
-    restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
-    restarted.LoadAll();
-    tagSceneGroup header;
-    header.no = sceneId;
-    std::vector<tagSceneWindow> windows;
-    ASSERT_EQ(restarted.GetSceneGroup(0, &header, &windows), 1);
-    EXPECT_EQ(header.name, QStringLiteral("Morning briefing")) << "the scene file";
+    EXPECT_EQ(SceneFileName(sceneId), QStringLiteral("Morning briefing")) << "the scene file";
 }
 
 // The Scenes page's Save keeps the program's own copy of the scene before it tells the operator
@@ -313,17 +310,6 @@ TEST_F(renamesFollowedEverywhere, ASceneRenameItsFileDoesNotTakeIsPutBackEverywh
 // next Save is kept.
 class unsavedStoresTold : public renamesFollowedEverywhere {
 protected:
-    // The scene's name in group 0 as the program's next start reads its file.
-    static QString FileName(int sceneId)
-    {
-        CSceneStore restarted;
-        restarted.SetFolder(CSceneStore::GetInstance()->GetFolder());
-        restarted.LoadAll();
-        tagSceneGroup header;
-        header.no = sceneId;
-        std::vector<tagSceneWindow> windows;
-        return restarted.GetSceneGroup(0, &header, &windows) ? header.name : QStringLiteral("<none>");
-    }
     static QString HeldName(int sceneId)
     {
         tagSceneGroup header;
@@ -349,7 +335,7 @@ TEST_F(unsavedStoresTold, TheScenesPageSavesItsOwnCopyBeforeItSaysSavedAndTellsA
     QStringList fileAtPrompt;
     const PromptHandler previousPrompt = SetPromptHandler([&](const QString& text, PromptKind) {
         shown << text;
-        fileAtPrompt << FileName(sceneId);
+        fileAtPrompt << SceneFileName(sceneId);
         return true;
     });
     std::vector<tagOperatorNotice> told;

@@ -1,12 +1,8 @@
 #include "matrix/sdi/SDIMatrixScenes.h"
 
 #include "app/Helpers.h"
-#include "app/Log.h"
 #include "app/StoreSaveNotice.h"
 #include "app/XmlStoreFile.h"
-#include "platform/Paths.h"
-
-#include <QFile>
 
 #include <cstring>
 
@@ -55,27 +51,6 @@ TiXmlElement* SceneElement(int id, const std::string& name, const CSDIMatrixRout
     return scene;
 }
 
-void LogSceneFile(const QString& path, const QString& problem)
-{
-    const QByteArray text = QStringLiteral("SDI matrix scenes %1: %2").arg(platform::NativePath(path), problem).toUtf8();
-    WriteLog(GetLogDir(), 0, "%s", text.constData());
-}
-
-// Moves a document that cannot be read out of the way, so the scene the operator saves now can be
-// written without losing what the old document held.
-bool KeepDamagedDocument(const QString& path)
-{
-    const QString native = platform::NativePath(path);
-    const QString bad = native + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (!QFile::rename(native, bad)) {
-        LogSceneFile(path, QStringLiteral("cannot be read and cannot be kept aside; the scene is not written"));
-        return false;
-    }
-    LogSceneFile(path, QStringLiteral("cannot be read; kept as %1").arg(bad));
-    return true;
-}
-
 }  // namespace
 
 CSDIMatrixScenes& CSDIMatrixScenes::GetInstance()
@@ -116,7 +91,7 @@ int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMa
     // The file is read again at every Save, so a scene it did not take would be gone at the next
     // Save as at the next start: it is put back, and told so.
     if (file.IsDamaged()) {
-        if (!KeepDamagedDocument(m_strPath)) {
+        if (!PutUnreadableStoreFileAside(m_strPath)) {
             NotifyStoreEditPutBack(m_strPath);
             return 0;
         }
