@@ -40,6 +40,7 @@
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
+#include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -785,6 +786,13 @@ protected:
                 EXPECT_EQ(script.Done(), 3) << "the panel, the choice and the name dialog opened";
                 if (closed) {
                     EXPECT_EQ(prompts.Texts(), QStringList());
+                    // A choice that closed is in the file as the next start reads it.
+                    platform::DropProfileCache();
+                    EXPECT_EQ(platform::GetPrivateProfileString(
+                                  QStringLiteral("OPT"), QStringLiteral("SCREEN_NAME_%1").arg(ChoiceProtocol(k)),
+                                  QString(), File("Controllers/1/Config/UserCustom.ini")),
+                              Typed(k))
+                        << "the choice closed, its name not written";
                     return tagEdit{};
                 }
                 EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the choice open";
