@@ -2,7 +2,8 @@
 // The choice of screen protocols: which protocols of the table are offered when a screen
 // group's protocol is chosen (the right list) and which are not (the left list), and the
 // operator's own names for them (a double click in the right list). The opener hands in a copy
-// of the table and, after OK, takes the enable flags and names back from it.
+// of the table and a taker, which OK hands the edited copy to before the dialog closes; a copy
+// the taker does not store keeps the dialog open.
 //
 // An item reads "[id] name"; its data is the id, with bit 31 set when the protocol carries an
 // operator name. Items are placed by their data, so named protocols follow the others.
