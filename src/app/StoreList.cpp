@@ -227,6 +227,39 @@ const std::vector<tagProgramStore> kStores = {
       "loaded; a write that fails is told, the links held in the program for the next good Apply of any box"},
      {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::KeptForNextSave},
      {{"SetLinks, then SaveConfig", "alarm configuration (Alarm Settings): a row's scene and check, Apply, OK"}}},
+    // The screen control of a controller: profiles the multi-screen properties write, and the
+    // protocol choice of a group's large-screen settings.
+    {"screen control: each screen group's link enabled, its power commands through the processor's serial "
+     "loop-out, and its screen protocol",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/ScreenCtrlParam.ini",
+     "",
+     {"every group's link enabled, sent on its own link, and no protocol; the first OK makes the file",
+      "as missing", "as missing; the line is kept, the keys go in sections of their own",
+      "as missing; the other sections are kept, the keys go in sections of their own",
+      "loaded with the controller; a write that fails is told, the settings held in the program for the next good "
+      "OK (loading the controller again drops them, as told)"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"GetPowerLink (Valid, Link_control_send), then SaveScreenCtrlParam",
+       "multi-screen properties: a group's enable and processor serial loop-out boxes, OK"},
+      {"SetGroupProtocol, then SaveScreenCtrlParam",
+       "multi-screen properties: a group's Advanced, its protocol and OK, then the properties' OK"}}},
+    {"screen protocol options: which protocols a group's settings offer, and the operator's own names for them",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/UserCustom.ini",
+     "",
+     {"every protocol offered under the program's own name; the first OK of the choice makes the file",
+      "as missing", "as missing; the line is kept, the keys go in sections of their own",
+      "as missing; the other sections are kept, the keys go in sections of their own",
+      "read whenever the protocols are shown; an OK whose write fails is told, the choice left open, and the "
+      "options are put back: the program and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"TakeScreenOptions (SaveScreenOptions)",
+       "multi-screen properties: a group's Advanced, Choose: the protocols moved between the lists and a double "
+       "click's name, OK"},
+      {"WriteGroupMode ([ScreenFactory] Scr_group_<g>_mode)",
+       "ribbon: Window Mode, Pass-Through Mode (written for outside readers: no start of the program reads it "
+       "back, each begins in window mode)"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {

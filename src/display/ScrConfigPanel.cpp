@@ -5,10 +5,12 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "controls/ColumnHeads.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
 #include "matrix/ScrMatrixLink.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/SpinButtonCtrl.h"
 
@@ -286,17 +288,18 @@ void CScrConfigPanel::OnChooseProtocols()
     settings.LoadScreenOptions(copy, controller);
     CScreenProtocolOpt dialog(this);
     dialog.SetTable(copy);
+    // OK writes the choice at once; a file that does not take it puts it back and says so, the
+    // choice left open as the operator made it.
+    dialog.SetTaker([&settings, controller](const std::map<int, tagScreenProtocol>& chosen) {
+        if (settings.TakeScreenOptions(chosen, controller))
+            return QString();
+        tagOperatorNotice notice;
+        notice.failure = DeviceFailure::StoreNotWrittenPutBack;
+        notice.args = QStringList{platform::NativePath(settings.OptionsFile(controller))};
+        return DeviceFailureText(notice, GetLanguageIndex());
+    });
     if (RunProtocolChoice(dialog) != QDialog::Accepted)
         return;
-    for (const auto& [id, chosen] : dialog.GetTable()) {
-        tagScreenProtocol* entry = settings.FindProtocol(id);
-        if (!entry)
-            continue;
-        entry->bEnable = chosen.bEnable;
-        if (chosen.ScreenName().size() >= 3)
-            entry->SetName(chosen.ScreenName());
-    }
-    settings.SaveScreenOptions(controller);
     FillPanel();
 }
 

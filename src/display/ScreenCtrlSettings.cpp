@@ -3,6 +3,7 @@
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/StringTable.h"
 #include "app/TessalyApp.h"
 #include "platform/Profile.h"
@@ -125,9 +126,14 @@ bool CScreenCtrlSettings::SaveScreenCtrlParam(int controller)
     for (int group = 0; group < kScreenGroups; ++group)
         ok = platform::WritePrivateProfileString(kFactorySection, GroupKey(group), QString::number(m_nGroupProtocol[group]), path) && ok;
     ok = batch.Commit() && ok;
-    if (!ok)
+    if (!ok) {
         WriteLog(GetLogDir(), 0, "Screen control settings: %s could not be written", path.toUtf8().constData());
-    return ok;
+        // The links and protocols stay as the dialog left them: every save writes all of them.
+        NotifyStoreNotSaved(path, true);
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(path);
+    return true;
 }
 
 tagScreenPowerLink& CScreenCtrlSettings::GetPowerLink(int group)
@@ -191,7 +197,30 @@ bool CScreenCtrlSettings::SaveScreenOptions(int controller)
     ok = batch.Commit() && ok;
     if (!ok)
         WriteLog(GetLogDir(), 0, "Screen protocol options: %s could not be written", path.toUtf8().constData());
+    else
+        NotifyStoreLoadedOrSaved(path);
     return ok;
+}
+
+bool CScreenCtrlSettings::TakeScreenOptions(const std::map<int, tagScreenProtocol>& chosen, int controller)
+{
+    std::map<int, tagScreenProtocol> before;
+    for (const auto& [id, entry] : chosen) {
+        tagScreenProtocol* held = FindProtocol(id);
+        if (!held)
+            continue;
+        before.insert_or_assign(id, *held);
+        held->bEnable = entry.bEnable;
+        // An own name counts from three characters, as the file keeps it.
+        if (entry.ScreenName().size() >= 3)
+            held->SetName(entry.ScreenName());
+    }
+    if (SaveScreenOptions(controller))
+        return true;
+    for (const auto& [id, entry] : before)
+        m_mapProtocols.insert_or_assign(id, entry);
+    NotifyStoreEditPutBack(OptionsFile(controller));
+    return false;
 }
 
 bool CScreenCtrlSettings::SaveProtocolSection(int id, const tagScreenProtocol& entry)

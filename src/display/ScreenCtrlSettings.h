@@ -33,7 +33,8 @@ public:
     // protocol 0 and an enabled link (Valid 1, NetSelect 1, Link_control_send 0).
     void LoadScreenCtrlParam(int controller);
     // Writes them back: the four link sections first, then the four group keys. False when the
-    // file could not be written (an unreadable file is left as it is).
+    // file could not be written (an unreadable file is left as it is): the operator is told that
+    // the settings stay in the program for the next good save.
     bool SaveScreenCtrlParam(int controller);
 
     // Group 0..3; another index gives protocol 0 and a disabled link, and stores nothing.
@@ -50,6 +51,12 @@ public:
     // Writes ENABLE_<id> of every protocol, and SCREEN_NAME_<id> for those the operator named
     // (own name longer than 2 characters). False when the file could not be written.
     bool SaveScreenOptions(int controller);
+    // The protocol choice's OK: the enable flags and own names of `chosen` into the table, written
+    // at once. When the file does not take them they are put back, the table as it was, and the
+    // operator is told so; false then.
+    bool TakeScreenOptions(const std::map<int, tagScreenProtocol>& chosen, int controller);
+    // Controller n's options file.
+    QString OptionsFile(int controller) const { return ControllerFile(controller, "UserCustom.ini"); }
 
     // The protocol editor's changes to one section of the table file (see
     // WriteScreenProtocolSection). False when the file could not be written.

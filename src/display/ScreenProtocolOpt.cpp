@@ -4,6 +4,8 @@
 #include "app/FixedText.h"
 #include "app/Language.h"
 #include "app/ModifyMatrixName.h"
+#include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 
 #include "ui_ScreenProtocolOpt.h"
 
@@ -122,7 +124,9 @@ void CScreenProtocolOpt::OnWithdrawAll()
 
 bool CScreenProtocolOpt::AskName(int id, QString* name)
 {
-    return CModifyMatrixName::Edit(id, name, this);
+    return CModifyMatrixName::Edit(id, name, this, [](const QString& typed) {
+        return StoreValueRefusalText(StoreValueRule(typed.toStdString()));
+    });
 }
 
 void CScreenProtocolOpt::OnRename(QListWidgetItem* item)
@@ -152,6 +156,13 @@ void CScreenProtocolOpt::accept()
             it->second.bEnable = enable;
             if (ItemData(item) & kNamedBit)
                 it->second.SetName(ItemName(item));
+        }
+    }
+    if (m_fnTake) {
+        const QString refusal = m_fnTake(m_mapTable);
+        if (!refusal.isEmpty()) {
+            ShowPrompt(refusal);
+            return;
         }
     }
     QDialog::accept();

@@ -2,7 +2,8 @@
 // The choice of screen protocols: which protocols of the table are offered when a screen
 // group's protocol is chosen (the right list) and which are not (the left list), and the
 // operator's own names for them (a double click in the right list). The opener hands in a copy
-// of the table and, after OK, takes the enable flags and names back from it.
+// of the table and a taker, which OK hands the edited copy to before the dialog closes; a copy
+// the taker does not store keeps the dialog open.
 //
 // An item reads "[id] name"; its data is the id, with bit 31 set when the protocol carries an
 // operator name. Items are placed by their data, so named protocols follow the others.
@@ -11,6 +12,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -33,6 +35,10 @@ public:
     // The table copy to edit: the offered protocols go right, the others left, by id.
     void SetTable(const std::map<int, tagScreenProtocol>& table);
     const std::map<int, tagScreenProtocol>& GetTable() const { return m_mapTable; }
+    // Asked by OK with the edited copy before the dialog closes, to store it: empty when it was
+    // taken, else what the operator is told while the dialog stays open.
+    using TableTaker = std::function<QString(const std::map<int, tagScreenProtocol>& table)>;
+    void SetTaker(TableTaker take) { m_fnTake = std::move(take); }
 
     // ">>", "<<": the selected item over to the other list; ">>>", "<<<": every item.
     void OnOffer();
@@ -52,7 +58,8 @@ public:
     static QString ItemName(const QListWidgetItem* item);
 
 protected:
-    // The name dialog runs modally here; true with the new name on OK.
+    // The name dialog runs modally here; true with the new name on OK. A name no store could keep
+    // whole (a NUL) is refused there, the name dialog open.
     virtual bool AskName(int id, QString* name);
 
 private:
@@ -62,4 +69,5 @@ private:
 
     std::unique_ptr<Ui::CScreenProtocolOpt> ui;
     std::map<int, tagScreenProtocol> m_mapTable;
+    TableTaker m_fnTake;
 };

@@ -23,6 +23,12 @@
 #include "app/UserRights.h"
 #include "cameras/LocalPlatform.h"
 #include "devices/contrl/Contrl.h"
+#include "display/MultiScrControl.h"
+#include "display/ScrConfigPanel.h"
+#include "display/ScreenCtrlSettings.h"
+#include "display/ScreenProtocolOpt.h"
+#include "app/ControlId.h"
+#include "app/ModifyMatrixName.h"
 #include "frame/MainFrame.h"
 #include "link/CommunicateSetting.h"
 #include "link/Korvaths500Config.h"
@@ -34,6 +40,7 @@
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
+#include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -56,8 +63,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -99,6 +109,8 @@ struct tagStoreDriver {
     // Each good save writes a copy of all the program holds elsewhere: an edit put back is in the
     // file again with the next good save, as everything the program holds.
     bool savesWholeCopy = false;
+    // What the operator's folder holds besides the store's file, laid before the program starts.
+    std::function<void()> lay;
 };
 
 // The folder's files with their bytes, by path relative to it (a folder in a file's place
@@ -414,6 +426,7 @@ protected:
         MakeKeyboardDrivers();
         MakeMatrixSceneDrivers();
         MakeGroupAndAlarmDrivers();
+        MakeScreenControlDrivers();
     }
 
     // The settings files of the dialogs with typed fields, each reached through its dialog's OK
@@ -692,6 +705,113 @@ protected:
              }}};
     }
 
+    // The multi-screen properties as the ribbon's command opens them: act on the dialog (which
+    // may open the dialogs behind it), then whatever it leaves open is cancelled.
+    void MultiScreenProperties(const std::function<void(CMultiScrControl*)>& act)
+    {
+        testsupport::ModalScript script;
+        script.Then<CMultiScrControl>([&](CMultiScrControl* dialog) {
+            // From the dialog's own loop, so that the windows it opens are played in turn.
+            QTimer::singleShot(0, dialog, [&act, dialog] {
+                act(dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+        });
+        m_frame->OnMultiScrControl();
+        EXPECT_EQ(script.Done(), 1) << "the multi-screen properties opened";
+    }
+
+    // Protocol k + 9 of the table (the program names 10, 11 and 12), as the protocol choice offers it.
+    static int ChoiceProtocol(int k) { return k + 9; }
+
+    // The screen control of controller 1: item k of its settings is screen group k's processor
+    // serial loop-out, checked in the multi-screen properties; item k of its options is protocol
+    // k + 9's own name, typed in a group's Advanced, Choose, by a double click.
+    void MakeScreenControlDrivers()
+    {
+        m_drivers["Controllers/<n>/Config/ScreenCtrlParam.ini"] = {
+            {"screen groups' serial loop-out", [] {},
+             [this](int k) {
+                 bool closed = false;
+                 MultiScreenProperties([&](CMultiScrControl* dialog) {
+                     dialog->LoopOutBox(k - 1)->setChecked(true);
+                     dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                     closed = !dialog->isVisible();
+                 });
+                 return tagEdit{closed};
+             },
+             [](int k) {
+                 const int sent = CScreenCtrlSettings::GetInstance()->GetPowerLink(k - 1).Link_control_send;
+                 return sent == 1 ? Typed(k) : QString::number(sent);
+             }}};
+        tagStoreDriver options{"screen protocols' own names",
+            // The options as the program applies them wherever it shows the protocols.
+            [] {
+                std::map<int, tagScreenProtocol> table;
+                CScreenCtrlSettings::GetInstance()->LoadScreenOptions(table, CDeviceList::GetInstance().GetCurrentIndex());
+            },
+            [this](int k) {
+                testsupport::PromptRecorder prompts;
+                testsupport::ModalScript script;
+                bool closed = false;
+                script.Then<CScrConfigPanel>([](CScrConfigPanel* panel) {
+                    QTimer::singleShot(0, panel, [panel] {
+                        qobject_cast<QPushButton*>(panel->GetDlgItem(1979))->click();
+                        panel->reject();
+                    });
+                });
+                script.Then<CScreenProtocolOpt>([&closed, k](CScreenProtocolOpt* choice) {
+                    QTimer::singleShot(0, choice, [&closed, k, choice] {
+                        QListWidget* offered = choice->OfferedList();
+                        for (int i = 0; i < offered->count(); ++i) {
+                            QListWidgetItem* item = offered->item(i);
+                            if ((item->data(Qt::UserRole).toUInt() & ~CScreenProtocolOpt::kNamedBit) ==
+                                static_cast<quint32>(ChoiceProtocol(k)))
+                                emit offered->itemDoubleClicked(item);
+                        }
+                        qobject_cast<QPushButton*>(choice->GetDlgItem(1))->click();
+                        closed = !choice->isVisible();
+                        if (!closed)
+                            choice->reject();
+                    });
+                });
+                script.Then<CModifyMatrixName>([k](CModifyMatrixName* name) {
+                    name->findChild<QLineEdit*>()->setText(Typed(k));
+                    name->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                });
+                MultiScreenProperties([](CMultiScrControl* dialog) {
+                    qobject_cast<QPushButton*>(GetDescendantWindow(dialog, 1691))->click();
+                });
+                EXPECT_EQ(script.Done(), 3) << "the panel, the choice and the name dialog opened";
+                if (closed) {
+                    EXPECT_EQ(prompts.Texts(), QStringList());
+                    // A choice that closed is in the file as the next start reads it.
+                    platform::DropProfileCache();
+                    EXPECT_EQ(platform::GetPrivateProfileString(
+                                  QStringLiteral("OPT"), QStringLiteral("SCREEN_NAME_%1").arg(ChoiceProtocol(k)),
+                                  QString(), File("Controllers/1/Config/UserCustom.ini")),
+                              Typed(k))
+                        << "the choice closed, its name not written";
+                    return tagEdit{};
+                }
+                EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the choice open";
+                return tagEdit{false, XmlStoreValueFault::None};
+            },
+            [](int k) {
+                const tagScreenProtocol* entry = CScreenCtrlSettings::GetInstance()->FindProtocol(ChoiceProtocol(k));
+                if (!entry)
+                    return QStringLiteral("<none>");
+                return entry->ScreenName() == Typed(k) ? Typed(k) : entry->ScreenName();
+            }};
+        // The operator's protocol table offers protocols 10, 11 and 12 beside the demo's 28.
+        options.lay = [this] {
+            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/UserCustom.ini"),
+                                       "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"));
+        };
+        m_drivers["Controllers/<n>/Config/UserCustom.ini"] = {options};
+    }
+
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.
     static int AlarmValue(int k)
@@ -765,6 +885,8 @@ protected:
             if (bytes)
                 ASSERT_TRUE(folder.Write(relative, *bytes));
         }
+        if (driver->lay)
+            driver->lay();
         const auto before = FolderFiles(m_folder.Path());
         const auto configBefore = FolderFiles(m_config.Path());
         TakeNotices();

@@ -9,6 +9,12 @@
 #include "link/ConnectFixture.h"
 
 #include "app/ChangeSignalName.h"
+#include "app/ControlId.h"
+#include "app/ModifyMatrixName.h"
+#include "display/MultiScrControl.h"
+#include "display/ScrConfigPanel.h"
+#include "display/ScreenCtrlSettings.h"
+#include "display/ScreenProtocolOpt.h"
 #include "app/InfoTip.h"
 #include "app/ModifyControlName.h"
 #include "app/ModifyName.h"
@@ -41,6 +47,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
@@ -619,7 +627,58 @@ protected:
                 return EnterInMonitorTree(entry, text, CMonitorTree::kRootData, CMonitorTree::ID_RENAME);
             },
             [] { return CSourceGroupStore::GetInstance().GetIndependGroupName(); }, groupFile};
+        AddScreenControlDoors(doors);
         return doors;
+    }
+
+    // A screen protocol's own name: the multi-screen properties' Advanced of group 1, its Choose,
+    // a double click on protocol 10 in the offered list; the choice's OK once the name dialog
+    // took the name, else the choice cancelled. The protocol table offers protocol 10.
+    void AddScreenControlDoors(std::map<QString, tagDoor>& doors)
+    {
+        EXPECT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/UserCustom.ini"), "[ScreenFactory]\r\n10=present\r\n"));
+        m_frame->LoadScreenProtocolTable();
+        constexpr int kProtocol = 10;
+        doors[QStringLiteral("TakeScreenOptions (SaveScreenOptions)")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                testsupport::ModalScript script;
+                script.Then<CMultiScrControl>([](CMultiScrControl* d) {
+                    QTimer::singleShot(0, d, [d] {
+                        qobject_cast<QPushButton*>(GetDescendantWindow(d, 1691))->click();
+                        d->reject();
+                    });
+                });
+                script.Then<CScrConfigPanel>([](CScrConfigPanel* panel) {
+                    QTimer::singleShot(0, panel, [panel] {
+                        qobject_cast<QPushButton*>(panel->GetDlgItem(1979))->click();
+                        panel->reject();
+                    });
+                });
+                script.Then<CScreenProtocolOpt>([&entered](CScreenProtocolOpt* choice) {
+                    QTimer::singleShot(0, choice, [&entered, choice] {
+                        QListWidget* offered = choice->OfferedList();
+                        for (int i = 0; i < offered->count(); ++i) {
+                            QListWidgetItem* item = offered->item(i);
+                            if ((item->data(Qt::UserRole).toUInt() & ~CScreenProtocolOpt::kNamedBit) == kProtocol)
+                                emit offered->itemDoubleClicked(item);
+                        }
+                        if (entered.stayedOpen)
+                            choice->reject();
+                        else
+                            qobject_cast<QPushButton*>(choice->GetDlgItem(1))->click();
+                    });
+                });
+                Enter<CModifyMatrixName>(script, "id1730", entry, text, &entered);
+                m_frame->OnMultiScrControl();
+                EXPECT_EQ(script.Done(), 4);
+                return entered;
+            },
+            [] {
+                const tagScreenProtocol* entry = CScreenCtrlSettings::GetInstance()->FindProtocol(kProtocol);
+                return entry ? entry->ScreenName() : QString();
+            },
+            QStringLiteral("Controllers/1/Config/UserCustom.ini")};
     }
 
     CMonitorTree& MonitorTree() { return m_frame->m_wndNavigationBar.m_wndMonitorTree; }
