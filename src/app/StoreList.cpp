@@ -260,6 +260,19 @@ const std::vector<tagProgramStore> kStores = {
       {"WriteGroupMode ([ScreenFactory] Scr_group_<g>_mode)",
        "ribbon: Window Mode, Pass-Through Mode (written for outside readers: no start of the program reads it "
        "back, each begins in window mode)"}}},
+    // The interface texts: the first four of each controller are its walls' names.
+    {"the interface texts: each controller's wall names, shown on the ribbon (and the advanced password's hash, "
+     "which replaces a password kept as typed at its first right entry)",
+     StoreFolder::Program,
+     "Languages/Interface.ini",
+     "",
+     {"no wall named: the ribbon shows each wall under its own text; the first name makes the file", "as missing",
+      "the line is kept; the names go in sections of their own",
+      "the other sections are kept; the names go in sections of their own",
+      "read at the start; a name whose write fails is told, its dialog left open, and put back: the program and "
+      "the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"SetInterfaceText", "a wall's menu: Set Wall Name, its OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -301,7 +314,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
-    {"the interface language and the languages' texts", StoreFolder::Program, "Languages/*.ini"},
     {"a controller's settings, where a folder holds one controller", StoreFolder::Program, "Config/*.ini"},
     {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
     {"the text overlay's fonts", StoreFolder::Program, "**FontOverlap/**"},

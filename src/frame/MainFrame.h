@@ -208,7 +208,9 @@ public:
     static void SetComPortSourceForTests(std::function<QStringList()> source);
     // Stores the text as interface text `index` (0..67) of the current controller (1..4) and
     // writes it to Languages\Interface.ini ("2_2_<index + 1>" of the controller's section).
-    void SetInterfaceText(int index, QString text);
+    // Empty when it was kept; else what the operator is told where it was typed: a text holding
+    // a NUL is refused, and one the file did not take is put back (the status bar tells it too).
+    QString SetInterfaceText(int index, QString text);
 
     std::vector<tagScreenColorEntry> m_vecScreenColors[4];
     // Per platform device index: input (card) number -> its named regions.

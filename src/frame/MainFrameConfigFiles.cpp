@@ -6,13 +6,18 @@
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/Language.h"
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "app/PanelConfig.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreSaveNotice.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "cameras/CameraSceneXml.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/SettingReader.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/SerialPorts.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -375,19 +380,32 @@ void CMainFrame::EnumerateComPorts()
     }
 }
 
-void CMainFrame::SetInterfaceText(int index, QString text)
+QString CMainFrame::SetInterfaceText(int index, QString text)
 {
+    if (const XmlStoreValueFault fault = StoreValueRule(text.toStdString()); fault != XmlStoreValueFault::None)
+        return StoreValueRefusalText(fault);
+    const QString path = theApp.g_strAppDir + QStringLiteral("Languages\\Interface.ini");
+    tagOperatorNotice putBack;
+    putBack.failure = DeviceFailure::StoreNotWrittenPutBack;
+    putBack.args = QStringList{platform::NativePath(path)};
     const int N = CDeviceList::GetInstance().GetCurrentIndex();
     // Only controllers 1..4 have a block of texts; anything else would be written past it.
     if (N < 1 || N > CBCGPTessalyApp::kInterfaceTextControllers || index < 0
         || index >= CBCGPTessalyApp::kInterfaceTextCount) {
         WriteLog(GetLogDir(), 0, "Interface text %d of controller %d has no place; not stored", index, N);
-        return;
+        return DeviceFailureText(putBack, GetLanguageIndex());
     }
     char16_t(&slot)[CBCGPTessalyApp::kInterfaceTextChars] = theApp.m_szInterfaceTexts[N - 1][index];
+    const QString before = FixedText(slot);
     SetFixedText(slot, text);
-    const QString path = theApp.g_strAppDir + QStringLiteral("Languages\\Interface.ini");
     if (!platform::WritePrivateProfileString(QString::number(N), QStringLiteral("2_2_%1").arg(index + 1), FixedText(slot),
-                                             path))
-        WriteLog(GetLogDir(), 0, "Interface.ini could not be written; the text of controller %d is kept for this run", N);
+                                             path)) {
+        // The program keeps what the file keeps: the text is put back, and the operator told.
+        SetFixedText(slot, before);
+        WriteLog(GetLogDir(), 0, "Interface.ini could not be written; the text of controller %d is put back", N);
+        NotifyStoreEditPutBack(path);
+        return DeviceFailureText(putBack, GetLanguageIndex());
+    }
+    NotifyStoreLoadedOrSaved(path);
+    return QString();
 }

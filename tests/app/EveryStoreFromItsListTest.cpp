@@ -427,6 +427,22 @@ protected:
         MakeMatrixSceneDrivers();
         MakeGroupAndAlarmDrivers();
         MakeScreenControlDrivers();
+        MakeWallNameDrivers();
+    }
+
+    // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
+    // Wall Name stores it at its OK.
+    void MakeWallNameDrivers()
+    {
+        m_drivers["Languages/Interface.ini"] = {
+            {"wall names", [] {},
+             [this](int k) { return tagEdit{m_frame->SetInterfaceText(k - 1, Typed(k)).isEmpty()}; },
+             [](int k) {
+                 const int n = CDeviceList::GetInstance().GetCurrentIndex();
+                 if (n < 1 || n > CBCGPTessalyApp::kInterfaceTextControllers)
+                     return QStringLiteral("<no controller>");
+                 return FixedText(theApp.m_szInterfaceTexts[n - 1][k - 1]);
+             }}};
     }
 
     // The settings files of the dialogs with typed fields, each reached through its dialog's OK

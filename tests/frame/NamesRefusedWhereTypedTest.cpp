@@ -10,6 +10,7 @@
 
 #include "app/ChangeSignalName.h"
 #include "app/ControlId.h"
+#include "app/DeviceList.h"
 #include "app/ModifyMatrixName.h"
 #include "display/MultiScrControl.h"
 #include "display/ScrConfigPanel.h"
@@ -22,6 +23,7 @@
 #include "app/SignalSourceStore.h"
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
+#include "app/TessalyApp.h"
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "matrix/MatrixManager.h"
@@ -622,6 +624,19 @@ protected:
                 return CSourceGroupStore::GetInstance().GetIndependGroupById(1, &group) ? group.Name : QString();
             },
             groupFile};
+        doors[QStringLiteral("SetInterfaceText")] = {
+            [this](Entry entry, const QString& text) {
+                const tagPanelGeometry& geo = m_view->m_wall.geometry[0];
+                g_ptRButtonDown = CPoint(geo.rcWall.left + 5, geo.rcWall.top + 5);
+                tagEntered entered;
+                testsupport::ModalScript script;
+                Enter<CModifyName>(script, "id1581", entry, text, &entered);
+                EXPECT_TRUE(m_view->ViewCommands().SendCommand(wallmenu::kSetWallName));
+                EXPECT_EQ(script.Done(), 1);
+                return entered;
+            },
+            [] { return FixedText(theApp.m_szInterfaceTexts[CDeviceList::GetInstance().GetCurrentIndex() - 1][0]); },
+            QStringLiteral("Languages/Interface.ini")};
         doors[QStringLiteral("SetIndependGroupName")] = {
             [this](Entry entry, const QString& text) {
                 return EnterInMonitorTree(entry, text, CMonitorTree::kRootData, CMonitorTree::ID_RENAME);
@@ -779,6 +794,36 @@ TEST_F(unsavedStoresTold, TheNulRefusalReadsWholeInEachLanguage)
         }
     }
     EXPECT_EQ(Loaded(1), QStringLiteral("Desk PC"));
+}
+
+// A wall's name its file does not take is put back and told where it was typed, the dialog left
+// open, and in the status bar; writable again, the next OK keeps it, and the next start reads it.
+TEST_F(unsavedStoresTold, AWallNameItsFileDoesNotTakeIsPutBackAndToldWithItsDialogOpen)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const tagDoor door = Doors().at(QStringLiteral("SetInterfaceText"));
+    EXPECT_FALSE(door.enter(Entry::Pasted, QStringLiteral("Hall")).stayedOpen);
+    ASSERT_EQ(door.held(), QStringLiteral("Hall"));
+    const QString path = m_folder.File(door.file);
+    const QByteArray kept = m_folder.Read(door.file);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    m_prompts.Forget();
+    EXPECT_TRUE(door.enter(Entry::Pasted, QStringLiteral("Lobby")).stayedOpen) << "the dialog stays open";
+    ASSERT_EQ(m_prompts.Texts().size(), 1) << "told where it was typed";
+    EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("put back"))) << m_prompts.Texts()[0].toStdString();
+    EXPECT_EQ(door.held(), QStringLiteral("Hall")) << "the program keeps what the file keeps";
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back")));
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(m_folder.Write(door.file, kept));
+    m_prompts.Forget();
+    EXPECT_FALSE(door.enter(Entry::Pasted, QStringLiteral("Lobby")).stayedOpen);
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good save";
+    theApp.LoadInterfaceTexts();
+    EXPECT_EQ(door.held(), QStringLiteral("Lobby")) << "as the next start reads it";
 }
 
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at

@@ -43,11 +43,11 @@ public:
             return QString();
         return FixedText(theApp.m_szInterfaceTexts[n - 1][panel]);
     }
-    void SaveWallName(int panel, const QString& name) override
+    QString SaveWallName(int panel, const QString& name) override
     {
         // The first four interface texts of a controller are its wall names.
-        if (CMainFrame* frame = GetMainFrame(); frame && panel >= 0 && panel < 4)
-            frame->SetInterfaceText(panel, name);
+        CMainFrame* frame = GetMainFrame();
+        return frame && panel >= 0 && panel < 4 ? frame->SetInterfaceText(panel, name) : QString();
     }
     void RebuildRibbon(int active) override
     {

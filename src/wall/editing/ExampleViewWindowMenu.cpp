@@ -258,11 +258,13 @@ void CExampleView::OnSetWallName()
         return;
     CModifyName dialog(this);
     dialog.SetName(panel, m_windowMenus->WallName(panel));
+    // The name is stored as OK is chosen; one refused, or one its file did not take, keeps the
+    // dialog open. Wall names are interface texts, fields of 259 characters: the name is what
+    // fits.
+    dialog.m_fnTake = [this, panel](const QString& typed) {
+        return m_windowMenus->SaveWallName(panel, CutWholeCharacters(typed, CBCGPTessalyApp::kInterfaceTextChars - 1));
+    };
     if (dialog.DoModal() != IDOK)
         return;
-    // Wall names are interface texts, fields of 259 characters: the name is what fits.
-    char16_t field[CBCGPTessalyApp::kInterfaceTextChars] = {};
-    SetFixedText(field, dialog.m_strName);
-    m_windowMenus->SaveWallName(panel, FixedText(field));
     m_windowMenus->RebuildRibbon(1);
 }

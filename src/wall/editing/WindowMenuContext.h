@@ -26,9 +26,11 @@ public:
     // Names the screen as typed, in every language. Answers why the store refused the name, for
     // the operator, or an empty text when it took it.
     virtual QString SetScreenName(int panel, int screen, const QString& name) = 0;
-    // The current controller's name of a wall (panel 0..3), and storing a new one.
+    // The current controller's name of a wall (panel 0..3), and storing a new one: an empty
+    // answer when the name was kept, else what the operator is told (a name refused, or a file
+    // that did not take it, the name put back).
     virtual QString WallName(int panel) const = 0;
-    virtual void SaveWallName(int panel, const QString& name) = 0;
+    virtual QString SaveWallName(int panel, const QString& name) = 0;
     // The ribbon built again with that category active (the wall names are on it).
     virtual void RebuildRibbon(int active) = 0;
     // After a decoder card's split changed to `mode` pictures: its configuration read again.
@@ -73,10 +75,11 @@ public:
         return QString();
     }
     QString WallName(int panel) const override { return panel >= 0 && panel < 4 ? wallNames[panel] : QString(); }
-    void SaveWallName(int panel, const QString& name) override
+    QString SaveWallName(int panel, const QString& name) override
     {
         if (panel >= 0 && panel < 4)
             wallNames[panel] = name;
+        return QString();
     }
     void RebuildRibbon(int active) override { ribbonRebuilds.push_back(active); }
     void RefreshIPCardConfig(int slot, int mode) override
