@@ -35,6 +35,7 @@
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
+#include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -735,7 +736,18 @@ protected:
              }}};
         // Items 1, 2 and 3: the lock's seconds, the countdown's font size, the lock switched on.
         m_drivers["Controllers/Config/power_on_off.txt"] = {
-            {"power-off lock", [] {},
+            {"power-off lock",
+             [this] {
+                 // What the program's start read is what the file holds, or the defaults.
+                 const QString file = File("Controllers/Config/power_on_off.txt");
+                 platform::DropProfileCache();
+                 const auto number = [&file](const char* section, const char* key, int fallback) {
+                     return platform::GetPrivateProfileInt(QLatin1String(section), QLatin1String(key), fallback, file);
+                 };
+                 EXPECT_EQ(g_nPowerLockTime, number("setting", "lock_time", 60));
+                 EXPECT_EQ(g_nPowerOffFontSize, number("font", "size", 60));
+                 EXPECT_EQ(g_nPowerOffUsed, number("setting", "used", 0));
+             },
              [](int) { return tagEdit{false}; },
              [](int k) { return QString::number(k == 1 ? g_nPowerLockTime : k == 2 ? g_nPowerOffFontSize : g_nPowerOffUsed); }}};
     }
