@@ -914,6 +914,7 @@ protected:
             if (demoHasFile)
                 ASSERT_TRUE(folder.Write(relative, demo));
             const tagEdit third = driver->edit(3);
+            // A store with nothing to edit has nothing to edit once writable either.
             EXPECT_EQ(third.taken, outcome != StoreEditOutcome::NothingToEdit);
             EXPECT_EQ(third.fault, XmlStoreValueFault::None);
         }
