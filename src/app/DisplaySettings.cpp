@@ -67,11 +67,12 @@ void CDisplaySettings::Load(const QString& path)
         platform::GetPrivateProfileInt(kSection, QStringLiteral("window_backgroup_color_enble"), 0, path);
 }
 
-void CDisplaySettings::Save()
+bool CDisplaySettings::Save()
 {
-    // Before Load there is no file to write to; the settings still hold for this run.
+    // Before Load there is no file to write to: nothing is kept in one, and the settings still
+    // hold for this run.
     if (m_strPath.isEmpty())
-        return;
+        return true;
     const auto number = [](long long value) { return QString::number(value); };
     // The colours are written as the signed numbers they have always been written as.
     const struct {
@@ -93,7 +94,9 @@ void CDisplaySettings::Save()
     if (!batch.Commit()) {
         const QByteArray where = m_strPath.toUtf8();
         WriteLog(GetLogDir(), 0, "display settings not saved to %s", where.constData());
+        return false;
     }
+    return true;
 }
 
 tagDisplaySettings* CDisplaySettings::GetSettings(tagDisplaySettings* out) const

@@ -36,10 +36,16 @@ public:
     // Remembers the path and reads every key; a missing key (or file) gives its default, a font
     // height below 5 reads as 5, a font name is cut to 127 characters.
     void Load(const QString& path);
-    // Writes every key to the file given to Load, in one rewrite.
-    void Save();
+    // Writes every key to the file given to Load, in one rewrite. False when the file did not take
+    // it (the settings in the program stay as they are; the caller decides what becomes of them).
+    bool Save();
+    // The file given to Load (empty before it).
+    QString GetPath() const { return m_strPath; }
 
     tagDisplaySettings* GetSettings(tagDisplaySettings* out) const;
+    // Every setting as `settings` holds it, for this run only: the settings dialog puts back what
+    // it found when the file does not take its edit.
+    void PutBack(const tagDisplaySettings& settings) { m_Settings = settings; }
 
     // Each changes the value for this run only; the settings dialog then calls Save.
     void SetWindowFontHeight(int value) { m_Settings.nWindowFontHeight = value; }

@@ -273,6 +273,32 @@ const std::vector<tagProgramStore> kStores = {
       "the file keep what they held"},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"SetInterfaceText", "a wall's menu: Set Wall Name, its OK"}}},
+    // How the wall draws its captions, and the power-off lock with its countdown: two profiles of
+    // the program folder's settings.
+    {"the wall's captions: the window and screen caption heights, the screen caption colour, the windows' back "
+     "colour and its switch, texts following the wall's zoom",
+     StoreFolder::Program,
+     "Controllers/Config/WindowFont.txt",
+     "",
+     {"every setting under its default; the first OK makes the file", "as missing: the first OK writes the keys",
+      "the line is kept; the keys go in a section of their own",
+      "the other sections are kept; the keys go in a section of their own",
+      "read at the start; an OK whose write fails is told, the dialog left open, and every setting is put back as "
+      "the dialog found it: the program and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"SetWindowFontHeight, SetScreenFontHeight, SetWindowBackColorEnable, SetZoom, then Save",
+       "Window Settings (its ribbon command): OK"},
+      {"SetScreenColor, SetWindowBackColor, then Save", "Window Settings: a colour's Choose, then OK"}}},
+    {"the power-off lock: whether switching the screens off locks them, the lock's seconds, its countdown's "
+     "window or ribbon, font size, alignment and colour",
+     StoreFolder::Program,
+     "Controllers/Config/power_on_off.txt",
+     "",
+     {"every setting under its default (no lock); the program never writes the file",
+      "as missing", "as missing; the program never writes the file", "as missing; the other sections are left as they are",
+      "read at the start; the program never writes the file, so nothing waits for it"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
+     {{"none: read at the start only (the screens' Off command and the countdown use what it gave)", "no door"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -300,7 +326,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      "resolutions)",
      StoreFolder::Program, "Controllers/Config/*.ini"},
     {"the resolution tables", StoreFolder::Program, "Controllers/Config/res/*.ini"},
-    {"window font, power on and off times, the outside platform", StoreFolder::Program, "Controllers/Config/*.txt"},
+    {"the outside tools' list", StoreFolder::Program, "Controllers/Config/explatform.txt"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
     {"a controller's settings (backgrounds, projectors, screen colours, signal modes, screen groups, matrix, "

@@ -40,7 +40,8 @@ enum class StoreEditOutcome {
     Refused,          // refused with its reason where it was typed, the dialog open; the file byte for byte
     KeptForNextSave,  // not written and told so: held in the program, it goes with the next good save
     PutBack,          // not written and told so: put back, the program and the file as they were
-    NothingToEdit,    // the door offers no item to edit (the file names none): nothing written, nothing told
+    NothingToEdit,    // the door offers no item to edit (the file names none), or the program offers no door:
+                      // nothing written, nothing told
 };
 
 struct tagStoreSetter {

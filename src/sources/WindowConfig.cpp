@@ -3,8 +3,13 @@
 #include "app/ControlId.h"
 #include "app/DialogUnits.h"
 #include "app/DisplaySettings.h"
+#include "app/Language.h"
+#include "app/OperatorNotice.h"
+#include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "controls/MYColorDialog.h"
 #include "controls/NumSpinCtrl.h"
+#include "platform/Paths.h"
 
 #include "ui_WindowConfig.h"
 
@@ -47,7 +52,7 @@ QWidget* CWindowConfig::GetDlgItem(int id) const
 
 void CWindowConfig::OnInitDialog()
 {
-    tagDisplaySettings settings;
+    tagDisplaySettings& settings = m_opened;
     CDisplaySettings::GetInstance().GetSettings(&settings);
     ui->id1201->SetRangeAndDelta(kMinFontHeight, kMaxFontHeight, 1);
     ui->id1201->SetValue(settings.nWindowFontHeight);
@@ -80,6 +85,18 @@ void CWindowConfig::OnOK()
     display.SetScreenFontHeight(static_cast<int>(ui->id1202->GetValue()));
     display.SetWindowFontHeight(static_cast<int>(ui->id1201->GetValue()));
     display.SetZoom(ui->id2116->isChecked() ? 1 : 0);
-    display.Save();
+    if (!display.Save()) {
+        // The file keeps what it held, and so does the program: the settings, the colours chosen
+        // here too, go back to what the dialog found; it stays open with what was typed.
+        display.PutBack(m_opened);
+        const QString path = display.GetPath();
+        NotifyStoreEditPutBack(path);
+        tagOperatorNotice notice;
+        notice.failure = DeviceFailure::StoreNotWrittenPutBack;
+        notice.args = QStringList{platform::NativePath(path)};
+        ShowPrompt(DeviceFailureText(notice, GetLanguageIndex()));
+        return;
+    }
+    NotifyStoreLoadedOrSaved(display.GetPath());
     accept();
 }

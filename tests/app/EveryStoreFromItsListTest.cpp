@@ -8,6 +8,7 @@
 // the list, as a store's or as one holding no typed value, fails the test.
 #include "app/AudioDeviceStore.h"
 #include "app/DialogResult.h"
+#include "app/DisplaySettings.h"
 #include "app/ModifyControlName.h"
 #include "app/DeviceList.h"
 #include "app/Log.h"
@@ -49,6 +50,7 @@
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/SourceGroupStore.h"
+#include "sources/WindowConfig.h"
 #include "support/ModalScript.h"
 #include "support/DeviceExFake.h"
 #include "support/InterfaceLanguage.h"
@@ -56,6 +58,7 @@
 #include "support/PromptRecorder.h"
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
+#include "ui/CommandRouter.h"
 #include "ui/XListCtrl.h"
 
 #include <QCoreApplication>
@@ -259,6 +262,15 @@ protected:
         Renew(CSourceGroupStore::GetInstance());
         // The alarm boxes as a start that reads no file finds them.
         CAlarmDeviceManager::GetInstance()->LoadConfig(QString(), QString());
+        Renew(CDisplaySettings::GetInstance());
+        // The power-off lock's settings as a new process holds them before its start reads them.
+        g_nPowerOffUsed = 0;
+        g_nPowerOffMode = 0;
+        g_nPowerLockTime = 60;
+        g_bLockedForOneClick = 1;
+        g_nPowerOffFontSize = 60;
+        g_bPowerOffAlignLeft = 1;
+        g_crPowerOffColor = 0xFF0000;
         theApp.m_arrUsers.clear();
         theApp.m_arrAddedUsers.clear();
         theApp.m_arrDeletedUsers.clear();
@@ -428,6 +440,7 @@ protected:
         MakeGroupAndAlarmDrivers();
         MakeScreenControlDrivers();
         MakeWallNameDrivers();
+        MakePowerTimerDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -828,6 +841,55 @@ protected:
         m_drivers["Controllers/<n>/Config/UserCustom.ini"] = {options};
     }
 
+    // The wall's captions through Window Settings, opened by its ribbon command; the power-off
+    // lock's settings, which the program reads and offers no door to.
+    void MakePowerTimerDrivers()
+    {
+        // Items 1, 2 and 3: the window caption height, the screen caption height, the windows'
+        // back colour switch.
+        m_drivers["Controllers/Config/WindowFont.txt"] = {
+            {"Window Settings", [] {},
+             [this](int k) {
+                 return FrameDialogOk<CWindowConfig>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kWindowSettingsCommand)); },
+                     [k](CWindowConfig* dialog) {
+                         if (k == 3)
+                             qobject_cast<QCheckBox*>(dialog->GetDlgItem(2101))->setChecked(true);
+                         else
+                             qobject_cast<QLineEdit*>(dialog->GetDlgItem(k == 1 ? 2097 : 2098))->setText(FontTyped(k));
+                         qobject_cast<QPushButton*>(dialog->GetDlgItem(1))->click();
+                     });
+             },
+             [](int k) {
+                 tagDisplaySettings held;
+                 CDisplaySettings::GetInstance().GetSettings(&held);
+                 const int value = k == 1   ? held.nWindowFontHeight
+                                   : k == 2 ? held.nScreenFontHeight
+                                            : held.nWindowBackColorEnable;
+                 return QString::number(value) == FontTyped(k) ? Typed(k) : QString::number(value);
+             }}};
+        // Items 1, 2 and 3: the lock's seconds, the countdown's font size, the lock switched on.
+        m_drivers["Controllers/Config/power_on_off.txt"] = {
+            {"power-off lock",
+             [this] {
+                 // What the program's start read is what the file holds, or the defaults.
+                 const QString file = File("Controllers/Config/power_on_off.txt");
+                 platform::DropProfileCache();
+                 const auto number = [&file](const char* section, const char* key, int fallback) {
+                     return platform::GetPrivateProfileInt(QLatin1String(section), QLatin1String(key), fallback, file);
+                 };
+                 EXPECT_EQ(g_nPowerLockTime, number("setting", "lock_time", 60));
+                 EXPECT_EQ(g_nPowerOffFontSize, number("font", "size", 60));
+                 EXPECT_EQ(g_nPowerOffUsed, number("setting", "used", 0));
+             },
+             [](int) { return tagEdit{false}; },
+             [](int k) { return QString::number(k == 1 ? g_nPowerLockTime : k == 2 ? g_nPowerOffFontSize : g_nPowerOffUsed); }}};
+    }
+
+    static constexpr uint kWindowSettingsCommand = 33353;
+
+    static QString FontTyped(int k) { return k == 1 ? QStringLiteral("21") : k == 2 ? QStringLiteral("42") : QStringLiteral("1"); }
+
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.
     static int AlarmValue(int k)
@@ -951,9 +1013,12 @@ protected:
                 EXPECT_FALSE(edit.taken) << "the door offers no item to edit";
                 EXPECT_EQ(edit.fault, XmlStoreValueFault::None);
                 EXPECT_EQ(driver->held(k), held[k]);
-                EXPECT_EQ(QFileInfo::exists(path), bytes.has_value());
-                if (bytes)
-                    EXPECT_EQ(folder.Read(relative), *bytes) << "the file is left byte for byte";
+                // An unwritable file has a folder in its place: what is written in it shows below.
+                if (state != StoreFileState::Unwritable) {
+                    EXPECT_EQ(QFileInfo::exists(path), bytes.has_value());
+                    if (bytes)
+                        EXPECT_EQ(folder.Read(relative), *bytes) << "the file is left byte for byte";
+                }
                 EXPECT_EQ(TakeNotices(), QStringList()) << "nothing is told";
                 break;
             case StoreEditOutcome::KeptForNextSave:
@@ -985,7 +1050,8 @@ protected:
             if (demoHasFile)
                 ASSERT_TRUE(folder.Write(relative, demo));
             const tagEdit third = driver->edit(3);
-            EXPECT_TRUE(third.taken);
+            // A store with nothing to edit has nothing to edit once writable either.
+            EXPECT_EQ(third.taken, outcome != StoreEditOutcome::NothingToEdit);
             EXPECT_EQ(third.fault, XmlStoreValueFault::None);
         }
 
@@ -1000,7 +1066,7 @@ protected:
             else
                 EXPECT_EQ(back, held[k]) << "edit " << k << " after a restart: nothing of it";
         }
-        if (state == StoreFileState::Unwritable)
+        if (state == StoreFileState::Unwritable && outcome != StoreEditOutcome::NothingToEdit)
             EXPECT_EQ(driver->held(3), Typed(3)) << "the edit once writable, after a restart";
         ExitProgram();
 
