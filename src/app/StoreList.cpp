@@ -155,7 +155,9 @@ const std::vector<tagProgramStore> kStores = {
       "program and the file keep what they held"},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"CCommunicateSetting::SaveSettings ([CtlSet])", "communication settings: OK"},
-      {"CMebellServerConfig::StoreSettings", "communication settings: MEbell server, its OK"},
+      {"CMebellServerConfig::StoreSettings",
+       "communication settings: MEbell server, its OK (offered when Config/TopPlant.ini turns the outside platform "
+       "on)"},
       {"the frame's language, skin, controller count, 4K flag, scene poll time, module switches and "
        "splicing keys",
        "their own ribbon commands and dialogs"}}},
@@ -299,6 +301,30 @@ const std::vector<tagProgramStore> kStores = {
       "read at the start; the program never writes the file, so nothing waits for it"},
      {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
      {{"none: read at the start only (the screens' Off command and the countdown use what it gave)", "no door"}}},
+    // The upper platform's login and the outside video platform: every door to it is offered only
+    // once the file turns the platform on.
+    {"the upper platform's login and the outside video platform: address, port, user, password (as typed, the file "
+     "the owner's alone), MAC, the MingSoft switch and version, the platform chosen",
+     StoreFolder::Program,
+     "Config/TopPlant.ini",
+     "",
+     {"the outside platform off and no platform mode: address 127.0.0.1, port 20, no user, version 2.9; neither the "
+      "communication settings' Platform server and MEbell server nor the login window's platform login is offered, "
+      "so nothing is offered to edit (the file turns them on)",
+      "as missing", "as missing; the line is kept", "as missing; the other sections are kept",
+      "loaded with the outside platform on; an OK whose write fails is told, the communication settings left open, "
+      "and the login with its version, or the MEbell settings with setting.ini, are put back: the program and the "
+      "files keep what they held"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
+     {{"CCommunicateSetting::OnPlatformServer ([TOPPLANT], [MingSoft] switch and version, [3PartyPlantformEnable] "
+       "selected, in one write)",
+       "communication settings: Platform server, its OK (on a processor of type 4)"},
+      {"CMebellServerConfig::StoreSettings ([3PartyPlantformEnable] selected, with setting.ini)",
+       "communication settings: MEbell server, its OK"},
+      {"CLoginController::PreparePlatformLogin ([TOPPLANT] address, port, user, password)",
+       "login window: OK, in platform mode"},
+      {"CCommunicateSetting::SaveSettings ([TOPPLANT] Enable)",
+       "communication settings: OK with the server link (offered in platform mode only)"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -340,7 +366,9 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
-    {"a controller's settings, where a folder holds one controller", StoreFolder::Program, "Config/*.ini"},
+    // Config/TopPlant.ini has its row above.
+    {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
+     "Config/*.ini"},
     {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
     {"the text overlay's fonts", StoreFolder::Program, "**FontOverlap/**"},
     {"background pictures", StoreFolder::Program, "**pictures/**"},

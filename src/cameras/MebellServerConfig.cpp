@@ -3,12 +3,14 @@
 #include "app/PlatformLogin.h"
 #include "app/StoreSaveNotice.h"
 #include "app/WholeCharacterFields.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include "ui_MebellServerConfig.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -107,6 +109,12 @@ bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWeb
 {
     if (settingsWritten)
         *settingsWritten = false;
+    // The settings file as it was, for a platform file that then does not take its key: the OK
+    // goes into both files or neither.
+    const QString settingNative = platform::NativePath(settingFile);
+    const bool settingExisted = QFileInfo::exists(settingNative);
+    bool settingRead = false;
+    const QByteArray settingBefore = settingExisted ? platform::ReadFileBytes(settingFile, &settingRead) : QByteArray();
     bool ok = true;
     {
         platform::ProfileBatch batch(settingFile);
@@ -129,13 +137,23 @@ bool CMebellServerConfig::StoreSettings(const QString& settingFile, const tagWeb
         NotifyStoreEditPutBack(settingFile);
         return false;
     }
+    if (!WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("3"))) {
+        // The settings file is given back what it held, and the record keeps what it held (Store).
+        if (!settingExisted)
+            QFile::remove(settingNative);
+        else if (settingRead)
+            platform::WriteFileAtomic(settingFile, settingBefore);
+        NotifyStoreEditPutBack(TopPlantIniPath());
+        return false;
+    }
     NotifyStoreLoadedOrSaved(settingFile);
+    NotifyStoreLoadedOrSaved(TopPlantIniPath());
     if (settingsWritten)
         *settingsWritten = true;
     // The file now holds a logon password as it is: only its owner reads it.
-    if (ok && !config.strLogonPassword.isEmpty())
-        QFile::setPermissions(platform::NativePath(settingFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("3"));
+    if (!config.strLogonPassword.isEmpty())
+        QFile::setPermissions(settingNative, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool CMebellServerConfig::Store(tagWebServiceSettings* record, const QString& settingFile,

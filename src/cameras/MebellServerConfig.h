@@ -42,9 +42,9 @@ public:
     void accept() override;
 
     // What the opener does after OK: the nine keys into [SoftWare] of the settings file and
-    // "selected" = "3" into [3PartyPlantformEnable] of Config/TopPlant.ini. False when a file could
-    // not be written. The settings file not written is told as put back, and the platform file is
-    // then left as it was; settingsWritten: whether the settings file took the keys.
+    // "selected" = "3" into [3PartyPlantformEnable] of Config/TopPlant.ini, both or neither. False
+    // when a file could not be written: the one that did not take the keys is told as put back,
+    // and both files are left as they were; settingsWritten: whether the files took the keys.
     static bool StoreSettings(const QString& settingFile, const tagWebServiceSettings& config,
                               bool* settingsWritten = nullptr);
     // The frame's store: StoreSettings, then the record takes the settings once the settings file

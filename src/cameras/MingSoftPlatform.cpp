@@ -128,9 +128,13 @@ int CMingSoftPlatform::LoginWith(const tagPlatformLogin& login)
 void CMingSoftPlatform::SetVersion(int version)
 {
     nVersion = version;
-    if (!WriteTopPlantString(m_strConfigFile, kSection, kVersionKey,
-                             version == 2 ? QStringLiteral("2.9") : QStringLiteral("2.8")))
+    if (!WriteTopPlantString(m_strConfigFile, kSection, kVersionKey, VersionText(version)))
         WriteLog(GetLogDir(), 0, "无法保存铭软平台版本");
+}
+
+QString CMingSoftPlatform::VersionText(int version)
+{
+    return version == 2 ? QStringLiteral("2.9") : QStringLiteral("2.8");
 }
 
 int CMingSoftPlatform::ReadVersion()

@@ -28,8 +28,11 @@ public:
     // Login with the server address, port, user, password and MAC text of the platform login
     // block, which serve the MingSoft server too; 0 without asking when a text does not fit.
     int LoginWith(const tagPlatformLogin& login);
-    // Stores the version (2 for 2.9, 1 for 2.8) and writes "2.9" for 2, "2.8" for any other.
+    // Stores the version (2 for 2.9, 1 for 2.8) and writes its text (VersionText) alone. The
+    // platform dialog's OK does not: its caller writes the version with the login, in one write.
     void SetVersion(int version);
+    // The stored text of a version: "2.9" for 2, "2.8" for any other.
+    static QString VersionText(int version);
     // 2 when the stored version text (default "2.9") holds "2.9", else 1; kept in nVersion.
     int ReadVersion();
     void ClearResourceTree();

@@ -47,7 +47,8 @@ void CMonitorTopPlantDlg::OnInitDialog()
     ui->check1840->setChecked(login.nMingSoftEnable != 0);
     ui->combo1843->addItem(tr("铭软监控平台 V2.9"), kEntryV29);
     ui->combo1843->addItem(tr("铭软监控平台 V2.8"), kEntryV28);
-    ui->combo1843->setCurrentIndex(ui->combo1843->findData((kMingSoftKind << 16) + CMingSoftPlatform::GetInstance()->ReadVersion()));
+    m_nVersion = CMingSoftPlatform::GetInstance()->ReadVersion();
+    ui->combo1843->setCurrentIndex(ui->combo1843->findData((kMingSoftKind << 16) + m_nVersion));
 }
 
 void CMonitorTopPlantDlg::accept()
@@ -61,6 +62,7 @@ void CMonitorTopPlantDlg::accept()
     SetFixedText(login.szLocalMac, ui->edit1842->text());
     const int entry = ui->combo1843->currentData().toInt();
     login.n3PartyPlatformKind = entry >> 16;
-    CMingSoftPlatform::GetInstance()->SetVersion(entry & 0xFFFF);
+    // Written with the rest of the login by the caller, so that the file takes all or nothing.
+    m_nVersion = entry & 0xFFFF;
     QDialog::accept();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The login of the video platform's server (the MingSoft platform): address, port, user name,
 // password, the local MAC text, the switch "使用平台" and the platform version. OK stores them in
-// the application's platform login block (theApp.g_PlatformLogin), makes the outside platform's
-// kind the MingSoft one and tells the platform client its version; the caller saves the block.
-// Cancel changes nothing.
+// the application's platform login block (theApp.g_PlatformLogin) and makes the outside platform's
+// kind the MingSoft one; the caller saves the block with the version chosen (ChosenVersion), in
+// one write. Cancel changes nothing.
 
 #include <QDialog>
 
@@ -35,9 +35,12 @@ public:
     QComboBox* VersionCombo() const;
 
     void accept() override;
+    // The MingSoft platform's version OK took: 2 for 2.9, 1 for 2.8 (CMingSoftPlatform::VersionText).
+    int ChosenVersion() const { return m_nVersion; }
 
 private:
     void OnInitDialog();
 
     std::unique_ptr<Ui::CMonitorTopPlantDlg> ui;
+    int m_nVersion = 2;
 };

@@ -378,7 +378,8 @@ void CCommunicateSetting::OnPlatformServer()
     // The platform dialog's OK takes what was typed into the program's record: a file that does
     // not take it gives the record back as it was.
     const tagPlatformLogin before = theApp.g_PlatformLogin;
-    if (!m_platformDialogs.platformServer(nullptr))
+    QString version;
+    if (!m_platformDialogs.platformServer(nullptr, &version))
         return;
     const tagPlatformLogin login = theApp.g_PlatformLogin;
     const QString path = TopPlantIniPath();
@@ -392,6 +393,9 @@ void CCommunicateSetting::OnPlatformServer()
     WriteTopPlantString(top, QStringLiteral("LOCAL_MAC"), FixedText(login.szLocalMac));
     WriteTopPlantString(QStringLiteral("3PartyPlantformEnable"), QStringLiteral("selected"), QStringLiteral("2"));
     WriteTopPlantString(QStringLiteral("MingSoft"), QStringLiteral("Enable"), QString::number(login.nMingSoftEnable));
+    // The version goes with the login, so that the file takes both or neither.
+    if (!version.isEmpty())
+        WriteTopPlantString(QStringLiteral("MingSoft"), QStringLiteral("VERSION"), version);
     if (batch.Commit()) {
         NotifyStoreLoadedOrSaved(path);
         return;

@@ -66,10 +66,11 @@ public:
     // nothing left changed) when a port is no number of 1..65535 or a file could not be written.
     bool SaveSettings();
     // The platforms' own dialogs the page opens (the frame gives them; without them the buttons
-    // do nothing): the outside platform's login, true when the operator accepted it; the MEbell
-    // web services edited in place, true when accepted.
+    // do nothing): the outside platform's login, true when the operator accepted it, with the
+    // platform version's text chosen (written with the login); the MEbell web services edited in
+    // place, true when accepted.
     struct tagPlatformDialogs {
-        std::function<bool(QWidget* parent)> platformServer;
+        std::function<bool(QWidget* parent, QString* versionText)> platformServer;
         std::function<bool(tagWebServiceSettings& settings, QWidget* parent)> mebellServer;
     };
     void SetPlatformDialogs(tagPlatformDialogs dialogs) { m_platformDialogs = std::move(dialogs); }

@@ -23,6 +23,10 @@
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
 #include "cameras/LocalPlatform.h"
+#include "cameras/MebellServerConfig.h"
+#include "cameras/MingSoftPlatform.h"
+#include "cameras/MonitorTopPlantDlg.h"
+#include "app/PlatformLogin.h"
 #include "devices/contrl/Contrl.h"
 #include "display/MultiScrControl.h"
 #include "display/ScrConfigPanel.h"
@@ -112,8 +116,10 @@ struct tagStoreDriver {
     // Each good save writes a copy of all the program holds elsewhere: an edit put back is in the
     // file again with the next good save, as everything the program holds.
     bool savesWholeCopy = false;
-    // What the operator's folder holds besides the store's file, laid before the program starts.
-    std::function<void()> lay;
+    // Files of the program folder its door needs, as the demo's folder does not hold them: laid
+    // before the program starts (over the demo's, the store's own file in its state), and the
+    // demo's put back after.
+    std::vector<std::pair<QString, QByteArray>> folderFiles;
 };
 
 // The folder's files with their bytes, by path relative to it (a folder in a file's place
@@ -260,6 +266,7 @@ protected:
         Renew(*CSceneStore::GetInstance());
         *CLocalPlatform::GetInstance() = CLocalPlatform();
         Renew(CSourceGroupStore::GetInstance());
+        theApp.g_PlatformLogin = tagPlatformLogin();
         // The alarm boxes as a start that reads no file finds them.
         CAlarmDeviceManager::GetInstance()->LoadConfig(QString(), QString());
         Renew(CDisplaySettings::GetInstance());
@@ -441,6 +448,7 @@ protected:
         MakeScreenControlDrivers();
         MakeWallNameDrivers();
         MakePowerTimerDrivers();
+        MakeTopPlantDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -834,10 +842,8 @@ protected:
                 return entry->ScreenName() == Typed(k) ? Typed(k) : entry->ScreenName();
             }};
         // The operator's protocol table offers protocols 10, 11 and 12 beside the demo's 28.
-        options.lay = [this] {
-            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/UserCustom.ini"),
-                                       "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"));
-        };
+        options.folderFiles = {{QStringLiteral("Controllers/Config/UserCustom.ini"),
+                                 "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"}};
         m_drivers["Controllers/<n>/Config/UserCustom.ini"] = {options};
     }
 
@@ -889,6 +895,107 @@ protected:
     static constexpr uint kWindowSettingsCommand = 33353;
 
     static QString FontTyped(int k) { return k == 1 ? QStringLiteral("21") : k == 2 ? QStringLiteral("42") : QStringLiteral("1"); }
+
+    // The upper platform's file turning the outside platform on, MingSoft chosen, with a login: the
+    // communication settings offer their Platform server and MEbell server with it alone.
+    static QByteArray OutsidePlatformOn()
+    {
+        return "[3PartyPlantformEnable]\r\nEnable=1\r\nselected=2\r\n[TOPPLANT]\r\nIP=10.0.0.1\r\nUserName=operator\r\n";
+    }
+
+    // The communication settings opened by their command, the platform button `button` pressed
+    // when they offer it and its dialog filled in and OK'd by fill, then the settings cancelled.
+    // Not taken when the button is not offered; a write that fails is told in the settings, open.
+    template <typename Dialog>
+    tagEdit PlatformButtonOk(int button, const std::function<void(Dialog*)>& fill)
+    {
+        testsupport::PromptRecorder prompts;
+        testsupport::ModalScript script;
+        bool offered = false;
+        script.Then<CCommunicateSetting>([&](CCommunicateSetting* settings) {
+            offered = !settings->Button(button)->isHidden();
+            if (offered) {
+                // A script of its own: a step's timer does not run again inside that step.
+                testsupport::ModalScript inner;
+                inner.Then<Dialog>([&](Dialog* dialog) {
+                    fill(dialog);
+                    EXPECT_FALSE(dialog->isVisible()) << "its OK closes it";
+                });
+                settings->Button(button)->click();
+                EXPECT_EQ(inner.Done(), 1) << "the platform's dialog opened";
+            }
+            EXPECT_TRUE(settings->isVisible());
+            settings->reject();
+        });
+        m_frame->OpenCommunicationSettings();
+        EXPECT_EQ(script.Done(), 1) << "the settings opened";
+        if (!offered) {
+            EXPECT_EQ(prompts.Texts(), QStringList());
+            return {false, XmlStoreValueFault::None};
+        }
+        if (prompts.Texts().isEmpty())
+            return {};
+        EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the settings open";
+        return {false, XmlStoreValueFault::None};
+    }
+
+    // What item k of the platform's login is typed or chosen as: 1 the MingSoft version (2.8 of
+    // the list), 2 the user name, 3 the address.
+    static QString PlatformTyped(int k)
+    {
+        return k == 1 ? QStringLiteral("2.8") : k == 2 ? Typed(k) : QStringLiteral("10.3.0.3");
+    }
+
+    // Item k of the MEbell web services: 1 the address name, 2 the user ID, 3 the address URL.
+    static int MebellField(int k) { return k == 1 ? 1978 : k == 2 ? 1979 : 1976; }
+
+    QString MebellHeld(int k) const
+    {
+        const tagWebServiceSettings& web = m_frame->m_WebService;
+        return k == 1 ? web.strAddressName : k == 2 ? web.strUserID : web.strAddrUrl;
+    }
+
+    // The upper platform's file through the communication settings' Platform server and MEbell
+    // server, and the MEbell server's settings file through the latter.
+    void MakeTopPlantDrivers()
+    {
+        const std::vector<std::pair<QString, QByteArray>> platformOn = {
+            {QStringLiteral("Config/TopPlant.ini"), OutsidePlatformOn()}};
+        tagStoreDriver platform{"Platform server", [] {},
+            [this](int k) {
+                return PlatformButtonOk<CMonitorTopPlantDlg>(1976, [k](CMonitorTopPlantDlg* dialog) {
+                    if (k == 1)
+                        dialog->VersionCombo()->setCurrentIndex(dialog->VersionCombo()->findText(
+                            PlatformTyped(k), Qt::MatchContains));
+                    else if (k == 2)
+                        dialog->UserEdit()->setText(PlatformTyped(k));
+                    else
+                        dialog->AddressEdit()->setText(PlatformTyped(k));
+                    dialog->accept();
+                });
+            },
+            [](int k) {
+                const tagPlatformLogin& login = theApp.g_PlatformLogin;
+                const QString value = k == 1   ? CMingSoftPlatform::VersionText(
+                                                   CMingSoftPlatform::GetInstance()->ReadVersion())
+                                      : k == 2 ? FixedText(login.szUserName)
+                                               : FixedText(login.szIP);
+                return value == PlatformTyped(k) ? Typed(k) : value;
+            }};
+        platform.folderFiles = platformOn;
+        const auto mebellEdit = [this](int k) {
+            return PlatformButtonOk<CMebellServerConfig>(1975, [k](CMebellServerConfig* dialog) {
+                if (!dialog->EnableBox()->isChecked())
+                    dialog->EnableBox()->click();
+                dialog->Edit(MebellField(k))->setText(Typed(k));
+                dialog->accept();
+            });
+        };
+        tagStoreDriver mebell{"MEbell server", [] {}, mebellEdit, [this](int k) { return MebellHeld(k); }};
+        mebell.folderFiles = platformOn;
+        m_drivers["Config/TopPlant.ini"] = {platform, mebell};
+        m_drivers["Controllers/Config/setting.ini"].push_back(mebell);
+    }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.
@@ -952,6 +1059,23 @@ protected:
     void CheckSetterInState(const tagProgramStore& store, const tagStoreDriver& setter, StoreFileState state)
     {
         const tagStoreDriver* driver = &setter;
+        std::vector<std::pair<QString, std::optional<QByteArray>>> laidOver;
+        for (const auto& [relative, bytes] : driver->folderFiles) {
+            const bool had = QFileInfo::exists(m_folder.File(relative));
+            laidOver.emplace_back(relative, had ? std::optional<QByteArray>(m_folder.Read(relative)) : std::nullopt);
+            ASSERT_TRUE(m_folder.Write(relative, bytes));
+        }
+        CheckSetterOnFolder(store, *driver, state);
+        for (const auto& [relative, bytes] : laidOver) {
+            QFile::remove(m_folder.File(relative));
+            if (bytes)
+                ASSERT_TRUE(m_folder.Write(relative, *bytes));
+        }
+    }
+
+    void CheckSetterOnFolder(const tagProgramStore& store, const tagStoreDriver& setter, StoreFileState state)
+    {
+        const tagStoreDriver* driver = &setter;
         const testsupport::TempFolder& folder = store.folder == StoreFolder::Program ? m_folder : m_config;
         const QString relative = FileOf(store);
         const QString path = folder.File(relative);
@@ -963,8 +1087,6 @@ protected:
             if (bytes)
                 ASSERT_TRUE(folder.Write(relative, *bytes));
         }
-        if (driver->lay)
-            driver->lay();
         const auto before = FolderFiles(m_folder.Path());
         const auto configBefore = FolderFiles(m_config.Path());
         TakeNotices();
@@ -1259,6 +1381,51 @@ TEST_F(sourceGroupsKeptForTheNextSave, AGroupNotWrittenGoesWithTheOtherTreesNext
     ASSERT_NO_FATAL_FAILURE(Restart(trees[0]));
     EXPECT_EQ(trees[0].held(1), Typed(1));
     EXPECT_EQ(trees[1].held(1), Typed(1));
+}
+
+// The Platform server's OK writes the login and the platform version chosen in one write: a
+// write that fails once is told as put back with the file byte for byte, and the next OK keeps
+// both through a restart.
+class platformLoginWrittenWhole : public StoreRowsTest {};
+
+TEST_F(platformLoginWrittenWhole, AVersionTheFileDoesNotTakeIsToldAndPutBackWithTheLogin)
+{
+    const QString relative = QStringLiteral("Config/TopPlant.ini");
+    ASSERT_TRUE(m_folder.Write(relative, OutsidePlatformOn()));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const auto chooseAndOk = [this] {
+        return PlatformButtonOk<CMonitorTopPlantDlg>(1976, [](CMonitorTopPlantDlg* dialog) {
+            dialog->VersionCombo()->setCurrentIndex(dialog->VersionCombo()->findText(QStringLiteral("2.8"), Qt::MatchContains));
+            dialog->UserEdit()->setText(QStringLiteral("viewer"));
+            dialog->accept();
+        });
+    };
+    const auto version = [] { return CMingSoftPlatform::VersionText(CMingSoftPlatform::GetInstance()->ReadVersion()); };
+    int failures = 1;
+    platform::SetAtomicWriteHookForTests([&failures](const QString& temporary, const QString& target) {
+        if (QFileInfo(target).fileName() != QLatin1String("TopPlant.ini") || failures == 0)
+            return true;
+        --failures;
+        QFile::remove(temporary);
+        return false;
+    });
+    TakeNotices();
+    EXPECT_FALSE(chooseAndOk().taken) << "told where it was typed";
+    platform::SetAtomicWriteHookForTests({});
+    const QStringList told = TakeNotices();
+    ASSERT_EQ(told.size(), 1) << "a write that fails is told";
+    EXPECT_TRUE(told[0].contains(QStringLiteral("put back"))) << told[0].toStdString();
+    EXPECT_EQ(m_folder.Read(relative), OutsidePlatformOn()) << "the file byte for byte";
+    EXPECT_EQ(version(), QStringLiteral("2.9"));
+    EXPECT_EQ(FixedText(theApp.g_PlatformLogin.szUserName), QStringLiteral("operator")) << "the login put back";
+
+    EXPECT_TRUE(chooseAndOk().taken);
+    EXPECT_EQ(TakeNotices(), QStringList());
+    ExitProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(version(), QStringLiteral("2.8"));
+    EXPECT_EQ(FixedText(theApp.g_PlatformLogin.szUserName), QStringLiteral("viewer"));
+    EXPECT_EQ(TakeUnlistedProgramWrites(), QStringList());
 }
 
 }  // namespace everystorefromitslisttest
