@@ -259,6 +259,8 @@ int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list
             (!ParseCameraSceneDocument(bytes, &doc) || !doc.FirstChildElement(kCameraSceneListRoot))) {
             LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LIST; the names are not saved and the file is "
                                      "kept as it is");
+            // Nothing goes into it until it loads, which the status bar says too.
+            NotifyStoreNotSaved(path);
             refused = XmlStoreValueFault::OtherRoot;
         }
     }
@@ -379,9 +381,10 @@ int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, 
         *fault = refused;
     if (result == 1)
         NotifyStoreLoadedOrSaved(path);
-    else if (refused == XmlStoreValueFault::None)
-        // The entries stay in the polling map, and the next good save writes the whole map.
-        NotifyStoreNotSaved(path, true);
+    else
+        // Refused, the file not loaded: nothing goes into it until it does. Else the entries
+        // stay in the polling map, and the next good save writes the whole map.
+        NotifyStoreNotSaved(path, refused == XmlStoreValueFault::None);
     return result;
 }
 

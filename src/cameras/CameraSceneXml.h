@@ -39,11 +39,11 @@ public:
     // is read from a file that does not parse or lacks its root.
     void LoadSceneList(std::map<int, tagCameraSceneName>* out, const QString& path);
     // Writes the name list, in key order. 0 when written. -1 when it is not, the file left as it
-    // was: refused, *fault saying why and nothing told (the caller tells it where the names were
-    // typed), for a name holding a NUL (StoreValueRule), a list no bytes read back as, and a file
-    // holding anything but a name list or nothing (another root, damage), which is kept as it is;
-    // or not written (read or write failed, logged), *fault None and the operator told that the
-    // names were put back: the program keeps no name list but the file's.
+    // was: refused, *fault saying why (the caller tells it where the names were typed), for a name
+    // holding a NUL (StoreValueRule), a list no bytes read back as, and a file holding anything
+    // but a name list or nothing (another root, damage), which is kept as it is and also told as
+    // not saved until it loads; or not written (read or write failed, logged), *fault None and the
+    // operator told that the names were put back: the program keeps no name list but the file's.
     int SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path,
                       XmlStoreValueFault* fault = nullptr);
     // The frame asks after loading the polling list; there is nothing to wait for.
@@ -55,10 +55,10 @@ public:
     // Writes the entries into the polling list: the first SCENE of each entry's signal is
     // updated, an entry without one is appended, and every other SCENE stays as it was. A missing,
     // empty or declaration-only file is given its root. 1 when written; 0 otherwise: refused with
-    // *fault OtherRoot and nothing told when the file exists but does not parse or has another
-    // root (it is left untouched; the caller tells it where the list was edited); or, *fault None,
-    // the file could not be read or written (logged), which is told as a list kept in the program
-    // for the next good save.
+    // *fault OtherRoot when the file exists but does not parse or has another root (it is left
+    // untouched and told as not saved until it loads; the caller tells the refusal where the list
+    // was edited); or, *fault None, the file could not be read or written (logged), which is told
+    // as a list kept in the program for the next good save.
     int SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path,
                      XmlStoreValueFault* fault = nullptr);
 
