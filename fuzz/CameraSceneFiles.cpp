@@ -2,14 +2,18 @@
 // bytes the files may hold. Whatever is read is saved and read again: the name list gives the same
 // keys and names, a line end among them included; the polling list gives the same cameras and
 // loop time for every entry that had cameras, and no entry the first read lacked. A polling list
-// that does not read is never written over; every other save is written.
+// that does not read is never written over, unless it holds no element at all; every other save is
+// written.
 
 #include "FileTargetSetup.h"
 #include "app/Log.h"
+#include "app/TinyXmlText.h"
 #include "cameras/CameraSceneXml.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <tinyxml.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +47,17 @@ QByteArray ReadBytes(const QString& path)
     QFile file(path);
     Check(file.open(QIODevice::ReadOnly), "cannot read a saved file");
     return file.readAll();
+}
+
+// A document of no element (a declaration, comments): it holds no list to lose, and a save
+// gives it its root.
+bool HoldsNoElement(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    TiXmlDocument doc;
+    ParseTinyXmlText(doc, bytes);
+    return !doc.Error() && !doc.RootElement();
 }
 
 void CheckSceneList(const QByteArray& bytes)
@@ -92,7 +107,7 @@ void CheckLoopList(const QByteArray& bytes)
     if (content.startsWith("\xEF\xBB\xBF"))
         content.remove(0, 3);
     const int saved = files->SaveLoopList(first, path);
-    if (!read && !content.trimmed().isEmpty()) {
+    if (!read && !content.trimmed().isEmpty() && !HoldsNoElement(bytes)) {
         Check(saved == 0, "a polling list that does not read was saved over");
         Check(ReadBytes(path) == bytes, "a polling list that does not read was changed");
         return;

@@ -325,6 +325,30 @@ const std::vector<tagProgramStore> kStores = {
        "login window: OK, in platform mode"},
       {"CCommunicateSetting::SaveSettings ([TOPPLANT] Enable)",
        "communication settings: OK with the server link (offered in platform mode only)"}}},
+    // The camera scenes' two files. The polling list is edited by the polling-list dialog's OK,
+    // which the wall view makes hidden and nothing shows; the name list is kept by no view of this
+    // program, so each of its uses reads the file, which is the only list.
+    {"camera polling list: each signal's cameras, shown one after another, and the time per camera",
+     StoreFolder::Program,
+     "camera_scene/camera_scene_loop_list.xml",
+     "CAMERA_SCENE_LOOP_LIST",
+     {"no camera polled; the first OK makes the file with its root", "as missing: the first OK writes the file with its root",
+      "as missing; the first OK adds the root after the declaration",
+      "someone else's file: no camera polled; kept byte for byte, every OK refused and told with the dialog open",
+      "loaded; a write that fails is told, the entry held in the polling map for the next good save"},
+     {E::Kept, E::Kept, E::Kept, E::Refused, E::KeptForNextSave},
+     {{"CCameraLoopMap::SetEntry, then SaveLoopList (the polling-list dialog's OK)", "no door"}}},
+    {"camera scene names",
+     StoreFolder::Program,
+     "camera_scene/camera_scene_list.xml",
+     "CAMERA_SCENE_LIST",
+     {"no camera scene named; the first save makes the file with its root",
+      "as missing: the first save writes the file with its root",
+      "as missing: the first save writes the file with its root",
+      "someone else's file: no camera scene named; kept byte for byte, every save refused",
+      "a save that fails is told, the names put back: the file, the only list, keeps what it held"},
+     {E::Kept, E::Kept, E::Kept, E::Refused, E::PutBack},
+     {{"SaveSceneList", "no door"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -365,7 +389,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
-    {"the camera scene names and their polling list", StoreFolder::Program, "camera_scene/*.xml"},
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},

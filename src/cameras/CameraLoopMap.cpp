@@ -62,6 +62,17 @@ std::map<int, tagCameraLoopEntry> CCameraLoopMap::SetEntry(int signal, const std
     return m_entries;
 }
 
+std::map<int, tagCameraLoopEntry> CCameraLoopMap::WithEntry(int signal, const std::vector<int>& cameraIds,
+                                                            int loopTime, int enabled) const
+{
+    std::map<int, tagCameraLoopEntry> entries = Snapshot();
+    tagCameraLoopEntry& entry = entries[signal];
+    entry.cameraIds = cameraIds;
+    entry.loopTime = loopTime;
+    entry.enabled = enabled;
+    return entries;
+}
+
 int CCameraLoopMap::Step()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -34,6 +34,10 @@ public:
     // time and the flag and keeps its cursor. The whole map afterwards.
     std::map<int, tagCameraLoopEntry> SetEntry(int signal, const std::vector<int>& cameraIds, int loopTime,
                                                int enabled);
+    // The whole map as SetEntry would leave it, the map itself unchanged: what a save writes
+    // before the map takes the entry.
+    std::map<int, tagCameraLoopEntry> WithEntry(int signal, const std::vector<int>& cameraIds, int loopTime,
+                                                int enabled) const;
     // One polling step: every enabled entry, in signal order, takes its next camera. How many
     // entries gave one.
     int Step();

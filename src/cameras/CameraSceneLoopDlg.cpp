@@ -1,6 +1,7 @@
 #include "cameras/CameraSceneLoopDlg.h"
 
 #include "app/DialogUnits.h"
+#include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "app/Translations.h"
 #include "cameras/CameraDialogText.h"
@@ -26,6 +27,9 @@ constexpr int kCameraLoopNameColumnWidth = 255;
 const tagCameraDialogText kCameraLoopDlgCaption = {"摄像机轮询列表", "攝像機輪詢列表", "Camera Polling List"};
 const tagCameraDialogText kCameraLoopIdHeading = {"摄像机ID", "攝像機ID", "Camera ID"};
 const tagCameraDialogText kCameraLoopNameHeading = {"摄像机名称", "攝像機名稱", "Camera Name"};
+const tagCameraDialogText kCameraLoopOtherContent = {
+    "轮询列表无法保存: 其文件含有其他内容, 未作改动", "輪詢列表無法儲存: 其檔案含有其他內容, 未作改動",
+    "The polling list cannot be saved: its file holds other content and is left as it is"};
 
 }  // namespace
 
@@ -180,6 +184,11 @@ void CCameraSceneLoopDlg::OnDelete()
         delete selected.first();
 }
 
+QString CCameraSceneLoopDlg::OtherContentRefusalText()
+{
+    return CameraDialogText(kCameraLoopOtherContent);
+}
+
 void CCameraSceneLoopDlg::OnOK()
 {
     std::vector<int> ids;
@@ -187,13 +196,22 @@ void CCameraSceneLoopDlg::OnOK()
         ids.push_back(RowCameraId(row));
     const int loopTime = MinutesSpin()->GetPos32() * 60 + SecondsSpin()->GetPos32();
     const int enabled = PollingCheck()->isChecked() ? 1 : 0;
+    // The whole map, with this entry, goes to the file before the map takes it: a file of other
+    // content refuses it, told here with the dialog open, and nothing changes.
+    CCameraLoopMap& map = CCameraLoopMap::GetInstance();
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    CCameraSceneXml::GetInstance()->SaveLoopList(map.WithEntry(m_nSignal, ids, loopTime, enabled),
+                                                 CCameraSceneXml::LoopListPath(theApp.g_strAppDir), &fault);
+    if (fault != XmlStoreValueFault::None) {
+        ShowPrompt(OtherContentRefusalText());
+        return;
+    }
+    // Written, or told as not written: the map holds the entry for the next good save. An entry
+    // the map holds already keeps its cursor.
     m_Entry.cameraIds = ids;
     m_Entry.loopTime = loopTime;
     m_Entry.enabled = enabled;
-    // An entry the map holds already keeps its cursor; the whole map goes to the file.
-    const std::map<int, tagCameraLoopEntry> entries =
-        CCameraLoopMap::GetInstance().SetEntry(m_nSignal, ids, loopTime, enabled);
-    CCameraSceneXml::GetInstance()->SaveLoopList(entries, CCameraSceneXml::LoopListPath(theApp.g_strAppDir));
+    map.SetEntry(m_nSignal, ids, loopTime, enabled);
     StartCameraPolling();
     accept();
 }

@@ -2,8 +2,9 @@
 // The camera polling-list dialog (template 480): the cameras one signal shows one after another,
 // the time per camera and whether polling is on. A member of the wall view, whose window the
 // view creates hidden when it is first set up; while it is visible, cameras dropped from the
-// upper platform's camera tree come in through AddCameraRow. OK stores the entry in the polling
-// map, writes the polling list and starts the polling worker.
+// upper platform's camera tree come in through AddCameraRow. OK writes the polling list with the
+// entry, then stores it in the polling map and starts the polling worker; a list whose file holds
+// other content is refused, told with the dialog open.
 
 #include "cameras/CameraLoopMap.h"
 
@@ -44,6 +45,8 @@ public:
     void OnDown();
     void OnDelete();
     void OnOK();
+    // OK's refusal when the polling list's file holds other content, in the interface language.
+    static QString OtherContentRefusalText();
 
     QTreeWidget* List() const;
     CSpinButtonCtrl* MinutesSpin() const;

@@ -95,6 +95,16 @@ bool IsBlankCameraSceneFile(const QByteArray& bytes)
     return rest.trimmed().isEmpty();
 }
 
+// A file holding no element at all (blank, or a declaration alone) has no list to lose either:
+// it reads as an empty list and the first save gives it its root.
+bool HoldsNoCameraSceneElement(const QByteArray& bytes)
+{
+    if (IsBlankCameraSceneFile(bytes))
+        return true;
+    TiXmlDocument doc;
+    return ParseCameraSceneDocument(bytes, &doc) && !doc.RootElement();
+}
+
 // The key of a polling-list element as the reader takes it: Signal, else ID, else 0.
 int CameraLoopElementKey(const TiXmlElement* scene)
 {
@@ -221,20 +231,55 @@ void CCameraSceneXml::LoadSceneList(std::map<int, tagCameraSceneName>* out, cons
         LogCameraSceneFile(path, "cannot be read; the camera scenes read as none");
         return;
     }
-    if (!IsBlankCameraSceneFile(bytes) && !ParseSceneList(bytes, out))
+    if (!HoldsNoCameraSceneElement(bytes) && !ParseSceneList(bytes, out))
         LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LIST; the camera scenes read as none");
     else
         NotifyStoreLoadedOrSaved(path);
 }
 
-int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
+int CCameraSceneXml::SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path,
+                                   XmlStoreValueFault* fault)
 {
-    const int result = WriteSceneList(list, path);
-    TellSaved(path, result == 0);
+    XmlStoreValueFault refused = XmlStoreValueFault::None;
+    for (const auto& [key, entry] : list) {
+        if (refused == XmlStoreValueFault::None)
+            refused = StoreValueRule(entry.name);
+    }
+    if (refused == XmlStoreValueFault::None && QFileInfo::exists(platform::NativePath(path))) {
+        bool ok = false;
+        const QByteArray bytes = platform::ReadFileBytes(path, &ok);
+        TiXmlDocument doc;
+        if (!ok) {
+            // The file cannot be read, so it cannot be told from someone else's: it stays.
+            LogCameraSceneFile(path, "cannot be read; the names are not saved");
+            NotifyStoreEditPutBack(path);
+            return -1;
+        }
+        if (!HoldsNoCameraSceneElement(bytes) &&
+            (!ParseCameraSceneDocument(bytes, &doc) || !doc.FirstChildElement(kCameraSceneListRoot))) {
+            LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LIST; the names are not saved and the file is "
+                                     "kept as it is");
+            // Nothing goes into it until it loads, which the status bar says too.
+            NotifyStoreNotSaved(path);
+            refused = XmlStoreValueFault::OtherRoot;
+        }
+    }
+    if (refused != XmlStoreValueFault::None) {
+        // Refused before anything is written: the caller tells it where the names were typed.
+        if (fault)
+            *fault = refused;
+        return -1;
+    }
+    const int result = WriteSceneList(list, path, fault);
+    if (result == 0)
+        NotifyStoreLoadedOrSaved(path);
+    else if (!fault || *fault == XmlStoreValueFault::None)
+        NotifyStoreEditPutBack(path);
     return result;
 }
 
-int CCameraSceneXml::WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path)
+int CCameraSceneXml::WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path,
+                                    XmlStoreValueFault* fault)
 {
     // The markup writes a name's bytes as they stand but for its five escapes; a CR would read
     // back as a line feed. A list with one is written as the XML stores write theirs, with the
@@ -246,6 +291,8 @@ int CCameraSceneXml::WriteSceneList(const std::map<int, tagCameraSceneName>& lis
         QByteArray bytes;
         if (!PrintXmlStoreBytes(CameraSceneListDocument(list), &bytes)) {
             LogCameraSceneFile(path, "cannot be written so that it reads back the same; the names are not saved");
+            if (fault)
+                *fault = XmlStoreValueFault::Unwritable;
             return -1;
         }
         if (!platform::WriteFileAtomic(path, bytes)) {
@@ -269,6 +316,8 @@ int CCameraSceneXml::WriteSceneList(const std::map<int, tagCameraSceneName>& lis
     if (!ParseSceneList(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), &back) ||
         !SameCameraSceneNames(list, back)) {
         LogCameraSceneFile(path, "cannot be written so that it reads back the same; the names are not saved");
+        if (fault)
+            *fault = XmlStoreValueFault::Unwritable;
         return -1;
     }
     if (!xml.SaveFile(path)) {
@@ -311,7 +360,7 @@ int CCameraSceneXml::LoadLoopList(const QString& path)
         loaded = false;
         if (!ok)
             LogCameraSceneFile(path, "cannot be read; no camera is polled");
-        else if (!IsBlankCameraSceneFile(bytes) && !ParseLoopList(bytes, &entries))
+        else if (!HoldsNoCameraSceneElement(bytes) && !ParseLoopList(bytes, &entries))
             LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; no camera is polled and the file "
                                      "is kept as it is");
         else
@@ -323,23 +372,24 @@ int CCameraSceneXml::LoadLoopList(const QString& path)
     return 0;
 }
 
-int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
+int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path,
+                                  XmlStoreValueFault* fault)
 {
-    const int result = WriteLoopList(map, path);
-    TellSaved(path, result == 1);
+    XmlStoreValueFault refused = XmlStoreValueFault::None;
+    const int result = WriteLoopList(map, path, &refused);
+    if (fault)
+        *fault = refused;
+    if (result == 1)
+        NotifyStoreLoadedOrSaved(path);
+    else
+        // Refused, the file not loaded: nothing goes into it until it does. Else the entries
+        // stay in the polling map, and the next good save writes the whole map.
+        NotifyStoreNotSaved(path, refused == XmlStoreValueFault::None);
     return result;
 }
 
-void CCameraSceneXml::TellSaved(const QString& path, bool saved)
-{
-    // The polling dialog closes as if its list were kept: a list that is not is told here.
-    if (saved)
-        NotifyStoreLoadedOrSaved(path);
-    else
-        NotifyStoreNotSaved(path);
-}
-
-int CCameraSceneXml::WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path)
+int CCameraSceneXml::WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path,
+                                   XmlStoreValueFault* fault)
 {
     TiXmlDocument doc;
     QByteArray bytes;
@@ -358,10 +408,13 @@ int CCameraSceneXml::WriteLoopList(const std::map<int, tagCameraLoopEntry>& map,
         root = doc.InsertEndChild(TiXmlElement(kCameraLoopListRoot))->ToElement();
     } else {
         if (ParseCameraSceneDocument(bytes, &doc))
-            root = doc.FirstChildElement(kCameraLoopListRoot);
+            root = doc.RootElement() ? doc.FirstChildElement(kCameraLoopListRoot)
+                                     // A declaration alone: the root goes after it.
+                                     : doc.InsertEndChild(TiXmlElement(kCameraLoopListRoot))->ToElement();
         if (!root) {
             LogCameraSceneFile(path, "is damaged or has no CAMERA_SCENE_LOOP_LIST; the polling list is not saved and "
                                      "the file is kept as it is");
+            *fault = XmlStoreValueFault::OtherRoot;
             return 0;
         }
     }

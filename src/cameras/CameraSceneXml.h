@@ -11,6 +11,7 @@
 // that is missing, empty or damaged reads as an empty list, and a damaged polling list is never
 // overwritten. Paths may be written the Windows way (platform::NativePath).
 
+#include "app/XmlStorePrinter.h"
 #include "cameras/CameraLoopMap.h"
 
 #include <QByteArray>
@@ -37,10 +38,14 @@ public:
     // Reads the name list into *out (entries already there stay, and keep their keys). Nothing
     // is read from a file that does not parse or lacks its root.
     void LoadSceneList(std::map<int, tagCameraSceneName>* out, const QString& path);
-    // Writes the name list, in key order. 0 when written, -1 (logged) when the file could not be
-    // written; the old file then stays whole, and the operator is told (once, until the file
-    // loads or is saved).
-    int SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path);
+    // Writes the name list, in key order. 0 when written. -1 when it is not, the file left as it
+    // was: refused, *fault saying why (the caller tells it where the names were typed), for a name
+    // holding a NUL (StoreValueRule), a list no bytes read back as, and a file holding anything
+    // but a name list or nothing (another root, damage), which is kept as it is and also told as
+    // not saved until it loads; or not written (read or write failed, logged), *fault None and the
+    // operator told that the names were put back: the program keeps no name list but the file's.
+    int SaveSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path,
+                      XmlStoreValueFault* fault = nullptr);
     // The frame asks after loading the polling list; there is nothing to wait for.
     int IsReady() const { return 1; }
 
@@ -48,11 +53,14 @@ public:
     // off. Returns 0 whatever the file held.
     int LoadLoopList(const QString& path);
     // Writes the entries into the polling list: the first SCENE of each entry's signal is
-    // updated, an entry without one is appended, and every other SCENE stays as it was. A missing
-    // or empty file is created with its root. 1 when written; 0 when the file exists but does not
-    // parse or lacks its root (it is left untouched) or when the write failed (logged); either
-    // is told to the operator as a list not written is.
-    int SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path);
+    // updated, an entry without one is appended, and every other SCENE stays as it was. A missing,
+    // empty or declaration-only file is given its root. 1 when written; 0 otherwise: refused with
+    // *fault OtherRoot when the file exists but does not parse or has another root (it is left
+    // untouched and told as not saved until it loads; the caller tells the refusal where the list
+    // was edited); or, *fault None, the file could not be read or written (logged), which is told
+    // as a list kept in the program for the next good save.
+    int SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path,
+                     XmlStoreValueFault* fault = nullptr);
 
     // The path the last LoadLoopList read.
     QString GetLoopListPath() const { return m_strLoopListPath; }
@@ -67,9 +75,8 @@ private:
 
     // The saves without telling the operator; the saves tell what they came to (a list that was
     // not written, once per file until it loads or is saved: app/StoreSaveNotice.h).
-    int WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path);
-    int WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path);
-    static void TellSaved(const QString& path, bool saved);
+    int WriteSceneList(const std::map<int, tagCameraSceneName>& list, const QString& path, XmlStoreValueFault* fault);
+    int WriteLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path, XmlStoreValueFault* fault);
 
     QString m_strLoopListPath;
 };

@@ -22,6 +22,10 @@
 #include "app/TessalyApp.h"
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
+#include "cameras/CameraLoopMap.h"
+#include "cameras/CameraPolling.h"
+#include "cameras/CameraSceneLoopDlg.h"
+#include "cameras/CameraSceneXml.h"
 #include "cameras/LocalPlatform.h"
 #include "cameras/MebellServerConfig.h"
 #include "cameras/MingSoftPlatform.h"
@@ -63,7 +67,9 @@
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
+#include "ui/SpinButtonCtrl.h"
 #include "ui/XListCtrl.h"
+#include "wall/view/ExampleView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -267,6 +273,9 @@ protected:
         *CLocalPlatform::GetInstance() = CLocalPlatform();
         Renew(CSourceGroupStore::GetInstance());
         theApp.g_PlatformLogin = tagPlatformLogin();
+        // The polling worker and its map end with the process.
+        StopCameraPolling();
+        CCameraLoopMap::GetInstance().Assign({});
         // The alarm boxes as a start that reads no file finds them.
         CAlarmDeviceManager::GetInstance()->LoadConfig(QString(), QString());
         Renew(CDisplaySettings::GetInstance());
@@ -449,6 +458,7 @@ protected:
         MakeWallNameDrivers();
         MakePowerTimerDrivers();
         MakeTopPlantDrivers();
+        MakeCameraSceneDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -995,6 +1005,68 @@ protected:
         mebell.folderFiles = platformOn;
         m_drivers["Config/TopPlant.ini"] = {platform, mebell};
         m_drivers["Controllers/Config/setting.ini"].push_back(mebell);
+    }
+
+    // The camera scenes' files. Item k of the polling list is the entry of signal k, given by the
+    // wall view's polling-list dialog (no command shows it: it is shown as it would be) with its
+    // cameras k and k + 100 and one minute and k seconds per camera, then OK. Item k of the name
+    // list is camera scene k, named through the name list's save as a view keeping it would.
+    void MakeCameraSceneDrivers()
+    {
+        m_drivers["camera_scene/camera_scene_loop_list.xml"] = {
+            {"camera polling list", [] {},
+             [this](int k) {
+                 CExampleView* view = m_frame->GetWallView();
+                 EXPECT_NE(view, nullptr) << "the program shows no wall view";
+                 if (!view)
+                     return tagEdit{false, XmlStoreValueFault::None};
+                 CCameraSceneLoopDlg& dialog = view->m_dlgCameraSceneLoop;
+                 testsupport::PromptRecorder prompts;
+                 tagCameraLoopEntry entry;
+                 CCameraLoopMap::GetInstance().Find(k, &entry);
+                 dialog.SetLoopEntry(k, entry);
+                 dialog.show();
+                 dialog.AddCameraRow(k, QStringLiteral("Camera %1").arg(k));
+                 dialog.AddCameraRow(k + 100, QStringLiteral("Camera %1").arg(k + 100));
+                 dialog.MinutesSpin()->SetPos32(1);
+                 dialog.SecondsSpin()->SetPos32(k);
+                 dialog.findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                 if (!dialog.isVisible()) {
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     return tagEdit{};
+                 }
+                 dialog.hide();
+                 EXPECT_EQ(prompts.Texts(), QStringList{CCameraSceneLoopDlg::OtherContentRefusalText()})
+                     << "refused once, with the dialog open";
+                 return tagEdit{false, XmlStoreValueFault::OtherRoot};
+             },
+             [](int k) {
+                 tagCameraLoopEntry entry;
+                 if (!CCameraLoopMap::GetInstance().Find(k, &entry))
+                     return QStringLiteral("<none>");
+                 const bool typed = entry.cameraIds == std::vector<int>{k, k + 100} && entry.loopTime == 60 + k;
+                 return typed ? Typed(k) : QStringLiteral("cameras %1, %2 s").arg(entry.cameraIds.size()).arg(entry.loopTime);
+             }}};
+        const auto sceneNames = [] {
+            std::map<int, tagCameraSceneName> names;
+            CCameraSceneXml::GetInstance()->LoadSceneList(&names, CCameraSceneXml::SceneListPath(theApp.g_strAppDir));
+            return names;
+        };
+        m_drivers["camera_scene/camera_scene_list.xml"] = {
+            {"camera scene names", [] {},
+             [sceneNames](int k) {
+                 std::map<int, tagCameraSceneName> names = sceneNames();
+                 names[k] = {std::to_string(k), WideToAnsi(Typed(k))};
+                 tagEdit edit;
+                 edit.taken = CCameraSceneXml::GetInstance()->SaveSceneList(
+                                  names, CCameraSceneXml::SceneListPath(theApp.g_strAppDir), &edit.fault) == 0;
+                 return edit;
+             },
+             [sceneNames](int k) {
+                 const std::map<int, tagCameraSceneName> names = sceneNames();
+                 const auto it = names.find(k);
+                 return it == names.end() ? QStringLiteral("<none>") : AnsiToWide(it->second.name.c_str());
+             }}};
     }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the

@@ -55,6 +55,16 @@ ShownTexts NotSavedTexts(const QString& path)
 
 // What it says of a file that loaded but was not written: its edits wait in the program for the
 // next save that succeeds, which a reload would throw away.
+ShownTexts PutBackTexts(const QString& path)
+{
+    return {QStringLiteral("文件 %1 未能写入: 修改已撤回, 程序和文件都保持原来的内容").arg(path).toStdString(),
+            QStringLiteral("檔案 %1 未能寫入: 修改已撤回, 程式和檔案都保持原來的內容").arg(path).toStdString(),
+            QStringLiteral("File %1 was not written: the change was put back, and the program and the file keep what "
+                           "they held")
+                .arg(path)
+                .toStdString()};
+}
+
 ShownTexts NotWrittenTexts(const QString& path)
 {
     return {QStringLiteral("文件 %1 未能写入: 修改保留在程序中, 随下次成功的保存写入; 重新加载会丢弃这些修改")
@@ -85,6 +95,8 @@ struct tagRefusalCase {
     bool kept = false;
     // The file loaded and its write failed: told as not written, not as not loaded.
     bool written = false;
+    // Not written, and the edit put back: told so.
+    bool putBack = false;
 };
 
 // The program's main frame with its status bar; the notices the stores tell are counted on their
@@ -96,7 +108,8 @@ protected:
         m_frame = frametest::BuildFrame();
         m_frameHandler = SetOperatorNoticeHandler([this](const tagOperatorNotice& notice, bool bSucceeded) {
             const bool store = notice.failure == DeviceFailure::StoreNotSaved ||
-                               notice.failure == DeviceFailure::StoreNotWritten;
+                               notice.failure == DeviceFailure::StoreNotWritten ||
+                               notice.failure == DeviceFailure::StoreNotWrittenPutBack;
             if (store && !bSucceeded && !notice.args.isEmpty())
                 ++m_told[notice.args[0]];
             if (m_frameHandler)
@@ -201,7 +214,8 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
              EXPECT_EQ(CCameraSceneXml::GetInstance()->SaveLoopList(loops, loopPath), 1);
          },
          true},
-        // A folder that is a plain file holds no file.
+        // A folder that is a plain file holds no file. The program keeps no name list but the
+        // file's, so the names are put back.
         {"a camera scene list whose write fails", sceneListPath,
          [&] {
              QDir(m_folder.File(QStringLiteral("plain"))).removeRecursively();
@@ -212,10 +226,13 @@ TEST_F(xmlStoreRefusalsTold, AnEditThatIsNotSavedIsToldOnceInEachLanguageUntilTh
              ASSERT_TRUE(QFile::remove(m_folder.File(QStringLiteral("plain"))));
              ASSERT_TRUE(QDir().mkpath(m_folder.File(QStringLiteral("plain"))));
              EXPECT_EQ(CCameraSceneXml::GetInstance()->SaveSceneList(sceneNames, sceneListPath), 0);
-         }},
+         },
+         false, false, true},
     };
 
-    const auto Expected = [](const tagRefusalCase& c) { return c.written ? NotWrittenTexts(c.path) : NotSavedTexts(c.path); };
+    const auto Expected = [](const tagRefusalCase& c) {
+        return c.putBack ? PutBackTexts(c.path) : c.written ? NotWrittenTexts(c.path) : NotSavedTexts(c.path);
+    };
     for (const tagRefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         m_told.clear();

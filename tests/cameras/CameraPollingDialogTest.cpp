@@ -5,6 +5,8 @@
 #include "cameras/CameraPolling.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSceneXml.h"
+#include "support/InterfaceLanguage.h"
+#include "support/PromptRecorder.h"
 #include "support/TestSupport.h"
 #include "ui/SpinButtonCtrl.h"
 
@@ -153,4 +155,31 @@ TEST_F(camera_polling_dialog, OkStoresTheEntryWritesThePollingListAndStartsPolli
     EXPECT_EQ(stored.cursor, 0);
     EXPECT_EQ(stored.enabled, 0);
     EXPECT_EQ(stored.cameraIds, std::vector<int>{12});
+}
+
+// A polling list whose file holds other content is not overwritten: OK is refused with the dialog
+// open, in the interface language, and the polling map and the file keep what they held.
+TEST_F(camera_polling_dialog, OkOnAFileOfOtherContentIsRefusedWithTheDialogOpenInEachLanguage)
+{
+    const QByteArray other = "<?xml version=\"1.0\" ?>\r\n<OTHER>\r\n    <SCENE Signal=\"6\">1,</SCENE>\r\n</OTHER>\r\n";
+    ASSERT_TRUE(folder.Write("camera_scene/camera_scene_loop_list.xml", other));
+    QStringList refusals;
+    for (const int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedInterfaceLanguage inLanguage(language);
+        testsupport::PromptRecorder prompts;
+        dlg.SetLoopEntry(6, tagCameraLoopEntry());
+        dlg.AddCameraRow(4, QStringLiteral("Gate"));
+        dlg.show();
+        Button("id1")->click();
+        EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(prompts.Texts(), QStringList{CCameraSceneLoopDlg::OtherContentRefusalText()});
+        refusals << CCameraSceneLoopDlg::OtherContentRefusalText();
+        EXPECT_TRUE(CCameraLoopMap::GetInstance().Snapshot().empty()) << "the map takes nothing";
+        EXPECT_FALSE(IsCameraPollingRunning());
+        EXPECT_EQ(folder.Read("camera_scene/camera_scene_loop_list.xml"), other);
+    }
+    EXPECT_EQ(refusals[2], QStringLiteral("The polling list cannot be saved: its file holds other content and is left "
+                                          "as it is"));
+    EXPECT_EQ(QSet<QString>(refusals.begin(), refusals.end()).size(), 3) << "a text of its own in each language";
 }

@@ -216,3 +216,38 @@ TEST_F(camera_scene_files, PollingListSavedWithoutAFileCreatesItAndADamagedOneSt
         EXPECT_EQ(ReadLoopList(), bytes);
     }
 }
+
+// A name holding a NUL, wherever it stands, is refused as every store refuses it; a file of
+// other content is kept byte for byte and the save refused. Neither is told in the status bar:
+// the names' caller tells it where they were typed.
+TEST_F(camera_scene_files, NameListRefusesANulAndAFileOfOtherContentAndKeepsTheFile)
+{
+    const std::string nul(1, '\0');
+    const Names kept = {{1, {"1", "Gate"}}};
+    ASSERT_EQ(CCameraSceneXml::GetInstance()->SaveSceneList(kept, SceneListPath()), 0);
+    const QByteArray file = folder.Read("camera_scene/camera_scene_list.xml");
+    const struct {
+        std::string name;
+        XmlStoreValueFault fault;
+        QByteArray before;  // the file as it was; empty: the kept list's
+    } cases[] = {
+        {nul + "Lobby", XmlStoreValueFault::HoldsNul, {}},
+        {"Lobby" + nul + "cam", XmlStoreValueFault::HoldsNul, {}},
+        {"Lobby" + nul, XmlStoreValueFault::HoldsNul, {}},
+        {nul, XmlStoreValueFault::HoldsNul, {}},
+        {"Lobby", XmlStoreValueFault::OtherRoot, "<OTHER>\r\n    <SCENE ID=\"1\" NAME=\"x\" />\r\n</OTHER>\r\n"},
+        {"Lobby", XmlStoreValueFault::OtherRoot, "<CAMERA_SCENE_LIST><SCENE ID=\"1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.isEmpty() ? QByteArray::fromStdString(c.name).toPercentEncoding().constData()
+                                        : c.before.constData());
+        const QByteArray before = c.before.isEmpty() ? file : c.before;
+        ASSERT_TRUE(folder.Write("camera_scene/camera_scene_list.xml", before));
+        Names names = kept;
+        names[2] = {"2", c.name};
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        EXPECT_EQ(CCameraSceneXml::GetInstance()->SaveSceneList(names, SceneListPath(), &fault), -1);
+        EXPECT_EQ(fault, c.fault);
+        EXPECT_EQ(folder.Read("camera_scene/camera_scene_list.xml"), before) << "the file is left byte for byte";
+    }
+}
