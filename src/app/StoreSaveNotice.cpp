@@ -52,6 +52,14 @@ void NotifyStoreEditPutBack(const QString& path)
     TellNotSaved(path, DeviceFailure::StoreNotWrittenPutBack);
 }
 
+QString StoreEditPutBackText(const QString& path, int language)
+{
+    tagOperatorNotice notice;
+    notice.failure = DeviceFailure::StoreNotWrittenPutBack;
+    notice.args = QStringList{platform::NativePath(path)};
+    return DeviceFailureText(notice, language);
+}
+
 void NotifyStoreLoadedOrSaved(const QString& path)
 {
     tagToldStores& told = ToldStores();

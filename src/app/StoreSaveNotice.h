@@ -19,5 +19,8 @@ void NotifyStoreNotSaved(const QString& path, bool loaded = false);
 // The file at path loaded but its write failed, and its store put the edit back: the program and
 // the file hold what they held before it. Told as NotifyStoreNotSaved tells.
 void NotifyStoreEditPutBack(const QString& path);
+// The same, as the dialog that took the edit says it where it was typed, in the language of
+// that index.
+QString StoreEditPutBackText(const QString& path, int language);
 // The file at path was loaded or saved: its notice, if any, goes.
 void NotifyStoreLoadedOrSaved(const QString& path);

@@ -4,13 +4,12 @@
 #include "app/DeviceList.h"
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/StoreSaveNotice.h"
 #include "app/Log.h"
-#include "app/OperatorNotice.h"
 #include "controls/ColumnHeads.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
 #include "matrix/ScrMatrixLink.h"
-#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/SpinButtonCtrl.h"
 
@@ -293,10 +292,7 @@ void CScrConfigPanel::OnChooseProtocols()
     dialog.SetTaker([&settings, controller](const std::map<int, tagScreenProtocol>& chosen) {
         if (settings.TakeScreenOptions(chosen, controller))
             return QString();
-        tagOperatorNotice notice;
-        notice.failure = DeviceFailure::StoreNotWrittenPutBack;
-        notice.args = QStringList{platform::NativePath(settings.OptionsFile(controller))};
-        return DeviceFailureText(notice, GetLanguageIndex());
+        return StoreEditPutBackText(settings.OptionsFile(controller), GetLanguageIndex());
     });
     if (RunProtocolChoice(dialog) != QDialog::Accepted)
         return;

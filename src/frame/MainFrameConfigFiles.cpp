@@ -8,7 +8,6 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
-#include "app/OperatorNotice.h"
 #include "app/PanelConfig.h"
 #include "app/SignalSourceStore.h"
 #include "app/StoreSaveNotice.h"
@@ -17,7 +16,6 @@
 #include "cameras/CameraSceneXml.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/SettingReader.h"
-#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/SerialPorts.h"
 #include "scenes/AlarmDeviceManager.h"
@@ -385,15 +383,12 @@ QString CMainFrame::SetInterfaceText(int index, QString text)
     if (const XmlStoreValueFault fault = StoreValueRule(text.toStdString()); fault != XmlStoreValueFault::None)
         return StoreValueRefusalText(fault);
     const QString path = theApp.g_strAppDir + QStringLiteral("Languages\\Interface.ini");
-    tagOperatorNotice putBack;
-    putBack.failure = DeviceFailure::StoreNotWrittenPutBack;
-    putBack.args = QStringList{platform::NativePath(path)};
     const int N = CDeviceList::GetInstance().GetCurrentIndex();
     // Only controllers 1..4 have a block of texts; anything else would be written past it.
     if (N < 1 || N > CBCGPTessalyApp::kInterfaceTextControllers || index < 0
         || index >= CBCGPTessalyApp::kInterfaceTextCount) {
         WriteLog(GetLogDir(), 0, "Interface text %d of controller %d has no place; not stored", index, N);
-        return DeviceFailureText(putBack, GetLanguageIndex());
+        return StoreEditPutBackText(path, GetLanguageIndex());
     }
     char16_t(&slot)[CBCGPTessalyApp::kInterfaceTextChars] = theApp.m_szInterfaceTexts[N - 1][index];
     const QString before = FixedText(slot);
@@ -404,7 +399,7 @@ QString CMainFrame::SetInterfaceText(int index, QString text)
         SetFixedText(slot, before);
         WriteLog(GetLogDir(), 0, "Interface.ini could not be written; the text of controller %d is put back", N);
         NotifyStoreEditPutBack(path);
-        return DeviceFailureText(putBack, GetLanguageIndex());
+        return StoreEditPutBackText(path, GetLanguageIndex());
     }
     NotifyStoreLoadedOrSaved(path);
     return QString();

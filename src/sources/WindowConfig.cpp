@@ -4,12 +4,10 @@
 #include "app/DialogUnits.h"
 #include "app/DisplaySettings.h"
 #include "app/Language.h"
-#include "app/OperatorNotice.h"
 #include "app/Prompt.h"
 #include "app/StoreSaveNotice.h"
 #include "controls/MYColorDialog.h"
 #include "controls/NumSpinCtrl.h"
-#include "platform/Paths.h"
 
 #include "ui_WindowConfig.h"
 
@@ -91,10 +89,7 @@ void CWindowConfig::OnOK()
         display.PutBack(m_opened);
         const QString path = display.GetPath();
         NotifyStoreEditPutBack(path);
-        tagOperatorNotice notice;
-        notice.failure = DeviceFailure::StoreNotWrittenPutBack;
-        notice.args = QStringList{platform::NativePath(path)};
-        ShowPrompt(DeviceFailureText(notice, GetLanguageIndex()));
+        ShowPrompt(StoreEditPutBackText(path, GetLanguageIndex()));
         return;
     }
     NotifyStoreLoadedOrSaved(display.GetPath());

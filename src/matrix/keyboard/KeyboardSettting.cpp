@@ -2,13 +2,11 @@
 
 #include "app/ControlId.h"
 #include "app/Language.h"
-#include "app/OperatorNotice.h"
 #include "app/Prompt.h"
 #include "app/StoreSaveNotice.h"
 #include "app/WholeCharacterFields.h"
 #include "matrix/keyboard/KeyboardBridge.h"
 #include "matrix/keyboard/KeyboardP2PLink.h"
-#include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include "ui_KeyboardSettting.h"
@@ -186,10 +184,7 @@ void CKeyboardSettting::OnOK()
         m_bridge.PutBackConfig(before);
         m_peers.PutBackLogicalAddress(addressBefore);
         NotifyStoreEditPutBack(path);
-        tagOperatorNotice notice;
-        notice.failure = DeviceFailure::StoreNotWrittenPutBack;
-        notice.args = QStringList{platform::NativePath(path)};
-        ShowPrompt(DeviceFailureText(notice, GetLanguageIndex()));
+        ShowPrompt(StoreEditPutBackText(path, GetLanguageIndex()));
         return;
     }
     NotifyStoreLoadedOrSaved(path);
