@@ -12,14 +12,17 @@ const char* const kKeys[] = {"CaptionName",          "SimpleCaptionName",    "Ma
 
 class connectCaption : public ConnectTest {
 protected:
-    // Every language file names each product "<key> <language>", the Chinese one in Chinese.
+    // Every language file names each product "<key> <language>", the Chinese one in Chinese: the
+    // files as the product lays them in the program folder (the program only reads them).
     void WriteLanguageFiles()
     {
-        for (const char* language : kLanguageFiles)
+        for (const char* language : kLanguageFiles) {
+            QString text = QStringLiteral("[Setting]\r\n");
             for (const char* key : kKeys)
-                ASSERT_TRUE(platform::WritePrivateProfileString(
-                    QStringLiteral("Setting"), QString::fromLatin1(key), ProductName(key, language),
-                    theApp.g_strAppDir + "Languages/" + language + ".ini"));
+                text += QString::fromLatin1(key) + QLatin1Char('=') + ProductName(key, language) + QStringLiteral("\r\n");
+            ASSERT_TRUE(m_folder.Write(QStringLiteral("Languages/%1.ini").arg(QLatin1String(language)),
+                                       "\xEF\xBB\xBF" + text.toUtf8()));
+        }
     }
 
     static QString ProductName(const char* key, const char* language)
@@ -75,8 +78,7 @@ TEST_F(connectCaption, EachLanguageAndProcessorTypeGivesItsCaption)
 
 TEST_F(connectCaption, AMissingNameLeavesTheSuffixAlone)
 {
-    ASSERT_TRUE(platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("CaptionName"),
-                                                    QStringLiteral("Wall"), theApp.g_strAppDir + "Languages/English.ini"));
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Languages/English.ini"), "[Setting]\r\nCaptionName=Wall\r\n"));
     g_nProcessorType = 4;
     m_frame->SetCaptionByLanguage(2);  // the file lacks the key
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("[Disconnected]"));

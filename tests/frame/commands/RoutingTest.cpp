@@ -390,8 +390,8 @@ class language : public FrameCommandsTest {};
 
 TEST_F(language, ALanguageChangeRebuildsTheRibbonAndSetsTheCaption)
 {
-    ASSERT_TRUE(platform::WritePrivateProfileString("Setting", "QuorlinCaptionName", "Video wall",
-                                                    theApp.g_strAppDir + "Languages/English.ini"));
+    // The language file as the product lays it (the program only reads it).
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Languages/English.ini"), "[Setting]\r\nQuorlinCaptionName=Video wall\r\n"));
     CRibbonCategory* before = m_frame->m_pCategories[2];
     CRibbonComboBox* combo = Combo(33118);
     ASSERT_NE(combo, nullptr);
