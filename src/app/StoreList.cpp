@@ -349,6 +349,27 @@ const std::vector<tagProgramStore> kStores = {
       "a save that fails is told, the names put back: the file, the only list, keeps what it held"},
      {E::Kept, E::Kept, E::Kept, E::Refused, E::PutBack},
      {{"SaveSceneList", "no door"}}},
+    // The walls' background pictures: what the processor took of each wall's setting, and the
+    // picture chosen for it, which the processor does not give back.
+    {"background pictures: each wall's background switch, the uploaded picture chosen, its block of screens "
+     "(start row and column, height, width), and the test colours' background colour",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/Bkmap.ini",
+     "",
+     {"no wall's background kept: the dialog shows each wall as the processor gives it, with the first picture; "
+      "the first setting the processor takes makes the file",
+      "as missing", "as missing; the line is kept, the keys go in a section of their own",
+      "as missing; the other sections are kept, the keys go in a section of their own",
+      "read at each opening of the dialog; a write that fails is told, and what the processor took is held in the "
+      "program (the dialog shows it) for the next good write of the file"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"CBkmapFile::WriteWall (scr_<w>_index; only what the processor took)",
+       "Background Pictures (its ribbon command): a wall's row (switch, picture, start row and column, height, "
+       "width, or a block chosen on the wall below), OK"},
+      {"CBkmapFile::WriteBackColour (scr_<w>_back_clr)",
+       "test colours (its ribbon command): OK, which makes black the wall's background (the box that would keep "
+       "the colour shown instead is hidden)"},
+      {"WritePictureListEntry (the old picture list)", "no door: nothing in the program writes it any more"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -379,7 +400,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the outside tools' list", StoreFolder::Program, "Controllers/Config/explatform.txt"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
-    {"a controller's settings (backgrounds, projectors, screen colours, signal modes, screen groups, matrix, "
+    {"a controller's settings (projectors, screen colours, signal modes, screen groups, matrix, "
      "user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
@@ -394,7 +415,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      "Config/*.ini"},
     {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
     {"the text overlay's fonts", StoreFolder::Program, "**FontOverlap/**"},
-    {"background pictures", StoreFolder::Program, "**pictures/**"},
+    // The program folder's pictures (pictures/) are only read: an uploaded background picture
+    // goes to the processor's memory, and no copy of it is kept here.
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "settings/BkmapFile.h"
 
+#include "app/Log.h"
+#include "app/StoreSaveNotice.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -37,12 +40,76 @@ void TakeBkmapPair(const QString& text, char separator, int* pFirst, int* pSecon
         TakeBkmapNumber(++p, pSecond);
 }
 
+QString BkmapWallText(const tagWallBackground& record)
+{
+    return QString::asprintf("%d,%d,%d,%d,%d,%d", record.bEnable, record.nPicture, record.nStartRow, record.nStartCol,
+                             record.nHeight, record.nWidth);
+}
+
+QString BkmapColourText(const tagTestColour& colour)
+{
+    return QString::asprintf("%02x%02x%02x", colour.nR, colour.nG, colour.nB);
+}
+
 }  // namespace
+
+CBkmapUnsaved& CBkmapUnsaved::GetInstance()
+{
+    static CBkmapUnsaved unsaved;
+    return unsaved;
+}
+
+tagBkmapHeld CBkmapUnsaved::Held(const QString& path)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_files.find(platform::NativePath(path));
+    return it == m_files.end() ? tagBkmapHeld() : it->second;
+}
+
+void CBkmapUnsaved::Hold(const QString& path, const tagBkmapHeld& held)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (held.walls.empty() && held.colours.empty())
+        m_files.erase(platform::NativePath(path));
+    else
+        m_files[platform::NativePath(path)] = held;
+}
+
+bool CBkmapFile::WriteWithHeld(tagBkmapHeld held) const
+{
+    bool written = true;
+    {
+        platform::ProfileBatch batch(m_strPath);
+        for (const auto& [wall, record] : held.walls)
+            written = platform::WritePrivateProfileString(kBkmapSection, BkmapIndexKey(wall), BkmapWallText(record),
+                                                          m_strPath) &&
+                      written;
+        for (const auto& [wall, colour] : held.colours)
+            written = platform::WritePrivateProfileString(kBkmapSection, BackColourKey(wall), BkmapColourText(colour),
+                                                          m_strPath) &&
+                      written;
+        written = batch.Commit() && written;
+    }
+    if (written) {
+        CBkmapUnsaved::GetInstance().Hold(m_strPath, {});
+        NotifyStoreLoadedOrSaved(m_strPath);
+        return true;
+    }
+    CBkmapUnsaved::GetInstance().Hold(m_strPath, held);
+    WriteLog(GetLogDir(), 0, "底图设置未写入 %s, 保留到下次写入", m_strPath.toUtf8().constData());
+    NotifyStoreNotSaved(m_strPath, true);
+    return false;
+}
 
 void CBkmapFile::ReadWall(int nWall, tagWallBackground& record, int nPictureCount) const
 {
+    const tagBkmapHeld held = CBkmapUnsaved::GetInstance().Held(m_strPath);
+    const auto kept = held.walls.find(nWall);
     const QByteArray text =
-        platform::GetPrivateProfileString(kBkmapSection, BkmapIndexKey(nWall), QStringLiteral("0,0"), m_strPath).toLatin1();
+        (kept != held.walls.end()
+             ? BkmapWallText(kept->second)
+             : platform::GetPrivateProfileString(kBkmapSection, BkmapIndexKey(nWall), QStringLiteral("0,0"), m_strPath))
+            .toLatin1();
     // Read as the file's writers always read it: field by field until one is missing or no number.
     int* const fields[] = {&record.bEnable, &record.nPicture, &record.nStartRow,
                            &record.nStartCol, &record.nHeight, &record.nWidth};
@@ -58,9 +125,9 @@ void CBkmapFile::ReadWall(int nWall, tagWallBackground& record, int nPictureCoun
 
 bool CBkmapFile::WriteWall(int nWall, const tagWallBackground& record) const
 {
-    const QString text = QString::asprintf("%d,%d,%d,%d,%d,%d", record.bEnable, record.nPicture, record.nStartRow,
-                                           record.nStartCol, record.nHeight, record.nWidth);
-    return platform::WritePrivateProfileString(kBkmapSection, BkmapIndexKey(nWall), text, m_strPath);
+    tagBkmapHeld held = CBkmapUnsaved::GetInstance().Held(m_strPath);
+    held.walls[nWall] = record;
+    return WriteWithHeld(std::move(held));
 }
 
 QString CBkmapFile::BackColourKey(int nWall)
@@ -70,8 +137,13 @@ QString CBkmapFile::BackColourKey(int nWall)
 
 tagTestColour CBkmapFile::ReadBackColour(int nWall) const
 {
+    const tagBkmapHeld held = CBkmapUnsaved::GetInstance().Held(m_strPath);
+    const auto kept = held.colours.find(nWall);
     const QString text =
-        platform::GetPrivateProfileString(kBkmapSection, BackColourKey(nWall), QStringLiteral("000000"), m_strPath).trimmed();
+        kept != held.colours.end()
+            ? BkmapColourText(kept->second)
+            : platform::GetPrivateProfileString(kBkmapSection, BackColourKey(nWall), QStringLiteral("000000"), m_strPath)
+                  .trimmed();
     const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](QChar c) {
                          return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
                      });
@@ -83,8 +155,9 @@ tagTestColour CBkmapFile::ReadBackColour(int nWall) const
 
 bool CBkmapFile::WriteBackColour(int nWall, const tagTestColour& colour) const
 {
-    const QString text = QString::asprintf("%02x%02x%02x", colour.nR, colour.nG, colour.nB);
-    return platform::WritePrivateProfileString(kBkmapSection, BackColourKey(nWall), text, m_strPath);
+    tagBkmapHeld held = CBkmapUnsaved::GetInstance().Held(m_strPath);
+    held.colours[nWall] = colour;
+    return WriteWithHeld(std::move(held));
 }
 
 bool ReadLastPictureListEntry(const QString& path, tagBkPicListEntry* pEntry)

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 // A wall's background: whether it shows, which uploaded picture (1-based; kept only in the file),
 // and the block of screens it covers.
 struct tagWallBackground {
@@ -34,6 +38,27 @@ struct tagBkPicListEntry {
     friend bool operator==(const tagBkPicListEntry&, const tagBkPicListEntry&) = default;
 };
 
+// What the program holds of each Bkmap.ini whose write failed, by the file's path as the file
+// system finds it: the walls' backgrounds and colours the processor took and the file did not.
+struct tagBkmapHeld {
+    std::map<int, tagWallBackground> walls;
+    std::map<int, tagTestColour> colours;
+};
+
+// The settings held for the next good write of their file (CBkmapFile writes them with it, and
+// its reads give them meanwhile); they end with the program, as the operator is told.
+class CBkmapUnsaved {
+public:
+    static CBkmapUnsaved& GetInstance();
+    tagBkmapHeld Held(const QString& path);
+    // Holds `held` for the file; an empty one holds nothing.
+    void Hold(const QString& path, const tagBkmapHeld& held);
+
+private:
+    std::mutex m_lock;
+    std::map<QString, tagBkmapHeld> m_files;  // guarded by m_lock
+};
+
 class CBkmapFile {
 public:
     explicit CBkmapFile(QString path) : m_strPath(std::move(path)) {}
@@ -42,15 +67,22 @@ public:
     // "scr_%d_index": enable, picture, start row, start column, height, width. Fields the text
     // lacks, or that stop being numbers, keep the record's values; a missing key reads "0,0". A
     // picture below 1 or above nPictureCount becomes 1.
+    // A wall the program holds for the next good write (CBkmapUnsaved) reads as held.
     void ReadWall(int nWall, tagWallBackground& record, int nPictureCount) const;
+    // Writes the wall with every setting the program holds for this file, in one write. When
+    // the write fails they are all held for the next good one, and the operator is told so (the
+    // status bar's notice, once until the file is written); false then.
     bool WriteWall(int nWall, const tagWallBackground& record) const;
 
     // "scr_%d_back_clr": "rrggbb"; black when the key is missing or not six hexadecimal digits.
     static QString BackColourKey(int nWall);
     tagTestColour ReadBackColour(int nWall) const;
+    // As WriteWall.
     bool WriteBackColour(int nWall, const tagTestColour& colour) const;
 
 private:
+    bool WriteWithHeld(tagBkmapHeld held) const;
+
     QString m_strPath;
 };
 

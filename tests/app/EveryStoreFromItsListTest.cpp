@@ -54,12 +54,15 @@
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
+#include "settings/BkmapFile.h"
+#include "settings/CustomedTimeCtl.h"
 #include "controls/ReportCtrl.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/SourceGroupStore.h"
 #include "sources/WindowConfig.h"
 #include "support/ModalScript.h"
+#include "support/SimProcess.h"
 #include "support/DeviceExFake.h"
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
@@ -82,6 +85,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 #include <tinyxml.h>
@@ -273,6 +277,7 @@ protected:
         *CLocalPlatform::GetInstance() = CLocalPlatform();
         Renew(CSourceGroupStore::GetInstance());
         theApp.g_PlatformLogin = tagPlatformLogin();
+        Renew(CBkmapUnsaved::GetInstance());
         // The polling worker and its map end with the process.
         StopCameraPolling();
         CCameraLoopMap::GetInstance().Assign({});
@@ -459,6 +464,7 @@ protected:
         MakePowerTimerDrivers();
         MakeTopPlantDrivers();
         MakeCameraSceneDrivers();
+        MakeBackgroundDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -1068,6 +1074,70 @@ protected:
                  return it == names.end() ? QStringLiteral("<none>") : AnsiToWide(it->second.name.c_str());
              }}};
     }
+
+    // The walls' background pictures, set on a simulated processor holding one picture, which
+    // the program is pointed at and connected to once it has started. Item k is wall k - 1:
+    // Background Pictures, opened by its ribbon command, the wall's row switched on with the
+    // picture on one screen at its top left, then OK. What the program holds of it is what the
+    // dialog's opening reads.
+    void MakeBackgroundDrivers()
+    {
+        struct tagProcessor {
+            testsupport::TempFolder folder;
+            testsupport::SimProcess sim;
+        };
+        auto processor = std::make_shared<tagProcessor>();
+        const auto connect = [this, processor] {
+            if (!processor->sim.IsRunning()) {
+                QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
+                ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
+                QByteArray world = basic.readAll();
+                const QByteArray processorKey = "\"processor\": {";
+                ASSERT_TRUE(world.contains(processorKey));
+                world.replace(processorKey, processorKey + R"("pictureMemory": {"pictures": [{"name": "sky.bmp", "width": 1920, "height": 1080}]}, )");
+                ASSERT_TRUE(processor->folder.Write(QStringLiteral("world.json"), world));
+                ASSERT_TRUE(processor->sim.Start(processor->folder.File(QStringLiteral("world.json"))));
+            }
+            // The demo's wall controller, at the simulator's address.
+            const QString list = File("Controllers/Config/MultiDevice.xml");
+            QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+            listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor->sim.Port()) + "\"");
+            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+            CDeviceList::GetInstance().Load(list);
+            QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
+            m_frame->OnConnectRequest();
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
+            ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+        };
+        const auto bkmap = [this] { return m_frame->m_strControllerDir + QStringLiteral("Config\\Bkmap.ini"); };
+        m_drivers["Controllers/<n>/Config/Bkmap.ini"] = {
+            {"Background Pictures", connect,
+             [this](int k) {
+                 return FrameDialogOk<CCustomedTimeCtl>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kBackgroundCommand)); },
+                     [k](CCustomedTimeCtl* dialog) {
+                         const int row = k - 1;
+                         CXListCtrl* list = dialog->List();
+                         EXPECT_EQ(list->GetItemText(row, CCustomedTimeCtl::kColPicture), QStringLiteral("#[1] sky.bmp"));
+                         list->SetCheckbox(row, CCustomedTimeCtl::kColEnable, 1);
+                         list->SetItemText(row, CCustomedTimeCtl::kColStartRow, QStringLiteral("0"));
+                         list->SetItemText(row, CCustomedTimeCtl::kColStartCol, QStringLiteral("0"));
+                         list->SetItemText(row, CCustomedTimeCtl::kColHeight, QStringLiteral("1"));
+                         list->SetItemText(row, CCustomedTimeCtl::kColWidth, QStringLiteral("1"));
+                         dialog->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+                     });
+             },
+             [bkmap](int k) {
+                 tagWallBackground held;
+                 CBkmapFile(bkmap()).ReadWall(k - 1, held, 1);
+                 const QString text = QStringLiteral("%1,%2,%3,%4,%5,%6")
+                                          .arg(held.bEnable).arg(held.nPicture).arg(held.nStartRow)
+                                          .arg(held.nStartCol).arg(held.nHeight).arg(held.nWidth);
+                 return text == QLatin1String("1,1,0,0,1,1") ? Typed(k) : text;
+             }}};
+    }
+
+    static constexpr uint kBackgroundCommand = 33219;
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.
