@@ -1075,11 +1075,11 @@ protected:
              }}};
     }
 
-    // The walls' background pictures, set on a simulated processor holding one picture, which
+    // The walls' background pictures, set on a simulated processor holding two pictures, which
     // the program is pointed at and connected to once it has started. Item k is wall k - 1:
     // Background Pictures, opened by its ribbon command, the wall's row switched on with the
-    // picture on one screen at its top left, then OK. What the program holds of it is what the
-    // dialog's opening reads.
+    // second picture (kept by the file alone: the processor does not give it back) on one screen
+    // at its top left, then OK. What the program holds of it is what the dialog's opening reads.
     void MakeBackgroundDrivers()
     {
         struct tagProcessor {
@@ -1094,7 +1094,8 @@ protected:
                 QByteArray world = basic.readAll();
                 const QByteArray processorKey = "\"processor\": {";
                 ASSERT_TRUE(world.contains(processorKey));
-                world.replace(processorKey, processorKey + R"("pictureMemory": {"pictures": [{"name": "sky.bmp", "width": 1920, "height": 1080}]}, )");
+                world.replace(processorKey, processorKey + R"("pictureMemory": {"pictures": [{"name": "sky.bmp", "width": 1920, "height": 1080}, )"
+                                                     R"({"name": "sea.bmp", "width": 1920, "height": 1080}]}, )");
                 ASSERT_TRUE(processor->folder.Write(QStringLiteral("world.json"), world));
                 ASSERT_TRUE(processor->sim.Start(processor->folder.File(QStringLiteral("world.json"))));
             }
@@ -1118,7 +1119,9 @@ protected:
                      [k](CCustomedTimeCtl* dialog) {
                          const int row = k - 1;
                          CXListCtrl* list = dialog->List();
-                         EXPECT_EQ(list->GetItemText(row, CCustomedTimeCtl::kColPicture), QStringLiteral("#[1] sky.bmp"));
+                         QComboBox* picture = list->GetComboBox(row, CCustomedTimeCtl::kColPicture);
+                         ASSERT_NE(picture, nullptr) << "the processor's pictures offered";
+                         picture->setCurrentIndex(picture->findText(QStringLiteral("#[2] sea.bmp")));
                          list->SetCheckbox(row, CCustomedTimeCtl::kColEnable, 1);
                          list->SetItemText(row, CCustomedTimeCtl::kColStartRow, QStringLiteral("0"));
                          list->SetItemText(row, CCustomedTimeCtl::kColStartCol, QStringLiteral("0"));
@@ -1129,11 +1132,11 @@ protected:
              },
              [bkmap](int k) {
                  tagWallBackground held;
-                 CBkmapFile(bkmap()).ReadWall(k - 1, held, 1);
+                 CBkmapFile(bkmap()).ReadWall(k - 1, held, 2);
                  const QString text = QStringLiteral("%1,%2,%3,%4,%5,%6")
                                           .arg(held.bEnable).arg(held.nPicture).arg(held.nStartRow)
                                           .arg(held.nStartCol).arg(held.nHeight).arg(held.nWidth);
-                 return text == QLatin1String("1,1,0,0,1,1") ? Typed(k) : text;
+                 return text == QLatin1String("1,2,0,0,1,1") ? Typed(k) : text;
              }}};
     }
 
