@@ -54,9 +54,11 @@
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
+#include "scenes/SignalModeFile.h"
 #include "controls/ReportCtrl.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
+#include "sources/OpenWinMode.h"
 #include "sources/SourceGroupStore.h"
 #include "sources/WindowConfig.h"
 #include "support/ModalScript.h"
@@ -81,6 +83,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -459,6 +462,7 @@ protected:
         MakePowerTimerDrivers();
         MakeTopPlantDrivers();
         MakeCameraSceneDrivers();
+        MakeDisplayFileDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -1066,6 +1070,63 @@ protected:
                  const std::map<int, tagCameraSceneName> names = sceneNames();
                  const auto it = names.find(k);
                  return it == names.end() ? QStringLiteral("<none>") : AnsiToWide(it->second.name.c_str());
+             }}};
+    }
+
+    // A controller's display files. Item k of the cut modes is a mode of input k named as typed,
+    // made by the Signal sources tree's New Mode and its dialog's OK.
+    void MakeDisplayFileDrivers()
+    {
+        m_drivers["Controllers/<n>/Config/SignalMode.ini"] = {
+            {"cut modes", [] {},
+             [this](int k) {
+                 CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+                 tree.Refill();
+                 QTreeWidgetItem* input = nullptr;
+                 for (QTreeWidgetItemIterator it(&tree); *it && !input; ++it) {
+                     const uint32_t data = CSignalSourceTree::ItemData(*it);
+                     if (data < CSignalSourceTree::kGroupBase && (data & 0xFF) == 0 &&
+                         ((data >> 8) & 0xFF) == static_cast<uint32_t>(k))
+                         input = *it;
+                 }
+                 EXPECT_NE(input, nullptr) << "the tree lists input " << k;
+                 if (!input)
+                     return tagEdit{false};
+                 tree.setCurrentItem(input);
+                 testsupport::PromptRecorder prompts;
+                 testsupport::ModalScript script;
+                 bool closed = false;
+                 script.Then<COpenWinMode>([&closed, k](COpenWinMode* dialog) {
+                     dialog->findChild<QLineEdit*>(QStringLiteral("id1287"))->setText(Typed(k));
+                     dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                     closed = !dialog->isVisible();
+                     if (!closed)
+                         dialog->reject();
+                 });
+                 tree.OnCommand(CSignalSourceTree::ID_ADD_MODE);
+                 EXPECT_EQ(script.Done(), 1) << "the mode dialog opened";
+                 const QString shown = CSignalModeFile::StorableName(Typed(k));
+                 bool listed = false;
+                 for (int i = 0; i < input->childCount(); ++i)
+                     listed = listed || input->child(i)->text(0) == shown;
+                 EXPECT_EQ(listed, closed) << "the tree lists the mode as the input's list holds it";
+                 if (closed) {
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     return tagEdit{};
+                 }
+                 EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+                 return tagEdit{false, XmlStoreValueFault::None};
+             },
+             [this](int k) {
+                 const std::map<int, tagSourceRegions>& inputs = m_frame->m_mapInputCards[m_frame->SourceListIndex()];
+                 const auto input = inputs.find(k);
+                 if (input == inputs.end())
+                     return QStringLiteral("<no input>");
+                 for (const tagSignalMode& mode : input->second.vecModes) {
+                     if (FixedText(mode.name) == CSignalModeFile::StorableName(Typed(k)))
+                         return Typed(k);
+                 }
+                 return QStringLiteral("<none>");
              }}};
     }
 
