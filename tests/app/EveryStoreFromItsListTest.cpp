@@ -1077,9 +1077,20 @@ protected:
     // made by the Signal sources tree's New Mode and its dialog's OK.
     void MakeDisplayFileDrivers()
     {
+        const auto heldMode = [this](int k) {
+            const std::map<int, tagSourceRegions>& inputs = m_frame->m_mapInputCards[m_frame->SourceListIndex()];
+            const auto input = inputs.find(k);
+            if (input == inputs.end())
+                return QStringLiteral("<no input>");
+            for (const tagSignalMode& mode : input->second.vecModes) {
+                if (FixedText(mode.name) == CSignalModeFile::StorableName(Typed(k)))
+                    return Typed(k);
+            }
+            return QStringLiteral("<none>");
+        };
         m_drivers["Controllers/<n>/Config/SignalMode.ini"] = {
             {"cut modes", [] {},
-             [this](int k) {
+             [this, heldMode](int k) {
                  CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
                  tree.Refill();
                  QTreeWidgetItem* input = nullptr;
@@ -1112,22 +1123,13 @@ protected:
                  EXPECT_EQ(listed, closed) << "the tree lists the mode as the input's list holds it";
                  if (closed) {
                      EXPECT_EQ(prompts.Texts(), QStringList());
+                     EXPECT_EQ(heldMode(k), Typed(k)) << "the dialog closed, the mode not kept";
                      return tagEdit{};
                  }
                  EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
                  return tagEdit{false, XmlStoreValueFault::None};
              },
-             [this](int k) {
-                 const std::map<int, tagSourceRegions>& inputs = m_frame->m_mapInputCards[m_frame->SourceListIndex()];
-                 const auto input = inputs.find(k);
-                 if (input == inputs.end())
-                     return QStringLiteral("<no input>");
-                 for (const tagSignalMode& mode : input->second.vecModes) {
-                     if (FixedText(mode.name) == CSignalModeFile::StorableName(Typed(k)))
-                         return Typed(k);
-                 }
-                 return QStringLiteral("<none>");
-             }}};
+             heldMode}};
     }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
