@@ -370,6 +370,20 @@ const std::vector<tagProgramStore> kStores = {
        "test colours (its ribbon command): OK, which makes black the wall's background (the box that would keep "
        "the colour shown instead is hidden)"},
       {"WritePictureListEntry (the old picture list)", "no door: nothing in the program writes it any more"}}},
+    // The display files of a controller: the inputs' cut modes.
+    {"cut modes: each input's own modes of the Signal sources tree, their names and rectangles",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/SignalMode.ini",
+     "",
+     {"every input with its four quarter modes and none of its own; the first New Mode makes the file",
+      "as missing", "as missing; the line is kept, the modes go in sections of their own",
+      "as missing; the other sections are kept, the modes go in sections of their own",
+      "read with the controller; a mode whose write fails is told, its dialog left open, and the input's modes are "
+      "put back: the program and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CSignalModeFile::Add", "Signal sources tree: an input's New Mode, its OK"},
+      {"CSignalModeFile::Update", "Signal sources tree: a mode's Edit Mode, its OK; a mode's Rename, its OK"},
+      {"CSignalModeFile::Remove", "Signal sources tree: a mode's Delete Mode, its Yes"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -400,8 +414,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the outside tools' list", StoreFolder::Program, "Controllers/Config/explatform.txt"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
-    {"a controller's settings (projectors, screen colours, signal modes, screen groups, matrix, "
-     "user areas, screen control)",
+    // Controllers/<n>/Config/SignalMode.ini has its row above.
+    {"a controller's settings (projectors, screen colours, screen groups, matrix, user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
     {"a controller's screen control, input card map and outside walls", StoreFolder::Program,

@@ -146,9 +146,10 @@ public:
     void RefreshCardAudio(int group);
     // The operator's cut modes of an input, changed in the input list the operator works on and in
     // the controller's SignalMode.ini together (src/scenes/SignalModeFile.h).
-    void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name);
-    void UpdateSignalMode(int channel, int modeId, int hstart, int vstart, int hsize, int vsize, const QString& name);
-    void RemoveSignalMode(int channel, int modeId);
+    QString AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name);
+    QString UpdateSignalMode(int channel, int modeId, int hstart, int vstart, int hsize, int vsize,
+                             const QString& name);
+    QString RemoveSignalMode(int channel, int modeId);
     // The controller's SignalMode.ini, which LoadSignalModes reads.
     QString SignalModePath() const;
 

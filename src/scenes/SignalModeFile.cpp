@@ -1,6 +1,7 @@
 #include "scenes/SignalModeFile.h"
 
 #include "app/FixedText.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -56,42 +57,67 @@ QString CSignalModeFile::ModeValue(const tagSignalMode& mode)
         .arg(mode.vsize);
 }
 
-void CSignalModeFile::WriteMode(int channel, const tagSignalMode& mode) const
+bool CSignalModeFile::WriteMode(int channel, const tagSignalMode& mode) const
 {
-    platform::WritePrivateProfileString(QString::number(channel), QString::number(mode.id), ModeValue(mode),
-                                        m_strPath);
+    return platform::WritePrivateProfileString(QString::number(channel), QString::number(mode.id), ModeValue(mode),
+                                               m_strPath);
 }
 
-bool CSignalModeFile::Add(std::map<int, tagSourceRegions>& inputs, int channel, int hstart, int vstart, int hsize,
+SignalModeEdit CSignalModeFile::Written(bool written) const
+{
+    if (!written) {
+        NotifyStoreEditPutBack(m_strPath);
+        return SignalModeEdit::NotWritten;
+    }
+    NotifyStoreLoadedOrSaved(m_strPath);
+    return SignalModeEdit::Done;
+}
+
+QString CSignalModeFile::WhyNotTaken(SignalModeEdit edit, int language) const
+{
+    return edit == SignalModeEdit::NotWritten ? StoreEditPutBackText(m_strPath, language) : QString();
+}
+
+SignalModeEdit CSignalModeFile::Add(std::map<int, tagSourceRegions>& inputs, int channel, int hstart, int vstart, int hsize,
                           int vsize, const QString& name) const
 {
     // An input without an entry gets one: the mode the operator just made is kept, not only shown.
+    const bool had = inputs.count(channel) != 0;
     tagSourceRegions& regions = inputs[channel];
     const int id = static_cast<int>(regions.vecModes.size()) + 1;
     if (id > kMaxModes)
-        return false;
+        return SignalModeEdit::Unchanged;
     regions.vecModes.push_back(MakeMode(id, hstart, vstart, hsize, vsize, name));
-    WriteMode(channel, regions.vecModes.back());
-    return true;
+    if (WriteMode(channel, regions.vecModes.back()))
+        return Written(true);
+    if (had)
+        regions.vecModes.pop_back();
+    else
+        inputs.erase(channel);
+    return Written(false);
 }
 
-bool CSignalModeFile::Update(std::map<int, tagSourceRegions>& inputs, int channel, int modeId, int hstart, int vstart,
+SignalModeEdit CSignalModeFile::Update(std::map<int, tagSourceRegions>& inputs, int channel, int modeId, int hstart, int vstart,
                              int hsize, int vsize, const QString& name) const
 {
     std::vector<tagSignalMode>::iterator mode;
     if (!FindMode(inputs, channel, modeId, &mode))
-        return false;
+        return SignalModeEdit::Unchanged;
+    const tagSignalMode before = *mode;
     *mode = MakeMode(modeId, hstart, vstart, hsize, vsize, name);
-    WriteMode(channel, *mode);
-    return true;
+    if (WriteMode(channel, *mode))
+        return Written(true);
+    *mode = before;
+    return Written(false);
 }
 
-bool CSignalModeFile::Remove(std::map<int, tagSourceRegions>& inputs, int channel, int modeId) const
+SignalModeEdit CSignalModeFile::Remove(std::map<int, tagSourceRegions>& inputs, int channel, int modeId) const
 {
     std::vector<tagSignalMode>::iterator mode;
     std::vector<tagSignalMode>* modes = FindMode(inputs, channel, modeId, &mode);
     if (!modes)
-        return false;
+        return SignalModeEdit::Unchanged;
+    const std::vector<tagSignalMode> before = *modes;
     modes->erase(mode);
 
     const QString section = QString::number(channel);
@@ -106,6 +132,8 @@ bool CSignalModeFile::Remove(std::map<int, tagSourceRegions>& inputs, int channe
         if (platform::GetPrivateProfileString(section, key, QString(), m_strPath).size() > kEmptyValueChars)
             platform::WritePrivateProfileString(section, key, QStringLiteral(""), m_strPath);
     }
-    batch.Commit();
-    return true;
+    if (batch.Commit())
+        return Written(true);
+    *modes = before;
+    return Written(false);
 }

@@ -10,6 +10,13 @@
 
 #include <map>
 
+// What an edit of the cut modes came to.
+enum class SignalModeEdit {
+    Done,        // in the input's list and in the file
+    Unchanged,   // an unknown input or mode, or an input holding the most modes: nothing changed
+    NotWritten,  // the file did not take it: the input's list is put back, and the operator told so
+};
+
 class CSignalModeFile {
 public:
     static constexpr int kMaxModes = 32;
@@ -22,21 +29,30 @@ public:
     // The value of a mode's key.
     static QString ModeValue(const tagSignalMode& mode);
 
+    // Each edit changes the input's list and the file together: a file that does not take it
+    // leaves the list as it was (NotWritten), told in the status bar as put back.
+    //
     // Appends a mode numbered after the input's last one, creating the input's entry when it has
-    // none. False, nothing changed, when the input already has kMaxModes modes.
-    bool Add(std::map<int, tagSourceRegions>& inputs, int channel, int hstart, int vstart, int hsize, int vsize,
+    // none. Unchanged when the input already has kMaxModes modes.
+    SignalModeEdit Add(std::map<int, tagSourceRegions>& inputs, int channel, int hstart, int vstart, int hsize, int vsize,
              const QString& name) const;
-    // Replaces the region and the name of the input's mode; false, nothing changed, when the input
-    // or the mode is unknown.
-    bool Update(std::map<int, tagSourceRegions>& inputs, int channel, int modeId, int hstart, int vstart, int hsize,
+    // Replaces the region and the name of the input's mode; Unchanged when the input or the mode
+    // is unknown.
+    SignalModeEdit Update(std::map<int, tagSourceRegions>& inputs, int channel, int modeId, int hstart, int vstart, int hsize,
                 int vsize, const QString& name) const;
     // Removes the mode and numbers the rest 1..n in their order: keys 1..n are rewritten and the
-    // keys after them that still hold a mode are emptied. False, nothing changed, when the input
-    // or the mode is unknown.
-    bool Remove(std::map<int, tagSourceRegions>& inputs, int channel, int modeId) const;
+    // keys after them that still hold a mode are emptied, in one write. Unchanged when the input or
+    // the mode is unknown.
+    SignalModeEdit Remove(std::map<int, tagSourceRegions>& inputs, int channel, int modeId) const;
+
+    // Why an edit was not taken, for the operator where it was typed in the language of that
+    // index; empty for an edit that was done or changed nothing.
+    QString WhyNotTaken(SignalModeEdit edit, int language) const;
 
 private:
-    void WriteMode(int channel, const tagSignalMode& mode) const;
+    bool WriteMode(int channel, const tagSignalMode& mode) const;
+    // After a write: the notice of a file that did not take an earlier edit goes, or this one is told.
+    SignalModeEdit Written(bool written) const;
 
     QString m_strPath;
 };

@@ -4,6 +4,7 @@
 #include "app/DialogUnits.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
+#include "app/Prompt.h"
 
 #include "ui_OpenWinMode.h"
 
@@ -70,5 +71,12 @@ void COpenWinMode::OnOK()
     m_mode.nWidth = DecimalTextToInt(ui->id1283->text());
     m_mode.nHeight = DecimalTextToInt(ui->id1285->text());
     m_strName = ui->id1287->text();
+    if (m_fnTake) {
+        const QString why = m_fnTake();
+        if (!why.isEmpty()) {
+            ShowPrompt(why);
+            return;
+        }
+    }
     accept();
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -33,6 +34,10 @@ public:
     const QString& GetName() const { return m_strName; }
     // The input has the most modes it may keep: nothing can be saved.
     void DisallowSave() { m_bAllowed = 0; }
+    // Asked by OK with the mode and name as edited, before the dialog closes, to store them: an
+    // answer that is not empty says why they were not taken; it is shown to the operator and the
+    // dialog stays open with what was typed.
+    std::function<QString()> m_fnTake;
 
     void OnInitDialog();
     void OnOK();

@@ -27,24 +27,31 @@ void CSourceTreeContext::FillSourceName(int channel, int mode, QString* source, 
         *modeName = FixedText(found->name);
 }
 
-void CSourceTreeContext::AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name)
-{
-    if (Valid(nSourceListIndex))
-        CSignalModeFile(strSignalModePath).Add(cutModes[nSourceListIndex], channel, hstart, vstart, hsize, vsize, name);
-}
-
-void CSourceTreeContext::UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+QString CSourceTreeContext::AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize,
                                           const QString& name)
 {
-    if (Valid(nSourceListIndex))
-        CSignalModeFile(strSignalModePath)
-            .Update(cutModes[nSourceListIndex], channel, mode, hstart, vstart, hsize, vsize, name);
+    if (!Valid(nSourceListIndex))
+        return {};
+    const CSignalModeFile file(strSignalModePath);
+    return file.WhyNotTaken(file.Add(cutModes[nSourceListIndex], channel, hstart, vstart, hsize, vsize, name), nLanguage);
 }
 
-void CSourceTreeContext::RemoveSignalMode(int channel, int mode)
+QString CSourceTreeContext::UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                                             const QString& name)
 {
-    if (Valid(nSourceListIndex))
-        CSignalModeFile(strSignalModePath).Remove(cutModes[nSourceListIndex], channel, mode);
+    if (!Valid(nSourceListIndex))
+        return {};
+    const CSignalModeFile file(strSignalModePath);
+    return file.WhyNotTaken(file.Update(cutModes[nSourceListIndex], channel, mode, hstart, vstart, hsize, vsize, name),
+                            nLanguage);
+}
+
+QString CSourceTreeContext::RemoveSignalMode(int channel, int mode)
+{
+    if (!Valid(nSourceListIndex))
+        return {};
+    const CSignalModeFile file(strSignalModePath);
+    return file.WhyNotTaken(file.Remove(cutModes[nSourceListIndex], channel, mode), nLanguage);
 }
 
 std::unique_ptr<IIPCardPropContext> CSourceTreeContext::MakeIPCardPropContext()

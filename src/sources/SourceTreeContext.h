@@ -110,11 +110,12 @@ public:
     virtual void StartScenePolling(int arm) = 0;
     // The cut modes of an input in the list the operator works on and in Config/SignalMode.ini:
     // a mode appended after the input's last one, one rewritten, one removed with the rest
-    // renumbered.
-    virtual void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) = 0;
-    virtual void UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
-                                  const QString& name) = 0;
-    virtual void RemoveSignalMode(int channel, int mode) = 0;
+    // renumbered. Each answers why the edit was not taken, for the operator (the file did not
+    // take it, and the list is put back), or an empty text.
+    virtual QString AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) = 0;
+    virtual QString UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                                     const QString& name) = 0;
+    virtual QString RemoveSignalMode(int channel, int mode) = 0;
     // The current screen group's windows read back from the processor.
     virtual void ReloadGroupWindows() = 0;
     // What the IP decoder card properties dialog the menu opens reaches.
@@ -246,10 +247,10 @@ public:
     void StartScenePolling(int arm) override { calls.push_back(QStringLiteral("StartPolling %1").arg(arm)); }
     // The cut modes go to cutModes of the list index and to this file.
     QString strSignalModePath;
-    void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) override;
-    void UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+    QString AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) override;
+    QString UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
                           const QString& name) override;
-    void RemoveSignalMode(int channel, int mode) override;
+    QString RemoveSignalMode(int channel, int mode) override;
     void ReloadGroupWindows() override { calls.push_back(QStringLiteral("ReloadGroupWindows")); }
     std::unique_ptr<IIPCardPropContext> MakeIPCardPropContext() override;
 

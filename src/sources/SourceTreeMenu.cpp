@@ -552,15 +552,18 @@ void CSignalSourceTree::OnAddMode()
     dialog.SetMode(mode, Text("新建模式", "新建模式", "New Mode"));
     if (number > CSignalModeFile::kMaxModes)
         dialog.DisallowSave();
+    // The mode is stored as OK is chosen; one its file does not take leaves the dialog open.
+    dialog.m_fnTake = [this, &dialog, channel] {
+        const tagCutMode& cut = dialog.GetMode();
+        return m_context->AddSignalMode(channel, cut.nX, cut.nY, cut.nWidth, cut.nHeight, ModeName(dialog.GetName()));
+    };
     if (dialog.exec() != IDOK || number > CSignalModeFile::kMaxModes)
         return;
-    const tagCutMode& cut = dialog.GetMode();
     const QString name = ModeName(dialog.GetName());
     const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
     AddNode(input, name, static_cast<uint32_t>(channel << 8 | number),
             record && record->nValid ? kImageRadioFirstLook : kImageRadioSecondLook);
     viewport()->update();
-    m_context->AddSignalMode(channel, cut.nX, cut.nY, cut.nWidth, cut.nHeight, name);
 }
 
 void CSignalSourceTree::OnEditMode()
@@ -582,13 +585,15 @@ void CSignalSourceTree::OnEditMode()
     mode.nHeight = found->vsize;
     COpenWinMode dialog(this);
     dialog.SetMode(mode, FixedText(found->name));
+    dialog.m_fnTake = [this, &dialog, channel, number] {
+        const tagCutMode& cut = dialog.GetMode();
+        return m_context->UpdateSignalMode(channel, number, cut.nX, cut.nY, cut.nWidth, cut.nHeight,
+                                           ModeName(dialog.GetName()));
+    };
     if (dialog.exec() != IDOK)
         return;
-    const tagCutMode& cut = dialog.GetMode();
-    const QString name = ModeName(dialog.GetName());
-    item->setText(0, name);
+    item->setText(0, ModeName(dialog.GetName()));
     viewport()->update();
-    m_context->UpdateSignalMode(channel, number, cut.nX, cut.nY, cut.nWidth, cut.nHeight, name);
     // A window cut by the mode names it on the wall.
     m_context->RepaintWall();
 }
@@ -605,11 +610,13 @@ void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)
     QString name = item->text(0);
     CChangeSignalName dialog(this);
     dialog.SetSignal(channel << 16 | number, name, QString(), 0);
+    dialog.m_fnTake = [this, channel, number, mode](const QString& typed) {
+        return m_context->UpdateSignalMode(channel, number, mode.hstart, mode.vstart, mode.hsize, mode.vsize,
+                                           ModeName(CutWholeCharacters(typed, kNameChars)));
+    };
     if (!dialog.Ask(&name))
         return;
-    name = ModeName(CutWholeCharacters(name, kNameChars));
-    item->setText(0, name);
-    m_context->UpdateSignalMode(channel, number, mode.hstart, mode.vstart, mode.hsize, mode.vsize, name);
+    item->setText(0, ModeName(CutWholeCharacters(name, kNameChars)));
     // A window cut by the mode names it on the wall.
     m_context->RepaintWall();
 }
@@ -628,8 +635,13 @@ void CSignalSourceTree::OnDeleteMode()
         return;
     const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
     const int number = static_cast<int>(ItemData(item) & 0xFF);
+    // A mode its file does not let go stays, in the tree as in the input's list.
+    const QString why = m_context->RemoveSignalMode(channel, number);
+    if (!why.isEmpty()) {
+        ShowPrompt(why);
+        return;
+    }
     delete item;
-    m_context->RemoveSignalMode(channel, number);
     // The file numbers the input's modes afresh; the children follow from the first one listed,
     // the quarters of a four-picture card, else the first mode above them.
     const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);

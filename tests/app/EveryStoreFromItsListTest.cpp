@@ -56,9 +56,11 @@
 #include "scenes/SceneStore.h"
 #include "settings/BkmapFile.h"
 #include "settings/CustomedTimeCtl.h"
+#include "scenes/SignalModeFile.h"
 #include "controls/ReportCtrl.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
+#include "sources/OpenWinMode.h"
 #include "sources/SourceGroupStore.h"
 #include "sources/WindowConfig.h"
 #include "support/ModalScript.h"
@@ -84,6 +86,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -465,6 +468,7 @@ protected:
         MakeTopPlantDrivers();
         MakeCameraSceneDrivers();
         MakeBackgroundDrivers();
+        MakeDisplayFileDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -1141,6 +1145,65 @@ protected:
     }
 
     static constexpr uint kBackgroundCommand = 33219;
+
+    // A controller's display files. Item k of the cut modes is a mode of input k named as typed,
+    // made by the Signal sources tree's New Mode and its dialog's OK.
+    void MakeDisplayFileDrivers()
+    {
+        const auto heldMode = [this](int k) {
+            const std::map<int, tagSourceRegions>& inputs = m_frame->m_mapInputCards[m_frame->SourceListIndex()];
+            const auto input = inputs.find(k);
+            if (input == inputs.end())
+                return QStringLiteral("<no input>");
+            for (const tagSignalMode& mode : input->second.vecModes) {
+                if (FixedText(mode.name) == CSignalModeFile::StorableName(Typed(k)))
+                    return Typed(k);
+            }
+            return QStringLiteral("<none>");
+        };
+        m_drivers["Controllers/<n>/Config/SignalMode.ini"] = {
+            {"cut modes", [] {},
+             [this, heldMode](int k) {
+                 CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+                 tree.Refill();
+                 QTreeWidgetItem* input = nullptr;
+                 for (QTreeWidgetItemIterator it(&tree); *it && !input; ++it) {
+                     const uint32_t data = CSignalSourceTree::ItemData(*it);
+                     if (data < CSignalSourceTree::kGroupBase && (data & 0xFF) == 0 &&
+                         ((data >> 8) & 0xFF) == static_cast<uint32_t>(k))
+                         input = *it;
+                 }
+                 EXPECT_NE(input, nullptr) << "the tree lists input " << k;
+                 if (!input)
+                     return tagEdit{false};
+                 tree.setCurrentItem(input);
+                 testsupport::PromptRecorder prompts;
+                 testsupport::ModalScript script;
+                 bool closed = false;
+                 script.Then<COpenWinMode>([&closed, k](COpenWinMode* dialog) {
+                     dialog->findChild<QLineEdit*>(QStringLiteral("id1287"))->setText(Typed(k));
+                     dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                     closed = !dialog->isVisible();
+                     if (!closed)
+                         dialog->reject();
+                 });
+                 tree.OnCommand(CSignalSourceTree::ID_ADD_MODE);
+                 EXPECT_EQ(script.Done(), 1) << "the mode dialog opened";
+                 const QString shown = CSignalModeFile::StorableName(Typed(k));
+                 bool listed = false;
+                 for (int i = 0; i < input->childCount(); ++i)
+                     listed = listed || input->child(i)->text(0) == shown;
+                 EXPECT_EQ(listed, closed) << "the tree lists the mode as the input's list holds it";
+                 if (closed) {
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     EXPECT_EQ(heldMode(k), Typed(k)) << "the dialog closed, the mode not kept";
+                     return tagEdit{};
+                 }
+                 EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+                 return tagEdit{false, XmlStoreValueFault::None};
+             },
+             heldMode}};
+    }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.

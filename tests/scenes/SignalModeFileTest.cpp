@@ -66,7 +66,7 @@ protected:
 TEST_F(signalModeFile, RemovingAModeRenumbersTheRestAndEmptiesTheKeysAfterThem)
 {
     FourModes();
-    ASSERT_TRUE(m_file.Remove(m_inputs, 7, 2));
+    ASSERT_EQ(m_file.Remove(m_inputs, 7, 2), SignalModeEdit::Done);
     EXPECT_EQ(Describe(m_inputs, 7), (QStringList{"1 a 1 2 3 4", "2 c 9 10 11 12", "3 d 13 14 15 16"}));
     EXPECT_EQ(Value(7, 1), "a ,1,3,2,4");
     EXPECT_EQ(Value(7, 2), "c ,9,11,10,12");
@@ -81,10 +81,10 @@ TEST_F(signalModeFile, AnUnknownModeOrInputChangesNothing)
     FourModes();
     const QByteArray before = m_folder.Read("SignalMode.ini");
     const QStringList modes = Describe(m_inputs, 7);
-    EXPECT_FALSE(m_file.Remove(m_inputs, 7, 5));
-    EXPECT_FALSE(m_file.Remove(m_inputs, 8, 1));
-    EXPECT_FALSE(m_file.Update(m_inputs, 7, 0, 1, 1, 1, 1, "z"));
-    EXPECT_FALSE(m_file.Update(m_inputs, 8, 1, 1, 1, 1, 1, "z"));
+    EXPECT_EQ(m_file.Remove(m_inputs, 7, 5), SignalModeEdit::Unchanged);
+    EXPECT_EQ(m_file.Remove(m_inputs, 8, 1), SignalModeEdit::Unchanged);
+    EXPECT_EQ(m_file.Update(m_inputs, 7, 0, 1, 1, 1, 1, "z"), SignalModeEdit::Unchanged);
+    EXPECT_EQ(m_file.Update(m_inputs, 8, 1, 1, 1, 1, 1, "z"), SignalModeEdit::Unchanged);
     EXPECT_EQ(m_folder.Read("SignalMode.ini"), before);
     EXPECT_EQ(Describe(m_inputs, 7), modes);
     EXPECT_EQ(m_inputs.count(8), 0u);
@@ -94,11 +94,11 @@ TEST_F(signalModeFile, AddAndUpdateWriteOneKeyWithNamesTheReaderCanSplit)
 {
     FourModes();
     // An input without an entry gets one, so the new mode is kept.
-    ASSERT_TRUE(m_file.Add(m_inputs, 12, 10, 20, 300, 400, "a,b"));
+    ASSERT_EQ(m_file.Add(m_inputs, 12, 10, 20, 300, 400, "a,b"), SignalModeEdit::Done);
     EXPECT_EQ(Describe(m_inputs, 12), QStringList{"1 a_b 10 20 300 400"});
     EXPECT_EQ(Value(12, 1), "a_b ,10,300,20,400");
 
-    ASSERT_TRUE(m_file.Add(m_inputs, 7, 0, 0, 8, 9, "e"));
+    ASSERT_EQ(m_file.Add(m_inputs, 7, 0, 0, 8, 9, "e"), SignalModeEdit::Done);
     EXPECT_EQ(Value(7, 5), "e ,0,8,0,9");
 
     const struct {
@@ -112,7 +112,7 @@ TEST_F(signalModeFile, AddAndUpdateWriteOneKeyWithNamesTheReaderCanSplit)
     };
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
-        ASSERT_TRUE(m_file.Update(m_inputs, 7, 3, 1, 2, 3, 4, QString::fromUtf8(n.name)));
+        ASSERT_EQ(m_file.Update(m_inputs, 7, 3, 1, 2, 3, 4, QString::fromUtf8(n.name)), SignalModeEdit::Done);
         EXPECT_EQ(Value(7, 3), QString::fromUtf8(n.stored) + " ,1,3,2,4");
         EXPECT_EQ(Describe(m_inputs, 7)[2], QString("3 %1 1 2 3 4").arg(QString::fromUtf8(n.stored)));
     }
@@ -122,8 +122,8 @@ TEST_F(signalModeFile, AddAndUpdateWriteOneKeyWithNamesTheReaderCanSplit)
 TEST_F(signalModeFile, AFullInputTakesNoFurtherMode)
 {
     for (int i = 0; i < CSignalModeFile::kMaxModes; ++i)
-        ASSERT_TRUE(m_file.Add(m_inputs, 2, 0, 0, 1, 1, "m"));
-    EXPECT_FALSE(m_file.Add(m_inputs, 2, 0, 0, 1, 1, "m"));
+        ASSERT_EQ(m_file.Add(m_inputs, 2, 0, 0, 1, 1, "m"), SignalModeEdit::Done);
+    EXPECT_EQ(m_file.Add(m_inputs, 2, 0, 0, 1, 1, "m"), SignalModeEdit::Unchanged);
     EXPECT_EQ(m_inputs[2].vecModes.size(), 32u);
     EXPECT_EQ(Value(2, 33), "<absent>");
 }

@@ -1,6 +1,7 @@
 // The main frame's scene save and call on the devices: thin members over CSceneTransfer, with the
 // frame, its wall view and the program's stores as the context.
 #include "app/DeviceList.h"
+#include "app/Language.h"
 #include "app/Globals.h"
 #include "app/SchemeListTable.h"
 #include "app/TessalyApp.h"
@@ -203,25 +204,32 @@ QString CMainFrame::SignalModePath() const
     return m_strControllerDir + QStringLiteral("Config\\SignalMode.ini");
 }
 
-void CMainFrame::AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name)
+QString CMainFrame::AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name)
 {
     const int index = SourceListIndex();
-    if (index >= 0 && !m_strControllerDir.isEmpty())
-        CSignalModeFile(SignalModePath()).Add(m_mapInputCards[index], channel, hstart, vstart, hsize, vsize, name);
+    if (index < 0 || m_strControllerDir.isEmpty())
+        return {};
+    const CSignalModeFile file(SignalModePath());
+    return file.WhyNotTaken(file.Add(m_mapInputCards[index], channel, hstart, vstart, hsize, vsize, name),
+                            GetLanguageIndex());
 }
 
-void CMainFrame::UpdateSignalMode(int channel, int modeId, int hstart, int vstart, int hsize, int vsize,
-                                  const QString& name)
+QString CMainFrame::UpdateSignalMode(int channel, int modeId, int hstart, int vstart, int hsize, int vsize,
+                                     const QString& name)
 {
     const int index = SourceListIndex();
-    if (index >= 0 && !m_strControllerDir.isEmpty())
-        CSignalModeFile(SignalModePath())
-            .Update(m_mapInputCards[index], channel, modeId, hstart, vstart, hsize, vsize, name);
+    if (index < 0 || m_strControllerDir.isEmpty())
+        return {};
+    const CSignalModeFile file(SignalModePath());
+    return file.WhyNotTaken(file.Update(m_mapInputCards[index], channel, modeId, hstart, vstart, hsize, vsize, name),
+                            GetLanguageIndex());
 }
 
-void CMainFrame::RemoveSignalMode(int channel, int modeId)
+QString CMainFrame::RemoveSignalMode(int channel, int modeId)
 {
     const int index = SourceListIndex();
-    if (index >= 0 && !m_strControllerDir.isEmpty())
-        CSignalModeFile(SignalModePath()).Remove(m_mapInputCards[index], channel, modeId);
+    if (index < 0 || m_strControllerDir.isEmpty())
+        return {};
+    const CSignalModeFile file(SignalModePath());
+    return file.WhyNotTaken(file.Remove(m_mapInputCards[index], channel, modeId), GetLanguageIndex());
 }

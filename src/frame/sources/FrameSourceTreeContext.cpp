@@ -191,21 +191,21 @@ public:
         if (CMainFrame* frame = Frame())
             frame->StartScenePolling(arm);
     }
-    void AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) override
+    QString AddSignalMode(int channel, int hstart, int vstart, int hsize, int vsize, const QString& name) override
     {
-        if (CMainFrame* frame = Frame())
-            frame->AddSignalMode(channel, hstart, vstart, hsize, vsize, name);
+        CMainFrame* frame = Frame();
+        return frame ? frame->AddSignalMode(channel, hstart, vstart, hsize, vsize, name) : QString();
     }
-    void UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
-                          const QString& name) override
+    QString UpdateSignalMode(int channel, int mode, int hstart, int vstart, int hsize, int vsize,
+                             const QString& name) override
     {
-        if (CMainFrame* frame = Frame())
-            frame->UpdateSignalMode(channel, mode, hstart, vstart, hsize, vsize, name);
+        CMainFrame* frame = Frame();
+        return frame ? frame->UpdateSignalMode(channel, mode, hstart, vstart, hsize, vsize, name) : QString();
     }
-    void RemoveSignalMode(int channel, int mode) override
+    QString RemoveSignalMode(int channel, int mode) override
     {
-        if (CMainFrame* frame = Frame())
-            frame->RemoveSignalMode(channel, mode);
+        CMainFrame* frame = Frame();
+        return frame ? frame->RemoveSignalMode(channel, mode) : QString();
     }
     void ReloadGroupWindows() override
     {
