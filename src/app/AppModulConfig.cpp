@@ -49,12 +49,15 @@ CAppModulConfig::tagChoices CAppModulConfig::ReadChoices()
 void CAppModulConfig::ApplyChoices(const tagChoices& c)
 {
     CModuleConfig& modules = CModuleConfig::GetInstance();
-    modules.SetAlarmLinkedControl(c.bAlarmLinkedControl ? 1 : 0);
-    modules.SetAudioVideoSync(c.bAudioVideoSync ? 1 : 0);
-    modules.SetDependMonitor(c.bDependMonitor ? 1 : 0);
-    modules.SetMatrixControl(c.bMatrixControl ? 1 : 0);
-    modules.SetScreenControl(c.bScreenControl ? 1 : 0);
-    modules.SetSceneControl(c.bSceneControl ? 1 : 0);
+    // Every switch the dialog offers, in one write: a write that fails leaves them for the next OK.
+    modules.SetTogether([&modules, &c] {
+        modules.SetAlarmLinkedControl(c.bAlarmLinkedControl ? 1 : 0);
+        modules.SetAudioVideoSync(c.bAudioVideoSync ? 1 : 0);
+        modules.SetDependMonitor(c.bDependMonitor ? 1 : 0);
+        modules.SetMatrixControl(c.bMatrixControl ? 1 : 0);
+        modules.SetScreenControl(c.bScreenControl ? 1 : 0);
+        modules.SetSceneControl(c.bSceneControl ? 1 : 0);
+    });
 
     g_bDecoderUseI2C = c.bDecoderUrlSync ? 0 : 1;
     g_bCallMatrixScene = c.bCallMatrixScene ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "app/ModuleConfig.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -48,3 +49,22 @@ void CModuleConfig::SetDependMonitor(int value) { Store(m_nDependMonitor, "Depen
 void CModuleConfig::SetAlarmLinkedControl(int value) { Store(m_nAlarmLinkedControl, "AlarmLinkedControl", value); }
 void CModuleConfig::SetAudioVideoSync(int value) { Store(m_nAudioVideoSync, "AudioVideoSync", value); }
 void CModuleConfig::SetSceneControl(int value) { Store(m_nSceneControl, "SceneControl", value); }
+
+bool CModuleConfig::SetTogether(const std::function<void()>& set)
+{
+    // Before Load there is no file to write to; the values still hold for this run.
+    if (m_strPath.isEmpty()) {
+        set();
+        return true;
+    }
+    const QString path = m_strPath;
+    platform::ProfileBatch batch(path);
+    set();
+    if (!batch.Commit()) {
+        WriteLog(GetLogDir(), 0, "module switches not saved to %s", path.toUtf8().constData());
+        NotifyStoreNotSaved(path, true);
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(path);
+    return true;
+}

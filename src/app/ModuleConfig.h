@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CModuleConfig {
 public:
     // The process-wide switches, created on the first call.
@@ -25,13 +27,18 @@ public:
     int GetVersionControl() const { return m_nVersionControl; }
     int GetAboutControl() const { return m_nAboutControl; }
 
-    // Each stores the value and writes "1" (non-zero) or "0" to the file at once.
+    // Each stores the value and writes "1" (non-zero) or "0" to the file at once, or with the
+    // other writes of a SetTogether.
     void SetScreenControl(int value);
     void SetMatrixControl(int value);
     void SetDependMonitor(int value);
     void SetAlarmLinkedControl(int value);
     void SetAudioVideoSync(int value);
     void SetSceneControl(int value);
+    // Runs `set` (some of the setters above) and writes what they set in one write of the file.
+    // False when that write failed: the switches then hold in the program, the operator is told,
+    // and the next good write takes them (the module dialog's OK sets every switch it offers).
+    bool SetTogether(const std::function<void()>& set);
 
 private:
     CModuleConfig() = default;

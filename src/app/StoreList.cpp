@@ -384,6 +384,56 @@ const std::vector<tagProgramStore> kStores = {
      {{"CSignalModeFile::Add", "Signal sources tree: an input's New Mode, its OK"},
       {"CSignalModeFile::Update", "Signal sources tree: a mode's Edit Mode, its OK; a mode's Rename, its OK"},
       {"CSignalModeFile::Remove", "Signal sources tree: a mode's Delete Mode, its Yes"}}},
+    // The settings of all controllers that the application object and the module switches keep
+    // in profiles of their own.
+    {"timed screen power: each screen group's switch, and the times its screens are switched on and off",
+     StoreFolder::Program,
+     "Controllers/Config/TimedScreenPower.ini",
+     "",
+     {"every group off, its times 0:00; the first save makes the file", "as missing",
+      "as missing; the line is kept, the entries go in sections of their own",
+      "as missing; the other sections are kept, the entries go in sections of their own",
+      "read at the start; a save whose write fails is told, and the group's entry is put back: the program and "
+      "the file keep what they held (each save writes its own group alone)"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"SaveTimedScreenPower",
+       "no door (the screen control panel hides its timed power button, and nothing else offers it)"}}},
+    {"the outside tools the ribbon offers: each tool's name and program",
+     StoreFolder::Program,
+     "Controllers/Config/explatform.txt",
+     "",
+     {"no tool; the first OK makes the file", "as missing", "as missing; the line is kept, the tools go in "
+      "sections of their own", "as missing; the other sections are kept, the tools go in sections of their own",
+      "read at the start; an OK whose write fails is told, the tool list left open, and the tools are put back: "
+      "the program and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"TakeExtPlatforms (SaveExtPlatforms)",
+       "ribbon: the outside tools' settings (tool list): Add, a row's name by a double click, OK"}}},
+    {"the audio follow mode: manual, or automatic with a single channel or several",
+     StoreFolder::Program,
+     "Controllers/Config/TopPlant.ini",
+     "",
+     {"automatic, a single channel; the first OK makes the file", "as missing",
+      "as missing; the line is kept, the mode goes in a section of its own",
+      "as missing; the other sections are kept, the mode goes in a section of its own",
+      "read at the start; an OK whose write fails is told, the mode held in the program for the next good OK "
+      "(each writes the whole mode)"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"SetAudioMode", "audio dialog (ribbon's audio command): Mode, its choices and OK"}}},
+    {"the module switches: screen control, matrix control, separate monitors, alarm linkage, audio-video "
+     "synchronous switching, scene import and export",
+     StoreFolder::Program,
+     "Controllers/Config/AppModule.ini",
+     "",
+     {"every feature switch off, the version and about buttons on; the first OK makes the file", "as missing",
+      "as missing; the line is kept, the switches go in a section of their own",
+      "as missing; the other sections are kept, the switches go in a section of their own",
+      "read at the start; an OK whose write fails is told, the switches held in the program for the next good OK "
+      "(each writes every switch it offers)"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"SetTogether (SetAlarmLinkedControl, SetDependMonitor, SetAudioVideoSync, SetMatrixControl, "
+       "SetScreenControl, SetSceneControl)",
+       "module configuration (its ribbon command): the boxes, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -407,11 +457,9 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 // frame's options, written through the profile functions and the XML markup; each is to be given
 // its store row above, with its load per file state and its setters' doors.
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
-    {"the settings of all controllers (communication, language, wall, modules, keyboard, power timers, "
-     "resolutions)",
+    {"the settings of all controllers (the screen protocol table, the resolution tables)",
      StoreFolder::Program, "Controllers/Config/*.ini"},
     {"the resolution tables", StoreFolder::Program, "Controllers/Config/res/*.ini"},
-    {"the outside tools' list", StoreFolder::Program, "Controllers/Config/explatform.txt"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
     // Controllers/<n>/Config/SignalMode.ini has its row above.

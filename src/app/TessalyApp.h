@@ -217,7 +217,7 @@ public:
     // followed by "22" reads as 22:30 (0 before any text gave one).
     void LoadTimedScreenPower();
     // Stores one group's entry (0..3) and writes it; false for another group or when the file
-    // could not be written (the entry then holds for this run only).
+    // could not be written: the group's entry is then put back and the operator told.
     bool SaveTimedScreenPower(int group, const tagTimedPower& entry);
     // 1 when any group's entry is enabled, else 0.
     int HasTimedScreenPower() const;
@@ -233,13 +233,17 @@ public:
     // sections 1, 2, ... in order (nSection stays as it was). False when the file could not be
     // written; it is then as it was.
     bool SaveExtPlatforms();
+    // The tool list's OK: the tools replace m_arrExtPlatforms and are saved. Empty when saved;
+    // else the list is put back, the operator told, and the text for the dialog that took it.
+    QString TakeExtPlatforms(std::vector<tagExtPlatform> tools);
     std::vector<tagExtPlatform> m_arrExtPlatforms;
 
     // Audio follow mode of the audio matrix and cards ([AUDIO_MODE] of
     // Controllers\Config\TopPlant.ini): manual, or automatic with a single channel or several.
     void LoadAudioMode();
     // manual non-zero: manual mode; single 1: single channel, else several. The channel flags
-    // follow `single` in manual mode too. False when the file could not be written.
+    // follow `single` in manual mode too. False when the file could not be written: the mode
+    // then holds in the program, the operator is told, and the next good save writes it.
     bool SetAudioMode(int manual, int single);
     int m_bManualAudio = 0;
     int m_bAutoAudio = 1;

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/ModifyName.h"
+#include "app/Prompt.h"
 #include "app/TessalyApp.h"
 
 #include "ui_ExPlatformToolBox.h"
@@ -186,6 +187,13 @@ void CExPlatformToolBox::OnOK()
         tool.strName = item->text(kName);
         tool.strPath = item->text(kPath);
         m_vecTools.push_back(tool);
+    }
+    if (m_taker) {
+        const QString refusal = m_taker(m_vecTools);
+        if (!refusal.isEmpty()) {
+            ShowPrompt(refusal);
+            return;
+        }
     }
     accept();
 }

@@ -44,8 +44,12 @@ public:
     void OnDown();
     // A double-click: the selected row's name edited; the row after it is selected afterwards.
     void OnRename();
-    // OK: m_vecTools rebuilt from the rows, then the dialog closes.
+    // OK: m_vecTools rebuilt from the rows and handed to the taker, if any; the dialog closes,
+    // or, when the taker could not keep them, stays open with its answer shown.
     void OnOK();
+    // Who keeps the list at OK: empty when kept, else what the operator is told.
+    using Taker = std::function<QString(const std::vector<tagExtPlatform>& tools)>;
+    void SetTaker(Taker taker) { m_taker = std::move(taker); }
 
     QTreeWidget* List() const;
     QPushButton* AddButton() const;
@@ -70,5 +74,6 @@ private:
     std::unique_ptr<Ui::CExPlatformToolBox> m_ui;
     FilePicker m_picker;
     NameEditor m_nameEditor;
+    Taker m_taker;
     bool m_bInitialised = false;
 };

@@ -315,10 +315,11 @@ int RunExPlatformToolBox(CMainFrame* pFrame)
     CExPlatformToolBox dialog(pFrame);
     if (const auto* tools = io ? std::any_cast<std::vector<tagExtPlatform>>(&io->input) : nullptr)
         dialog.m_vecTools = *tools;
+    // The program's list takes the tools at OK, which stays open when the file does not; a list
+    // taken so is not handed back to the opener.
+    dialog.SetTaker([](const std::vector<tagExtPlatform>& tools) { return theApp.TakeExtPlatforms(tools); });
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
-    if (io)
-        io->output = dialog.m_vecTools;
     return IDOK;
 }
 

@@ -29,9 +29,9 @@ void CMainFrame::SetOutsideToolButtons()
     tagFrameDialogIo io{theApp.m_arrExtPlatforms, {}};
     if (RunFrameDialog(QStringLiteral("CExPlatformToolBox"), this, &io) != IDOK)
         return;
+    // The tool list keeps what it took at its OK; a list handed back is still to be taken.
     if (const auto* tools = std::any_cast<std::vector<tagExtPlatform>>(&io.output))
-        theApp.m_arrExtPlatforms = *tools;
-    theApp.SaveExtPlatforms();
+        theApp.TakeExtPlatforms(*tools);
     RebuildRibbon(2);
 }
 

@@ -9,6 +9,7 @@
 #include "app/ModuleConfig.h"
 #include "app/OutputTable.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "matrix/AsciiMatrixProtocol.h"
@@ -214,6 +215,7 @@ bool CBCGPTessalyApp::SaveTimedScreenPower(int group, const tagTimedPower& entry
 {
     if (group < 0 || group >= kTimedPowerGroups)
         return false;
+    const tagTimedPower before = g_TimedPower[group];
     g_TimedPower[group] = entry;
     const QString path = TimedPowerPath();
     const QString section = QString::number(group);
@@ -222,6 +224,14 @@ bool CBCGPTessalyApp::SaveTimedScreenPower(int group, const tagTimedPower& entry
     platform::WritePrivateProfileString(section, QStringLiteral("power_off_timer"), TimeText(entry.stPowerOff), path);
     platform::WritePrivateProfileString(section, QStringLiteral("power_on_timer"), TimeText(entry.stPowerOn), path);
     const bool saved = CommitOrLog(batch, path, "timed screen power");
+    // Each save writes its own group alone, so an entry the file did not take would not go with
+    // a later save: the group keeps what the file keeps, and the operator is told.
+    if (saved) {
+        NotifyStoreLoadedOrSaved(path);
+    } else {
+        g_TimedPower[group] = before;
+        NotifyStoreEditPutBack(path);
+    }
     // The frame's check runs while some entry is on, also one switched on after the start.
     if (CMainFrame* frame = GetMainFrame())
         frame->StartTimedPowerTimer();
@@ -278,6 +288,20 @@ void CBCGPTessalyApp::LoadExtPlatforms()
     }
 }
 
+QString CBCGPTessalyApp::TakeExtPlatforms(std::vector<tagExtPlatform> tools)
+{
+    std::vector<tagExtPlatform> before = std::exchange(m_arrExtPlatforms, std::move(tools));
+    const QString path = ExtPlatformPath();
+    if (SaveExtPlatforms()) {
+        NotifyStoreLoadedOrSaved(path);
+        return QString();
+    }
+    // The ribbon offers what the file keeps: the list the file did not take is put back.
+    m_arrExtPlatforms = std::move(before);
+    NotifyStoreEditPutBack(path);
+    return StoreEditPutBackText(path, GetLanguageIndex());
+}
+
 bool CBCGPTessalyApp::SaveExtPlatforms()
 {
     const QString path = ExtPlatformPath();
@@ -327,5 +351,11 @@ bool CBCGPTessalyApp::SetAudioMode(int manual, int single)
     platform::WritePrivateProfileString(kAudioSection, QStringLiteral("ManulMode"), QString::number(m_bManualAudio), path);
     platform::WritePrivateProfileString(kAudioSection, QStringLiteral("SingleAudioChannelMode"),
                                         QString::number(m_bSingleAudioChannel), path);
-    return CommitOrLog(batch, path, "audio mode");
+    // Every save writes the whole mode: one the file did not take goes with the next good save.
+    const bool saved = CommitOrLog(batch, path, "audio mode");
+    if (saved)
+        NotifyStoreLoadedOrSaved(path);
+    else
+        NotifyStoreNotSaved(path, true);
+    return saved;
 }

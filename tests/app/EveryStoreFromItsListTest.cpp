@@ -6,7 +6,13 @@
 // fails, told with what really happens to the edit, which is then kept for the next good save or
 // put back as told. What the program writes meanwhile is watched: a file written that is not on
 // the list, as a store's or as one holding no typed value, fails the test.
+#include "app/AppModulConfig.h"
 #include "app/AudioDeviceStore.h"
+#include "app/ModifyName.h"
+#include "app/ModuleConfig.h"
+#include "cameras/ExPlatformToolBox.h"
+#include "matrix/audio/PCAudioMngModeDlg.h"
+#include "matrix/PCAudioMngDlg.h"
 #include "app/DialogResult.h"
 #include "app/DisplaySettings.h"
 #include "app/ModifyControlName.h"
@@ -83,19 +89,24 @@
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -295,6 +306,15 @@ protected:
         g_nPowerOffFontSize = 60;
         g_bPowerOffAlignLeft = 1;
         g_crPowerOffColor = 0xFF0000;
+        // The settings of all controllers the application object and the module switches keep,
+        // as a new process holds them before its start reads them.
+        std::fill(std::begin(g_TimedPower), std::end(g_TimedPower), tagTimedPower());
+        theApp.m_arrExtPlatforms.clear();
+        theApp.m_bManualAudio = 0;
+        theApp.m_bAutoAudio = 1;
+        theApp.m_bSingleAudioChannel = 1;
+        theApp.m_bMultiAudioChannel = 0;
+        CModuleConfig::GetInstance().Load(QString());
         theApp.m_arrUsers.clear();
         theApp.m_arrAddedUsers.clear();
         theApp.m_arrDeletedUsers.clear();
@@ -469,6 +489,7 @@ protected:
         MakeCameraSceneDrivers();
         MakeBackgroundDrivers();
         MakeDisplayFileDrivers();
+        MakeControllerConfigDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -1203,6 +1224,146 @@ protected:
                  return tagEdit{false, XmlStoreValueFault::None};
              },
              heldMode}};
+    // Item k of the timed screen power is screen group k's entry: on, screens on at k:1k and off
+    // at 2k:3k.
+    static tagTimedPower TimedPowerTyped(int k)
+    {
+        tagTimedPower entry;
+        entry.nEnable = 1;
+        entry.stPowerOn.wHour = static_cast<std::uint16_t>(k);
+        entry.stPowerOn.wMinute = static_cast<std::uint16_t>(10 + k);
+        entry.stPowerOff.wHour = static_cast<std::uint16_t>(20 + k);
+        entry.stPowerOff.wMinute = static_cast<std::uint16_t>(30 + k);
+        return entry;
+    }
+
+    // The program that outside tool k runs, as the file dialog of the tool list's Add gives it.
+    static QString ToolPath(int k) { return QStringLiteral("/opt/tools/tool%1.exe").arg(k); }
+
+    // The settings of all controllers kept by the application object and the module switches:
+    // the timed screen power (no door: its setter as the timed power dialog would call it), the
+    // outside tools through the ribbon's tool list, the audio mode through the audio dialog's
+    // Mode, the module switches through the module configuration.
+    void MakeControllerConfigDrivers()
+    {
+        m_drivers["Controllers/Config/TimedScreenPower.ini"] = {
+            {"timed screen power", [] {},
+             [](int k) { return tagEdit{theApp.SaveTimedScreenPower(k, TimedPowerTyped(k))}; },
+             [](int k) {
+                 const tagTimedPower& held = g_TimedPower[k];
+                 const tagTimedPower typed = TimedPowerTyped(k);
+                 const auto same = [](const SYSTEMTIME& a, const SYSTEMTIME& b) {
+                     return a.wHour == b.wHour && a.wMinute == b.wMinute;
+                 };
+                 if (held.nEnable == typed.nEnable && same(held.stPowerOn, typed.stPowerOn) &&
+                     same(held.stPowerOff, typed.stPowerOff))
+                     return Typed(k);
+                 return QStringLiteral("%1 %2:%3 %4:%5")
+                     .arg(held.nEnable)
+                     .arg(held.stPowerOn.wHour)
+                     .arg(held.stPowerOn.wMinute)
+                     .arg(held.stPowerOff.wHour)
+                     .arg(held.stPowerOff.wMinute);
+             }}};
+        // Item k is tool k: added with its program, named by a double click on its row, then OK.
+        m_drivers["Controllers/Config/explatform.txt"] = {
+            {"outside tools", [] {},
+             [this](int k) {
+                 testsupport::PromptRecorder prompts;
+                 testsupport::ModalScript script;
+                 bool closed = false;
+                 script.Then<CExPlatformToolBox>([&closed, k](CExPlatformToolBox* box) {
+                     // From the list's own loop, so that the name dialog it opens is played.
+                     QTimer::singleShot(0, box, [&closed, k, box] {
+                         box->SetFilePicker([k](QWidget*, const QString&) { return ToolPath(k); });
+                         box->AddButton()->click();
+                         QTreeWidget* list = box->List();
+                         QTreeWidgetItem* row = list->topLevelItem(list->topLevelItemCount() - 1);
+                         list->clearSelection();
+                         row->setSelected(true);
+                         emit list->itemDoubleClicked(row, 1);
+                         box->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                         closed = !box->isVisible();
+                         if (!closed)
+                             box->reject();
+                     });
+                 });
+                 script.Then<CModifyName>([k](CModifyName* name) {
+                     name->findChild<QLineEdit*>(QStringLiteral("id1581"))->setText(Typed(k));
+                     name->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                 });
+                 EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kToolListCommand));
+                 EXPECT_EQ(script.Done(), 2) << "the tool list and the name dialog opened";
+                 if (closed) {
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     return tagEdit{};
+                 }
+                 EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the tool list open";
+                 return tagEdit{false, XmlStoreValueFault::None};
+             },
+             [](int k) {
+                 for (const tagExtPlatform& tool : theApp.m_arrExtPlatforms) {
+                     if (tool.strName == Typed(k))
+                         return tool.strPath == ToolPath(k) ? Typed(k) : tool.strPath;
+                 }
+                 return QStringLiteral("<none>");
+             }}};
+        // Edit 1 chooses automatic with several channels, edits 2 and 3 manual: item 1 is the
+        // single channel left, items 2 and 3 the manual mode.
+        m_drivers["Controllers/Config/TopPlant.ini"] = {
+            {"audio mode", [] {},
+             [this](int k) {
+                 testsupport::ModalScript script;
+                 script.Then<CPCAudioMngModeDlg>([k](CPCAudioMngModeDlg* mode) {
+                     if (k == 1) {
+                         mode->AutomaticButton()->click();
+                         mode->MixingButton()->click();
+                     } else {
+                         mode->ManualButton()->click();
+                     }
+                     mode->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                 });
+                 EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kAudioCommand));
+                 m_frame->m_dlgAudio.ModeButton()->click();
+                 EXPECT_EQ(script.Done(), 1) << "the mode dialog opened";
+                 m_frame->m_dlgAudio.hide();
+                 return tagEdit{};
+             },
+             [](int k) {
+                 const bool typed = k == 1 ? theApp.m_bSingleAudioChannel == 0
+                                           : theApp.m_bManualAudio == 1 && theApp.m_bAutoAudio == 0;
+                 return typed ? Typed(k)
+                              : QStringLiteral("manual %1, single %2").arg(theApp.m_bManualAudio).arg(theApp.m_bSingleAudioChannel);
+             }}};
+        // Item k is the box of module switch k: 1 scene import and export, 2 separate monitors, 3
+        // audio-video synchronous switching.
+        m_drivers["Controllers/Config/AppModule.ini"] = {
+            {"module switches", [] {},
+             [this](int k) {
+                 return FrameDialogOk<CAppModulConfig>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kModuleCommand)); },
+                     [k](CAppModulConfig* dialog) {
+                         dialog->GetBox(ModuleBox(k))->setChecked(true);
+                         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                     });
+             },
+             [](int k) {
+                 const CModuleConfig& modules = CModuleConfig::GetInstance();
+                 const int value = k == 1   ? modules.GetSceneControl()
+                                   : k == 2 ? modules.GetDependMonitor()
+                                            : modules.GetAudioVideoSync();
+                 return value == 1 ? Typed(k) : QString::number(value);
+             }}};
+    }
+
+    static constexpr uint kToolListCommand = 33112;
+    static constexpr uint kAudioCommand = 33241;
+    static constexpr uint kModuleCommand = 33354;
+
+    static int ModuleBox(int k)
+    {
+        return k == 1 ? CAppModulConfig::IDC_SCENE_CONTROL
+                      : k == 2 ? CAppModulConfig::IDC_DEPEND_MONITOR : CAppModulConfig::IDC_AUDIO_VIDEO_SYNC;
     }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
