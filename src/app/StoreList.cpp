@@ -349,6 +349,49 @@ const std::vector<tagProgramStore> kStores = {
       "a save that fails is told, the names put back: the file, the only list, keeps what it held"},
      {E::Kept, E::Kept, E::Kept, E::Refused, E::PutBack},
      {{"SaveSceneList", "no door"}}},
+    // A controller's own settings file: the matrices' link flags beside the plug-in library's
+    // records, and the monitor banks' switch.
+    {"a controller's matrix link flags: each matrix's loop-through and plug-in protocol, and the monitor banks' "
+     "switch",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/setting.ini",
+     "",
+     {"every matrix's flags under their defaults (no loop-through, the plug-in protocol); the first Apply makes "
+      "the file",
+      "as missing", "as missing; the line is kept, the keys go in sections of their own",
+      "as missing; the other sections are kept, the keys go in sections of their own",
+      "read with the controller; an Apply or OK whose write fails is told, the dialog left open, and the matrix is "
+      "put back: its flags, its record and its name as they were"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CMatrixManager::ModifyMatrix ([Matrix-<id>] CLS_LINK, HexProType, in one write)",
+       "no door: the matrix settings' loop-through and plug-in boxes, Apply, OK, Add and Delete (the dialog's "
+       "command is routed, and no ribbon button sends it)"},
+      {"CMainFrame::OnMonitorBanks ([Dev_<n>_OutComb] LeftMonitorEnable, RightMonitorEnable)",
+       "ribbon: Independent Monitors (written for outside readers: no start of the program reads it back, so a "
+       "write that fails leaves the switch in force for this run, not told)"}}},
+    {"a controller's own timing table: the custom timings the screen-mode dialog writes for it",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/res/resolution.ini",
+     "",
+     {"nothing read from it: the program's timing tables are the program folder's Controllers/Config/res files, "
+      "and the dialog that writes this one is opened by no command, so nothing is offered to edit",
+      "as missing", "as missing", "as missing; the other sections are left as they are",
+      "nothing read and nothing offered, so nothing waits for it"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
+     {{"CScreenModeSetting's OK (a timing's keys and [Setting] count, in one write)",
+       "no door: no command or dialog opens it"}}},
+    {"the operator's keyboard shortcuts: the program functions' keys and each scene's key",
+     StoreFolder::Program,
+     "xcode_config.ini",
+     "",
+     {"no shortcut, none registered; the first OK makes the file", "as missing",
+      "as missing; the line is kept, the keys go in a section of their own",
+      "as missing; the other sections are kept, the keys go in a section of their own",
+      "read at the start; an OK whose write fails is told, and the keys are put back as the file holds them, "
+      "registered again (the dialog has closed)"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CHotkeyPanel's OK (SetHotkey), then SaveHotkeysOrPutBack", "Shortcut Keys (its ribbon command): a key box, OK"},
+      {"the scene manager's keys, then SaveHotkeysOrPutBack", "Scene Manager (its ribbon command): a scene's key, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -382,7 +425,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's settings (backgrounds, projectors, screen colours, signal modes, screen groups, matrix, "
      "user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
-    {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
     {"a controller's screen control, input card map and outside walls", StoreFolder::Program,
      "Controllers/<n>/Config/*.txt"},
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
