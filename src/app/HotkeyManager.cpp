@@ -1,6 +1,7 @@
 #include "app/HotkeyManager.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 #include <QGuiApplication>
@@ -234,6 +235,18 @@ bool CHotkeyManager::SaveHotkeys()
     return batch.Commit();
 }
 
+bool CHotkeyManager::SaveHotkeysOrPutBack(const std::map<int, tagHotkey>& before)
+{
+    if (SaveHotkeys()) {
+        NotifyStoreLoadedOrSaved(m_strIniPath);
+        return true;
+    }
+    WriteLog(GetLogDir(), 0, "快捷键保存失败: %s", qUtf8Printable(m_strIniPath));
+    m_mapHotkeys = before;
+    NotifyStoreEditPutBack(m_strIniPath);
+    return false;
+}
+
 void CHotkeyManager::LoadHotkeys()
 {
     m_mapHotkeys.clear();
@@ -275,6 +288,11 @@ void CHotkeyManager::UnregisterHotkeys()
 void CHotkeyManager::InstallHotkeys()
 {
     LoadHotkeys();
+    RegisterHotkeys();
+}
+
+void CHotkeyManager::RegisterHotkeys()
+{
     platform::IHotkeyRegistrar& registrar = Registrar();
     QString conflicts;
     for (const auto& [id, key] : m_mapHotkeys) {

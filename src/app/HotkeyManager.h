@@ -62,16 +62,21 @@ public:
     // Writes the table to the file: every id's key emptied, then each entry, in one rewrite.
     // False when the file could not be written (it is then as it was).
     bool SaveHotkeys();
+    // SaveHotkeys, told: when the file does not take the table, the table is put back to
+    // `before` (what the file holds), the operator is told so, and false is returned.
+    bool SaveHotkeysOrPutBack(const std::map<int, tagHotkey>& before);
     // Replaces the table with the file's entries; a missing or unreadable file gives an empty
     // table. A value of 2 characters or fewer, or one that is not two hexadecimal numbers
     // separated by ':', is skipped; a scene's entry is kept only with a key.
     void LoadHotkeys();
     // Unregisters every id this manager registers, on the owner.
     void UnregisterHotkeys();
-    // Reads the file, then registers every entry on the owner. A combination another program
-    // holds stays unregistered and is named in the conflict text (GetErrorText); other failures
-    // go to the daily log.
+    // Reads the file, then registers every entry on the owner (RegisterHotkeys).
     void InstallHotkeys();
+    // Registers every entry of the table on the owner. A combination another program holds stays
+    // unregistered and is named in the conflict text (GetErrorText); other failures go to the
+    // daily log.
+    void RegisterHotkeys();
     // The conflict text of the last InstallHotkeys; empty when every key was registered.
     QString GetErrorText() const { return m_strConflicts; }
 

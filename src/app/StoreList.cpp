@@ -434,6 +434,38 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetTogether (SetAlarmLinkedControl, SetDependMonitor, SetAudioVideoSync, SetMatrixControl, "
        "SetScreenControl, SetSceneControl)",
        "module configuration (its ribbon command): the boxes, OK"}}},
+    // A controller's own settings file: the matrices' link flags beside the plug-in library's
+    // records, and the monitor banks' switch.
+    {"a controller's matrix link flags: each matrix's loop-through and plug-in protocol, and the monitor banks' "
+     "switch",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/setting.ini",
+     "",
+     {"every matrix's flags under their defaults (no loop-through, the plug-in protocol); the first Apply makes "
+      "the file",
+      "as missing", "as missing; the line is kept, the keys go in sections of their own",
+      "as missing; the other sections are kept, the keys go in sections of their own",
+      "read with the controller; an Apply or OK whose write fails is told, the dialog left open, and the matrix is "
+      "put back: its flags, its record and its name as they were"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CMatrixManager::ModifyMatrix ([Matrix-<id>] CLS_LINK, HexProType, in one write)",
+       "no door: the matrix settings' loop-through and plug-in boxes, Apply, OK, Add and Delete (the dialog's "
+       "command is routed, and no ribbon button sends it)"},
+      {"CMainFrame::OnMonitorBanks ([Dev_<n>_OutComb] LeftMonitorEnable, RightMonitorEnable)",
+       "ribbon: Independent Monitors (written for outside readers: no start of the program reads it back, so a "
+       "write that fails leaves the switch in force for this run, not told)"}}},
+    {"the operator's keyboard shortcuts: the program functions' keys and each scene's key",
+     StoreFolder::Program,
+     "xcode_config.ini",
+     "",
+     {"no shortcut, none registered; the first OK makes the file", "as missing",
+      "as missing; the line is kept, the keys go in a section of their own",
+      "as missing; the other sections are kept, the keys go in a section of their own",
+      "read at the start; an OK whose write fails is told, and the keys are put back as the file holds them, "
+      "registered again (the dialog has closed)"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CHotkeyPanel's OK (SetHotkey), then SaveHotkeysOrPutBack", "Shortcut Keys (its ribbon command): a key box, OK"},
+      {"the scene manager's keys, then SaveHotkeysOrPutBack", "Scene Manager (its ribbon command): a scene's key, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -465,7 +497,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/<n>/Config/SignalMode.ini has its row above.
     {"a controller's settings (projectors, screen colours, screen groups, matrix, user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
-    {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
     {"a controller's screen control, input card map and outside walls", StoreFolder::Program,
      "Controllers/<n>/Config/*.txt"},
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},

@@ -410,13 +410,17 @@ void CMainFrame::RunHotkeyDialog(const QString& className, const std::function<v
     CHotkeyManager& keys = CHotkeyManager::GetInstance();
     // The dialog's key-entry controls must see the keys, not the desktop's grabs.
     keys.UnregisterHotkeys();
+    const std::map<int, tagHotkey> before = keys.m_mapHotkeys;
+    bool putBack = false;
     if (RunFrameDialog(className, this) == IDOK) {
         if (onOk)
             onOk();
-        if (!keys.SaveHotkeys())
-            WriteLog(GetLogDir(), 0, "快捷键保存失败: %s", WideToUtf8(keys.GetIniPath()).c_str());
+        putBack = !keys.SaveHotkeysOrPutBack(before);
     }
-    keys.InstallHotkeys();
+    if (putBack)
+        keys.RegisterHotkeys();
+    else
+        keys.InstallHotkeys();
     ShowConflictPanel(this, keys.GetErrorText());
 }
 

@@ -118,9 +118,12 @@ public:
 
     // ---- Edits; each writes the route document at once ----
 
-    // Sets the id's link flags in setting.ini and the settings of every factory's first record
-    // of the id, each handed to the plug-in library. Always 0.
-    int ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough);
+    // Sets the id's link flags in the controller's setting.ini, in one write, then the settings of
+    // every factory's first record of the id, each handed to the plug-in library. False when the
+    // file did not take the flags: then nothing changed, neither the flags held nor the records.
+    bool ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough);
+    // The controller's setting.ini that holds the link flags.
+    QString SettingPath() const;
     // Drops the routes above outputCount, then names the matrix: 1 for ids 1..6, else 0 with
     // the names and the document untouched. A name the file would not give back as it stands:
     // 0 with nothing changed, and why in *fault when given (the other setters of names alike).

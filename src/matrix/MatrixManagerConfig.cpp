@@ -5,7 +5,9 @@
 
 #include "app/FixedText.h"
 #include "app/Helpers.h"
+#include "app/Log.h"
 #include "devices/deviceex/DeviceEx.h"
+#include "platform/Files.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -226,15 +228,31 @@ void CMatrixManager::SaveRoutes()
     m_routeFile.Save(docRoutes);
 }
 
-int CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough)
+QString CMatrixManager::SettingPath() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    mapLinkFlags[matrixId] = {loopThrough, usePlugin};
+    return strSettingPath;
+}
+
+bool CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // Both flags reach the file in one write, or neither does and the settings stay as they were:
+    // the next start reads the flags from the file, the records from the library.
     const QString section = QStringLiteral("Matrix-%1").arg(matrixId);
-    platform::WritePrivateProfileString(section, QStringLiteral("CLS_LINK"), QString::number(loopThrough),
-                                        strSettingPath);
-    platform::WritePrivateProfileString(section, QStringLiteral("HexProType"), QString::number(usePlugin),
-                                        strSettingPath);
+    {
+        platform::ProfileBatch batch(strSettingPath);
+        platform::WritePrivateProfileString(section, QStringLiteral("CLS_LINK"), QString::number(loopThrough),
+                                            strSettingPath);
+        platform::WritePrivateProfileString(section, QStringLiteral("HexProType"), QString::number(usePlugin),
+                                            strSettingPath);
+        if (!batch.Commit()) {
+            WriteLog(GetLogDir(), 0, "Matrix %d: the link flags could not be written to %s: %s", matrixId,
+                     WideToUtf8(strSettingPath).c_str(), WideToUtf8(platform::LastFileError()).c_str());
+            return false;
+        }
+    }
+    mapLinkFlags[matrixId] = {loopThrough, usePlugin};
     for (tagMatrixFactoryRes& factory : vecFactories) {
         for (tagMatrixInfo& m : factory.vecMatrix) {
             if (m.nMatrixId != matrixId)
@@ -260,7 +278,7 @@ int CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, in
             break;
         }
     }
-    return 0;
+    return true;
 }
 
 XmlStoreValueFault CMatrixManager::MatrixNameFault(const QString& name)

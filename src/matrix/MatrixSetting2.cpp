@@ -5,6 +5,7 @@
 #include "app/FixedText.h"
 #include "app/Language.h"
 #include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "app/StoreValueRefusal.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixProcessorLink.h"
@@ -236,7 +237,15 @@ bool CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
     chosen(ui->id2013, record.nParity);
     chosen(ui->id2014, record.nStopBits);
     record.bLoopThrough = ui->id1998->isChecked() ? 1 : 0;
-    m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough);
+    // Flags the file did not take are put back with the record and the name, and the dialog
+    // stays open with what was typed.
+    if (!m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough)) {
+        const QString path = m_manager.SettingPath();
+        NotifyStoreEditPutBack(path);
+        ShowPrompt(StoreEditPutBackText(path, GetLanguageIndex()));
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(m_manager.SettingPath());
     m_manager.SetMatrixNameAndOutputs(matrixId, name, record.nOutputCount);
     emit matricesChanged();
     return true;
@@ -322,7 +331,8 @@ void CMatrixSetting2::OnAdd()
 
 void CMatrixSetting2::OnDelete()
 {
-    SaveMatrix(nCurMatrixId, 0);
+    if (!SaveMatrix(nCurMatrixId, 0))
+        return;
     FillMatrixList();
     const int rows = ui->id2074->topLevelItemCount();
     nCurMatrixId = rows ? ui->id2074->topLevelItem(rows - 1)->data(0, Qt::UserRole).toInt() : 0;

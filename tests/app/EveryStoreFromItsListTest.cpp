@@ -25,6 +25,9 @@
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/HotkeyManager.h"
+#include "app/HotkeyPanel.h"
+#include "app/ResolutionFileManger.h"
 #include "app/TessalyApp.h"
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
@@ -53,6 +56,7 @@
 #include "frame/FrameDialogs.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSceneSave.h"
+#include "matrix/MatrixSetting2.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
@@ -78,6 +82,7 @@
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
+#include "ui/HotKeyCtrl.h"
 #include "ui/SpinButtonCtrl.h"
 #include "ui/XListCtrl.h"
 #include "wall/view/ExampleView.h"
@@ -95,6 +100,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QRadioButton>
@@ -298,6 +304,8 @@ protected:
         // The alarm boxes as a start that reads no file finds them.
         CAlarmDeviceManager::GetInstance()->LoadConfig(QString(), QString());
         Renew(CDisplaySettings::GetInstance());
+        // The shortcuts as a new process holds them before its start reads them.
+        CHotkeyManager::GetInstance().m_mapHotkeys.clear();
         // The power-off lock's settings as a new process holds them before its start reads them.
         g_nPowerOffUsed = 0;
         g_nPowerOffMode = 0;
@@ -490,7 +498,79 @@ protected:
         MakeBackgroundDrivers();
         MakeDisplayFileDrivers();
         MakeControllerConfigDrivers();
+        MakeMatrixConfigDrivers();
     }
+
+    static constexpr uint kMatrixSettingsCommand = 33202;
+
+    // A controller's own settings file through the matrix settings, opened as their command opens
+    // them: item k is matrix k's loop-through, checked, then OK. The plug-in library holds
+    // matrices 1 to 3 in use, as its records would before the program started.
+    void MakeMatrixConfigDrivers()
+    {
+        m_drivers["Controllers/<n>/Config/setting.ini"] = {
+            {"matrix settings: a matrix's loop-through",
+             [this] {
+                 std::vector<tagMatrixFactoryRes> records;
+                 m_plugIn.GetFactoryRes(records);
+                 if (records.empty() || records[0].vecMatrix.empty() || records[0].vecMatrix[0].bEnable)
+                     return;
+                 for (int id = 1; id <= 3; ++id) {
+                     tagMatrixInfo record;
+                     record.nMatrixId = id;
+                     record.bEnable = 1;
+                     record.nMatrixType = 1;
+                     record.nInputCount = 4;
+                     record.nOutputCount = 4;
+                     m_plugIn.SetMatrix(record);
+                 }
+                 // Read as the controller's load reads them; a restart finds them in the library.
+                 CMatrixManager::GetInstance().Reload();
+             },
+             [this](int k) {
+                 return FrameDialogOk<CMatrixSetting2>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kMatrixSettingsCommand)); },
+                     [k](CMatrixSetting2* dialog) {
+                         QTreeWidget* list = dialog->MatrixList();
+                         for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                             if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == k)
+                                 list->setCurrentItem(list->topLevelItem(i));
+                         }
+                         qobject_cast<QCheckBox*>(dialog->GetDlgItem(1998))->setChecked(true);
+                         qobject_cast<QPushButton*>(dialog->GetDlgItem(1168))->click();
+                     });
+             },
+             [](int k) {
+                 int loopThrough = 0;
+                 if (!CMatrixManager::GetInstance().GetMatrixSettings(k, nullptr, nullptr, &loopThrough))
+                     return QStringLiteral("<none>");
+                 return loopThrough == 1 ? Typed(k) : QString::number(loopThrough);
+             }}};
+        // Item k is the program function's shortcut 110 + k - 1, typed as ALT and F(k + 4) in the
+        // Shortcut Keys dialog opened by its command, then OK.
+        m_drivers["xcode_config.ini"] = {
+            {"Shortcut Keys", [] {},
+             [this](int k) {
+                 return FrameDialogOk<CHotkeyPanel>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kShortcutKeysCommand)); },
+                     [k](CHotkeyPanel* dialog) {
+                         dialog->KeyControl(kFirstShortcutBox + k - 1)->SetHotKey(ShortcutKey(k), CHotkeyManager::kAlt);
+                         dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                     });
+             },
+             [](int k) {
+                 tagHotkey key;
+                 if (!CHotkeyManager::GetInstance().GetHotkey(CHotkeyManager::kHelp + k - 1, &key))
+                     return QStringLiteral("<none>");
+                 if (key.vk == ShortcutKey(k) && key.modifiers == CHotkeyManager::kAlt)
+                     return Typed(k);
+                 return QStringLiteral("%1:%2").arg(key.modifiers).arg(key.vk);
+             }}};
+    }
+
+    static constexpr uint kShortcutKeysCommand = 33352;
+    static constexpr int kFirstShortcutBox = 2072;
+    static quint16 ShortcutKey(int k) { return static_cast<quint16>(0x73 + k); }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
     // Wall Name stores it at its OK.

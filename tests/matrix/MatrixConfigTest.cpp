@@ -458,7 +458,7 @@ TEST_F(configEdits, ModifyingAMatrixWritesItsFlagsAndHandsTheRecordToThePlugIn)
     settings.nOutputCount = 24;
     settings.nParity = 2;
     settings.bLoopThrough = 1;
-    EXPECT_EQ(manager.ModifyMatrix(3, &settings, 0, 1), 0);
+    EXPECT_TRUE(manager.ModifyMatrix(3, &settings, 0, 1)) << "the file took the flags";
 
     const QByteArray ini = folder.Read("Controllers/1/Config/setting.ini");
     EXPECT_TRUE(ini.contains("[Matrix-3]")) << ini.constData();
