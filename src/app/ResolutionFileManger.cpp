@@ -1,6 +1,7 @@
 #include "app/ResolutionFileManger.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "platform/Profile.h"
 
@@ -235,16 +236,18 @@ int CResolutionFileManger::FindResolutionItem(int type, int width, int height, i
     return 0;
 }
 
-void CResolutionFileManger::SetResolutionItem(int type, tagRESOLUTION_TIMING rec)
+bool CResolutionFileManger::SetResolutionItem(int type, tagRESOLUTION_TIMING rec)
 {
     if (!IsType(type) || rec.nDeHeight <= 0 || rec.nRefreshRate <= 0)
-        return;
+        return true;
     QString path;
+    tagRESOLUTION_TIMING before;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         tagRESOLUTION_TIMING* entry = FindId(m_custom[type], rec.nId);
         if (!entry)
-            return;
+            return true;
+        before = *entry;
         *entry = rec;
         path = m_strCustomPath[type];
     }
@@ -253,8 +256,27 @@ void CResolutionFileManger::SetResolutionItem(int type, tagRESOLUTION_TIMING rec
     platform::ProfileBatch batch(path);
     for (const TimingKey& k : kWrittenKeys)
         platform::WritePrivateProfileString(section, QString::fromLatin1(k.key), QString::number(rec.*k.field), path);
-    if (!batch.Commit())
-        WriteLog(GetLogDir(), 0, "自定义分辨率%d (类型%d) 未能写入 %s", rec.nId, type, qUtf8Printable(path));
+    if (batch.Commit()) {
+        NotifyStoreLoadedOrSaved(path);
+        return true;
+    }
+    WriteLog(GetLogDir(), 0, "自定义分辨率%d (类型%d) 未能写入 %s", rec.nId, type, qUtf8Printable(path));
+    // The table keeps what its file keeps: the entry goes back as it was, and that is told.
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (tagRESOLUTION_TIMING* entry = FindId(m_custom[type], rec.nId))
+            *entry = before;
+    }
+    NotifyStoreEditPutBack(path);
+    return false;
+}
+
+QString CResolutionFileManger::CustomPath(int type) const
+{
+    if (!IsType(type))
+        return QString();
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_strCustomPath[type];
 }
 
 void CResolutionFileManger::RestoreStandardItem(int type, int index)

@@ -51,9 +51,11 @@ public:
     // Replaces the custom entry whose id is rec.nId with rec and writes it into its section of
     // the type's custom file: the 13 keys of a timing the operator edits, in one rewrite. Nothing
     // happens without an active height and a refresh rate above 0, or without an entry of that
-    // id. A failed write leaves the file as it was and is logged; the entry in memory stays
-    // changed.
-    void SetResolutionItem(int type, tagRESOLUTION_TIMING rec);
+    // id. False when the file did not take the entry: the file is left as it was, the entry in
+    // the table is put back as it was, and the operator is told so in the status bar.
+    bool SetResolutionItem(int type, tagRESOLUTION_TIMING rec);
+    // The type's custom file, as the last load found it; empty before a load.
+    QString CustomPath(int type) const;
     // Puts standard entry `index` (a position, which is also its id) in place of the custom
     // entry whose id is index. Nothing changes for an index outside the standard table or an id
     // the custom table lacks. The file is not written.

@@ -466,6 +466,30 @@ const std::vector<tagProgramStore> kStores = {
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"CHotkeyPanel's OK (SetHotkey), then SaveHotkeysOrPutBack", "Shortcut Keys (its ribbon command): a key box, OK"},
       {"the scene manager's keys, then SaveHotkeysOrPutBack", "Scene Manager (its ribbon command): a scene's key, OK"}}},
+    // The output timing tables the operator edits: a table the program folder holds is edited
+    // timing by timing, and the program adds no timing to it.
+    {"the custom timings of normal outputs: each timing's porches, active size, totals, sync widths, polarities and "
+     "refresh rate",
+     StoreFolder::Program,
+     "Controllers/Config/res/resolution.ini",
+     "",
+     {"no custom timing of normal outputs: the splicing settings list none, so Advanced timing offers nothing to "
+      "edit (the program adds no timing to the table)",
+      "as missing", "as missing; the line is kept", "as missing; the other sections are kept",
+      "read at the start; a timing whose write fails is told, where typed and in the status bar, and put back: the "
+      "table and the file keep what they held, and the splicing page keeps the timing it had"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
+     {{"SetResolutionItem (CPixelRateSetting: Exit, Apply)",
+       "splicing settings: a wall's page, a normal output's timing, Advanced timing, then Exit or Apply"}}},
+    {"a controller's timing written by the screen-mode dialog: porches, active size, totals, sync widths, "
+     "polarities and refresh rate of one output",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/res/resolution.ini",
+     "",
+     {"nothing: no start reads the file and no command shows the dialog that writes it", "as missing",
+      "as missing", "as missing", "as missing: the program never writes the file, so nothing waits for it"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
+     {{"CScreenModeSetting: OK", "no door"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -483,6 +507,9 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
      "Controllers/<n>/Layouts/current.txt"},
     {"an output-channel scene's draft: staged whole, copied into its scene file and removed; no load reads it",
      StoreFolder::Program, "Controllers/<n>/Layouts/*.Layouts.ini"},
+    // What a scene's Save reads back from the processor's audio cards, not what was typed or chosen.
+    {"each audio card's routes as the card reports them when a scene is saved, switched again when it is called",
+     StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
 };
 
 // Files holding values an operator sets in the settings dialogs, the scene commands and the
@@ -491,7 +518,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the settings of all controllers (the screen protocol table, the resolution tables)",
      StoreFolder::Program, "Controllers/Config/*.ini"},
-    {"the resolution tables", StoreFolder::Program, "Controllers/Config/res/*.ini"},
+    {"the custom timings of SDI, interlaced and high-resolution outputs", StoreFolder::Program,
+     "Controllers/Config/res/resolution_*.ini"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
     // Controllers/<n>/Config/SignalMode.ini has its row above.
@@ -501,7 +529,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      "Controllers/<n>/Config/*.txt"},
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
-    {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,

@@ -5,7 +5,10 @@
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/Prompt.h"
 #include "app/ResolutionFileManger.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "settings/TimingClock.h"
 #include "ui/SpinButtonCtrl.h"
@@ -146,9 +149,14 @@ QString CPixelRateSetting::Refusal(const tagRESOLUTION_TIMING& read) const
     return refusal;
 }
 
-void CPixelRateSetting::SaveToTable(const tagRESOLUTION_TIMING& read)
+bool CPixelRateSetting::SaveToTable(const tagRESOLUTION_TIMING& read)
 {
-    CResolutionFileManger::GetInst()->SetResolutionItem(m_nOutputType, SaveRecord(read));
+    CResolutionFileManger* tables = CResolutionFileManger::GetInst();
+    if (tables->SetResolutionItem(m_nOutputType, SaveRecord(read)))
+        return true;
+    // The table put the entry back as its file keeps it: said here, where it was typed.
+    ShowPrompt(StoreEditPutBackText(tables->CustomPath(m_nOutputType), GetLanguageIndex()));
+    return false;
 }
 
 void CPixelRateSetting::OnApply()
@@ -161,8 +169,8 @@ void CPixelRateSetting::OnApply()
         box.DoModal();
         return;
     }
-    m_Timing = read;
-    SaveToTable(m_Timing);
+    if (SaveToTable(read))
+        m_Timing = read;
 }
 
 void CPixelRateSetting::OnExit()
@@ -178,8 +186,12 @@ void CPixelRateSetting::OnExit()
         return;
     }
     read.nId = m_nIndex;
+    if (!SaveToTable(read)) {
+        // Nor one its table put back: the opener keeps the timing it had, as the table does.
+        done(QDialog::Rejected);
+        return;
+    }
     m_Timing = read;
-    SaveToTable(m_Timing);
     done(QDialog::Accepted);
 }
 

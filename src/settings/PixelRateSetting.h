@@ -45,10 +45,12 @@ public:
     // Why the boxes cannot be stored (empty when they can).
     QString Refusal(const tagRESOLUTION_TIMING& read) const;
 
-    // "应用": stores the boxes; the dialog stays open.
+    // "应用": stores the boxes; the dialog stays open (a timing its file did not take is told,
+    // and the dialog keeps the timing it had).
     void OnApply();
     // "退出", Escape and the close box: stores the boxes and ends with IDOK, or tells why the
-    // timing cannot be taken and ends with IDCANCEL.
+    // timing cannot be taken (refused, or put back as its file did not take it) and ends with
+    // IDCANCEL.
     void OnExit();
     // "恢复": the standard entry back in the table (not in the file) and in the boxes.
     void OnRestore();
@@ -65,7 +67,9 @@ public:
 private:
     void OnInitDialog();
     void ShowTiming();
-    void SaveToTable(const tagRESOLUTION_TIMING& read);
+    // Stores the boxes' entry in the table and its file; false, told where typed, when the file
+    // did not take it and the table put it back.
+    bool SaveToTable(const tagRESOLUTION_TIMING& read);
 
     std::unique_ptr<Ui::CPixelRateSetting> ui;
 };

@@ -65,9 +65,12 @@
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
 #include "settings/BkmapFile.h"
+#include "settings/ControlSettingOutput.h"
 #include "settings/CustomedTimeCtl.h"
 #include "scenes/SignalModeFile.h"
 #include "controls/ReportCtrl.h"
+#include "settings/PingJieSettings.h"
+#include "settings/PixelRateSetting.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/OpenWinMode.h"
@@ -104,6 +107,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 
 #include <tinyxml.h>
@@ -499,6 +503,7 @@ protected:
         MakeDisplayFileDrivers();
         MakeControllerConfigDrivers();
         MakeMatrixConfigDrivers();
+        MakeMapAndTableDrivers();
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
@@ -1444,6 +1449,66 @@ protected:
     {
         return k == 1 ? CAppModulConfig::IDC_SCENE_CONTROL
                       : k == 2 ? CAppModulConfig::IDC_DEPEND_MONITOR : CAppModulConfig::IDC_AUDIO_VIDEO_SYNC;
+    }
+
+    // The output timing tables. Item k of the normal outputs' custom table is its timing of id k,
+    // reached as the operator reaches it: the splicing settings (their command's dialog), wall 1's
+    // page, a normal output, the timing k on the slider, Advanced timing, its refresh rate typed
+    // as 50 + k, Exit; then the splicing settings cancelled. The controller's screen-mode timing
+    // is written by a dialog nothing shows.
+    void MakeMapAndTableDrivers()
+    {
+        tagStoreDriver timings{"custom timings of normal outputs", [] {},
+             [this](int k) {
+                 testsupport::PromptRecorder prompts;
+                 testsupport::ModalScript script;
+                 bool closed = false;
+                 script.Then<CPingJieSettings>([k](CPingJieSettings* splicing) {
+                     QTimer::singleShot(0, splicing, [k, splicing] {
+                         CControlSettingOutput* page = splicing->Page(0);
+                         EXPECT_NE(page, nullptr) << "the splicing settings show wall 1's page";
+                         if (page) {
+                             page->findChild<QRadioButton*>(QStringLiteral("radioDvi"))->click();
+                             qobject_cast<QSlider*>(GetDescendantWindow(page, 1185))->setValue(k);
+                             qobject_cast<QPushButton*>(GetDescendantWindow(page, 1196))->click();
+                         }
+                         splicing->reject();
+                     });
+                 });
+                 script.Then<CPixelRateSetting>([&closed, k](CPixelRateSetting* timing) {
+                     EXPECT_EQ(timing->m_nIndex, k);
+                     qobject_cast<QLineEdit*>(timing->GetDlgItem(1274))->setText(QString::number(50 + k));
+                     qobject_cast<QPushButton*>(timing->GetDlgItem(2))->click();
+                     closed = timing->result() == QDialog::Accepted;
+                 });
+                 RunFrameDialog(QStringLiteral("CPingJieSettings"), m_frame);
+                 if (script.Done() == 1) {
+                     // The table holds no timing k: Advanced timing offers nothing.
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     return tagEdit{false};
+                 }
+                 EXPECT_EQ(script.Done(), 2) << "the splicing settings and the timing opened";
+                 if (closed) {
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     return tagEdit{};
+                 }
+                 EXPECT_EQ(prompts.Texts().size(), 1) << "told once, where it was typed";
+                 return tagEdit{false, XmlStoreValueFault::None};
+             },
+             [](int k) {
+                 tagRESOLUTION_TIMING entry;
+                 if (!CResolutionFileManger::GetInst()->GetResolutionItem(0, k, &entry))
+                     return QStringLiteral("<none>");
+                 return entry.nRefreshRate == 50 + k ? Typed(k) : QString::number(entry.nRefreshRate);
+             }};
+        // The table as the program folder ships it (the demo's own folder adds none).
+        QFile shipped(QStringLiteral(TESSALY_SOURCE_DIR "/res/home-template/Controllers/Config/res/resolution.ini"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        timings.folderFiles = {{QStringLiteral("Controllers/Config/res/resolution.ini"), shipped.readAll()}};
+        m_drivers["Controllers/Config/res/resolution.ini"] = {timings};
+        m_drivers["Controllers/<n>/Config/res/resolution.ini"] = {
+            {"a controller's screen-mode timing", [] {}, [](int) { return tagEdit{false}; },
+             [](int) { return QStringLiteral("<kept by no store of the program>"); }}};
     }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the

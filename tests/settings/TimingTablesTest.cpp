@@ -171,7 +171,7 @@ TEST_F(timing_tables, AnEntryWithoutHeightOrRefreshOrWithAnUnknownIdChangesNothi
     }
 }
 
-TEST_F(timing_tables, AFailedWriteLeavesTheFileAsItWasAndIsLogged)
+TEST_F(timing_tables, AFailedWriteLeavesTheFileAsItWasIsLoggedAndPutsTheEntryBack)
 {
     const QByteArray before = TableBytes("resolution.ini");
     int writes = 0;
@@ -179,15 +179,16 @@ TEST_F(timing_tables, AFailedWriteLeavesTheFileAsItWasAndIsLogged)
         ++writes;
         return false;
     });
+    const int held = Item(0, 3).nHFrontPorch;
     tagRESOLUTION_TIMING rec = Item(0, 3);
     rec.nHFrontPorch = 90;
-    Tables().SetResolutionItem(0, rec);
+    EXPECT_FALSE(Tables().SetResolutionItem(0, rec));
     platform::SetAtomicWriteHookForTests(nullptr);
 
     EXPECT_EQ(1, writes) << "the thirteen keys go in one rewrite";
     EXPECT_EQ(before, TableBytes("resolution.ini"));
     EXPECT_TRUE(LogText().contains("resolution.ini")) << LogText().toStdString();
-    EXPECT_EQ(90, Item(0, 3).nHFrontPorch) << "the entry in memory has changed";
+    EXPECT_EQ(held, Item(0, 3).nHFrontPorch) << "the table keeps what its file keeps";
 }
 
 TEST_F(timing_tables, ATypeWithoutATableCountsNothingAndFindsNothing)
