@@ -349,6 +349,32 @@ const std::vector<tagProgramStore> kStores = {
       "a save that fails is told, the names put back: the file, the only list, keeps what it held"},
      {E::Kept, E::Kept, E::Kept, E::Refused, E::PutBack},
      {{"SaveSceneList", "no door"}}},
+    // The wall's screen groups, set in the multi-screen properties' Advanced panels.
+    {"each screen group's interval between commands to its screens",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/ScreenCtrlParam.txt",
+     "",
+     {"every group's interval under its default, 10; the first Advanced OK makes the file",
+      "as missing: the first Advanced OK writes the key", "the line is kept; the keys go in a section of their own",
+      "the other sections are kept; the keys go in a section of their own",
+      "read at the start; an Advanced OK whose write fails is told, and the group's interval put back: the program "
+      "and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"g_nScreenDelayTimer, then [ScreenFactory] DelayTimer_<g>",
+       "multi-screen properties: a group's Advanced, its interval, OK"}}},
+    {"the screen protocol table: for each protocol the program knows, its single-screen power, address mode and "
+     "inputs",
+     StoreFolder::Program,
+     "Controllers/Config/UserCustom.ini",
+     "",
+     {"no protocol in the table: the Advanced panel offers none, and its OK writes nothing here, so nothing is "
+      "offered to edit (the file lists the protocols)",
+      "as missing", "as missing; the line is kept", "as missing; the other sections are kept",
+      "read at the start; an Advanced OK whose write fails is told, and the protocol's settings put back: the "
+      "program and the file keep what they held"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
+     {{"CScreenCtrlSettings::SaveProtocolSection (the section of the protocol the group is left on)",
+       "multi-screen properties: a group's Advanced, the protocol's settings, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -372,6 +398,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 // frame's options, written through the profile functions and the XML markup; each is to be given
 // its store row above, with its load per file state and its setters' doors.
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
+    // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
     {"the settings of all controllers (communication, language, wall, modules, keyboard, power timers, "
      "resolutions)",
      StoreFolder::Program, "Controllers/Config/*.ini"},
@@ -383,8 +410,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      "user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
-    {"a controller's screen control, input card map and outside walls", StoreFolder::Program,
-     "Controllers/<n>/Config/*.txt"},
+    // Controllers/<n>/Config/ScreenCtrlParam.txt has its row above.
+    {"a controller's input card map and outside walls", StoreFolder::Program, "Controllers/<n>/Config/*.txt"},
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
