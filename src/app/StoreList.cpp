@@ -490,6 +490,32 @@ const std::vector<tagProgramStore> kStores = {
       "as missing", "as missing", "as missing: the program never writes the file, so nothing waits for it"},
      {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
      {{"CScreenModeSetting: OK", "no door"}}},
+    // The wall's screen groups, set in the multi-screen properties' Advanced panels.
+    {"each screen group's interval between commands to its screens",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/ScreenCtrlParam.txt",
+     "",
+     {"every group's interval under its default, 10; the first Advanced OK makes the file",
+      "as missing: the first Advanced OK writes the key", "the line is kept; the keys go in a section of their own",
+      "the other sections are kept; the keys go in a section of their own",
+      "read at the start; an Advanced OK whose write fails is told, and the group's interval put back: the program "
+      "and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"g_nScreenDelayTimer, then [ScreenFactory] DelayTimer_<g>",
+       "multi-screen properties: a group's Advanced, its interval, OK"}}},
+    {"the screen protocol table: for each protocol the program knows, its single-screen power, address mode and "
+     "inputs",
+     StoreFolder::Program,
+     "Controllers/Config/UserCustom.ini",
+     "",
+     {"no protocol in the table: the Advanced panel offers none, and its OK writes nothing here, so nothing is "
+      "offered to edit (the file lists the protocols)",
+      "as missing", "as missing; the line is kept", "as missing; the other sections are kept",
+      "read at the start; an Advanced OK whose write fails is told, and the protocol's settings put back: the "
+      "program and the file keep what they held"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
+     {{"CScreenCtrlSettings::SaveProtocolSection (the section of the protocol the group is left on)",
+       "multi-screen properties: a group's Advanced, the protocol's settings, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -516,8 +542,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 // frame's options, written through the profile functions and the XML markup; each is to be given
 // its store row above, with its load per file state and its setters' doors.
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
-    {"the settings of all controllers (the screen protocol table, the resolution tables)",
-     StoreFolder::Program, "Controllers/Config/*.ini"},
+    // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
+    {"the settings of all controllers not given their rows above", StoreFolder::Program, "Controllers/Config/*.ini"},
     {"the custom timings of SDI, interlaced and high-resolution outputs", StoreFolder::Program,
      "Controllers/Config/res/resolution_*.ini"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
@@ -525,8 +551,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/<n>/Config/SignalMode.ini has its row above.
     {"a controller's settings (projectors, screen colours, screen groups, matrix, user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
-    {"a controller's screen control, input card map and outside walls", StoreFolder::Program,
-     "Controllers/<n>/Config/*.txt"},
+    // Controllers/<n>/Config/ScreenCtrlParam.txt has its row above.
+    {"a controller's input card map and outside walls", StoreFolder::Program, "Controllers/<n>/Config/*.txt"},
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},

@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/deviceex/DeviceEx.h"
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
@@ -201,14 +202,24 @@ void CMultiScrControl::accept()
 
 void CMultiScrControl::OnAdvanced(int group)
 {
+    CScreenCtrlSettings* settings = CScreenCtrlSettings::GetInstance();
+    // What the panel's OK changes, as it was: what a file does not take is put back.
+    const int interval = g_nScreenDelayTimer[group];
+    const std::map<int, tagScreenProtocol> before = settings->GetProtocolTable();
     if (m_context.RunConfigPanel(group, this) != QDialog::Accepted)
         return;
-    CScreenCtrlSettings* settings = CScreenCtrlSettings::GetInstance();
     const int controller = m_context.Controller();
     const QString file =
         settings->GetProgramFolder() + QStringLiteral("Controllers\\%1\\Config\\ScreenCtrlParam.txt").arg(controller);
-    platform::WritePrivateProfileString(QStringLiteral("ScreenFactory"), QStringLiteral("DelayTimer_%1").arg(group + 1),
-                                        QString::number(g_nScreenDelayTimer[group]), file);
+    if (platform::WritePrivateProfileString(QStringLiteral("ScreenFactory"), QStringLiteral("DelayTimer_%1").arg(group + 1),
+                                            QString::number(g_nScreenDelayTimer[group]), file)) {
+        NotifyStoreLoadedOrSaved(file);
+    } else {
+        g_nScreenDelayTimer[group] = interval;
+        WriteLog(GetLogDir(), 0, "Screen group %d's interval: %s could not be written; put back", group + 1,
+                 file.toUtf8().constData());
+        NotifyStoreEditPutBack(file);
+    }
     // The panel's changes belong to the protocol it leaves the group on, which may not be the
     // one the group had when it opened.
     const int protocol = settings->GetGroupProtocol(group);
@@ -217,6 +228,19 @@ void CMultiScrControl::OnAdvanced(int group)
     const auto entry = table.find(protocol);
     if (entry == table.end())
         return;
-    if (!settings->SaveProtocolSection(protocol, entry->second))
-        WriteLog(GetLogDir(), 0, "屏幕协议%d的设置未能保存", protocol);
+    if (settings->SaveProtocolSection(protocol, entry->second)) {
+        NotifyStoreLoadedOrSaved(settings->GetTableFile());
+        return;
+    }
+    // The settings the panel's OK gave the protocol go back; its name and whether it is offered
+    // are the protocol choice's, written to their own file.
+    tagScreenProtocol* held = settings->FindProtocol(protocol);
+    const auto old = before.find(protocol);
+    if (held && old != before.end()) {
+        held->PowerOnOffPerScrID = old->second.PowerOnOffPerScrID;
+        held->AddressMode = old->second.AddressMode;
+        held->InterMerge = old->second.InterMerge;
+        held->vecInputs = old->second.vecInputs;
+    }
+    NotifyStoreEditPutBack(settings->GetTableFile());
 }

@@ -4,7 +4,8 @@
 // rate), through the processor's serial loop-out, and whether the wall view shows the screen
 // names. OK hands every group's record to the plug-in and updates the power links and the
 // screen-name flags; the caller saves the controller file. "高级" runs the large-screen settings
-// panel of the group and, on its OK, writes the group's interval and its protocol's section.
+// panel of the group and, on its OK, writes the group's interval and its protocol's section; what
+// a file does not take is put back as the panel found it, and told.
 
 #include "display/MultiScrLinks.h"
 

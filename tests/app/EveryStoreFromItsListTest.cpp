@@ -327,6 +327,8 @@ protected:
         theApp.m_bSingleAudioChannel = 1;
         theApp.m_bMultiAudioChannel = 0;
         CModuleConfig::GetInstance().Load(QString());
+        // The screen groups' intervals as a new process holds them before its start reads them.
+        std::fill(std::begin(g_nScreenDelayTimer), std::end(g_nScreenDelayTimer), 10);
         theApp.m_arrUsers.clear();
         theApp.m_arrAddedUsers.clear();
         theApp.m_arrDeletedUsers.clear();
@@ -504,6 +506,7 @@ protected:
         MakeControllerConfigDrivers();
         MakeMatrixConfigDrivers();
         MakeMapAndTableDrivers();
+        MakeWallConfigDrivers();
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
@@ -1510,6 +1513,91 @@ protected:
             {"a controller's screen-mode timing", [] {}, [](int) { return tagEdit{false}; },
              [](int) { return QStringLiteral("<kept by no store of the program>"); }}};
     }
+    // The wall's screen groups through a group's Advanced panel of the multi-screen properties,
+    // opened by the ribbon's command. Item k of the intervals is screen group k's, typed in its
+    // panel with protocol 28 (the demo's table offers it) chosen, then OK; item k of the protocol
+    // table is protocol k + 9's single-screen power, switched on in group 1's panel with that
+    // protocol chosen, then OK.
+    void MakeWallConfigDrivers()
+    {
+        m_drivers["Controllers/<n>/Config/ScreenCtrlParam.txt"] = {
+            {"screen groups' intervals", [] {},
+             [this](int k) {
+                 return AdvancedOk(k - 1, [k](CScrConfigPanel* panel) {
+                     ChooseProtocol(panel, 28);
+                     panel->findChild<QLineEdit*>(QStringLiteral("editInterval"))->setText(IntervalTyped(k));
+                     return true;
+                 });
+             },
+             [](int k) {
+                 const QString value = QString::number(g_nScreenDelayTimer[k - 1]);
+                 return value == IntervalTyped(k) ? Typed(k) : value;
+             }}};
+        tagStoreDriver table{"screen protocols' settings", [] {},
+            [this](int k) {
+                return AdvancedOk(0, [k](CScrConfigPanel* panel) {
+                    if (!ChooseProtocol(panel, ChoiceProtocol(k)))
+                        return false;
+                    qobject_cast<QCheckBox*>(panel->GetDlgItem(kSingleScreenPowerBox))->setChecked(true);
+                    return true;
+                });
+            },
+            [](int k) {
+                const tagScreenProtocol* entry = CScreenCtrlSettings::GetInstance()->FindProtocol(ChoiceProtocol(k));
+                if (!entry)
+                    return QStringLiteral("<none>");
+                return entry->PowerOnOffPerScrID == 1 ? Typed(k) : QString::number(entry->PowerOnOffPerScrID);
+            }};
+        // The table the demo's folder holds, with protocols 10, 11 and 12 beside its 28.
+        table.folderFiles = {{QStringLiteral("Controllers/Config/UserCustom.ini"),
+                              "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"}};
+        m_drivers["Controllers/Config/UserCustom.ini"] = {table};
+    }
+
+    // The protocol chosen in the panel's list, as the operator chooses it; false when the list
+    // does not offer it.
+    static bool ChooseProtocol(CScrConfigPanel* panel, int protocol)
+    {
+        const int entry = panel->ProtocolList()->findData(protocol);
+        if (entry < 0)
+            return false;
+        panel->ProtocolList()->setCurrentIndex(entry);
+        panel->OnProtocolChanged(entry);
+        return true;
+    }
+
+    // Group `group`'s Advanced panel, opened from the multi-screen properties: filled in by fill,
+    // then OK, or cancelled when fill finds nothing to edit; the properties are then cancelled.
+    // Taken when the panel closed on OK.
+    tagEdit AdvancedOk(int group, const std::function<bool(CScrConfigPanel*)>& fill)
+    {
+        testsupport::PromptRecorder prompts;
+        bool taken = false;
+        testsupport::ModalScript script;
+        script.Then<CScrConfigPanel>([&taken, &fill](CScrConfigPanel* panel) {
+            if (!fill(panel)) {
+                panel->reject();
+                return;
+            }
+            panel->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+            taken = !panel->isVisible();
+            if (!taken)
+                panel->reject();
+        });
+        MultiScreenProperties([group](CMultiScrControl* dialog) {
+            qobject_cast<QPushButton*>(GetDescendantWindow(dialog, kAdvancedButton + group))->click();
+        });
+        EXPECT_EQ(script.Done(), 1) << "the group's Advanced panel opened";
+        EXPECT_EQ(prompts.Texts(), QStringList()) << "nothing is asked";
+        return tagEdit{taken};
+    }
+
+    // The first group's Advanced button of the multi-screen properties; each group's is one on.
+    static constexpr int kAdvancedButton = 1691;
+    // The panel's "allow single screens on and off" box.
+    static constexpr int kSingleScreenPowerBox = 1703;
+
+    static QString IntervalTyped(int k) { return QString::number(200 + k); }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.
