@@ -1,7 +1,6 @@
 #include "app/HotkeyManager.h"
 
 #include "app/Log.h"
-#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 #include <QGuiApplication>
@@ -232,20 +231,11 @@ bool CHotkeyManager::SaveHotkeys()
             kSection, QString::number(id),
             QStringLiteral("%1:%2").arg(key.modifiers, 0, 16).arg(key.vk, 0, 16).toUpper(), m_strIniPath);
     }
-    if (!batch.Commit()) {
-        // The table stays as the operator left it, installed, and goes with the next good save.
-        m_bUnsaved = true;
-        NotifyStoreNotSaved(m_strIniPath, true);
-        return false;
-    }
-    m_bUnsaved = false;
-    NotifyStoreLoadedOrSaved(m_strIniPath);
-    return true;
+    return batch.Commit();
 }
 
 void CHotkeyManager::LoadHotkeys()
 {
-    m_bUnsaved = false;
     m_mapHotkeys.clear();
     const platform::ProfileReader file(m_strIniPath);
     const auto read = [&](int id, bool needsKey) {
@@ -284,8 +274,7 @@ void CHotkeyManager::UnregisterHotkeys()
 
 void CHotkeyManager::InstallHotkeys()
 {
-    if (!m_bUnsaved)
-        LoadHotkeys();
+    LoadHotkeys();
     platform::IHotkeyRegistrar& registrar = Registrar();
     QString conflicts;
     for (const auto& [id, key] : m_mapHotkeys) {

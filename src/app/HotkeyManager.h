@@ -45,13 +45,7 @@ public:
     static int SceneOfKeyId(int id);
 
     // The file the shortcuts are read from and saved to.
-    // A table held for the next good save of another file is not this file's: the next install
-    // reads this one.
-    void SetIniPath(const QString& path)
-    {
-        m_strIniPath = path;
-        m_bUnsaved = false;
-    }
+    void SetIniPath(const QString& path) { m_strIniPath = path; }
     const QString& GetIniPath() const { return m_strIniPath; }
 
     // The object pressed hot keys are posted to (platform::CHotkeyEvent); null: they go nowhere.
@@ -66,8 +60,7 @@ public:
     bool GetHotkey(int id, tagHotkey* out) const;
 
     // Writes the table to the file: every id's key emptied, then each entry, in one rewrite.
-    // False when the file could not be written (it is then as it was): told, the table kept for
-    // the next good save.
+    // False when the file could not be written (it is then as it was).
     bool SaveHotkeys();
     // Replaces the table with the file's entries; a missing or unreadable file gives an empty
     // table. A value of 2 characters or fewer, or one that is not two hexadecimal numbers
@@ -75,8 +68,7 @@ public:
     void LoadHotkeys();
     // Unregisters every id this manager registers, on the owner.
     void UnregisterHotkeys();
-    // Reads the file (unless the last save failed: the table then holds what the file does not,
-    // for the next good save), then registers every entry on the owner. A combination another program
+    // Reads the file, then registers every entry on the owner. A combination another program
     // holds stays unregistered and is named in the conflict text (GetErrorText); other failures
     // go to the daily log.
     void InstallHotkeys();
@@ -101,5 +93,4 @@ private:
 
     QString m_strIniPath;
     QPointer<QObject> m_owner;
-    bool m_bUnsaved = false;  // the last save failed and no load replaced the table since
 };

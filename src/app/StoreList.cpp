@@ -366,20 +366,6 @@ const std::vector<tagProgramStore> kStores = {
        "the processor does not take it)",
        "Signal sources tree and the mix matrix's tree: an input's Character Overlay, Apply or OK (over a network "
        "link)"}}},
-    // The program functions' hot keys; the same file gives the decoder its base timings, which
-    // the program reads and never writes.
-    {"the hot keys of the program functions (help, maximise and call the scene, restore) and of the scenes",
-     StoreFolder::Program,
-     "xcode_config.ini",
-     "",
-     {"no hot key; the first OK makes the file", "as missing: the first OK writes the keys",
-      "the line is kept; the keys go in a section of their own",
-      "the other sections are kept; the keys go in a section of their own",
-      "read at the start; an OK whose write fails is told, the keys held in the program, installed, for the next "
-      "good save"},
-     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
-     {{"CHotkeyPanel::accept, then SaveHotkeys", "ribbon: Hot Keys, its OK"},
-      {"the scenes' hot keys, then SaveHotkeys", "the scene manager, its OK"}}},
     // Two files kept by hand beside the program, which reads them and never writes them.
     {"the local camera platform's service: its address, port, and the login the program gives it",
      StoreFolder::Program,
@@ -448,6 +434,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},
+    {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
     {"background pictures", StoreFolder::Program, "**pictures/**"},
 };
 

@@ -19,8 +19,6 @@
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
-#include "app/HotkeyManager.h"
-#include "app/HotkeyPanel.h"
 #include "app/TessalyApp.h"
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
@@ -75,7 +73,6 @@
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
-#include "ui/HotKeyCtrl.h"
 #include "ui/SpinButtonCtrl.h"
 #include "ui/XListCtrl.h"
 #include "wall/view/ExampleView.h"
@@ -290,8 +287,6 @@ protected:
         // The alarm boxes as a start that reads no file finds them.
         CAlarmDeviceManager::GetInstance()->LoadConfig(QString(), QString());
         Renew(CDisplaySettings::GetInstance());
-        // The hot keys as a new process holds them before its start reads them.
-        CHotkeyManager::GetInstance().m_mapHotkeys.clear();
         // The power-off lock's settings as a new process holds them before its start reads them.
         g_nPowerOffUsed = 0;
         g_nPowerOffMode = 0;
@@ -1147,36 +1142,8 @@ protected:
                                                 : QString::number(settings.nPosY);
                  return value == OverlayTyped(k) ? Typed(k) : value;
              }}};
-        MakeHotkeyDrivers();
         MakeHandKeptFileDrivers();
     }
-
-    // Item k is the hot key of program function k (help, maximise and call, restore), given in
-    // the Hot Keys panel its ribbon command opens, then OK.
-    void MakeHotkeyDrivers()
-    {
-        m_drivers["xcode_config.ini"] = {
-            {"hot keys", [] {},
-             [this](int k) {
-                 return FrameDialogOk<CHotkeyPanel>(
-                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kHotkeysCommand)); },
-                     [k](CHotkeyPanel* panel) {
-                         panel->KeyControl(2071 + k)->SetHotKey(static_cast<quint16>(HotkeyTyped(k)), CHotkeyManager::kControl);
-                         panel->findChild<QPushButton*>(QStringLiteral("id1"))->click();
-                     });
-             },
-             [](int k) {
-                 tagHotkey key;
-                 if (!CHotkeyManager::GetInstance().GetHotkey(CHotkeyManager::kHelp + k - 1, &key))
-                     return QStringLiteral("<none>");
-                 const bool typed = key.vk == HotkeyTyped(k) && key.modifiers == CHotkeyManager::kControl;
-                 return typed ? Typed(k) : QStringLiteral("%1:%2").arg(key.modifiers).arg(key.vk);
-             }}};
-    }
-
-    static constexpr uint kHotkeysCommand = 33352;
-    // F5, F6 and F7 with Control.
-    static int HotkeyTyped(int k) { return 0x73 + k; }
 
     // Two files the program reads and never writes: their drivers find no door, and check that
     // what the program holds is what its start read.
