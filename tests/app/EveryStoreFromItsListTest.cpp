@@ -1317,6 +1317,8 @@ protected:
                  return tagEdit{false, XmlStoreValueFault::None};
              },
              heldMode}};
+    }
+
     // Item k of the timed screen power is screen group k's entry: on, screens on at k:1k and off
     // at 2k:3k.
     static tagTimedPower TimedPowerTyped(int k)
