@@ -402,18 +402,24 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the settings of all controllers (communication, language, wall, modules, keyboard, power timers, "
      "resolutions)",
      StoreFolder::Program, "Controllers/Config/*.ini"},
-    {"the custom timings of SDI, interlaced and high-resolution outputs", StoreFolder::Program,
-     "Controllers/Config/res/resolution_*.ini"},
+    {"the custom timings of SDI, interlaced and high-resolution outputs (Advanced timing of a wall's page, as the "
+     "normal outputs' table above)",
+     StoreFolder::Program, "Controllers/Config/res/resolution_*.ini"},
     {"the outside tools' list", StoreFolder::Program, "Controllers/Config/explatform.txt"},
-    {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
-    {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
+    {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
+     StoreFolder::Program, "**MixMatrixMap.xml"},
+    {"the audio following each video input and window (the audio-video map and its output map)",
+     StoreFolder::Program, "**ChannelMatrixMap.xml"},
     {"a controller's settings (backgrounds, projectors, screen colours, signal modes, screen groups, matrix, "
      "user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     {"a controller's screen control, input card map and outside walls", StoreFolder::Program,
      "Controllers/<n>/Config/*.txt"},
-    {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
-    {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
+    {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
+     "**MixMatrixMap.map"},
+    {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "
+     "properties, matrix settings)",
+     StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
