@@ -587,17 +587,23 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
     {"the settings of all controllers not given their rows above", StoreFolder::Program, "Controllers/Config/*.ini"},
-    {"the custom timings of SDI, interlaced and high-resolution outputs", StoreFolder::Program,
-     "Controllers/Config/res/resolution_*.ini"},
-    {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
-    {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
-    // Controllers/<n>/Config/SignalMode.ini has its row above.
-    {"a controller's settings (projectors, screen colours, screen groups, matrix, user areas, screen control)",
+    {"the custom timings of SDI, interlaced and high-resolution outputs (Advanced timing of a wall's page, as the "
+     "normal outputs' table above)",
+     StoreFolder::Program, "Controllers/Config/res/resolution_*.ini"},
+    {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
+     StoreFolder::Program, "**MixMatrixMap.xml"},
+    {"the audio following each video input and window (the audio-video map and its output map)",
+     StoreFolder::Program, "**ChannelMatrixMap.xml"},
+    // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
+    {"a controller's settings not given their rows above (projectors, screen groups, user areas)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     // Controllers/<n>/Config/ScreenCtrlParam.txt has its row above.
     {"a controller's input card map and outside walls", StoreFolder::Program, "Controllers/<n>/Config/*.txt"},
-    {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
-    {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
+    {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
+     "**MixMatrixMap.map"},
+    {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "
+     "properties, matrix settings)",
+     StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},
