@@ -375,6 +375,23 @@ const std::vector<tagProgramStore> kStores = {
      {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
      {{"CScreenCtrlSettings::SaveProtocolSection (the section of the protocol the group is left on)",
        "multi-screen properties: a group's Advanced, the protocol's settings, OK"}}},
+    {"each screen's line of its group: its matrix ports by input kind, its input and its power",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/ScreenColor.ini",
+     "",
+     {"every screen under its default line (no matrix port); the first port link makes the file",
+      "as missing: the first port link writes the group's screens",
+      "the line is kept; the screens go in sections of their own",
+      "the other sections are kept; the screens go in sections of their own",
+      "read at the start; a port link whose write fails is told, the ports held in the program for the next good "
+      "port link, which writes the group's screens, and for the program's exit, which writes every group's"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"CScrConfigPanel::SaveScreenLinks (the group's screens)",
+       "multi-screen properties: a group's Advanced, an input's port link, OK"},
+      {"the Advanced panel's matrix link cleared (held until the exit writes it)",
+       "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
+      {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
+      {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -406,7 +423,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the outside tools' list", StoreFolder::Program, "Controllers/Config/explatform.txt"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the mix matrix and the audio-video channel map", StoreFolder::Program, "**ChannelMatrixMap.xml"},
-    {"a controller's settings (backgrounds, projectors, screen colours, signal modes, screen groups, matrix, "
+    // Controllers/<n>/Config/ScreenColor.ini has its row above.
+    {"a controller's settings (backgrounds, projectors, signal modes, screen groups, matrix, "
      "user areas, screen control)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     {"a controller's resolution table", StoreFolder::Program, "Controllers/<n>/Config/res/*.ini"},
