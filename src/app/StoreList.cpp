@@ -379,7 +379,8 @@ const std::vector<tagProgramStore> kStores = {
      StoreFolder::Program,
      "Controllers/<n>/Config/ScreenColor.ini",
      "",
-     {"every screen under its default line (no matrix port); the first port link makes the file",
+     {"every screen under its default line (no matrix port); the first port link, or else the program's exit, "
+      "makes the file",
       "as missing: the first port link writes the group's screens",
       "the line is kept; the screens go in sections of their own",
       "the other sections are kept; the screens go in sections of their own",
