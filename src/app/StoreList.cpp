@@ -555,6 +555,24 @@ const std::vector<tagProgramStore> kStores = {
       "read at each use of a COM number; the program never writes the file, so nothing waits for it"},
      {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
      {{"none: read wherever a COM number is opened or listed", "no door"}}},
+    {"each screen's line of its group: its matrix ports by input kind, its input and its power",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/ScreenColor.ini",
+     "",
+     {"every screen under its default line (no matrix port); the first port link, or else the program's exit, "
+      "makes the file",
+      "as missing: the first port link writes the group's screens",
+      "the line is kept; the screens go in sections of their own",
+      "the other sections are kept; the screens go in sections of their own",
+      "read at the start; a port link whose write fails is told, the ports held in the program for the next good "
+      "port link, which writes the group's screens, and for the program's exit, which writes every group's"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"CScrConfigPanel::SaveScreenLinks (the group's screens)",
+       "multi-screen properties: a group's Advanced, an input's port link, OK"},
+      {"the Advanced panel's matrix link cleared (held until the exit writes it)",
+       "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
+      {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
+      {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {

@@ -273,10 +273,15 @@ bool CScrConfigPanel::SaveScreenLinks() const
         ok = platform::WritePrivateProfileString(section, QString::number(entry.nScreen), value, path) && ok;
     }
     ok = batch.Commit() && ok;
-    if (!ok)
-        WriteLog(GetLogDir(), 0, "Screen links of group %d: %s could not be written", m_nGroup + 1,
-                 path.toUtf8().constData());
-    return ok;
+    if (ok) {
+        NotifyStoreLoadedOrSaved(path);
+        return true;
+    }
+    // The links stay in the program: the next good port link writes the group's screens, and
+    // the program's exit every group's.
+    WriteLog(GetLogDir(), 0, "Screen links of group %d: %s could not be written", m_nGroup + 1, path.toUtf8().constData());
+    NotifyStoreNotSaved(path, true);
+    return false;
 }
 
 void CScrConfigPanel::OnChooseProtocols()

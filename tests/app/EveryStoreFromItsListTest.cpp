@@ -46,6 +46,7 @@
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
+#include "matrix/ScrMatrixLink.h"
 #include "app/ControlId.h"
 #include "app/ModifyMatrixName.h"
 #include "frame/MainFrame.h"
@@ -107,6 +108,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QRadioButton>
@@ -1559,7 +1561,56 @@ protected:
         table.folderFiles = {{QStringLiteral("Controllers/Config/UserCustom.ini"),
                               "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"}};
         m_drivers["Controllers/Config/UserCustom.ini"] = {table};
+        // Item k of the screens' lines is screen k of group 1: its matrix port for DVI, typed in
+        // the port link of the DVI input of protocol 28, then OK.
+        tagStoreDriver screens{"screens' matrix ports", [] {},
+            [this](int k) {
+                testsupport::PromptRecorder prompts;
+                testsupport::ModalScript script;
+                script.Then<CScrConfigPanel>([](CScrConfigPanel* panel) {
+                    // From the panel's own loop, so that the port link it opens is played in turn.
+                    QTimer::singleShot(0, panel, [panel] {
+                        EXPECT_TRUE(ChooseProtocol(panel, 28));
+                        QTreeWidget* inputs = panel->InputList();
+                        for (int i = 0; i < inputs->topLevelItemCount(); ++i) {
+                            if (inputs->topLevelItem(i)->data(0, Qt::UserRole).toInt() == kDviInput) {
+                                inputs->setCurrentItem(inputs->topLevelItem(i));
+                                emit inputs->itemClicked(inputs->topLevelItem(i), 0);
+                            }
+                        }
+                        qobject_cast<QPushButton*>(panel->GetDlgItem(kPortLinkButton))->click();
+                        // The port link is written at once, whatever the panel's OK or Cancel.
+                        panel->reject();
+                    });
+                });
+                script.Then<CScrMatrixLink>([k](CScrMatrixLink* link) {
+                    link->PropList()->item(k - 1, 1)->setText(PortTyped(k));
+                    link->accept();
+                });
+                MultiScreenProperties([](CMultiScrControl* dialog) {
+                    qobject_cast<QPushButton*>(GetDescendantWindow(dialog, kAdvancedButton))->click();
+                });
+                EXPECT_EQ(script.Done(), 2) << "the panel and the port link opened";
+                EXPECT_EQ(prompts.Texts(), QStringList()) << "nothing is asked";
+                return tagEdit{};
+            },
+            [this](int k) {
+                const std::vector<tagScreenColorEntry>& lines = m_frame->m_vecScreenColors[0];
+                if (static_cast<int>(lines.size()) < k)
+                    return QStringLiteral("<none>");
+                const QString port = QString::number(CScrMatrixLink::PortOf(lines[k - 1], kMatrixKindDvi));
+                return port == PortTyped(k) ? Typed(k) : port;
+            }};
+        // The demo's table with protocol 28 taking DVI through a matrix.
+        screens.folderFiles = {{QStringLiteral("Controllers/Config/UserCustom.ini"),
+                                "[ScreenFactory]\r\n28=present\r\n[28]\r\nDVI=1,1\r\n"}};
+        m_drivers["Controllers/<n>/Config/ScreenColor.ini"] = {screens};
     }
+
+    static constexpr int kDviInput = 2;
+    static constexpr int kPortLinkButton = 1695;
+
+    static QString PortTyped(int k) { return QString::number(40 + k); }
 
     // The protocol chosen in the panel's list, as the operator chooses it; false when the list
     // does not offer it.
