@@ -349,6 +349,45 @@ const std::vector<tagProgramStore> kStores = {
       "a save that fails is told, the names put back: the file, the only list, keeps what it held"},
      {E::Kept, E::Kept, E::Kept, E::Refused, E::PutBack},
      {{"SaveSceneList", "no door"}}},
+    // The text overlay of each input: the processor draws it, and the file keeps what the
+    // processor took, per channel and quarter.
+    {"the text overlay of each input channel and quarter: text, font, height, style, colours, mode, start and "
+     "offsets",
+     StoreFolder::Program,
+     "Controllers/<n>/FontOverlap/font_list.txt",
+     "",
+     {"no overlay kept: the dialog opens with its defaults; the first Apply the processor takes makes the file",
+      "as missing", "the line is kept; the keys go in a section of their own",
+      "the other sections are kept; the keys go in a section of their own",
+      "read at each opening of the dialog; an Apply or OK whose write fails is told, nothing is sent, and the "
+      "dialog stays open with what was typed: the processor and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CFontOverlap::OnApply (SaveOverlaySettings, then the processor; the file given its old bytes back when "
+       "the processor does not take it)",
+       "Signal sources tree and the mix matrix's tree: an input's Character Overlay, Apply or OK (over a network "
+       "link)"}}},
+    // Two files kept by hand beside the program, which reads them and never writes them.
+    {"the local camera platform's service: its address, port, and the login the program gives it",
+     StoreFolder::Program,
+     "Controllers/camera_scene/localplatform.ini",
+     "",
+     {"address none, port 12345, no login: the service is not logged in to; the program never writes the file",
+      "as missing", "as missing; the program never writes the file", "as missing; the other sections are left as they are",
+      "read at the start (the login at each use of the service); the program never writes the file, so nothing waits "
+      "for it"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
+     {{"none: read at the start, with the outside platform off (the service's own settings dialog sends to the "
+       "service, not to the file)",
+       "no door"}}},
+    {"the serial devices each COM number names on this machine",
+     StoreFolder::Program,
+     "comports.ini",
+     "",
+     {"COM n is /dev/ttyS(n-1); the program never writes the file", "as missing",
+      "as missing; the program never writes the file", "as missing; the other sections are left as they are",
+      "read at each use of a COM number; the program never writes the file, so nothing waits for it"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
+     {{"none: read wherever a COM number is opened or listed", "no door"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -366,6 +405,10 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
      "Controllers/<n>/Layouts/current.txt"},
     {"an output-channel scene's draft: staged whole, copied into its scene file and removed; no load reads it",
      StoreFolder::Program, "Controllers/<n>/Layouts/*.Layouts.ini"},
+    // Their settings, as typed, are the text overlay's row above.
+    {"a text overlay drawn as a bitmap for the processor, computed from the overlay's settings (no part of the "
+     "program builds one today)",
+     StoreFolder::Program, "Controllers/<n>/FontOverlap/*.fontdata"},
 };
 
 // Files holding values an operator sets in the settings dialogs, the scene commands and the
@@ -388,12 +431,10 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's mix output map", StoreFolder::Program, "**MixMatrixMap.map"},
     {"a controller's plug-in device records", StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
     {"a controller's audio layouts", StoreFolder::Program, "Controllers/<n>/Layouts/*.layout"},
-    {"the local camera platform's service", StoreFolder::Program, "Controllers/camera_scene/localplatform.ini"},
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},
     {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
-    {"the text overlay's fonts", StoreFolder::Program, "**FontOverlap/**"},
     {"background pictures", StoreFolder::Program, "**pictures/**"},
 };
 

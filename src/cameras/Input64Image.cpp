@@ -7,6 +7,7 @@
 #include "app/PreviewCardTable.h"
 #include "app/Prompt.h"
 #include "app/RunOnThread.h"
+#include "app/StoreSaveNotice.h"
 #include "app/Translations.h"
 #include "cameras/FindInputImageByContent.h"
 #include "cameras/ImageDisplayEx.h"
@@ -23,6 +24,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -111,7 +113,10 @@ bool CInput64Image::Create(QWidget* parent)
     nChannelCount = static_cast<int>(mapChannels.size());
     for (int rows = 1; rows <= kMaxRows; ++rows)
         ui->combo1877->addItem(QString::number(rows), rows);
-    ui->combo1877->setCurrentIndex(std::clamp(nRows, 1, kMaxRows) - 1);
+    // The rows the operator last chose for this card, or the strip's own when none were kept.
+    nRows = std::clamp(platform::GetPrivateProfileInt(RowsSection(), QStringLiteral("Rows"), nRows, RowsFile()), 1,
+                       kMaxRows);
+    ui->combo1877->setCurrentIndex(nRows - 1);
     connect(ui->combo1877, &QComboBox::currentIndexChanged, this, &CInput64Image::OnRowsChanged);
     m_bCreated = true;
     RecalcLayout();
@@ -326,16 +331,33 @@ void CInput64Image::MoveThumbnail(int channel, int x, int y)
     Thumbs[target]->update();
 }
 
+QString CInput64Image::RowsFile()
+{
+    // The program folder's own setting.ini, not the controllers' one.
+    return platform::AppDir() + QStringLiteral("Config/setting.ini");
+}
+
+QString CInput64Image::RowsSection() const
+{
+    return QStringLiteral("PreViewCard%1").arg(nCardSlot);
+}
+
 void CInput64Image::OnRowsChanged()
 {
+    const int previous = nRows;
     nRows = std::clamp(ui->combo1877->currentData().toInt(), 1, kMaxRows);
+    if (!platform::WritePrivateProfileString(RowsSection(), QStringLiteral("Rows"), QString::number(nRows), RowsFile())) {
+        // The strip and the file keep the rows they had, and the status bar says so.
+        nRows = previous;
+        const QSignalBlocker quiet(ui->combo1877);
+        ui->combo1877->setCurrentIndex(nRows - 1);
+        NotifyStoreEditPutBack(RowsFile());
+    } else {
+        NotifyStoreLoadedOrSaved(RowsFile());
+    }
     RecalcLayout();
     if (parentWidget())
         parentWidget()->setFocus();
-    // The program folder's own setting.ini, not the controllers' one; a failed write is let be.
-    platform::WritePrivateProfileString(QStringLiteral("PreViewCard%1").arg(nCardSlot), QStringLiteral("Rows"),
-                                        QString::number(nRows),
-                                        platform::AppDir() + QStringLiteral("Config/setting.ini"));
 }
 
 void CInput64Image::OnPlay()

@@ -79,7 +79,8 @@ public:
     // Stops and joins both threads before any member goes.
     ~CInput64Image() override;
 
-    // Set before Create: the preview encoder card (1 or 2) and the thumbnail rows.
+    // Set before Create: the preview encoder card (1 or 2), and the thumbnail rows shown when the
+    // program folder keeps none for the card.
     int nCardSlot = 1;
     int nRows = 1;
 
@@ -107,7 +108,11 @@ public:
     void OnPlay();
     void OnStop();
     void OnSet();
+    // The rows chosen: kept per card in the program folder's Config/setting.ini, read back when
+    // the strip is made; a choice the file does not take is put back and told.
     void OnRowsChanged();
+    static QString RowsFile();
+    QString RowsSection() const;
     void OnFind();
     void OnResetHighlight();
     void OnTimer(int id);

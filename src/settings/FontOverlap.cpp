@@ -5,15 +5,20 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "controls/MYColorDialog.h"
 #include "controls/MYFondDialog.h"
 #include "devices/contrl/Contrl.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "ui/SpinButtonCtrl.h"
 
 #include "ui_FontOverlap.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -147,6 +152,7 @@ void CFontOverlap::ShowSettings()
 
 bool CFontOverlap::OnApply()
 {
+    m_bNotWritten = false;
     if (m_context.CurrentController().nNetMode == 0) {
         setWindowTitle(LanguageText("串口通讯模式不支持字符叠加", "串口通訊模式不支持字符疊加",
                                     "Don't support to transmit file by COM"));
@@ -163,6 +169,22 @@ bool CFontOverlap::OnApply()
         return false;
     }
 
+    // The settings go into the file first and then to the processor, and the file gets its old
+    // bytes back when the processor does not take them: the two hold the overlay or neither does.
+    const QString file = SettingsFile();
+    const QString native = platform::NativePath(file);
+    const bool existed = QFileInfo::exists(native);
+    bool read = false;
+    const QByteArray before = existed ? platform::ReadFileBytes(file, &read) : QByteArray();
+    if (!SaveSettings()) {
+        // Nothing was sent: the processor and the file keep what they held, and the dialog stays
+        // open with what was typed.
+        m_bNotWritten = true;
+        NotifyStoreEditPutBack(file);
+        ShowPrompt(StoreEditPutBackText(file, GetLanguageIndex()));
+        return false;
+    }
+
     // A failed query leaves the zeroed record: the overlay still goes, over an empty area.
     tagOverlayChannelReport report;
     report.picture.nChannel = m_nChannel;
@@ -174,26 +196,35 @@ bool CFontOverlap::OnApply()
     tagOVERLAPCONTEXT record;
     PackOverlayRecord(m_settings, {m_nChannel, m_nChannelType, m_nQuadrant}, report, &record);
     if (!HT_FontOverlayContextFun(g_lDeviceHandle, &record)) {
+        if (!existed)
+            QFile::remove(native);
+        else if (read && !platform::WriteFileAtomic(file, before))
+            WriteLog(GetLogDir(), 0, "text overlay of channel %d quarter %d: %s not given back its old content",
+                     m_nChannel, m_nQuadrant, file.toUtf8().constData());
         setWindowTitle(QStringLiteral("ERROR "));
         return false;
     }
+    NotifyStoreLoadedOrSaved(file);
     setWindowTitle(m_nChannelType == kFourPictureChannel ? QStringLiteral("OK ") : QStringLiteral("<OK> "));
-    SaveSettings();
     return true;
 }
 
 void CFontOverlap::OnOK()
 {
-    OnApply();
+    // A file that did not take the settings keeps the dialog open, as its notice says.
+    if (!OnApply() && m_bNotWritten)
+        return;
     accept();
 }
 
-void CFontOverlap::SaveSettings()
+bool CFontOverlap::SaveSettings()
 {
     SelectMode();
-    if (!SaveOverlaySettings(SettingsFile(), m_nChannel, m_nQuadrant, m_settings))
-        WriteLog(GetLogDir(), 0, "text overlay of channel %d quarter %d: %s not written", m_nChannel, m_nQuadrant,
-                 SettingsFile().toUtf8().constData());
+    if (SaveOverlaySettings(SettingsFile(), m_nChannel, m_nQuadrant, m_settings))
+        return true;
+    WriteLog(GetLogDir(), 0, "text overlay of channel %d quarter %d: %s not written", m_nChannel, m_nQuadrant,
+             SettingsFile().toUtf8().constData());
+    return false;
 }
 
 void CFontOverlap::OnFont()

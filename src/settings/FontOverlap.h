@@ -2,7 +2,7 @@
 // Lays a line of text over one channel of the processor, or over one quarter of a four-picture
 // channel: text, font, height, colours, start and mode go to the processor in one record on
 // Apply, and the settings of each channel and quarter are kept in the controller's
-// FontOverlap\font_list.txt once the processor took them. Only a network link carries the
+// FontOverlap\font_list.txt when the processor took them. Only a network link carries the
 // overlay; over a serial line the dialog says so and sends nothing.
 //
 // The input and output lists construct it, call SetOverlayTarget and run it modally. It reaches
@@ -50,10 +50,12 @@ public:
     // kinds); loads the settings kept for them.
     void SetOverlayTarget(int nChannel, int nChannelType, int nQuadrant);
 
-    // "应用": sends the overlay and, once the processor took it, keeps the settings. True when
-    // the processor took it.
+    // "应用": keeps the settings and sends the overlay; the file is given its old content back
+    // when the processor does not take it. True when both took it. A file that does not take
+    // the settings is told, and nothing is sent.
     bool OnApply();
-    // "确定": applies, then closes whatever the result.
+    // "确定": applies, then closes, unless the file did not take the settings: the dialog then
+    // stays open with what was typed.
     void OnOK();
     // "字体", "前景色", "背景色" and the hidden edge colour.
     void OnFont();
@@ -71,7 +73,7 @@ public:
 private:
     void OnInitDialog();
     void ShowSettings();
-    void SaveSettings();
+    bool SaveSettings();
     QString SettingsFile() const;
     // The list entry of the stored mode index.
     void SelectMode();
@@ -80,4 +82,5 @@ private:
     IFontOverlapContext& m_context;
     tagOverlaySettings m_settings;
     COLORREF m_crEdge = 0;  // the hidden edge colour: chosen, never sent
+    bool m_bNotWritten = false;  // the last Apply's file did not take the settings
 };

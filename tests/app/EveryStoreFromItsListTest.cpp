@@ -23,6 +23,7 @@
 #include "app/UserListEditor.h"
 #include "app/UserRights.h"
 #include "cameras/CameraLoopMap.h"
+#include "cameras/Input64Image.h"
 #include "cameras/CameraPolling.h"
 #include "cameras/CameraSceneLoopDlg.h"
 #include "cameras/CameraSceneXml.h"
@@ -49,11 +50,15 @@
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
+#include "platform/SerialPorts.h"
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
 #include "scenes/SceneStore.h"
+#include "settings/FontOverlap.h"
+#include "settings/FontOverlapSettings.h"
 #include "controls/ReportCtrl.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
@@ -64,6 +69,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
 #include "support/PromptRecorder.h"
+#include "support/SimProcess.h"
 #include "support/StoreReaders.h"
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
@@ -81,6 +87,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -89,6 +96,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -459,6 +467,7 @@ protected:
         MakePowerTimerDrivers();
         MakeTopPlantDrivers();
         MakeCameraSceneDrivers();
+        MakeOverlayAndSourceDrivers();
     }
 
     // Item k is the name of wall k - 1 of the current controller, stored as the wall menu's Set
@@ -1069,6 +1078,94 @@ protected:
              }}};
     }
 
+    // The text overlay of the first input the Signal sources tree lists, through the tree's
+    // Character Overlay and its dialog's OK, on a processor that takes overlays: item 1 is its
+    // text, 2 its height, 3 its start row.
+    void MakeOverlayAndSourceDrivers()
+    {
+        m_drivers["Controllers/<n>/FontOverlap/font_list.txt"] = {
+            {"text overlay",
+             [this] {
+                 m_overlayInput = 0;
+                 CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+                 tree.Refill();
+                 for (QTreeWidgetItemIterator it(&tree); *it && !m_overlayInput; ++it) {
+                     const uint32_t data = CSignalSourceTree::ItemData(*it);
+                     if (!CSignalSourceTree::IsRootData(data) && !CSignalSourceTree::IsGroupData(data) && (data >> 8) != 0)
+                         m_overlayInput = data;
+                 }
+                 EXPECT_NE(m_overlayInput, 0u) << "the tree lists no input";
+             },
+             [this](int k) {
+                 if (!m_overlaySim) {
+                     m_overlaySim = std::make_unique<testsupport::SimProcess>();
+                     EXPECT_TRUE(m_overlaySim->Start(testsupport::SimScenario(QStringLiteral("text-overlay.json"))));
+                 }
+                 // The program's link to that processor for the edit, on the library the program
+                 // started, which ends with the program.
+                 tagIPPort address;
+                 std::strncpy(address.szIP, "127.0.0.1", sizeof(address.szIP) - 1);
+                 address.nPort = m_overlaySim->Port();
+                 long handle = 0;
+                 EXPECT_TRUE(HT_Connect(&address, &handle, 1)) << "the processor did not answer";
+                 g_lDeviceHandle = handle;
+                 testsupport::PromptRecorder prompts;
+                 testsupport::ModalScript script;
+                 bool closed = false;
+                 script.Then<CFontOverlap>([&closed, k](CFontOverlap* dialog) {
+                     const int field = k == 1 ? 1200 : k == 2 ? 1189 : 1204;
+                     qobject_cast<QLineEdit*>(dialog->GetDlgItem(field))->setText(OverlayTyped(k));
+                     qobject_cast<QPushButton*>(dialog->GetDlgItem(1))->click();
+                     closed = !dialog->isVisible();
+                     if (!closed)
+                         dialog->reject();
+                 });
+                 CSignalSourceTree& tree = m_frame->m_wndNavigationBar.m_wndSourceTree;
+                 EXPECT_TRUE(tree.SelectItemByData(m_overlayInput));
+                 tree.OnCommand(CSignalSourceTree::ID_CHARACTER_OVERLAY);
+                 EXPECT_EQ(script.Done(), 1) << "the overlay dialog opened";
+                 g_lDeviceHandle = 0;
+                 HT_CloseConnection(handle);
+                 if (closed) {
+                     EXPECT_EQ(prompts.Texts(), QStringList());
+                     return tagEdit{};
+                 }
+                 EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+                 return tagEdit{false, XmlStoreValueFault::None};
+             },
+             [this](int k) {
+                 // Each opening of the dialog reads the file: the settings as it shows them.
+                 tagOverlaySettings settings;
+                 LoadOverlaySettings(OverlaySettingsFile(CAppFontOverlapContext().ControllerDir()),
+                                     static_cast<int>((m_overlayInput >> 8) & 0xFF), static_cast<int>(m_overlayInput & 0xFF),
+                                     QStringLiteral("Sans"), &settings);
+                 const QString value = k == 1   ? settings.strText
+                                       : k == 2 ? QString::number(settings.nFontHeight)
+                                                : QString::number(settings.nPosY);
+                 return value == OverlayTyped(k) ? Typed(k) : value;
+             }}};
+        MakeHandKeptFileDrivers();
+    }
+
+    // Two files the program reads and never writes: their drivers find no door, and check that
+    // what the program holds is what its start read.
+    void MakeHandKeptFileDrivers()
+    {
+        m_drivers["Controllers/camera_scene/localplatform.ini"] = {
+            {"local platform service", [] {},
+             [](int) { return tagEdit{false}; },
+             [](int k) {
+                 const tagLocalServiceConfig& held = CLocalPlatform::GetInstance()->ServiceConfig;
+                 return k == 1 ? held.strServiceIp : k == 2 ? QString::number(held.nServicePort) : held.strUser;
+             }}};
+        m_drivers["comports.ini"] = {
+            {"serial devices", [] {},
+             [](int) { return tagEdit{false}; },
+             [](int k) { return platform::ComPortDevicePath(k); }}};
+    }
+
+    static QString OverlayTyped(int k) { return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("33") : QStringLiteral("17"); }
+
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
     // scene of input 1 to 3.
     static int AlarmValue(int k)
@@ -1306,6 +1403,9 @@ protected:
     CSourceGroupStore* m_groups = nullptr;
     CAlarmDeviceManager* m_alarms = nullptr;
     CSceneStore* m_scenes = nullptr;
+    // The processor the text overlay goes to, started by its first edit, and the input it is laid on.
+    std::unique_ptr<testsupport::SimProcess> m_overlaySim;
+    uint32_t m_overlayInput = 0;
     languagetest::ScopedLanguageState m_language;
     CBCGPTessalyApp::StartupLogin m_previousLogin;
     CMainFrame* m_frame = nullptr;
@@ -1497,6 +1597,52 @@ TEST_F(platformLoginWrittenWhole, AVersionTheFileDoesNotTakeIsToldAndPutBackWith
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_EQ(version(), QStringLiteral("2.8"));
     EXPECT_EQ(FixedText(theApp.g_PlatformLogin.szUserName), QStringLiteral("viewer"));
+    EXPECT_EQ(TakeUnlistedProgramWrites(), QStringList());
+}
+
+// The preview strips' rows, chosen in each card's Rows list, are kept per card in the program
+// folder's Config/setting.ini and back after a restart; a choice the file does not take is put
+// back in the list and told.
+class previewRowsKept : public StoreRowsTest {
+protected:
+    CInput64Image& Strip(int card) { return *m_frame->m_wndWorkspace.GetPage(card - 1); }
+    void ChooseRows(int card, int rows)
+    {
+        QComboBox* list = Strip(card).findChild<QComboBox*>(QStringLiteral("combo1877"));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(list->findData(rows));
+    }
+    int Shown(int card) { return Strip(card).findChild<QComboBox*>(QStringLiteral("combo1877"))->currentData().toInt(); }
+};
+
+TEST_F(previewRowsKept, EachCardsRowsComeBackAndAChoiceTheFileDoesNotTakeIsPutBackAndTold)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(Shown(1), 1) << "no rows kept: the strip's own";
+    ASSERT_NO_FATAL_FAILURE(ChooseRows(1, 3));
+    ASSERT_NO_FATAL_FAILURE(ChooseRows(2, 4));
+    EXPECT_EQ(TakeNotices(), QStringList());
+    // The folder's own spelling of the file's path (the program finds its files whatever their case).
+    const QString relative = QDir(m_folder.Path()).relativeFilePath(platform::NativePath(CInput64Image::RowsFile()));
+
+    const QByteArray kept = m_folder.Read(relative);
+    ASSERT_TRUE(QFile::remove(m_folder.File(relative)));
+    ASSERT_TRUE(QDir().mkpath(m_folder.File(relative)));
+    ASSERT_NO_FATAL_FAILURE(ChooseRows(1, 5));
+    const QStringList told = TakeNotices();
+    ASSERT_EQ(told.size(), 1) << "a write that fails is told";
+    EXPECT_TRUE(told[0].contains(QStringLiteral("put back"))) << told[0].toStdString();
+    EXPECT_EQ(Shown(1), 3) << "the list shows the rows put back";
+    EXPECT_EQ(Strip(1).nRows, 3);
+    ASSERT_TRUE(QDir().rmdir(m_folder.File(relative)));
+    ASSERT_TRUE(m_folder.Write(relative, kept));
+
+    ExitProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(Shown(1), 3);
+    EXPECT_EQ(Strip(1).nRows, 3);
+    EXPECT_EQ(Shown(2), 4);
+    EXPECT_EQ(Strip(2).nRows, 4);
     EXPECT_EQ(TakeUnlistedProgramWrites(), QStringList());
 }
 
