@@ -22,9 +22,9 @@
 #include "ui_Input64Image.h"
 
 #include <QFontInfo>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 

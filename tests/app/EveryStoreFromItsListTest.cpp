@@ -1680,6 +1680,8 @@ protected:
                      m_overlaySim = std::make_unique<testsupport::SimProcess>();
                      EXPECT_TRUE(m_overlaySim->Start(testsupport::SimScenario(QStringLiteral("text-overlay.json"))));
                  }
+                 // The program's link to that processor for the edit, on the library the program
+                 // started, which ends with the program.
                  tagIPPort address;
                  std::strncpy(address.szIP, "127.0.0.1", sizeof(address.szIP) - 1);
                  address.nPort = m_overlaySim->Port();
