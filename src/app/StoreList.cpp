@@ -613,7 +613,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the audio following each video input and window (the audio-video map and its output map)",
      StoreFolder::Program, "**ChannelMatrixMap.xml"},
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
-    {"a controller's settings not given their rows above (projectors, screen groups, user areas)",
+    {"a controller's settings not given their rows above (screen groups, user areas)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     // Controllers/<n>/Config/ScreenCtrlParam.txt has its row above.
     {"a controller's input card map and outside walls", StoreFolder::Program, "Controllers/<n>/Config/*.txt"},
@@ -625,7 +625,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},
-    {"serial ports, the decoder", StoreFolder::Program, "*.ini"},
+    {"the program folder's own settings not given their rows above", StoreFolder::Program, "*.ini"},
     // The program folder's pictures (pictures/) are only read: an uploaded background picture
     // goes to the processor's memory, and no copy of it is kept here.
 };
