@@ -20,7 +20,6 @@
 
 #include "ui_CommunicateSetting.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -51,29 +50,6 @@ QString SettingIniPath()
     return theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini");
 }
 
-// A file's bytes before a change, so a later failure can put the file back as it was.
-class CFileSnapshot {
-public:
-    explicit CFileSnapshot(const QString& path)
-        : m_path(path), m_existed(QFileInfo::exists(platform::NativePath(path)))
-    {
-        if (m_existed)
-            m_bytes = platform::ReadFileBytes(path, &m_read);
-    }
-    void Restore() const
-    {
-        if (!m_existed)
-            QFile::remove(platform::NativePath(m_path));
-        else if (m_read)
-            platform::WriteFileAtomic(m_path, m_bytes);
-    }
-
-private:
-    QString m_path;
-    bool m_existed = false;
-    bool m_read = false;
-    QByteArray m_bytes;
-};
 
 }  // namespace
 
@@ -313,7 +289,7 @@ bool CCommunicateSetting::SaveSettings()
     const int protocol = ui->combo1905->currentIndex() >= 0 ? ui->combo1905->currentData().toInt() : -1;
 
     const QString settingPath = SettingIniPath();
-    const CFileSnapshot settingBefore(settingPath);
+    const platform::FileSnapshot settingBefore(settingPath);
     const auto failed = [this](const QString& path) {
         ShowPrompt(LanguageText("通讯设置无法保存，请检查文件 %1", "通訊設置無法保存，請檢查文件 %1",
                                 "The communication settings could not be stored; check the file %1")
@@ -342,7 +318,7 @@ bool CCommunicateSetting::SaveSettings()
     }
     // Only the server choice turns platform mode on in the file; the other two turn it off for
     // this run only.
-    const CFileSnapshot topPlantBefore(TopPlantIniPath());
+    const platform::FileSnapshot topPlantBefore(TopPlantIniPath());
     if (serverChosen && !WriteTopPlantString(QStringLiteral("TOPPLANT"), QStringLiteral("Enable"), QStringLiteral("1"))) {
         settingBefore.Restore();
         return failed(TopPlantIniPath());

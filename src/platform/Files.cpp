@@ -364,4 +364,17 @@ void SetFolderFlushHookForTests(FolderFlushHook hook)
     g_flushHook = std::move(hook);
 }
 
+FileSnapshot::FileSnapshot(const QString& path) : m_path(path), m_existed(QFileInfo::exists(NativePath(path)))
+{
+    if (m_existed)
+        m_bytes = ReadFileBytes(path, &m_read);
+}
+
+bool FileSnapshot::Restore() const
+{
+    if (!m_existed)
+        return QFile::remove(NativePath(m_path)) || !QFileInfo::exists(NativePath(m_path));
+    return m_read && WriteFileAtomic(m_path, m_bytes);
+}
+
 }  // namespace platform

@@ -61,6 +61,21 @@ void SetFileWriteGate(FileWriteGate gate);
 // append, a rename) asks it first.
 bool FileWriteAllowed(const QString& path);
 
+// A file's bytes before a change, so a later failure can put the file back as it was.
+class FileSnapshot {
+public:
+    explicit FileSnapshot(const QString& path);
+    // Removes a file that did not exist, or writes back the bytes read; false when the file
+    // could not be put back (or its bytes could not be read).
+    bool Restore() const;
+
+private:
+    QString m_path;
+    bool m_existed = false;
+    bool m_read = false;
+    QByteArray m_bytes;
+};
+
 // Tests: called after the temporary file is complete and before the rename. Returning false stops
 // the write there, as if the program had died: the temporary file stays and the write fails.
 using AtomicWriteHook = std::function<bool(const QString& temporaryPath, const QString& targetPath)>;

@@ -11,14 +11,11 @@
 #include "controls/MYFondDialog.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "ui/SpinButtonCtrl.h"
 
 #include "ui_FontOverlap.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -172,10 +169,7 @@ bool CFontOverlap::OnApply()
     // The settings go into the file first and then to the processor, and the file gets its old
     // bytes back when the processor does not take them: the two hold the overlay or neither does.
     const QString file = SettingsFile();
-    const QString native = platform::NativePath(file);
-    const bool existed = QFileInfo::exists(native);
-    bool read = false;
-    const QByteArray before = existed ? platform::ReadFileBytes(file, &read) : QByteArray();
+    const platform::FileSnapshot before(file);
     if (!SaveSettings()) {
         // Nothing was sent: the processor and the file keep what they held, and the dialog stays
         // open with what was typed.
@@ -196,9 +190,7 @@ bool CFontOverlap::OnApply()
     tagOVERLAPCONTEXT record;
     PackOverlayRecord(m_settings, {m_nChannel, m_nChannelType, m_nQuadrant}, report, &record);
     if (!HT_FontOverlayContextFun(g_lDeviceHandle, &record)) {
-        if (!existed)
-            QFile::remove(native);
-        else if (read && !platform::WriteFileAtomic(file, before))
+        if (!before.Restore())
             WriteLog(GetLogDir(), 0, "text overlay of channel %d quarter %d: %s not given back its old content",
                      m_nChannel, m_nQuadrant, file.toUtf8().constData());
         setWindowTitle(QStringLiteral("ERROR "));
