@@ -1,7 +1,10 @@
 #include "app/ChannelValueTable.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
+
+#include <optional>
 
 void CChannelValueTable::Load(const QString& path)
 {
@@ -14,18 +17,28 @@ void CChannelValueTable::Load(const QString& path)
     }
 }
 
-void CChannelValueTable::SetValue(int channel, int value)
+bool CChannelValueTable::SetValue(int channel, int value)
 {
+    const int* held = Find(channel);
+    const std::optional<int> before = held ? std::optional<int>(*held) : std::nullopt;
     m_mapValues[channel] = value;
     // Before a load there is no file to write to; the value still holds for this run.
     if (m_strPath.isEmpty())
-        return;
-    if (!platform::WritePrivateProfileString(m_strSection, QString::number(channel), QString::number(value),
-                                             m_strPath)) {
-        const QByteArray section = m_strSection.toUtf8();
-        const QByteArray where = m_strPath.toUtf8();
-        WriteLog(GetLogDir(), 0, "%s channel %d not saved to %s", section.constData(), channel, where.constData());
+        return true;
+    if (platform::WritePrivateProfileString(m_strSection, QString::number(channel), QString::number(value),
+                                            m_strPath)) {
+        NotifyStoreLoadedOrSaved(m_strPath);
+        return true;
     }
+    if (before)
+        m_mapValues[channel] = *before;
+    else
+        m_mapValues.erase(channel);
+    const QByteArray section = m_strSection.toUtf8();
+    const QByteArray where = m_strPath.toUtf8();
+    WriteLog(GetLogDir(), 0, "%s channel %d not saved to %s, put back", section.constData(), channel, where.constData());
+    NotifyStoreEditPutBack(m_strPath);
+    return false;
 }
 
 const int* CChannelValueTable::Find(int channel) const

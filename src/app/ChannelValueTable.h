@@ -19,8 +19,10 @@ public:
 
     // Forgets every value, remembers the path and reads channels 1..144 of the table's section.
     void Load(const QString& path);
-    // Stores the value (also a negative one, for this run) and writes it to the file at once.
-    void SetValue(int channel, int value);
+    // Stores the value (also a negative one, for this run) and writes it to the file at once. A
+    // value the file does not take is put back and told, so the table and the file keep what they
+    // held: false then. Before a load there is no file, and the value holds for this run.
+    bool SetValue(int channel, int value);
 
 protected:
     explicit CChannelValueTable(QString section) : m_strSection(std::move(section)) {}

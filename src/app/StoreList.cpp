@@ -573,6 +573,23 @@ const std::vector<tagProgramStore> kStores = {
        "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
       {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
       {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
+    // A controller's card map: what the card panel records of an output, which the processor does
+    // not keep, and the inputs' signal kinds kept by hand.
+    {"a controller's card map: each output's form chosen on the card panel (DVI, HDMI or HDBaseT), and each input's "
+     "signal kind",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/InputCardMap.txt",
+     "",
+     {"every output DVI, every input of kind 1; the first OK of an output's form makes the file", "as missing",
+      "as missing; the line is kept, the values go in sections of their own",
+      "as missing; the other sections are kept, the values go in sections of their own",
+      "read with the controller; an OK whose write fails is told, the popup left open, and the output's form put "
+      "back: the table, the drawing and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"COutputTable::SetValue ([output_table])",
+       "ribbon: Cards (on a connected processor), the outputs' face, an HDMI, DVI or HDBaseT output's connector, "
+       "its form, OK"},
+      {"CInputTable::SetValue ([input_table])", "no door: the inputs' kinds are kept by hand"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -615,8 +632,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
     {"a controller's settings not given their rows above (screen groups, user areas)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
-    // Controllers/<n>/Config/ScreenCtrlParam.txt has its row above.
-    {"a controller's input card map and outside walls", StoreFolder::Program, "Controllers/<n>/Config/*.txt"},
+    // Controllers/<n>/Config/ScreenCtrlParam.txt and InputCardMap.txt have their rows above.
+    {"a controller's outside walls", StoreFolder::Program, "Controllers/<n>/Config/MITSUIBISHI.txt"},
     {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
      "**MixMatrixMap.map"},
     {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "

@@ -69,10 +69,15 @@ void COutputCardSetting::Apply()
         hide();
         UpdateOwnerPorts();
     } else if (m_nType == 18) {
-        hide();
-        if (!m_pOwner)
+        if (!m_pOwner) {
+            hide();
             return;
-        COutputTable::GetInstance().SetValue(m_nOutput, data);
+        }
+        // A form the file does not take is put back by the table and told: the popup stays, with
+        // the form chosen, and the drawing keeps the output as it was.
+        if (!COutputTable::GetInstance().SetValue(m_nOutput, data))
+            return;
+        hide();
         UpdateOwnerPorts();
     }
 }

@@ -27,7 +27,8 @@ public:
     void Init(int output, int type, int dual);
     // The drawing whose ports follow a change; not owned.
     void SetOwnerPanel(CCardPanel* panel) { m_pOwner = panel; }
-    // OK: the selected form to the output (and its ports).
+    // OK: the selected form to the output (and its ports). A recorded form whose file write fails
+    // is put back and told by the output table, and the popup stays open.
     void Apply();
 
     int Type() const { return m_nType; }

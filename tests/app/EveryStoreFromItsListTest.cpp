@@ -80,6 +80,10 @@
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/OpenWinMode.h"
+#include "sources/CardPanel.h"
+#include "sources/ContrlPanel.h"
+#include "sources/OutputCardSetting.h"
+#include "app/OutputTable.h"
 #include "sources/SourceGroupStore.h"
 #include "sources/WindowConfig.h"
 #include "support/ModalScript.h"
@@ -115,6 +119,7 @@
 #include <cstring>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 
 #include <tinyxml.h>
 
@@ -514,6 +519,90 @@ protected:
         MakeMapAndTableDrivers();
         MakeWallConfigDrivers();
         MakeOverlayAndSourceDrivers();
+        MakeCardMapAndOutsideWallDrivers();
+    }
+
+    static constexpr uint kCardsCommand = 33224;
+
+    // A controller's card map. Item k is output k's form, HDMI, chosen on the card panel that the
+    // ribbon's Cards opens, on a processor whose outputs 1 to 3 are cards of a recorded form (DVI,
+    // HDMI or HDBaseT): the outputs' face, output k's connector, HDMI, the popup's OK.
+    void MakeCardMapAndOutsideWallDrivers()
+    {
+        struct tagProcessor {
+            testsupport::TempFolder folder;
+            testsupport::SimProcess sim;
+        };
+        auto processor = std::make_shared<tagProcessor>();
+        const auto connect = [this, processor] {
+            if (!processor->sim.IsRunning()) {
+                QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
+                ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
+                QByteArray world = basic.readAll();
+                for (const QByteArray card : {QByteArray(R"("type": 2, "version": "<Output Card Version is 7>")"),
+                                              QByteArray(R"("type": 7, "signal": 1)"),
+                                              QByteArray(R"("type": 7, "signal": 0)")}) {
+                    ASSERT_TRUE(world.contains(card));
+                    world.replace(card, R"("type": 18)");
+                }
+                ASSERT_TRUE(processor->folder.Write(QStringLiteral("world.json"), world));
+                ASSERT_TRUE(processor->sim.Start(processor->folder.File(QStringLiteral("world.json"))));
+            }
+            // The demo's wall controller, at the simulator's address.
+            QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+            listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor->sim.Port()) + "\"");
+            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+            CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
+            QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
+            m_frame->OnConnectRequest();
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
+            ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+        };
+        m_drivers["Controllers/<n>/Config/InputCardMap.txt"] = {
+            {"card panel: an output's form", connect, [this](int k) { return OutputFormOk(k); },
+             [](int k) {
+                 int form = 0;
+                 const int recorded = COutputTable::GetInstance().GetValue(k, &form);
+                 return recorded && form == kHdmiForm ? Typed(k) : QStringLiteral("%1,%2").arg(recorded).arg(form);
+             }}};
+    }
+
+    static constexpr int kHdmiForm = 1;
+
+    // The card panel as the ribbon's Cards opens it: output k's form chosen, the popup's OK, then
+    // the panel closed. Taken when the popup closed; a write that fails is told in the status bar.
+    tagEdit OutputFormOk(int k)
+    {
+        testsupport::PromptRecorder prompts;
+        testsupport::ModalScript script;
+        bool offered = false;
+        bool closed = false;
+        script.Then<CContrlPanel>([&](CContrlPanel* panel) {
+            panel->findChild<QPushButton*>(QStringLiteral("id1766"))->click();
+            CCardPanel& drawing = *panel->Drawing();
+            COutputCardSetting& popup = *drawing.OutputSetting();
+            for (const tagCardPort& port : drawing.OutputPorts()) {
+                QTest::mouseClick(&drawing, Qt::LeftButton, {}, QPoint(port.x + 20, port.y + 40));
+                offered = popup.isVisible() && popup.Output() == k;
+                if (offered)
+                    break;
+            }
+            if (offered) {
+                QComboBox* forms = popup.findChild<QComboBox*>(QStringLiteral("id2030"));
+                forms->setCurrentIndex(forms->findData(kHdmiForm));
+                popup.findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                closed = !popup.isVisible();
+                int form = 0;
+                const bool recorded = COutputTable::GetInstance().GetValue(k, &form) && form == kHdmiForm;
+                EXPECT_EQ(closed, recorded) << "the popup closes on a recorded form, and stays when it is put back";
+            }
+            panel->reject();
+        });
+        EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kCardsCommand));
+        EXPECT_EQ(script.Done(), 1) << "the card panel opened";
+        EXPECT_TRUE(offered) << "output " << k << "'s connector offers its form";
+        EXPECT_EQ(prompts.Texts(), QStringList()) << "nothing prompted: the status bar tells";
+        return tagEdit{closed};
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
