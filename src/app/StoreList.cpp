@@ -614,6 +614,12 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
     {"a text overlay drawn as a bitmap for the processor, computed from the overlay's settings (no part of the "
      "program builds one today)",
      StoreFolder::Program, "Controllers/<n>/FontOverlap/*.fontdata"},
+    // The outside wall's screens and windows are kept by hand beside the program; its only write
+    // follows the wall: a window closed there leaves the list. No dialog sets a value in it.
+    {"an outside wall's windows as the wall holds them, beside its screens' addresses and screen size kept by hand: "
+     "the program empties a window's key when the wall's screen menu closes that window on the wall (Close Window), "
+     "and writes nothing else",
+     StoreFolder::Program, "Controllers/<n>/Config/MITSUIBISHI.txt"},
 };
 
 // Files holding values an operator sets in the settings dialogs, the scene commands and the
@@ -632,8 +638,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
     {"a controller's settings not given their rows above (screen groups, user areas)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
-    // Controllers/<n>/Config/ScreenCtrlParam.txt and InputCardMap.txt have their rows above.
-    {"a controller's outside walls", StoreFolder::Program, "Controllers/<n>/Config/MITSUIBISHI.txt"},
+    // Controllers/<n>/Config/ScreenCtrlParam.txt and InputCardMap.txt have their rows above;
+    // MITSUIBISHI.txt is with the files holding no typed value.
     {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
      "**MixMatrixMap.map"},
     {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "
