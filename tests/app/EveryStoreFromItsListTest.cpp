@@ -522,6 +522,36 @@ protected:
         MakeCardMapAndOutsideWallDrivers();
     }
 
+    // A processor of the simulator, on a world of its own.
+    struct tagSimulatedProcessor {
+        testsupport::TempFolder folder;
+        testsupport::SimProcess sim;
+    };
+
+    // The program, once started, pointed at the processor and connected to it as the operator's
+    // Connect does. The processor is started by the first call, on the simulator's basic world as
+    // lay changes it.
+    void ConnectToSimulatedProcessor(tagSimulatedProcessor& processor, const std::function<void(QByteArray&)>& lay)
+    {
+        if (!processor.sim.IsRunning()) {
+            QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
+            ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
+            QByteArray world = basic.readAll();
+            ASSERT_NO_FATAL_FAILURE(lay(world));
+            ASSERT_TRUE(processor.folder.Write(QStringLiteral("world.json"), world));
+            ASSERT_TRUE(processor.sim.Start(processor.folder.File(QStringLiteral("world.json"))));
+        }
+        // The demo's wall controller, at the simulator's address.
+        QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+        listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor.sim.Port()) + "\"");
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+        CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
+        QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
+        m_frame->OnConnectRequest();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
+        ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+    }
+
     static constexpr uint kCardsCommand = 33224;
 
     // A controller's card map. Item k is output k's form, HDMI, chosen on the card panel that the
@@ -529,34 +559,16 @@ protected:
     // HDMI or HDBaseT): the outputs' face, output k's connector, HDMI, the popup's OK.
     void MakeCardMapAndOutsideWallDrivers()
     {
-        struct tagProcessor {
-            testsupport::TempFolder folder;
-            testsupport::SimProcess sim;
-        };
-        auto processor = std::make_shared<tagProcessor>();
+        auto processor = std::make_shared<tagSimulatedProcessor>();
         const auto connect = [this, processor] {
-            if (!processor->sim.IsRunning()) {
-                QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
-                ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
-                QByteArray world = basic.readAll();
+            ConnectToSimulatedProcessor(*processor, [](QByteArray& world) {
                 for (const QByteArray card : {QByteArray(R"("type": 2, "version": "<Output Card Version is 7>")"),
                                               QByteArray(R"("type": 7, "signal": 1)"),
                                               QByteArray(R"("type": 7, "signal": 0)")}) {
                     ASSERT_TRUE(world.contains(card));
                     world.replace(card, R"("type": 18)");
                 }
-                ASSERT_TRUE(processor->folder.Write(QStringLiteral("world.json"), world));
-                ASSERT_TRUE(processor->sim.Start(processor->folder.File(QStringLiteral("world.json"))));
-            }
-            // The demo's wall controller, at the simulator's address.
-            QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
-            listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor->sim.Port()) + "\"");
-            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
-            CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
-            QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
-            m_frame->OnConnectRequest();
-            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
-            ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+            });
         };
         m_drivers["Controllers/<n>/Config/InputCardMap.txt"] = {
             {"card panel: an output's form", connect, [this](int k) { return OutputFormOk(k); },
@@ -1291,33 +1303,14 @@ protected:
     // at its top left, then OK. What the program holds of it is what the dialog's opening reads.
     void MakeBackgroundDrivers()
     {
-        struct tagProcessor {
-            testsupport::TempFolder folder;
-            testsupport::SimProcess sim;
-        };
-        auto processor = std::make_shared<tagProcessor>();
+        auto processor = std::make_shared<tagSimulatedProcessor>();
         const auto connect = [this, processor] {
-            if (!processor->sim.IsRunning()) {
-                QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
-                ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
-                QByteArray world = basic.readAll();
+            ConnectToSimulatedProcessor(*processor, [](QByteArray& world) {
                 const QByteArray processorKey = "\"processor\": {";
                 ASSERT_TRUE(world.contains(processorKey));
                 world.replace(processorKey, processorKey + R"("pictureMemory": {"pictures": [{"name": "sky.bmp", "width": 1920, "height": 1080}, )"
                                                      R"({"name": "sea.bmp", "width": 1920, "height": 1080}]}, )");
-                ASSERT_TRUE(processor->folder.Write(QStringLiteral("world.json"), world));
-                ASSERT_TRUE(processor->sim.Start(processor->folder.File(QStringLiteral("world.json"))));
-            }
-            // The demo's wall controller, at the simulator's address.
-            const QString list = File("Controllers/Config/MultiDevice.xml");
-            QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
-            listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor->sim.Port()) + "\"");
-            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
-            CDeviceList::GetInstance().Load(list);
-            QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
-            m_frame->OnConnectRequest();
-            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
-            ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+            });
         };
         const auto bkmap = [this] { return m_frame->m_strControllerDir + QStringLiteral("Config\\Bkmap.ini"); };
         m_drivers["Controllers/<n>/Config/Bkmap.ini"] = {
