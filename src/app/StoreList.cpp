@@ -590,6 +590,27 @@ const std::vector<tagProgramStore> kStores = {
        "ribbon: Cards (on a connected processor), the outputs' face, an HDMI, DVI or HDBaseT output's connector, "
        "its form, OK"},
       {"CInputTable::SetValue ([input_table])", "no door: the inputs' kinds are kept by hand"}}},
+    // The device plug-in library's records of a controller: a file of its own format ("TDVX", its
+    // version, the records, a checksum; devices/deviceex/DeviceExRecordsFile.h), read at each call
+    // and replaced whole by each change. One that does not read back whole is never written over.
+    {"the device plug-in library's records: each screen group's link (kind, address, port, COM port, baud rate, "
+     "interval, serial loop-out) and each outside matrix's record (protocol, type, link, channel counts)",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/DeviceEx.dat",
+     "TDVX",
+     {"matrices 1 to 6 not in use and every screen group's link under its default; the first OK makes the file",
+      "not a records file: no records (the dialogs show the defaults); kept byte for byte, every OK told as not "
+      "written, the links put back and the dialog left open",
+      "the head alone, not a whole records file: as empty", "another file: as empty",
+      "read at each use; an OK whose write fails is told, the dialog left open, and the records, the power links, "
+      "the show-names flags and the matrix flags are put back: the program and the files keep what they held"},
+     {E::Kept, E::PutBack, E::PutBack, E::PutBack, E::PutBack},
+     {{"SCREENWALL_Modify (each group's link record)",
+       "multi-screen properties (ribbon): a group's enable box, network or serial, address, port, COM port, baud "
+       "rate, processor serial loop-out, OK"},
+      {"MATRIX_Modify (through CMatrixManager::ModifyMatrix, before the matrix's flags in setting.ini)",
+       "no door: the matrix settings' Add, Apply, OK and Delete (the dialog's command is routed, and no ribbon "
+       "button sends it)"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -642,9 +663,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // MITSUIBISHI.txt is with the files holding no typed value.
     {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
      "**MixMatrixMap.map"},
-    {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "
-     "properties, matrix settings)",
-     StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
+    // Controllers/<n>/Config/DeviceEx.dat has its row above.
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},

@@ -77,3 +77,10 @@ void NotifyStoreLoadedOrSaved(const QString& path)
     }
     NotifyDeviceSucceeded(DeviceFailure::StoreNotSaved, {native});
 }
+
+void ForgetToldStores()
+{
+    tagToldStores& told = ToldStores();
+    const std::lock_guard<std::mutex> guard(told.lock);
+    told.paths.clear();
+}

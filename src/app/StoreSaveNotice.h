@@ -24,3 +24,6 @@ void NotifyStoreEditPutBack(const QString& path);
 QString StoreEditPutBackText(const QString& path, int language);
 // The file at path was loaded or saved: its notice, if any, goes.
 void NotifyStoreLoadedOrSaved(const QString& path);
+// Forgets which files were told, as a new process of the program starts with none told (for a
+// program started again in the same process).
+void ForgetToldStores();

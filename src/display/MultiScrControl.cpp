@@ -9,6 +9,7 @@
 #include "app/Prompt.h"
 #include "app/StoreSaveNotice.h"
 #include "devices/deviceex/DeviceEx.h"
+#include "devices/deviceex/DeviceExStore.h"
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "platform/Profile.h"
@@ -184,16 +185,32 @@ void CMultiScrControl::accept()
             return;
         }
     }
-    CScreenCtrlSettings* settings = CScreenCtrlSettings::GetInstance();
+    // The links go to the plug-in's records first. One the library does not take (its records file
+    // cannot be read or written) gives the groups written before it their old records back, leaves
+    // the power links and the show-names flags as they were, and keeps the dialog open.
     const tagLoopOutAddress controller = m_context.ControllerAddress();
+    const QString records = deviceex::RecordsPath(DeviceExGetDevPath());
+    std::array<tagScreenDeviceConfig, kScreenGroups> before;
+    for (int group = 0; group < kScreenGroups; ++group) {
+        SCREENWALL_GetScreenDeviceConfig(group + 1, &before[group]);
+        tagScreenDeviceConfig record = before[group];
+        ApplyMultiScrRow(record, rows[group], controller, g_nScreenDelayTimer[group]);
+        if (SCREENWALL_Modify(group + 1, record) != 1) {
+            for (int written = 0; written < group; ++written)
+                SCREENWALL_Modify(written + 1, before[written]);
+            WriteLog(GetLogDir(), 0, "Screen group %d's link: %s did not take it; the links were put back", group + 1,
+                     records.toUtf8().constData());
+            NotifyStoreEditPutBack(records);
+            ShowPrompt(StoreEditPutBackText(records, GetLanguageIndex()));
+            return;
+        }
+    }
+    NotifyStoreLoadedOrSaved(records);
+    CScreenCtrlSettings* settings = CScreenCtrlSettings::GetInstance();
     for (int group = 0; group < kScreenGroups; ++group) {
         tagScreenPowerLink& link = settings->GetPowerLink(group);
         link.Valid = rows[group].bEnabled;
         link.Link_control_send = rows[group].bLoopOut ? 1 : 0;
-        tagScreenDeviceConfig record;
-        SCREENWALL_GetScreenDeviceConfig(group + 1, &record);
-        ApplyMultiScrRow(record, rows[group], controller, g_nScreenDelayTimer[group]);
-        SCREENWALL_Modify(group + 1, record);
         g_bShowScreenName[group] = rows[group].bShowName ? 1 : 0;
     }
     m_context.SaveScreenNames();

@@ -118,10 +118,12 @@ public:
 
     // ---- Edits; each writes the route document at once ----
 
-    // Sets the id's link flags in the controller's setting.ini, in one write, then the settings of
-    // every factory's first record of the id, each handed to the plug-in library. False when the
-    // file did not take the flags: then nothing changed, neither the flags held nor the records.
-    bool ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough);
+    // Hands the settings of every factory's first record of the id to the plug-in library, then
+    // sets the id's link flags in the controller's setting.ini, in one write. False when the
+    // library or the file did not take them (*notWritten: that file): then nothing changed, neither
+    // the flags held nor the records, here or in the library.
+    bool ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough,
+                      QString* notWritten = nullptr);
     // The controller's setting.ini that holds the link flags.
     QString SettingPath() const;
     // Drops the routes above outputCount, then names the matrix: 1 for ids 1..6, else 0 with

@@ -6,7 +6,9 @@
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/deviceex/DeviceEx.h"
+#include "devices/deviceex/DeviceExStore.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
@@ -234,11 +236,57 @@ QString CMatrixManager::SettingPath() const
     return strSettingPath;
 }
 
-bool CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough)
+bool CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, int usePlugin, int loopThrough,
+                                  QString* notWritten)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    // Both flags reach the file in one write, or neither does and the settings stay as they were:
-    // the next start reads the flags from the file, the records from the library.
+    // The records go to the plug-in library, then both flags to the file in one write; what one
+    // of them does not take leaves the other, and the settings held here, as they were: the next
+    // start reads the flags from the file, the records from the library.
+    std::vector<std::pair<tagMatrixInfo*, tagMatrixInfo>> records;  // each factory's first of the id, changed
+    for (tagMatrixFactoryRes& factory : vecFactories) {
+        for (tagMatrixInfo& m : factory.vecMatrix) {
+            if (m.nMatrixId != matrixId)
+                continue;
+            tagMatrixInfo changed = m;
+            changed.nLinkType = settings->nLinkType;
+            changed.nMatrixType = settings->nMatrixType;
+            changed.nProtocol = settings->nProtocol;
+            changed.bEnable = settings->bEnable;
+            changed.nAddress = settings->nAddress;
+            changed.nBaudRate = settings->nBaudRate;
+            changed.nComPort = settings->nComPort;
+            std::copy(std::begin(settings->szIP), std::end(settings->szIP), std::begin(changed.szIP));
+            changed.nTcpPort = settings->nTcpPort;
+            changed.nLocalPort = settings->nLocalPort;
+            changed.nRemotePort = settings->nRemotePort;
+            changed.nInputCount = settings->nInputCount;
+            changed.nOutputCount = settings->nOutputCount;
+            changed.nDataBits = settings->nDataBits;
+            changed.nStopBits = settings->nStopBits;
+            changed.nParity = settings->nParity;
+            changed.bLoopThrough = settings->bLoopThrough;
+            records.emplace_back(&m, changed);
+            break;
+        }
+    }
+    const auto putBack = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (MATRIX_Modify(*records[i].first) != 1)
+                WriteLog(GetLogDir(), 0, "Matrix %d: the plug-in library's record could not be put back", matrixId);
+        }
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (MATRIX_Modify(records[i].second) == 1)
+            continue;
+        putBack(i);
+        const QString file = deviceex::RecordsPath(DeviceExGetDevPath());
+        WriteLog(GetLogDir(), 0, "Matrix %d: the plug-in library's records %s did not take its record", matrixId,
+                 WideToUtf8(file).c_str());
+        if (notWritten)
+            *notWritten = file;
+        return false;
+    }
     const QString section = QStringLiteral("Matrix-%1").arg(matrixId);
     {
         platform::ProfileBatch batch(strSettingPath);
@@ -249,35 +297,17 @@ bool CMatrixManager::ModifyMatrix(int matrixId, const tagMatrixInfo* settings, i
         if (!batch.Commit()) {
             WriteLog(GetLogDir(), 0, "Matrix %d: the link flags could not be written to %s: %s", matrixId,
                      WideToUtf8(strSettingPath).c_str(), WideToUtf8(platform::LastFileError()).c_str());
+            putBack(records.size());
+            if (notWritten)
+                *notWritten = strSettingPath;
             return false;
         }
     }
     mapLinkFlags[matrixId] = {loopThrough, usePlugin};
-    for (tagMatrixFactoryRes& factory : vecFactories) {
-        for (tagMatrixInfo& m : factory.vecMatrix) {
-            if (m.nMatrixId != matrixId)
-                continue;
-            m.nLinkType = settings->nLinkType;
-            m.nMatrixType = settings->nMatrixType;
-            m.nProtocol = settings->nProtocol;
-            m.bEnable = settings->bEnable;
-            m.nAddress = settings->nAddress;
-            m.nBaudRate = settings->nBaudRate;
-            m.nComPort = settings->nComPort;
-            std::copy(std::begin(settings->szIP), std::end(settings->szIP), std::begin(m.szIP));
-            m.nTcpPort = settings->nTcpPort;
-            m.nLocalPort = settings->nLocalPort;
-            m.nRemotePort = settings->nRemotePort;
-            m.nInputCount = settings->nInputCount;
-            m.nOutputCount = settings->nOutputCount;
-            m.nDataBits = settings->nDataBits;
-            m.nStopBits = settings->nStopBits;
-            m.nParity = settings->nParity;
-            m.bLoopThrough = settings->bLoopThrough;
-            MATRIX_Modify(m);
-            break;
-        }
-    }
+    for (auto& [held, changed] : records)
+        *held = changed;
+    if (!records.empty())
+        NotifyStoreLoadedOrSaved(deviceex::RecordsPath(DeviceExGetDevPath()));
     return true;
 }
 

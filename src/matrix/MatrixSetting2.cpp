@@ -7,6 +7,8 @@
 #include "app/Prompt.h"
 #include "app/StoreSaveNotice.h"
 #include "app/StoreValueRefusal.h"
+#include "devices/deviceex/DeviceEx.h"
+#include "devices/deviceex/DeviceExStore.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixProcessorLink.h"
 #include "ui/SpinButtonCtrl.h"
@@ -239,8 +241,8 @@ bool CMatrixSetting2::SaveMatrix(int matrixId, int bEnable)
     record.bLoopThrough = ui->id1998->isChecked() ? 1 : 0;
     // Flags the file did not take are put back with the record and the name, and the dialog
     // stays open with what was typed.
-    if (!m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough)) {
-        const QString path = m_manager.SettingPath();
+    QString path;
+    if (!m_manager.ModifyMatrix(matrixId, &record, ui->id1997->isChecked() ? 1 : 0, record.bLoopThrough, &path)) {
         NotifyStoreEditPutBack(path);
         ShowPrompt(StoreEditPutBackText(path, GetLanguageIndex()));
         return false;
@@ -324,8 +326,15 @@ void CMatrixSetting2::OnAdd()
     if (ui->id2074->topLevelItemCount() >= kMaxMatrices)
         return;
     int matrixId = 0;
-    if (m_manager.FindUnusedMatrixId(&matrixId))
+    if (m_manager.FindUnusedMatrixId(&matrixId)) {
         SaveMatrix(matrixId, 1);
+    } else {
+        // Fewer than six listed and none free: the plug-in library gave no records, as its records
+        // file could not be read, and it takes no new one either.
+        const QString path = deviceex::RecordsPath(DeviceExGetDevPath());
+        NotifyStoreEditPutBack(path);
+        ShowPrompt(StoreEditPutBackText(path, GetLanguageIndex()));
+    }
     FillMatrixList();
 }
 

@@ -21,6 +21,7 @@
 #include "app/OperatorNotice.h"
 #include "app/SignalSourceStore.h"
 #include "app/StoreList.h"
+#include "app/StoreSaveNotice.h"
 #include "app/StoreValueRefusal.h"
 #include "app/FixedText.h"
 #include "app/Globals.h"
@@ -89,6 +90,8 @@
 #include "support/ModalScript.h"
 #include "support/SimProcess.h"
 #include "support/DeviceExFake.h"
+#include "devices/deviceex/DeviceEx.h"
+#include "devices/deviceex/DeviceExBackend.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PromptRecorder.h"
 #include "support/StoreReaders.h"
@@ -165,6 +168,8 @@ struct tagStoreDriver {
     // before the program starts (over the demo's, the store's own file in its state), and the
     // demo's put back after.
     std::vector<std::pair<QString, QByteArray>> folderFiles;
+    // The program's own device plug-in library, with its records file, in place of the test's fake.
+    bool ownPlugIn = false;
 };
 
 // The folder's files with their bytes, by path relative to it (a folder in a file's place
@@ -210,6 +215,14 @@ QStringList Written(const std::map<QString, QByteArray>& before, const std::map<
 std::optional<QByteArray> StateBytes(const tagProgramStore& store, StoreFileState state)
 {
     const bool profile = *store.root == '\0';
+    if (QByteArray(store.root) == "TDVX") {
+        // The plug-in library's records: their head alone (magic, version, no record), or a file of
+        // another format.
+        if (state == StoreFileState::DeclarationOnly)
+            return QByteArray("TDVX\x01\0\0\0\0\0\0\0", 12);
+        if (state == StoreFileState::OtherRoot)
+            return QByteArray("OTHR\x01\0\0\0", 8) + QByteArray(32, '\x5a');
+    }
     if (QByteArray(store.root).startsWith("HKEY_")) {
         // A registry export: its header alone, or the keys of someone else.
         const QByteArray header = "Windows Registry Editor Version 5.00\r\n\r\n";
@@ -231,6 +244,26 @@ std::optional<QByteArray> StateBytes(const tagProgramStore& store, StoreFileStat
     }
     return std::nullopt;
 }
+
+// The program's own plug-in library in the test fake's place while it lives, when asked.
+class ScopedOwnPlugIn {
+public:
+    ScopedOwnPlugIn(bool own, deviceex::IBackend* fake) : m_fake(own ? fake : nullptr)
+    {
+        if (m_fake)
+            deviceex::SetBackend(nullptr);
+    }
+    ~ScopedOwnPlugIn()
+    {
+        if (m_fake)
+            deviceex::SetBackend(m_fake);
+    }
+    ScopedOwnPlugIn(const ScopedOwnPlugIn&) = delete;
+    ScopedOwnPlugIn& operator=(const ScopedOwnPlugIn&) = delete;
+
+private:
+    deviceex::IBackend* m_fake;
+};
 
 class StoreRowsTest : public ::testing::Test {
 protected:
@@ -340,6 +373,9 @@ protected:
         CModuleConfig::GetInstance().Load(QString());
         // The screen groups' intervals as a new process holds them before its start reads them.
         std::fill(std::begin(g_nScreenDelayTimer), std::end(g_nScreenDelayTimer), 10);
+        // A new process has told no file yet: one its start does not load (the plug-in library's
+        // damaged records) is told again at its first edit.
+        ForgetToldStores();
         theApp.m_arrUsers.clear();
         theApp.m_arrAddedUsers.clear();
         theApp.m_arrDeletedUsers.clear();
@@ -520,6 +556,7 @@ protected:
         MakeWallConfigDrivers();
         MakeOverlayAndSourceDrivers();
         MakeCardMapAndOutsideWallDrivers();
+        MakeDeviceRecordDrivers();
     }
 
     // A processor of the simulator, on a world of its own.
@@ -1825,6 +1862,88 @@ protected:
              [](int k) { return platform::ComPortDevicePath(k); }}};
     }
 
+    // The device plug-in library's records, in its own file, through the program's own library:
+    // item k of the screen links is screen group k's network link to 10.0.0.k, port 5000 + k,
+    // typed in the multi-screen properties opened by its ribbon command, then OK.
+    void MakeDeviceRecordDrivers()
+    {
+        tagStoreDriver screens{"multi-screen properties: a group's network link", [] {},
+            [this](int k) {
+                testsupport::PromptRecorder prompts;
+                bool closed = false;
+                MultiScreenProperties([&closed, k](CMultiScrControl* dialog) {
+                    const int group = k - 1;
+                    dialog->EnableBox(group)->setChecked(true);
+                    dialog->LoopOutBox(group)->setChecked(false);
+                    dialog->NetworkRadio(group)->click();
+                    dialog->IpEdit(group)->setText(LinkAddress(k));
+                    dialog->PortEdit(group)->setText(QString::number(LinkPort(k)));
+                    dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                    closed = !dialog->isVisible();
+                });
+                if (closed) {
+                    EXPECT_EQ(prompts.Texts(), QStringList());
+                    return tagEdit{};
+                }
+                EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+                return tagEdit{false, XmlStoreValueFault::None};
+            },
+            [](int k) {
+                // As the dialog shows it: a record the library cannot give stays at its defaults.
+                tagScreenDeviceConfig record;
+                SCREENWALL_GetScreenDeviceConfig(k, &record);
+                const QString ip = QString::fromLatin1(record.szIP, qstrnlen(record.szIP, sizeof record.szIP));
+                if (record.nLinkKind == 2 && ip == LinkAddress(k) && record.nPort == LinkPort(k))
+                    return Typed(k);
+                return QStringLiteral("%1:%2").arg(ip).arg(record.nPort);
+            }};
+        screens.ownPlugIn = true;
+        // Item k of the matrices is the matrix added with the Add of the matrix settings, opened as
+        // their command opens them, named and typed with TCP to 10.0.1.k.
+        tagStoreDriver matrices{"matrix settings: Add", [] {},
+            [this](int k) {
+                testsupport::PromptRecorder prompts;
+                testsupport::ModalScript script;
+                bool added = false;
+                script.Then<CMatrixSetting2>([&added, k](CMatrixSetting2* dialog) {
+                    const int listed = dialog->MatrixList()->topLevelItemCount();
+                    qobject_cast<QLineEdit*>(dialog->GetDlgItem(2075))->setText(Typed(k));
+                    qobject_cast<QRadioButton*>(dialog->GetDlgItem(2010))->click();
+                    qobject_cast<QLineEdit*>(dialog->GetDlgItem(2001))->setText(MatrixAddress(k));
+                    qobject_cast<QLineEdit*>(dialog->GetDlgItem(2002))->setText(QStringLiteral("4001"));
+                    qobject_cast<QPushButton*>(dialog->GetDlgItem(1290))->click();
+                    added = dialog->MatrixList()->topLevelItemCount() > listed;
+                    dialog->reject();
+                });
+                EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kMatrixSettingsCommand));
+                EXPECT_EQ(script.Done(), 1) << "the matrix settings opened";
+                if (added) {
+                    EXPECT_EQ(prompts.Texts(), QStringList());
+                    return tagEdit{};
+                }
+                EXPECT_EQ(prompts.Texts().size(), 1) << "told once, with the dialog open";
+                return tagEdit{false, XmlStoreValueFault::None};
+            },
+            [](int k) {
+                std::vector<tagMatrixFactoryRes> factories;
+                MATRIX_GetFactoryRes(factories);
+                for (const tagMatrixFactoryRes& factory : factories) {
+                    for (const tagMatrixInfo& m : factory.vecMatrix) {
+                        if (m.bEnable && FixedText(m.szIP) == MatrixAddress(k))
+                            return Typed(k);
+                    }
+                }
+                return QStringLiteral("<none>");
+            }};
+        matrices.ownPlugIn = true;
+        m_drivers["Controllers/<n>/Config/DeviceEx.dat"] = {screens, matrices};
+    }
+
+    static QString MatrixAddress(int k) { return QStringLiteral("10.0.1.%1").arg(k); }
+
+    static QString LinkAddress(int k) { return QStringLiteral("10.0.0.%1").arg(k); }
+    static int LinkPort(int k) { return 5000 + k; }
+
     static QString OverlayTyped(int k) { return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("33") : QStringLiteral("17"); }
 
     // What edit k of the alarm files sets: 1 the address, 2 the interval, 3 the speed, 4 to 6 the
@@ -1920,6 +2039,7 @@ protected:
         const auto before = FolderFiles(m_folder.Path());
         const auto configBefore = FolderFiles(m_config.Path());
         TakeNotices();
+        const ScopedOwnPlugIn plugIn(driver->ownPlugIn, &m_plugIn);
 
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         driver->start();

@@ -6,18 +6,24 @@
 
 #include "app/ControlId.h"
 #include "app/DialogResult.h"
+#include "app/Language.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/deviceex/DeviceEx.h"
+#include "devices/deviceex/DeviceExStore.h"
 #include "display/MultiScrControl.h"
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "frame/FrameDialogs.h"
 #include "frame/display/FrameMultiScrControlContext.h"
 #include "frame/wall/FramePaintContext.h"
+#include "platform/Files.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -288,6 +294,48 @@ TEST_F(multiScrControl, AClearedNameBoxHidesTheGroupsScreenNames)
     platform::DropProfileCache();
     EXPECT_EQ(0, platform::GetPrivateProfileInt("RunStatus", "ShowName_0", 1, CMainFrame::SettingFilePath()));
     EXPECT_EQ(1, platform::GetPrivateProfileInt("RunStatus", "ShowName_1", 0, CMainFrame::SettingFilePath()));
+}
+
+// The plug-in library's records file takes group 1's link and not group 2's: group 1 gets its old
+// record back, the power links and the show-names flags stay as they were, and the dialog stays
+// open with the file named; once the file takes them, the same OK hands every link over.
+TEST_F(multiScrControl, ALinkTheRecordsFileDoesNotTakePutsEveryGroupBackAndKeepsTheDialogOpen)
+{
+    const QString records = deviceex::RecordsPath(kMultiController);
+    const tagScreenDeviceConfig before[] = {Stored(1), Stored(2)};
+    int writes = 0;
+    platform::SetAtomicWriteHookForTests([&writes](const QString& temporary, const QString& target) {
+        if (QFileInfo(target).fileName() != QLatin1String("DeviceEx.dat") || ++writes != 2)
+            return true;
+        QFile::remove(temporary);
+        return false;
+    });
+    const auto dialog = Open();
+    dialog->NetworkRadio(0)->click();
+    dialog->IpEdit(0)->setText("192.168.1.20");
+    dialog->PortEdit(0)->setText("4002");
+    dialog->IpEdit(1)->setText("10.0.0.6");
+    dialog->LoopOutBox(2)->setChecked(true);
+    dialog->ShowNameBox(3)->setChecked(false);
+    m_prompts.Forget();
+    dialog->accept();
+    platform::SetAtomicWriteHookForTests({});
+    EXPECT_NE(QDialog::Accepted, dialog->result()) << "the dialog stays open";
+    EXPECT_EQ(m_prompts.Texts(), QStringList{StoreEditPutBackText(records, GetLanguageIndex())});
+    EXPECT_EQ(writes, 3) << "group 1 written, group 2 refused, group 1 given its old record back";
+    for (int g = 0; g < 2; ++g) {
+        const tagScreenDeviceConfig now = Stored(g + 1);
+        EXPECT_EQ(0, std::memcmp(&now, &before[g], sizeof now)) << "group " << g + 1 << " as it was";
+    }
+    EXPECT_EQ(Settings().GetPowerLink(2).Link_control_send, 0);
+    EXPECT_EQ(g_bShowScreenName[3], 1);
+
+    dialog->accept();
+    EXPECT_EQ(QDialog::Accepted, dialog->result());
+    EXPECT_STREQ("192.168.1.20", Stored(1).szIP);
+    EXPECT_STREQ("10.0.0.6", Stored(2).szIP);
+    EXPECT_EQ(Settings().GetPowerLink(2).Link_control_send, 1);
+    EXPECT_EQ(g_bShowScreenName[3], 0);
 }
 
 // "高级" of group 2, in the dialog the frame's command opens: the panel moves the group to

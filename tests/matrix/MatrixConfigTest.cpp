@@ -2,10 +2,16 @@
 // controller's setting.ini and its route document, and the edits written back to that document.
 #include "app/FixedText.h"
 #include "app/Log.h"
+#include "devices/deviceex/DeviceEx.h"
+#include "devices/deviceex/DeviceExBackend.h"
+#include "devices/deviceex/DeviceExStore.h"
 #include "matrix/MatrixManager.h"
+#include "platform/Paths.h"
 #include "support/DeviceExFake.h"
 #include "support/TestSupport.h"
 
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -482,6 +488,61 @@ TEST_F(configEdits, ModifyingAMatrixWritesItsFlagsAndHandsTheRecordToThePlugIn)
     EXPECT_EQ(record.nTcpPort, 5000);
     EXPECT_EQ(usePlugin, 0);
     EXPECT_EQ(loopThrough, 1);
+}
+
+// A matrix's settings reach the plug-in library's records and its flags setting.ini, or neither:
+// what one of them does not take leaves the library, the file and the settings held as they were,
+// and names the file that did not take them.
+TEST_F(configEdits, ARecordOrFlagsNotTakenLeaveTheLibraryTheFileAndTheSettingsAsTheyWere)
+{
+    const testsupport::ScopedAppDir appDir(folder.Path());
+    DeviceExSetDevPath(1);
+    const QString flagsFile = folder.File("Controllers/1/Config/setting.ini");
+    const struct {
+        const char* what;
+        bool ownLibrary;  // the program's own library, its records file damaged; else the fake
+        QString notWritten;
+    } cases[] = {
+        {"the library's records file holds other content", true, deviceex::RecordsPath(1)},
+        {"setting.ini cannot be written", false, flagsFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ownLibrary) {
+            ASSERT_TRUE(folder.Write("Controllers/1/Config/DeviceEx.dat", QByteArray("OTHR\x01\0\0\0", 8) + QByteArray(32, 'Z')));
+        } else {
+            QFile::remove(flagsFile);
+            ASSERT_TRUE(QDir().mkpath(flagsFile));
+        }
+        const QByteArray records = folder.Read("Controllers/1/Config/DeviceEx.dat");
+        tagMatrixInfo settings;
+        settings.nMatrixId = 3;
+        settings.bEnable = 1;
+        settings.nTcpPort = 5000;
+        settings.bLoopThrough = 1;
+        if (c.ownLibrary)
+            deviceex::SetBackend(nullptr);
+        QString notWritten;
+        EXPECT_FALSE(manager.ModifyMatrix(3, &settings, 0, 1, &notWritten));
+        if (c.ownLibrary)
+            deviceex::SetBackend(&plugIn);
+        EXPECT_EQ(platform::NativePath(notWritten), platform::NativePath(c.notWritten)) << "the file named";
+
+        tagMatrixInfo held;
+        int usePlugin = -1, loopThrough = -1;
+        ASSERT_EQ(manager.GetMatrixSettings(3, &held, &usePlugin, &loopThrough), 1);
+        EXPECT_EQ(held.nTcpPort, 0) << "the record held is as it was";
+        EXPECT_EQ(loopThrough, 0) << "the flags held are as they were";
+        std::vector<tagMatrixFactoryRes> stored;
+        plugIn.GetFactoryRes(stored);
+        EXPECT_EQ(stored[0].vecMatrix[2].nTcpPort, 0) << "the library's record is as it was";
+        EXPECT_EQ(folder.Read("Controllers/1/Config/DeviceEx.dat"), records) << "the records file byte for byte";
+        if (c.ownLibrary)
+            EXPECT_FALSE(QFileInfo::exists(flagsFile)) << "no flags written";
+        QFile::remove(folder.File("Controllers/1/Config/DeviceEx.dat"));
+        QDir().rmdir(flagsFile);
+    }
+    DeviceExLibClearup();
 }
 
 }  // namespace
