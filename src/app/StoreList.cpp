@@ -611,6 +611,47 @@ const std::vector<tagProgramStore> kStores = {
       {"MATRIX_Modify (through CMatrixManager::ModifyMatrix, before the matrix's flags in setting.ini)",
        "no door: the matrix settings' Add, Apply, OK and Delete (the dialog's command is routed, and no ribbon "
        "button sends it)"}}},
+    // The timing tables of the other output types. The interlaced and high-resolution tables are
+    // edited as the normal outputs' table is; an SDI output's timing is only chosen from its table.
+    {"the custom timings of interlaced outputs: each timing's porches, active size, totals, sync widths, "
+     "polarities and refresh rate",
+     StoreFolder::Program,
+     "Controllers/Config/res/resolution_interlace.ini",
+     "",
+     {"no custom timing of interlaced outputs: the splicing settings list none, so Advanced timing offers nothing "
+      "to edit (the program adds no timing to the table)",
+      "as missing", "as missing; the line is kept", "as missing; the other sections are kept",
+      "read at the start; a timing whose write fails is told, where typed and in the status bar, and put back: the "
+      "table and the file keep what they held, and the splicing page keeps the timing it had"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
+     {{"SetResolutionItem (CPixelRateSetting: Exit, Apply)",
+       "splicing settings: a wall's page, an interlaced output's timing, Advanced timing, then Exit or Apply"}}},
+    {"the custom timings of high-resolution outputs: each timing's porches, active size, totals, sync widths, "
+     "polarities and refresh rate",
+     StoreFolder::Program,
+     "Controllers/Config/res/resolution_high.ini",
+     "",
+     {"no custom timing of high-resolution outputs: the splicing settings list none, so Advanced timing offers "
+      "nothing to edit (the program adds no timing to the table)",
+      "as missing", "as missing; the line is kept", "as missing; the other sections are kept",
+      "read at the start; a timing whose write fails is told, where typed and in the status bar, and put back: the "
+      "table and the file keep what they held, and the splicing page keeps the timing it had"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::PutBack},
+     {{"SetResolutionItem (CPixelRateSetting: Exit, Apply)",
+       "splicing settings: a wall's page, a high-resolution output's timing (on a processor that offers one), "
+       "Advanced timing, then Exit or Apply"}}},
+    {"the timings an SDI output is chosen from: each timing's porches, active size, totals, sync widths, "
+     "polarities, refresh rate and interlace flag",
+     StoreFolder::Program,
+     "Controllers/Config/res/resolution_sdi.ini",
+     "",
+     {"no SDI timing: the splicing settings offer none to choose; the program never writes the file", "as missing",
+      "as missing; the program never writes the file", "as missing; the other sections are left as they are",
+      "read at the start; the program never writes the file, so nothing waits for it"},
+     {E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit, E::NothingToEdit},
+     {{"none: an SDI output's timing is chosen on a wall's page of the splicing settings, and Advanced timing is "
+       "not offered for it",
+       "no door"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -649,9 +690,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
     {"the settings of all controllers not given their rows above", StoreFolder::Program, "Controllers/Config/*.ini"},
-    {"the custom timings of SDI, interlaced and high-resolution outputs (Advanced timing of a wall's page, as the "
-     "normal outputs' table above)",
-     StoreFolder::Program, "Controllers/Config/res/resolution_*.ini"},
+    // Controllers/Config/res/resolution_{sdi,interlace,high}.ini have their rows above.
     {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
      StoreFolder::Program, "**MixMatrixMap.xml"},
     {"the audio following each video input and window (the audio-video map and its output map)",

@@ -8,6 +8,7 @@
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
 #include "app/ResolutionFileManger.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
@@ -296,8 +297,14 @@ int CPingJieSettings::ApplyAndSave()
         result = ApplyAndSaveWalls();
     else if (g_nProcessorType == 5)
         result = ApplyAndSaveMixMatrix();
-    if (!batch.Commit())
-        WriteLog(GetLogDir(), 0, "拼接设置未能写入 %s", qUtf8Printable(file));
+    if (batch.Commit()) {
+        NotifyStoreLoadedOrSaved(file);
+        return result;
+    }
+    WriteLog(GetLogDir(), 0, "拼接设置未能写入 %s", qUtf8Printable(file));
+    // The processor runs what it took, and the frame's records take it as the dialog closes: the
+    // walls' keys go with the next OK whose write succeeds, as its pages start from those records.
+    NotifyStoreNotSaved(file, true);
     return result;
 }
 

@@ -62,7 +62,9 @@ public:
 
     // Each wall in turn: its enable state, and for an enabled wall its grid and timing to the
     // processor and its keys to setting.ini. Stops at the first wall refused (after telling the
-    // operator); the walls before stay applied and saved. 1 when every wall went through.
+    // operator); the walls before stay applied and saved. 1 when every wall went through. The
+    // keys go in one write; a write the file does not take is told, the keys kept in the program
+    // (the frame's records) for the next OK whose write succeeds.
     int ApplyAndSave();
     // The wall's grid (count: the windows it may hold) and timing to the processor; wall -1 is
     // the mixed matrix's one wall, which takes the timing only. 0 on success, else

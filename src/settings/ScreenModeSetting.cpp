@@ -1,7 +1,10 @@
 #include "settings/ScreenModeSetting.h"
 
 #include "app/ControlId.h"
+#include "app/Language.h"
 #include "app/Log.h"
+#include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
 #include "ui_ScreenModeSetting.h"
@@ -52,7 +55,14 @@ void CScreenModeSetting::accept()
         platform::WritePrivateProfileString(section, QString::fromLatin1(key), value, m_strFile);
     platform::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("count"),
                                         QString::number(m_nFirst + 1), m_strFile);
-    if (!batch.Commit())
+    if (!batch.Commit()) {
         WriteLog(GetLogDir(), 0, "分辨率设置未能写入 %s", qUtf8Printable(m_strFile));
+        // The file keeps what it held, and so does the program, which holds nothing of the
+        // boxes: told here, with what was typed left in the boxes, and in the status bar.
+        NotifyStoreEditPutBack(m_strFile);
+        ShowPrompt(StoreEditPutBackText(m_strFile, GetLanguageIndex()));
+        return;
+    }
+    NotifyStoreLoadedOrSaved(m_strFile);
     QDialog::accept();
 }

@@ -23,7 +23,9 @@ public:
     QString TargetFile() const { return m_strFile; }
     QWidget* GetDlgItem(int id) const;
 
-    // OK: the boxes' texts as they stand into the section, then [Setting] count; closes.
+    // OK: the boxes' texts as they stand into the section, then [Setting] count, in one write;
+    // closes. A write the file does not take is told where typed and in the status bar, and the
+    // dialog stays open with the boxes as typed.
     void accept() override;
 
 private:

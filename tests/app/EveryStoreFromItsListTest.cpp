@@ -1582,24 +1582,24 @@ protected:
                       : k == 2 ? CAppModulConfig::IDC_DEPEND_MONITOR : CAppModulConfig::IDC_AUDIO_VIDEO_SYNC;
     }
 
-    // The output timing tables. Item k of the normal outputs' custom table is its timing of id k,
+    // The output timing tables. Item k of an output type's custom table is its timing of id k,
     // reached as the operator reaches it: the splicing settings (their command's dialog), wall 1's
-    // page, a normal output, the timing k on the slider, Advanced timing, its refresh rate typed
-    // as 50 + k, Exit; then the splicing settings cancelled. The controller's screen-mode timing
-    // is written by a dialog nothing shows.
-    void MakeMapAndTableDrivers()
+    // page, the output type's button, the timing k on the slider, Advanced timing, its refresh rate
+    // typed as 50 + k, Exit; then the splicing settings cancelled. The controller's screen-mode
+    // timing is written by a dialog nothing shows.
+    tagStoreDriver TimingDriver(const char* what, int type, const char* typeButton)
     {
-        tagStoreDriver timings{"custom timings of normal outputs", [] {},
-             [this](int k) {
+        return {what, [] {},
+             [this, type, typeButton](int k) {
                  testsupport::PromptRecorder prompts;
                  testsupport::ModalScript script;
                  bool closed = false;
-                 script.Then<CPingJieSettings>([k](CPingJieSettings* splicing) {
-                     QTimer::singleShot(0, splicing, [k, splicing] {
+                 script.Then<CPingJieSettings>([k, typeButton](CPingJieSettings* splicing) {
+                     QTimer::singleShot(0, splicing, [k, typeButton, splicing] {
                          CControlSettingOutput* page = splicing->Page(0);
                          EXPECT_NE(page, nullptr) << "the splicing settings show wall 1's page";
                          if (page) {
-                             page->findChild<QRadioButton*>(QStringLiteral("radioDvi"))->click();
+                             page->findChild<QRadioButton*>(QString::fromLatin1(typeButton))->click();
                              qobject_cast<QSlider*>(GetDescendantWindow(page, 1185))->setValue(k);
                              qobject_cast<QPushButton*>(GetDescendantWindow(page, 1196))->click();
                          }
@@ -1614,7 +1614,8 @@ protected:
                  });
                  RunFrameDialog(QStringLiteral("CPingJieSettings"), m_frame);
                  if (script.Done() == 1) {
-                     // The table holds no timing k: Advanced timing offers nothing.
+                     // The table holds no timing k, or the output type's timings are not
+                     // edited: Advanced timing offers nothing.
                      EXPECT_EQ(prompts.Texts(), QStringList());
                      return tagEdit{false};
                  }
@@ -1626,12 +1627,17 @@ protected:
                  EXPECT_EQ(prompts.Texts().size(), 1) << "told once, where it was typed";
                  return tagEdit{false, XmlStoreValueFault::None};
              },
-             [](int k) {
+             [type](int k) {
                  tagRESOLUTION_TIMING entry;
-                 if (!CResolutionFileManger::GetInst()->GetResolutionItem(0, k, &entry))
+                 if (!CResolutionFileManger::GetInst()->GetResolutionItem(type, k, &entry))
                      return QStringLiteral("<none>");
                  return entry.nRefreshRate == 50 + k ? Typed(k) : QString::number(entry.nRefreshRate);
              }};
+    }
+
+    void MakeMapAndTableDrivers()
+    {
+        tagStoreDriver timings = TimingDriver("custom timings of normal outputs", 0, "radioDvi");
         // The table as the program folder ships it (the demo's own folder adds none).
         QFile shipped(QStringLiteral(TESSALY_SOURCE_DIR "/res/home-template/Controllers/Config/res/resolution.ini"));
         EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
@@ -1640,7 +1646,47 @@ protected:
         m_drivers["Controllers/<n>/Config/res/resolution.ini"] = {
             {"a controller's screen-mode timing", [] {}, [](int) { return tagEdit{false}; },
              [](int) { return QStringLiteral("<kept by no store of the program>"); }}};
+        MakeTimingTableDrivers();
     }
+
+    // The other output types' tables, each laid with four timings (ids 0 to 3, so the edits'
+    // timings are there; the shipped interlaced and high-resolution tables hold two). An SDI
+    // output's table is laid too: with timings to choose, Advanced timing still offers none.
+    void MakeTimingTableDrivers()
+    {
+        const struct {
+            const char* file;
+            const char* what;
+            int type;
+            const char* typeButton;
+        } tables[] = {
+            {"Controllers/Config/res/resolution_interlace.ini", "custom timings of interlaced outputs", 2,
+             "radioInterlace"},
+            {"Controllers/Config/res/resolution_high.ini", "custom timings of high-resolution outputs", 3, "radioHigh"},
+            {"Controllers/Config/res/resolution_sdi.ini", "timings of SDI outputs", 1, "radioSdi"},
+        };
+        for (const auto& table : tables) {
+            tagStoreDriver driver = TimingDriver(table.what, table.type, table.typeButton);
+            driver.folderFiles = {{QString::fromLatin1(table.file), FourTimings(table.type == 1 || table.type == 2)}};
+            m_drivers[table.file] = {driver};
+        }
+    }
+
+    // A timing table of four 1280 x 720 timings at 50 Hz, as the tables' files spell them.
+    static QByteArray FourTimings(bool interlaced)
+    {
+        QByteArray table = "[Setting]\r\ncount=4\r\n";
+        for (int id = 0; id < 4; ++id) {
+            table += "\r\n[" + QByteArray::number(id) + "]\r\n"
+                     "H_FrontPorch=110\r\nV_FrontPorch=5\r\nDE_LENGTH=1280\r\nDE_HEIGHT=720\r\n"
+                     "PIXELREATE=1650\r\nLINERATE=750\r\nHSYNCWIDTH=40\r\nVSYNCWIDTH=5\r\n"
+                     "HPOLARITY=0\r\nVPOLARITY=0\r\nREFRESHRATE=50\r\n";
+            if (interlaced)
+                table += "Interlace=1\r\n";
+        }
+        return table;
+    }
+
     // The wall's screen groups through a group's Advanced panel of the multi-screen properties,
     // opened by the ribbon's command. Item k of the intervals is screen group k's, typed in its
     // panel with protocol 28 (the demo's table offers it) chosen, then OK; item k of the protocol

@@ -1,5 +1,7 @@
 #include "app/Globals.h"
+#include "app/OperatorNotice.h"
 #include "devices/contrl/Contrl.h"
+#include "platform/Files.h"
 #include "platform/Profile.h"
 #include "settings/PixelRateSetting.h"
 #include "settings/ScreenModeSetting.h"
@@ -262,6 +264,45 @@ TEST_F(custom_timing_dialog, TheControllerTimingWriterStoresItsBoxesAsTheyStand)
     EXPECT_EQ("0", platform::GetPrivateProfileString("2-5", "DEFAULT", "", file));
     EXPECT_TRUE(platform::GetPrivateProfileKeyNames("2-5", file).contains("DE_TOP"));
     EXPECT_EQ(3, platform::GetPrivateProfileInt("Setting", "count", 0, file));
+}
+
+// A controller timing its file does not take: told where it was typed, the dialog open with the
+// boxes as typed and the file byte for byte, and in the status bar; OK again, once the file can
+// be written, keeps it.
+TEST_F(custom_timing_dialog, TheControllerTimingWriterTellsAWriteThatFailsAndStaysOpen)
+{
+    QStringList told;
+    OperatorNoticeHandler before = SetOperatorNoticeHandler([&told](const tagOperatorNotice& notice, bool succeeded) {
+        if (!succeeded && notice.failure == DeviceFailure::StoreNotWrittenPutBack)
+            told << DeviceFailureText(notice, 2);
+    });
+    const QString relative = QStringLiteral("Controllers/3/Config/res/resolution.ini");
+    const QByteArray held = "[Setting]\r\ncount=1\r\n";
+    ASSERT_TRUE(m_folder.Write(relative, held));
+    int failures = 1;
+    platform::SetAtomicWriteHookForTests([&failures](const QString& temporary, const QString&) {
+        if (failures == 0)
+            return true;
+        --failures;
+        QFile::remove(temporary);
+        return false;
+    });
+    CScreenModeSetting dialog(m_folder.Path() + "Controllers\\3\\", 2, 5);
+    dialog.show();
+    qobject_cast<QLineEdit*>(dialog.GetDlgItem(1209))->setText("1920");
+    dialog.accept();
+    platform::SetAtomicWriteHookForTests({});
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    EXPECT_EQ("1920", qobject_cast<QLineEdit*>(dialog.GetDlgItem(1209))->text());
+    EXPECT_EQ(held, m_folder.Read(relative)) << "the file byte for byte";
+    ASSERT_EQ(1, m_prompts.Texts().size()) << "told where it was typed";
+    ASSERT_EQ(1, told.size()) << "and in the status bar";
+    EXPECT_TRUE(told[0].contains("put back")) << told[0].toStdString();
+
+    dialog.accept();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_EQ("1920", platform::GetPrivateProfileString("2-5", "DE_LENGTH", "", m_folder.File(relative)));
+    SetOperatorNoticeHandler(std::move(before));
 }
 
 }  // namespace

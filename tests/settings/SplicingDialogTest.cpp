@@ -1,4 +1,5 @@
 #include "app/DialogResult.h"
+#include "app/OperatorNotice.h"
 #include "devices/clientsdk/ClientSDK.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/FrameDialogs.h"
@@ -393,6 +394,49 @@ TEST_F(splicing_dialog, TheMixedMatrixStoresItsOneWallUnderWallZero)
     EXPECT_NE(QDialog::Accepted, refused.result());
     EXPECT_EQ(QStringList{"设备不支持,显示预案设置错误"}, m_prompts.Texts());
     EXPECT_FALSE(QFile::exists(m_context.file));
+}
+
+// The processor takes the walls before their keys are written: an OK whose file write fails
+// closes with the walls in force and in the frame's records, and tells that the keys are kept in
+// the program; the next OK, whose pages show those records, writes them.
+TEST_F(splicing_dialog, AnOkTheFileDoesNotTakeIsToldAsKeptAndTheNextOkWritesTheWalls)
+{
+    QStringList told;
+    int cleared = 0;
+    OperatorNoticeHandler before = SetOperatorNoticeHandler([&](const tagOperatorNotice& notice, bool succeeded) {
+        if (notice.failure != DeviceFailure::StoreNotWritten && notice.failure != DeviceFailure::StoreNotSaved)
+            return;
+        if (succeeded)
+            ++cleared;
+        else
+            told << DeviceFailureText(notice, 2);
+    });
+    g_nProcessorType = 4;
+    // A folder in the file's place: the tests run as root, whom no permission stops.
+    ASSERT_TRUE(QDir().mkpath(m_context.file));
+    {
+        CPingJieSettings dialog(m_context);
+        SetPageGrid(dialog, 1, "3", "4");
+        dialog.accept();
+        EXPECT_EQ(QDialog::Accepted, dialog.result());
+    }
+    EXPECT_EQ(4, Group(1).value("cols").toInt()) << "the processor took the wall";
+    EXPECT_EQ(4, m_context.records[1].nCols) << "and the frame's records hold it";
+    ASSERT_EQ(1, told.size()) << "the write that failed is told";
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(m_context.file)) && told[0].contains("kept in the program"))
+        << told[0].toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(m_context.file));
+    {
+        CPingJieSettings dialog(m_context);
+        dialog.accept();
+        EXPECT_EQ(QDialog::Accepted, dialog.result());
+    }
+    EXPECT_EQ("3,4,0,0", Key("Dev_%1_OutComb", 1, "comb_internal")) << "the next OK writes the wall it held";
+    EXPECT_EQ(9, KeysOfWall(0));
+    EXPECT_EQ(1, told.size());
+    EXPECT_EQ(1, cleared) << "the notice goes with the good write";
+    SetOperatorNoticeHandler(std::move(before));
 }
 
 TEST_F(splicing_dialog, CancelSendsTheStoredEnableStateAndGridAgain)
