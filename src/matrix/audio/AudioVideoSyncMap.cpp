@@ -144,9 +144,12 @@ bool CAudioVideoSyncMap::CanEdit()
     return !m_file.IsDamaged() && m_file.GetState() != CXmlStoreFile::State::NotLoaded;
 }
 
-bool CAudioVideoSyncMap::HoldsOtherRoot() const
+bool CAudioVideoSyncMap::RefusesOtherRoot(XmlStoreValueFault* fault) const
 {
-    return !m_doc.FirstChildElement("ROOT") && m_doc.FirstChildElement();
+    const bool otherRoot = !m_doc.FirstChildElement("ROOT") && m_doc.FirstChildElement();
+    if (fault)
+        *fault = otherRoot ? XmlStoreValueFault::OtherRoot : XmlStoreValueFault::None;
+    return otherRoot;
 }
 
 TiXmlElement* CAudioVideoSyncMap::EditableController(int controllerId)
@@ -181,9 +184,7 @@ TiXmlElement* CAudioVideoSyncMap::EmptiedPanel(TiXmlElement* controller, const c
 int CAudioVideoSyncMap::SaveInputPanel(int controllerId, std::vector<tagAVSyncInputChannel> inputs,
                                        XmlStoreValueFault* fault)
 {
-    if (fault)
-        *fault = HoldsOtherRoot() ? XmlStoreValueFault::OtherRoot : XmlStoreValueFault::None;
-    if (HoldsOtherRoot())
+    if (RefusesOtherRoot(fault))
         return 0;
     m_vecInputs = std::move(inputs);
     if (!CanEdit())
@@ -222,9 +223,7 @@ int CAudioVideoSyncMap::SaveInputPanel(int controllerId, std::vector<tagAVSyncIn
 int CAudioVideoSyncMap::SaveOutputPanel(int controllerId, std::vector<tagAVSyncOutputChannel> outputs,
                                         XmlStoreValueFault* fault)
 {
-    if (fault)
-        *fault = HoldsOtherRoot() ? XmlStoreValueFault::OtherRoot : XmlStoreValueFault::None;
-    if (HoldsOtherRoot())
+    if (RefusesOtherRoot(fault))
         return 0;
     m_vecOutputs = std::move(outputs);
     // The file numbers the records 1 up, and a later load finds them by that number.

@@ -116,10 +116,11 @@ private:
     // Whether a save may edit the document: not before a load, nor for a damaged file (which
     // tells the operator so).
     bool CanEdit();
-    // The document read holds a root of another name: no save may touch it.
-    bool HoldsOtherRoot() const;
+    // True, with *fault OtherRoot, when the document read holds a root of another name: no save
+    // may touch it. Else *fault None.
+    bool RefusesOtherRoot(XmlStoreValueFault* fault) const;
     // The controller's element, made (with the root) when the document has none; its device kind
-    // set from the mode. The document's root is the map's (HoldsOtherRoot is false).
+    // set from the mode. The document's root is the map's (RefusesOtherRoot is false).
     TiXmlElement* EditableController(int controllerId);
     // The controller's panel of that name, emptied of its channels (made when missing).
     static TiXmlElement* EmptiedPanel(TiXmlElement* controller, const char* name);
