@@ -652,6 +652,24 @@ const std::vector<tagProgramStore> kStores = {
      {{"none: an SDI output's timing is chosen on a wall's page of the splicing settings, and Advanced timing is "
        "not offered for it",
        "no door"}}},
+    // The audio that follows the video: one file for every controller, each controller's element
+    // holding its inputs' audio and its windows' audio outputs.
+    {"the audio-video map: the audio input each video input (or quarter picture) follows, and the audio output "
+     "each window's audio goes to",
+     StoreFolder::Program,
+     "Controllers/Config/ChannelMatrixMap.xml",
+     "ROOT",
+     {"no input followed by audio, no window given an audio output; the first OK makes the file with its root",
+      "as missing: the first OK writes the file with its root",
+      "as missing; the first OK adds the root after the declaration",
+      "someone else's file: nothing bound; kept byte for byte, every OK refused and told with the dialog open",
+      "read with the controller; an OK whose write fails is told, the map held in the program for the next good "
+      "OK, which writes the whole document"},
+     {E::Kept, E::Kept, E::Kept, E::Refused, E::KeptForNextSave},
+     {{"CAudioVideoSyncMap::SaveInputPanel",
+       "Audio-Video Channel Sync Map (its ribbon command): a video input's row (sync, audio input), OK"},
+      {"CAudioVideoSyncMap::SaveOutputPanel",
+       "Audio-Video Channel Sync Map: Output Channel Map, an audio output's window, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -693,8 +711,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/Config/res/resolution_{sdi,interlace,high}.ini have their rows above.
     {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
      StoreFolder::Program, "**MixMatrixMap.xml"},
-    {"the audio following each video input and window (the audio-video map and its output map)",
-     StoreFolder::Program, "**ChannelMatrixMap.xml"},
+    // Controllers/Config/ChannelMatrixMap.xml (the audio-video map) has its row above.
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
     {"a controller's settings not given their rows above (screen groups, user areas)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},

@@ -12,6 +12,9 @@
 #include "app/ModuleConfig.h"
 #include "cameras/ExPlatformToolBox.h"
 #include "matrix/audio/PCAudioMngModeDlg.h"
+#include "matrix/audio/AudioCardLayout.h"
+#include "matrix/audio/AudioVideoSyncMap.h"
+#include "matrix/audio/ChannelAudioMatrixSynMap.h"
 #include "matrix/PCAudioMngDlg.h"
 #include "app/DialogResult.h"
 #include "app/DisplaySettings.h"
@@ -137,6 +140,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace everystorefromitslisttest {
@@ -346,6 +350,9 @@ protected:
         Renew(CSourceGroupStore::GetInstance());
         theApp.g_PlatformLogin = tagPlatformLogin();
         Renew(CBkmapUnsaved::GetInstance());
+        // The audio-video map, as a process that has not loaded it holds it.
+        std::destroy_at(CAudioVideoSyncMap::GetInstance());
+        std::construct_at(CAudioVideoSyncMap::GetInstance(), CMatrixManager::GetInstance(), CAudioCardLayout::GetInstance());
         // The polling worker and its map end with the process.
         StopCameraPolling();
         CCameraLoopMap::GetInstance().Assign({});
@@ -557,6 +564,7 @@ protected:
         MakeOverlayAndSourceDrivers();
         MakeCardMapAndOutsideWallDrivers();
         MakeDeviceRecordDrivers();
+        MakeAudioVideoSyncDrivers();
     }
 
     // A processor of the simulator, on a world of its own.
@@ -1889,6 +1897,159 @@ protected:
                  return value == OverlayTyped(k) ? Typed(k) : value;
              }}};
         MakeHandKeptFileDrivers();
+    }
+
+    // The audio-video map, on a simulated processor of three video inputs and an audio card of
+    // sixteen outputs in slot 4, which the program is pointed at and connected to once it has
+    // started. The map's dialog is opened by its ribbon command. Item k of the inputs is video
+    // input k following the card's input 10 + k (its row's sync, audio input and card input, OK);
+    // item k of the outputs is the card's output k in window 20 + k (Output Channel Map, Reset
+    // while it lists fewer than the card's outputs, the output's window, OK).
+    void MakeAudioVideoSyncDrivers()
+    {
+        struct tagProcessor {
+            testsupport::TempFolder folder;
+            testsupport::SimProcess sim;
+        };
+        auto processor = std::make_shared<tagProcessor>();
+        const auto connect = [this, processor] { ASSERT_NO_FATAL_FAILURE(ConnectToAudioProcessor(processor->folder, processor->sim)); };
+        const auto input = [](int k) {
+            int enable = 0;
+            int card = 0;
+            int cardInput = 0;
+            if (!CAudioVideoSyncMap::GetInstance()->FindInputChannel(k, 0, &enable, &card, &cardInput))
+                return QStringLiteral("<none>");
+            const bool typed = enable == 1 && card == kSyncAudioCard && cardInput == 10 + k;
+            return typed ? Typed(k) : QStringLiteral("enable %1, card %2, input %3").arg(enable).arg(card).arg(cardInput);
+        };
+        const auto output = [](int k) {
+            std::vector<tagAVSyncOutputChannel> outputs;
+            CAudioVideoSyncMap::GetInstance()->GetOutputChannelsOfDevice(kSyncAudioCard, outputs);
+            for (const tagAVSyncOutputChannel& record : outputs) {
+                if (record.device_output == k)
+                    return record.WindId == 20 + k ? Typed(k) : QStringLiteral("window %1").arg(record.WindId);
+            }
+            return QStringLiteral("<none>");
+        };
+        m_drivers["Controllers/Config/ChannelMatrixMap.xml"] = {
+            {"audio-video map: a video input's audio", connect,
+             [this](int k) {
+                 return AudioVideoSyncOk<CChannelAudioMatrixSynMap>([k](CChannelAudioMatrixSynMap* dialog) {
+                     CXListCtrl& list = dialog->List();
+                     int row = -1;
+                     for (int i = 0; i < list.GetItemCount() && row < 0; ++i)
+                         row = list.GetItemData(i) == static_cast<quintptr>(k * 256) ? i : -1;
+                     ASSERT_GE(row, 0) << "the dialog lists video input " << k;
+                     list.SetCheckbox(row, 0, 1);
+                     list.SetItemText(row, 2, QString::number(kSyncAudioCard));
+                     list.SetItemText(row, 3, QString::number(10 + k));
+                     ClickRole(dialog, QDialogButtonBox::AcceptRole);
+                 });
+             },
+             input},
+            {"audio-video map: an audio output's window", connect,
+             [this](int k) {
+                 return AudioVideoSyncOk<CChannelMatrixOutputSynMap2>([k](CChannelMatrixOutputSynMap2* dialog) {
+                     CXListCtrl& list = dialog->List();
+                     if (list.GetItemCount() < kSyncAudioCardOutputs)
+                         ClickRole(dialog, QDialogButtonBox::ResetRole);
+                     int row = -1;
+                     for (int i = 0; i < list.GetItemCount() && row < 0; ++i)
+                         row = list.GetItemText(i, 0) == QStringLiteral("%1:%2").arg(kSyncAudioCard).arg(k) ? i : -1;
+                     ASSERT_GE(row, 0) << "the output map lists the card's output " << k;
+                     list.SetItemText(row, 1, QString::number(20 + k));
+                     ClickRole(dialog, QDialogButtonBox::AcceptRole);
+                 });
+             },
+             output}};
+    }
+
+    static constexpr int kSyncAudioCard = 4;
+    static constexpr int kSyncAudioCardOutputs = 16;
+    static constexpr uint kAudioVideoSyncCommand = 35404;
+
+    // Clicks the dialog's button of that role.
+    static void ClickRole(QDialog* dialog, QDialogButtonBox::ButtonRole role)
+    {
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == role) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "the dialog has no button of role " << role;
+    }
+
+    void ConnectToAudioProcessor(const testsupport::TempFolder& folder, testsupport::SimProcess& sim)
+    {
+        if (!sim.IsRunning()) {
+            const QByteArray world = R"({"processor": {
+  "machine": "dual_mode",
+  "version": "<The Software Version is 1a2,DATE is 20240115>",
+  "inputCards": [
+    {"slot": 1, "name": "DVI-1", "type": 2, "valid": 1, "mask": 1, "picture": [1920, 1080]},
+    {"slot": 2, "name": "DVI-2", "type": 2, "valid": 1, "mask": 1, "picture": [1920, 1080]},
+    {"slot": 3, "name": "DVI-3", "type": 2, "valid": 1, "mask": 1, "picture": [1920, 1080]},
+    {"slot": 4, "name": "Audio card 4", "type": 13, "valid": 1, "mask": 0}
+  ],
+  "groups": [{"group": 0, "enabled": 1, "cols": 2, "rows": 1}],
+  "audioCards": [{"card": 4, "inputs": 16, "outputs": 16, "routes": []}]
+}})";
+            ASSERT_TRUE(folder.Write(QStringLiteral("world.json"), world));
+            ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("world.json"))));
+        }
+        // The demo's wall controller, at the simulator's address.
+        QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+        listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(sim.Port()) + "\"");
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+        CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
+        QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
+        m_frame->OnConnectRequest();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
+        ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+    }
+
+    // The map's dialog opened by its ribbon command, or its output map opened from it (the map's
+    // own dialog then cancelled), `fill` filling it and pressing its OK: taken when it closed with
+    // nothing told; refused with its reason when it stayed open telling that the map's file is
+    // someone else's.
+    template <class Dialog>
+    tagEdit AudioVideoSyncOk(const std::function<void(Dialog*)>& fill)
+    {
+        testsupport::PromptRecorder prompts;
+        testsupport::ModalScript script;
+        bool closed = false;
+        const auto take = [&](Dialog* dialog) {
+            fill(dialog);
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        };
+        constexpr bool outputMap = std::is_same_v<Dialog, CChannelMatrixOutputSynMap2>;
+        if constexpr (outputMap) {
+            // The output map runs in the loop of the map's dialog: opened from there, and taken
+            // by the script's next step.
+            script.Then<CChannelAudioMatrixSynMap>([&](CChannelAudioMatrixSynMap* map) {
+                script.Then<Dialog>(take);
+                QTimer::singleShot(0, map, [map] {
+                    map->OutputButton()->click();
+                    map->reject();
+                });
+            });
+        } else {
+            script.Then<Dialog>(take);
+        }
+        EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kAudioVideoSyncCommand));
+        EXPECT_EQ(script.Done(), outputMap ? 2 : 1) << "the dialog opened";
+        if (closed) {
+            EXPECT_EQ(prompts.Texts(), QStringList());
+            return {};
+        }
+        EXPECT_EQ(prompts.Texts(), QStringList{AVSyncMapRefusalText()}) << "told once, with the dialog open";
+        return {false, prompts.Texts() == QStringList{AVSyncMapRefusalText()} ? XmlStoreValueFault::OtherRoot
+                                                                             : XmlStoreValueFault::None};
     }
 
     // Two files the program reads and never writes: their drivers find no door, and check that

@@ -136,14 +136,27 @@ int CAudioVideoSyncMap::Load(int controllerId, QString path)
     return 1;
 }
 
+bool CAudioVideoSyncMap::CanEdit()
+{
+    // A damaged file tells its own refusal: the edit stays in the map for this run alone.
+    if (m_file.IsDamaged())
+        m_file.Save(m_doc);
+    return !m_file.IsDamaged() && m_file.GetState() != CXmlStoreFile::State::NotLoaded;
+}
+
+bool CAudioVideoSyncMap::RefusesOtherRoot(XmlStoreValueFault* fault) const
+{
+    const bool otherRoot = !m_doc.FirstChildElement("ROOT") && m_doc.FirstChildElement();
+    if (fault)
+        *fault = otherRoot ? XmlStoreValueFault::OtherRoot : XmlStoreValueFault::None;
+    return otherRoot;
+}
+
 TiXmlElement* CAudioVideoSyncMap::EditableController(int controllerId)
 {
-    TiXmlElement* root = m_doc.FirstChildElement("ROOT");
-    if (!root) {
-        if (!m_doc.FirstChild())
-            m_doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-        root = AppendChild(&m_doc, "ROOT");
-    }
+    if (!m_doc.FirstChild())
+        m_doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement* root = EditableStoreRoot(m_doc, "ROOT");
     TiXmlElement* controller = root->FirstChildElement("Controller");
     for (; controller; controller = controller->NextSiblingElement("Controller")) {
         int id = 0;
@@ -168,10 +181,13 @@ TiXmlElement* CAudioVideoSyncMap::EmptiedPanel(TiXmlElement* controller, const c
     return panel;
 }
 
-int CAudioVideoSyncMap::SaveInputPanel(int controllerId, std::vector<tagAVSyncInputChannel> inputs)
+int CAudioVideoSyncMap::SaveInputPanel(int controllerId, std::vector<tagAVSyncInputChannel> inputs,
+                                       XmlStoreValueFault* fault)
 {
+    if (RefusesOtherRoot(fault))
+        return 0;
     m_vecInputs = std::move(inputs);
-    if (m_file.IsDamaged() || m_file.GetState() == CXmlStoreFile::State::NotLoaded)
+    if (!CanEdit())
         return 0;
     TiXmlElement* panel = EmptiedPanel(EditableController(controllerId), "inputPanel");
     TiXmlElement* pending = nullptr;
@@ -204,13 +220,16 @@ int CAudioVideoSyncMap::SaveInputPanel(int controllerId, std::vector<tagAVSyncIn
     return m_file.Save(m_doc) ? 1 : 0;
 }
 
-int CAudioVideoSyncMap::SaveOutputPanel(int controllerId, std::vector<tagAVSyncOutputChannel> outputs)
+int CAudioVideoSyncMap::SaveOutputPanel(int controllerId, std::vector<tagAVSyncOutputChannel> outputs,
+                                        XmlStoreValueFault* fault)
 {
+    if (RefusesOtherRoot(fault))
+        return 0;
     m_vecOutputs = std::move(outputs);
     // The file numbers the records 1 up, and a later load finds them by that number.
     for (std::size_t i = 0; i < m_vecOutputs.size(); ++i)
         m_vecOutputs[i].id = static_cast<int>(i) + 1;
-    if (m_file.IsDamaged() || m_file.GetState() == CXmlStoreFile::State::NotLoaded)
+    if (!CanEdit())
         return 0;
     TiXmlElement* panel = EmptiedPanel(EditableController(controllerId), "outputPanel");
     for (const tagAVSyncOutputChannel& r : m_vecOutputs) {

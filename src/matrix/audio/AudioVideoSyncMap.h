@@ -8,6 +8,7 @@
 
 #include "app/DeviceRecords.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 
 #include <QString>
 
@@ -64,8 +65,12 @@ public:
     // Replace the input list or the output table and write them as the controller's panel into
     // the file loaded last (created, with its root and the controller's element, when missing):
     // 1 when written. A damaged file, or no load yet, is not written (0); the map still changes.
-    int SaveInputPanel(int controllerId, std::vector<tagAVSyncInputChannel> inputs);
-    int SaveOutputPanel(int controllerId, std::vector<tagAVSyncOutputChannel> outputs);
+    // A file whose root is another's is someone else's: it is kept byte for byte and the map left
+    // as it was (0, *fault OtherRoot), for the caller to tell where OK was pressed. A write that
+    // fails is told by the file (the map keeps the edit for the next good save).
+    int SaveInputPanel(int controllerId, std::vector<tagAVSyncInputChannel> inputs, XmlStoreValueFault* fault = nullptr);
+    int SaveOutputPanel(int controllerId, std::vector<tagAVSyncOutputChannel> outputs,
+                        XmlStoreValueFault* fault = nullptr);
 
     // ---- Switching the bound audio device ----
 
@@ -108,8 +113,14 @@ public:
 private:
     // The first input record of the input and quarter; null when there is none.
     const tagAVSyncInputChannel* FindInput(int videoInput, int sub) const;
+    // Whether a save may edit the document: not before a load, nor for a damaged file (which
+    // tells the operator so).
+    bool CanEdit();
+    // True, with *fault OtherRoot, when the document read holds a root of another name: no save
+    // may touch it. Else *fault None.
+    bool RefusesOtherRoot(XmlStoreValueFault* fault) const;
     // The controller's element, made (with the root) when the document has none; its device kind
-    // set from the mode.
+    // set from the mode. The document's root is the map's (RefusesOtherRoot is false).
     TiXmlElement* EditableController(int controllerId);
     // The controller's panel of that name, emptied of its channels (made when missing).
     static TiXmlElement* EmptiedPanel(TiXmlElement* controller, const char* name);

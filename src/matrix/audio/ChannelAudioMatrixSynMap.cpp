@@ -184,10 +184,14 @@ void CChannelAudioMatrixSynMap::OnOK()
             }
             records.push_back(record);
         }
-        // The map in memory takes the list either way; the operator learns when the file did not.
-        if (!m_context.pMap->SaveInputPanel(m_context.nController, std::move(records)))
-            ShowPrompt(LanguageText("音视频同步切换映射未能保存到文件", "音視頻同步切換映射未能保存到文件",
-                                    "The audio-video map could not be saved"));
+        // Saved, or its failed write told by the file with the list kept for the next good save;
+        // someone else's file takes nothing, and the dialog stays open.
+        XmlStoreValueFault fault = XmlStoreValueFault::None;
+        m_context.pMap->SaveInputPanel(m_context.nController, std::move(records), &fault);
+        if (fault != XmlStoreValueFault::None) {
+            ShowPrompt(AVSyncMapRefusalText());
+            return;
+        }
     }
     accept();
 }

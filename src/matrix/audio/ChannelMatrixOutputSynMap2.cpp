@@ -20,6 +20,13 @@ constexpr int kCardShift = 65536;
 
 }  // namespace
 
+QString AVSyncMapRefusalText()
+{
+    return LanguageText("音视频同步切换映射无法保存: 其文件含有其他内容, 未作改动",
+                        "音視頻同步切換映射無法儲存: 其檔案含有其他內容, 未作改動",
+                        "The audio-video map cannot be saved: its file holds other content and is left as it is");
+}
+
 CChannelMatrixOutputSynMap2::CChannelMatrixOutputSynMap2(const tagAVSyncDialogContext& context, QWidget* parent)
     : QDialog(parent), m_context(context)
 {
@@ -163,8 +170,13 @@ void CChannelMatrixOutputSynMap2::OnOK()
         record.WindId = DecimalTextValue(m_list->GetItemText(i, kColWindow));
         records.push_back(record);
     }
-    if (!m_context.pMap->SaveOutputPanel(m_context.nController, std::move(records)))
-        ShowPrompt(LanguageText("音视频同步切换映射未能保存到文件", "音視頻同步切換映射未能保存到文件",
-                                "The audio-video map could not be saved"));
+    // Saved, or its failed write told by the file with the table kept for the next good save;
+    // someone else's file takes nothing, and the dialog stays open.
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    m_context.pMap->SaveOutputPanel(m_context.nController, std::move(records), &fault);
+    if (fault != XmlStoreValueFault::None) {
+        ShowPrompt(AVSyncMapRefusalText());
+        return;
+    }
     accept();
 }

@@ -31,6 +31,10 @@ struct tagAVSyncDialogContext {
     std::function<int(CChannelMatrixOutputSynMap2& dialog)> runOutputDialog;
 };
 
+// Told where OK was pressed, the dialog left open, when the map's file holds a document of
+// another root: the file is kept as it is and the map takes nothing.
+QString AVSyncMapRefusalText();
+
 class CChannelMatrixOutputSynMap2 : public QDialog {
     Q_OBJECT
 public:
