@@ -1,6 +1,7 @@
 #include "app/MixMatrixStore.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 
@@ -111,22 +112,32 @@ void CMixMatrixStore::LoadLogPhyMap(const QString& path)
     }
 }
 
-void CMixMatrixStore::SetLogicalOutput(int /*mix*/, int logical, int physical)
+bool CMixMatrixStore::SetLogicalOutput(int /*mix*/, int logical, int physical)
 {
+    tagMixOutput* entry = nullptr;
     for (tagMixOutput& rec : m_vecLogPhy) {
         if (rec.nLogical == logical) {
-            rec.nPhysical = physical;
+            entry = &rec;
             break;
         }
     }
+    const int before = entry ? entry->nPhysical : 0;
+    if (entry)
+        entry->nPhysical = physical;
     // Before a map was loaded there is no file to write to; the change holds for this run.
     if (m_strPath.isEmpty())
-        return;
+        return true;
     if (!platform::WritePrivateProfileString(kMapSection, QString::number(logical), QString::number(physical),
                                              m_strPath)) {
         const QByteArray where = m_strPath.toUtf8();
         WriteLog(GetLogDir(), 0, "logical output %d not saved to %s", logical, where.constData());
+        if (entry)
+            entry->nPhysical = before;
+        NotifyStoreEditPutBack(m_strPath);
+        return false;
     }
+    NotifyStoreLoadedOrSaved(m_strPath);
+    return true;
 }
 
 int CMixMatrixStore::FindIn(const std::vector<tagMixOutput>& list, int logical, tagMixOutput* out)

@@ -82,7 +82,11 @@ public:
 
     // The first configured entry of that logical output shows the physical one; the key is
     // written to the map file in any case (even for a logical output the map does not hold).
-    void SetLogicalOutput(int mix, int logical, int physical);
+    // False when the file did not take it: the entry is put back as it was, and it is told
+    // (NotifyStoreEditPutBack). Before a map was loaded the change holds for this run: true.
+    bool SetLogicalOutput(int mix, int logical, int physical);
+    // The map file LoadLogPhyMap read; empty before any.
+    const QString& LogPhyMapPath() const { return m_strPath; }
     // The first configured entry of that logical output: copied to *out, 1; none: 0.
     int FindLogicalOutput(int mix, int logical, tagMixOutput* out) const;
     // The same over the processor's map (m_vecDeviceLogPhy).

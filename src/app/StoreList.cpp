@@ -573,6 +573,20 @@ const std::vector<tagProgramStore> kStores = {
        "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
       {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
       {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
+    // The mixed matrix's wall: which physical output shows each logical output.
+    {"a mixed matrix's logical outputs: the physical output that shows each",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/MixMatrixMap.map",
+     "",
+     {"every logical output shows the physical output of its own number; the first Set Physical Channel makes the "
+      "file",
+      "as missing", "the line is kept; the keys go in a section of their own",
+      "the other sections are kept; the keys go in a section of their own",
+      "read at the start and at each change of controller; an OK whose write fails is told, where typed and in the "
+      "status bar, and the logical output's physical output put back: the dialog opens again with what was typed"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CMixMatrixStore::SetLogicalOutput",
+       "the wall's output menu of a mixed matrix: a screen's Set Physical Channel, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -609,7 +623,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      "normal outputs' table above)",
      StoreFolder::Program, "Controllers/Config/res/resolution_*.ini"},
     {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
-     StoreFolder::Program, "**MixMatrixMap.xml"},
+     StoreFolder::Program, "Controllers/Config/MixMatrixMap.xml"},
     {"the audio following each video input and window (the audio-video map and its output map)",
      StoreFolder::Program, "**ChannelMatrixMap.xml"},
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
@@ -617,8 +631,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     // Controllers/<n>/Config/ScreenCtrlParam.txt has its row above.
     {"a controller's input card map and outside walls", StoreFolder::Program, "Controllers/<n>/Config/*.txt"},
-    {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
-     "**MixMatrixMap.map"},
+    // Controllers/<n>/Config/MixMatrixMap.map (a mixed matrix's logical outputs) has its row above.
     {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "
      "properties, matrix settings)",
      StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},

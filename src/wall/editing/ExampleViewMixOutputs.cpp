@@ -8,6 +8,7 @@
 #include "app/MixMatrixStore.h"
 #include "app/Prompt.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreSaveNotice.h"
 #include "app/StoreValueRefusal.h"
 #include "devices/contrl/Contrl.h"
 #include "settings/CutImageBlackEdgeDlg.h"
@@ -119,7 +120,13 @@ void CExampleView::SetPhysicalChannelAt(const CPoint& pt)
                 ShowPrompt(StoreValueRefusalText(fault));
                 continue;
             }
-            CMixMatrixStore::GetInstance().SetLogicalOutput(controller, edited.nLogical, edited.nPhysical);
+            // A map file that does not take the output keeps what it held: told, and the dialog
+            // opens again with what was typed.
+            CMixMatrixStore& map = CMixMatrixStore::GetInstance();
+            if (!map.SetLogicalOutput(controller, edited.nLogical, edited.nPhysical)) {
+                ShowPrompt(StoreEditPutBackText(map.LogPhyMapPath(), GetLanguageIndex()));
+                continue;
+            }
             break;
         }
     }
