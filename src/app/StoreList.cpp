@@ -587,6 +587,22 @@ const std::vector<tagProgramStore> kStores = {
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"CMixMatrixStore::SetLogicalOutput",
        "the wall's output menu of a mixed matrix: a screen's Set Physical Channel, OK"}}},
+    {"the mixed matrices' walls: each wall's grid and output timing, and each physical output's type and timing",
+     StoreFolder::Program,
+     "Controllers/Config/MixMatrixMap.xml",
+     "ROOT",
+     {"no wall configured: every physical output under type 0 and timing 0, the wall's grid from the splicing "
+      "settings' keys; the first edit makes the file with its root and the wall's element, holding the grid the wall "
+      "shows",
+      kXmlEmpty, kXmlDeclaration,
+      "someone else's file: kept byte for byte, every output's configuration refused and told once the processor "
+      "has taken the timing",
+      kXmlUnwritableKept},
+     {E::Kept, E::Kept, E::Kept, E::Refused, E::KeptForNextSave},
+     {{"CMixMatrixStore::SetPhyOutput",
+       "the wall's output menu of a mixed matrix: a screen's Set Output Resolution, its timing, OK"},
+      {"CMixMatrixStore::SetMixMatrix",
+       "splicing settings of a connected mixed matrix: the wall's grid and output timing, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -622,8 +638,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"the custom timings of SDI, interlaced and high-resolution outputs (Advanced timing of a wall's page, as the "
      "normal outputs' table above)",
      StoreFolder::Program, "Controllers/Config/res/resolution_*.ini"},
-    {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
-     StoreFolder::Program, "Controllers/Config/MixMatrixMap.xml"},
+    // Controllers/Config/MixMatrixMap.xml (the mixed matrices' walls) has its row above.
     {"the audio following each video input and window (the audio-video map and its output map)",
      StoreFolder::Program, "**ChannelMatrixMap.xml"},
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.

@@ -59,6 +59,7 @@
 #include "matrix/MatrixManager.h"
 #include "app/MixMatrixStore.h"
 #include "settings/OutputChannelLogPhyMap.h"
+#include "settings/OutputChannelResoluteDlg.h"
 #include "wall/editing/WallMenuCommands.h"
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/MatrixSetting2.h"
@@ -311,6 +312,7 @@ protected:
         Renew(CSourceGroupStore::GetInstance());
         theApp.g_PlatformLogin = tagPlatformLogin();
         Renew(CBkmapUnsaved::GetInstance());
+        Renew(CMixMatrixStore::GetInstance());
         // The polling worker and its map end with the process.
         StopCameraPolling();
         CCameraLoopMap::GetInstance().Assign({});
@@ -604,6 +606,42 @@ protected:
             }};
         outputs.folderFiles = {{QStringLiteral("Controllers/Config/MultiDevice.xml"), mixed}};
         m_drivers["Controllers/<n>/Config/MixMatrixMap.map"] = {outputs};
+
+        // Item k of the walls' file is physical output k's timing entry, chosen as entry k of
+        // the normal outputs' table (as the program folder ships it) with the wall's output menu:
+        // Set Output Resolution at screen k, which output k shows, the entry, OK.
+        QFile shipped(QStringLiteral(TESSALY_SOURCE_DIR "/res/home-template/Controllers/Config/res/resolution.ini"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        tagStoreDriver timings{"mixed matrix output timings", MixMatrixConnect(),
+            [this](int k) {
+                auto* view = qobject_cast<CExampleView*>(m_frame->GetActiveView());
+                EXPECT_NE(view, nullptr) << "the frame shows the wall view";
+                if (!view)
+                    return tagEdit{false};
+                testsupport::PromptRecorder prompts;
+                testsupport::ModalScript script;
+                script.Then<COutputChannelResoluteDlg>([k](COutputChannelResoluteDlg* dialog) {
+                    qobject_cast<QSlider*>(dialog->GetDlgItem(1185))->setValue(k);
+                    qobject_cast<QPushButton*>(dialog->GetDlgItem(1))->click();
+                });
+                g_ptRButtonDown = ScreenCentre(*view, k);
+                view->ViewCommands().SendCommand(wallmenu::kSetOutputResolution);
+                EXPECT_EQ(script.Done(), 1) << "the timing dialog opened";
+                if (prompts.Texts().isEmpty())
+                    return tagEdit{};
+                EXPECT_EQ(prompts.Texts(), QStringList{StoreValueRefusalText(XmlStoreValueFault::OtherRoot)});
+                return tagEdit{false, XmlStoreValueFault::OtherRoot};
+            },
+            [](int k) {
+                int type = -1;
+                int index = -1;
+                if (!CMixMatrixStore::GetInstance().LookupWallOutput(1, k, &type, &index))
+                    return QStringLiteral("<none>");
+                return type == 0 && index == k ? Typed(k) : QStringLiteral("%1/%2").arg(type).arg(index);
+            }};
+        timings.folderFiles = {{QStringLiteral("Controllers/Config/MultiDevice.xml"), mixed},
+                               {QStringLiteral("Controllers/Config/res/resolution.ini"), shipped.readAll()}};
+        m_drivers["Controllers/Config/MixMatrixMap.xml"] = {timings};
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;

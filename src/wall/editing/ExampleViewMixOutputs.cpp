@@ -87,7 +87,12 @@ void CExampleView::OnSetOutputResolution()
             int refresh = 0;
             dialog.GetResult(&type, &index, &refresh);
             dialog.GetChannelTiming(&resolution);
-            store.SetPhyOutput(controller, output, &resolution, type, index);
+            // A map file that lists no wall yet is given this one, with the grid it shows.
+            const tagPanelConfig panel = m_context->PanelConfig(0);
+            const tagMixCombination wall{panel.nCols, panel.nRows, panel.nResolutionId};
+            const XmlStoreValueFault fault = store.SetPhyOutput(controller, output, &resolution, type, index, &wall);
+            if (fault != XmlStoreValueFault::None)
+                ShowPrompt(StoreValueRefusalText(fault));
         }
     }
     InvalidateView();
