@@ -1,6 +1,7 @@
 #include "app/MixMatrixStore.h"
 
 #include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "devices/contrl/Contrl.h"
 #include "platform/Profile.h"
 
@@ -111,22 +112,32 @@ void CMixMatrixStore::LoadLogPhyMap(const QString& path)
     }
 }
 
-void CMixMatrixStore::SetLogicalOutput(int /*mix*/, int logical, int physical)
+bool CMixMatrixStore::SetLogicalOutput(int /*mix*/, int logical, int physical)
 {
+    tagMixOutput* entry = nullptr;
     for (tagMixOutput& rec : m_vecLogPhy) {
         if (rec.nLogical == logical) {
-            rec.nPhysical = physical;
+            entry = &rec;
             break;
         }
     }
+    const int before = entry ? entry->nPhysical : 0;
+    if (entry)
+        entry->nPhysical = physical;
     // Before a map was loaded there is no file to write to; the change holds for this run.
     if (m_strPath.isEmpty())
-        return;
+        return true;
     if (!platform::WritePrivateProfileString(kMapSection, QString::number(logical), QString::number(physical),
                                              m_strPath)) {
         const QByteArray where = m_strPath.toUtf8();
         WriteLog(GetLogDir(), 0, "logical output %d not saved to %s", logical, where.constData());
+        if (entry)
+            entry->nPhysical = before;
+        NotifyStoreEditPutBack(m_strPath);
+        return false;
     }
+    NotifyStoreLoadedOrSaved(m_strPath);
+    return true;
 }
 
 int CMixMatrixStore::FindIn(const std::vector<tagMixOutput>& list, int logical, tagMixOutput* out)
@@ -215,21 +226,59 @@ std::vector<TiXmlElement*> CMixMatrixStore::MixElements(int mix)
     return found;
 }
 
-int CMixMatrixStore::SetMixMatrix(int mix, const tagRESOLUTION_TIMING* timing, int type, int comb_h, int comb_v)
+std::vector<TiXmlElement*> CMixMatrixStore::EditableMixElements(int mix, const tagMixCombination& grid,
+                                                                bool* otherRoot)
 {
+    *otherRoot = false;
+    std::vector<TiXmlElement*> found = MixElements(mix);
+    if (!found.empty())
+        return found;
+    TiXmlElement* root = EditableStoreRoot(m_doc, "ROOT");
+    if (!root) {
+        *otherRoot = true;
+        return found;
+    }
+    TiXmlElement* list = root->FirstChildElement("mixmatrix_list");
+    if (!list)
+        list = root->InsertEndChild(TiXmlElement("mixmatrix_list"))->ToElement();
+    TiXmlElement made("mix");
+    made.SetAttribute("id", mix);
+    made.SetAttribute("comb_h", grid.nCombH);
+    made.SetAttribute("comb_v", grid.nCombV);
+    made.SetAttribute("resolution", grid.nResolution);
+    found.push_back(list->InsertEndChild(made)->ToElement());
+    m_mapCombinations.emplace(mix, grid);
+    return found;
+}
+
+int CMixMatrixStore::SetMixMatrix(int mix, const tagRESOLUTION_TIMING* timing, int type, int comb_h, int comb_v,
+                                  XmlStoreValueFault* refused)
+{
+    if (refused)
+        *refused = XmlStoreValueFault::None;
     if (!IsMixNumber(mix) || !timing)
         return 0;
-    m_mapCombinations[mix] = tagMixCombination{comb_h, comb_v, timing->nId};
+    const tagMixCombination grid{comb_h, comb_v, timing->nId};
     // Until a processor has reported its outputs the new grid is only used for this run.
-    if (m_vecPhyOutputs.empty())
+    if (m_vecPhyOutputs.empty()) {
+        m_mapCombinations[mix] = grid;
         return 0;
+    }
 
     for (tagPhyOutput& rec : m_vecPhyOutputs)
         CopyTiming(rec.res, *timing);
+    bool otherRoot = false;
+    const std::vector<TiXmlElement*> elements = EditableMixElements(mix, grid, &otherRoot);
+    if (otherRoot) {
+        // Someone else's file: the processor took the timing, the configuration stays as it is.
+        if (refused)
+            *refused = XmlStoreValueFault::OtherRoot;
+        return 0;
+    }
+    m_mapCombinations[mix] = grid;
     for (auto& entry : m_mapPhyOutputs[mix - 1])
         entry.second = tagPhyOutputSetting{type, timing->nId};
 
-    const std::vector<TiXmlElement*> elements = MixElements(mix);
     const long long count = static_cast<long long>(comb_h) * comb_v;
     for (TiXmlElement* e : elements) {
         e->SetAttribute("comb_h", comb_h);
@@ -243,17 +292,16 @@ int CMixMatrixStore::SetMixMatrix(int mix, const tagRESOLUTION_TIMING* timing, i
             e->InsertEndChild(output);
         }
     }
-    // A file without this mix has nothing to change; saving it would only create an empty file.
-    if (!elements.empty())
-        m_file.Save(m_doc);
+    // A write that fails is told by the file (the document holds the edit for the next good save).
+    m_file.Save(m_doc);
     return 0;
 }
 
-void CMixMatrixStore::SetPhyOutput(int mix, int output, const tagOUTPUT_CHANNL_RESOLUTION* res, int type,
-                                   int resIndex)
+XmlStoreValueFault CMixMatrixStore::SetPhyOutput(int mix, int output, const tagOUTPUT_CHANNL_RESOLUTION* res,
+                                                 int type, int resIndex, const tagMixCombination* wall)
 {
     if (!IsMixNumber(mix) || !res)
-        return;
+        return XmlStoreValueFault::None;
     if (tagPhyOutput* rec = FindRecord(output)) {
         rec->res.nLineRate = res->nLineRate;
         rec->res.nPixelRate = res->nPixelRate;
@@ -266,12 +314,19 @@ void CMixMatrixStore::SetPhyOutput(int mix, int output, const tagOUTPUT_CHANNL_R
         rec->res.nInterlaceV = res->nInterlaceV;
         rec->res.nInterlaceH = res->nInterlaceH;
     }
+    const auto held = m_mapCombinations.find(mix);
+    const tagMixCombination grid = held != m_mapCombinations.end() ? held->second
+                                   : wall                          ? *wall
+                                                                   : tagMixCombination{};
+    bool otherRoot = false;
+    const std::vector<TiXmlElement*> elements = EditableMixElements(mix, grid, &otherRoot);
+    if (otherRoot)
+        return XmlStoreValueFault::OtherRoot;
     auto& outputs = m_mapPhyOutputs[mix - 1];
     const auto it = outputs.find(output);
     if (it != outputs.end())
         it->second = tagPhyOutputSetting{type, resIndex};
 
-    const std::vector<TiXmlElement*> elements = MixElements(mix);
     for (TiXmlElement* e : elements) {
         TiXmlElement* match = nullptr;
         for (TiXmlElement* o = e->FirstChildElement("phy_output"); o && !match;
@@ -289,8 +344,9 @@ void CMixMatrixStore::SetPhyOutput(int mix, int output, const tagOUTPUT_CHANNL_R
             e->InsertEndChild(added);
         }
     }
-    if (!elements.empty())
-        m_file.Save(m_doc);
+    // A write that fails is told by the file (the document holds the edit for the next good save).
+    m_file.Save(m_doc);
+    return XmlStoreValueFault::None;
 }
 
 void CMixMatrixStore::ClearPhyOutputs(int /*mix*/)

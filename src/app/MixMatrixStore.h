@@ -28,6 +28,7 @@
 #include "app/MixOutput.h"
 #include "app/ResolutionTiming.h"
 #include "app/XmlStoreFile.h"
+#include "app/XmlStorePrinter.h"
 #include "devices/contrl/ContrlTypes.h"
 
 #include <QString>
@@ -82,7 +83,11 @@ public:
 
     // The first configured entry of that logical output shows the physical one; the key is
     // written to the map file in any case (even for a logical output the map does not hold).
-    void SetLogicalOutput(int mix, int logical, int physical);
+    // False when the file did not take it: the entry is put back as it was, and it is told
+    // (NotifyStoreEditPutBack). Before a map was loaded the change holds for this run: true.
+    bool SetLogicalOutput(int mix, int logical, int physical);
+    // The map file LoadLogPhyMap read; empty before any.
+    const QString& LogPhyMapPath() const { return m_strPath; }
     // The first configured entry of that logical output: copied to *out, 1; none: 0.
     int FindLogicalOutput(int mix, int logical, tagMixOutput* out) const;
     // The same over the processor's map (m_vecDeviceLogPhy).
@@ -102,12 +107,19 @@ public:
     // The operator chose a new grid and output timing for the wall. The combination changes in
     // memory; once the processor's physical outputs are known, each takes the timing, every
     // physical output of the mix takes the type and the timing's id, and the mix's element in
-    // the file is rewritten with comb_h x comb_v outputs. Always 0.
-    int SetMixMatrix(int mix, const tagRESOLUTION_TIMING* timing, int type, int comb_h, int comb_v);
+    // the file is rewritten with comb_h x comb_v outputs (a file without one is given it). A
+    // file whose root has another name is kept byte for byte and the configuration refused:
+    // *refused set, nothing but the processor's records changed. Always 0.
+    int SetMixMatrix(int mix, const tagRESOLUTION_TIMING* timing, int type, int comb_h, int comb_v,
+                     XmlStoreValueFault* refused = nullptr);
     // The operator set one output's timing, type and resolution index: the processor's record,
     // the configured entry (when known) and the file's element (added when missing) follow.
-    // The refresh rate and the polarities of the record are kept.
-    void SetPhyOutput(int mix, int output, const tagOUTPUT_CHANNL_RESOLUTION* res, int type, int resIndex);
+    // The refresh rate and the polarities of the record are kept. A file that lists no element
+    // for the mix is given one, with the combination the store holds for it, else `wall` (the
+    // grid the wall shows). A file whose root has another name is kept byte for byte: the
+    // processor's record follows, the configured entry does not, and OtherRoot is returned.
+    XmlStoreValueFault SetPhyOutput(int mix, int output, const tagOUTPUT_CHANNL_RESOLUTION* res, int type,
+                                    int resIndex, const tagMixCombination* wall = nullptr);
 
     void ClearPhyOutputs(int mix);
     int AddPhyOutput(int mix, const tagPhyOutput* output);
@@ -146,6 +158,10 @@ private:
     tagPhyOutput* FindRecord(int output);
     // The mix elements of the file with that id (there may be several); empty without a list.
     std::vector<TiXmlElement*> MixElements(int mix);
+    // The mix elements an edit goes into: those the file holds, or else one made under the root
+    // (and its list) with the grid given, which the store then holds as the mix's combination.
+    // Empty, *otherRoot set, when the document's root has another name.
+    std::vector<TiXmlElement*> EditableMixElements(int mix, const tagMixCombination& grid, bool* otherRoot);
 
     QString m_strPath;
     TiXmlDocument m_doc;

@@ -670,6 +670,36 @@ const std::vector<tagProgramStore> kStores = {
        "Audio-Video Channel Sync Map (its ribbon command): a video input's row (sync, audio input), OK"},
       {"CAudioVideoSyncMap::SaveOutputPanel",
        "Audio-Video Channel Sync Map: Output Channel Map, an audio output's window, OK"}}},
+    // The mixed matrix's wall: which physical output shows each logical output.
+    {"a mixed matrix's logical outputs: the physical output that shows each",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/MixMatrixMap.map",
+     "",
+     {"every logical output shows the physical output of its own number; the first Set Physical Channel makes the "
+      "file",
+      "as missing", "the line is kept; the keys go in a section of their own",
+      "the other sections are kept; the keys go in a section of their own",
+      "read at the start and at each change of controller; an OK whose write fails is told, where typed and in the "
+      "status bar, and the logical output's physical output put back: the dialog opens again with what was typed"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CMixMatrixStore::SetLogicalOutput",
+       "the wall's output menu of a mixed matrix: a screen's Set Physical Channel, OK"}}},
+    {"the mixed matrices' walls: each wall's grid and output timing, and each physical output's type and timing",
+     StoreFolder::Program,
+     "Controllers/Config/MixMatrixMap.xml",
+     "ROOT",
+     {"no wall configured: every physical output under type 0 and timing 0, the wall's grid from the splicing "
+      "settings' keys; the first edit makes the file with its root and the wall's element, holding the grid the wall "
+      "shows",
+      kXmlEmpty, kXmlDeclaration,
+      "someone else's file: kept byte for byte, every output's configuration refused and told once the processor "
+      "has taken the timing",
+      kXmlUnwritableKept},
+     {E::Kept, E::Kept, E::Kept, E::Refused, E::KeptForNextSave},
+     {{"CMixMatrixStore::SetPhyOutput",
+       "the wall's output menu of a mixed matrix: a screen's Set Output Resolution, its timing, OK"},
+      {"CMixMatrixStore::SetMixMatrix",
+       "splicing settings of a connected mixed matrix: the wall's grid and output timing, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -709,16 +739,14 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
     {"the settings of all controllers not given their rows above", StoreFolder::Program, "Controllers/Config/*.ini"},
     // Controllers/Config/res/resolution_{sdi,interlace,high}.ini have their rows above.
-    {"the mixed matrix's output grid and each output's timing (splicing settings, the wall's output menu)",
-     StoreFolder::Program, "**MixMatrixMap.xml"},
+    // Controllers/Config/MixMatrixMap.xml (the mixed matrices' walls) has its row above.
     // Controllers/Config/ChannelMatrixMap.xml (the audio-video map) has its row above.
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
     {"a controller's settings not given their rows above (screen groups, user areas)",
      StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     // Controllers/<n>/Config/ScreenCtrlParam.txt and InputCardMap.txt have their rows above;
     // MITSUIBISHI.txt is with the files holding no typed value.
-    {"a controller's mixed matrix: each logical output's physical output", StoreFolder::Program,
-     "**MixMatrixMap.map"},
+    // Controllers/<n>/Config/MixMatrixMap.map (a mixed matrix's logical outputs) has its row above.
     // Controllers/<n>/Config/DeviceEx.dat has its row above.
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,

@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/MixMatrixStore.h"
+#include "app/StoreValueRefusal.h"
 #include "app/ResolutionFileManger.h"
 #include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
@@ -274,8 +275,11 @@ void CPingJieSettings::TakeMixMatrixIntoRecord()
         tagRESOLUTION_TIMING entry;
         for (int n = 0; tables->GetResolutionItemAt(type, n, &entry); ++n) {
             if (entry.nDeLength == page.nUnitWidth && entry.nDeHeight == page.nUnitHeight) {
+                XmlStoreValueFault refused = XmlStoreValueFault::None;
                 CMixMatrixStore::GetInstance().SetMixMatrix(m_context.ControllerIndex(), &entry, type, page.nCols,
-                                                            page.nRows);
+                                                            page.nRows, &refused);
+                if (refused != XmlStoreValueFault::None)
+                    ShowAlarm(StoreValueRefusalText(refused));
                 break;
             }
         }

@@ -61,6 +61,10 @@
 #include "matrix/keyboard/KeyboardSettting.h"
 #include "frame/FrameDialogs.h"
 #include "matrix/MatrixManager.h"
+#include "app/MixMatrixStore.h"
+#include "settings/OutputChannelLogPhyMap.h"
+#include "settings/OutputChannelResoluteDlg.h"
+#include "wall/editing/WallMenuCommands.h"
 #include "matrix/MatrixSceneSave.h"
 #include "matrix/MatrixSetting2.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
@@ -353,6 +357,7 @@ protected:
         // The audio-video map, as a process that has not loaded it holds it.
         std::destroy_at(CAudioVideoSyncMap::GetInstance());
         std::construct_at(CAudioVideoSyncMap::GetInstance(), CMatrixManager::GetInstance(), CAudioCardLayout::GetInstance());
+        Renew(CMixMatrixStore::GetInstance());
         // The polling worker and its map end with the process.
         StopCameraPolling();
         CCameraLoopMap::GetInstance().Assign({});
@@ -565,6 +570,7 @@ protected:
         MakeCardMapAndOutsideWallDrivers();
         MakeDeviceRecordDrivers();
         MakeAudioVideoSyncDrivers();
+        MakeMixMatrixDrivers();
     }
 
     // A processor of the simulator, on a world of its own.
@@ -660,6 +666,128 @@ protected:
         EXPECT_TRUE(offered) << "output " << k << "'s connector offers its form";
         EXPECT_EQ(prompts.Texts(), QStringList()) << "nothing prompted: the status bar tells";
         return tagEdit{closed};
+    }
+
+    // The screen k (from 1) of the current wall in the frame's wall view, as the operator points
+    // at it: the centre of its cell.
+    static CPoint ScreenCentre(const CExampleView& view, int k)
+    {
+        const tagPanelGrid& grid = view.m_wall.geometry[0].gridScreens;
+        const int cols = static_cast<int>(grid.vecVert.size()) - 1;
+        if (cols < 1 || grid.vecHorz.size() < 2)
+            return {-1, -1};
+        const int col = (k - 1) % cols;
+        const int row = (k - 1) / cols;
+        if (row + 1 >= static_cast<int>(grid.vecHorz.size()))
+            return {-1, -1};
+        return {(grid.vecVert[col].x1 + grid.vecVert[col + 1].x1) / 2, (grid.vecHorz[row].y1 + grid.vecHorz[row + 1].y1) / 2};
+    }
+
+    // The program connects to a simulated mixed matrix, the demo's wall controller listed at its
+    // address: the wall shows the processor's screens.
+    std::function<void()> MixMatrixConnect()
+    {
+        auto sim = std::make_shared<testsupport::SimProcess>();
+        return [this, sim] {
+            if (!sim->IsRunning())
+                ASSERT_TRUE(sim->Start(testsupport::SimScenario(QStringLiteral("processor-korvath.json"))));
+            QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+            listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(sim->Port()) + "\"");
+            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+            CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
+            QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
+            m_frame->OnConnectRequest();
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
+            ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+        };
+    }
+
+    // A mixed matrix's wall: the demo's wall controller listed as a mixed matrix (type 5). Item k
+    // of the logical outputs is screen k's, given physical output 20 + k with the wall's output
+    // menu: Set Physical Channel at the screen, the number typed, OK.
+    void MakeMixMatrixDrivers()
+    {
+        QByteArray mixed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+        EXPECT_TRUE(mixed.contains("type=\"4\""));
+        mixed.replace("type=\"4\"", "type=\"5\"");
+        tagStoreDriver outputs{"mixed matrix logical outputs", MixMatrixConnect(),
+            [this](int k) {
+                auto* view = qobject_cast<CExampleView*>(m_frame->GetActiveView());
+                EXPECT_NE(view, nullptr) << "the frame shows the wall view";
+                if (!view)
+                    return tagEdit{false};
+                EXPECT_EQ(g_nProcessorType, 5) << "the wall is a mixed matrix's";
+                testsupport::PromptRecorder prompts;
+                testsupport::ModalScript script;
+                const QString typed = QString::number(20 + k);
+                QString shownAgain;
+                script.Then<COutputChannelLogPhyMap>([&typed](COutputChannelLogPhyMap* dialog) {
+                    qobject_cast<QLineEdit*>(dialog->GetDlgItem(1641))->setText(typed);
+                    dialog->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+                });
+                script.Then<COutputChannelLogPhyMap>([&shownAgain](COutputChannelLogPhyMap* dialog) {
+                    shownAgain = qobject_cast<QLineEdit*>(dialog->GetDlgItem(1641))->text();
+                    dialog->reject();
+                });
+                g_ptRButtonDown = ScreenCentre(*view, k);
+                view->ViewCommands().SendCommand(wallmenu::kSetPhysicalChannel);
+                tagMixOutput held;
+                CMixMatrixStore::GetInstance().FindLogicalOutput(1, k, &held);
+                if (script.Done() == 1) {
+                    // Closed: the output was taken.
+                    EXPECT_EQ(held.nPhysical, 20 + k) << "the dialog closed, the output not kept";
+                    EXPECT_EQ(prompts.Texts(), QStringList());
+                    return tagEdit{};
+                }
+                EXPECT_EQ(script.Done(), 2) << "the dialog opened, and again after its OK";
+                EXPECT_EQ(shownAgain, typed) << "opened again with what was typed";
+                EXPECT_EQ(prompts.Texts().size(), 1) << "told once, where it was typed";
+                return tagEdit{false};
+            },
+            [](int k) {
+                tagMixOutput record;
+                if (!CMixMatrixStore::GetInstance().FindLogicalOutput(1, k, &record))
+                    return QStringLiteral("<none>");
+                return record.nPhysical == 20 + k ? Typed(k) : QString::number(record.nPhysical);
+            }};
+        outputs.folderFiles = {{QStringLiteral("Controllers/Config/MultiDevice.xml"), mixed}};
+        m_drivers["Controllers/<n>/Config/MixMatrixMap.map"] = {outputs};
+
+        // Item k of the walls' file is physical output k's timing entry, chosen as entry k of
+        // the normal outputs' table (as the program folder ships it) with the wall's output menu:
+        // Set Output Resolution at screen k, which output k shows, the entry, OK.
+        QFile shipped(QStringLiteral(TESSALY_SOURCE_DIR "/res/home-template/Controllers/Config/res/resolution.ini"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        tagStoreDriver timings{"mixed matrix output timings", MixMatrixConnect(),
+            [this](int k) {
+                auto* view = qobject_cast<CExampleView*>(m_frame->GetActiveView());
+                EXPECT_NE(view, nullptr) << "the frame shows the wall view";
+                if (!view)
+                    return tagEdit{false};
+                testsupport::PromptRecorder prompts;
+                testsupport::ModalScript script;
+                script.Then<COutputChannelResoluteDlg>([k](COutputChannelResoluteDlg* dialog) {
+                    qobject_cast<QSlider*>(dialog->GetDlgItem(1185))->setValue(k);
+                    qobject_cast<QPushButton*>(dialog->GetDlgItem(1))->click();
+                });
+                g_ptRButtonDown = ScreenCentre(*view, k);
+                view->ViewCommands().SendCommand(wallmenu::kSetOutputResolution);
+                EXPECT_EQ(script.Done(), 1) << "the timing dialog opened";
+                if (prompts.Texts().isEmpty())
+                    return tagEdit{};
+                EXPECT_EQ(prompts.Texts(), QStringList{StoreValueRefusalText(XmlStoreValueFault::OtherRoot)});
+                return tagEdit{false, XmlStoreValueFault::OtherRoot};
+            },
+            [](int k) {
+                int type = -1;
+                int index = -1;
+                if (!CMixMatrixStore::GetInstance().LookupWallOutput(1, k, &type, &index))
+                    return QStringLiteral("<none>");
+                return type == 0 && index == k ? Typed(k) : QStringLiteral("%1/%2").arg(type).arg(index);
+            }};
+        timings.folderFiles = {{QStringLiteral("Controllers/Config/MultiDevice.xml"), mixed},
+                               {QStringLiteral("Controllers/Config/res/resolution.ini"), shipped.readAll()}};
+        m_drivers["Controllers/Config/MixMatrixMap.xml"] = {timings};
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;

@@ -320,6 +320,60 @@ TEST_F(mixmatrix, WallNumbersOutsideOneToFourAreRefused)
     EXPECT_EQ(before, folder.Read(kXmlFile));
 }
 
+// The splicing settings' OK on a connected mixed matrix whose walls file lists no element of the
+// wall gives it one, which a restart reads; a file of another root is left byte for byte and the
+// configuration refused, while the processor's outputs take the timing it was sent.
+TEST_F(mixmatrix, SetMixMatrixGivesAFileWithoutTheWallItsElementAndRefusesAFileOfAnotherRoot)
+{
+    const struct {
+        const char* what;
+        std::optional<QByteArray> bytes;
+        bool refused;
+    } cases[] = {
+        {"missing", std::nullopt, false},
+        {"empty", QByteArray(), false},
+        {"declaration only", QByteArray("<?xml version=\"1.0\" ?>\r\n"), false},
+        {"another wall only",
+         QByteArray("<ROOT><mixmatrix_list><mix id=\"2\" comb_h=\"1\" comb_v=\"1\" /></mixmatrix_list></ROOT>\r\n"),
+         false},
+        {"another root", QByteArray("<OTHER><keep id=\"1\" /></OTHER>\r\n"), true},
+    };
+    const tagRESOLUTION_TIMING timing = Timing1080p();
+    const tagPhyOutput first = Output(1, 1280, 720);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.File(kXmlFile));
+        if (c.bytes)
+            ASSERT_TRUE(folder.Write(kXmlFile, *c.bytes));
+        CMixMatrixStore edited;
+        edited.LoadMixMatrix(XmlPath());
+        ASSERT_EQ(1, edited.AddPhyOutput(1, &first));
+        XmlStoreValueFault refused = XmlStoreValueFault::None;
+        EXPECT_EQ(0, edited.SetMixMatrix(1, &timing, 4, 3, 1, &refused));
+        EXPECT_EQ(1920, edited.m_vecPhyOutputs[0].res.nDeLength) << "the processor's output takes the timing";
+
+        CMixMatrixStore reread;
+        reread.LoadMixMatrix(XmlPath());
+        int h = 0;
+        int v = 0;
+        int type = -1;
+        int index = -1;
+        if (c.refused) {
+            EXPECT_EQ(refused, XmlStoreValueFault::OtherRoot);
+            EXPECT_EQ(folder.Read(kXmlFile), *c.bytes) << "the file is left byte for byte";
+            EXPECT_EQ(0, edited.GetCombination(1, &h, &v)) << "no grid configured";
+            ASSERT_EQ(1, edited.LookupWallOutput(1, 3, &type, &index));
+            EXPECT_EQ(Pair(0, 0), Pair(type, index));
+        } else {
+            EXPECT_EQ(refused, XmlStoreValueFault::None);
+            ASSERT_EQ(1, reread.GetCombination(1, &h, &v)) << "the wall comes back";
+            EXPECT_EQ(Pair(3, 1), Pair(h, v));
+            ASSERT_EQ(1, reread.LookupWallOutput(1, 3, &type, &index));
+            EXPECT_EQ(Pair(4, 12), Pair(type, index));
+        }
+    }
+}
+
 TEST_F(mixmatrix, SetPhyOutputUpdatesOrAppendsTheOutputOfTheWall)
 {
     LoadFixture();

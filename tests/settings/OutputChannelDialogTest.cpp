@@ -48,10 +48,10 @@ protected:
         m_link = std::make_unique<settingstest::ProcessorLink>(m_sim.Port());
         ASSERT_TRUE(m_link->Connected());
         // The current controller keeps output 3 as entry 4 of the normal table.
-        ASSERT_TRUE(m_folder.Write("MixMatrixMap.xml", "<?xml version=\"1.0\" ?>\n<ROOT><mixmatrix_list>"
+        ASSERT_TRUE(m_folder.Write("Controllers/Config/MixMatrixMap.xml", "<?xml version=\"1.0\" ?>\n<ROOT><mixmatrix_list>"
                                                        "<mix id=\"1\"><phy_output id=\"3\" phy_output_type=\"0\" "
                                                        "phy_output_res_index=\"4\" /></mix></mixmatrix_list></ROOT>\n"));
-        CMixMatrixStore::GetInstance().LoadMixMatrix(m_folder.File("MixMatrixMap.xml"));
+        CMixMatrixStore::GetInstance().LoadMixMatrix(m_folder.File("Controllers/Config/MixMatrixMap.xml"));
         ASSERT_EQ(1, CDeviceList::GetInstance().GetCurrentIndex());
         m_sim.ResetCalls();
     }

@@ -90,17 +90,17 @@ protected:
         ASSERT_TRUE(m_link->Connected());
 
         // Screen 1 shows output 3, screen 3 output 6; output 3 runs entry 4 of the normal table.
-        ASSERT_TRUE(m_folder.Write("MixMatrixMap.xml",
+        ASSERT_TRUE(m_folder.Write("Controllers/Config/MixMatrixMap.xml",
                                    "<?xml version=\"1.0\" ?>\n<ROOT><mixmatrix_list><mix id=\"1\">"
                                    "<phy_output id=\"3\" phy_output_type=\"0\" phy_output_res_index=\"4\" />"
                                    "<phy_output id=\"288\" phy_output_type=\"0\" phy_output_res_index=\"0\" />"
                                    "</mix></mixmatrix_list></ROOT>\n"));
-        ASSERT_TRUE(m_folder.Write("MixMatrixMap.map", "[mixmtrix_log_phy]\r\n1=3\r\n3=6\r\n"));
+        ASSERT_TRUE(m_folder.Write("Controllers/1/Config/MixMatrixMap.map", "[mixmtrix_log_phy]\r\n1=3\r\n3=6\r\n"));
         ASSERT_TRUE(m_folder.Write("Controllers/Config/SpM_Name.xml", "<?xml version=\"1.0\" ?>\n<ROOT><MixMatrixList><MixMatrix id=\"1\">"
                                                    "<OutputChannelListName><channel id=\"2\">Lobby</channel>"
                                                    "</OutputChannelListName></MixMatrix></MixMatrixList></ROOT>\n"));
-        Store().LoadMixMatrix(m_folder.File("MixMatrixMap.xml"));
-        Store().LoadLogPhyMap(m_folder.File("MixMatrixMap.map"));
+        Store().LoadMixMatrix(m_folder.File("Controllers/Config/MixMatrixMap.xml"));
+        Store().LoadLogPhyMap(m_folder.File("Controllers/1/Config/MixMatrixMap.map"));
         ASSERT_EQ(1, Names().LoadSourceNames(m_folder.File("Controllers/Config/SpM_Name.xml")));
     }
     void TearDown() override
@@ -193,7 +193,7 @@ TEST_F(mixOutputs, SetResolutionAsksTheScreensOutputAndStoresTheDialogsTypeAndEn
         ASSERT_EQ(1, script.Done());
         EXPECT_EQ(QStringLiteral("ID:%1").arg(c.output), shown);
         EXPECT_EQ(StoredOutput(c.output), std::make_pair(0, 2));
-        EXPECT_TRUE(m_folder.Read("MixMatrixMap.xml")
+        EXPECT_TRUE(m_folder.Read("Controllers/Config/MixMatrixMap.xml")
                         .contains(QStringLiteral("<phy_output id=\"%1\" phy_output_type=\"0\" phy_output_res_index=\"2\"")
                                       .arg(c.output)
                                       .toUtf8()));
@@ -224,7 +224,7 @@ TEST_F(mixOutputs, SetPhysicalChannelWritesTheMapKeyAndTheOutputName)
     ASSERT_EQ(1, script.Done());
     EXPECT_EQ((QStringList{"2", "2", "Lobby"}), shown);
 
-    EXPECT_EQ(5, platform::GetPrivateProfileInt("mixmtrix_log_phy", "2", 0, m_folder.File("MixMatrixMap.map")));
+    EXPECT_EQ(5, platform::GetPrivateProfileInt("mixmtrix_log_phy", "2", 0, m_folder.File("Controllers/1/Config/MixMatrixMap.map")));
     tagMixOutput record;
     ASSERT_EQ(1, Store().FindLogicalOutput(1, 2, &record));
     EXPECT_EQ(5, record.nPhysical);

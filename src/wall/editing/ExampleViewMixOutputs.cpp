@@ -8,6 +8,7 @@
 #include "app/MixMatrixStore.h"
 #include "app/Prompt.h"
 #include "app/SignalSourceStore.h"
+#include "app/StoreSaveNotice.h"
 #include "app/StoreValueRefusal.h"
 #include "devices/contrl/Contrl.h"
 #include "settings/CutImageBlackEdgeDlg.h"
@@ -86,7 +87,12 @@ void CExampleView::OnSetOutputResolution()
             int refresh = 0;
             dialog.GetResult(&type, &index, &refresh);
             dialog.GetChannelTiming(&resolution);
-            store.SetPhyOutput(controller, output, &resolution, type, index);
+            // A map file that lists no wall yet is given this one, with the grid it shows.
+            const tagPanelConfig panel = m_context->PanelConfig(0);
+            const tagMixCombination wall{panel.nCols, panel.nRows, panel.nResolutionId};
+            const XmlStoreValueFault fault = store.SetPhyOutput(controller, output, &resolution, type, index, &wall);
+            if (fault != XmlStoreValueFault::None)
+                ShowPrompt(StoreValueRefusalText(fault));
         }
     }
     InvalidateView();
@@ -119,7 +125,13 @@ void CExampleView::SetPhysicalChannelAt(const CPoint& pt)
                 ShowPrompt(StoreValueRefusalText(fault));
                 continue;
             }
-            CMixMatrixStore::GetInstance().SetLogicalOutput(controller, edited.nLogical, edited.nPhysical);
+            // A map file that does not take the output keeps what it held: told, and the dialog
+            // opens again with what was typed.
+            CMixMatrixStore& map = CMixMatrixStore::GetInstance();
+            if (!map.SetLogicalOutput(controller, edited.nLogical, edited.nPhysical)) {
+                ShowPrompt(StoreEditPutBackText(map.LogPhyMapPath(), GetLanguageIndex()));
+                continue;
+            }
             break;
         }
     }
