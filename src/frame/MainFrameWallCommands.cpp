@@ -9,6 +9,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/FrameDialogs.h"
@@ -370,16 +371,19 @@ void CMainFrame::OnUserAreas()
     io.input = m_vecUserAreas;
     if (RunFrameDialog(QStringLiteral("CCombGroupCtrl"), this, &io) != IDOK)
         return;
-    if (const auto* rows = std::any_cast<std::vector<tagUserRegion>>(&io.output))
+    const auto* rows = std::any_cast<std::vector<tagUserRegion>>(&io.output);
+    // The file takes the areas first: areas it does not take are put back, as told.
+    if (rows && !SaveUserAreas(*rows))
+        return;
+    if (rows)
         m_vecUserAreas = *rows;
     if (CExampleView* view = GetWallView()) {
         view->LoadUserAreas();
         view->SetUserAreaMode(m_bUserAreasEnabled);
     }
-    SaveUserAreas();
 }
 
-void CMainFrame::SaveUserAreas()
+bool CMainFrame::SaveUserAreas(const std::vector<tagUserRegion>& areas)
 {
     const QString file = UserAreaFilePath(CDeviceList::GetInstance().GetCurrentIndex());
     platform::ProfileBatch batch(file);
@@ -387,10 +391,10 @@ void CMainFrame::SaveUserAreas()
         platform::WritePrivateProfileString(section, QLatin1String(key), value, file);
     };
     const QString setting = QStringLiteral("Setting");
-    write(setting, "Count", QString::number(m_vecUserAreas.size()));
+    write(setting, "Count", QString::number(areas.size()));
     write(setting, "Enable", QString::number(m_bUserAreasEnabled));
-    for (size_t n = 0; n < m_vecUserAreas.size(); ++n) {
-        const tagUserRegion& area = m_vecUserAreas[n];
+    for (size_t n = 0; n < areas.size(); ++n) {
+        const tagUserRegion& area = areas[n];
         const QString section = QString::number(n + 1);
         write(section, "RowFrom", QString::number(area.nRowFrom));
         write(section, "RowTo", QString::number(area.nRowTo));
@@ -399,8 +403,13 @@ void CMainFrame::SaveUserAreas()
         write(section, "UserName", area.strUserName);
         write(section, "Color", QString::number(area.nColor));
     }
-    if (!batch.Commit())
-        WriteLog(GetLogDir(), 0, "操作员区域: %s 未能写入", file.toLocal8Bit().constData());
+    if (!batch.Commit()) {
+        WriteLog(GetLogDir(), 0, "操作员区域: %s 未能写入, 已撤回", file.toLocal8Bit().constData());
+        NotifyStoreEditPutBack(file);
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(file);
+    return true;
 }
 
 // ---- Splicing, cards and panes ---------------------------------------------------------------

@@ -46,6 +46,7 @@
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
+#include "display/walls/SimpleScrWnd.h"
 #include "matrix/ScrMatrixLink.h"
 #include "app/ControlId.h"
 #include "app/ModifyMatrixName.h"
@@ -71,12 +72,15 @@
 #include "settings/FontOverlap.h"
 #include "settings/FontOverlapSettings.h"
 #include "settings/BkmapFile.h"
+#include "settings/CombGroupCtrl.h"
+#include "controls/ListCtrlEx.h"
 #include "settings/ControlSettingOutput.h"
 #include "settings/CustomedTimeCtl.h"
 #include "scenes/SignalModeFile.h"
 #include "controls/ReportCtrl.h"
 #include "settings/PingJieSettings.h"
 #include "settings/PixelRateSetting.h"
+#include "settings/SimpleScrGroup.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/OpenWinMode.h"
@@ -113,6 +117,7 @@
 #include <QSignalSpy>
 #include <QRadioButton>
 #include <cstring>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -308,6 +313,7 @@ protected:
         Renew(CSourceGroupStore::GetInstance());
         theApp.g_PlatformLogin = tagPlatformLogin();
         Renew(CBkmapUnsaved::GetInstance());
+        Renew(CScreenGroupsUnsaved::GetInstance());
         // The polling worker and its map end with the process.
         StopCameraPolling();
         CCameraLoopMap::GetInstance().Assign({});
@@ -514,6 +520,8 @@ protected:
         MakeMapAndTableDrivers();
         MakeWallConfigDrivers();
         MakeOverlayAndSourceDrivers();
+        MakeScreenGroupDrivers();
+        MakeUserAreaDrivers();
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
@@ -1741,6 +1749,116 @@ protected:
             {"serial devices", [] {},
              [](int) { return tagEdit{false}; },
              [](int k) { return platform::ComPortDevicePath(k); }}};
+    }
+
+    // The program connected to a simulated processor of the world `scenario`, as the demo's wall
+    // controller at the simulator's address; the simulator lives as long as the driver.
+    struct tagSimulatedProcessor {
+        testsupport::TempFolder folder;
+        testsupport::SimProcess sim;
+    };
+    void ConnectToSimulatedProcessor(tagSimulatedProcessor& processor, const char* scenario)
+    {
+        if (!processor.sim.IsRunning())
+            ASSERT_TRUE(processor.sim.Start(testsupport::SimScenario(QString::fromUtf8(scenario))));
+        QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+        listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor.sim.Port()) + "\"");
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+        CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
+        QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
+        m_frame->OnConnectRequest();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
+        ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+    }
+
+    static constexpr uint kScreenGroupsCommand = 33216;
+
+    // The screen groups' output channels of controller 1 through Screen Groups, opened by its
+    // ribbon command on a simulated splicing processor: item k is screen k of the first wall, given
+    // output channel 20 + k by a drop, then OK.
+    void MakeScreenGroupDrivers()
+    {
+        auto processor = std::make_shared<tagSimulatedProcessor>();
+        m_drivers["Controllers/<n>/Config/SimpScrGroup.ini"] = {
+            {"screen groups' output channels",
+             [this, processor] { ConnectToSimulatedProcessor(*processor, "processor-basic.json"); },
+             [this](int k) {
+                 return FrameDialogOk<CSimpleScrGroup>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kScreenGroupsCommand)); },
+                     [k](CSimpleScrGroup* dialog) {
+                         CSimpleScrWnd* wall = dialog->View(0);
+                         ASSERT_GE(wall->GetScreenCount(), 3) << "the first wall's screens shown";
+                         const display::tagScreenCell& screen = *std::next(wall->GetScreens().begin(), k - 1);
+                         ASSERT_EQ(screen.nScreenId, k);
+                         const QPoint at((screen.rcScreen.left + screen.rcScreen.right) / 2 -
+                                             wall->horizontalScrollBar()->value(),
+                                         (screen.rcScreen.top + screen.rcScreen.bottom) / 2 -
+                                             wall->verticalScrollBar()->value());
+                         ASSERT_EQ(wall->DropChannelAt(at, 20 + k, QStringLiteral("channel")), 1);
+                         dialog->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+                     });
+             },
+             [this](int k) {
+                 // The file as the dialog's walls read it, with what the program holds for it.
+                 CSimpleScrWnd wall;
+                 wall.SetGroupFile(m_frame->m_strControllerDir + QStringLiteral("Config\\SimpScrGroup.ini"));
+                 wall.SetGroup(0);
+                 wall.BuildScreens(2, 3);
+                 const int channel = wall.GetScreenGroup(k);
+                 return channel == 20 + k ? Typed(k) : QString::number(channel);
+             }}};
+    }
+
+    static constexpr uint kUserAreasCommand = 33208;
+
+    // The operator areas of controller 1 through their dialog, opened as its command opens it:
+    // item k is area k's operator, an advanced user named as typed; every other area without one
+    // is given a further advanced user, as the OK takes only areas with an operator.
+    void MakeUserAreaDrivers()
+    {
+        static const QString other = QStringLiteral("Area operator");
+        m_drivers["Controllers/<n>/Config/UserAreas.ini"] = {
+            {"operator areas",
+             [] {
+                 // The advanced users the areas are given, as user management adds them.
+                 bool added = false;
+                 for (const QString& name : {Typed(1), Typed(2), Typed(3), other}) {
+                     const bool known = std::any_of(theApp.m_arrUsers.begin(), theApp.m_arrUsers.end(),
+                                                    [&name](const tagUserInfo& user) { return FixedText(user.szName) == name; });
+                     if (!known) {
+                         EXPECT_EQ(CUserListEditor::Add(name, QStringLiteral("pw"), QStringLiteral("pw"),
+                                                        kUserTypeAdvanced, 1),
+                                   UserEdit::Done);
+                         added = true;
+                     }
+                 }
+                 if (added)
+                     EXPECT_TRUE(theApp.ApplyUserChanges());
+             },
+             [this](int k) {
+                 return FrameDialogOk<CCombGroupCtrl>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kUserAreasCommand)); },
+                     [k](CCombGroupCtrl* dialog) {
+                         constexpr int kOperatorColumn = 5;
+                         CListCtrlEx* list = dialog->List();
+                         ASSERT_GE(list->rowCount(), 3) << "the areas listed";
+                         for (int row = 0; row < list->rowCount(); ++row) {
+                             if (row == k - 1)
+                                 list->SetItemText(row, kOperatorColumn, Typed(k));
+                             else if (list->GetItemText(row, kOperatorColumn).isEmpty())
+                                 list->SetItemText(row, kOperatorColumn, other);
+                         }
+                         dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                     });
+             },
+             [this](int k) {
+                 // The further operator an OK gave an area is none of the items' own.
+                 const std::vector<tagUserRegion>& areas = m_frame->m_vecUserAreas;
+                 if (static_cast<size_t>(k) > areas.size())
+                     return QStringLiteral("<none>");
+                 const QString name = areas[static_cast<size_t>(k - 1)].strUserName;
+                 return name == other ? QString() : name;
+             }}};
     }
 
     static QString OverlayTyped(int k) { return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("33") : QStringLiteral("17"); }
