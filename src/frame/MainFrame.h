@@ -1160,9 +1160,10 @@ private:
     ThreadHandle m_hSceneCallThread;
     QPointer<QLocalServer> m_pOutsideRequests;
     void TakeOutsideRequest(const QByteArray& line);
-    // The controller's UserCustom.ini, and the group's working mode written to it.
+    // The controller's UserCustom.ini, and a group's working mode written to it: false, told as
+    // put back, when the file did not take it.
     QString UserCustomFilePath() const;
-    void WriteGroupMode(int g);
+    bool WriteGroupMode(int g, int mode);
     // The mixed matrix's windows: one per output cell of the group's grid.
     void RebuildMixMatrixCells(int group);
     void InitMessageMap();

@@ -262,15 +262,25 @@ QString CMainFrame::UserCustomFilePath() const
     return m_strControllerDir + QStringLiteral("Config\\UserCustom.ini");
 }
 
-void CMainFrame::WriteGroupMode(int g)
+bool CMainFrame::WriteGroupMode(int g, int mode)
 {
-    platform::WritePrivateProfileString(QStringLiteral("ScreenFactory"), QStringLiteral("Scr_group_%1_mode").arg(g + 1),
-                                        QString::number(g_nPanelMode[g]), UserCustomFilePath());
+    const QString file = UserCustomFilePath();
+    if (platform::WritePrivateProfileString(QStringLiteral("ScreenFactory"), QStringLiteral("Scr_group_%1_mode").arg(g + 1),
+                                            QString::number(mode), file)) {
+        NotifyStoreLoadedOrSaved(file);
+        return true;
+    }
+    WriteLog(GetLogDir(), 0, "屏组%d的模式未能写入 %s, 已撤回", g + 1, file.toUtf8().constData());
+    NotifyStoreEditPutBack(file);
+    return false;
 }
 
 void CMainFrame::OnWindowMode()
 {
     const int g = CurrentGroup();
+    // The mode goes to its file first: a mode the file does not take is put back, as told.
+    if (!WriteGroupMode(g, 0))
+        return;
     CExampleView* view = GetWallView();
     // A design left without applying it gives the windows from before it back; after Apply, the
     // newest list a background take put beside the design, where one came since.
@@ -283,7 +293,6 @@ void CMainFrame::OnWindowMode()
     if (view)
         view->NoteDesignStage(g, false);
     g_nPanelMode[g] = 0;
-    WriteGroupMode(g);
     if (view)
         view->InvalidateView();
 }
@@ -291,8 +300,9 @@ void CMainFrame::OnWindowMode()
 void CMainFrame::OnPassThroughMode()
 {
     const int g = CurrentGroup();
+    if (!WriteGroupMode(g, 1))
+        return;
     g_nPanelMode[g] = 1;
-    WriteGroupMode(g);
     if (CExampleView* view = GetWallView()) {
         view->ResetDrawingState();
         view->InvalidateView();

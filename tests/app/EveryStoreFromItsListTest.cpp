@@ -522,6 +522,7 @@ protected:
         MakeOverlayAndSourceDrivers();
         MakeScreenGroupDrivers();
         MakeUserAreaDrivers();
+        MakeGroupModeDrivers();
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
@@ -1807,6 +1808,37 @@ protected:
                  const int channel = wall.GetScreenGroup(k);
                  return channel == 20 + k ? Typed(k) : QString::number(channel);
              }}};
+    }
+
+    static constexpr uint kFirstScreenGroupCommand = 33321;
+    static constexpr uint kPassThroughModeCommand = 33330;
+
+    // A screen group's working mode as the ribbon sets it: item k is screen group k, chosen by its
+    // ribbon command, put in Pass-Through Mode. No start reads the mode back: the item is the
+    // file's, and the wall's mode must agree with it.
+    void MakeGroupModeDrivers()
+    {
+        const auto written = [this](int k) {
+            platform::DropProfileCache();
+            return platform::GetPrivateProfileString(QStringLiteral("ScreenFactory"),
+                                                     QStringLiteral("Scr_group_%1_mode").arg(k), QString(),
+                                                     m_frame->m_strControllerDir + QStringLiteral("Config\\UserCustom.ini"));
+        };
+        m_drivers["Controllers/<n>/Config/UserCustom.ini"].push_back(
+            {"screen groups' working mode", [] {},
+             [this, written](int k) {
+                 CCommandRouter* router = m_frame->GetCommandRouter();
+                 EXPECT_TRUE(router->SendCommand(kFirstScreenGroupCommand + static_cast<uint>(k - 1)));
+                 EXPECT_EQ(g_nPanel, k - 1) << "the group chosen";
+                 EXPECT_TRUE(router->SendCommand(kPassThroughModeCommand));
+                 const bool passThrough = g_nPanelMode[k - 1] == 1;
+                 EXPECT_EQ(passThrough, written(k) == QLatin1String("1")) << "the wall's mode is the file's";
+                 return tagEdit{passThrough};
+             },
+             [written](int k) {
+                 const QString mode = written(k);
+                 return mode == QLatin1String("1") ? Typed(k) : mode;
+             }});
     }
 
     static constexpr uint kUserAreasCommand = 33208;
