@@ -523,6 +523,7 @@ protected:
         MakeScreenGroupDrivers();
         MakeUserAreaDrivers();
         MakeGroupModeDrivers();
+        MakeGroupProtocolDrivers();
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
@@ -1839,6 +1840,43 @@ protected:
                  const QString mode = written(k);
                  return mode == QLatin1String("1") ? Typed(k) : mode;
              }});
+    }
+
+    // A screen group's protocol through the multi-screen properties: item k is screen group k,
+    // given protocol k + 9 in its Advanced panel, then the properties' OK.
+    void MakeGroupProtocolDrivers()
+    {
+        tagStoreDriver protocols{"screen groups' protocol", [] {},
+            [this](int k) {
+                testsupport::ModalScript script;
+                script.Then<CScrConfigPanel>([k](CScrConfigPanel* panel) {
+                    QTimer::singleShot(0, panel, [k, panel] {
+                        QComboBox* offered = panel->ProtocolList();
+                        const int index = offered->findData(ChoiceProtocol(k));
+                        EXPECT_GE(index, 0) << "the protocol offered";
+                        offered->setCurrentIndex(index);
+                        qobject_cast<QPushButton*>(panel->GetDlgItem(1))->click();
+                        if (panel->isVisible())
+                            panel->reject();
+                    });
+                });
+                bool closed = false;
+                MultiScreenProperties([&closed, k](CMultiScrControl* dialog) {
+                    qobject_cast<QPushButton*>(GetDescendantWindow(dialog, 1691 + k - 1))->click();
+                    dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                    closed = !dialog->isVisible();
+                });
+                EXPECT_EQ(script.Done(), 1) << "the group's Advanced panel opened";
+                return tagEdit{closed};
+            },
+            [](int k) {
+                const int protocol = CScreenCtrlSettings::GetInstance()->GetGroupProtocol(k - 1);
+                return protocol == ChoiceProtocol(k) ? Typed(k) : QString::number(protocol);
+            }};
+        // The operator's protocol table offers protocols 10, 11 and 12 beside the demo's 28.
+        protocols.folderFiles = {{QStringLiteral("Controllers/Config/UserCustom.ini"),
+                                   "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"}};
+        m_drivers["Controllers/<n>/Config/ScreenCtrlParam.ini"].push_back(protocols);
     }
 
     static constexpr uint kUserAreasCommand = 33208;
