@@ -254,7 +254,8 @@ const std::vector<tagProgramStore> kStores = {
       "as missing", "as missing; the line is kept, the keys go in sections of their own",
       "as missing; the other sections are kept, the keys go in sections of their own",
       "read whenever the protocols are shown; an OK whose write fails is told, the choice left open, and the "
-      "options are put back: the program and the file keep what they held"},
+      "options are put back: the program and the file keep what they held (a mode the file does not take is told "
+      "and put back, the group left in its mode)"},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"TakeScreenOptions (SaveScreenOptions)",
        "multi-screen properties: a group's Advanced, Choose: the protocols moved between the lists and a double "
