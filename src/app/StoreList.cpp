@@ -254,7 +254,8 @@ const std::vector<tagProgramStore> kStores = {
       "as missing", "as missing; the line is kept, the keys go in sections of their own",
       "as missing; the other sections are kept, the keys go in sections of their own",
       "read whenever the protocols are shown; an OK whose write fails is told, the choice left open, and the "
-      "options are put back: the program and the file keep what they held"},
+      "options are put back: the program and the file keep what they held (a mode the file does not take is told "
+      "and put back, the group left in its mode)"},
      {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
      {{"TakeScreenOptions (SaveScreenOptions)",
        "multi-screen properties: a group's Advanced, Choose: the protocols moved between the lists and a double "
@@ -700,6 +701,35 @@ const std::vector<tagProgramStore> kStores = {
        "the wall's output menu of a mixed matrix: a screen's Set Output Resolution, its timing, OK"},
       {"CMixMatrixStore::SetMixMatrix",
        "splicing settings of a connected mixed matrix: the wall's grid and output timing, OK"}}},
+    // The screen groups' output channels and the operator areas of a controller.
+    {"each screen group's screens with the output channel the operator assigned to each (the processor holds the "
+     "map the dialog shows; the file keeps what it took)",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/SimpScrGroup.ini",
+     "",
+     {"no screen assigned in the file (the dialog shows the processor's map); the first OK makes the file",
+      "as missing", "the line is kept; the groups go in sections of their own",
+      "the other sections are kept; the groups go in sections of their own",
+      "read when the dialog builds its walls; an OK whose write fails is told, and the walls the processor took "
+      "are held in the program for the file's next good write"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::KeptForNextSave},
+     {{"CSimpleScrWnd::SaveGroup (each wall, once the processor took it)",
+       "ribbon: Screen Groups (an administrator, on processor types 2 and 4): output channels dropped on a wall's "
+       "screens, OK"}}},
+    {"the operator areas of the first wall: each area's screen rows and columns, its operator and its colour",
+     StoreFolder::Program,
+     "Controllers/<n>/Config/UserAreas.ini",
+     "",
+     {"eight areas of no screen and no operator (the count's default), the areas not shown; the first OK makes "
+      "the file",
+      "as missing", "as missing; the line is kept, the areas go in sections of their own",
+      "as missing; the other sections are kept, the areas go in sections of their own",
+      "read with the controller; an OK whose write fails is told, and the areas are put back: the program, the "
+      "wall and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CMainFrame::SaveUserAreas, then the wall's areas",
+       "no door (the operator areas dialog, its command routed; no ribbon element or menu sends it): a row's "
+       "rows, columns, operator and colour, OK"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -742,8 +772,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/Config/MixMatrixMap.xml (the mixed matrices' walls) has its row above.
     // Controllers/Config/ChannelMatrixMap.xml (the audio-video map) has its row above.
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
-    {"a controller's settings not given their rows above (screen groups, user areas)",
-     StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
+    // Controllers/<n>/Config/SimpScrGroup.ini and UserAreas.ini have their rows above.
+    {"a controller's settings not given their rows above", StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     // Controllers/<n>/Config/ScreenCtrlParam.txt and InputCardMap.txt have their rows above;
     // MITSUIBISHI.txt is with the files holding no typed value.
     // Controllers/<n>/Config/MixMatrixMap.map (a mixed matrix's logical outputs) has its row above.

@@ -1019,8 +1019,9 @@ public:
     void OnMonitorBanks();
     // Command 33208: the operator areas edited (dialog input and output: std::vector<tagUserRegion>).
     void OnUserAreas();
-    // The operator areas into the current controller's operator-area file.
-    void SaveUserAreas();
+    // The areas into the current controller's operator-area file; false, told as put back, when
+    // the file did not take them.
+    bool SaveUserAreas(const std::vector<tagUserRegion>& areas);
     // Command 33201: the splicing settings; a reset of the windows it asks for (output: int 1)
     // runs on timer 1124.
     void OnSplicingSettings();
@@ -1159,9 +1160,10 @@ private:
     ThreadHandle m_hSceneCallThread;
     QPointer<QLocalServer> m_pOutsideRequests;
     void TakeOutsideRequest(const QByteArray& line);
-    // The controller's UserCustom.ini, and the group's working mode written to it.
+    // The controller's UserCustom.ini, and a group's working mode written to it: false, told as
+    // put back, when the file did not take it.
     QString UserCustomFilePath() const;
-    void WriteGroupMode(int g);
+    bool WriteGroupMode(int g, int mode);
     // The mixed matrix's windows: one per output cell of the group's grid.
     void RebuildMixMatrixCells(int group);
     void InitMessageMap();

@@ -9,6 +9,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "devices/contrl/Contrl.h"
 #include "frame/FrameDialogs.h"
@@ -261,15 +262,25 @@ QString CMainFrame::UserCustomFilePath() const
     return m_strControllerDir + QStringLiteral("Config\\UserCustom.ini");
 }
 
-void CMainFrame::WriteGroupMode(int g)
+bool CMainFrame::WriteGroupMode(int g, int mode)
 {
-    platform::WritePrivateProfileString(QStringLiteral("ScreenFactory"), QStringLiteral("Scr_group_%1_mode").arg(g + 1),
-                                        QString::number(g_nPanelMode[g]), UserCustomFilePath());
+    const QString file = UserCustomFilePath();
+    if (platform::WritePrivateProfileString(QStringLiteral("ScreenFactory"), QStringLiteral("Scr_group_%1_mode").arg(g + 1),
+                                            QString::number(mode), file)) {
+        NotifyStoreLoadedOrSaved(file);
+        return true;
+    }
+    WriteLog(GetLogDir(), 0, "屏组%d的模式未能写入 %s, 已撤回", g + 1, file.toUtf8().constData());
+    NotifyStoreEditPutBack(file);
+    return false;
 }
 
 void CMainFrame::OnWindowMode()
 {
     const int g = CurrentGroup();
+    // The mode goes to its file first: a mode the file does not take is put back, as told.
+    if (!WriteGroupMode(g, 0))
+        return;
     CExampleView* view = GetWallView();
     // A design left without applying it gives the windows from before it back; after Apply, the
     // newest list a background take put beside the design, where one came since.
@@ -282,7 +293,6 @@ void CMainFrame::OnWindowMode()
     if (view)
         view->NoteDesignStage(g, false);
     g_nPanelMode[g] = 0;
-    WriteGroupMode(g);
     if (view)
         view->InvalidateView();
 }
@@ -290,8 +300,9 @@ void CMainFrame::OnWindowMode()
 void CMainFrame::OnPassThroughMode()
 {
     const int g = CurrentGroup();
+    if (!WriteGroupMode(g, 1))
+        return;
     g_nPanelMode[g] = 1;
-    WriteGroupMode(g);
     if (CExampleView* view = GetWallView()) {
         view->ResetDrawingState();
         view->InvalidateView();
@@ -370,16 +381,19 @@ void CMainFrame::OnUserAreas()
     io.input = m_vecUserAreas;
     if (RunFrameDialog(QStringLiteral("CCombGroupCtrl"), this, &io) != IDOK)
         return;
-    if (const auto* rows = std::any_cast<std::vector<tagUserRegion>>(&io.output))
+    const auto* rows = std::any_cast<std::vector<tagUserRegion>>(&io.output);
+    // The file takes the areas first: areas it does not take are put back, as told.
+    if (rows && !SaveUserAreas(*rows))
+        return;
+    if (rows)
         m_vecUserAreas = *rows;
     if (CExampleView* view = GetWallView()) {
         view->LoadUserAreas();
         view->SetUserAreaMode(m_bUserAreasEnabled);
     }
-    SaveUserAreas();
 }
 
-void CMainFrame::SaveUserAreas()
+bool CMainFrame::SaveUserAreas(const std::vector<tagUserRegion>& areas)
 {
     const QString file = UserAreaFilePath(CDeviceList::GetInstance().GetCurrentIndex());
     platform::ProfileBatch batch(file);
@@ -387,10 +401,10 @@ void CMainFrame::SaveUserAreas()
         platform::WritePrivateProfileString(section, QLatin1String(key), value, file);
     };
     const QString setting = QStringLiteral("Setting");
-    write(setting, "Count", QString::number(m_vecUserAreas.size()));
+    write(setting, "Count", QString::number(areas.size()));
     write(setting, "Enable", QString::number(m_bUserAreasEnabled));
-    for (size_t n = 0; n < m_vecUserAreas.size(); ++n) {
-        const tagUserRegion& area = m_vecUserAreas[n];
+    for (size_t n = 0; n < areas.size(); ++n) {
+        const tagUserRegion& area = areas[n];
         const QString section = QString::number(n + 1);
         write(section, "RowFrom", QString::number(area.nRowFrom));
         write(section, "RowTo", QString::number(area.nRowTo));
@@ -399,8 +413,13 @@ void CMainFrame::SaveUserAreas()
         write(section, "UserName", area.strUserName);
         write(section, "Color", QString::number(area.nColor));
     }
-    if (!batch.Commit())
-        WriteLog(GetLogDir(), 0, "操作员区域: %s 未能写入", file.toLocal8Bit().constData());
+    if (!batch.Commit()) {
+        WriteLog(GetLogDir(), 0, "操作员区域: %s 未能写入, 已撤回", file.toLocal8Bit().constData());
+        NotifyStoreEditPutBack(file);
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(file);
+    return true;
 }
 
 // ---- Splicing, cards and panes ---------------------------------------------------------------

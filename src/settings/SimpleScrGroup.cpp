@@ -214,8 +214,8 @@ void CSimpleScrGroup::accept()
             ui->progress->setValue(++done);
             ui->progress->repaint();
         }
-        if (!view->SaveGroup())
-            WriteLog(GetLogDir(), 0, "SimpScrGroup.ini: wall %d could not be written", wall + 1);
+        // A wall its file does not take is held in the program for the next good write, as told.
+        view->SaveGroup();
     }
     ui->buttonCancel->setEnabled(true);
     QDialog::accept();

@@ -2,7 +2,8 @@
 // Which output channel drives each screen of the four walls (processor types 2 and 4). The map
 // is read from the processor when the dialog opens; the operator drags channels from the tree on
 // the left onto the screens of the wall shown; OK sends every assigned screen to the processor
-// and keeps each wall's assignment in SimpScrGroup.ini once the wall went through.
+// and keeps each wall's assignment in SimpScrGroup.ini once the wall went through (a wall the file
+// does not take is told, and held in the program for the file's next good write).
 //
 // A map entry the processor refuses stops the transfer with a message naming the wall and the
 // screen, and the dialog stays open: the walls sent before are saved, the one being sent is not.

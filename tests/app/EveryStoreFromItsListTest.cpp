@@ -50,6 +50,7 @@
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
+#include "display/walls/SimpleScrWnd.h"
 #include "matrix/ScrMatrixLink.h"
 #include "app/ControlId.h"
 #include "app/ModifyMatrixName.h"
@@ -79,12 +80,15 @@
 #include "settings/FontOverlap.h"
 #include "settings/FontOverlapSettings.h"
 #include "settings/BkmapFile.h"
+#include "settings/CombGroupCtrl.h"
+#include "controls/ListCtrlEx.h"
 #include "settings/ControlSettingOutput.h"
 #include "settings/CustomedTimeCtl.h"
 #include "scenes/SignalModeFile.h"
 #include "controls/ReportCtrl.h"
 #include "settings/PingJieSettings.h"
 #include "settings/PixelRateSetting.h"
+#include "settings/SimpleScrGroup.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 #include "sources/OpenWinMode.h"
@@ -127,6 +131,7 @@
 #include <QSignalSpy>
 #include <QRadioButton>
 #include <cstring>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -358,6 +363,7 @@ protected:
         std::destroy_at(CAudioVideoSyncMap::GetInstance());
         std::construct_at(CAudioVideoSyncMap::GetInstance(), CMatrixManager::GetInstance(), CAudioCardLayout::GetInstance());
         Renew(CMixMatrixStore::GetInstance());
+        Renew(CScreenGroupsUnsaved::GetInstance());
         // The polling worker and its map end with the process.
         StopCameraPolling();
         CCameraLoopMap::GetInstance().Assign({});
@@ -571,6 +577,10 @@ protected:
         MakeDeviceRecordDrivers();
         MakeAudioVideoSyncDrivers();
         MakeMixMatrixDrivers();
+        MakeScreenGroupDrivers();
+        MakeUserAreaDrivers();
+        MakeGroupModeDrivers();
+        MakeGroupProtocolDrivers();
     }
 
     // A processor of the simulator, on a world of its own.
@@ -579,28 +589,38 @@ protected:
         testsupport::SimProcess sim;
     };
 
-    // The program, once started, pointed at the processor and connected to it as the operator's
-    // Connect does. The processor is started by the first call, on the simulator's basic world as
-    // lay changes it.
-    void ConnectToSimulatedProcessor(tagSimulatedProcessor& processor, const std::function<void(QByteArray&)>& lay)
+    // The program, once started, pointed at the simulator and connected to it as the operator's
+    // Connect does: the demo's wall controller, listed at the simulator's address. The simulator is
+    // started by the first call, on `world`.
+    void ConnectToSimulator(const testsupport::TempFolder& folder, testsupport::SimProcess& sim, const QByteArray& world)
     {
-        if (!processor.sim.IsRunning()) {
-            QFile basic(testsupport::SimScenario(QStringLiteral("processor-basic.json")));
-            ASSERT_TRUE(basic.open(QIODevice::ReadOnly));
-            QByteArray world = basic.readAll();
-            ASSERT_NO_FATAL_FAILURE(lay(world));
-            ASSERT_TRUE(processor.folder.Write(QStringLiteral("world.json"), world));
-            ASSERT_TRUE(processor.sim.Start(processor.folder.File(QStringLiteral("world.json"))));
+        if (!sim.IsRunning()) {
+            ASSERT_TRUE(folder.Write(QStringLiteral("world.json"), world));
+            ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("world.json"))));
         }
-        // The demo's wall controller, at the simulator's address.
         QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
-        listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(processor.sim.Port()) + "\"");
+        listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(sim.Port()) + "\"");
         ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
         CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
         QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
         m_frame->OnConnectRequest();
         ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
         ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+    }
+
+    // The same on the simulator's world `scenario`, as lay changes it.
+    void ConnectToSimulatedProcessor(tagSimulatedProcessor& processor, const char* scenario,
+                                     const std::function<void(QByteArray&)>& lay = {})
+    {
+        QByteArray world;
+        if (!processor.sim.IsRunning()) {
+            QFile file(testsupport::SimScenario(QString::fromUtf8(scenario)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            world = file.readAll();
+            if (lay)
+                ASSERT_NO_FATAL_FAILURE(lay(world));
+        }
+        ConnectToSimulator(processor.folder, processor.sim, world);
     }
 
     static constexpr uint kCardsCommand = 33224;
@@ -612,7 +632,7 @@ protected:
     {
         auto processor = std::make_shared<tagSimulatedProcessor>();
         const auto connect = [this, processor] {
-            ConnectToSimulatedProcessor(*processor, [](QByteArray& world) {
+            ConnectToSimulatedProcessor(*processor, "processor-basic.json", [](QByteArray& world) {
                 for (const QByteArray card : {QByteArray(R"("type": 2, "version": "<Output Card Version is 7>")"),
                                               QByteArray(R"("type": 7, "signal": 1)"),
                                               QByteArray(R"("type": 7, "signal": 0)")}) {
@@ -687,19 +707,8 @@ protected:
     // address: the wall shows the processor's screens.
     std::function<void()> MixMatrixConnect()
     {
-        auto sim = std::make_shared<testsupport::SimProcess>();
-        return [this, sim] {
-            if (!sim->IsRunning())
-                ASSERT_TRUE(sim->Start(testsupport::SimScenario(QStringLiteral("processor-korvath.json"))));
-            QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
-            listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(sim->Port()) + "\"");
-            ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
-            CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
-            QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
-            m_frame->OnConnectRequest();
-            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
-            ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
-        };
+        auto processor = std::make_shared<tagSimulatedProcessor>();
+        return [this, processor] { ConnectToSimulatedProcessor(*processor, "processor-korvath.json"); };
     }
 
     // A mixed matrix's wall: the demo's wall controller listed as a mixed matrix (type 5). Item k
@@ -1478,7 +1487,7 @@ protected:
     {
         auto processor = std::make_shared<tagSimulatedProcessor>();
         const auto connect = [this, processor] {
-            ConnectToSimulatedProcessor(*processor, [](QByteArray& world) {
+            ConnectToSimulatedProcessor(*processor, "processor-basic.json", [](QByteArray& world) {
                 const QByteArray processorKey = "\"processor\": {";
                 ASSERT_TRUE(world.contains(processorKey));
                 world.replace(processorKey, processorKey + R"("pictureMemory": {"pictures": [{"name": "sky.bmp", "width": 1920, "height": 1080}, )"
@@ -2035,12 +2044,8 @@ protected:
     // while it lists fewer than the card's outputs, the output's window, OK).
     void MakeAudioVideoSyncDrivers()
     {
-        struct tagProcessor {
-            testsupport::TempFolder folder;
-            testsupport::SimProcess sim;
-        };
-        auto processor = std::make_shared<tagProcessor>();
-        const auto connect = [this, processor] { ASSERT_NO_FATAL_FAILURE(ConnectToAudioProcessor(processor->folder, processor->sim)); };
+        auto processor = std::make_shared<tagSimulatedProcessor>();
+        const auto connect = [this, processor] { ASSERT_NO_FATAL_FAILURE(ConnectToAudioProcessor(*processor)); };
         const auto input = [](int k) {
             int enable = 0;
             int card = 0;
@@ -2110,10 +2115,9 @@ protected:
         ADD_FAILURE() << "the dialog has no button of role " << role;
     }
 
-    void ConnectToAudioProcessor(const testsupport::TempFolder& folder, testsupport::SimProcess& sim)
+    void ConnectToAudioProcessor(tagSimulatedProcessor& processor)
     {
-        if (!sim.IsRunning()) {
-            const QByteArray world = R"({"processor": {
+        const QByteArray world = R"({"processor": {
   "machine": "dual_mode",
   "version": "<The Software Version is 1a2,DATE is 20240115>",
   "inputCards": [
@@ -2125,18 +2129,7 @@ protected:
   "groups": [{"group": 0, "enabled": 1, "cols": 2, "rows": 1}],
   "audioCards": [{"card": 4, "inputs": 16, "outputs": 16, "routes": []}]
 }})";
-            ASSERT_TRUE(folder.Write(QStringLiteral("world.json"), world));
-            ASSERT_TRUE(sim.Start(folder.File(QStringLiteral("world.json"))));
-        }
-        // The demo's wall controller, at the simulator's address.
-        QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
-        listed.replace("port=\"5000\"", "port=\"" + QByteArray::number(sim.Port()) + "\"");
-        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
-        CDeviceList::GetInstance().Load(File("Controllers/Config/MultiDevice.xml"));
-        QSignalSpy finished(m_frame, &CMainFrame::connectFinished);
-        m_frame->OnConnectRequest();
-        ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000)) << "the connect ended";
-        ASSERT_EQ(finished.takeFirst().at(0).toInt(), 1) << "the program connected to the processor";
+        ConnectToSimulator(processor.folder, processor.sim, world);
     }
 
     // The map's dialog opened by its ribbon command, or its output map opened from it (the map's
@@ -2278,6 +2271,164 @@ protected:
 
     static QString LinkAddress(int k) { return QStringLiteral("10.0.0.%1").arg(k); }
     static int LinkPort(int k) { return 5000 + k; }
+
+    static constexpr uint kScreenGroupsCommand = 33216;
+
+    // The screen groups' output channels of controller 1 through Screen Groups, opened by its
+    // ribbon command on a simulated splicing processor: item k is screen k of the first wall, given
+    // output channel 20 + k by a drop, then OK.
+    void MakeScreenGroupDrivers()
+    {
+        auto processor = std::make_shared<tagSimulatedProcessor>();
+        m_drivers["Controllers/<n>/Config/SimpScrGroup.ini"] = {
+            {"screen groups' output channels",
+             [this, processor] { ConnectToSimulatedProcessor(*processor, "processor-basic.json"); },
+             [this](int k) {
+                 return FrameDialogOk<CSimpleScrGroup>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kScreenGroupsCommand)); },
+                     [k](CSimpleScrGroup* dialog) {
+                         CSimpleScrWnd* wall = dialog->View(0);
+                         ASSERT_GE(wall->GetScreenCount(), 3) << "the first wall's screens shown";
+                         const display::tagScreenCell& screen = *std::next(wall->GetScreens().begin(), k - 1);
+                         ASSERT_EQ(screen.nScreenId, k);
+                         const QPoint at((screen.rcScreen.left + screen.rcScreen.right) / 2 -
+                                             wall->horizontalScrollBar()->value(),
+                                         (screen.rcScreen.top + screen.rcScreen.bottom) / 2 -
+                                             wall->verticalScrollBar()->value());
+                         ASSERT_EQ(wall->DropChannelAt(at, 20 + k, QStringLiteral("channel")), 1);
+                         dialog->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+                     });
+             },
+             [this](int k) {
+                 // The file as the dialog's walls read it, with what the program holds for it.
+                 CSimpleScrWnd wall;
+                 wall.SetGroupFile(m_frame->m_strControllerDir + QStringLiteral("Config\\SimpScrGroup.ini"));
+                 wall.SetGroup(0);
+                 wall.BuildScreens(2, 3);
+                 const int channel = wall.GetScreenGroup(k);
+                 return channel == 20 + k ? Typed(k) : QString::number(channel);
+             }}};
+    }
+
+    static constexpr uint kFirstScreenGroupCommand = 33321;
+    static constexpr uint kPassThroughModeCommand = 33330;
+
+    // A screen group's working mode as the ribbon sets it: item k is screen group k, chosen by its
+    // ribbon command, put in Pass-Through Mode. No start reads the mode back: the item is the
+    // file's, and the wall's mode must agree with it.
+    void MakeGroupModeDrivers()
+    {
+        const auto written = [this](int k) {
+            platform::DropProfileCache();
+            return platform::GetPrivateProfileString(QStringLiteral("ScreenFactory"),
+                                                     QStringLiteral("Scr_group_%1_mode").arg(k), QString(),
+                                                     m_frame->m_strControllerDir + QStringLiteral("Config\\UserCustom.ini"));
+        };
+        m_drivers["Controllers/<n>/Config/UserCustom.ini"].push_back(
+            {"screen groups' working mode", [] {},
+             [this, written](int k) {
+                 CCommandRouter* router = m_frame->GetCommandRouter();
+                 EXPECT_TRUE(router->SendCommand(kFirstScreenGroupCommand + static_cast<uint>(k - 1)));
+                 EXPECT_EQ(g_nPanel, k - 1) << "the group chosen";
+                 EXPECT_TRUE(router->SendCommand(kPassThroughModeCommand));
+                 const bool passThrough = g_nPanelMode[k - 1] == 1;
+                 EXPECT_EQ(passThrough, written(k) == QLatin1String("1")) << "the wall's mode is the file's";
+                 return tagEdit{passThrough};
+             },
+             [written](int k) {
+                 const QString mode = written(k);
+                 return mode == QLatin1String("1") ? Typed(k) : mode;
+             }});
+    }
+
+    // A screen group's protocol through the multi-screen properties: item k is screen group k,
+    // given protocol k + 9 in its Advanced panel, then the properties' OK.
+    void MakeGroupProtocolDrivers()
+    {
+        tagStoreDriver protocols{"screen groups' protocol", [] {},
+            [this](int k) {
+                testsupport::ModalScript script;
+                script.Then<CScrConfigPanel>([k](CScrConfigPanel* panel) {
+                    QTimer::singleShot(0, panel, [k, panel] {
+                        QComboBox* offered = panel->ProtocolList();
+                        const int index = offered->findData(ChoiceProtocol(k));
+                        EXPECT_GE(index, 0) << "the protocol offered";
+                        offered->setCurrentIndex(index);
+                        qobject_cast<QPushButton*>(panel->GetDlgItem(1))->click();
+                        if (panel->isVisible())
+                            panel->reject();
+                    });
+                });
+                bool closed = false;
+                MultiScreenProperties([&closed, k](CMultiScrControl* dialog) {
+                    qobject_cast<QPushButton*>(GetDescendantWindow(dialog, 1691 + k - 1))->click();
+                    dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                    closed = !dialog->isVisible();
+                });
+                EXPECT_EQ(script.Done(), 1) << "the group's Advanced panel opened";
+                return tagEdit{closed};
+            },
+            [](int k) {
+                const int protocol = CScreenCtrlSettings::GetInstance()->GetGroupProtocol(k - 1);
+                return protocol == ChoiceProtocol(k) ? Typed(k) : QString::number(protocol);
+            }};
+        // The operator's protocol table offers protocols 10, 11 and 12 beside the demo's 28.
+        protocols.folderFiles = {{QStringLiteral("Controllers/Config/UserCustom.ini"),
+                                   "[ScreenFactory]\r\n10=present\r\n11=present\r\n12=present\r\n28=present\r\n"}};
+        m_drivers["Controllers/<n>/Config/ScreenCtrlParam.ini"].push_back(protocols);
+    }
+
+    static constexpr uint kUserAreasCommand = 33208;
+
+    // The operator areas of controller 1 through their dialog, opened as its command opens it:
+    // item k is area k's operator, an advanced user named as typed; every other area without one
+    // is given a further advanced user, as the OK takes only areas with an operator.
+    void MakeUserAreaDrivers()
+    {
+        static const QString other = QStringLiteral("Area operator");
+        m_drivers["Controllers/<n>/Config/UserAreas.ini"] = {
+            {"operator areas",
+             [] {
+                 // The advanced users the areas are given, as user management adds them.
+                 bool added = false;
+                 for (const QString& name : {Typed(1), Typed(2), Typed(3), other}) {
+                     const bool known = std::any_of(theApp.m_arrUsers.begin(), theApp.m_arrUsers.end(),
+                                                    [&name](const tagUserInfo& user) { return FixedText(user.szName) == name; });
+                     if (!known) {
+                         EXPECT_EQ(CUserListEditor::Add(name, QStringLiteral("pw"), QStringLiteral("pw"),
+                                                        kUserTypeAdvanced, 1),
+                                   UserEdit::Done);
+                         added = true;
+                     }
+                 }
+                 if (added)
+                     EXPECT_TRUE(theApp.ApplyUserChanges());
+             },
+             [this](int k) {
+                 return FrameDialogOk<CCombGroupCtrl>(
+                     [this] { EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kUserAreasCommand)); },
+                     [k](CCombGroupCtrl* dialog) {
+                         constexpr int kOperatorColumn = 5;
+                         CListCtrlEx* list = dialog->List();
+                         ASSERT_GE(list->rowCount(), 3) << "the areas listed";
+                         for (int row = 0; row < list->rowCount(); ++row) {
+                             if (row == k - 1)
+                                 list->SetItemText(row, kOperatorColumn, Typed(k));
+                             else if (list->GetItemText(row, kOperatorColumn).isEmpty())
+                                 list->SetItemText(row, kOperatorColumn, other);
+                         }
+                         dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                     });
+             },
+             [this](int k) {
+                 // The further operator an OK gave an area is none of the items' own.
+                 const std::vector<tagUserRegion>& areas = m_frame->m_vecUserAreas;
+                 if (static_cast<size_t>(k) > areas.size())
+                     return QStringLiteral("<none>");
+                 const QString name = areas[static_cast<size_t>(k - 1)].strUserName;
+                 return name == other ? QString() : name;
+             }}};
+    }
 
     static QString OverlayTyped(int k) { return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("33") : QStringLiteral("17"); }
 

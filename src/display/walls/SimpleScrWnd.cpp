@@ -2,6 +2,9 @@
 
 #include "app/FixedText.h"
 #include "app/Language.h"
+#include "app/Log.h"
+#include "app/StoreSaveNotice.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/BarFonts.h"
 
@@ -16,6 +19,26 @@ namespace {
 constexpr int kLineStep = 20;
 
 }  // namespace
+
+CScreenGroupsUnsaved& CScreenGroupsUnsaved::GetInstance()
+{
+    static CScreenGroupsUnsaved unsaved;
+    return unsaved;
+}
+
+CScreenGroupsUnsaved::Groups CScreenGroupsUnsaved::Held(const QString& path) const
+{
+    const auto it = m_files.find(platform::NativePath(path));
+    return it == m_files.end() ? Groups() : it->second;
+}
+
+void CScreenGroupsUnsaved::Hold(const QString& path, const Groups& groups)
+{
+    if (groups.empty())
+        m_files.erase(platform::NativePath(path));
+    else
+        m_files[platform::NativePath(path)] = groups;
+}
 
 CSimpleScrWnd::CSimpleScrWnd(QWidget* parent) : QAbstractScrollArea(parent) {}
 
@@ -39,19 +62,26 @@ void CSimpleScrWnd::OnInitialUpdate()
     verticalScrollBar()->setSingleStep(kLineStep);
 }
 
-QString CSimpleScrWnd::SectionName() const
+QString CSimpleScrWnd::SectionName(int group)
 {
-    return QStringLiteral("ScreenGroup%1").arg(m_nGroup);
+    return QStringLiteral("ScreenGroup%1").arg(group);
 }
 
 void CSimpleScrWnd::BuildScreens(int rows, int columns)
 {
     display::BuildScreenCells(m_listScreens, rows, columns, CRect{}, false);
+    const CScreenGroupsUnsaved::Groups groups = CScreenGroupsUnsaved::GetInstance().Held(m_strGroupFile);
+    const auto held = groups.find(m_nGroup);
     for (display::tagScreenCell& cell : m_listScreens) {
-        cell.nChannel = m_strGroupFile.isEmpty()
-                            ? 0
-                            : platform::GetPrivateProfileInt(SectionName(), QString::number(cell.nScreenId), 0,
-                                                             m_strGroupFile);
+        const auto kept = held == groups.end() ? std::map<int, int>::const_iterator()
+                                               : held->second.find(cell.nScreenId);
+        if (held != groups.end() && kept != held->second.end())
+            cell.nChannel = kept->second;
+        else
+            cell.nChannel = m_strGroupFile.isEmpty()
+                                ? 0
+                                : platform::GetPrivateProfileInt(SectionName(m_nGroup), QString::number(cell.nScreenId), 0,
+                                                                 m_strGroupFile);
         cell.szName[0] = 0;
     }
     viewport()->update();
@@ -85,12 +115,33 @@ bool CSimpleScrWnd::SaveGroup()
 {
     if (m_strGroupFile.isEmpty())
         return false;
-    platform::ProfileBatch batch(m_strGroupFile);
-    bool written = true;
+    CScreenGroupsUnsaved& unsaved = CScreenGroupsUnsaved::GetInstance();
+    CScreenGroupsUnsaved::Groups groups = unsaved.Held(m_strGroupFile);
+    std::map<int, int>& mine = groups[m_nGroup];
+    mine.clear();
     for (const display::tagScreenCell& cell : m_listScreens)
-        written &= platform::WritePrivateProfileString(SectionName(), QString::number(cell.nScreenId),
-                                                       QString::number(cell.nChannel), m_strGroupFile);
-    return batch.Commit() && written;
+        mine[cell.nScreenId] = cell.nChannel;
+    bool written = true;
+    {
+        platform::ProfileBatch batch(m_strGroupFile);
+        for (const auto& [group, screens] : groups) {
+            const QString section = SectionName(group);
+            for (const auto& [screen, channel] : screens)
+                written &= platform::WritePrivateProfileString(section, QString::number(screen),
+                                                               QString::number(channel), m_strGroupFile);
+        }
+        written = batch.Commit() && written;
+    }
+    if (written) {
+        unsaved.Hold(m_strGroupFile, {});
+        NotifyStoreLoadedOrSaved(m_strGroupFile);
+        return true;
+    }
+    unsaved.Hold(m_strGroupFile, groups);
+    WriteLog(GetLogDir(), 0, "SimpScrGroup.ini: screen group %d not written to %s, held for the next write",
+             m_nGroup + 1, m_strGroupFile.toUtf8().constData());
+    NotifyStoreNotSaved(m_strGroupFile, true);
+    return false;
 }
 
 int CSimpleScrWnd::GetScreenGroup(int screenId) const

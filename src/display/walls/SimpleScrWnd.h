@@ -6,6 +6,8 @@
 // The assignment lives in SimpScrGroup.ini of the controller's Config folder: section
 // "ScreenGroup<g>" with the 0-based group index g, key "<screen number>" = the channel, 0 or
 // missing for none. It is read when the grid is built and written only when the host saves.
+// A wall whose write fails is held in the program (CScreenGroupsUnsaved) for the next good write
+// of the file, and its reads give it meanwhile.
 //
 // User-interface thread only.
 
@@ -14,6 +16,25 @@
 
 #include <QAbstractScrollArea>
 #include <QSize>
+
+#include <map>
+
+// What the program holds of each screen-group file whose write failed, by the file's path as the
+// file system finds it: each group's screens with their channels, as the processor took them and
+// the file did not. The next good write of the file takes them with it; they end with the program,
+// as the operator is told.
+class CScreenGroupsUnsaved {
+public:
+    using Groups = std::map<int, std::map<int, int>>;  // group -> screen number -> channel
+
+    static CScreenGroupsUnsaved& GetInstance();
+    Groups Held(const QString& path) const;
+    // Holds `groups` for the file; none holds nothing.
+    void Hold(const QString& path, const Groups& groups);
+
+private:
+    std::map<QString, Groups> m_files;
+};
 
 class CSimpleScrWnd : public QAbstractScrollArea, public IChannelDropTarget {
     Q_OBJECT
@@ -40,8 +61,9 @@ public:
     // Each cell takes its channel's name in the current language from the tree's channel list; a
     // cell whose channel the list lacks keeps its name.
     void FillNames();
-    // Writes every cell's channel into the group's section (one rewrite). False when the file
-    // could not be written.
+    // Writes every cell's channel into the group's section, with the groups held for the file
+    // (one rewrite). False when the file could not be written: the group is then held, and the
+    // operator told so.
     bool SaveGroup();
     int GetScreenCount() const { return static_cast<int>(m_listScreens.size()); }
     // The channel of the first cell with that screen number; -1 when there is none.
@@ -75,7 +97,7 @@ private:
     // The drawing's point under a point of the viewport (the scroll position added).
     CPoint ContentPoint(const QPoint& viewportPoint) const;
     display::tagScreenCell* CellAt(const QPoint& viewportPoint);
-    QString SectionName() const;
+    static QString SectionName(int group);
     bool KnowsChannel(int channel) const;
 
     display::ScreenCellList m_listScreens;
