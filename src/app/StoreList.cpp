@@ -625,7 +625,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Config/TopPlant.ini has its row above.
     {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
      "Config/*.ini"},
-    {"the program folder's own settings not given their rows above", StoreFolder::Program, "*.ini"},
     // The program folder's pictures (pictures/) are only read: an uploaded background picture
     // goes to the processor's memory, and no copy of it is kept here.
 };
