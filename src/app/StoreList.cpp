@@ -573,6 +573,19 @@ const std::vector<tagProgramStore> kStores = {
        "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
       {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
       {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
+    // The program folder's own Config folder (not the controllers'): what the workspace's
+    // preview strips show.
+    {"the preview strips' rows: how many rows of inputs each preview card's strip shows",
+     StoreFolder::Program,
+     "Config/setting.ini",
+     "",
+     {"each strip shows one row, its own; the first choice makes the file", "as missing",
+      "as missing; the line is kept, the rows go in sections of their own",
+      "as missing; the other sections are kept, the rows go in sections of their own",
+      "read as each strip is made; a choice whose write fails is told, and the list shows the rows put back: the "
+      "strip and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CInput64Image::OnRowsChanged ([PreViewCard<n>] Rows)", "the workspace's preview strips: a card's Rows list"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -603,8 +616,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 // frame's options, written through the profile functions and the XML markup; each is to be given
 // its store row above, with its load per file state and its setters' doors.
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
-    // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
-    {"the settings of all controllers not given their rows above", StoreFolder::Program, "Controllers/Config/*.ini"},
     {"the custom timings of SDI, interlaced and high-resolution outputs (Advanced timing of a wall's page, as the "
      "normal outputs' table above)",
      StoreFolder::Program, "Controllers/Config/res/resolution_*.ini"},
@@ -622,9 +633,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     {"a controller's plug-in device records: each screen group's link and each outside matrix's (multi-screen "
      "properties, matrix settings)",
      StoreFolder::Program, "Controllers/<n>/Config/DeviceEx.dat"},
-    // Config/TopPlant.ini has its row above.
-    {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
-     "Config/*.ini"},
     // The program folder's pictures (pictures/) are only read: an uploaded background picture
     // goes to the processor's memory, and no copy of it is kept here.
 };

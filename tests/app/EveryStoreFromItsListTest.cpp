@@ -514,6 +514,7 @@ protected:
         MakeMapAndTableDrivers();
         MakeWallConfigDrivers();
         MakeOverlayAndSourceDrivers();
+        MakeRemainingSettingsDrivers();
     }
 
     static constexpr uint kMatrixSettingsCommand = 33202;
@@ -1742,6 +1743,34 @@ protected:
              [](int) { return tagEdit{false}; },
              [](int k) { return platform::ComPortDevicePath(k); }}};
     }
+
+    // The settings files left: the preview strips' rows, chosen in a card's Rows list as the
+    // operator chooses them. Two cards hold three items: item 3 is card 1 again with another
+    // count, so an item is held when its card shows its own count, and not held otherwise.
+    void MakeRemainingSettingsDrivers()
+    {
+        const auto list = [this](int k) {
+            return m_frame->m_wndWorkspace.GetPage(PreviewCard(k) - 1)->findChild<QComboBox*>(QStringLiteral("combo1877"));
+        };
+        m_drivers["Config/setting.ini"] = {
+            {"preview strips' rows", [] {},
+             [list](int k) {
+                 QComboBox* rows = list(k);
+                 EXPECT_NE(rows, nullptr);
+                 if (rows)
+                     rows->setCurrentIndex(rows->findData(PreviewRows(k)));
+                 return tagEdit{};
+             },
+             [this, list](int k) {
+                 const QComboBox* rows = list(k);
+                 const bool held = rows && rows->currentData().toInt() == PreviewRows(k) &&
+                                   m_frame->m_wndWorkspace.GetPage(PreviewCard(k) - 1)->nRows == PreviewRows(k);
+                 return held ? Typed(k) : QStringLiteral("card %1 not at %2 rows").arg(PreviewCard(k)).arg(PreviewRows(k));
+             }}};
+    }
+
+    static int PreviewCard(int k) { return k == 2 ? 2 : 1; }
+    static int PreviewRows(int k) { return k + 2; }
 
     static QString OverlayTyped(int k) { return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("33") : QStringLiteral("17"); }
 
