@@ -29,6 +29,9 @@
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
 #include "matrix/MatrixSwitch.h"
+#include "scenes/SceneStore.h"
+#include "platform/Profile.h"
+#include "support/VisibleText.h"
 #include "sources/MonitorTree.h"
 #include "sources/OpenWinMode.h"
 #include "sources/SignalSourceTree.h"
@@ -824,6 +827,79 @@ TEST_F(unsavedStoresTold, AWallNameItsFileDoesNotTakeIsPutBackAndToldWithItsDial
     EXPECT_EQ(Notice(), QString()) << "the notice goes with the good save";
     theApp.LoadInterfaceTexts();
     EXPECT_EQ(door.held(), QStringLiteral("Lobby")) << "as the next start reads it";
+}
+
+// The exit writes the scene polling interval and each screen's line from what the program holds.
+// A file that does not take them is named in the exit's question with what exiting now loses, in
+// each language, whole in the prompt box; Cancel keeps the program running with what it holds,
+// and the next exit, the file writable again, writes it and asks the question alone.
+TEST_F(unsavedStoresTold, TheExitNamesAFileItCouldNotWriteInItsQuestionAndTheNextExitWritesIt)
+{
+    const struct {
+        const char* file;
+        const char* lost;  // as the English question says it
+        const char* section;
+        const char* key;
+        const char* written;
+    } rows[] = {
+        {"Controllers/Config/setting.ini", "the scene polling interval", "POLL", "PollTime", "23"},
+        {"Controllers/1/Config/ScreenColor.ini", "the screens' matrix ports, inputs and power", "Panel1", "1",
+         "42,42,42,42,42,42"},
+    };
+    tagScenePoll saved;
+    CSceneStore::GetInstance()->GetPollSettings(&saved, 0);
+    tagScenePoll poll = saved;
+    poll.interval = 23;
+    CSceneStore::GetInstance()->SetPollSettings(0, &poll);
+    m_frame->m_PanelConfig[0].nCols = 1;
+    m_frame->m_PanelConfig[0].nRows = 1;
+    std::fill(std::begin(m_frame->m_vecScreenColors[0][0].nValues), std::end(m_frame->m_vecScreenColors[0][0].nValues), 42);
+    m_prompts.SetAnswer(false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString path = m_folder.File(row.file);
+        const bool had = QFile::exists(path);
+        const QByteArray kept = m_folder.Read(row.file);
+        // The tests run as root, whom no permission stops: a folder takes the file's place.
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+        for (const int language : {0, 1, 2}) {
+            SCOPED_TRACE(language);
+            testsupport::ScopedInterfaceLanguage shown(language);
+            m_prompts.Forget();
+            EXPECT_FALSE(m_frame->close()) << "Cancel keeps the program running";
+            ASSERT_EQ(m_prompts.Texts().size(), 1);
+            const QString asked = m_prompts.Texts()[0];
+            EXPECT_TRUE(asked.contains(path)) << asked.toStdString();
+            EXPECT_TRUE(asked.endsWith(QStringLiteral("\n\n") + LoadResourceString(1010))) << asked.toStdString();
+            for (const auto& other : rows) {
+                if (&other != &row)
+                    EXPECT_FALSE(asked.contains(m_folder.File(other.file))) << "only the file not written is named";
+            }
+            if (language == 2) {
+                EXPECT_TRUE(asked.contains(QString::fromUtf8(row.lost))) << asked.toStdString();
+                EXPECT_TRUE(asked.contains(QStringLiteral("Cancel keeps the program running"))) << asked.toStdString();
+            }
+            EXPECT_EQ(testsupport::HasCjk(asked), language < 2) << asked.toStdString();
+            for (const QRect& screen : prompttexts::kPromptScreens) {
+                CInfoTip tip;
+                EXPECT_EQ(prompttexts::WhyUnread(tip, asked, screen), QString()) << screen.width();
+            }
+        }
+        EXPECT_EQ(m_frame->m_bOnline, 1);
+
+        ASSERT_TRUE(QDir().rmdir(path));
+        if (had)
+            ASSERT_TRUE(m_folder.Write(row.file, kept));
+        m_prompts.Forget();
+        EXPECT_FALSE(m_frame->close());
+        EXPECT_EQ(m_prompts.Texts(), QStringList{LoadResourceString(1010)}) << "the question alone";
+        EXPECT_EQ(platform::GetPrivateProfileString(QString::fromUtf8(row.section), QString::fromUtf8(row.key),
+                                                    QStringLiteral("none"), path),
+                  QString::fromUtf8(row.written))
+            << "the next exit wrote what the program held";
+    }
+    CSceneStore::GetInstance()->SetPollSettings(0, &saved);
 }
 
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at
