@@ -452,8 +452,8 @@ const std::vector<tagProgramStore> kStores = {
        "no door: the matrix settings' loop-through and plug-in boxes, Apply, OK, Add and Delete (the dialog's "
        "command is routed, and no ribbon button sends it)"},
       {"CMainFrame::OnMonitorBanks ([Dev_<n>_OutComb] LeftMonitorEnable, RightMonitorEnable)",
-       "ribbon: Independent Monitors (written for outside readers: no start of the program reads it back, so a "
-       "write that fails leaves the switch in force for this run, not told)"}}},
+       "ribbon: Independent Monitors (written for outside readers: no start of the program reads it back; a "
+       "write that fails is told, and the switch put back)"}}},
     {"the operator's keyboard shortcuts: the program functions' keys and each scene's key",
      StoreFolder::Program,
      "xcode_config.ini",

@@ -902,6 +902,44 @@ TEST_F(unsavedStoresTold, TheExitNamesAFileItCouldNotWriteInItsQuestionAndTheNex
     CSceneStore::GetInstance()->SetPollSettings(0, &saved);
 }
 
+// The ribbon's Independent Monitors writes the monitor banks' switch for outside readers: a write
+// its file does not take is told in the status bar and the switch put back; writable again, the
+// command switches and writes it, and the notice goes.
+TEST_F(unsavedStoresTold, IndependentMonitorsItsFileDoesNotTakeIsToldAndPutBack)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    constexpr uint kIndependentMonitorsCommand = 33227;
+    const QString relative = QStringLiteral("Controllers/1/Config/setting.ini");
+    const QString path = m_folder.File(relative);
+    // The shown group with a monitor bank, as a processor with banks reports it: the command is
+    // offered.
+    m_frame->m_PanelConfig[0].nBank[0] = 1;
+    const int before = m_frame->m_PanelConfig[0].bBank1;
+    const bool had = QFile::exists(path);
+    const QByteArray kept = m_folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kIndependentMonitorsCommand));
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
+    for (const tagPanelConfig& panel : m_frame->m_PanelConfig) {
+        EXPECT_EQ(panel.bBank1, before) << "the switch put back";
+        EXPECT_EQ(panel.bBank2, m_frame->m_PanelConfig[0].bBank2);
+    }
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(m_folder.Write(relative, kept));
+    EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kIndependentMonitorsCommand));
+    const int on = before ? 0 : 1;
+    EXPECT_EQ(m_frame->m_PanelConfig[0].bBank1, on);
+    EXPECT_EQ(m_frame->m_PanelConfig[0].bBank2, on);
+    for (const char* key : {"LeftMonitorEnable", "RightMonitorEnable"})
+        EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("Dev_1_OutComb"), QLatin1String(key), -1, path), on) << key;
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+}
+
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at
 // whole characters as the store takes it, through each door that names a group: the program
 // holds what the next start loads, never a name that comes back otherwise.
