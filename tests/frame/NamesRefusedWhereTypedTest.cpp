@@ -8,6 +8,7 @@
 // the default name and takes later renames.
 #include "link/ConnectFixture.h"
 
+#include "app/AppModulConfig.h"
 #include "app/ChangeSignalName.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
@@ -46,6 +47,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -938,6 +941,47 @@ TEST_F(unsavedStoresTold, IndependentMonitorsItsFileDoesNotTakeIsToldAndPutBack)
     for (const char* key : {"LeftMonitorEnable", "RightMonitorEnable"})
         EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("Dev_1_OutComb"), QLatin1String(key), -1, path), on) << key;
     EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+}
+
+// The module configuration's OK writes its two flags to the settings of all controllers: a write
+// the file does not take is told in the status bar and the flags put back; writable again, the
+// next OK sets and writes them.
+TEST_F(unsavedStoresTold, TheModuleFlagsTheirFileDoesNotTakeAreToldAndPutBack)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    constexpr uint kModuleCommand = 33354;
+    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
+    const QString path = m_folder.File(relative);
+    const int before = g_bCallMatrixScene;
+    const auto toggleAndOk = [this] {
+        testsupport::ModalScript script;
+        script.Then<CAppModulConfig>([](CAppModulConfig* dialog) {
+            QCheckBox* box = dialog->GetBox(CAppModulConfig::IDC_CALL_MATRIX_SCENE);
+            box->setChecked(!box->isChecked());
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kModuleCommand));
+        EXPECT_EQ(script.Done(), 1) << "the module configuration opened";
+    };
+    const bool had = QFile::exists(path);
+    const QByteArray kept = m_folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    toggleAndOk();
+    EXPECT_EQ(g_bCallMatrixScene, before) << "the flag put back";
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(m_folder.Write(relative, kept));
+    toggleAndOk();
+    EXPECT_EQ(g_bCallMatrixScene, before ? 0 : 1);
+    EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("CallMatrixScene"), QStringLiteral("Enable"), -1, path),
+              g_bCallMatrixScene);
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+    g_bCallMatrixScene = before;
 }
 
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at
