@@ -17,6 +17,8 @@
 
 #include <QButtonGroup>
 
+#include <algorithm>
+
 namespace {
 
 // First control id of each column; the port edits of groups 2 and 3 have ids of their own.
@@ -194,9 +196,15 @@ void CMultiScrControl::accept()
         SCREENWALL_GetScreenDeviceConfig(group + 1, &record);
         ApplyMultiScrRow(record, rows[group], controller, g_nScreenDelayTimer[group]);
         SCREENWALL_Modify(group + 1, record);
-        g_bShowScreenName[group] = rows[group].bShowName ? 1 : 0;
     }
-    m_context.SaveScreenNames();
+    // The window names shown or hidden per group: taken when the settings file takes them, else
+    // left as the file holds them (told by the context).
+    std::array<int, kScreenGroups> shown;
+    std::copy(std::begin(g_bShowScreenName), std::begin(g_bShowScreenName) + kScreenGroups, shown.begin());
+    for (int group = 0; group < kScreenGroups; ++group)
+        g_bShowScreenName[group] = rows[group].bShowName ? 1 : 0;
+    if (!m_context.SaveScreenNames())
+        std::copy(shown.begin(), shown.end(), std::begin(g_bShowScreenName));
     QDialog::accept();
 }
 

@@ -984,6 +984,46 @@ TEST_F(unsavedStoresTold, TheModuleFlagsTheirFileDoesNotTakeAreToldAndPutBack)
     g_bCallMatrixScene = before;
 }
 
+// The multi-screen properties' OK writes whether each group's wall shows its window names to the
+// settings of all controllers: a write the file does not take is told in the status bar and the
+// flags put back; writable again, the next OK sets and writes them.
+TEST_F(unsavedStoresTold, TheShowNamesFlagsTheirFileDoesNotTakeAreToldAndPutBack)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
+    const QString path = m_folder.File(relative);
+    const int before = g_bShowScreenName[1];
+    const auto toggleAndOk = [this] {
+        testsupport::ModalScript script;
+        script.Then<CMultiScrControl>([](CMultiScrControl* dialog) {
+            QCheckBox* box = dialog->ShowNameBox(1);
+            box->setChecked(!box->isChecked());
+            dialog->accept();
+        });
+        m_frame->OnMultiScrControl();
+        EXPECT_EQ(script.Done(), 1) << "the multi-screen properties opened";
+    };
+    const bool had = QFile::exists(path);
+    const QByteArray kept = m_folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    toggleAndOk();
+    EXPECT_EQ(g_bShowScreenName[1], before) << "the flag put back";
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(m_folder.Write(relative, kept));
+    toggleAndOk();
+    EXPECT_EQ(g_bShowScreenName[1], before ? 0 : 1);
+    EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("RunStatus"), QStringLiteral("ShowName_1"), -1, path),
+              g_bShowScreenName[1]);
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+    g_bShowScreenName[1] = before;
+}
+
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at
 // whole characters as the store takes it, through each door that names a group: the program
 // holds what the next start loads, never a name that comes back otherwise.
