@@ -158,8 +158,8 @@ const std::vector<tagProgramStore> kStores = {
       {"CMebellServerConfig::StoreSettings",
        "communication settings: MEbell server, its OK (offered when Config/TopPlant.ini turns the outside platform "
        "on)"},
-      {"the frame's language, skin, controller count, 4K flag, scene poll time, module switches and "
-       "splicing keys",
+      {"the frame's language, skin, controller count, 4K flag, scene poll time (written at the exit: a write "
+       "that fails is named in the exit's question), module flags, window names shown and splicing keys",
        "their own ribbon commands and dialogs"}}},
     {"the control keyboard's bridge: the matrix address, the ports, the protocol, and this station's logical address",
      StoreFolder::Program,
@@ -572,7 +572,9 @@ const std::vector<tagProgramStore> kStores = {
       {"the Advanced panel's matrix link cleared (held until the exit writes it)",
        "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
       {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
-      {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
+      {"CMainFrame::SaveScreenColors (every group's screens; a write that fails is named in the exit's question, "
+       "whose Cancel keeps the program running with them)",
+       "the program's exit"}}},
     // The program folder's own Config folder (not the controllers'): what the workspace's
     // preview strips show.
     {"the preview strips' rows: how many rows of inputs each preview card's strip shows",
