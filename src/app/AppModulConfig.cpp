@@ -1,7 +1,9 @@
 #include "app/AppModulConfig.h"
 
 #include "app/Globals.h"
+#include "app/Log.h"
 #include "app/ModuleConfig.h"
+#include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "platform/Profile.h"
 
@@ -59,16 +61,24 @@ void CAppModulConfig::ApplyChoices(const tagChoices& c)
         modules.SetSceneControl(c.bSceneControl ? 1 : 0);
     });
 
-    g_bDecoderUseI2C = c.bDecoderUrlSync ? 0 : 1;
-    g_bCallMatrixScene = c.bCallMatrixScene ? 1 : 0;
-
+    // The two flags of the settings of all controllers, in one write: taken when the file takes
+    // them, else put back as the file holds them and told.
+    const int decoderUseI2C = c.bDecoderUrlSync ? 0 : 1;
+    const int callMatrixScene = c.bCallMatrixScene ? 1 : 0;
     const QString path = theApp.g_strAppDir + QStringLiteral("Controllers\\Config\\setting.ini");
     platform::ProfileBatch batch(path);
     platform::WritePrivateProfileString(QStringLiteral("DECODER_USE_I2C"), QStringLiteral("Enale"),
-                                        QString::number(g_bDecoderUseI2C), path);
+                                        QString::number(decoderUseI2C), path);
     platform::WritePrivateProfileString(QStringLiteral("CallMatrixScene"), QStringLiteral("Enable"),
-                                        QString::number(g_bCallMatrixScene), path);
-    batch.Commit();
+                                        QString::number(callMatrixScene), path);
+    if (!batch.Commit()) {
+        WriteLog(GetLogDir(), 0, "module flags not saved to %s", path.toUtf8().constData());
+        NotifyStoreEditPutBack(path);
+        return;
+    }
+    NotifyStoreLoadedOrSaved(path);
+    g_bDecoderUseI2C = decoderUseI2C;
+    g_bCallMatrixScene = callMatrixScene;
 }
 
 CAppModulConfig::CAppModulConfig(QWidget* parent) : QDialog(parent)

@@ -41,8 +41,9 @@ public:
     // The switches as they stand (a switch counts as on when non-zero; the matrix-scene flag only
     // when it is 1).
     static tagChoices ReadChoices();
-    // Stores the switches (CModuleConfig writes AppModule.ini), sets g_bDecoderUseI2C and
-    // g_bCallMatrixScene, and writes both to Controllers\Config\setting.ini.
+    // Stores the switches (CModuleConfig writes AppModule.ini), and writes g_bDecoderUseI2C and
+    // g_bCallMatrixScene to Controllers\Config\setting.ini, setting them when the file takes them
+    // (else they stay as they were, told in the status bar).
     static void ApplyChoices(const tagChoices& choices);
 
     explicit CAppModulConfig(QWidget* parent = nullptr);

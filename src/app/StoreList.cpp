@@ -158,8 +158,8 @@ const std::vector<tagProgramStore> kStores = {
       {"CMebellServerConfig::StoreSettings",
        "communication settings: MEbell server, its OK (offered when Config/TopPlant.ini turns the outside platform "
        "on)"},
-      {"the frame's language, skin, controller count, 4K flag, scene poll time, module switches and "
-       "splicing keys",
+      {"the frame's language, skin, controller count, 4K flag, scene poll time (written at the exit: a write "
+       "that fails is named in the exit's question), module flags, window names shown and splicing keys",
        "their own ribbon commands and dialogs"}}},
     {"the control keyboard's bridge: the matrix address, the ports, the protocol, and this station's logical address",
      StoreFolder::Program,
@@ -453,8 +453,8 @@ const std::vector<tagProgramStore> kStores = {
        "no door: the matrix settings' loop-through and plug-in boxes, Apply, OK, Add and Delete (the dialog's "
        "command is routed, and no ribbon button sends it)"},
       {"CMainFrame::OnMonitorBanks ([Dev_<n>_OutComb] LeftMonitorEnable, RightMonitorEnable)",
-       "ribbon: Independent Monitors (written for outside readers: no start of the program reads it back, so a "
-       "write that fails leaves the switch in force for this run, not told)"}}},
+       "ribbon: Independent Monitors (written for outside readers: no start of the program reads it back; a "
+       "write that fails is told, and the switch put back)"}}},
     {"the operator's keyboard shortcuts: the program functions' keys and each scene's key",
      StoreFolder::Program,
      "xcode_config.ini",
@@ -573,7 +573,9 @@ const std::vector<tagProgramStore> kStores = {
       {"the Advanced panel's matrix link cleared (held until the exit writes it)",
        "multi-screen properties: a group's Advanced, an input's matrix link cleared, OK"},
       {"CExampleView::SaveScreenStatus (a screen's input)", "the wall's screen commands that switch a screen's input"},
-      {"CMainFrame::SaveScreenColors (every group's screens)", "the program's exit"}}},
+      {"CMainFrame::SaveScreenColors (every group's screens; a write that fails is named in the exit's question, "
+       "whose Cancel keeps the program running with them)",
+       "the program's exit"}}},
     // A controller's card map: what the card panel records of an output, which the processor does
     // not keep, and the inputs' signal kinds kept by hand.
     {"a controller's card map: each output's form chosen on the card panel (DVI, HDMI or HDBaseT), and each input's "
@@ -730,6 +732,19 @@ const std::vector<tagProgramStore> kStores = {
      {{"CMainFrame::SaveUserAreas, then the wall's areas",
        "no door (the operator areas dialog, its command routed; no ribbon element or menu sends it): a row's "
        "rows, columns, operator and colour, OK"}}},
+    // The program folder's own Config folder (not the controllers'): what the workspace's
+    // preview strips show.
+    {"the preview strips' rows: how many rows of inputs each preview card's strip shows",
+     StoreFolder::Program,
+     "Config/setting.ini",
+     "",
+     {"each strip shows one row, its own; the first choice makes the file", "as missing",
+      "as missing; the line is kept, the rows go in sections of their own",
+      "as missing; the other sections are kept, the rows go in sections of their own",
+      "read as each strip is made; a choice whose write fails is told, and the list shows the rows put back: the "
+      "strip and the file keep what they held"},
+     {E::Kept, E::Kept, E::Kept, E::Kept, E::PutBack},
+     {{"CInput64Image::OnRowsChanged ([PreViewCard<n>] Rows)", "the workspace's preview strips: a card's Rows list"}}},
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
@@ -766,8 +781,8 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
 // frame's options, written through the profile functions and the XML markup; each is to be given
 // its store row above, with its load per file state and its setters' doors.
 const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
-    // Controllers/Config/UserCustom.ini (the screen protocol table) has its row above.
-    {"the settings of all controllers not given their rows above", StoreFolder::Program, "Controllers/Config/*.ini"},
+    // Every settings file of Controllers/Config, of Config and of the program folder's root has its
+    // row above, or holds no typed value.
     // Controllers/Config/res/resolution_{sdi,interlace,high}.ini have their rows above.
     // Controllers/Config/MixMatrixMap.xml (the mixed matrices' walls) has its row above.
     // Controllers/Config/ChannelMatrixMap.xml (the audio-video map) has its row above.
@@ -778,10 +793,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // MITSUIBISHI.txt is with the files holding no typed value.
     // Controllers/<n>/Config/MixMatrixMap.map (a mixed matrix's logical outputs) has its row above.
     // Controllers/<n>/Config/DeviceEx.dat has its row above.
-    // Config/TopPlant.ini has its row above.
-    {"a controller's settings, where a folder holds one controller; the preview cards' rows", StoreFolder::Program,
-     "Config/*.ini"},
-    {"the program folder's own settings not given their rows above", StoreFolder::Program, "*.ini"},
     // The program folder's pictures (pictures/) are only read: an uploaded background picture
     // goes to the processor's memory, and no copy of it is kept here.
 };

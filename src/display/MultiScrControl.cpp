@@ -18,6 +18,8 @@
 
 #include <QButtonGroup>
 
+#include <algorithm>
+
 namespace {
 
 // First control id of each column; the port edits of groups 2 and 3 have ids of their own.
@@ -211,9 +213,15 @@ void CMultiScrControl::accept()
         tagScreenPowerLink& link = settings->GetPowerLink(group);
         link.Valid = rows[group].bEnabled;
         link.Link_control_send = rows[group].bLoopOut ? 1 : 0;
-        g_bShowScreenName[group] = rows[group].bShowName ? 1 : 0;
     }
-    m_context.SaveScreenNames();
+    // The window names shown or hidden per group: taken when the settings file takes them, else
+    // left as the file holds them (told by the context).
+    std::array<int, kScreenGroups> shown;
+    std::copy(std::begin(g_bShowScreenName), std::begin(g_bShowScreenName) + kScreenGroups, shown.begin());
+    for (int group = 0; group < kScreenGroups; ++group)
+        g_bShowScreenName[group] = rows[group].bShowName ? 1 : 0;
+    if (!m_context.SaveScreenNames())
+        std::copy(shown.begin(), shown.end(), std::begin(g_bShowScreenName));
     QDialog::accept();
 }
 

@@ -33,8 +33,9 @@ public:
     virtual int Controller() const = 0;
     // The current controller's address, given to groups on the loop-out.
     virtual tagLoopOutAddress ControllerAddress() const = 0;
-    // Writes g_bShowScreenName to the settings file.
-    virtual void SaveScreenNames() = 0;
+    // Writes g_bShowScreenName to the settings file; false, told to the operator, when the file
+    // did not take them.
+    virtual bool SaveScreenNames() = 0;
     // Runs the large-screen settings panel for the group; its result.
     virtual int RunConfigPanel(int group, QWidget* parent) = 0;
 };

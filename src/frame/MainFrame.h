@@ -800,8 +800,11 @@ public:
     bool OnCloseRequest();
     // Writes the scene poll interval of group 0 ([POLL] PollTime of setting.ini) and the screen
     // colours, then asks the operator whether to exit: 1, and offline, when confirmed; else 0.
-    // The files are written either way.
+    // The files are written either way; a file that could not be written is named in the question
+    // with what exiting now loses.
     int ConfirmExitAndSave();
+    // The controller's ScreenColor.ini.
+    QString ScreenColorsPath() const;
     // Screens 1..columns x rows of every panel from m_vecScreenColors into the controller's
     // ScreenColor.ini, in one rewrite of the file; a panel without columns or rows writes none.
     // False (logged) when the file could not be written.

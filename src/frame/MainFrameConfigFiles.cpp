@@ -171,11 +171,16 @@ void CMainFrame::LoadScreenColors(int N)
     }
 }
 
+QString CMainFrame::ScreenColorsPath() const
+{
+    return m_strControllerDir + QStringLiteral("Config\\ScreenColor.ini");
+}
+
 bool CMainFrame::SaveScreenColors()
 {
     if (m_strControllerDir.isEmpty())
         return false;
-    const QString path = m_strControllerDir + QStringLiteral("Config\\ScreenColor.ini");
+    const QString path = ScreenColorsPath();
     platform::ProfileBatch batch(path);
     for (int p = 0; p < kPanels; ++p) {
         const tagPanelConfig& panel = m_PanelConfig[p];
@@ -190,8 +195,11 @@ bool CMainFrame::SaveScreenColors()
                                                 path);
         }
     }
-    if (batch.Commit())
+    if (batch.Commit()) {
+        // What a port link could not write went with this one.
+        NotifyStoreLoadedOrSaved(path);
         return true;
+    }
     WriteLog(GetLogDir(), 0, "Screen colours: %s could not be written", path.toUtf8().constData());
     return false;
 }

@@ -1,6 +1,7 @@
 // The frame window's close and the orderly exit, and how the frame follows the workspace pane.
 #include "frame/MainFrame.h"
 
+#include "app/ExitUnwritten.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
@@ -12,6 +13,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
+
+#include <vector>
 
 namespace {
 
@@ -62,14 +65,23 @@ bool CMainFrame::OnCloseRequest()
 
 int CMainFrame::ConfirmExitAndSave()
 {
+    std::vector<tagExitUnwritten> unwritten;
     tagScenePoll poll;
     CSceneStore::GetInstance()->GetPollSettings(&poll, 0);
     if (!platform::WritePrivateProfileString(QStringLiteral("POLL"), QStringLiteral("PollTime"),
-                                             QString::number(poll.interval), m_strSettingFile))
+                                             QString::number(poll.interval), m_strSettingFile)) {
         WriteLog(GetLogDir(), 0, "PollTime: %s could not be written", m_strSettingFile.toUtf8().constData());
-    SaveScreenColors();
+        unwritten.push_back({ExitWrite::ScenePollInterval, m_strSettingFile});
+    }
+    // With no controller chosen there are no screens to write.
+    if (!m_strControllerDir.isEmpty() && !SaveScreenColors())
+        unwritten.push_back({ExitWrite::ScreenLines, ScreenColorsPath()});
 
-    if (!ShowPrompt(LoadResourceString(kExitQuestion), PromptKind::Confirm))
+    // What exiting now would lose is said before the question, so that a Cancel can keep it.
+    QString question = LoadResourceString(kExitQuestion);
+    if (const QString lost = ExitUnwrittenText(unwritten); !lost.isEmpty())
+        question = lost + QStringLiteral("\n\n") + question;
+    if (!ShowPrompt(question, PromptKind::Confirm))
         return 0;
     m_bOnline = 0;
     return 1;

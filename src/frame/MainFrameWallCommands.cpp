@@ -354,18 +354,21 @@ void CMainFrame::OnMonitorBanks()
 {
     const int g = CurrentGroup();
     const int on = m_PanelConfig[g].bBank1 ? 0 : 1;
+    const QString section = QStringLiteral("Dev_%1_OutComb").arg(CDeviceList::GetInstance().GetCurrentIndex());
+    const QString file = m_strControllerDir + QStringLiteral("Config\\setting.ini");
+    platform::ProfileBatch batch(file);
+    platform::WritePrivateProfileString(section, QStringLiteral("LeftMonitorEnable"), QString::number(on), file);
+    platform::WritePrivateProfileString(section, QStringLiteral("RightMonitorEnable"), QString::number(on), file);
+    if (!batch.Commit()) {
+        // The switch stays as the file holds it, and the status bar says so.
+        WriteLog(GetLogDir(), 0, "Independent monitors: %s could not be written", file.toUtf8().constData());
+        NotifyStoreEditPutBack(file);
+        return;
+    }
+    NotifyStoreLoadedOrSaved(file);
     for (tagPanelConfig& panel : m_PanelConfig) {
         panel.bBank1 = on;
         panel.bBank2 = on;
-    }
-    const QString section = QStringLiteral("Dev_%1_OutComb").arg(CDeviceList::GetInstance().GetCurrentIndex());
-    const QString file = m_strControllerDir + QStringLiteral("Config\\setting.ini");
-    {
-        platform::ProfileBatch batch(file);
-        platform::WritePrivateProfileString(section, QStringLiteral("LeftMonitorEnable"),
-                                            QString::number(m_PanelConfig[g].bBank1), file);
-        platform::WritePrivateProfileString(section, QStringLiteral("RightMonitorEnable"),
-                                            QString::number(m_PanelConfig[g].bBank2), file);
     }
     if (CExampleView* view = GetWallView()) {
         view->BuildGroupGeometry(g, 1);

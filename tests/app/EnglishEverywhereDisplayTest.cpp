@@ -47,7 +47,7 @@ public:
     QStringList ComPortNames() const override { return {QStringLiteral("COM1"), QStringLiteral("COM2")}; }
     int Controller() const override { return 1; }
     tagLoopOutAddress ControllerAddress() const override { return {}; }
-    void SaveScreenNames() override {}
+    bool SaveScreenNames() override { return true; }
     int RunConfigPanel(int, QWidget*) override { return 0; }
 };
 

@@ -202,8 +202,8 @@ void MatrixInEnglish::KeyboardDialog()
     CKeyboardP2PLink peers;
     bridge.SetPeerLink(&peers);
     peers.SetBridge(&bridge);
-    bridge.LoadConfig(m_folder.File("Keyboard.ini"));
-    peers.LoadConfig(m_folder.File("Keyboard.ini"));
+    bridge.LoadConfig(m_folder.File("Controllers/Config/Keyboard.ini"));
+    peers.LoadConfig(m_folder.File("Controllers/Config/Keyboard.ini"));
     {
         CKeyboardSettting dialog(bridge, peers, {{1, "COM1"}, {2, "COM2"}});
         Check(dialog, "keyboard");

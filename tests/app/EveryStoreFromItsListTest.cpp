@@ -581,6 +581,7 @@ protected:
         MakeUserAreaDrivers();
         MakeGroupModeDrivers();
         MakeGroupProtocolDrivers();
+        MakeRemainingSettingsDrivers();
     }
 
     // A processor of the simulator, on a world of its own.
@@ -2429,6 +2430,34 @@ protected:
                  return name == other ? QString() : name;
              }}};
     }
+
+    // The settings files left: the preview strips' rows, chosen in a card's Rows list as the
+    // operator chooses them. Two cards hold three items: item 3 is card 1 again with another
+    // count, so an item is held when its card shows its own count, and not held otherwise.
+    void MakeRemainingSettingsDrivers()
+    {
+        const auto list = [this](int k) {
+            return m_frame->m_wndWorkspace.GetPage(PreviewCard(k) - 1)->findChild<QComboBox*>(QStringLiteral("combo1877"));
+        };
+        m_drivers["Config/setting.ini"] = {
+            {"preview strips' rows", [] {},
+             [list](int k) {
+                 QComboBox* rows = list(k);
+                 EXPECT_NE(rows, nullptr);
+                 if (rows)
+                     rows->setCurrentIndex(rows->findData(PreviewRows(k)));
+                 return tagEdit{};
+             },
+             [this, list](int k) {
+                 const QComboBox* rows = list(k);
+                 const bool held = rows && rows->currentData().toInt() == PreviewRows(k) &&
+                                   m_frame->m_wndWorkspace.GetPage(PreviewCard(k) - 1)->nRows == PreviewRows(k);
+                 return held ? Typed(k) : QStringLiteral("card %1 not at %2 rows").arg(PreviewCard(k)).arg(PreviewRows(k));
+             }}};
+    }
+
+    static int PreviewCard(int k) { return k == 2 ? 2 : 1; }
+    static int PreviewRows(int k) { return k + 2; }
 
     static QString OverlayTyped(int k) { return k == 1 ? Typed(k) : k == 2 ? QStringLiteral("33") : QStringLiteral("17"); }
 

@@ -8,6 +8,7 @@
 // the default name and takes later renames.
 #include "link/ConnectFixture.h"
 
+#include "app/AppModulConfig.h"
 #include "app/ChangeSignalName.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
@@ -29,6 +30,9 @@
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
 #include "matrix/MatrixSwitch.h"
+#include "scenes/SceneStore.h"
+#include "platform/Profile.h"
+#include "support/VisibleText.h"
 #include "sources/MonitorTree.h"
 #include "sources/OpenWinMode.h"
 #include "sources/SignalSourceTree.h"
@@ -43,6 +47,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -824,6 +830,198 @@ TEST_F(unsavedStoresTold, AWallNameItsFileDoesNotTakeIsPutBackAndToldWithItsDial
     EXPECT_EQ(Notice(), QString()) << "the notice goes with the good save";
     theApp.LoadInterfaceTexts();
     EXPECT_EQ(door.held(), QStringLiteral("Lobby")) << "as the next start reads it";
+}
+
+// The exit writes the scene polling interval and each screen's line from what the program holds.
+// A file that does not take them is named in the exit's question with what exiting now loses, in
+// each language, whole in the prompt box; Cancel keeps the program running with what it holds,
+// and the next exit, the file writable again, writes it and asks the question alone.
+TEST_F(unsavedStoresTold, TheExitNamesAFileItCouldNotWriteInItsQuestionAndTheNextExitWritesIt)
+{
+    const struct {
+        const char* file;
+        const char* lost;  // as the English question says it
+        const char* section;
+        const char* key;
+        const char* written;
+    } rows[] = {
+        {"Controllers/Config/setting.ini", "the scene polling interval", "POLL", "PollTime", "23"},
+        {"Controllers/1/Config/ScreenColor.ini", "the screens' matrix ports, inputs and power", "Panel1", "1",
+         "42,42,42,42,42,42"},
+    };
+    tagScenePoll saved;
+    CSceneStore::GetInstance()->GetPollSettings(&saved, 0);
+    tagScenePoll poll = saved;
+    poll.interval = 23;
+    CSceneStore::GetInstance()->SetPollSettings(0, &poll);
+    m_frame->m_PanelConfig[0].nCols = 1;
+    m_frame->m_PanelConfig[0].nRows = 1;
+    std::fill(std::begin(m_frame->m_vecScreenColors[0][0].nValues), std::end(m_frame->m_vecScreenColors[0][0].nValues), 42);
+    m_prompts.SetAnswer(false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString path = m_folder.File(row.file);
+        const bool had = QFile::exists(path);
+        const QByteArray kept = m_folder.Read(row.file);
+        // The tests run as root, whom no permission stops: a folder takes the file's place.
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+        for (const int language : {0, 1, 2}) {
+            SCOPED_TRACE(language);
+            testsupport::ScopedInterfaceLanguage shown(language);
+            m_prompts.Forget();
+            EXPECT_FALSE(m_frame->close()) << "Cancel keeps the program running";
+            ASSERT_EQ(m_prompts.Texts().size(), 1);
+            const QString asked = m_prompts.Texts()[0];
+            EXPECT_TRUE(asked.contains(path)) << asked.toStdString();
+            EXPECT_TRUE(asked.endsWith(QStringLiteral("\n\n") + LoadResourceString(1010))) << asked.toStdString();
+            for (const auto& other : rows) {
+                if (&other != &row)
+                    EXPECT_FALSE(asked.contains(m_folder.File(other.file))) << "only the file not written is named";
+            }
+            if (language == 2) {
+                EXPECT_TRUE(asked.contains(QString::fromUtf8(row.lost))) << asked.toStdString();
+                EXPECT_TRUE(asked.contains(QStringLiteral("Cancel keeps the program running"))) << asked.toStdString();
+            }
+            EXPECT_EQ(testsupport::HasCjk(asked), language < 2) << asked.toStdString();
+            for (const QRect& screen : prompttexts::kPromptScreens) {
+                CInfoTip tip;
+                EXPECT_EQ(prompttexts::WhyUnread(tip, asked, screen), QString()) << screen.width();
+            }
+        }
+        EXPECT_EQ(m_frame->m_bOnline, 1);
+
+        ASSERT_TRUE(QDir().rmdir(path));
+        if (had)
+            ASSERT_TRUE(m_folder.Write(row.file, kept));
+        m_prompts.Forget();
+        EXPECT_FALSE(m_frame->close());
+        EXPECT_EQ(m_prompts.Texts(), QStringList{LoadResourceString(1010)}) << "the question alone";
+        EXPECT_EQ(platform::GetPrivateProfileString(QString::fromUtf8(row.section), QString::fromUtf8(row.key),
+                                                    QStringLiteral("none"), path),
+                  QString::fromUtf8(row.written))
+            << "the next exit wrote what the program held";
+    }
+    CSceneStore::GetInstance()->SetPollSettings(0, &saved);
+}
+
+// The ribbon's Independent Monitors writes the monitor banks' switch for outside readers: a write
+// its file does not take is told in the status bar and the switch put back; writable again, the
+// command switches and writes it, and the notice goes.
+TEST_F(unsavedStoresTold, IndependentMonitorsItsFileDoesNotTakeIsToldAndPutBack)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    constexpr uint kIndependentMonitorsCommand = 33227;
+    const QString relative = QStringLiteral("Controllers/1/Config/setting.ini");
+    const QString path = m_folder.File(relative);
+    // The shown group with a monitor bank, as a processor with banks reports it: the command is
+    // offered.
+    m_frame->m_PanelConfig[0].nBank[0] = 1;
+    const int before = m_frame->m_PanelConfig[0].bBank1;
+    const bool had = QFile::exists(path);
+    const QByteArray kept = m_folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kIndependentMonitorsCommand));
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
+    for (const tagPanelConfig& panel : m_frame->m_PanelConfig) {
+        EXPECT_EQ(panel.bBank1, before) << "the switch put back";
+        EXPECT_EQ(panel.bBank2, m_frame->m_PanelConfig[0].bBank2);
+    }
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(m_folder.Write(relative, kept));
+    EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kIndependentMonitorsCommand));
+    const int on = before ? 0 : 1;
+    EXPECT_EQ(m_frame->m_PanelConfig[0].bBank1, on);
+    EXPECT_EQ(m_frame->m_PanelConfig[0].bBank2, on);
+    for (const char* key : {"LeftMonitorEnable", "RightMonitorEnable"})
+        EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("Dev_1_OutComb"), QLatin1String(key), -1, path), on) << key;
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+}
+
+// The module configuration's OK writes its two flags to the settings of all controllers: a write
+// the file does not take is told in the status bar and the flags put back; writable again, the
+// next OK sets and writes them.
+TEST_F(unsavedStoresTold, TheModuleFlagsTheirFileDoesNotTakeAreToldAndPutBack)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    constexpr uint kModuleCommand = 33354;
+    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
+    const QString path = m_folder.File(relative);
+    const int before = g_bCallMatrixScene;
+    const auto toggleAndOk = [this] {
+        testsupport::ModalScript script;
+        script.Then<CAppModulConfig>([](CAppModulConfig* dialog) {
+            QCheckBox* box = dialog->GetBox(CAppModulConfig::IDC_CALL_MATRIX_SCENE);
+            box->setChecked(!box->isChecked());
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kModuleCommand));
+        EXPECT_EQ(script.Done(), 1) << "the module configuration opened";
+    };
+    const bool had = QFile::exists(path);
+    const QByteArray kept = m_folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    toggleAndOk();
+    EXPECT_EQ(g_bCallMatrixScene, before) << "the flag put back";
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(m_folder.Write(relative, kept));
+    toggleAndOk();
+    EXPECT_EQ(g_bCallMatrixScene, before ? 0 : 1);
+    EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("CallMatrixScene"), QStringLiteral("Enable"), -1, path),
+              g_bCallMatrixScene);
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+    g_bCallMatrixScene = before;
+}
+
+// The multi-screen properties' OK writes whether each group's wall shows its window names to the
+// settings of all controllers: a write the file does not take is told in the status bar and the
+// flags put back; writable again, the next OK sets and writes them.
+TEST_F(unsavedStoresTold, TheShowNamesFlagsTheirFileDoesNotTakeAreToldAndPutBack)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
+    const QString path = m_folder.File(relative);
+    const int before = g_bShowScreenName[1];
+    const auto toggleAndOk = [this] {
+        testsupport::ModalScript script;
+        script.Then<CMultiScrControl>([](CMultiScrControl* dialog) {
+            QCheckBox* box = dialog->ShowNameBox(1);
+            box->setChecked(!box->isChecked());
+            dialog->accept();
+        });
+        m_frame->OnMultiScrControl();
+        EXPECT_EQ(script.Done(), 1) << "the multi-screen properties opened";
+    };
+    const bool had = QFile::exists(path);
+    const QByteArray kept = m_folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    toggleAndOk();
+    EXPECT_EQ(g_bShowScreenName[1], before) << "the flag put back";
+    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(m_folder.Write(relative, kept));
+    toggleAndOk();
+    EXPECT_EQ(g_bShowScreenName[1], before ? 0 : 1);
+    EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("RunStatus"), QStringLiteral("ShowName_1"), -1, path),
+              g_bShowScreenName[1]);
+    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
+    g_bShowScreenName[1] = before;
 }
 
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at

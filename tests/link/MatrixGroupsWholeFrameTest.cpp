@@ -853,7 +853,7 @@ protected:
     void SetUp() override
     {
         matrixGroupsWholeFrame::SetUp();
-        theApp.m_LockWinTable.SetStorePath(m_folder.File(QStringLiteral("LockWinStatus.ini")));
+        theApp.m_LockWinTable.SetStorePath(m_folder.File(QStringLiteral("Controllers/Config/LockWinStatus.ini")));
     }
     void TearDown() override
     {
@@ -879,7 +879,7 @@ protected:
         std::array<GroupState, 2> out;
         const QJsonObject processor = m_sim.Processor();
         CLockWinTable locks;
-        locks.Load(m_folder.File(QStringLiteral("LockWinStatus.ini")));
+        locks.Load(m_folder.File(QStringLiteral("Controllers/Config/LockWinStatus.ini")));
         CSceneStore disk;
         disk.SetFolder(CSceneStore::GetInstance()->GetFolder());
         disk.LoadAll();

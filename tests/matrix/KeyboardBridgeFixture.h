@@ -119,14 +119,14 @@ protected:
                        .arg(m_sim.UdpPort(QStringLiteral("peerStation")))
                        .arg(s.acceptUnlisted ? 1 : 0);
         ini += s.extra;
-        if (!m_folder.Write(QStringLiteral("Keyboard.ini"), ini.toUtf8()))
+        if (!m_folder.Write(QStringLiteral("Controllers/Config/Keyboard.ini"), ini.toUtf8()))
             return false;
-        m_bridge.LoadConfig(m_folder.File(QStringLiteral("Keyboard.ini")));
+        m_bridge.LoadConfig(m_folder.File(QStringLiteral("Controllers/Config/Keyboard.ini")));
         m_opened = m_bridge.OpenChannels();
         m_bridge.Start();
         if (s.station) {
             m_peers.SetBridge(&m_bridge);
-            m_peers.LoadConfig(m_folder.File(QStringLiteral("Keyboard.ini")));
+            m_peers.LoadConfig(m_folder.File(QStringLiteral("Controllers/Config/Keyboard.ini")));
             if (!m_peers.Open())
                 return false;
             m_peers.Start();

@@ -184,8 +184,8 @@ TEST_F(keyboardBridge, OtherHostsAndOverlongDatagramsAreDropped)
 
 TEST_F(keyboardBridge, SaveConfigWritesItsKeysOnlyOwnerOnly)
 {
-    const QString path = m_folder.File(QStringLiteral("Keyboard.ini"));
-    ASSERT_TRUE(m_folder.Write(QStringLiteral("Keyboard.ini"),
+    const QString path = m_folder.File(QStringLiteral("Controllers/Config/Keyboard.ini"));
+    ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/Keyboard.ini"),
                                "[LogIn]\r\nuserid=4\r\npassword=246810\r\n[TransCode]\r\nParity=2\r\nMatrixIP=10.1.2.3\r\n"));
     ::chmod(QFile::encodeName(path).constData(), 0644);
     m_bridge.LoadConfig(path);

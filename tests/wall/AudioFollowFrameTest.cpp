@@ -53,7 +53,7 @@ protected:
         CMatrixManager::GetInstance().SetControllerPaths(m_folder.Path(), 1);
         CMatrixManager::GetInstance().Reload();
 
-        CModuleConfig::GetInstance().Load(m_folder.File(QStringLiteral("AppModule.ini")));
+        CModuleConfig::GetInstance().Load(m_folder.File(QStringLiteral("Controllers/Config/AppModule.ini")));
         CModuleConfig::GetInstance().SetAudioVideoSync(1);
         ASSERT_TRUE(m_folder.Write(QStringLiteral("ChannelMatrixMap.xml"), kAudioFollowMap));
         ASSERT_EQ(CAudioVideoSyncMap::GetInstance()->Load(1, m_folder.File(QStringLiteral("ChannelMatrixMap.xml"))),

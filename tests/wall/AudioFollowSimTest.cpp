@@ -38,7 +38,7 @@ protected:
         CMatrixManager::GetInstance().SetControllerPaths(m_folder.Path(), 1);
         CMatrixManager::GetInstance().Reload();
 
-        CModuleConfig::GetInstance().Load(m_folder.File(QStringLiteral("AppModule.ini")));
+        CModuleConfig::GetInstance().Load(m_folder.File(QStringLiteral("Controllers/Config/AppModule.ini")));
         CModuleConfig::GetInstance().SetAudioVideoSync(1);
         // The wall's audio-follow entry, as the frame answers it.
         commands.followAudio = [](int input, int channel, int window) {

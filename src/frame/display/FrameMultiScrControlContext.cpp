@@ -1,9 +1,12 @@
 #include "frame/display/FrameMultiScrControlContext.h"
 
 #include "app/DeviceList.h"
+#include "app/Log.h"
+#include "app/StoreSaveNotice.h"
 #include "display/ScrConfigPanel.h"
 #include "frame/MainFrame.h"
 #include "frame/display/FrameScrConfigPanelContext.h"
+#include "platform/Profile.h"
 
 QStringList CFrameMultiScrControlContext::ComPortNames() const
 {
@@ -25,9 +28,18 @@ tagLoopOutAddress CFrameMultiScrControlContext::ControllerAddress() const
     return {device.strIP, device.nPort};
 }
 
-void CFrameMultiScrControlContext::SaveScreenNames()
+bool CFrameMultiScrControlContext::SaveScreenNames()
 {
+    const QString path = m_frame.m_strSettingFile;
+    platform::ProfileBatch batch(path);
     m_frame.SaveShowNameFlags();
+    if (!batch.Commit()) {
+        WriteLog(GetLogDir(), 0, "Window names shown: %s could not be written", path.toUtf8().constData());
+        NotifyStoreEditPutBack(path);
+        return false;
+    }
+    NotifyStoreLoadedOrSaved(path);
+    return true;
 }
 
 int CFrameMultiScrControlContext::RunConfigPanel(int group, QWidget* parent)

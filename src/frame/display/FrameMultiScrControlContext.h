@@ -10,7 +10,7 @@ public:
     QStringList ComPortNames() const override;
     int Controller() const override;
     tagLoopOutAddress ControllerAddress() const override;
-    void SaveScreenNames() override;
+    bool SaveScreenNames() override;
     int RunConfigPanel(int group, QWidget* parent) override;
 
 private:
