@@ -788,7 +788,6 @@ const std::vector<tagFileWithoutTypedValue> kFilesAwaitingRows = {
     // Controllers/Config/ChannelMatrixMap.xml (the audio-video map) has its row above.
     // Controllers/<n>/Config/SignalMode.ini, ScreenColor.ini and setting.ini have their rows above.
     // Controllers/<n>/Config/SimpScrGroup.ini and UserAreas.ini have their rows above.
-    {"a controller's settings not given their rows above", StoreFolder::Program, "Controllers/<n>/Config/*.ini"},
     // Controllers/<n>/Config/ScreenCtrlParam.txt and InputCardMap.txt have their rows above;
     // MITSUIBISHI.txt is with the files holding no typed value.
     // Controllers/<n>/Config/MixMatrixMap.map (a mixed matrix's logical outputs) has its row above.
