@@ -943,17 +943,41 @@ TEST_F(unsavedStoresTold, IndependentMonitorsItsFileDoesNotTakeIsToldAndPutBack)
     EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
 }
 
-// The module configuration's OK writes its two flags to the settings of all controllers: a write
-// the file does not take is told in the status bar and the flags put back; writable again, the
-// next OK sets and writes them.
+// A flag of the settings of all controllers, turned through its door (`toggleAndOk`): a write the
+// file does not take is told in the status bar, with the file's path, and the flag put back;
+// writable again, the next OK turns the flag and writes it, and the notice goes.
+void FlagPutBackThenWritten(testsupport::TempFolder& folder, const std::function<QString()>& notice, int* flag,
+                            const char* section, const char* key, const std::function<void()>& toggleAndOk)
+{
+    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
+    const QString path = folder.File(relative);
+    const int before = *flag;
+    const bool had = QFile::exists(path);
+    const QByteArray kept = folder.Read(relative);
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    toggleAndOk();
+    EXPECT_EQ(*flag, before) << key << ": the flag put back";
+    EXPECT_TRUE(notice().contains(QStringLiteral("put back"))) << notice().toStdString();
+    EXPECT_TRUE(notice().contains(path)) << notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    if (had)
+        ASSERT_TRUE(folder.Write(relative, kept));
+    toggleAndOk();
+    EXPECT_EQ(*flag, before ? 0 : 1) << key;
+    EXPECT_EQ(platform::GetPrivateProfileInt(QLatin1String(section), QLatin1String(key), -1, path), *flag) << key;
+    EXPECT_EQ(notice(), QString()) << key << ": the notice goes with the good write";
+    *flag = before;
+}
+
+// The module configuration's OK writes its two flags to the settings of all controllers.
 TEST_F(unsavedStoresTold, TheModuleFlagsTheirFileDoesNotTakeAreToldAndPutBack)
 {
     testsupport::ScopedInterfaceLanguage english(2);
     constexpr uint kModuleCommand = 33354;
-    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
-    const QString path = m_folder.File(relative);
-    const int before = g_bCallMatrixScene;
-    const auto toggleAndOk = [this] {
+    FlagPutBackThenWritten(m_folder, [this] { return Notice(); }, &g_bCallMatrixScene, "CallMatrixScene", "Enable", [this] {
         testsupport::ModalScript script;
         script.Then<CAppModulConfig>([](CAppModulConfig* dialog) {
             QCheckBox* box = dialog->GetBox(CAppModulConfig::IDC_CALL_MATRIX_SCENE);
@@ -962,38 +986,15 @@ TEST_F(unsavedStoresTold, TheModuleFlagsTheirFileDoesNotTakeAreToldAndPutBack)
         });
         EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kModuleCommand));
         EXPECT_EQ(script.Done(), 1) << "the module configuration opened";
-    };
-    const bool had = QFile::exists(path);
-    const QByteArray kept = m_folder.Read(relative);
-    // The tests run as root, whom no permission stops: a folder takes the file's place.
-    QFile::remove(path);
-    ASSERT_TRUE(QDir().mkpath(path));
-    toggleAndOk();
-    EXPECT_EQ(g_bCallMatrixScene, before) << "the flag put back";
-    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
-    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
-
-    ASSERT_TRUE(QDir().rmdir(path));
-    if (had)
-        ASSERT_TRUE(m_folder.Write(relative, kept));
-    toggleAndOk();
-    EXPECT_EQ(g_bCallMatrixScene, before ? 0 : 1);
-    EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("CallMatrixScene"), QStringLiteral("Enable"), -1, path),
-              g_bCallMatrixScene);
-    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
-    g_bCallMatrixScene = before;
+    });
 }
 
 // The multi-screen properties' OK writes whether each group's wall shows its window names to the
-// settings of all controllers: a write the file does not take is told in the status bar and the
-// flags put back; writable again, the next OK sets and writes them.
+// settings of all controllers.
 TEST_F(unsavedStoresTold, TheShowNamesFlagsTheirFileDoesNotTakeAreToldAndPutBack)
 {
     testsupport::ScopedInterfaceLanguage english(2);
-    const QString relative = QStringLiteral("Controllers/Config/setting.ini");
-    const QString path = m_folder.File(relative);
-    const int before = g_bShowScreenName[1];
-    const auto toggleAndOk = [this] {
+    FlagPutBackThenWritten(m_folder, [this] { return Notice(); }, &g_bShowScreenName[1], "RunStatus", "ShowName_1", [this] {
         testsupport::ModalScript script;
         script.Then<CMultiScrControl>([](CMultiScrControl* dialog) {
             QCheckBox* box = dialog->ShowNameBox(1);
@@ -1002,26 +1003,7 @@ TEST_F(unsavedStoresTold, TheShowNamesFlagsTheirFileDoesNotTakeAreToldAndPutBack
         });
         m_frame->OnMultiScrControl();
         EXPECT_EQ(script.Done(), 1) << "the multi-screen properties opened";
-    };
-    const bool had = QFile::exists(path);
-    const QByteArray kept = m_folder.Read(relative);
-    // The tests run as root, whom no permission stops: a folder takes the file's place.
-    QFile::remove(path);
-    ASSERT_TRUE(QDir().mkpath(path));
-    toggleAndOk();
-    EXPECT_EQ(g_bShowScreenName[1], before) << "the flag put back";
-    EXPECT_TRUE(Notice().contains(QStringLiteral("put back"))) << Notice().toStdString();
-    EXPECT_TRUE(Notice().contains(path)) << Notice().toStdString();
-
-    ASSERT_TRUE(QDir().rmdir(path));
-    if (had)
-        ASSERT_TRUE(m_folder.Write(relative, kept));
-    toggleAndOk();
-    EXPECT_EQ(g_bShowScreenName[1], before ? 0 : 1);
-    EXPECT_EQ(platform::GetPrivateProfileInt(QStringLiteral("RunStatus"), QStringLiteral("ShowName_1"), -1, path),
-              g_bShowScreenName[1]);
-    EXPECT_EQ(Notice(), QString()) << "the notice goes with the good write";
-    g_bShowScreenName[1] = before;
+    });
 }
 
 // A group name typed longer than the source groups' file gives back (127 characters) is cut at
