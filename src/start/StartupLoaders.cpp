@@ -10,6 +10,8 @@
 #include "app/OutputTable.h"
 #include "app/SignalSourceStore.h"
 #include "app/StoreSaveNotice.h"
+#include "app/StoreValueRefusal.h"
+#include "app/XmlStorePrinter.h"
 #include "app/TessalyApp.h"
 #include "frame/MainFrame.h"
 #include "matrix/AsciiMatrixProtocol.h"
@@ -290,6 +292,13 @@ void CBCGPTessalyApp::LoadExtPlatforms()
 
 QString CBCGPTessalyApp::TakeExtPlatforms(std::vector<tagExtPlatform> tools)
 {
+    // A name or program the file cannot give back whole is refused, the list left as it was.
+    for (const tagExtPlatform& tool : tools) {
+        for (const QString* text : {&tool.strName, &tool.strPath}) {
+            if (const XmlStoreValueFault fault = StoreValueRule(text->toStdString()); fault != XmlStoreValueFault::None)
+                return StoreValueRefusalText(fault);
+        }
+    }
     std::vector<tagExtPlatform> before = std::exchange(m_arrExtPlatforms, std::move(tools));
     const QString path = ExtPlatformPath();
     if (SaveExtPlatforms()) {

@@ -25,6 +25,7 @@
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
+#include "cameras/ExPlatformToolBox.h"
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "matrix/MatrixManager.h"
@@ -57,6 +58,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
@@ -485,6 +487,8 @@ protected:
 
     // A door of the frame to a setter of the list: enters the text, and reads back the name the
     // program holds and the store's file.
+    static constexpr uint kToolListCommand = 33112;
+
     struct tagDoor {
         std::function<tagEntered(Entry, const QString&)> enter;
         std::function<QString()> held;
@@ -494,6 +498,39 @@ protected:
     std::map<QString, tagDoor> Doors()
     {
         std::map<QString, tagDoor> doors;
+        // The outside tools: the tool list opened by its ribbon command, its first tool (added with
+        // a program when the list is empty) named by a double click on its row, then the list's OK.
+        doors[QStringLiteral("TakeExtPlatforms (SaveExtPlatforms)")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                tagEntered named;
+                testsupport::ModalScript script;
+                script.Then<CExPlatformToolBox>([&entered](CExPlatformToolBox* box) {
+                    // From the list's own loop, so that the name dialog it opens is played.
+                    QTimer::singleShot(0, box, [&entered, box] {
+                        QTreeWidget* list = box->List();
+                        if (list->topLevelItemCount() == 0) {
+                            box->SetFilePicker([](QWidget*, const QString&) { return QStringLiteral("/opt/tools/tool.exe"); });
+                            box->AddButton()->click();
+                        }
+                        QTreeWidgetItem* row = list->topLevelItem(0);
+                        list->clearSelection();
+                        row->setSelected(true);
+                        emit list->itemDoubleClicked(row, 1);
+                        box->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+                        entered.stayedOpen = box->isVisible();
+                        if (entered.stayedOpen)
+                            box->reject();
+                    });
+                });
+                Enter<CModifyName>(script, "id1581", entry, text, &named);
+                EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kToolListCommand));
+                EXPECT_EQ(script.Done(), 2) << "the tool list and the name dialog opened";
+                entered.field = named.field;
+                return entered;
+            },
+            [] { return theApp.m_arrExtPlatforms.empty() ? QString() : theApp.m_arrExtPlatforms.front().strName; },
+            QStringLiteral("Controllers/Config/explatform.txt")};
         doors[QStringLiteral("SetSourceName")] = {
             [this](Entry entry, const QString& text) {
                 tagEntered entered;
