@@ -190,6 +190,16 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      "store",
      {"文件 %1 未能写入: 修改已撤回, 程序和文件都保持原来的内容", "檔案 %1 未能寫入: 修改已撤回, 程式和檔案都保持原來的內容",
       "File %1 was not written: the change was put back, and the program and the file keep what they held"}},
+    // One device each: a start or a confirmation of the same watcher clears it.
+    {DeviceFailure::AlarmBoxesNotWatched,
+     "alarmboxes",
+     {"没有监视任何报警设备: 在“报警配置”中按“确定”后重新开始监视", "沒有監視任何報警設備: 在「報警配置」中按「確定」後重新開始監視",
+      "No alarm box is watched until the alarm configuration is confirmed with OK"}},
+    {DeviceFailure::AlarmServiceStopped,
+     "alarmservice",
+     {"报警服务已停止, 不接收报警主机的命令: 在“通讯”设置中按“确定”后重新开始",
+      "報警服務已停止, 不接收報警主機的命令: 在「通訊」設置中按「確定」後重新開始",
+      "The alarm service takes no alarm host's command until the communication settings are confirmed with OK"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -287,12 +297,19 @@ bool IsLinkLostFailure(DeviceFailure failure)
     return failure == DeviceFailure::ProcessorLinkLost || failure == DeviceFailure::ProcessorLinkLostAtConnect;
 }
 
+bool IsAlarmWatchFailure(DeviceFailure failure)
+{
+    return failure == DeviceFailure::AlarmBoxesNotWatched || failure == DeviceFailure::AlarmServiceStopped;
+}
+
 // A lost link stays until it is back; an unread group's until the group is read; a stored file's
-// until it loads or is saved, as it is told only once.
+// until it loads or is saved, as it is told only once; a stopped alarm watcher's until it starts
+// again or its dialog is confirmed.
 bool NoticeLasts(DeviceFailure failure)
 {
     return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure) || failure == DeviceFailure::StoreNotSaved ||
-           failure == DeviceFailure::StoreNotWritten || failure == DeviceFailure::StoreNotWrittenPutBack;
+           failure == DeviceFailure::StoreNotWritten || failure == DeviceFailure::StoreNotWrittenPutBack ||
+           IsAlarmWatchFailure(failure);
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,
@@ -301,7 +318,7 @@ bool NoticeDeviceHasNoNumber(const tagFailureTexts& t)
 {
     return t.failure == DeviceFailure::CameraNoDecoder || IsLinkLostFailure(t.failure) ||
            t.failure == DeviceFailure::ProcessorNotRead || t.failure == DeviceFailure::DropOpenedNothing ||
-           std::strcmp(t.family, "sdi") == 0;
+           IsAlarmWatchFailure(t.failure) || std::strcmp(t.family, "sdi") == 0;
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ enum class DeviceFailure {
     // A drop on a wall that opened and switched nothing, for the reason a DropOutcome gives: the
     // drops' one device, so the next drop that reaches the wall clears it.
     DropOpenedNothing,  // %1 the DropOutcome's number
+    // The alarm boxes' polling stopped, and only the alarm configuration's OK starts it again (a
+    // Cancel of it, a disconnect): no box is watched. It stands until that OK or a new start.
+    AlarmBoxesNotWatched,  // no argument
+    // The alarm service stopped, and only the communication settings' OK starts it again (a
+    // disconnect): alarm hosts are not heard. It stands until that OK or a new start.
+    AlarmServiceStopped,  // no argument
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its

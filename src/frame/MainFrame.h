@@ -27,6 +27,7 @@
 #include "link/GroupsAsRead.h"
 #include "link/Presence.h"
 #include "matrix/PCAudioMngDlg.h"
+#include "scenes/AlarmWatch.h"
 #include "sources/MonitorTree.h"
 #include "ui/CaptionBar.h"
 #include "ui/CommandRouter.h"
@@ -859,6 +860,9 @@ public:
     // (each has its own; a fresh one replaces a requested one at the next start).
     std::stop_source m_alarmThreadsLinkGoes;
     std::stop_source m_alarmServiceLinkGoes;
+    // Whether the boxes' polling and the service run, and the status bar's word when a stop lasts
+    // until the operator confirms their dialog again.
+    CAlarmWatch m_alarmWatch;
 
     // ---- Caption ----
 

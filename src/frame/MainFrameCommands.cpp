@@ -359,11 +359,15 @@ void CMainFrame::OpenCommunicationSettings()
         m_wndNavigationBar.RefreshMatrixPanels();
         // The settings may have made the controller an SDI matrix, or made it something else.
         FollowProcessorType();
-        // The link stays: a peer's scene call in flight finishes before the service goes.
-        if (m_CommSettings.bLocalListenPort == 1)
+        // The link stays: a peer's scene call in flight finishes before the service goes. The
+        // service no longer waits for this OK, whether it runs now or the operator switched it off.
+        m_alarmWatch.Confirmed(AlarmWatcher::Service);
+        if (m_CommSettings.bLocalListenPort == 1) {
             StartAlarmServer();
-        else
+        } else {
             StopAlarmServer(true);
+            m_alarmWatch.Stopped(AlarmWatcher::Service);
+        }
     }
     StartScenePolling(1);
 }

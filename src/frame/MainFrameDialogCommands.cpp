@@ -110,10 +110,13 @@ void CMainFrame::OnAlarmConfig()
 {
     // The alarm threads read the configuration the dialog rewrites: their boxes' poll ends now,
     // while a scene call already sent finishes on the link, which this keeps. The dialog shows at
-    // once; they start again only on OK, once that call has ended.
+    // once; they start again only on OK, once that call has ended. Until then the status bar says
+    // that no box is watched, so that a Cancel does not leave the boxes unwatched unheard of.
     AskAlarmThreadsToStop();
+    m_alarmWatch.StoppedUntilConfirmed(AlarmWatcher::Boxes);
     if (RunFrameDialog(QStringLiteral("CAlarmConfig"), this) != IDOK)
         return;
+    m_alarmWatch.Confirmed(AlarmWatcher::Boxes);
     WaitForStoppedAlarmThreads();
     CAlarmDeviceManager::GetInstance()->ResetChannelStates();
     StartAlarmThread();

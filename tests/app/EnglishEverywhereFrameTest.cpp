@@ -6,6 +6,7 @@
 #include "app/StoreSaveNotice.h"
 #include "app/TessalyApp.h"
 #include "frame/RibbonFrameSupport.h"
+#include "scenes/AlarmWatch.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TextFit.h"
 #include "support/VisibleText.h"
@@ -158,6 +159,9 @@ void FrameBarsAndMenus()
         NotifyStoreNotSaved(writtenFile, true);
         // The longest reason a drop that opened nothing gives.
         NotifyDropOutcome(DropOutcome::ViewOnly);
+        // An alarm watcher stopped until its dialog's OK.
+        for (const tagAlarmWatcherKind& kind : kAlarmWatchers)
+            NotifyOperator(kind.notice, {});
 
         if (!englishcheck::ForChinese()) {
             // The smallest screen the program is laid out for, and a common one: every command
@@ -172,11 +176,15 @@ void FrameBarsAndMenus()
             NotifyStoreLoadedOrSaved(storeFile);
             NotifyStoreLoadedOrSaved(writtenFile);
             NotifyDropOutcome(DropOutcome::Dropped);
+            for (const tagAlarmWatcherKind& kind : kAlarmWatchers)
+                NotifyDeviceSucceeded(kind.notice, {});
             continue;
         }
         NotifyStoreLoadedOrSaved(storeFile);
         NotifyStoreLoadedOrSaved(writtenFile);
         NotifyDropOutcome(DropOutcome::Dropped);
+        for (const tagAlarmWatcherKind& kind : kAlarmWatchers)
+            NotifyDeviceSucceeded(kind.notice, {});
         const QStringList ribbon = RibbonCjkTexts(frame->m_wndRibbonBar, data);
         EXPECT_TRUE(ribbon.isEmpty()) << layout.what << ":\n" << ribbon.join('\n').toStdString();
         const QStringList status = StatusBarCjkTexts(frame->m_wndStatusBar);

@@ -384,9 +384,12 @@ void CMainFrame::Disconnect()
         g_hKorvathsQueryThread->RequestStop();  // its call in flight ends with the link below
     DisconnectFromServer();
     // Alarm boxes and the alarm service's peers call scenes on the wall: not on a wall the
-    // operator has let go. Only the communication settings' OK starts the service again.
+    // operator has let go. Only the alarm configuration's OK starts the boxes' polling again, only
+    // the communication settings' OK the service, not a Connect: the status bar says so.
     StopAlarmThreads();
     StopAlarmServer();
+    m_alarmWatch.StoppedUntilConfirmed(AlarmWatcher::Boxes);
+    m_alarmWatch.StoppedUntilConfirmed(AlarmWatcher::Service);
     // The watcher ends before the link is closed: a poll failing on the closing link would switch
     // the library's reconnect on, and the link would come back behind the operator's back.
     g_bStopConnectThread = 1;

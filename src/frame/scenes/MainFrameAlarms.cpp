@@ -216,6 +216,7 @@ int CMainFrame::StartAlarmServer()
             const CStopEndsWaits ends(linkGoes, stop);
             server->AlarmServerThreadProc(stop);
         });
+    m_alarmWatch.Started(AlarmWatcher::Service);
     return 1;
 }
 
@@ -244,7 +245,10 @@ int CMainFrame::StartAlarmThread()
             CFrameAlarmContext context(this);
             alarmpolling::Run(stop, *manager, context);
         });
-    return g_hAlarmThreads[0] ? 1 : 0;
+    if (!g_hAlarmThreads[0])
+        return 0;
+    m_alarmWatch.Started(AlarmWatcher::Boxes);
+    return 1;
 }
 
 void CMainFrame::AskAlarmThreadsToStop()
