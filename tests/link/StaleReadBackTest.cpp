@@ -249,7 +249,8 @@ TEST_F(staleReadBack, ADisconnectDuringAHeldReadLeavesTheWallEmpty)
     QCoreApplication::processEvents();
     EXPECT_TRUE(WallEmpty());
     EXPECT_FALSE(Lit(kProcessorOnlyScene));
-    EXPECT_EQ(Notice(), QString());
+    // Nothing of the read: only that the box is watched no more until the alarm configuration's OK.
+    EXPECT_EQ(Notice(), DeviceFailureText({DeviceFailure::AlarmBoxesNotWatched, {}}, GetLanguageIndex()));
 }
 
 // The processor refuses the list once after the alarm box's scene 10: the operator is told, no

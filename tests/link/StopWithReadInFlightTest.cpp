@@ -208,7 +208,12 @@ protected:
         switch (action) {
         case Action::Disconnect:
             EXPECT_TRUE(WallEmpty());
-            EXPECT_EQ(m_frame->GetOperatorNotice(), QString());
+            // Nothing of the read: only, where the alarm box was polled, that it is watched no
+            // more until the alarm configuration's OK.
+            EXPECT_EQ(m_frame->GetOperatorNotice(),
+                      read == HeldRead::AlarmReadBack
+                          ? DeviceFailureText({DeviceFailure::AlarmBoxesNotWatched, {}}, GetLanguageIndex())
+                          : QString());
             break;
         case Action::Connect:
             EXPECT_EQ(ViewWindows(), m_sim.WindowsById(0));
