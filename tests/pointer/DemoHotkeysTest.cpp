@@ -1,7 +1,14 @@
 // The demo's own hot keys on a fresh demo folder, pressed on the keyboard of the program's X
-// display: the keys of the folder's xcode_config.ini call the scenes the folder and the demo's
-// processor hold, and the processor and the program's wall show them.
+// display: the keys of the folder's xcode_config.ini call the folder's scenes, and the demo's
+// processor, which holds them too, and the program's wall show them.
 #include "ProgramFixture.h"
+
+#include "scenes/SceneStore.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
 
 namespace pointertest {
 namespace demohotkeystest {
@@ -35,30 +42,40 @@ protected:
                 return group.toObject();
         return {};
     }
-    // The windows of the demo processor's scene of that index on group 0.
-    QJsonArray SceneWindows(int index) const
+    // Windows as number, input and wall rectangle (left, top, right, bottom), in number order.
+    using Shown = std::vector<std::array<int, 6>>;
+    // Group 0 of the program's stored scene, as the folder holds it.
+    static Shown StoredScene(int sceneId)
     {
-        for (const QJsonValue& scene : m_demoProcessor[QStringLiteral("scenes")].toArray())
-            if (scene[QStringLiteral("index")].toInt() == index && scene[QStringLiteral("group")].toInt() == 0)
-                return scene[QStringLiteral("windows")].toArray();
-        return {};
+        Shown shown;
+        const std::map<int, tagSceneRecord> scenes = CSceneStore::GetInstance()->GetScenes();
+        const auto it = scenes.find(sceneId);
+        if (it == scenes.end())
+            return shown;
+        for (const tagSceneWindow& w : it->second.windows[0])
+            shown.push_back({w.nPos, w.signalsource, w.RealDataLeft, w.RealDataTop, w.RealDataRight, w.RealDataBottom});
+        std::sort(shown.begin(), shown.end());
+        return shown;
     }
-    // The inputs of the program's wall on group 0, and of windows in the simulator's form.
-    std::vector<int> WallCards() const
+    Shown OnProcessor()
     {
-        std::vector<int> cards;
+        Shown shown;
+        for (const QJsonValue& w : m_sim.Windows(0)) {
+            const QJsonArray r = w[QStringLiteral("rect")].toArray();
+            shown.push_back({w[QStringLiteral("id")].toInt(), w[QStringLiteral("card")].toInt(), r[0].toInt(),
+                             r[1].toInt(), r[2].toInt(), r[3].toInt()});
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+    Shown OnProgramsWall() const
+    {
+        Shown shown;
         for (const tagWallWindow& w : Wall().m_wall.windows[0])
-            cards.push_back(w.nSource);
-        std::sort(cards.begin(), cards.end());
-        return cards;
-    }
-    static std::vector<int> CardsOf(const QJsonArray& windows)
-    {
-        std::vector<int> cards;
-        for (const QJsonValue& w : windows)
-            cards.push_back(w[QStringLiteral("card")].toInt());
-        std::sort(cards.begin(), cards.end());
-        return cards;
+            shown.push_back({w.nPos, w.nSource, static_cast<int>(w.rcWall.left), static_cast<int>(w.rcWall.top),
+                             static_cast<int>(w.rcWall.right), static_cast<int>(w.rcWall.bottom)});
+        std::sort(shown.begin(), shown.end());
+        return shown;
     }
 
     QJsonObject m_demoProcessor;
@@ -68,19 +85,19 @@ TEST_F(demoHotkeys, TheDemosKeysCallItsScenesOnAFreshDemo)
 {
     struct Case {
         const char* key;
-        int sceneIndex;  // the processor's, from 0
+        int sceneId;
     };
-    // The 4K key first: the wall starts as scene 1 has it.
-    for (const Case& c : {Case{"F11", 1}, Case{"F5", 0}}) {
+    // The 4K key first (scene 2 in the default 4K mode): the wall starts as scene 1 has it.
+    for (const Case& c : {Case{"F11", 2}, Case{"F5", 1}}) {
         SCOPED_TRACE(c.key);
-        const QJsonArray scene = SceneWindows(c.sceneIndex);
-        ASSERT_FALSE(scene.isEmpty()) << "the demo processor holds no scene " << c.sceneIndex;
+        const Shown scene = StoredScene(c.sceneId);
+        ASSERT_FALSE(scene.empty()) << "the demo folder holds no scene " << c.sceneId;
         m_pointer.Chord({"Control_L", c.key});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_sim.Windows(0) == scene; }, kWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OnProcessor() == scene; }, kWaitMs))
             << "the processor shows " << QJsonDocument(m_sim.Windows(0)).toJson().toStdString()
             << "; the program said \"" << m_frame->GetOperatorNotice().toStdString() << "\"";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return WallCards() == CardsOf(scene); }, kWaitMs))
-            << "the program's wall was not read again";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OnProgramsWall() == scene; }, kWaitMs))
+            << "the program's wall does not show scene " << c.sceneId;
     }
 }
 

@@ -1,8 +1,9 @@
 // scripts/demo --resume, as a newcomer comes back to the day's work: the run before ends as the
-// operator ends it (the client closed, or Ctrl+C in the script's terminal), and the next run on the
+// operator ends it (the client closed, or the script told to end), and the next run on the
 // same folder finds what the client left there and what the simulated processor held, at the new
 // run's addresses; a run without --resume starts from a fresh folder again.
 #include "support/ChildProcess.h"
+#include "support/PrivateXServer.h"
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -64,24 +65,24 @@ QList<pid_t> ProgramsOfSession(pid_t session, const QString& program)
     return found;
 }
 
-// One run of scripts/demo in a session of its own, without a display, started up to the login.
+// One run of scripts/demo in a session of its own on the test's X display, started up to the login.
 class DemoRun {
 public:
     ~DemoRun()
     {
         // Whatever a failed run left behind is ended here, not left to the next run.
         if (m_session > 0)
-            for (const QString& program : {"tessaly", "tessaly-sim", "Xvfb", "x11vnc"})
+            for (const QString& program : {"tessaly", "tessaly-sim"})
                 for (const pid_t pid : ProgramsOfSession(m_session, program))
                     ::kill(pid, SIGKILL);
     }
 
     // Starts the script and reads what it prints until it asks for the login; false (with what it
     // printed) when it never gets there.
-    bool Start(const QString& home, const QStringList& args)
+    bool Start(const QString& home, const QStringList& args, const QByteArray& display = {})
     {
         const QStringList environment = {
-            QStringLiteral("DISPLAY="),
+            QStringLiteral("DISPLAY=") + QString::fromLatin1(display),
             QStringLiteral("WAYLAND_DISPLAY="),
             QStringLiteral("TESSALY_DEMO_BUILT=1"),
             QStringLiteral("TESSALY_BUILD_DIR=" TESSALY_BINARY_DIR),
@@ -139,10 +140,11 @@ public:
         return m_script.WaitFinished(kDemoEndWaitMs) && m_script.ExitCode() == 0;
     }
 
-    // Ctrl+C in the script's terminal.
-    bool Interrupt()
+    // The script is told to end (TERM; Ctrl+C in its terminal takes the same road, but a test run
+    // started in the background inherits SIGINT ignored).
+    bool Stop()
     {
-        ::kill(m_script.Pid(), SIGINT);
+        ::kill(m_script.Pid(), SIGTERM);
         return m_script.WaitFinished(kDemoEndWaitMs);
     }
 
@@ -156,10 +158,12 @@ class demoResume : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* program : {"Xvfb", "x11vnc", "setsid"}) {
+        for (const char* program : {"Xvfb", "setsid"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
                 GTEST_SKIP() << "no " << program << " (scripts/setup installs it)";
         }
+        // The client of each run shows on the test's own display: no run starts a display of its own.
+        ASSERT_TRUE(m_display.Start()) << "Xvfb named no display";
     }
 
     QString Home() const { return m_work.File(QStringLiteral("home")); }
@@ -225,50 +229,61 @@ protected:
         EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/Controllers/Config/MultiDevice.xml.in")));
     }
 
+    testsupport::PrivateXServer m_display;
     testsupport::TempFolder m_work;
 };
 
-TEST_F(demoResume, TheNextRunWithResumeFindsTheDaysWorkAndAPlainRunAFreshFolder)
+TEST_F(demoResume, TheNextRunWithResumeFindsTheDaysWork)
 {
-    const QString dayScene = QStringLiteral("scene %1 0").arg(kDaySceneIndex);
     {
         DemoRun day;
-        ASSERT_TRUE(day.Start(Home(), {})) << day.Output().toStdString();
+        ASSERT_TRUE(day.Start(Home(), {}, m_display.Display())) << day.Output().toStdString();
         ASSERT_NO_FATAL_FAILURE(WorkOn(day));
         ASSERT_TRUE(day.CloseClient()) << "the demo did not end with its client";
     }
-    {
-        DemoRun back;
-        ASSERT_TRUE(back.Start(Home(), {QStringLiteral("--resume")})) << back.Output().toStdString();
-        EXPECT_TRUE(Read(QStringLiteral("Controllers/Config/MultiDevice.xml")).contains("name=\"Day wall\""));
-        EXPECT_TRUE(Read(QStringLiteral("Controllers/1/Layouts/6.Layouts.scd")).contains("name_0=Day"));
-        ExpectAddressesOf(back);
-        const QJsonObject scene = back.Control(dayScene);
-        EXPECT_TRUE(scene[QStringLiteral("present")].toBool()) << "the day's scene on the processor";
-        EXPECT_EQ(scene[QStringLiteral("windows")].toArray(), kDayWindows);
-        EXPECT_EQ(back.Control(QStringLiteral("windows 0"))[QStringLiteral("windows")].toArray(), kDayWindows)
-            << "the wall as the day left it";
-        EXPECT_TRUE(back.Control(QStringLiteral("scene 0 0"))[QStringLiteral("present")].toBool())
-            << "the demo's own scene 1";
-        // Ctrl+C keeps the processor's state as closing the client does.
-        ASSERT_TRUE(back.Interrupt());
-    }
-    {
-        DemoRun again;
-        ASSERT_TRUE(again.Start(Home(), {QStringLiteral("--resume")})) << again.Output().toStdString();
-        EXPECT_TRUE(again.Control(dayScene)[QStringLiteral("present")].toBool()) << "a second resume";
-        ExpectAddressesOf(again);
-        ASSERT_TRUE(again.Interrupt());
-    }
-    {
-        DemoRun fresh;
-        ASSERT_TRUE(fresh.Start(Home(), {})) << fresh.Output().toStdString();
-        EXPECT_TRUE(Read(QStringLiteral("Controllers/Config/MultiDevice.xml")).contains("name=\"Demo wall\""));
-        EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/Controllers/1/Layouts/6.Layouts.scd")));
-        EXPECT_FALSE(fresh.Control(dayScene)[QStringLiteral("present")].toBool());
-        EXPECT_TRUE(fresh.Control(QStringLiteral("scene 0 0"))[QStringLiteral("present")].toBool());
-        ASSERT_TRUE(fresh.Interrupt());
-    }
+    DemoRun back;
+    ASSERT_TRUE(back.Start(Home(), {QStringLiteral("--resume")}, m_display.Display())) << back.Output().toStdString();
+    EXPECT_TRUE(Read(QStringLiteral("Controllers/Config/MultiDevice.xml")).contains("name=\"Day wall\""));
+    EXPECT_TRUE(Read(QStringLiteral("Controllers/1/Layouts/6.Layouts.scd")).contains("name_0=Day"));
+    ExpectAddressesOf(back);
+    const QJsonObject scene = back.Control(QStringLiteral("scene %1 0").arg(kDaySceneIndex));
+    EXPECT_TRUE(scene[QStringLiteral("present")].toBool()) << "the day's scene on the processor";
+    EXPECT_EQ(scene[QStringLiteral("windows")].toArray(), kDayWindows);
+    EXPECT_EQ(back.Control(QStringLiteral("windows 0"))[QStringLiteral("windows")].toArray(), kDayWindows)
+        << "the wall as the day left it";
+    EXPECT_TRUE(back.Control(QStringLiteral("scene 0 0"))[QStringLiteral("present")].toBool()) << "the demo's own scene 1";
+    EXPECT_TRUE(back.Stop());
+}
+
+// A run without --resume on a folder an earlier run left starts from a fresh folder, and the
+// script told to end (as Ctrl+C ends it) keeps what the processor holds then, as closing the
+// client does.
+TEST_F(demoResume, APlainRunStartsFreshAndKeepsWhatTheProcessorHoldsWhenToldToEnd)
+{
+    ASSERT_TRUE(m_work.Write(QStringLiteral("home/demo-addresses"), "processor=1\n"));
+    ASSERT_TRUE(m_work.Write(QStringLiteral("home/Controllers/1/Layouts/6.Layouts.scd"), "[Setting]\r\nvalid_0=1\r\n"));
+    ASSERT_TRUE(m_work.Write(QStringLiteral("home/processor-state.json"),
+                             QJsonDocument(QJsonObject{{"processor", QJsonObject{{"scenes", QJsonArray{QJsonObject{
+                                                                                     {"index", kDaySceneIndex},
+                                                                                     {"group", 0},
+                                                                                     {"windows", kDayWindows}}}}}}})
+                                 .toJson()));
+    DemoRun fresh;
+    ASSERT_TRUE(fresh.Start(Home(), {}, m_display.Display())) << fresh.Output().toStdString();
+    EXPECT_TRUE(Read(QStringLiteral("Controllers/Config/MultiDevice.xml")).contains("name=\"Demo wall\""));
+    EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/Controllers/1/Layouts/6.Layouts.scd")));
+    EXPECT_FALSE(fresh.Control(QStringLiteral("scene %1 0").arg(kDaySceneIndex))[QStringLiteral("present")].toBool());
+    EXPECT_TRUE(fresh.Control(QStringLiteral("scene 0 0"))[QStringLiteral("present")].toBool()) << "the demo's own scene 1";
+
+    ASSERT_NO_FATAL_FAILURE(WorkOn(fresh));
+    ASSERT_TRUE(fresh.Stop());
+    const QJsonObject kept =
+        QJsonDocument::fromJson(Read(QStringLiteral("processor-state.json"))).object()[QStringLiteral("processor")].toObject();
+    EXPECT_EQ(kept[QStringLiteral("groups")][0][QStringLiteral("windows")].toArray(), kDayWindows);
+    bool dayScene = false;
+    for (const QJsonValue& held : kept[QStringLiteral("scenes")].toArray())
+        dayScene = dayScene || (held[QStringLiteral("index")].toInt() == kDaySceneIndex && held[QStringLiteral("windows")] == kDayWindows);
+    EXPECT_TRUE(dayScene) << "the day's scene kept";
 }
 
 TEST_F(demoResume, IsRefusedWithoutAFolderToResumeAndWithTheCheck)
