@@ -1,10 +1,11 @@
 // The demo's program folder gives the operator a whole first view: every input card the demo's
-// processor has is named, the alarm polling interval is one the alarm form lists, and the alarm box
-// it polls calls scenes the demo processor holds.
+// processor has is named, the alarm polling interval is one the alarm form lists, the alarm box
+// it polls calls scenes the demo processor holds, and its scenes are the processor's.
 #include "app/SignalSourceStore.h"
 #include "platform/Profile.h"
 #include "scenes/AlarmConfig.h"
 #include "scenes/AlarmDeviceManager.h"
+#include "scenes/SceneStore.h"
 #include "support/InterfaceLanguage.h"
 
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <map>
 
 namespace demofolder {
 
@@ -87,6 +91,45 @@ TEST(demoFolder, LinksThePolledAlarmBoxToScenesOfTheDemoProcessor)
     EXPECT_GT(polled, 0);
     EXPECT_GT(armed, 0);
     alarms.LoadConfig(kDemoHome + QStringLiteral("none.ini"), kDemoHome + QStringLiteral("none.ini"));
+    platform::DropProfileCache();
+}
+
+// Each scene of the folder holds screen group 1, and the demo processor holds the same windows as
+// that scene (the processor numbers its scenes from 0): a scene called from the scene list or its
+// key shows on the processor what the program shows.
+TEST(demoFolder, HoldsScenesTheDemoProcessorHoldsAlike)
+{
+    QFile scenario(QStringLiteral(TESSALY_SOURCE_DIR "/sim/scenarios/demo.json"));
+    ASSERT_TRUE(scenario.open(QIODevice::ReadOnly));
+    std::map<int, QJsonArray> processorScenes;
+    for (const QJsonValue& scene : QJsonDocument::fromJson(scenario.readAll()).object()["processor"].toObject()["scenes"].toArray())
+        if (scene["group"].toInt() == 0)
+            processorScenes[scene["index"].toInt()] = scene["windows"].toArray();
+
+    CSceneStore& store = *CSceneStore::GetInstance();
+    store.SetFolder(kDemoHome + QStringLiteral("Controllers/1/Layouts/"));
+    store.LoadAll();
+    const std::map<int, tagSceneRecord> scenes = store.GetScenes();
+    EXPECT_EQ(scenes.size(), 2u);
+    for (const auto& [id, scene] : scenes) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(scene.groups[0].valid, 1);
+        ASSERT_TRUE(processorScenes.count(id - 1)) << "the demo processor holds no scene " << id;
+        const QJsonArray& windows = processorScenes[id - 1];
+        ASSERT_EQ(scene.windows[0].size(), static_cast<size_t>(windows.size()));
+        for (qsizetype w = 0; w < windows.size(); ++w) {
+            const tagSceneWindow& kept = scene.windows[0][static_cast<size_t>(w)];
+            const QJsonObject held = windows[w].toObject();
+            EXPECT_EQ(kept.nPos, held["id"].toInt());
+            EXPECT_EQ(kept.signalsource, held["card"].toInt());
+            const QJsonArray rect = held["rect"].toArray();
+            EXPECT_EQ((std::array{kept.RealDataLeft, kept.RealDataTop, kept.RealDataRight, kept.RealDataBottom}),
+                      (std::array{rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt()}))
+                << "window " << w;
+        }
+    }
+    store.SetFolder(kDemoHome + QStringLiteral("none/"));
+    store.LoadAll();
     platform::DropProfileCache();
 }
 

@@ -125,7 +125,7 @@ protected:
         m_pointer.Click(GlobalCentre(connect));
         ASSERT_TRUE(!connected.isEmpty() || connected.wait(kWaitMs)) << "no connect ended";
         ASSERT_EQ(connected.takeFirst().at(0).toInt(), 1) << "the connect failed";
-        ASSERT_EQ(m_sim.Windows(0).size(), 3);
+        ASSERT_EQ(m_sim.Windows(0).size(), WindowsAtStart());
         QCoreApplication::processEvents();
     }
 
@@ -153,6 +153,8 @@ protected:
     virtual QString LoginName() const { return QStringLiteral("demo"); }
     // The simulator's scenario (fixtures/wall.json unless a test lays out the wall otherwise).
     virtual QString Scenario() { return testsupport::Fixture(QStringLiteral("pointer/fixtures/wall.json")); }
+    // The windows the scenario's first group starts with.
+    virtual qsizetype WindowsAtStart() const { return 3; }
     // fixtures/wall.json with its first group holding these windows, on the processor machine given
     // (the fixture's own when empty), written among the test's scenarios; empty when it fails.
     QString WallScenarioWithWindows(const QJsonArray& windows, const QString& machine = {})

@@ -388,6 +388,18 @@ void Pointer::Key(const char* keysym)
     Settle();
 }
 
+void Pointer::Chord(std::initializer_list<const char*> keysyms)
+{
+    std::vector<KeyCode> codes;
+    for (const char* keysym : keysyms)
+        codes.push_back(XKeysymToKeycode(m_display, XStringToKeysym(keysym)));
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(m_display, *it, False, CurrentTime);
+    Settle();
+}
+
 unsigned long Pointer::OpenForeignWindow(const QRect& rect)
 {
     XSetWindowAttributes attributes{};

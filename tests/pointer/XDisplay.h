@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     // Presses at `from`, moves to `to` in steps, releases there.
     void Drag(const QPoint& from, const QPoint& to, int steps = 16);
     void Key(const char* keysym);
+    // The keys pressed in order and let go the other way round: {"Control_L", "F5"} is Ctrl+F5.
+    void Chord(std::initializer_list<const char*> keysyms);
 
     // A window of another program over that rectangle of the screen, on top of everything;
     // closed with the pointer's connection.
