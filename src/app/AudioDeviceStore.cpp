@@ -99,7 +99,10 @@ int CAudioDeviceStore::Load(const QString& path)
     // generated name, so a rename has a channel to name: it makes the file, or is told as not
     // written where the file cannot be.
     const bool loaded = m_file.Load(m_doc, path);
+    // Loaded again at each change of controller: nothing of the one before stays.
     for (int d = 0; d < kDevices; ++d) {
+        m_mapInputNames[d].clear();
+        m_mapOutputNames[d].clear();
         m_mapInputNames[d].insert(DefaultInputs().begin(), DefaultInputs().end());
         m_mapOutputNames[d].insert(DefaultOutputs().begin(), DefaultOutputs().end());
     }

@@ -4,6 +4,8 @@
 #include "app/StoreSaveNotice.h"
 #include "platform/Profile.h"
 
+#include <utility>
+
 namespace {
 
 const QString kSection = QStringLiteral("Moduls");
@@ -43,6 +45,22 @@ void CModuleConfig::Store(int& member, const char* key, int value)
     }
 }
 
+bool CModuleConfig::SaveAll()
+{
+    // Every switch as the program holds it, in one write.
+    return SetTogether([this] {
+        for (const auto& [member, key] : {std::pair(&m_nAlarmLinkedControl, "AlarmLinkedControl"),
+                                          std::pair(&m_nAudioVideoSync, "AudioVideoSync"),
+                                          std::pair(&m_nDependMonitor, "DependMonitor"),
+                                          std::pair(&m_nMatrixControl, "MatrixControl"),
+                                          std::pair(&m_nScreenControl, "ScreenControl"),
+                                          std::pair(&m_nSceneControl, "SceneControl"),
+                                          std::pair(&m_nVersionControl, "VersionControl"),
+                                          std::pair(&m_nAboutControl, "AboutControl")})
+            Store(*member, key, *member);
+    });
+}
+
 void CModuleConfig::SetScreenControl(int value) { Store(m_nScreenControl, "ScreenControl", value); }
 void CModuleConfig::SetMatrixControl(int value) { Store(m_nMatrixControl, "MatrixControl", value); }
 void CModuleConfig::SetDependMonitor(int value) { Store(m_nDependMonitor, "DependMonitor", value); }
@@ -62,7 +80,7 @@ bool CModuleConfig::SetTogether(const std::function<void()>& set)
     set();
     if (!batch.Commit()) {
         WriteLog(GetLogDir(), 0, "module switches not saved to %s", path.toUtf8().constData());
-        NotifyStoreNotSaved(path, true);
+        NotifyStoreNotSaved(path, true, {this, [this] { return SaveAll(); }});
         return false;
     }
     NotifyStoreLoadedOrSaved(path);

@@ -39,6 +39,8 @@ public:
     // False when that write failed: the switches then hold in the program, the operator is told,
     // and the next good write takes them (the module dialog's OK sets every switch it offers).
     bool SetTogether(const std::function<void()>& set);
+    // Writes every switch as held: what the exit writes again when an edit waits for its write.
+    bool SaveAll();
 
 private:
     CModuleConfig() = default;

@@ -625,6 +625,9 @@ QString CutWindowName(const QString& name)
 
 void CSignalSourceStore::LoadWindowNames(const QString& path)
 {
+    // A load drops what was held for the last file's next save, as its notice said.
+    ForgetHeldStoreEdits(&m_mapWindowNames);
+    m_unsavedWindowPanels.clear();
     m_strWinNamePath = path;
     m_mapWindowNames.clear();
     const QStringList sections = platform::GetPrivateProfileSectionNames(path);
@@ -675,10 +678,10 @@ XmlStoreValueFault CSignalSourceStore::SetWindowName(int panel, int window, cons
     return XmlStoreValueFault::None;
 }
 
-void CSignalSourceStore::SaveWindowNames(int panel)
+bool CSignalSourceStore::SaveWindowNames(int panel)
 {
     if (m_strWinNamePath.isEmpty())
-        return;
+        return true;
     const QString& path = m_strWinNamePath;
     platform::ProfileBatch batch(path);
     int count = 0;
@@ -700,10 +703,24 @@ void CSignalSourceStore::SaveWindowNames(int panel)
         written = platform::WritePrivateProfileString(section, QStringLiteral("WinName"), entry.strName, path) && written;
     }
     // The names stay in the program and go with the panel's next save that succeeds.
-    if (batch.Commit() && written)
-        NotifyStoreLoadedOrSaved(path);
-    else
-        NotifyStoreNotSaved(path, true);
+    if (batch.Commit() && written) {
+        m_unsavedWindowPanels.erase(panel);
+        // Another panel's names held still wait: the file is told written once none does.
+        if (m_unsavedWindowPanels.empty())
+            NotifyStoreLoadedOrSaved(path);
+        return true;
+    }
+    m_unsavedWindowPanels.insert(panel);
+    NotifyStoreNotSaved(path, true, {&m_mapWindowNames, [this] { return SaveEveryWindowName(); }});
+    return false;
+}
+
+bool CSignalSourceStore::SaveEveryWindowName()
+{
+    bool written = true;
+    for (const int panel : std::set<int>(m_unsavedWindowPanels))
+        written = SaveWindowNames(panel) && written;
+    return written;
 }
 
 // ---- Output-channel names of the wall ------------------------------------------------------------

@@ -50,6 +50,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 
 // One channel of a panel's left or right independent matrix array.
@@ -196,7 +197,10 @@ private:
     // The name of a channel of mix matrix `matrix` under that list element of the name file, which
     // is saved.
     void WriteMixName(int matrix, const char* list, int channel, const QString& name);
-    void SaveWindowNames(int panel);
+    // False when the panel's names were not written: they are held for the next good save.
+    bool SaveWindowNames(int panel);
+    // Every panel whose names wait for a write, written again.
+    bool SaveEveryWindowName();
 
     // SpM_Name.xml
     QString m_strNamesPath;
@@ -213,6 +217,7 @@ private:
     // WinName.txt
     QString m_strWinNamePath;
     std::map<int, tagWindowName> m_mapWindowNames;  // window number -> entry
+    std::set<int> m_unsavedWindowPanels;            // panels whose names the file lacks
 
     // OuputChannl.xml
     QString m_strWallChannelPath;

@@ -30,6 +30,7 @@ constexpr const char* kXmlUnwritableKept = "loaded; a write that fails is told, 
 const std::vector<tagProgramStore> kStores = {
     {"signal-source, controller and mix names",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/SpM_Name.xml",
      "ROOT",
      {"every input of every controller listed under its default name; the first rename makes the file", kXmlEmpty,
@@ -42,6 +43,7 @@ const std::vector<tagProgramStore> kStores = {
       {"SetLeftArrayChannel, SetRightArrayChannel", "no door"}}},
     {"wall output-channel names",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/OuputChannl.xml",
      "ROOT",
      {kXmlMissing, kXmlEmpty, kXmlDeclaration, kXmlOtherRoot, kXmlUnwritableKept},
@@ -49,6 +51,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetWallChannelName", "wall's screen menu: Screen Name"}}},
     {"audio channel names",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/AudioMatrix.xml",
      "factory",
      {"every channel of every device under its generated name; the first rename makes the file", kXmlEmpty,
@@ -57,6 +60,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetInputName, SetOutputName", "audio dialog: a row or column head's Rename"}}},
     {"controller list",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/MultiDevice.xml",
      "device_list",
      {"no controller listed; the first OK makes the file with the rows filled in", kXmlEmpty, kXmlDeclaration,
@@ -67,6 +71,7 @@ const std::vector<tagProgramStore> kStores = {
       {"UpdateDevice", "communication settings: OK"}}},
     {"matrix input names and matrix settings",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/Matrix-Route.xml",
      "matrixs",
      {kXmlMissing, kXmlEmpty, kXmlDeclaration, kXmlOtherRoot, kXmlUnwritableKept},
@@ -75,6 +80,7 @@ const std::vector<tagProgramStore> kStores = {
       {"matrix settings' name", "no door"}}},
     {"matrix scene (layout) names",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/matrixLayout/name/Layout_Name.xml",
      "matrixs",
      {kXmlMissing, kXmlEmpty, kXmlDeclaration, kXmlOtherRoot, kXmlUnwritableKept},
@@ -82,6 +88,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetLayoutName", "Scenes page: Save, and Edit"}}},
     {"user screen rights",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/UserRights.xml",
      "ROOT",
      {"no user holds rights; the first OK makes the file", kXmlEmpty, kXmlDeclaration, kXmlOtherRoot,
@@ -90,6 +97,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetUserScreens", "user screen rights dialog: OK (offered to a System user only)"}}},
     {"SDI matrix scenes",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/SDIMatrixScene.xml",
      "ROOT",
      {"no scene; the first Save makes the file", kXmlEmpty, kXmlDeclaration, kXmlOtherRoot,
@@ -98,6 +106,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SaveScene", "Scenes page on the SDI matrix: Save"}}},
     {"scenes: each screen group's scene with its name",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Layouts/*.layouts.scd",
      "",
      {"no such scene: the Save of its number makes the file", "a scene holding no group: the first Save adds it",
@@ -110,6 +119,7 @@ const std::vector<tagProgramStore> kStores = {
       {"SaveOutputChannelScene", "Scenes page: Save, on the output-channel processors"}}},
     {"window names",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/WinName.txt",
      "",
      {"no window named: each shows its default title; the first name makes the file", kXmlEmpty,
@@ -119,6 +129,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetWindowName", "a window's menu: Set Window Name"}}},
     {"local camera list: its groups, cameras, their names, addresses and passwords",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/camera_scene/local_camera_list.xml",
      "CAMERA_LIST",
      {"no group and no camera; the first save makes the file, the owner's alone", "as missing",
@@ -131,6 +142,7 @@ const std::vector<tagProgramStore> kStores = {
       {"DeleteCamera, DeleteGroup", "local camera tree: Delete"}}},
     {"operators (name, password hash, type) and the frame's workspace",
      StoreFolder::UserConfig,
+     StoreOwner::Program,
      "Tessaly/registry.reg",
      "HKEY_CURRENT_USER\\Software\\Tessaly",
      {"no operator: the first start asks for the first administrator; the first apply makes the file, the owner's "
@@ -146,6 +158,7 @@ const std::vector<tagProgramStore> kStores = {
     // The settings files of the dialogs with typed fields.
     {"the settings of all controllers: communication, the MEbell web services, language, wall and modules",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/setting.ini",
      "",
      {"every setting under its default; the first OK makes the file", "as missing: the first OK writes the keys",
@@ -163,6 +176,7 @@ const std::vector<tagProgramStore> kStores = {
        "their own ribbon commands and dialogs"}}},
     {"the control keyboard's bridge: the matrix address, the ports, the protocol, and this station's logical address",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/Keyboard.ini",
      "",
      {"no keyboard, no matrix address, no peer: the bridge stays closed and the dialog shows the defaults; the first "
@@ -178,6 +192,7 @@ const std::vector<tagProgramStore> kStores = {
     // matrices' names as typed; calling one makes it the route file.
     {"matrix scenes: the matrix route file, with the matrix and input names, as each scene's Save copied it",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/matrixLayout/Layout_*.xml",
      "matrixs",
      {"no scene of that number: calling it changes nothing; the Save of its number makes the file",
@@ -194,6 +209,7 @@ const std::vector<tagProgramStore> kStores = {
     {"source groups: the Signal sources tree's groups, the Monitor inputs tree's matrix and independent groups, "
      "its root's name",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/Group_SIGNAL.txt",
      "",
      {"no group, the Monitor inputs tree's root under its own text; the first group or name makes the file",
@@ -212,6 +228,7 @@ const std::vector<tagProgramStore> kStores = {
        "Monitor inputs tree: Delete Group, an input's Move To Group"}}},
     {"alarm boxes: each box's port, line speed, bus address and polling, the scan interval, the alarm sound",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/alarm_config.ini",
      "",
      {"one box, unnamed, at address 1 on COM1 and not polled; its first Apply makes the file", "as missing",
@@ -222,6 +239,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"SetSettings, then SaveConfig", "alarm configuration (Alarm Settings): Apply, OK"}}},
     {"alarm inputs' scenes: the scene each input of a box calls, armed or not",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/alarmscenelist.ini",
      "",
      {"no input linked: the dialog lists no row, so nothing is offered to edit (links are made in the file)",
@@ -234,6 +252,7 @@ const std::vector<tagProgramStore> kStores = {
     {"screen control: each screen group's link enabled, its power commands through the processor's serial "
      "loop-out, and its screen protocol",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/ScreenCtrlParam.ini",
      "",
      {"every group's link enabled, sent on its own link, and no protocol; the first OK makes the file",
@@ -248,6 +267,7 @@ const std::vector<tagProgramStore> kStores = {
        "multi-screen properties: a group's Advanced, its protocol and OK, then the properties' OK"}}},
     {"screen protocol options: which protocols a group's settings offer, and the operator's own names for them",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/UserCustom.ini",
      "",
      {"every protocol offered under the program's own name; the first OK of the choice makes the file",
@@ -267,6 +287,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the interface texts: each controller's wall names, shown on the ribbon (and the advanced password's hash, "
      "which replaces a password kept as typed at its first right entry)",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Languages/Interface.ini",
      "",
      {"no wall named: the ribbon shows each wall under its own text; the first name makes the file", "as missing",
@@ -281,6 +302,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the wall's captions: the window and screen caption heights, the screen caption colour, the windows' back "
      "colour and its switch, texts following the wall's zoom",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/WindowFont.txt",
      "",
      {"every setting under its default; the first OK makes the file", "as missing: the first OK writes the keys",
@@ -295,6 +317,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the power-off lock: whether switching the screens off locks them, the lock's seconds, its countdown's "
      "window or ribbon, font size, alignment and colour",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/power_on_off.txt",
      "",
      {"every setting under its default (no lock); the program never writes the file",
@@ -307,6 +330,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the upper platform's login and the outside video platform: address, port, user, password (as typed, the file "
      "the owner's alone), MAC, the MingSoft switch and version, the platform chosen",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Config/TopPlant.ini",
      "",
      {"the outside platform off and no platform mode: address 127.0.0.1, port 20, no user, version 2.9; neither the "
@@ -331,6 +355,7 @@ const std::vector<tagProgramStore> kStores = {
     // program, so each of its uses reads the file, which is the only list.
     {"camera polling list: each signal's cameras, shown one after another, and the time per camera",
      StoreFolder::Program,
+     StoreOwner::Program,
      "camera_scene/camera_scene_loop_list.xml",
      "CAMERA_SCENE_LOOP_LIST",
      {"no camera polled; the first OK makes the file with its root", "as missing: the first OK writes the file with its root",
@@ -341,6 +366,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"CCameraLoopMap::SetEntry, then SaveLoopList (the polling-list dialog's OK)", "no door"}}},
     {"camera scene names",
      StoreFolder::Program,
+     StoreOwner::Program,
      "camera_scene/camera_scene_list.xml",
      "CAMERA_SCENE_LIST",
      {"no camera scene named; the first save makes the file with its root",
@@ -355,6 +381,7 @@ const std::vector<tagProgramStore> kStores = {
     {"background pictures: each wall's background switch, the uploaded picture chosen, its block of screens "
      "(start row and column, height, width), and the test colours' background colour",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/Bkmap.ini",
      "",
      {"no wall's background kept: the dialog shows each wall as the processor gives it, with the first picture; "
@@ -374,6 +401,7 @@ const std::vector<tagProgramStore> kStores = {
     // The display files of a controller: the inputs' cut modes.
     {"cut modes: each input's own modes of the Signal sources tree, their names and rectangles",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/SignalMode.ini",
      "",
      {"every input with its four quarter modes and none of its own; the first New Mode makes the file",
@@ -389,6 +417,7 @@ const std::vector<tagProgramStore> kStores = {
     // in profiles of their own.
     {"timed screen power: each screen group's switch, and the times its screens are switched on and off",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/TimedScreenPower.ini",
      "",
      {"every group off, its times 0:00; the first save makes the file", "as missing",
@@ -401,6 +430,7 @@ const std::vector<tagProgramStore> kStores = {
        "no door (the screen control panel hides its timed power button, and nothing else offers it)"}}},
     {"the outside tools the ribbon offers: each tool's name and program",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/explatform.txt",
      "",
      {"no tool; the first OK makes the file", "as missing", "as missing; the line is kept, the tools go in "
@@ -412,6 +442,7 @@ const std::vector<tagProgramStore> kStores = {
        "ribbon: the outside tools' settings (tool list): Add, a row's name by a double click, OK"}}},
     {"the audio follow mode: manual, or automatic with a single channel or several",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/TopPlant.ini",
      "",
      {"automatic, a single channel; the first OK makes the file", "as missing",
@@ -424,6 +455,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the module switches: screen control, matrix control, separate monitors, alarm linkage, audio-video "
      "synchronous switching, scene import and export",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/AppModule.ini",
      "",
      {"every feature switch off, the version and about buttons on; the first OK makes the file", "as missing",
@@ -440,6 +472,7 @@ const std::vector<tagProgramStore> kStores = {
     {"a controller's matrix link flags: each matrix's loop-through and plug-in protocol, and the monitor banks' "
      "switch",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/setting.ini",
      "",
      {"every matrix's flags under their defaults (no loop-through, the plug-in protocol); the first Apply makes "
@@ -457,6 +490,7 @@ const std::vector<tagProgramStore> kStores = {
        "write that fails is told, and the switch put back)"}}},
     {"the operator's keyboard shortcuts: the program functions' keys and each scene's key",
      StoreFolder::Program,
+     StoreOwner::Program,
      "xcode_config.ini",
      "",
      {"no shortcut, none registered; the first OK makes the file", "as missing",
@@ -472,6 +506,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the custom timings of normal outputs: each timing's porches, active size, totals, sync widths, polarities and "
      "refresh rate",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/res/resolution.ini",
      "",
      {"no custom timing of normal outputs: the splicing settings list none, so Advanced timing offers nothing to "
@@ -485,6 +520,7 @@ const std::vector<tagProgramStore> kStores = {
     {"a controller's timing written by the screen-mode dialog: porches, active size, totals, sync widths, "
      "polarities and refresh rate of one output",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/res/resolution.ini",
      "",
      {"nothing: no start reads the file and no command shows the dialog that writes it", "as missing",
@@ -494,6 +530,7 @@ const std::vector<tagProgramStore> kStores = {
     // The wall's screen groups, set in the multi-screen properties' Advanced panels.
     {"each screen group's interval between commands to its screens",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/ScreenCtrlParam.txt",
      "",
      {"every group's interval under its default, 10; the first Advanced OK makes the file",
@@ -507,6 +544,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the screen protocol table: for each protocol the program knows, its single-screen power, address mode and "
      "inputs",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/UserCustom.ini",
      "",
      {"no protocol in the table: the Advanced panel offers none, and its OK writes nothing here, so nothing is "
@@ -522,6 +560,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the text overlay of each input channel and quarter: text, font, height, style, colours, mode, start and "
      "offsets",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/FontOverlap/font_list.txt",
      "",
      {"no overlay kept: the dialog opens with its defaults; the first Apply the processor takes makes the file",
@@ -537,6 +576,7 @@ const std::vector<tagProgramStore> kStores = {
     // Two files kept by hand beside the program, which reads them and never writes them.
     {"the local camera platform's service: its address, port, and the login the program gives it",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/camera_scene/localplatform.ini",
      "",
      {"address none, port 12345, no login: the service is not logged in to; the program never writes the file",
@@ -549,6 +589,7 @@ const std::vector<tagProgramStore> kStores = {
        "no door"}}},
     {"the serial devices each COM number names on this machine",
      StoreFolder::Program,
+     StoreOwner::Program,
      "comports.ini",
      "",
      {"COM n is /dev/ttyS(n-1); the program never writes the file", "as missing",
@@ -558,6 +599,7 @@ const std::vector<tagProgramStore> kStores = {
      {{"none: read wherever a COM number is opened or listed", "no door"}}},
     {"each screen's line of its group: its matrix ports by input kind, its input and its power",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/ScreenColor.ini",
      "",
      {"every screen under its default line (no matrix port); the first port link, or else the program's exit, "
@@ -581,6 +623,7 @@ const std::vector<tagProgramStore> kStores = {
     {"a controller's card map: each output's form chosen on the card panel (DVI, HDMI or HDBaseT), and each input's "
      "signal kind",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/InputCardMap.txt",
      "",
      {"every output DVI, every input of kind 1; the first OK of an output's form makes the file", "as missing",
@@ -599,6 +642,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the device plug-in library's records: each screen group's link (kind, address, port, COM port, baud rate, "
      "interval, serial loop-out) and each outside matrix's record (protocol, type, link, channel counts)",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/DeviceEx.dat",
      "TDVX",
      {"matrices 1 to 6 not in use and every screen group's link under its default; the first OK makes the file",
@@ -619,6 +663,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the custom timings of interlaced outputs: each timing's porches, active size, totals, sync widths, "
      "polarities and refresh rate",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/res/resolution_interlace.ini",
      "",
      {"no custom timing of interlaced outputs: the splicing settings list none, so Advanced timing offers nothing "
@@ -632,6 +677,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the custom timings of high-resolution outputs: each timing's porches, active size, totals, sync widths, "
      "polarities and refresh rate",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/res/resolution_high.ini",
      "",
      {"no custom timing of high-resolution outputs: the splicing settings list none, so Advanced timing offers "
@@ -646,6 +692,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the timings an SDI output is chosen from: each timing's porches, active size, totals, sync widths, "
      "polarities, refresh rate and interlace flag",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/res/resolution_sdi.ini",
      "",
      {"no SDI timing: the splicing settings offer none to choose; the program never writes the file", "as missing",
@@ -660,6 +707,7 @@ const std::vector<tagProgramStore> kStores = {
     {"the audio-video map: the audio input each video input (or quarter picture) follows, and the audio output "
      "each window's audio goes to",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/Config/ChannelMatrixMap.xml",
      "ROOT",
      {"no input followed by audio, no window given an audio output; the first OK makes the file with its root",
@@ -676,6 +724,7 @@ const std::vector<tagProgramStore> kStores = {
     // The mixed matrix's wall: which physical output shows each logical output.
     {"a mixed matrix's logical outputs: the physical output that shows each",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/MixMatrixMap.map",
      "",
      {"every logical output shows the physical output of its own number; the first Set Physical Channel makes the "
@@ -689,6 +738,7 @@ const std::vector<tagProgramStore> kStores = {
        "the wall's output menu of a mixed matrix: a screen's Set Physical Channel, OK"}}},
     {"the mixed matrices' walls: each wall's grid and output timing, and each physical output's type and timing",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Controllers/Config/MixMatrixMap.xml",
      "ROOT",
      {"no wall configured: every physical output under type 0 and timing 0, the wall's grid from the splicing "
@@ -707,6 +757,7 @@ const std::vector<tagProgramStore> kStores = {
     {"each screen group's screens with the output channel the operator assigned to each (the processor holds the "
      "map the dialog shows; the file keeps what it took)",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/SimpScrGroup.ini",
      "",
      {"no screen assigned in the file (the dialog shows the processor's map); the first OK makes the file",
@@ -720,6 +771,7 @@ const std::vector<tagProgramStore> kStores = {
        "screens, OK"}}},
     {"the operator areas of the first wall: each area's screen rows and columns, its operator and its colour",
      StoreFolder::Program,
+     StoreOwner::Controller,
      "Controllers/<n>/Config/UserAreas.ini",
      "",
      {"eight areas of no screen and no operator (the count's default), the areas not shown; the first OK makes "
@@ -736,6 +788,7 @@ const std::vector<tagProgramStore> kStores = {
     // preview strips show.
     {"the preview strips' rows: how many rows of inputs each preview card's strip shows",
      StoreFolder::Program,
+     StoreOwner::Program,
      "Config/setting.ini",
      "",
      {"each strip shows one row, its own; the first choice makes the file", "as missing",
@@ -748,7 +801,7 @@ const std::vector<tagProgramStore> kStores = {
 };
 
 const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
-    {"the daily log", StoreFolder::Program, "Log/*.log"},
+    {"the daily log", StoreFolder::Program, "Log/*.log", UntypedFileKind::Log},
     {"the lock table", StoreFolder::Program, "Controllers/Config/LockWinStatus.ini"},
     {"a restore's copies, staged and put aside", StoreFolder::Program, ".restore-*"},
     {"a restore's copies, staged and put aside", StoreFolder::Program, ".replaced-*"},
@@ -756,7 +809,7 @@ const std::vector<tagFileWithoutTypedValue> kFilesWithoutTypedValue = {
     {"a damaged file moved aside", StoreFolder::Program, "**.bad"},
     {"a damaged file moved aside", StoreFolder::UserConfig, "**.damaged-*"},
     {"preview frames kept for diagnosis", StoreFolder::Program, "Log/*.jpeg"},
-    {"the alarm service's log", StoreFolder::Program, "**alarmlog.txt"},
+    {"the alarm service's log", StoreFolder::Program, "**alarmlog.txt", UntypedFileKind::Log},
     // A scene's name reaches the operator through its scene file alone (the scenes' row above).
     {"each screen group's current scene: the number of the scene last called", StoreFolder::Program,
      "Controllers/<n>/Layouts/current.txt"},
@@ -913,6 +966,25 @@ bool Listed(StoreFolder folder, const QString& relative)
 }
 
 }  // namespace
+
+const tagProgramStore* FindProgramStoreOfFile(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const auto& [folder, dir] : ProgramFolders()) {
+        QString relative;
+        if (!Inside(dir, clean, &relative))
+            continue;
+        if (const tagProgramStore* store = FindProgramStore(folder, relative))
+            return store;
+    }
+    return nullptr;
+}
+
+bool IsProgramLogFile(const QString& relative)
+{
+    const tagFileWithoutTypedValue* file = FindFileWithoutTypedValue(StoreFolder::Program, relative);
+    return file && file->kind == UntypedFileKind::Log;
+}
 
 bool NoteProgramFileWrite(const QString& path)
 {

@@ -19,6 +19,15 @@ enum class StoreFolder {
     UserConfig,  // the user configuration folder (platform::UserConfigDir)
 };
 
+// Whose a store is: the program folder's, read once at the start and after a restore, or the
+// current controller's, read again at every change of controller and after a restore, so that no
+// controller's edit goes into another's file and nothing held before a restore is written over
+// the restored file.
+enum class StoreOwner {
+    Program,
+    Controller,  // a "Controllers/<n>/" file, or one file holding each controller's part
+};
+
 // The states of a store's file an edit meets: the file as the operator's folder may hold it when
 // the program starts, and one whose write fails after it loaded.
 enum class StoreFileState {
@@ -52,6 +61,7 @@ struct tagStoreSetter {
 struct tagProgramStore {
     const char* name;  // what the store keeps
     StoreFolder folder;
+    StoreOwner owner;
     const char* file;
     const char* root;  // the root element its load reads; empty for a profile (sections and keys)
     // By StoreFileState: what its load makes of the file, and what an edit then comes to.
@@ -60,11 +70,20 @@ struct tagProgramStore {
     std::vector<tagStoreSetter> setters;
 };
 
+// What a file holding no typed value is to the program.
+enum class UntypedFileKind {
+    Other,
+    // A log the program only ever adds to: what it wrote is kept through a restore, the backup's
+    // copy taken only where the program has none.
+    Log,
+};
+
 struct tagFileWithoutTypedValue {
     const char* what;
     StoreFolder folder;
     // As tagProgramStore::file; "*" stands for any run of characters but "/", "**" for any run.
     const char* file;
+    UntypedFileKind kind = UntypedFileKind::Other;
 };
 
 // Every store of the program, each once.
@@ -80,6 +99,11 @@ const tagFileWithoutTypedValue* FindFileAwaitingRow(StoreFolder folder, const QS
 
 // The store whose file `relative` (to `folder`) is; null when no store keeps it.
 const tagProgramStore* FindProgramStore(StoreFolder folder, const QString& relative);
+// The store whose file is at `path` (absolute), in whichever of the two folders it lies; null
+// when none.
+const tagProgramStore* FindProgramStoreOfFile(const QString& path);
+// Whether `relative` (to the program folder) is a log the program writes (UntypedFileKind::Log).
+bool IsProgramLogFile(const QString& relative);
 // The listed file holding no typed value that `relative` is; null when none.
 const tagFileWithoutTypedValue* FindFileWithoutTypedValue(StoreFolder folder, const QString& relative);
 // The one check of every file the program writes (platform::WriteFileAtomic, the profile files and

@@ -5,19 +5,26 @@
 
 #include <QSet>
 
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
 struct tagToldStores {
     std::mutex lock;
     QSet<QString> paths;  // as NativePath gives them
+    // The files whose edits the program holds for the next good save, by NativePath, each with
+    // its store's way to write them again (none when its store gave none).
+    std::map<QString, tagStoreWriteAgain> held;
 };
 
 tagToldStores& ToldStores()
 {
-    static tagToldStores told;
-    return told;
+    // Never freed: a store made before it and ended after it (a static's destructor) still lets
+    // its held edits go here.
+    static tagToldStores* told = new tagToldStores;
+    return *told;
 }
 
 }  // namespace
@@ -42,9 +49,43 @@ void TellNotSaved(const QString& path, DeviceFailure failure)
 
 }  // namespace
 
-void NotifyStoreNotSaved(const QString& path, bool loaded)
+void NotifyStoreNotSaved(const QString& path, bool loaded, tagStoreWriteAgain again)
 {
+    if (loaded && !path.isEmpty()) {
+        tagToldStores& told = ToldStores();
+        const std::lock_guard<std::mutex> guard(told.lock);
+        told.held[platform::NativePath(path)] = std::move(again);
+    }
     TellNotSaved(path, loaded ? DeviceFailure::StoreNotWritten : DeviceFailure::StoreNotSaved);
+}
+
+QStringList WriteHeldStoreEditsAgain()
+{
+    tagToldStores& told = ToldStores();
+    std::map<QString, tagStoreWriteAgain> held;
+    {
+        const std::lock_guard<std::mutex> guard(told.lock);
+        held = told.held;
+    }
+    // Each write tells its own outcome: a good one lets its file go, a failed one holds it again.
+    for (const auto& [path, again] : held) {
+        if (again.write)
+            again.write();
+    }
+    const std::lock_guard<std::mutex> guard(told.lock);
+    QStringList unwritten;
+    for (const auto& entry : told.held)
+        unwritten << entry.first;
+    return unwritten;
+}
+
+void ForgetHeldStoreEdits(const void* holder)
+{
+    if (!holder)
+        return;
+    tagToldStores& told = ToldStores();
+    const std::lock_guard<std::mutex> guard(told.lock);
+    std::erase_if(told.held, [holder](const auto& entry) { return entry.second.holder == holder; });
 }
 
 void NotifyStoreEditPutBack(const QString& path)
@@ -66,16 +107,25 @@ void NotifyStoreLoadedOrSaved(const QString& path)
     {
         const std::lock_guard<std::mutex> guard(told.lock);
         // Every load and save passes here: nothing told, nothing to look up.
-        if (told.paths.isEmpty() || path.isEmpty())
+        if ((told.paths.isEmpty() && told.held.empty()) || path.isEmpty())
             return;
     }
     const QString native = platform::NativePath(path);
     {
         const std::lock_guard<std::mutex> guard(told.lock);
+        told.held.erase(native);
         if (!told.paths.remove(native))
             return;
     }
     NotifyDeviceSucceeded(DeviceFailure::StoreNotSaved, {native});
+}
+
+void ForgetHeldStoreEdits(const QStringList& paths)
+{
+    tagToldStores& told = ToldStores();
+    const std::lock_guard<std::mutex> guard(told.lock);
+    for (const QString& path : paths)
+        told.held.erase(path);
 }
 
 void ForgetToldStores()
@@ -83,4 +133,5 @@ void ForgetToldStores()
     tagToldStores& told = ToldStores();
     const std::lock_guard<std::mutex> guard(told.lock);
     told.paths.clear();
+    told.held.clear();
 }

@@ -11,11 +11,23 @@
 // notice is handed to the user-interface thread.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// How an edit held in the program for the next good save is written once more: the store that
+// holds it (forgotten with it) and its whole save, true when it wrote. The exit, a controller
+// switch and a restore write each held edit once more before the program lets its stores go.
+struct tagStoreWriteAgain {
+    const void* holder = nullptr;
+    std::function<bool()> write;
+};
 
 // The file at path kept its old content: told when it was not told already. loaded: the file
 // loaded and only its write failed (the edits stay in the program and go with the next good
-// save); otherwise it could not be loaded, and nothing goes into it until it does.
-void NotifyStoreNotSaved(const QString& path, bool loaded = false);
+// save; `again` writes them, and the file is held until it loads or is saved); otherwise it
+// could not be loaded, and nothing goes into it until it does.
+void NotifyStoreNotSaved(const QString& path, bool loaded = false, tagStoreWriteAgain again = {});
 // The file at path loaded but its write failed, and its store put the edit back: the program and
 // the file hold what they held before it. Told as NotifyStoreNotSaved tells.
 void NotifyStoreEditPutBack(const QString& path);
@@ -24,6 +36,16 @@ void NotifyStoreEditPutBack(const QString& path);
 QString StoreEditPutBackText(const QString& path, int language);
 // The file at path was loaded or saved: its notice, if any, goes.
 void NotifyStoreLoadedOrSaved(const QString& path);
+// The files holding an edit kept in the program for the next good save, each written once more
+// first (on the user-interface thread): those still not written, as NativePath gives them. A file
+// whose store gave no way to write it again is among them.
+QStringList WriteHeldStoreEditsAgain();
+// The store at holder ends, or loads its file anew (which drops what it held, as told): its
+// held edits go with it.
+void ForgetHeldStoreEdits(const void* holder);
+// The files named (as WriteHeldStoreEditsAgain gives them) are let go: what they held is lost,
+// as the operator was told before going on.
+void ForgetHeldStoreEdits(const QStringList& paths);
 // Forgets which files were told, as a new process of the program starts with none told (for a
 // program started again in the same process).
 void ForgetToldStores();

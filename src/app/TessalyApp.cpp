@@ -110,7 +110,7 @@ bool CBCGPTessalyApp::SaveUsers()
     if (saved)
         NotifyStoreLoadedOrSaved(platform::RegistryFilePath());
     else
-        NotifyStoreNotSaved(platform::RegistryFilePath(), true);
+        NotifyStoreNotSaved(platform::RegistryFilePath(), true, {this, [this] { return SaveUsers(); }});
     return saved;
 }
 

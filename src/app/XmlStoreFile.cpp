@@ -75,6 +75,9 @@ void CXmlStoreFile::TellLoaded() const
 
 void CXmlStoreFile::Forget(TiXmlDocument& doc, const QString& path)
 {
+    // What was held for the old file's next save is dropped with it: never written into this one.
+    ForgetHeldStoreEdits(this);
+    m_held.reset();
     m_strPath = path;
     m_bRefusalLogged = false;
     m_loadedBytes.clear();
@@ -123,17 +126,29 @@ bool CXmlStoreFile::IsUnchangedSinceLoad(const QString& path) const
     return ok && bytes == m_loadedBytes;
 }
 
+CXmlStoreFile::~CXmlStoreFile()
+{
+    ForgetHeldStoreEdits(this);
+}
+
 bool CXmlStoreFile::Save(const TiXmlDocument& doc)
 {
     // Every way a save ends passes here, so no caller has to tell the operator of a refusal:
     // the edit it shows would otherwise be gone at the next start without a word.
     const bool saved = Write(doc);
-    if (saved)
+    if (saved) {
+        m_held.reset();
         NotifyStoreLoadedOrSaved(m_strPath);
-    else if (m_state != State::Damaged && m_state != State::NotLoaded && m_bPutBack)
+    } else if (m_state != State::Damaged && m_state != State::NotLoaded && m_bPutBack) {
         NotifyStoreEditPutBack(m_strPath);
-    else if (m_state != State::NotLoaded)
-        NotifyStoreNotSaved(m_strPath, m_state != State::Damaged);
+    } else if (m_state == State::Damaged) {
+        NotifyStoreNotSaved(m_strPath);
+    } else if (m_state != State::NotLoaded) {
+        // The document of this save holds every edit: the one written again is this one.
+        if (m_held.get() != &doc)
+            m_held = std::make_shared<const TiXmlDocument>(doc);
+        NotifyStoreNotSaved(m_strPath, true, {this, [this, held = m_held] { return Save(*held); }});
+    }
     return saved;
 }
 

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -22,6 +24,12 @@ public:
         Loaded,     // the document came from the file (or was saved to it)
         Damaged,    // exists but cannot be read or parsed: kept, never written
     };
+
+    CXmlStoreFile() = default;
+    CXmlStoreFile(const CXmlStoreFile&) = default;
+    CXmlStoreFile& operator=(const CXmlStoreFile&) = default;
+    // A document held for the next good save goes with the file that holds it.
+    ~CXmlStoreFile();
 
     // Empties doc, then reads and parses the file into it. True when the document now holds the
     // file's content; false for a missing or empty file (doc stays empty, saving is allowed) and
@@ -67,6 +75,10 @@ private:
     bool m_bRefusalLogged = false;
     bool m_bPutBack = false;
     QByteArray m_loadedBytes;  // as read by the last successful Load; empty after a save
+    // The document of the last save whose write failed, the loaded file's: every save writes the
+    // whole document, so this one holds every edit kept for the next good save, and the exit, a
+    // controller switch or a restore writes it once more (app/StoreSaveNotice.h).
+    std::shared_ptr<const TiXmlDocument> m_held;
 };
 
 // Moves a file that exists but cannot be read or parsed out of the way, whole, as "<file>.bad"

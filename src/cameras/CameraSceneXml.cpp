@@ -384,7 +384,8 @@ int CCameraSceneXml::SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, 
     else
         // Refused, the file not loaded: nothing goes into it until it does. Else the entries
         // stay in the polling map, and the next good save writes the whole map.
-        NotifyStoreNotSaved(path, refused == XmlStoreValueFault::None);
+        NotifyStoreNotSaved(path, refused == XmlStoreValueFault::None,
+                            {this, [this, map, path] { return SaveLoopList(map, path) == 1; }});
     return result;
 }
 

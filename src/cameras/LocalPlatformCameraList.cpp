@@ -296,7 +296,7 @@ int CLocalPlatform::SaveCameraList()
     if (!xml.SaveFile(strCameraListPath)) {
         LogList(strCameraListPath, QStringLiteral("摄像机列表无法保存: %1").arg(platform::LastFileError()));
         // The list stays in the program and goes with the next save that succeeds.
-        NotifyStoreNotSaved(strCameraListPath, true);
+        NotifyStoreNotSaved(strCameraListPath, true, {this, [this] { return SaveCameraList() == 1; }});
         return 0;
     }
     NotifyStoreLoadedOrSaved(strCameraListPath);

@@ -129,7 +129,7 @@ bool CScreenCtrlSettings::SaveScreenCtrlParam(int controller)
     if (!ok) {
         WriteLog(GetLogDir(), 0, "Screen control settings: %s could not be written", path.toUtf8().constData());
         // The links and protocols stay as the dialog left them: every save writes all of them.
-        NotifyStoreNotSaved(path, true);
+        NotifyStoreNotSaved(path, true, {this, [this, controller] { return SaveScreenCtrlParam(controller); }});
         return false;
     }
     NotifyStoreLoadedOrSaved(path);

@@ -1,5 +1,6 @@
 #include "frame/BackupRestore.h"
 
+#include "app/StoreList.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -164,6 +165,28 @@ void AddStagedLogFiles(const QString& stage, const QString& program)
     }
 }
 
+// The program's own logs in a restored folder (the list of files' logs: the alarm service's log of
+// peers' calls among them) are only ever added to, as the log folder is: the program's copy takes
+// the place of the backup's in the staged folder, so that nothing the program wrote since the
+// backup is lost. `relative` is the folder's path in the program folder.
+bool KeepProgramLogs(const QString& current, const QString& staged, const QString& relative)
+{
+    for (const QFileInfo& entry : QDir(current).entryInfoList(kEveryEntry, QDir::Name)) {
+        if (entry.isSymLink())
+            continue;
+        const QString name = EntryName(staged, entry.fileName());
+        const QString path = relative + QLatin1Char('/') + entry.fileName();
+        const QString next = staged + QLatin1Char('/') + name;
+        if (entry.isDir()) {
+            if (IsRealFolder(next) && !KeepProgramLogs(entry.filePath(), next, path))
+                return false;
+        } else if (IsProgramLogFile(path) && !CopyDataFile(entry.filePath(), next)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const QString& CBackupRestore::LogFolder()
@@ -315,6 +338,13 @@ CBackupRestore::Result CBackupRestore::Restore(const QString& programFolder, con
         if (!CopyTree(from, next, true, true))
             return Result::Failed;
         staged.push_back(entry);
+    }
+
+    // The program's logs as the program has them now, the last step before the swap.
+    for (const Staged& entry : staged) {
+        if (entry.existed && !KeepProgramLogs(program + QLatin1Char('/') + entry.name,
+                                              staging.path() + QLatin1Char('/') + entry.name, entry.name))
+            return Result::Failed;
     }
 
     // The swap: each folder of the program moves aside and its staged copy takes its place. A

@@ -12,12 +12,14 @@
 // The program's own log folder is the exception: the program writes it at any time, so nothing
 // in it is removed or replaced. The backup's files that it lacks (a day only the backup logged)
 // are added after the swap; a day both hold keeps the program's file as it is, the backup's
-// lines of that day left out.
+// lines of that day left out. Every other log the program writes (the program's list of files
+// names each) is kept the same way in whichever folder it lies: the program's copy stays, the
+// backup's taken only where the program has none.
 //
 // The restore is all or nothing: the new folders are built beside the program's in a staging
 // folder (the program's folder copied, then the backup laid over it), and only when every copy
 // succeeded are they swapped in by renames; otherwise the staging folder is removed and the
-// program folder stays as it was. QtCore only.
+// program folder stays as it was. QtCore and the program's list of files only.
 
 #include <QString>
 #include <QStringList>

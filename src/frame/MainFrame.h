@@ -75,6 +75,8 @@ struct tagKorvathsReread;
 struct tagKorvathsQueryRun;
 struct tagSdiRouteRead;
 
+enum class UnwrittenLeaving;
+
 class CMainFrame : public QMainWindow, public IWallFrame {
     Q_OBJECT
 public:
@@ -912,6 +914,10 @@ public:
     // and the processor type become controller id's, the old link let go; connected to the new
     // one when bConnect.
     void ChangeController(int id, bool bConnect);
+    // Before the stores are let go (another controller's, or a restore's files replace them):
+    // every edit held for the next good save written once more, and those still unwritten named
+    // with what going on loses, before `question` when one is asked. False on Cancel.
+    bool ConfirmHeldEditsLost(UnwrittenLeaving leaving, const QString& question = QString());
     // Command 33336: the multi-device settings, then the controller box refilled.
     void OnKorvaths500Config();
     // Command 33200: the communication settings, then the settings read again.

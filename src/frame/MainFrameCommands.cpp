@@ -4,12 +4,14 @@
 #include "frame/MainFrame.h"
 
 #include "app/DeviceList.h"
+#include "app/ExitUnwritten.h"
 #include "app/DialogResult.h"
 #include "app/Globals.h"
 #include "app/Helpers.h"
 #include "app/HotkeyManager.h"
 #include "app/Language.h"
 #include "app/Log.h"
+#include "app/Prompt.h"
 #include "app/TessalyApp.h"
 #include "controls/ErrorPanel.h"
 #include "frame/FrameDialogs.h"
@@ -319,6 +321,12 @@ void CMainFrame::OnControllerCombo()
         return;
     if (id < 1 || id > 4 || id == CDeviceList::GetInstance().GetCurrentIndex())
         return;
+    // The new controller's stores replace these: an edit they hold for the next good save is
+    // written once more, and one still unwritten is named before the operator goes on.
+    if (!ConfirmHeldEditsLost(UnwrittenLeaving::Controller)) {
+        FillControllerCombo();
+        return;
+    }
     // A connect of the old controller still reads into the frame's tables: the new controller's
     // configuration replaces them only once it has ended. It is given up at once, its device call
     // in flight (the link's open and greeting, the output query's) ended with it.
@@ -327,6 +335,19 @@ void CMainFrame::OnControllerCombo()
         if (id != CDeviceList::GetInstance().GetCurrentIndex())
             ChangeController(id, true);
     });
+}
+
+bool CMainFrame::ConfirmHeldEditsLost(UnwrittenLeaving leaving, const QString& question)
+{
+    const std::vector<tagExitUnwritten> unwritten =
+        HeldStoreEditsStillUnwritten(leaving == UnwrittenLeaving::Controller);
+    const QString lost = ExitUnwrittenText(unwritten, leaving);
+    if (lost.isEmpty())
+        return question.isEmpty() || ShowPrompt(question, PromptKind::Confirm);
+    if (!ShowPrompt(question.isEmpty() ? lost : lost + QStringLiteral("\n\n") + question, PromptKind::Confirm))
+        return false;
+    LetHeldStoreEditsGo(unwritten);
+    return true;
 }
 
 void CMainFrame::ChangeController(int id, bool bConnect)

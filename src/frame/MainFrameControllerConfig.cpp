@@ -2,6 +2,7 @@
 // store at.
 #include "frame/MainFrame.h"
 
+#include "app/AudioDeviceStore.h"
 #include "app/Globals.h"
 #include "app/MixMatrixStore.h"
 #include "app/PreviewCardTable.h"
@@ -55,6 +56,9 @@ void CMainFrame::LoadControllerConfig(int N)
     // saved into this one's file.
     CMatrixManager::GetInstance().LoadLayoutNames();
     CSDIMatrixScenes::GetInstance().Load(m_strControllerDir + QStringLiteral("Config\\SDIMatrixScene.xml"));
+    // The audio names are this controller's too: kept from the one before, they would be saved
+    // into this one's file.
+    CAudioDeviceStore::GetInstance().Load(m_strControllerDir + QStringLiteral("Config\\AudioMatrix.xml"));
     CPreviewCardTable::GetInstance().SetDefaults();
     // The processor reports each panel's state after the next connect; until then every panel
     // is shown. A group the connected processor gave its state stays as given.

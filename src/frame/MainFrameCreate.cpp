@@ -2,7 +2,6 @@
 // views, the bars and panes of OnCreate in their order, and what the frame ends when it goes.
 #include "frame/MainFrame.h"
 
-#include "app/AudioDeviceStore.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
 #include "app/Globals.h"
@@ -222,7 +221,6 @@ int CMainFrame::OnCreate(CBCGPTessalyDoc*)
 {
     CreateOnlineMessageWnd();
 
-    CAudioDeviceStore::GetInstance().Load(m_strControllerDir + QStringLiteral("Config\\AudioMatrix.xml"));
     CHotkeyManager::GetInstance().SetIniPath(theApp.g_strAppDir + QStringLiteral("xcode_config.ini"));
 
     // The look the settings name (0..3 after the first look command).

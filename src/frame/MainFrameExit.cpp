@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "scenes/SceneStore.h"
 #include "wall/view/ExampleView.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -76,6 +78,14 @@ int CMainFrame::ConfirmExitAndSave()
     // With no controller chosen there are no screens to write.
     if (!m_strControllerDir.isEmpty() && !SaveScreenColors())
         unwritten.push_back({ExitWrite::ScreenLines, ScreenColorsPath()});
+    // Every store's edit told as kept for the next good save: written once more, or named.
+    for (const tagExitUnwritten& held : HeldStoreEditsStillUnwritten()) {
+        const bool named = std::any_of(unwritten.begin(), unwritten.end(), [&held](const tagExitUnwritten& file) {
+            return platform::NativePath(file.path) == held.path;
+        });
+        if (!named)
+            unwritten.push_back(held);
+    }
 
     // What exiting now would lose is said before the question, so that a Cancel can keep it.
     QString question = LoadResourceString(kExitQuestion);

@@ -4,6 +4,7 @@
 
 #include "app/DeviceList.h"
 #include "app/DialogResult.h"
+#include "app/ExitUnwritten.h"
 #include "app/Globals.h"
 #include "app/Language.h"
 #include "app/Log.h"
@@ -90,13 +91,12 @@ void ShowRestored(const CMainFrame::tagWallsReadBack& walls = {}, bool bLaterRea
 }
 
 // The restore replaces the configuration of every controller: the operator sees from where.
-bool ConfirmRestore(const QString& folder)
+QString RestoreQuestion(const QString& folder)
 {
-    const QString text = LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n",
-                                      "是否用以下備份文件夾中的配置替換當前配置?\n",
-                                      "Replace the configuration with the one of this backup folder?\n") +
-                         QDir::toNativeSeparators(folder);
-    return ShowPrompt(text, PromptKind::Confirm);
+    return LanguageText("是否用以下备份文件夹中的配置替换当前配置?\n",
+                        "是否用以下備份文件夾中的配置替換當前配置?\n",
+                        "Replace the configuration with the one of this backup folder?\n") +
+           QDir::toNativeSeparators(folder);
 }
 
 // 1 restored; 0 with the operator told why (nothing changed then).
@@ -143,7 +143,9 @@ int CMainFrame::RestoreFromBackup()
         ShowInvalidBackup();
         return 0;
     }
-    if (!ConfirmRestore(folder) || !RestoreFolders(folder, {}))
+    // The backup's files replace every store's: an edit held for the next good save is named in
+    // the confirmation.
+    if (!ConfirmHeldEditsLost(UnwrittenLeaving::Restore, RestoreQuestion(folder)) || !RestoreFolders(folder, {}))
         return 0;
 
     // The processor keeps every window through a restore of the program's files: the walls are
@@ -209,7 +211,7 @@ int CMainFrame::RestoreAndImportToDevice()
     CBackupRestore::tagOptions options;
     options.nSceneController = controller;
     options.bNeedLayouts = true;
-    if (!RestoreFolders(folder, options))
+    if (!ConfirmHeldEditsLost(UnwrittenLeaving::Restore) || !RestoreFolders(folder, options))
         return 0;
     LoadControllerConfig(controller);
     FollowShownGroup();

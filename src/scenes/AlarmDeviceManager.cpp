@@ -166,7 +166,7 @@ bool CAlarmDeviceManager::SaveConfig(int deviceKey)
             NotifyStoreLoadedOrSaved(path);
         } else {
             WriteLog(GetLogDir(), 0, "alarm configuration not saved to %s", path.toUtf8().constData());
-            NotifyStoreNotSaved(path, true);
+            NotifyStoreNotSaved(path, true, {this, [this, deviceKey] { return SaveConfig(deviceKey); }});
         }
     }
     return configWritten && scenesWritten;

@@ -97,7 +97,11 @@ bool CBkmapFile::WriteWithHeld(tagBkmapHeld held) const
     }
     CBkmapUnsaved::GetInstance().Hold(m_strPath, held);
     WriteLog(GetLogDir(), 0, "底图设置未写入 %s, 保留到下次写入", m_strPath.toUtf8().constData());
-    NotifyStoreNotSaved(m_strPath, true);
+    // The held walls and colours are the program's, not this file object's: any object of the
+    // path writes them.
+    NotifyStoreNotSaved(m_strPath, true, {nullptr, [path = m_strPath] {
+                            return CBkmapFile(path).WriteWithHeld(CBkmapUnsaved::GetInstance().Held(path));
+                        }});
     return false;
 }
 

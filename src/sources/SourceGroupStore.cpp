@@ -214,7 +214,7 @@ bool CSourceGroupStore::WritePending()
         return true;
     }
     WriteLog(GetLogDir(), 0, "source groups not saved to %s", m_strPath.toUtf8().constData());
-    NotifyStoreNotSaved(m_strPath, true);
+    NotifyStoreNotSaved(m_strPath, true, {this, [this] { return Save(); }});
     return false;
 }
 

@@ -365,6 +365,7 @@ bool CBCGPTessalyApp::SetAudioMode(int manual, int single)
     if (saved)
         NotifyStoreLoadedOrSaved(path);
     else
-        NotifyStoreNotSaved(path, true);
+        NotifyStoreNotSaved(path, true,
+                            {this, [this] { return SetAudioMode(m_bManualAudio, m_bSingleAudioChannel ? 1 : 2); }});
     return saved;
 }

@@ -109,6 +109,7 @@
 #include "support/TestSupport.h"
 #include "ui/CommandRouter.h"
 #include "ui/HotKeyCtrl.h"
+#include "ui/RibbonComboBox.h"
 #include "ui/SpinButtonCtrl.h"
 #include "ui/XListCtrl.h"
 #include "wall/view/ExampleView.h"
@@ -150,6 +151,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace everystorefromitslisttest {
@@ -344,6 +346,38 @@ protected:
         delete m_frame;
         m_frame = nullptr;
         theApp.ExitInstance();
+        EndProcess();
+    }
+
+    // The program exits through its own Exit, as the operator closes its window, inside the
+    // program's main loop: the exit's question answered `answer`. The questions it asked. On OK
+    // the loop ends, the frame goes and the shut-down runs; on Cancel the program runs on.
+    QStringList ExitThroughTheFrame(bool answer)
+    {
+        testsupport::PromptRecorder prompts(answer);
+        if (!answer) {
+            EXPECT_FALSE(m_frame->close()) << "Cancel keeps the program running";
+            EXPECT_EQ(GetMainFrame(), m_frame);
+            return prompts.Texts();
+        }
+        QCoreApplication::processEvents();
+        // The frame hands back the handler it found.
+        SetOperatorNoticeHandler(std::move(m_frameHandler));
+        CMainFrame* frame = std::exchange(m_frame, nullptr);
+        QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        // Only keeps a loop that never ends from stalling the suite.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(120000);
+        EXPECT_EQ(theApp.Run(), 0) << "the exit ended the main loop";
+        EndProcess();
+        return prompts.Texts();
+    }
+
+    // What ends with the program's process, for the next start in this one.
+    void EndProcess()
+    {
         // The frame ends the processor library with it; the next start needs it again.
         HT_Initialize();
         // The process ends with the program: the next one finds its stores empty, and holds only
@@ -417,6 +451,13 @@ protected:
     }
 
     QString File(const char* relative) const { return m_folder.File(relative); }
+
+    // The file of the controller the program shows ("<n>" its number).
+    static QString OfController(const char* relative)
+    {
+        return QString::fromUtf8(relative).replace(QStringLiteral("<n>"),
+                                                   QString::number(CDeviceList::GetInstance().GetCurrentIndex()));
+    }
 
     // The file of a store of the list, with controller 1 for "<n>".
     static QString FileOf(const tagProgramStore& store)
@@ -625,6 +666,7 @@ protected:
     }
 
     static constexpr uint kCardsCommand = 33224;
+    static constexpr uint kRestoreCommand = 33325;
 
     // A controller's card map. Item k is output k's form, HDMI, chosen on the card panel that the
     // ribbon's Cards opens, on a processor whose outputs 1 to 3 are cards of a recorded form (DVI,
@@ -1000,8 +1042,8 @@ protected:
                 dialog.OnSave();
                 if (dialog.result() == QDialog::Accepted) {
                     // Done only when the scene's file holds the routing, and then named.
-                    EXPECT_EQ(m_folder.Read(QStringLiteral("Controllers/1/matrixLayout/Layout_1.xml")),
-                              m_folder.Read(QStringLiteral("Controllers/1/Config/Matrix-Route.xml")));
+                    EXPECT_EQ(m_folder.Read(OfController("Controllers/<n>/matrixLayout/Layout_1.xml")),
+                              m_folder.Read(OfController("Controllers/<n>/Config/Matrix-Route.xml")));
                     EXPECT_EQ(Layout(*m_matrices, 1), name);
                     EXPECT_EQ(prompts.Texts(), QStringList());
                     return tagEdit{};
@@ -1013,7 +1055,7 @@ protected:
                 EXPECT_EQ(prompts.Texts(), QStringList());
                 return tagEdit{false, XmlStoreValueFault::None};
             },
-            [this](int k) { return SceneInput(File("Controllers/1/matrixLayout/Layout_1.xml"), k); }};
+            [this](int k) { return SceneInput(m_folder.File(OfController("Controllers/<n>/matrixLayout/Layout_1.xml")), k); }};
         scenes.savesWholeCopy = true;
         m_drivers["Controllers/<n>/matrixLayout/Layout_*.xml"] = {scenes};
     }
@@ -1247,7 +1289,7 @@ protected:
                     platform::DropProfileCache();
                     EXPECT_EQ(platform::GetPrivateProfileString(
                                   QStringLiteral("OPT"), QStringLiteral("SCREEN_NAME_%1").arg(ChoiceProtocol(k)),
-                                  QString(), File("Controllers/1/Config/UserCustom.ini")),
+                                  QString(), m_folder.File(OfController("Controllers/<n>/Config/UserCustom.ini"))),
                               Typed(k))
                         << "the choice closed, its name not written";
                     return tagEdit{};
@@ -2508,6 +2550,109 @@ protected:
     static QString User(const CUserRights& rights, int k) { return storereaders::User(rights, Typed(k), k); }
 
 
+    // An edit held for the next good save, the file still unwritable at the program's Exit: the
+    // exit's question names the file and Cancel keeps the program running with the edit; once the
+    // file can be written the Exit writes the edit, names nothing of it, and it is back after a
+    // restart.
+    void CheckKeptThroughExit(const tagProgramStore& store, const tagStoreDriver& driver)
+    {
+        const testsupport::TempFolder& folder = FolderOf(store);
+        const QString relative = FileOf(store);
+        const QString path = folder.File(relative);
+        const std::optional<QByteArray> demo =
+            QFileInfo::exists(path) ? std::optional<QByteArray>(folder.Read(relative)) : std::nullopt;
+        const ScopedOwnPlugIn plugIn(driver.ownPlugIn, &m_plugIn);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        driver.start();
+        ASSERT_NO_FATAL_FAILURE(MakeUnwritable(store, folder));
+        driver.edit(1);
+        ASSERT_EQ(driver.held(1), Typed(1)) << "held in the program for the next good save";
+        TakeNotices();
+
+        const QStringList cancelled = ExitThroughTheFrame(false);
+        ASSERT_EQ(cancelled.size(), 1) << "the exit asked once";
+        EXPECT_TRUE(cancelled[0].contains(platform::NativePath(path))) << cancelled[0].toStdString();
+        EXPECT_EQ(driver.held(1), Typed(1)) << "Cancel keeps the edit in the program";
+
+        ASSERT_NO_FATAL_FAILURE(MakeWritable(store, folder, demo));
+        const QStringList asked = ExitThroughTheFrame(true);
+        ASSERT_EQ(asked.size(), 1) << "the exit asked once";
+        EXPECT_FALSE(asked[0].contains(platform::NativePath(path)))
+            << "written once more at the exit, so not named: " << asked[0].toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        driver.start();
+        EXPECT_EQ(driver.held(1), Typed(1)) << "the edit after a restart";
+        ExitProgram();
+        QFile::remove(path);
+        if (demo)
+            ASSERT_TRUE(folder.Write(relative, *demo));
+    }
+
+    static constexpr uint kControllerComboCommand = 33337;
+
+    // The operator's change of controller: the ribbon's Controller combo set to `id`, the program
+    // on it once its connect of the old one has ended, and its own connect ended too.
+    void SwitchController(int id)
+    {
+        testsupport::PromptRecorder prompts;
+        QSignalSpy connected(m_frame, &CMainFrame::connectFinished);
+        auto* combo = qobject_cast<CRibbonComboBox*>(m_frame->m_wndRibbonBar.FindByID(kControllerComboCommand));
+        ASSERT_NE(combo, nullptr);
+        int item = -1;
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            if (static_cast<int>(combo->GetItemData(i)) == id)
+                item = i;
+        }
+        ASSERT_GE(item, 0) << "controller " << id << " is offered";
+        combo->SelectItem(item);
+        m_frame->GetCommandRouter()->SendCommand(kControllerComboCommand);
+        for (int i = 0; i < 3000 && CDeviceList::GetInstance().GetCurrentIndex() != id; ++i)
+            QTest::qWait(10);
+        ASSERT_EQ(CDeviceList::GetInstance().GetCurrentIndex(), id) << "the program changed controller";
+        ASSERT_TRUE(!connected.isEmpty() || connected.wait(30000)) << "the new controller's connect ended";
+        QCoreApplication::processEvents();
+    }
+
+    // The store of a controller follows the operator's change of controller: an edit made on the
+    // new one goes into its own file, the old one's left byte for byte, and the old one, chosen
+    // again, shows nothing of it.
+    void CheckFollowsTheController(const tagProgramStore& store, const tagStoreDriver& driver)
+    {
+        constexpr int kOther = 3;
+        const QString mine = File(qPrintable(FileOf(store)));
+        const auto bytesOf = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt;
+        };
+        const std::optional<QByteArray> before = bytesOf(mine);
+        // A second wall controller beside the demo's, its folder not made yet.
+        QByteArray listed = m_folder.Read(QStringLiteral("Controllers/Config/MultiDevice.xml"));
+        const qsizetype first = listed.indexOf("<device id=\"1\"");
+        ASSERT_GE(first, 0);
+        QByteArray other = listed.mid(first, listed.indexOf('\n', first) - first + 1);
+        other.replace("id=\"1\"", "id=\"3\"").replace("Demo wall", "Second wall");
+        listed.insert(first, other);
+        ASSERT_TRUE(m_folder.Write(QStringLiteral("Controllers/Config/MultiDevice.xml"), listed));
+
+        const ScopedOwnPlugIn plugIn(driver.ownPlugIn, &m_plugIn);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        driver.start();
+        const QString held = driver.held(1);
+        ASSERT_NO_FATAL_FAILURE(SwitchController(kOther));
+        driver.start();
+        const tagEdit edit = driver.edit(1);
+        EXPECT_TRUE(edit.taken);
+        EXPECT_EQ(driver.held(1), Typed(1)) << "the new controller's store takes the edit";
+        // A file of each controller's parts changes; one of the first controller's own does not.
+        if (QByteArray(store.file).contains("<n>"))
+            EXPECT_EQ(bytesOf(mine), before) << "the first controller's file is left byte for byte";
+        ASSERT_NO_FATAL_FAILURE(SwitchController(1));
+        driver.start();
+        EXPECT_EQ(driver.held(1), held) << "the first controller shows its own";
+        ExitProgram();
+        QDir(m_folder.File(QStringLiteral("Controllers/3"))).removeRecursively();
+    }
+
     // Runs the store's two edits in the state, and checks them as the list says; then what was
     // written meanwhile against the list.
     void CheckStoreInState(const tagProgramStore& store, StoreFileState state)
@@ -2522,19 +2667,69 @@ protected:
 
     void CheckSetterInState(const tagProgramStore& store, const tagStoreDriver& setter, StoreFileState state)
     {
-        const tagStoreDriver* driver = &setter;
+        WithDriverFiles(setter, [&] { CheckSetterOnFolder(store, setter, state); });
+    }
+
+    // Runs `check` with the files the driver's door needs laid over the demo's, which are put
+    // back after.
+    void WithDriverFiles(const tagStoreDriver& driver, const std::function<void()>& check)
+    {
         std::vector<std::pair<QString, std::optional<QByteArray>>> laidOver;
-        for (const auto& [relative, bytes] : driver->folderFiles) {
+        for (const auto& [relative, bytes] : driver.folderFiles) {
             const bool had = QFileInfo::exists(m_folder.File(relative));
             laidOver.emplace_back(relative, had ? std::optional<QByteArray>(m_folder.Read(relative)) : std::nullopt);
             ASSERT_TRUE(m_folder.Write(relative, bytes));
         }
-        CheckSetterOnFolder(store, *driver, state);
+        check();
         for (const auto& [relative, bytes] : laidOver) {
             QFile::remove(m_folder.File(relative));
             if (bytes)
                 ASSERT_TRUE(m_folder.Write(relative, *bytes));
         }
+    }
+
+    const testsupport::TempFolder& FolderOf(const tagProgramStore& store) const
+    {
+        return store.folder == StoreFolder::Program ? m_folder : m_config;
+    }
+
+    // The store's file, loaded, then made so that its write fails: the registry stand-in moves
+    // whatever is not a registry export aside, a folder too, and writes anew, so its write is made
+    // to fail where the file would replace the old one; another file has a folder take its place
+    // (the tests run as root, whom no permission stops), and a store that puts a damaged file
+    // aside cannot put this one aside.
+    static void MakeUnwritable(const tagProgramStore& store, const testsupport::TempFolder& folder)
+    {
+        if (QByteArray(store.root).startsWith("HKEY_")) {
+            platform::SetAtomicWriteHookForTests([](const QString& temporary, const QString& target) {
+                if (QFileInfo(target).fileName() != QLatin1String("registry.reg"))
+                    return true;
+                QFile::remove(temporary);
+                return false;
+            });
+            return;
+        }
+        const QString relative = FileOf(store);
+        const QString path = folder.File(relative);
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_TRUE(folder.Write(relative + QStringLiteral(".bad/in the way"), "x"));
+    }
+
+    // The same writable again, holding `bytes` (none: no file).
+    static void MakeWritable(const tagProgramStore& store, const testsupport::TempFolder& folder,
+                             const std::optional<QByteArray>& bytes)
+    {
+        const QString relative = FileOf(store);
+        const QString path = folder.File(relative);
+        if (QByteArray(store.root).startsWith("HKEY_")) {
+            platform::SetAtomicWriteHookForTests({});
+        } else {
+            ASSERT_TRUE(QDir().rmdir(path));
+            ASSERT_TRUE(QDir(path + QStringLiteral(".bad")).removeRecursively());
+        }
+        if (bytes)
+            ASSERT_TRUE(folder.Write(relative, *bytes));
     }
 
     void CheckSetterOnFolder(const tagProgramStore& store, const tagStoreDriver& setter, StoreFileState state)
@@ -2561,24 +2756,8 @@ protected:
         std::map<int, QString> held;
         for (const int k : {1, 2, 3})
             held[k] = driver->held(k);
-        // The registry stand-in moves whatever is not a registry export aside, a folder too, and
-        // writes anew: its write is made to fail where the file would replace the old one.
-        const bool registry = QByteArray(store.root).startsWith("HKEY_");
-        if (state == StoreFileState::Unwritable && registry) {
-            platform::SetAtomicWriteHookForTests([](const QString& temporary, const QString& target) {
-                if (QFileInfo(target).fileName() != QLatin1String("registry.reg"))
-                    return true;
-                QFile::remove(temporary);
-                return false;
-            });
-        } else if (state == StoreFileState::Unwritable) {
-            // Loaded, then a folder takes the file's place: the tests run as root, whom no
-            // permission stops.
-            QFile::remove(path);
-            ASSERT_TRUE(QDir().mkpath(path));
-            // Nor can a store that puts a damaged file aside put this one aside.
-            ASSERT_TRUE(folder.Write(relative + QStringLiteral(".bad/in the way"), "x"));
-        }
+        if (state == StoreFileState::Unwritable)
+            ASSERT_NO_FATAL_FAILURE(MakeUnwritable(store, folder));
         const StoreEditOutcome outcome = store.edit[static_cast<int>(state)];
         for (const int k : {1, 2}) {
             SCOPED_TRACE(testing::Message() << "edit " << k);
@@ -2628,14 +2807,7 @@ protected:
         }
         if (state == StoreFileState::Unwritable) {
             // Writable again: the next edit writes what the program holds.
-            if (registry) {
-                platform::SetAtomicWriteHookForTests({});
-            } else {
-                ASSERT_TRUE(QDir().rmdir(path));
-                ASSERT_TRUE(QDir(path + QStringLiteral(".bad")).removeRecursively());
-            }
-            if (demoHasFile)
-                ASSERT_TRUE(folder.Write(relative, demo));
+            ASSERT_NO_FATAL_FAILURE(MakeWritable(store, folder, demoHasFile ? std::optional<QByteArray>(demo) : std::nullopt));
             const tagEdit third = driver->edit(3);
             // A store with nothing to edit has nothing to edit once writable either.
             EXPECT_EQ(third.taken, outcome != StoreEditOutcome::NothingToEdit);
@@ -2822,6 +2994,128 @@ TEST_P(unsavedStoresTold, EachStoreToldWithTheTrueFateOfTheEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(, unsavedStoresTold, testing::ValuesIn(StoresInStates(true)), RowName);
+
+// The stores of the list whose row says `pick` of them, by their place in the list.
+std::vector<std::size_t> StoresWhere(const std::function<bool(const tagProgramStore&)>& pick)
+{
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < ProgramStores().size(); ++i) {
+        if (pick(ProgramStores()[i]))
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+std::string StoreRowName(const testing::TestParamInfo<std::size_t>& info)
+{
+    std::string name = ProgramStores()[info.param].file;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+class StoreOfListTest : public StoreRowsTest, public testing::WithParamInterface<std::size_t> {
+protected:
+    // Runs `check` for each of the store's drivers, with the files its door needs.
+    void ForEachDriver(const std::function<void(const tagProgramStore&, const tagStoreDriver&)>& check)
+    {
+        const tagProgramStore& store = ProgramStores()[GetParam()];
+        SCOPED_TRACE(store.name);
+        const std::vector<tagStoreDriver>& drivers = Drivers(store);
+        ASSERT_FALSE(drivers.empty()) << "a store on the list the test has no way to: give it a driver";
+        for (const tagStoreDriver& driver : drivers) {
+            SCOPED_TRACE(driver.what);
+            WithDriverFiles(driver, [&] { check(store, driver); });
+        }
+    }
+};
+
+// Each store whose row keeps an unwritable file's edit for the next good save: the program's
+// Exit writes it once more, or names its file in its question.
+class editsKeptThroughExit : public StoreOfListTest {};
+
+TEST_P(editsKeptThroughExit, WrittenOnceMoreOrNamedInTheQuestion)
+{
+    ForEachDriver([this](const tagProgramStore& store, const tagStoreDriver& driver) {
+        CheckKeptThroughExit(store, driver);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, editsKeptThroughExit, testing::ValuesIn(StoresWhere([](const tagProgramStore& store) {
+                             return store.edit[static_cast<int>(StoreFileState::Unwritable)] ==
+                                    StoreEditOutcome::KeptForNextSave;
+                         })),
+                         StoreRowName);
+
+// Each store of a controller whose first edit on a fresh controller is kept: it follows the
+// operator's change of controller.
+class storesFollowTheController : public StoreOfListTest {};
+
+TEST_P(storesFollowTheController, AnEditGoesToTheControllerShown)
+{
+    ForEachDriver([this](const tagProgramStore& store, const tagStoreDriver& driver) {
+        CheckFollowsTheController(store, driver);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, storesFollowTheController, testing::ValuesIn(StoresWhere([](const tagProgramStore& store) {
+                             return store.owner == StoreOwner::Controller &&
+                                    store.edit[static_cast<int>(StoreFileState::Missing)] == StoreEditOutcome::Kept;
+                         })),
+                         StoreRowName);
+
+// Every log on the program's list of files keeps, through the restore's command, what the program
+// wrote since the backup; one the program lacks comes from the backup.
+class restoreKeepsTheProgramsLog : public StoreRowsTest {
+protected:
+    // The pattern's file for controller `n`, "*" standing for `name` and "**" for the
+    // controller's folder.
+    static QString Instance(const char* pattern, int n, const QString& name)
+    {
+        QString file = QString::fromUtf8(pattern);
+        file.replace(QStringLiteral("**"), QStringLiteral("Controllers/<n>/"));
+        return file.replace(QStringLiteral("<n>"), QString::number(n)).replace(QLatin1Char('*'), name);
+    }
+};
+
+TEST_F(restoreKeepsTheProgramsLog, WhatTheProgramWroteSinceTheBackupStays)
+{
+    testsupport::TempFolder backup;
+    ASSERT_TRUE(testsupport::LayOutDemoHome(backup));
+    struct tagLog {
+        QString mine;        // both hold it: the program's lines stay
+        QString backupOnly;  // the backup's alone: taken
+    };
+    std::vector<tagLog> logs;
+    for (const tagFileWithoutTypedValue& file : ProgramFilesWithoutTypedValue()) {
+        if (file.kind != UntypedFileKind::Log)
+            continue;
+        ASSERT_EQ(file.folder, StoreFolder::Program) << file.file;
+        const tagLog log{Instance(file.file, 1, QStringLiteral("2020_01_02")),
+                         Instance(file.file, 2, QStringLiteral("2020_01_01"))};
+        ASSERT_TRUE(IsProgramLogFile(log.mine) && IsProgramLogFile(log.backupOnly)) << file.file;
+        ASSERT_TRUE(m_folder.Write(log.mine, "the program's line 1\nline 2\nline 3\nline 4\nline 5\n"));
+        ASSERT_TRUE(backup.Write(log.mine, "the backup's line 1\nline 2\n"));
+        ASSERT_TRUE(backup.Write(log.backupOnly, "the backup's own\n"));
+        logs.push_back(log);
+    }
+    ASSERT_FALSE(logs.empty()) << "the list of files names the program's logs";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    CMainFrame::SetBackupFolderChooser([&backup](QWidget*) { return backup.Path(); });
+    {
+        testsupport::PromptRecorder prompts;
+        EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kRestoreCommand));
+        EXPECT_FALSE(prompts.Texts().isEmpty()) << "the restore was confirmed";
+    }
+    CMainFrame::SetBackupFolderChooser({});
+    for (const tagLog& log : logs) {
+        EXPECT_TRUE(m_folder.Read(log.mine).startsWith("the program's line 1\nline 2\nline 3\nline 4\nline 5\n"))
+            << log.mine.toStdString() << ": " << m_folder.Read(log.mine).toStdString();
+        EXPECT_EQ(m_folder.Read(log.backupOnly), "the backup's own\n") << log.backupOnly.toStdString();
+    }
+}
 
 // The source groups' file written by one tree's save and kept for the next good save: a group
 // renamed in the Signal sources tree while the file cannot be written goes with the Monitor

@@ -121,26 +121,37 @@ bool CSimpleScrWnd::SaveGroup()
     mine.clear();
     for (const display::tagScreenCell& cell : m_listScreens)
         mine[cell.nScreenId] = cell.nChannel;
+    if (WriteGroups(m_strGroupFile, groups))
+        return true;
+    WriteLog(GetLogDir(), 0, "SimpScrGroup.ini: screen group %d not written to %s, held for the next write",
+             m_nGroup + 1, m_strGroupFile.toUtf8().constData());
+    return false;
+}
+
+bool CSimpleScrWnd::WriteGroups(const QString& file, const CScreenGroupsUnsaved::Groups& groups)
+{
+    CScreenGroupsUnsaved& unsaved = CScreenGroupsUnsaved::GetInstance();
     bool written = true;
     {
-        platform::ProfileBatch batch(m_strGroupFile);
+        platform::ProfileBatch batch(file);
         for (const auto& [group, screens] : groups) {
             const QString section = SectionName(group);
             for (const auto& [screen, channel] : screens)
                 written &= platform::WritePrivateProfileString(section, QString::number(screen),
-                                                               QString::number(channel), m_strGroupFile);
+                                                               QString::number(channel), file);
         }
         written = batch.Commit() && written;
     }
     if (written) {
-        unsaved.Hold(m_strGroupFile, {});
-        NotifyStoreLoadedOrSaved(m_strGroupFile);
+        unsaved.Hold(file, {});
+        NotifyStoreLoadedOrSaved(file);
         return true;
     }
-    unsaved.Hold(m_strGroupFile, groups);
-    WriteLog(GetLogDir(), 0, "SimpScrGroup.ini: screen group %d not written to %s, held for the next write",
-             m_nGroup + 1, m_strGroupFile.toUtf8().constData());
-    NotifyStoreNotSaved(m_strGroupFile, true);
+    unsaved.Hold(file, groups);
+    // The held walls are the program's, not this window's: they are written again from there.
+    NotifyStoreNotSaved(file, true, {nullptr, [file] {
+                            return WriteGroups(file, CScreenGroupsUnsaved::GetInstance().Held(file));
+                        }});
     return false;
 }
 

@@ -98,6 +98,9 @@ private:
     CPoint ContentPoint(const QPoint& viewportPoint) const;
     display::tagScreenCell* CellAt(const QPoint& viewportPoint);
     static QString SectionName(int group);
+    // Writes the groups into the file, every group the program holds for it: false when the write
+    // failed, and the groups are then held for the next good write.
+    static bool WriteGroups(const QString& file, const CScreenGroupsUnsaved::Groups& groups);
     bool KnowsChannel(int channel) const;
 
     display::ScreenCellList m_listScreens;
