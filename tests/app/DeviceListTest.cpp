@@ -119,8 +119,8 @@ TEST_F(devicelist, OnlyIdsOneToFourAreTakenAndOthersStayUntouchedBySaves)
     EXPECT_EQ((std::vector<int>{2}), ListedNumbers());
 
     // Lookups may add records under any number; those numbers' elements still stay as they were.
-    list.GetDevice(5).strName = "edited five";
-    list.GetDevice(0).strName = "edited zero";
+    list.EditDevice(5).strName = "edited five";
+    list.EditDevice(0).strName = "edited zero";
     tagControllerInfo rec = list.GetDevice(2);
     rec.strName = "renamed";
     list.UpdateDevice(2, rec);
@@ -246,7 +246,7 @@ TEST_F(devicelist, SaveWritesRecordButNeverTheType)
 TEST_F(devicelist, UpdateOfUnlistedNumberChangesNothingButStillSaves)
 {
     LoadText(kThreeControllers);
-    list.GetDevice(2).strName = "edited in place";
+    list.EditDevice(2).strName = "edited in place";
     tagControllerInfo rec;
     rec.strName = "four";
     list.UpdateDevice(4, rec);
@@ -259,7 +259,7 @@ TEST_F(devicelist, UpdateOfUnlistedNumberChangesNothingButStillSaves)
 TEST_F(devicelist, RecordsOnlyInMemoryNeverGainAnElement)
 {
     LoadText("<device_list selected=\"1\"><device id=\"1\" name=\"one\" /></device_list>");
-    list.GetDevice(3).strName = "three";
+    list.EditDevice(3).strName = "three";
     list.SetCurrentIndex(3);
 
     EXPECT_EQ("3", FileSelected());
@@ -373,7 +373,7 @@ TEST_F(devicelist, DamagedFileStaysByteIdenticalWhateverChanges)
         EXPECT_EQ(1, fresh.GetCurrentIndex());
 
         fresh.SetCurrentIndex(2);
-        fresh.GetDevice(1).strName = "edited";
+        fresh.EditDevice(1).strName = "edited";
         fresh.UpdateDevice(1, fresh.GetDevice(1));
         fresh.SetCurrentDeviceType(5);
         EXPECT_EQ(bytes, folder.Read(kListFile));
@@ -411,7 +411,7 @@ TEST_F(devicelist, LoadStartsAnEmptyListAndKeepsCurrentWhenFileIsMissing)
     EXPECT_FALSE(list.IsFileDamaged());
 
     // Nothing to lose: the save may create the file, and it loads cleanly next time.
-    list.GetDevice(1).strName = "memory only";
+    list.EditDevice(1).strName = "memory only";
     list.SetCurrentIndex(1);
     CDeviceList again;
     again.Load(ListPath());
