@@ -158,10 +158,10 @@ TEST_F(devicelist, SelectedIsTakenWithoutRangeCheck)
     }
 
     LoadText("<device_list selected=\"3\"><device id=\"1\" /><device id=\"2\" /></device_list>");
-    const tagControllerInfo& inserted = list.GetDevice(3);
-    EXPECT_TRUE(inserted.strName.isEmpty());
-    EXPECT_TRUE(inserted.strIP.isEmpty());
-    EXPECT_EQ((std::vector<int>{1, 2, 3}), ListedNumbers());
+    const tagControllerInfo& unlisted = list.GetDevice(3);
+    EXPECT_TRUE(unlisted.strName.isEmpty());
+    EXPECT_TRUE(unlisted.strIP.isEmpty());
+    EXPECT_EQ((std::vector<int>{1, 2}), ListedNumbers()) << "a read added a controller";
 }
 
 TEST_F(devicelist, LaterElementWithSameIdWins)
@@ -276,7 +276,8 @@ TEST_F(devicelist, UpdateOfARecordWithoutItsElementWritesTheElement)
 {
     for (const char* text : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"}) {
         LoadText(text);
-        tagControllerInfo rec = list.GetDevice(1);
+        // A record in memory only, without its element.
+        tagControllerInfo rec = list.EditDevice(1);
         rec.strIP = "10.1.2.3";
         rec.nPort = 5000;
         EXPECT_TRUE(list.UpdateDevice(1, rec));
