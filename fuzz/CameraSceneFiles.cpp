@@ -2,12 +2,15 @@
 // bytes the files may hold. Whatever is read is saved and read again: the name list gives the same
 // keys and names, a line end among them included; the polling list gives the same cameras and
 // loop time for every entry that had cameras, and no entry the first read lacked. A polling list
-// that does not read is never written over, unless it holds no element at all; every other save is
-// written.
+// that does not read is never written over, unless it holds no element at all; one of no element
+// whose own text the XML stores' printer cannot write back (a declaration cut in a character) is
+// refused with its fault named and kept as it is, as no save could ever write it; every other save
+// is written.
 
 #include "FileTargetSetup.h"
 #include "app/Log.h"
 #include "app/TinyXmlText.h"
+#include "app/XmlStorePrinter.h"
 #include "cameras/CameraSceneXml.h"
 
 #include <QDir>
@@ -60,6 +63,17 @@ bool HoldsNoElement(const QByteArray& bytes)
     return !doc.Error() && !doc.RootElement();
 }
 
+// Whether the document, given the polling list's root, is written by the XML stores' printer so
+// that it reads back.
+bool TakesItsRoot(const QByteArray& bytes)
+{
+    TiXmlDocument doc;
+    ParseTinyXmlText(doc, bytes);
+    doc.InsertEndChild(TiXmlElement("CAMERA_SCENE_LOOP_LIST"));
+    QByteArray printed;
+    return PrintXmlStoreBytes(doc, &printed);
+}
+
 void CheckSceneList(const QByteArray& bytes)
 {
     CCameraSceneXml* files = CCameraSceneXml::GetInstance();
@@ -106,10 +120,19 @@ void CheckLoopList(const QByteArray& bytes)
     QByteArray content = bytes;
     if (content.startsWith("\xEF\xBB\xBF"))
         content.remove(0, 3);
-    const int saved = files->SaveLoopList(first, path);
+    XmlStoreValueFault fault = XmlStoreValueFault::None;
+    const int saved = files->SaveLoopList(first, path, &fault);
+    // A save that did not write says why: nothing here fails to read or write a file.
+    Check(saved == 1 || fault != XmlStoreValueFault::None, "a polling list was not saved, with no fault named");
     if (!read && !content.trimmed().isEmpty() && !HoldsNoElement(bytes)) {
         Check(saved == 0, "a polling list that does not read was saved over");
         Check(ReadBytes(path) == bytes, "a polling list that does not read was changed");
+        return;
+    }
+    if (!read && !content.trimmed().isEmpty() && !TakesItsRoot(bytes)) {
+        Check(saved == 0, "a polling list no save can write back was saved");
+        Check(fault == XmlStoreValueFault::Unwritable, "a polling list no save can write back was not refused so");
+        Check(ReadBytes(path) == bytes, "a polling list no save can write back was changed");
         return;
     }
     Check(saved == 1, "the polling list was not saved");

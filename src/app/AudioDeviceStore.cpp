@@ -166,6 +166,9 @@ XmlStoreValueFault CAudioDeviceStore::SetOutputName(int device, int channel, con
 
 XmlStoreValueFault CAudioDeviceStore::SetName(bool input, int device, int channel, const std::string& utf8Name)
 {
+    // Refused whole before the name is read as a C string, which would end it at the NUL.
+    if (const XmlStoreValueFault fault = StoreValueRule(utf8Name); fault != XmlStoreValueFault::None)
+        return fault;
     if (!IsDevice(device))
         return XmlStoreValueFault::None;
     ChannelNames& map = (input ? m_mapInputNames : m_mapOutputNames)[device - 1];

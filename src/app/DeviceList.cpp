@@ -113,7 +113,14 @@ void CDeviceList::SetCurrentIndex(int n)
     Save();
 }
 
-tagControllerInfo& CDeviceList::GetDevice(int id)
+const tagControllerInfo& CDeviceList::GetDevice(int id) const
+{
+    static const tagControllerInfo kUnlisted;
+    const auto it = m_mapDevices.find(id);
+    return it == m_mapDevices.end() ? kUnlisted : it->second;
+}
+
+tagControllerInfo& CDeviceList::EditDevice(int id)
 {
     return m_mapDevices[id];
 }

@@ -9,8 +9,7 @@
 //                 port="5000" com="COM1" baudrate="115200" />
 //     </device_list>
 // The controllers that persist are the device elements in the file: the multi-device settings
-// add the element (and, on a fresh folder, the file) of a controller the operator fills in;
-// records that exist only in memory (made by a lookup of an unlisted number) are lost at exit.
+// add the element (and, on a fresh folder, the file) of a controller the operator fills in.
 //
 // Used on the user-interface thread. Connect workers read the current number and the current
 // record while the user-interface thread leaves them alone; there is no lock. The matrix layout
@@ -55,8 +54,12 @@ public:
     // Makes n the current controller and saves the list.
     void SetCurrentIndex(int n);
 
-    // The record of that number; an unlisted number gets an empty record first (in memory only).
-    tagControllerInfo& GetDevice(int id);
+    // The record of that number; an empty record for an unlisted number. A read adds nothing: a
+    // record made up by a look-up would let Connect try a port nobody listed.
+    const tagControllerInfo& GetDevice(int id) const;
+    // The record of that number to change in memory, not saved: an unlisted number is added,
+    // in memory only, and is gone at exit.
+    tagControllerInfo& EditDevice(int id);
     // A copy of the current controller's record in *out; false, and *out untouched, when the list
     // has none of that number (nothing is added).
     bool GetCurrentDevice(tagControllerInfo* out) const;

@@ -175,19 +175,20 @@ const tagFailureTexts kDeviceFailureTexts[] = {
       "Screen group %1 did not call scene %2: the processor is not connected. Connect first"}},
     // The reason is the text itself (kDropTexts).
     {DeviceFailure::DropOpenedNothing, "drop", {"", "", ""}},
-    // One device per file: a load or save of another file clears nothing.
+    // One device per file and fate, so that each edit is told what became of it: a load or save
+    // of another file clears nothing, and one of the file clears each.
     {DeviceFailure::StoreNotSaved,
      "store",
      {"文件 %1 未能保存: 重新加载之前, 对它的修改都不会保存", "檔案 %1 未能儲存: 重新載入之前, 對它的修改都不會儲存",
       "File %1 was not saved: changes to it are not saved until it loads again"}},
     {DeviceFailure::StoreNotWritten,
-     "store",
+     "storekept",
      {"文件 %1 未能写入: 修改保留在程序中, 随下次成功的保存写入; 重新加载会丢弃这些修改",
       "檔案 %1 未能寫入: 修改保留在程式中, 隨下次成功的儲存寫入; 重新載入會捨棄這些修改",
       "File %1 was not written: the changes are kept in the program for the next good save; reloading it "
       "would drop them"}},
     {DeviceFailure::StoreNotWrittenPutBack,
-     "store",
+     "storeputback",
      {"文件 %1 未能写入: 修改已撤回, 程序和文件都保持原来的内容", "檔案 %1 未能寫入: 修改已撤回, 程式和檔案都保持原來的內容",
       "File %1 was not written: the change was put back, and the program and the file keep what they held"}},
     // One device each: a start or a confirmation of the same watcher clears it.
@@ -200,6 +201,17 @@ const tagFailureTexts kDeviceFailureTexts[] = {
      {"报警服务已停止, 不接收报警主机的命令: 在“通讯”设置中按“确定”后重新开始",
       "報警服務已停止, 不接收報警主機的命令: 在「通訊」設置中按「確定」後重新開始",
       "The alarm service takes no alarm host's command until the communication settings are confirmed with OK"}},
+    {DeviceFailure::StoreDamaged,
+     "store",
+     {"文件 %1 已损坏, 无法读取: 修改已撤回, 文件保持原样; 请将它移走或删除, 下次确定会新建文件",
+      "檔案 %1 已損壞, 無法讀取: 修改已撤回, 檔案保持原樣; 請將它移走或刪除, 下次確定會新建檔案",
+      "File %1 is damaged and cannot be read: the change was put back and the file kept as it is; move it aside "
+      "or delete it, and the next OK makes a new one"}},
+    {DeviceFailure::StoreMovedAside,
+     "storeaside",
+     {"文件 %1 无法读取, 已整个改名为 %2 保留; 新文件保存程序现在显示的内容",
+      "檔案 %1 無法讀取, 已整個改名為 %2 保留; 新檔案儲存程式現在顯示的內容",
+      "File %1 could not be read and was kept whole as %2; a new file holds what the program shows"}},
 };
 
 // By WindowCommandKind: %1 the screen group's number, %2 the window's number.
@@ -309,7 +321,7 @@ bool NoticeLasts(DeviceFailure failure)
 {
     return IsLinkLostFailure(failure) || IsUnreadGroupFailure(failure) || failure == DeviceFailure::StoreNotSaved ||
            failure == DeviceFailure::StoreNotWritten || failure == DeviceFailure::StoreNotWrittenPutBack ||
-           IsAlarmWatchFailure(failure);
+           IsAlarmWatchFailure(failure) || failure == DeviceFailure::StoreDamaged;
 }
 
 // The device a notice names has no number: the decoder cards as a whole, the one processor link,
@@ -629,9 +641,10 @@ QStringList COperatorNotices::ShortenableParts() const
     for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e) {
         const DeviceFailure failure = e->notice.failure;
         const bool store = failure == DeviceFailure::StoreNotSaved || failure == DeviceFailure::StoreNotWritten ||
-                           failure == DeviceFailure::StoreNotWrittenPutBack;
-        if (store && !e->notice.args.isEmpty())
-            parts << e->notice.args.front();
+                           failure == DeviceFailure::StoreNotWrittenPutBack || failure == DeviceFailure::StoreMovedAside ||
+                           failure == DeviceFailure::StoreDamaged;
+        if (store)
+            parts << e->notice.args;
     }
     return parts;
 }

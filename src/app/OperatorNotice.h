@@ -72,11 +72,11 @@ enum class DeviceFailure {
     // A stored file that kept its old content: what the operator changes in it is not saved
     // until it loads again (app/StoreSaveNotice.h). It stands until the file loads or is saved.
     StoreNotSaved,  // %1 the file's path
-    // The same file's device: a file that loaded but was not written. The edits stay in the
-    // program and go with the next save that succeeds; a reload would drop them.
+    // A device of its own beside the file's: a file that loaded but was not written. The edits
+    // stay in the program and go with the next save that succeeds; a reload would drop them.
     StoreNotWritten,  // %1 the file's path
-    // The same file's device: a file that loaded but was not written, whose store put the edit
-    // back, so the program and the file hold what they held before it.
+    // A device of its own beside the file's: a file that loaded but was not written, whose store
+    // put the edit back, so the program and the file hold what they held before it.
     StoreNotWrittenPutBack,  // %1 the file's path
     // A drop on a wall that opened and switched nothing, for the reason a DropOutcome gives: the
     // drops' one device, so the next drop that reaches the wall clears it.
@@ -87,6 +87,13 @@ enum class DeviceFailure {
     // The alarm service stopped, and only the communication settings' OK starts it again (a
     // disconnect): alarm hosts are not heard. It stands until that OK or a new start.
     AlarmServiceStopped,  // no argument
+    // A stored file that could not be read was moved aside whole under a new name, and a new file
+    // took its place with what the program holds and shows (app/StoreSaveNotice.h). A device of
+    // its own, by the file: the new file's good save does not take it away.
+    StoreMovedAside,  // %1 the file's path, %2 the path it was moved to
+    // The same file's device as StoreNotSaved: a file the program cannot read, kept as it is, so
+    // that every edit of it is refused until the operator moves it aside or mends it.
+    StoreDamaged,  // %1 the file's path
 };
 
 // What the processor did not do to a window, in a WindowCommand notice's third argument (its

@@ -646,8 +646,8 @@ const std::vector<tagProgramStore> kStores = {
      "Controllers/<n>/Config/DeviceEx.dat",
      "TDVX",
      {"matrices 1 to 6 not in use and every screen group's link under its default; the first OK makes the file",
-      "not a records file: no records (the dialogs show the defaults); kept byte for byte, every OK told as not "
-      "written, the links put back and the dialog left open",
+      "not a records file: no records (the dialogs show the defaults); kept byte for byte, every OK told as a "
+      "damaged file to move aside or delete, the links put back and the dialog left open",
       "the head alone, not a whole records file: as empty", "another file: as empty",
       "read at each use; an OK whose write fails is told, the dialog left open, and the records, the power links, "
       "the show-names flags and the matrix flags are put back: the program and the files keep what they held"},

@@ -3,17 +3,18 @@
 #include "app/OperatorNotice.h"
 #include "platform/Paths.h"
 
-#include <QSet>
-
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 
 namespace {
 
 struct tagToldStores {
     std::mutex lock;
-    QSet<QString> paths;  // as NativePath gives them
+    // By path, as NativePath gives it: each fate told of an edit of that file. An edit of another
+    // fate is told beside it, so each edit's notice says what became of it.
+    std::map<QString, std::set<DeviceFailure>> paths;
     // The files whose edits the program holds for the next good save, by NativePath, each with
     // its store's way to write them again (none when its store gave none).
     std::map<QString, tagStoreWriteAgain> held;
@@ -39,9 +40,8 @@ void TellNotSaved(const QString& path, DeviceFailure failure)
     {
         tagToldStores& told = ToldStores();
         const std::lock_guard<std::mutex> guard(told.lock);
-        if (told.paths.contains(native))
+        if (!told.paths[native].insert(failure).second)
             return;
-        told.paths.insert(native);
     }
     // The daily log has the cause already, from the store that refused.
     NotifyOperator(failure, {native});
@@ -101,23 +101,46 @@ QString StoreEditPutBackText(const QString& path, int language)
     return DeviceFailureText(notice, language);
 }
 
+void NotifyStoreDamaged(const QString& path)
+{
+    TellNotSaved(path, DeviceFailure::StoreDamaged);
+}
+
+QString StoreDamagedText(const QString& path, int language)
+{
+    tagOperatorNotice notice;
+    notice.failure = DeviceFailure::StoreDamaged;
+    notice.args = QStringList{platform::NativePath(path)};
+    return DeviceFailureText(notice, language);
+}
+
+void NotifyStoreMovedAside(const QString& path, const QString& aside)
+{
+    NotifyOperator(DeviceFailure::StoreMovedAside, {platform::NativePath(path), platform::NativePath(aside)});
+}
+
 void NotifyStoreLoadedOrSaved(const QString& path)
 {
     tagToldStores& told = ToldStores();
     {
         const std::lock_guard<std::mutex> guard(told.lock);
         // Every load and save passes here: nothing told, nothing to look up.
-        if ((told.paths.isEmpty() && told.held.empty()) || path.isEmpty())
+        if ((told.paths.empty() && told.held.empty()) || path.isEmpty())
             return;
     }
     const QString native = platform::NativePath(path);
+    std::set<DeviceFailure> fates;
     {
         const std::lock_guard<std::mutex> guard(told.lock);
         told.held.erase(native);
-        if (!told.paths.remove(native))
+        const auto it = told.paths.find(native);
+        if (it == told.paths.end())
             return;
+        fates = std::move(it->second);
+        told.paths.erase(it);
     }
-    NotifyDeviceSucceeded(DeviceFailure::StoreNotSaved, {native});
+    for (const DeviceFailure fate : fates)
+        NotifyDeviceSucceeded(fate, {native});
 }
 
 void ForgetHeldStoreEdits(const QStringList& paths)

@@ -2,12 +2,13 @@
 // What the operator is told when a stored XML file keeps its old content: the file could not be
 // loaded (every save is refused until it loads), the document cannot be written so that it reads
 // back, or the write failed. Without it an edit shows and is accepted, and is gone at the next
-// start. The store that refused writes the cause to the daily log; the operator is told each file
-// once, in the status bar's notices, and the notice stands until the next successful load or save
-// of that file; a later refusal is then told again.
+// start. The store that refused writes the cause to the daily log; the operator is told each fate
+// of a file's edits once (kept for the next save, put back, not saved), in the status bar's
+// notices, each beside the others, and they stand until the next successful load or save of that
+// file; a later refusal is then told again.
 //
 // Files are told apart by their path as the file system finds it (platform::NativePath), so a
-// store that makes a new file object for every save is still told once. Any thread: a worker's
+// store that makes a new file object for every save is still told once per fate. Any thread: a worker's
 // notice is handed to the user-interface thread.
 
 #include <QString>
@@ -34,6 +35,14 @@ void NotifyStoreEditPutBack(const QString& path);
 // The same, as the dialog that took the edit says it where it was typed, in the language of
 // that index.
 QString StoreEditPutBackText(const QString& path, int language);
+// The file at path cannot be read and is kept as it is, so no edit goes into it: told as
+// NotifyStoreNotSaved tells, saying what the operator can do.
+void NotifyStoreDamaged(const QString& path);
+// The same, as the dialog that took the edit says it, in the language of that index.
+QString StoreDamagedText(const QString& path, int language);
+// The file at path could not be read and was moved aside whole, to `aside`, and a new one takes
+// its place: told each time, in the status bar, with both names.
+void NotifyStoreMovedAside(const QString& path, const QString& aside);
 // The file at path was loaded or saved: its notice, if any, goes.
 void NotifyStoreLoadedOrSaved(const QString& path);
 // The files holding an edit kept in the program for the next good save, each written once more

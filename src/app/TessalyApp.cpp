@@ -66,6 +66,9 @@ CBCGPTessalyApp::CBCGPTessalyApp()
         std::lock_guard<std::mutex> guard(g_registryMessagesLock);
         g_registryMessages << shown;
     });
+    // The login tells what the registry reported before it; a file moved aside later (a folder
+    // in its place while the program runs) is told in the status bar with its new name.
+    platform::SetRegistryMovedAsideSink(NotifyStoreMovedAside);
 }
 
 CBCGPTessalyApp::~CBCGPTessalyApp() = default;

@@ -2,6 +2,7 @@
 
 #include "app/FixedText.h"
 #include "app/TessalyApp.h"
+#include "app/XmlStorePrinter.h"
 
 #include <algorithm>
 
@@ -32,6 +33,8 @@ UserEdit CUserListEditor::Add(const QString& name, const QString& password, cons
 {
     if (theApp.g_nLoginUserType != kUserTypeAdmin)
         return UserEdit::NotAllowed;
+    if (StoreValueRule(name.toStdString()) != XmlStoreValueFault::None)
+        return UserEdit::NameHoldsNul;
     if (password != repeat)
         return UserEdit::PasswordsDiffer;
     if (!CUserStore::IsValidName(name))
@@ -61,6 +64,8 @@ UserEdit CUserListEditor::Add(const QString& name, const QString& password, cons
 UserEdit CUserListEditor::Modify(const QString& name, const QString& password, const QString& repeat, int type,
                                  int wallData)
 {
+    if (StoreValueRule(name.toStdString()) != XmlStoreValueFault::None)
+        return UserEdit::NameHoldsNul;
     if (password != repeat)
         return UserEdit::PasswordsDiffer;
     tagUserInfo* user = FindByName(theApp.m_arrUsers, name);

@@ -21,6 +21,7 @@ enum class UserEdit {
     NotFound,         // no user has the record number
     NotAllowed,       // only an administrator changes other users
     HashFailed,       // the password's hash could not be made; nothing changed
+    NameHoldsNul,     // a NUL, which every store refuses (StoreValueRule): told with the stores' text
 };
 
 class CUserListEditor {

@@ -3,6 +3,8 @@
 #include "app/FixedText.h"
 #include "app/Globals.h"
 #include "app/Language.h"
+#include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "app/WholeCharacterFields.h"
 
@@ -257,6 +259,12 @@ void CUserManagement::ShowOutcome(UserEdit outcome, const char* doneZh, const ch
     };
     if (outcome == UserEdit::Done) {
         SetCaption(doneZh, doneTw, doneEn);
+        return;
+    }
+    // Refused as every store refuses a name it cannot keep whole, where it was typed.
+    if (outcome == UserEdit::NameHoldsNul) {
+        ShowPrompt(StoreValueRefusalText(XmlStoreValueFault::HoldsNul));
+        ui->edit1200->setFocus();
         return;
     }
     for (const Caption& c : kRefusals) {

@@ -191,6 +191,8 @@ bool PutUnreadableStoreFileAside(const QString& path)
         return false;
     }
     LogStoreProblem(path, QStringLiteral("cannot be read; kept as %1").arg(bad));
+    // The edit writes a new file in its place: the operator hears where the old one went.
+    NotifyStoreMovedAside(path, bad);
     return true;
 }
 

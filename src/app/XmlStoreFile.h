@@ -83,8 +83,8 @@ private:
 
 // Moves a file that exists but cannot be read or parsed out of the way, whole, as "<file>.bad"
 // (an older one of that name gives way), so that an edit can write the file anew without losing
-// what the old one held. False, with the cause in the daily log, when it cannot be moved: the
-// edit must then not be written.
+// what the old one held, and tells the operator both names in the status bar. False, with the
+// cause in the daily log, when it cannot be moved: the edit must then not be written.
 bool PutUnreadableStoreFileAside(const QString& path);
 
 // The root element named `name` that an edit of a store's document goes under. A document without

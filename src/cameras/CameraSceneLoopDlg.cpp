@@ -30,6 +30,11 @@ const tagCameraDialogText kCameraLoopNameHeading = {"摄像机名称", "攝像�
 const tagCameraDialogText kCameraLoopOtherContent = {
     "轮询列表无法保存: 其文件含有其他内容, 未作改动", "輪詢列表無法儲存: 其檔案含有其他內容, 未作改動",
     "The polling list cannot be saved: its file holds other content and is left as it is"};
+const tagCameraDialogText kCameraLoopUnwritable = {
+    "轮询列表无法保存: 其文件中的文字无法按原样写回, 未作改动; 请移走或修正该文件后再按确定",
+    "輪詢列表無法儲存: 其檔案中的文字無法按原樣寫回, 未作改動; 請移走或修正該檔案後再按確定",
+    "The polling list cannot be saved: its file holds text that cannot be written back as it reads and is "
+    "left as it is; move the file aside or correct it, then press OK again"};
 
 }  // namespace
 
@@ -189,6 +194,11 @@ QString CCameraSceneLoopDlg::OtherContentRefusalText()
     return CameraDialogText(kCameraLoopOtherContent);
 }
 
+QString CCameraSceneLoopDlg::RefusalText(XmlStoreValueFault fault)
+{
+    return fault == XmlStoreValueFault::Unwritable ? CameraDialogText(kCameraLoopUnwritable) : OtherContentRefusalText();
+}
+
 void CCameraSceneLoopDlg::OnOK()
 {
     std::vector<int> ids;
@@ -197,13 +207,14 @@ void CCameraSceneLoopDlg::OnOK()
     const int loopTime = MinutesSpin()->GetPos32() * 60 + SecondsSpin()->GetPos32();
     const int enabled = PollingCheck()->isChecked() ? 1 : 0;
     // The whole map, with this entry, goes to the file before the map takes it: a file of other
-    // content refuses it, told here with the dialog open, and nothing changes.
+    // content, or of text no save can write back, refuses it, told here with the dialog open, and
+    // nothing changes.
     CCameraLoopMap& map = CCameraLoopMap::GetInstance();
     XmlStoreValueFault fault = XmlStoreValueFault::None;
     CCameraSceneXml::GetInstance()->SaveLoopList(map.WithEntry(m_nSignal, ids, loopTime, enabled),
                                                  CCameraSceneXml::LoopListPath(theApp.g_strAppDir), &fault);
     if (fault != XmlStoreValueFault::None) {
-        ShowPrompt(OtherContentRefusalText());
+        ShowPrompt(RefusalText(fault));
         return;
     }
     // Written, or told as not written: the map holds the entry for the next good save. An entry

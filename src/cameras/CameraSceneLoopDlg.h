@@ -6,6 +6,7 @@
 // entry, then stores it in the polling map and starts the polling worker; a list whose file holds
 // other content is refused, told with the dialog open.
 
+#include "app/XmlStorePrinter.h"
 #include "cameras/CameraLoopMap.h"
 
 #include <QDialog>
@@ -47,6 +48,8 @@ public:
     void OnOK();
     // OK's refusal when the polling list's file holds other content, in the interface language.
     static QString OtherContentRefusalText();
+    // OK's refusal for that fault of the file: other content, or text no save writes back.
+    static QString RefusalText(XmlStoreValueFault fault);
 
     QTreeWidget* List() const;
     CSpinButtonCtrl* MinutesSpin() const;

@@ -437,6 +437,9 @@ int CCameraSceneXml::WriteLoopList(const std::map<int, tagCameraLoopEntry>& map,
     if (!PrintXmlStoreBytes(doc, &written)) {
         LogCameraSceneFile(path, "cannot be written so that it reads back the same; the polling list is not saved "
                                  "and the file is kept as it is");
+        // The entries are numbers the printer always writes back: what it cannot is the file's
+        // own text, which stays in every later save too. Refused, never kept for a save to come.
+        *fault = XmlStoreValueFault::Unwritable;
         return 0;
     }
     if (!platform::WriteFileAtomic(path, written)) {

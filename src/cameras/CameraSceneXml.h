@@ -57,8 +57,10 @@ public:
     // empty or declaration-only file is given its root. 1 when written; 0 otherwise: refused with
     // *fault OtherRoot when the file exists but does not parse or has another root (it is left
     // untouched and told as not saved until it loads; the caller tells the refusal where the list
-    // was edited); or, *fault None, the file could not be read or written (logged), which is told
-    // as a list kept in the program for the next good save.
+    // was edited); refused with *fault Unwritable when the file's own text (a declaration whose
+    // value ends in a cut character, say) cannot be written so that it reads back, which no save
+    // can mend: left untouched and told as not saved; or, *fault None, the file could not be read
+    // or written (logged), which is told as a list kept in the program for the next good save.
     int SaveLoopList(const std::map<int, tagCameraLoopEntry>& map, const QString& path,
                      XmlStoreValueFault* fault = nullptr);
 

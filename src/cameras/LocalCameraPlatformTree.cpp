@@ -5,6 +5,7 @@
 #include "app/DialogResult.h"
 #include "app/Log.h"
 #include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 #include "cameras/CameraTreeMenu.h"
 #include "cameras/LocalCameraTreeDrag.h"
 #include "cameras/LocalPlatform.h"
@@ -593,6 +594,12 @@ void CLocalCameraPlatformTree::OnDeleteItem(bool bGroup)
     m_context->RepaintWallView();
 }
 
+QString CLocalCameraPlatformTree::TakeGroupName(const QString& typed)
+{
+    // The camera list writes a name as a C string: a NUL would end it there.
+    return StoreValueRefusalText(StoreValueRule(typed.toStdString()));
+}
+
 void CLocalCameraPlatformTree::OnGroupProperties()
 {
     QTreeWidgetItem* item = currentItem();
@@ -601,7 +608,7 @@ void CLocalCameraPlatformTree::OnGroupProperties()
     int id = GroupIdOf(GetItemData(item));
     const QString oldName = item->text(0);
     QString name = oldName;
-    if (!m_context->EditName(&id, &name))
+    if (!m_context->EditName(&id, &name, TakeGroupName))
         return;
     item->setText(0, name);
     CLocalPlatform& platform = m_context->Platform();
@@ -637,7 +644,7 @@ void CLocalCameraPlatformTree::OnAddGroup()
     CLocalPlatform& platform = m_context->Platform();
     int id = platform.NextGroupId();
     QString name;
-    if (!m_context->EditName(&id, &name))
+    if (!m_context->EditName(&id, &name, TakeGroupName))
         return;
     auto* item = new QTreeWidgetItem;
     item->setText(0, name);

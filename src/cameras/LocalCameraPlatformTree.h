@@ -161,6 +161,8 @@ private:
     void OnDeleteItem(bool bGroup);
     void OnGroupProperties();
     void OnAddGroup();
+    // The group name dialog's OK: the refusal of a name the camera list cannot keep, or empty.
+    static QString TakeGroupName(const QString& typed);
 
     std::unique_ptr<ILocalCameraTreeContext> m_ownContext;
     ILocalCameraTreeContext* m_context = nullptr;

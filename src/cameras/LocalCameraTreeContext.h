@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -39,8 +40,9 @@ public:
     virtual void FocusWallView() = 0;
     virtual void RepaintWallView() = 0;
 
-    // The name dialog, preset with the id and name; true on OK with the result in both.
-    virtual bool EditName(int* id, QString* name) = 0;
+    // The name dialog, preset with the id and name; true on OK with the result in both. OK hands
+    // the name to `take`, and a refusal it gives back is shown with the dialog left open.
+    virtual bool EditName(int* id, QString* name, const std::function<QString(const QString&)>& take) = 0;
     // The first controller's cut modes of the input `key`: when it has any, the chosen mode
     // becomes `mode`.
     virtual void SetChosenCutMode(int key, int mode) = 0;
@@ -82,10 +84,10 @@ public:
     CPTZDialog* PtzPad() const override { return pPtzPad; }
     void FocusWallView() override { ++nWallFocus; }
     void RepaintWallView() override { ++nWallRepaints; }
-    bool EditName(int* id, QString* name) override
+    bool EditName(int* id, QString* name, const std::function<QString(const QString&)>& take) override
     {
         nNameId = *id;
-        if (!bNameOk)
+        if (!bNameOk || !take(strNextName).isEmpty())
             return false;
         *name = strNextName;
         return true;

@@ -202,6 +202,13 @@ void CMultiScrControl::accept()
                 SCREENWALL_Modify(written + 1, before[written]);
             WriteLog(GetLogDir(), 0, "Screen group %d's link: %s did not take it; the links were put back", group + 1,
                      records.toUtf8().constData());
+            // A file the library cannot read refuses every OK alike: said so, with what mends it.
+            deviceex::Records held;
+            if (!deviceex::LoadRecords(&held)) {
+                NotifyStoreDamaged(records);
+                ShowPrompt(StoreDamagedText(records, GetLanguageIndex()));
+                return;
+            }
             NotifyStoreEditPutBack(records);
             ShowPrompt(StoreEditPutBackText(records, GetLanguageIndex()));
             return;

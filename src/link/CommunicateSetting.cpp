@@ -260,7 +260,15 @@ bool CCommunicateSetting::SaveSettings()
 
     CDeviceList& devices = CDeviceList::GetInstance();
     const int current = devices.GetCurrentIndex();
-    tagControllerInfo rec = devices.GetDevice(current);
+    tagControllerInfo rec;
+    // On an empty list the address typed here makes the controller, named and offered in the
+    // ribbon's Controller box: an unnamed, disabled one would show there as an empty entry.
+    const bool listed = devices.GetCurrentDevice(&rec);
+    if (!listed) {
+        rec.strName = LanguageText("控制器 %1", "控制器 %1", "Controller %1").arg(current);
+        rec.nEnable = 1;
+        rec.nType = g_nProcessorType;
+    }
 
     const QString delayText = ui->edit1713->text();
     rec.strIP = ui->edit1177->text().trimmed();
@@ -324,7 +332,7 @@ bool CCommunicateSetting::SaveSettings()
         return failed(TopPlantIniPath());
     }
     XmlStoreValueFault fault = XmlStoreValueFault::None;
-    if (!devices.UpdateDevice(current, rec, &fault)) {
+    if (!(listed ? devices.UpdateDevice(current, rec, &fault) : devices.StoreDevice(current, rec, &fault))) {
         settingBefore.Restore();
         if (serverChosen)
             topPlantBefore.Restore();

@@ -404,6 +404,7 @@ struct Store {
     int batchDepth = 0;
     bool dirty = false;
     RegistryMessageSink sink;
+    RegistryMovedAsideSink movedAside;
 };
 
 Store& TheStore()
@@ -452,6 +453,8 @@ void Load(Store& s, const QString& path)
     QString aside;
     if (MoveFileAside(path, &aside)) {
         Report(s, QT_TRANSLATE_NOOP("Registry", "注册表文件 %1 已损坏, 已改名为 %2, 注册表按空的读取"), path, aside);
+        if (s.movedAside)
+            s.movedAside(path, aside);
     } else {
         s.writable = false;
         Report(s, QT_TRANSLATE_NOOP("Registry", "注册表文件 %1 已损坏且无法改名 (%2), 不会改写它"), path,
@@ -543,6 +546,13 @@ void SetRegistryMessageSink(RegistryMessageSink sink)
     Store& s = TheStore();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     s.sink = std::move(sink);
+}
+
+void SetRegistryMovedAsideSink(RegistryMovedAsideSink sink)
+{
+    Store& s = TheStore();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    s.movedAside = std::move(sink);
 }
 
 void DropRegistryCache()

@@ -124,6 +124,10 @@ private:
 // `message` is the text for the log, `shown` the same in the interface language.
 using RegistryMessageSink = std::function<void(const QString& message, const QString& shown)>;
 void SetRegistryMessageSink(RegistryMessageSink sink);
+// Where the registry says that it moved a damaged file aside, to `aside`, and reads as empty: the
+// next write makes a new file at `path`. Beside the message, for a caller that tells both names.
+using RegistryMovedAsideSink = std::function<void(const QString& path, const QString& aside)>;
+void SetRegistryMovedAsideSink(RegistryMovedAsideSink sink);
 
 // Forgets the loaded tree so that the next call reads the file again (tests).
 void DropRegistryCache();

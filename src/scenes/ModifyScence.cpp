@@ -2,6 +2,8 @@
 
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
+#include "app/Prompt.h"
+#include "app/StoreValueRefusal.h"
 
 #include "ui_ModifyScence.h"
 
@@ -61,6 +63,14 @@ void CModifyScence::showEvent(QShowEvent* event)
 
 void CModifyScence::accept()
 {
-    m_strName = NameEdit()->text();
+    // The name is refused here, as every store refuses a name it cannot keep whole, before the
+    // processor or any file is given it; the dialog stays open for another.
+    const QString typed = NameEdit()->text();
+    if (const XmlStoreValueFault fault = StoreValueRule(typed.toStdString()); fault != XmlStoreValueFault::None) {
+        ShowPrompt(StoreValueRefusalText(fault));
+        NameEdit()->setFocus();
+        return;
+    }
+    m_strName = typed;
     QDialog::accept();
 }

@@ -4,7 +4,9 @@
 #include "app/DialogResult.h"
 #include "app/DialogUnits.h"
 #include "app/Language.h"
+#include "app/Prompt.h"
 #include "app/SchemeListTable.h"
+#include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
 #include "scenes/ScenesBarContext.h"
 
@@ -74,6 +76,12 @@ void CScenseSavDialog::OnOK()
 {
     const int id = IdEdit()->text().toInt();
     const QString name = NameEdit()->text();
+    // Refused here, as the Scenes page's name dialog refuses it, before the processor is given it.
+    if (const XmlStoreValueFault fault = StoreValueRule(name.toStdString()); fault != XmlStoreValueFault::None) {
+        ShowPrompt(StoreValueRefusalText(fault));
+        NameEdit()->setFocus();
+        return;
+    }
     int outId = 0;
     if (!m_context->SaveSceneToDevice(id, name, &outId, 1)) {
         CAlarmInfo box(this);

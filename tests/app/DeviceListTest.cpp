@@ -119,8 +119,8 @@ TEST_F(devicelist, OnlyIdsOneToFourAreTakenAndOthersStayUntouchedBySaves)
     EXPECT_EQ((std::vector<int>{2}), ListedNumbers());
 
     // Lookups may add records under any number; those numbers' elements still stay as they were.
-    list.GetDevice(5).strName = "edited five";
-    list.GetDevice(0).strName = "edited zero";
+    list.EditDevice(5).strName = "edited five";
+    list.EditDevice(0).strName = "edited zero";
     tagControllerInfo rec = list.GetDevice(2);
     rec.strName = "renamed";
     list.UpdateDevice(2, rec);
@@ -158,10 +158,10 @@ TEST_F(devicelist, SelectedIsTakenWithoutRangeCheck)
     }
 
     LoadText("<device_list selected=\"3\"><device id=\"1\" /><device id=\"2\" /></device_list>");
-    const tagControllerInfo& inserted = list.GetDevice(3);
-    EXPECT_TRUE(inserted.strName.isEmpty());
-    EXPECT_TRUE(inserted.strIP.isEmpty());
-    EXPECT_EQ((std::vector<int>{1, 2, 3}), ListedNumbers());
+    const tagControllerInfo& unlisted = list.GetDevice(3);
+    EXPECT_TRUE(unlisted.strName.isEmpty());
+    EXPECT_TRUE(unlisted.strIP.isEmpty());
+    EXPECT_EQ((std::vector<int>{1, 2}), ListedNumbers()) << "a read added a controller";
 }
 
 TEST_F(devicelist, LaterElementWithSameIdWins)
@@ -246,7 +246,7 @@ TEST_F(devicelist, SaveWritesRecordButNeverTheType)
 TEST_F(devicelist, UpdateOfUnlistedNumberChangesNothingButStillSaves)
 {
     LoadText(kThreeControllers);
-    list.GetDevice(2).strName = "edited in place";
+    list.EditDevice(2).strName = "edited in place";
     tagControllerInfo rec;
     rec.strName = "four";
     list.UpdateDevice(4, rec);
@@ -259,7 +259,7 @@ TEST_F(devicelist, UpdateOfUnlistedNumberChangesNothingButStillSaves)
 TEST_F(devicelist, RecordsOnlyInMemoryNeverGainAnElement)
 {
     LoadText("<device_list selected=\"1\"><device id=\"1\" name=\"one\" /></device_list>");
-    list.GetDevice(3).strName = "three";
+    list.EditDevice(3).strName = "three";
     list.SetCurrentIndex(3);
 
     EXPECT_EQ("3", FileSelected());
@@ -276,7 +276,8 @@ TEST_F(devicelist, UpdateOfARecordWithoutItsElementWritesTheElement)
 {
     for (const char* text : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"}) {
         LoadText(text);
-        tagControllerInfo rec = list.GetDevice(1);
+        // A record in memory only, without its element.
+        tagControllerInfo rec = list.EditDevice(1);
         rec.strIP = "10.1.2.3";
         rec.nPort = 5000;
         EXPECT_TRUE(list.UpdateDevice(1, rec));
@@ -373,7 +374,7 @@ TEST_F(devicelist, DamagedFileStaysByteIdenticalWhateverChanges)
         EXPECT_EQ(1, fresh.GetCurrentIndex());
 
         fresh.SetCurrentIndex(2);
-        fresh.GetDevice(1).strName = "edited";
+        fresh.EditDevice(1).strName = "edited";
         fresh.UpdateDevice(1, fresh.GetDevice(1));
         fresh.SetCurrentDeviceType(5);
         EXPECT_EQ(bytes, folder.Read(kListFile));
@@ -411,7 +412,7 @@ TEST_F(devicelist, LoadStartsAnEmptyListAndKeepsCurrentWhenFileIsMissing)
     EXPECT_FALSE(list.IsFileDamaged());
 
     // Nothing to lose: the save may create the file, and it loads cleanly next time.
-    list.GetDevice(1).strName = "memory only";
+    list.EditDevice(1).strName = "memory only";
     list.SetCurrentIndex(1);
     CDeviceList again;
     again.Load(ListPath());

@@ -300,7 +300,8 @@ protected:
         return [this, next](const tagOperatorNotice& notice, bool succeeded) {
             if (!succeeded && (notice.failure == DeviceFailure::StoreNotSaved ||
                                notice.failure == DeviceFailure::StoreNotWritten ||
-                               notice.failure == DeviceFailure::StoreNotWrittenPutBack))
+                               notice.failure == DeviceFailure::StoreNotWrittenPutBack ||
+                               notice.failure == DeviceFailure::StoreDamaged))
                 m_notices.push_back(notice);
             if (next)
                 next(notice, succeeded);

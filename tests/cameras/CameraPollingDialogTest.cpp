@@ -1,6 +1,8 @@
 // The camera polling-list dialog: its rows, the spins of the loop time, and OK storing the entry,
 // writing the polling list and starting the worker.
+#include "app/InfoTip.h"
 #include "app/Log.h"
+#include "app/PromptTextsCheck.h"
 #include "cameras/CameraLoopMap.h"
 #include "cameras/CameraPolling.h"
 #include "cameras/CameraSceneLoopDlg.h"
@@ -157,29 +159,49 @@ TEST_F(camera_polling_dialog, OkStoresTheEntryWritesThePollingListAndStartsPolli
     EXPECT_EQ(stored.cameraIds, std::vector<int>{12});
 }
 
-// A polling list whose file holds other content is not overwritten: OK is refused with the dialog
-// open, in the interface language, and the polling map and the file keep what they held.
+// A polling list whose file holds other content, or text no save can write back as it reads (a
+// declaration whose value ends in a cut character: it holds no element, yet its own text stays in
+// every save), is not overwritten: OK is refused with the dialog open, in the interface language,
+// saying what the operator can do where no save can help, and the polling map and the file keep
+// what they held.
 TEST_F(camera_polling_dialog, OkOnAFileOfOtherContentIsRefusedWithTheDialogOpenInEachLanguage)
 {
-    const QByteArray other = "<?xml version=\"1.0\" ?>\r\n<OTHER>\r\n    <SCENE Signal=\"6\">1,</SCENE>\r\n</OTHER>\r\n";
-    ASSERT_TRUE(folder.Write("camera_scene/camera_scene_loop_list.xml", other));
-    QStringList refusals;
-    for (const int language : {0, 1, 2}) {
-        SCOPED_TRACE(language);
-        testsupport::ScopedInterfaceLanguage inLanguage(language);
-        testsupport::PromptRecorder prompts;
-        dlg.SetLoopEntry(6, tagCameraLoopEntry());
-        dlg.AddCameraRow(4, QStringLiteral("Gate"));
-        dlg.show();
-        Button("id1")->click();
-        EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
-        EXPECT_EQ(prompts.Texts(), QStringList{CCameraSceneLoopDlg::OtherContentRefusalText()});
-        refusals << CCameraSceneLoopDlg::OtherContentRefusalText();
-        EXPECT_TRUE(CCameraLoopMap::GetInstance().Snapshot().empty()) << "the map takes nothing";
-        EXPECT_FALSE(IsCameraPollingRunning());
-        EXPECT_EQ(folder.Read("camera_scene/camera_scene_loop_list.xml"), other);
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char* english;
+    } rows[] = {
+        {"other content", "<?xml version=\"1.0\" ?>\r\n<OTHER>\r\n    <SCENE Signal=\"6\">1,</SCENE>\r\n</OTHER>\r\n",
+         "The polling list cannot be saved: its file holds other content and is left as it is"},
+        {"a declaration cut in a character", QByteArray("<?xml><?xmlversion='\"\xED" "l"),
+         "The polling list cannot be saved: its file holds text that cannot be written back as it reads and is "
+         "left as it is; move the file aside or correct it, then press OK again"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(folder.Write("camera_scene/camera_scene_loop_list.xml", row.file));
+        QStringList refusals;
+        for (const int language : {0, 1, 2}) {
+            SCOPED_TRACE(language);
+            testsupport::ScopedInterfaceLanguage inLanguage(language);
+            testsupport::PromptRecorder prompts;
+            dlg.SetLoopEntry(6, tagCameraLoopEntry());
+            dlg.AddCameraRow(4, QStringLiteral("Gate"));
+            dlg.show();
+            Button("id1")->click();
+            EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
+            ASSERT_EQ(prompts.Texts().size(), 1);
+            refusals << prompts.Texts().front();
+            EXPECT_TRUE(CCameraLoopMap::GetInstance().Snapshot().empty()) << "the map takes nothing";
+            EXPECT_FALSE(IsCameraPollingRunning());
+            EXPECT_EQ(folder.Read("camera_scene/camera_scene_loop_list.xml"), row.file);
+        }
+        EXPECT_EQ(refusals[2], QString::fromUtf8(row.english));
+        for (const QRect& screen : prompttexts::kPromptScreens) {
+            CInfoTip tip;
+            EXPECT_PRED_FORMAT1(prompttexts::ReadWhole, prompttexts::UnreadTexts(tip, refusals, screen));
+        }
+        EXPECT_EQ(QSet<QString>(refusals.begin(), refusals.end()).size(), 3) << "a text of its own in each language";
+        dlg.reject();
     }
-    EXPECT_EQ(refusals[2], QStringLiteral("The polling list cannot be saved: its file holds other content and is left "
-                                          "as it is"));
-    EXPECT_EQ(QSet<QString>(refusals.begin(), refusals.end()).size(), 3) << "a text of its own in each language";
 }

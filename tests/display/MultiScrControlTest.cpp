@@ -17,7 +17,9 @@
 #include "frame/display/FrameMultiScrControlContext.h"
 #include "frame/wall/FramePaintContext.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "support/InterfaceLanguage.h"
 #include "support/ModalScript.h"
 
 #include <QCheckBox>
@@ -251,7 +253,7 @@ TEST_F(multiScrControl, TheLoopOutTakesTheControllersAddressAndTheProcessorsLine
 {
     testsupport::SimProcess sim;
     ASSERT_TRUE(sim.Start(testsupport::SimScenario("plugin-devices.json")));
-    CDeviceList::GetInstance().GetDevice(kMultiController).nPort = sim.TcpPort("processor");
+    CDeviceList::GetInstance().EditDevice(kMultiController).nPort = sim.TcpPort("processor");
     tagIPPort address;
     std::strcpy(address.szIP, "127.0.0.1");
     address.nPort = sim.TcpPort("processor");
@@ -336,6 +338,46 @@ TEST_F(multiScrControl, ALinkTheRecordsFileDoesNotTakePutsEveryGroupBackAndKeeps
     EXPECT_STREQ("10.0.0.6", Stored(2).szIP);
     EXPECT_EQ(Settings().GetPowerLink(2).Link_control_send, 1);
     EXPECT_EQ(g_bShowScreenName[3], 0);
+}
+
+// A records file of 0 bytes is none the library can read: every OK is refused as a damaged file,
+// named with what the operator can do, where it was typed and in the status bar, the file kept
+// byte for byte; once it is deleted, the same OK makes a new one that holds the links.
+TEST_F(multiScrControl, AnEmptyRecordsFileIsToldAsDamagedWithWhatTheOperatorCanDo)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const QString records = deviceex::RecordsPath(kMultiController);
+    QFile::remove(records);
+    {
+        QFile empty(records);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const auto notice = [this] {
+        m_frame->ShowOperatorNotices();
+        return m_frame->GetOperatorNotice();
+    };
+    const auto dialog = Open();
+    dialog->NetworkRadio(0)->click();
+    dialog->IpEdit(0)->setText("192.168.1.20");
+    dialog->PortEdit(0)->setText("4002");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        m_prompts.Forget();
+        dialog->accept();
+        EXPECT_NE(QDialog::Accepted, dialog->result()) << "the dialog stays open";
+        ASSERT_EQ(m_prompts.Texts().size(), 1);
+        const QString told = m_prompts.Texts()[0];
+        for (const char* part : {"is damaged", "move it aside or delete it"})
+            EXPECT_TRUE(told.contains(QLatin1String(part))) << told.toStdString();
+        EXPECT_TRUE(told.contains(platform::NativePath(records))) << told.toStdString();
+        EXPECT_TRUE(notice().contains(QStringLiteral("is damaged"))) << notice().toStdString();
+        EXPECT_EQ(QFileInfo(records).size(), 0) << "the file kept as it is";
+    }
+    ASSERT_TRUE(QFile::remove(records));
+    dialog->accept();
+    EXPECT_EQ(QDialog::Accepted, dialog->result());
+    EXPECT_STREQ("192.168.1.20", Stored(1).szIP);
+    EXPECT_FALSE(notice().contains(QStringLiteral("is damaged"))) << "the notice goes";
 }
 
 // "高级" of group 2, in the dialog the frame's command opens: the panel moves the group to

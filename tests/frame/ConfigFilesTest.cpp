@@ -398,7 +398,6 @@ TEST_F(configfiles, AnInterfaceTextIsStoredForTheCurrentControllerAndWritten)
     frame.SetInterfaceText(68, "past the table");
     frame.SetInterfaceText(-1, "before the table");
     EXPECT_EQ(before, folder.Read("Languages/Interface.ini"));
-    CDeviceList::GetInstance().GetDevice(5);
     CDeviceList::GetInstance().SetCurrentIndex(5);
     frame.SetInterfaceText(0, "controller five");
     EXPECT_EQ(before, folder.Read("Languages/Interface.ini"));

@@ -8,12 +8,15 @@
 // the default name and takes later renames.
 #include "link/ConnectFixture.h"
 
+#include "app/AlarmInfo.h"
 #include "app/AppModulConfig.h"
+#include "app/AudioDeviceStore.h"
 #include "app/ChangeSignalName.h"
 #include "app/ControlId.h"
 #include "app/DeviceList.h"
 #include "app/ModifyMatrixName.h"
 #include "display/MultiScrControl.h"
+#include "link/CommunicateSetting.h"
 #include "display/ScrConfigPanel.h"
 #include "display/ScreenCtrlSettings.h"
 #include "display/ScreenProtocolOpt.h"
@@ -25,14 +28,20 @@
 #include "app/StoreList.h"
 #include "app/StoreValueRefusal.h"
 #include "app/TessalyApp.h"
+#include "app/UserManagement.h"
+#include "app/UserStore.h"
 #include "cameras/ExPlatformToolBox.h"
 #include "app/FixedText.h"
 #include "app/Helpers.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSetting2.h"
 #include "matrix/MatrixSwitch.h"
+#include "matrix/audio/AudioMatrixSwitchDlgEx.h"
+#include "scenes/ModifyScence.h"
 #include "scenes/SceneStore.h"
+#include "scenes/ScenesBar.h"
 #include "platform/Profile.h"
+#include "platform/Registry.h"
 #include "support/VisibleText.h"
 #include "sources/MonitorTree.h"
 #include "sources/OpenWinMode.h"
@@ -53,9 +62,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -686,8 +697,120 @@ protected:
             },
             [] { return CSourceGroupStore::GetInstance().GetIndependGroupName(); }, groupFile};
         AddScreenControlDoors(doors);
+        AddMoreNameDoors(doors);
         return doors;
     }
+
+    // The audio dialog as the Signal sources tree opens it for card 1, its first input's row head
+    // double-clicked; scene 1 of the Scenes page saved by its Save, then renamed by its Edit; a user
+    // added by the user management's Add, then its OK.
+    void AddMoreNameDoors(std::map<QString, tagDoor>& doors)
+    {
+        const QString audioFile = QStringLiteral("Controllers/1/Config/AudioMatrix.xml");
+        CAudioDeviceStore::GetInstance().Load(m_folder.File(audioFile));
+        doors[QStringLiteral("SetInputName, SetOutputName")] = {
+            [](Entry entry, const QString& text) {
+                tagEntered entered;
+                testsupport::ModalScript script;
+                Enter<CModifyMatrixName>(script, "id1730", entry, text, &entered);
+                CAudioMatrixSwitchDlgEx dialog;
+                dialog.SetChannel(kAudioCard);
+                dialog.show();
+                const CRect head = dialog.Grid().RowHeader(1);
+                const QPointF at((head.left + head.right) / 2, (head.top + head.bottom) / 2);
+                for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                                QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                    const bool pressed = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+                    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+                    QMouseEvent event(type, at, dialog.mapToGlobal(at), button,
+                                      pressed ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(&dialog, &event);
+                }
+                EXPECT_EQ(script.Done(), 1) << "the name dialog opened";
+                return entered;
+            },
+            [] {
+                QString name;
+                CAudioDeviceStore::GetInstance().GetInputName(kAudioCard, 1, &name, 2);
+                return name;
+            },
+            audioFile};
+
+        const auto sceneDoor = [this](int command) {
+            return [this, command](Entry entry, const QString& text) {
+                tagEntered entered;
+                CScenesBar& scenes = m_frame->m_wndNavigationBar.m_wndScenesBar;
+                // The page lists the shown group's scenes, as it does when it is shown.
+                scenes.ReloadScenes(0);
+                EXPECT_EQ(scenes.SelectScene(1, 0), 1) << "the Scenes page lists scene 1";
+                testsupport::ModalScript script;
+                Enter<CModifyScence>(script, "id1200", entry, text, &entered);
+                // The Save's word that the scene was saved.
+                script.Then<CAlarmInfo>([](CAlarmInfo* box) { box->accept(); });
+                scenes.OnCommand(command);
+                EXPECT_GE(script.Done(), 1) << "the scene dialog opened";
+                return entered;
+            };
+        };
+        const auto sceneName = [this] {
+            tagSceneGroup header;
+            header.no = 1;
+            std::vector<tagSceneWindow> windows;
+            return m_frame->m_wndNavigationBar.m_wndScenesBar.Store().GetSceneGroup(0, &header, &windows) ? header.name
+                                                                                                           : QString();
+        };
+        const QString sceneFile = QStringLiteral("Controllers/1/Layouts/1.Layouts.scd");
+        doors[QStringLiteral("SaveSceneGroup")] = {sceneDoor(CScenesBar::ID_SAVE_SCENE), sceneName, sceneFile};
+        doors[QStringLiteral("RenameScene")] = {sceneDoor(CScenesBar::ID_EDIT_SCENE), sceneName, sceneFile};
+
+        doors[QStringLiteral("CUserListEditor::Add, Modify, Remove, then ApplyUserChanges")] = {
+            [this](Entry entry, const QString& text) {
+                tagEntered entered;
+                testsupport::ModalScript script;
+                script.Then<CUserManagement>([&entered, entry, text](CUserManagement* d) {
+                    auto* name = d->findChild<QLineEdit*>(QStringLiteral("edit1200"));
+                    name->clear();
+                    if (entry == Entry::Typed)
+                        Type(name, text);
+                    else
+                        Paste(name, text);
+                    entered.field = name->text();
+                    for (const char* password : {"edit1201", "edit1202"})
+                        d->findChild<QLineEdit*>(QString::fromLatin1(password))->setText(QStringLiteral("pw"));
+                    const size_t added = theApp.m_arrAddedUsers.size();
+                    d->AddButton()->click();
+                    // A name the list did not take leaves the dialog for another.
+                    entered.stayedOpen = theApp.m_arrAddedUsers.size() == added;
+                    if (entered.stayedOpen)
+                        d->reject();
+                    else
+                        d->OkButton()->click();
+                });
+                EXPECT_TRUE(m_frame->GetCommandRouter()->SendCommand(kUserManagementCommand));
+                EXPECT_EQ(script.Done(), 1) << "the user management opened";
+                return entered;
+            },
+            [] {
+                const tagUserInfo* newest = nullptr;
+                for (const tagUserInfo& user : theApp.m_arrUsers) {
+                    if (!newest || user.nIndex > newest->nIndex)
+                        newest = &user;
+                }
+                return newest ? FixedText(newest->szName) : QString();
+            },
+            QStringLiteral("Tessaly/registry.reg")};
+    }
+
+    // The bytes of a store's file, in the folder its row names.
+    QByteArray StoreBytes(const tagProgramStore& store, const QString& file) const
+    {
+        return (store.folder == StoreFolder::UserConfig ? m_config : m_folder).Read(file);
+    }
+
+    static constexpr int kAudioCard = 1;
+    static constexpr uint kUserManagementCommand = 33116;
+    testsupport::TempFolder m_config;
+    testsupport::ScopedConfigHome m_configHome{m_config.Path()};
 
     // A screen protocol's own name: the multi-screen properties' Advanced of group 1, its Choose,
     // a double click on protocol 10 in the offered list; the choice's OK once the name dialog
@@ -787,7 +910,7 @@ TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFile
             if (door == doors.end())
                 continue;
             reached.insert(door->first);
-            EXPECT_EQ(QString::fromUtf8(store.file).replace(QStringLiteral("<n>"), QStringLiteral("1")), door->second.file);
+            EXPECT_TRUE(StoreFileMatches(store.file, door->second.file)) << door->second.file.toStdString();
             int n = 0;
             for (const auto& name : names) {
                 for (const Entry entry : {Entry::Typed, Entry::Pasted}) {
@@ -798,7 +921,9 @@ TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFile
                     m_prompts.Forget();
                     EXPECT_FALSE(door->second.enter(Entry::Pasted, before).stayedOpen);
                     ASSERT_EQ(door->second.held(), before);
-                    const QByteArray file = m_folder.Read(door->second.file);
+                    const QByteArray file = StoreBytes(store, door->second.file);
+                    // What the Save of that name said is its own.
+                    m_prompts.Forget();
 
                     const tagEntered entered = door->second.enter(entry, name.text);
                     if (!entered.field.contains(nul)) {
@@ -809,7 +934,7 @@ TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFile
                     EXPECT_TRUE(entered.stayedOpen) << "the dialog stays open on the refusal";
                     EXPECT_EQ(m_prompts.Texts(), QStringList{refusal});
                     EXPECT_EQ(door->second.held(), before) << "the program holds the name it had";
-                    EXPECT_EQ(m_folder.Read(door->second.file), file) << "the file is left byte for byte";
+                    EXPECT_EQ(StoreBytes(store, door->second.file), file) << "the file is left byte for byte";
                 }
             }
         }
@@ -819,6 +944,82 @@ TEST_F(unsavedStoresTold, ANameHoldingANulIsRefusedWhereTypedByEveryStoreTheFile
         every.insert(setter);
     EXPECT_EQ(reached, every) << "a door of the test whose setter the list of stores does not name";
     EXPECT_EQ(Notice(), QString()) << "nothing is told of a file";
+}
+
+// A folder takes the operators' registry's place while the program runs: the user management's
+// next OK moves it aside whole, tells its new name in the status bar, and writes a new file that
+// holds every operator the program lists.
+TEST_F(unsavedStoresTold, AFolderInTheRegistrysPlaceIsMovedAsideToldByItsNewNameAndTheNewFileHoldsTheOperators)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const tagDoor door = Doors().at(QStringLiteral("CUserListEditor::Add, Modify, Remove, then ApplyUserChanges"));
+    EXPECT_FALSE(door.enter(Entry::Pasted, QStringLiteral("First")).stayedOpen);
+    const QString path = m_config.File(door.file);
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_FALSE(door.enter(Entry::Pasted, QStringLiteral("Second")).stayedOpen);
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({QStringLiteral("registry.reg.damaged-*")}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1) << "the folder kept whole";
+    EXPECT_TRUE(Notice().contains(aside[0])) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(QStringLiteral("a new file holds what the program shows"))) << Notice().toStdString();
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    QStringList shown;
+    for (const tagUserInfo& user : theApp.m_arrUsers)
+        shown << FixedText(user.szName);
+    platform::DropRegistryCache();
+    std::vector<tagUserInfo> written;
+    CUserStore::Load(written);
+    QStringList inFile;
+    for (const tagUserInfo& user : written)
+        inFile << FixedText(user.szName);
+    shown.sort();
+    inFile.sort();
+    EXPECT_EQ(inFile, shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("First")) && shown.contains(QStringLiteral("Second")));
+}
+
+// Two edits of the controller list meet a file that does not take them: the controller switch's
+// is kept for the next good save, the communication settings' OK is put back. Each is told its own
+// fate, side by side in the status bar, and the next good save ends both.
+TEST_F(unsavedStoresTold, EachEditOfOneFileIsToldItsOwnFate)
+{
+    testsupport::ScopedInterfaceLanguage english(2);
+    const QString relative = QStringLiteral("Controllers/Config/MultiDevice.xml");
+    const QString path = m_folder.File(relative);
+    const QByteArray kept = m_folder.Read(relative);
+    ASSERT_FALSE(kept.isEmpty());
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto settingsOk = [this](const QString& address) {
+        bool stayedOpen = false;
+        testsupport::ModalScript script;
+        script.Then<CCommunicateSetting>([&](CCommunicateSetting* d) {
+            if (!address.isEmpty())
+                d->Edit(1177)->setText(address);
+            d->Button(1)->click();
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->reject();
+        });
+        m_frame->OpenCommunicationSettings();
+        EXPECT_EQ(script.Done(), 1) << "the communication settings opened";
+        return stayedOpen;
+    };
+
+    // The controller switch's write of the current number.
+    CDeviceList::GetInstance().SetCurrentIndex(1);
+    EXPECT_TRUE(Notice().contains(QStringLiteral("kept in the program"))) << Notice().toStdString();
+    EXPECT_TRUE(settingsOk(QStringLiteral("10.9.9.9"))) << "the settings stay open on the put back";
+    for (const char* fate : {"kept in the program", "put back"})
+        EXPECT_TRUE(Notice().contains(QLatin1String(fate))) << fate << ": " << Notice().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(m_folder.Write(relative, kept));
+    EXPECT_FALSE(settingsOk(QString()));
+    EXPECT_EQ(Notice(), QString()) << "the good save ends every notice of the file";
 }
 
 TEST_F(unsavedStoresTold, TheNulRefusalReadsWholeInEachLanguage)

@@ -116,7 +116,7 @@ TEST_F(wallcmds, NewWindowCommandsCloserThanTheLinksLimitOpenOneWindow)
     };
     int start = 0;
     for (const Case& c : cases) {
-        CDeviceList::GetInstance().GetDevice(1).nNetMode = c.netMode;
+        CDeviceList::GetInstance().EditDevice(1).nNetMode = c.netMode;
         const int before = m_sim.Windows(0).size();
         start += 10000;
         At(start);

@@ -54,7 +54,7 @@ protected:
     {
         platform::SetDeviceWaitHook(nullptr);
         CDeviceList& devices = CDeviceList::GetInstance();
-        devices.GetDevice(devices.GetCurrentIndex()) = m_savedController;
+        devices.EditDevice(devices.GetCurrentIndex()) = m_savedController;
         m_link.reset();
     }
 
@@ -62,7 +62,7 @@ protected:
     static void CurrentControllerAt(int port)
     {
         CDeviceList& devices = CDeviceList::GetInstance();
-        tagControllerInfo& controller = devices.GetDevice(devices.GetCurrentIndex());
+        tagControllerInfo& controller = devices.EditDevice(devices.GetCurrentIndex());
         controller.nNetMode = 1;
         controller.strIP = QStringLiteral("127.0.0.1");
         controller.nPort = port;

@@ -517,7 +517,7 @@ TEST_F(layoutWorkers, TheWorkerSwitchesForTheControllerCurrentWhenItStartedWhate
     const std::map<int, int> routes{{1, 3}, {2, 1}, {3, 2}, {4, 3}, {5, 1}, {6, 2}};
     manager.mapRoutes[4] = routes;
     CDeviceList& devices = CDeviceList::GetInstance();
-    tagControllerInfo& controller = devices.GetDevice(devices.GetCurrentIndex());
+    tagControllerInfo& controller = devices.EditDevice(devices.GetCurrentIndex());
     const tagControllerInfo saved = controller;
     controller.nNetMode = 1;
     controller.strIP = QStringLiteral("127.0.0.1");

@@ -1,12 +1,15 @@
 // SDI matrix scenes in the controller's scene document: saved snapshots of the routing model, the
 // document's exact form, reading it back, and what a damaged or missing document leads to.
 #include "app/Log.h"
+#include "app/OperatorNotice.h"
 #include "matrix/SDIMatrixRouting.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,41 @@ TEST_F(sdiScenes, ADamagedDocumentIsKeptAsideAndReplacedByTheSceneSaved)
     EXPECT_EQ(m_scenes.SaveScene(1, "m", Model({})), 0);
     EXPECT_EQ(Document(), QByteArray("<OTHER a=\"1\" />"));
     EXPECT_EQ(m_scenes.HasScene(1), 0);
+}
+
+// A folder takes the scene file's place while the program runs: the Save moves it aside whole,
+// says so in the status bar with its new name, and writes a new file; the scenes the program
+// offers are those the new file holds, the one just saved, never the old file's too.
+TEST_F(sdiScenes, AFolderInTheFilesPlaceIsMovedAsideToldByItsNewNameAndTheScenesAreTheNewFiles)
+{
+    WriteDocument("<ROOT><scene id=\"1\" name=\"a\" /><scene id=\"2\" name=\"b\" /></ROOT>");
+    ASSERT_EQ(m_scenes.Load(Path()), 1);
+    ASSERT_EQ(m_scenes.GetScenes().size(), 2u);
+    std::vector<tagOperatorNotice> told;
+    const OperatorNoticeHandler before = SetOperatorNoticeHandler([&told](const tagOperatorNotice& notice, bool succeeded) {
+        if (!succeeded)
+            told.push_back(notice);
+    });
+    // The tests run as root, whom no permission stops: a folder takes the file's place.
+    ASSERT_TRUE(QFile::remove(Path()));
+    ASSERT_TRUE(QDir().mkpath(Path()));
+
+    EXPECT_EQ(m_scenes.SaveScene(9, "n", Model({{2, 2}})), 1);
+    QCoreApplication::processEvents();
+    SetOperatorNoticeHandler(before);
+    EXPECT_TRUE(QFileInfo(Path() + QStringLiteral(".bad")).isDir()) << "the folder kept whole";
+    ASSERT_EQ(told.size(), 1u);
+    const QString text = DeviceFailureText(told.front(), 2);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Path() + QStringLiteral(".bad")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("a new file holds what the program shows"))) << text.toStdString();
+    std::vector<int> shown;
+    for (const auto& [id, scene] : m_scenes.GetScenes())
+        shown.push_back(id);
+    EXPECT_EQ(shown, std::vector<int>{9});
+    CSDIMatrixScenes reread;
+    reread.Load(Path());
+    ASSERT_EQ(reread.GetScenes().size(), 1u);
+    EXPECT_EQ(reread.GetScenes().begin()->first, 9);
 }
 
 TEST_F(sdiScenes, AControllerChangeShowsOnlyTheNewControllersScenes)

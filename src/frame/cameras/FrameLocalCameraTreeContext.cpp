@@ -48,14 +48,9 @@ public:
         if (CExampleView* view = WallView())
             view->viewport()->update();
     }
-    bool EditName(int* id, QString* name) override
+    bool EditName(int* id, QString* name, const std::function<QString(const QString&)>& take) override
     {
-        CModifyName dialog(GetMainFrame());
-        dialog.SetName(*id, *name);
-        if (dialog.DoModal() != IDOK)
-            return false;
-        dialog.GetResult(id, *name);
-        return true;
+        return CModifyName::Edit(*id, name, GetMainFrame(), take);
     }
     void SetChosenCutMode(int key, int mode) override
     {

@@ -95,9 +95,11 @@ int CSDIMatrixScenes::SaveScene(int id, const std::string& strName, const CSDIMa
             NotifyStoreEditPutBack(m_strPath);
             return 0;
         }
-        // Now missing, which lets the save below create it.
+        // Now missing, which lets the save below create it. The new file holds this scene alone,
+        // and so does the program: a scene it showed from the old file would be in no file.
         file.Load(doc, m_strPath);
         root = EditableStoreRoot(doc, "ROOT");
+        m_mapScenes.clear();
     }
     for (TiXmlElement* old = root->FirstChildElement("scene"); old; old = old->NextSiblingElement("scene")) {
         int oldId = 0;

@@ -34,8 +34,8 @@ public:
     // Records the model's routes under the id in the file and in memory: 1. A write that fails
     // (its cause in the daily log), or a damaged file that cannot be put aside, keeps nothing of
     // the scene, as the file is read again at the next Save: 0, told as put back. A document that
-    // cannot be read is kept beside it as "<name>.bad" and replaced by one that holds this scene
-    // alone. A name the
+    // cannot be read is kept beside it as "<name>.bad" (told in the status bar) and replaced by
+    // one that holds this scene alone, as the program then does. A name the
     // document would not give back as it stands is refused first, and so is every scene while the
     // file holds a document of another root (kept as it is): 0, nothing changed, and why in *fault
     // when given. A file that is missing, empty or holds only a declaration gets its root.

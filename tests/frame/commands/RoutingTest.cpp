@@ -337,9 +337,9 @@ TEST_F(menu, TheMultiDeviceSettingsRefillTheControllerBox)
     FakeDialog("CKorvaths500Config", IDOK, [this] {
         // The dialog enabled a third controller and disabled the first.
         CDeviceList& devices = CDeviceList::GetInstance();
-        devices.GetDevice(3) = devices.GetDevice(2);
-        devices.GetDevice(3).strName = "C3";
-        devices.GetDevice(1).nEnable = 0;
+        devices.EditDevice(3) = devices.GetDevice(2);
+        devices.EditDevice(3).strName = "C3";
+        devices.EditDevice(1).nEnable = 0;
     });
     EXPECT_TRUE(Router().SendCommand(33336));
     CRibbonComboBox* combo = Combo(33337);
