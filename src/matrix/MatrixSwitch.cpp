@@ -109,7 +109,7 @@ void CMatrixSwitch::InitPanels()
         group.spin->setRange(1, kSpinLimit);
     BuildPanels(GetLanguageIndex());
     for (int id = 1; id <= kGroups; ++id)
-        RefreshSceneList(id);
+        RefreshSceneList(id, true);
 }
 
 int CMatrixSwitch::ApplyLanguage(int nLanguage)
@@ -182,15 +182,18 @@ void CMatrixSwitch::FillGroup(Group& group, int matrixId)
         w->show();
 }
 
-void CMatrixSwitch::RefreshSceneList(int matrixId)
+void CMatrixSwitch::RefreshSceneList(int matrixId, bool bKeepChosen)
 {
     for (Group& group : m_groups) {
         if (group.nMatrixId != matrixId)
             continue;
+        // A connect refills the list under the operator's hands: the layout chosen stays chosen.
+        const QVariant chosen = bKeepChosen ? group.layouts->currentData() : QVariant();
         group.layouts->clear();
         for (const tagMatrixLayoutName& name : m_pManager->GetLayoutNames(matrixId))
             group.layouts->addItem(QStringLiteral("[%1] %2").arg(name.nSceneId).arg(name.strName), name.nSceneId);
-        group.layouts->setCurrentIndex(group.layouts->count() > 0 ? 0 : -1);
+        const int kept = chosen.isValid() ? group.layouts->findData(chosen) : -1;
+        group.layouts->setCurrentIndex(kept >= 0 ? kept : group.layouts->count() > 0 ? 0 : -1);
     }
 }
 
@@ -260,8 +263,15 @@ void CMatrixSwitch::OnRename(int g)
     };
     if (!CModifyMatrixName::Edit(data, &name, this, take))
         return;
-    group->inputs->setItemText(index, name);
-    group->inputs->setCurrentIndex(index);
+    // A connect while the dialog was open rebuilt the page: the name goes to that input's entry
+    // in the group that shows its matrix now.
+    for (Group& shown : m_groups) {
+        const int entry = shown.nMatrixId == data / kMatrixIdFactor ? shown.inputs->findData(data) : -1;
+        if (entry < 0)
+            continue;
+        shown.inputs->setItemText(entry, name);
+        shown.inputs->setCurrentIndex(entry);
+    }
     if (m_fnRenamed)
         m_fnRenamed();
 }
@@ -271,10 +281,12 @@ void CMatrixSwitch::OnSaveLayout(int g)
     Group* group = GroupAt(g);
     if (!group || !group->nMatrixId)
         return;
+    // The matrix the dialog saves for: a refill while it is open may empty the group.
+    const int matrixId = group->nMatrixId;
     CMatrixSceneSave dialog(this, m_pManager);
-    dialog.SetMatrixId(group->nMatrixId);
+    dialog.SetMatrixId(matrixId);
     if (dialog.exec() == QDialog::Accepted)
-        RefreshSceneList(group->nMatrixId);
+        RefreshSceneList(matrixId);
 }
 
 void CMatrixSwitch::OnCallLayout(int g)

@@ -49,8 +49,9 @@ public:
     void InitPanels();
     // Rebuilds the groups from the matrices in use, each keeping its selected input and output.
     void BuildPanels(int language = 0);
-    // Refills the layout list of the group showing matrix matrixId.
-    void RefreshSceneList(int matrixId);
+    // Refills the layout list of the group showing matrix matrixId: the first layout chosen, or
+    // with bKeepChosen the one chosen before, while the list still has it.
+    void RefreshSceneList(int matrixId, bool bKeepChosen = false);
     // The language changed: the groups are built again in it. Returns 1.
     int ApplyLanguage(int nLanguage);
 

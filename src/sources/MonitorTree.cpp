@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "controls/TreeOptionsCtrl.h"
+#include "controls/TreeRowKeys.h"
 #include "matrix/MatrixManager.h"
 #include "sources/SourceGroupStore.h"
 #include "sources/SourceTreeImages.h"
@@ -168,6 +169,9 @@ void CMonitorTree::RefreshKeepSelection(int nLanguage)
 
 void CMonitorTree::FillTree(int nLanguage)
 {
+    // A connect refills the tree under the operator's hands: the view keeps its place and its
+    // selection.
+    const CTreeRowsPlace place(*this);
     m_bFilling = true;
     clear();
     const QString stored = m_context->GroupStore().GetIndependGroupName();
@@ -178,6 +182,7 @@ void CMonitorTree::FillTree(int nLanguage)
         FillMatrix(root, index, nLanguage);
     FillIndependGroups(root, nLanguage);
     SetExpanded(root, true);
+    place.Restore(*this);
     m_bFilling = false;
 }
 

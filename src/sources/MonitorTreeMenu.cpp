@@ -6,6 +6,7 @@
 #include "app/ModifyControlName.h"
 #include "app/Prompt.h"
 #include "app/StoreValueRefusal.h"
+#include "controls/TreeRowKeys.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/MatrixSceneCall.h"
 #include "matrix/ModifyMatrixChannelProp.h"
@@ -132,11 +133,19 @@ void CMonitorTree::OnRButtonDown(const QPoint& point)
     const QTreeWidgetItem* selected = SelectedItem();
     if (!selected)
         return;
-    const std::unique_ptr<QMenu> menu = BuildContextMenu(ItemData(selected));
+    const uint32_t data = ItemData(selected);
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(data);
     if (!menu)
         return;
-    if (const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point)))
-        OnCommand(command);
+    const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point));
+    // A refill while the menu was open (a connect's) made the nodes anew: the command is for the
+    // node of that key, and for none when the tree no longer has it.
+    QTreeWidgetItem* again = command ? FindTreeRowByKey(*this, data) : nullptr;
+    if (!again)
+        return;
+    setCurrentItem(again);
+    again->setSelected(true);
+    OnCommand(command);
 }
 
 void CMonitorTree::OnCommand(int id)
@@ -223,12 +232,17 @@ void CMonitorTree::OnDeleteGroup()
 
 void CMonitorTree::OnRename()
 {
-    QTreeWidgetItem* item = SelectedItem();
+    const QTreeWidgetItem* item = SelectedItem();
     if (!item)
         return;
     const uint32_t data = ItemData(item);
     CSourceGroupStore& store = m_context->GroupStore();
     QString name = item->text(0);
+    // A refill while a dialog is open makes the nodes anew: a name goes to the node of that key.
+    const auto showName = [this, data](const QString& text) {
+        if (QTreeWidgetItem* again = FindTreeRowByKey(*this, data))
+            again->setText(0, text);
+    };
     switch (KindOf(data)) {
     // Each name is stored as OK is chosen; a name the store refuses is told with the dialog open.
     case NodeKind::Root:
@@ -236,7 +250,7 @@ void CMonitorTree::OnRename()
                 return StoreValueRefusalText(store.SetIndependGroupName(typed));
             }))
             return;
-        item->setText(0, store.GetIndependGroupName());
+        showName(store.GetIndependGroupName());
         return;
     case NodeKind::IndependGroup: {
         const int id = Byte1(data);
@@ -263,7 +277,7 @@ void CMonitorTree::OnRename()
             return;
         std::map<int, tagSourceGroup> groups;
         store.GetMatrixGroups(groups, m);
-        item->setText(0, groups[g].Name);
+        showName(groups[g].Name);
         return;
     }
     case NodeKind::IndependMember:
@@ -283,7 +297,7 @@ void CMonitorTree::OnRename()
             return;
         int physical = 0;
         dialog.GetChannel(&physical, name);
-        item->setText(0, name);
+        showName(name);
         RefreshKeepSelection(m_context->LanguageIndex());
         m_context->MatrixInputRenamed();
         return;

@@ -151,6 +151,9 @@ QString CSignalSourceTree::RootCaption(int nLanguage) const
 
 void CSignalSourceTree::BeginFill()
 {
+    // The watcher's read and a connect refill the tree under the operator's hands: the view
+    // keeps its place and its selection.
+    m_fillPlace.emplace(*this);
     m_bFilling = true;
     ClearState();
     clear();
@@ -158,6 +161,10 @@ void CSignalSourceTree::BeginFill()
 
 void CSignalSourceTree::EndFill()
 {
+    // The selection follows the operator's pick (g_nLastSourceId), picked again by each fill.
+    if (m_fillPlace)
+        m_fillPlace->RestoreTopRow(*this);
+    m_fillPlace.reset();
     m_bFilling = false;
 }
 
@@ -340,6 +347,8 @@ int CSignalSourceTree::FillTreeMixMatrix()
         node->setExpanded(bExpanded);
     if (root->childCount())
         setCurrentItem(root->child(0));
+    // The watcher's read refills the tree under the operator's hands: the pick stays picked.
+    SelectItemByData(g_nLastSourceId);
     EndFill();
     return 1;
 }

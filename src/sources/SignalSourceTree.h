@@ -31,6 +31,7 @@
 #include "app/OperatorNotice.h"
 #include "controls/DragCapture.h"
 #include "controls/TreeOptionsCtrl.h"
+#include "controls/TreeRowKeys.h"
 #include "sources/SourceTreeContext.h"
 #include "sources/SourceTreeGestures.h"
 
@@ -42,6 +43,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 
 class ISourceWall;
@@ -308,8 +310,8 @@ private:
     void OnAddMode();
     void OnEditMode();
     void OnDeleteMode();
-    // The rename of a cut mode: its name in the cut-mode file, its rectangle kept.
-    void RenameMode(QTreeWidgetItem* item);
+    // The rename of the cut mode of that node: its name in the cut-mode file, its rectangle kept.
+    void RenameMode(uint32_t data, const QString& name);
     void OnOneToOne();
     void OnOneToAll();
 
@@ -317,6 +319,7 @@ private:
     ISourceTreeContext* m_context = nullptr;
     bool m_bCreated = false;
     bool m_bFilling = false;  // selections and expansions made by a refill are not the operator's
+    std::optional<CTreeRowsPlace> m_fillPlace;  // the operator's place, taken as a refill starts
     QBasicTimer m_fontTimer;
     QFont m_font;
     QPersistentModelIndex m_dropTarget;

@@ -240,9 +240,16 @@ void CSignalSourceTree::OnRButtonDown(const QPoint& point)
         return;
     // The commands act on the selected node: select the one the menu is made for.
     setCurrentItem(item);
-    const std::unique_ptr<QMenu> menu = BuildContextMenu(ItemData(item));
-    if (const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point)))
-        OnCommand(command);
+    const uint32_t data = ItemData(item);
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(data);
+    const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point));
+    // A refill while the menu was open (the watcher's read, a connect) deleted the node: the
+    // command is for the node of that key, and for none when the tree no longer has it.
+    QTreeWidgetItem* again = command ? FindTreeRowByKey(*this, data) : nullptr;
+    if (!again)
+        return;
+    setCurrentItem(again);
+    OnCommand(command);
 }
 
 void CSignalSourceTree::OnCommand(int id)
@@ -473,21 +480,24 @@ void CSignalSourceTree::OnChangeType()
 
 void CSignalSourceTree::OnRename()
 {
-    QTreeWidgetItem* item = SelectedItem();
+    const QTreeWidgetItem* item = SelectedItem();
     if (!item)
         return;
     const uint32_t data = ItemData(item);
     const int controller = m_context->ControllerIndex();
     QString name = item->text(0);
-    // Each dialog stores the name as OK is chosen, and stays open with the store's refusal.
+    // Each dialog stores the name as OK is chosen, and stays open with the store's refusal. A
+    // refill while it is open deletes the node: the name goes to the node of that key, if any.
     if (IsRootData(data)) {
         CModifyControlName dialog(this);
         dialog.SetIdAndName(0, name);
         dialog.m_fnTake = [this, controller](const QString& typed) {
             return m_context->SetControllerName(controller, CutWholeCharacters(typed, kNameChars));
         };
-        if (dialog.Ask(&name))
-            item->setText(0, CutWholeCharacters(name, kNameChars));
+        if (!dialog.Ask(&name))
+            return;
+        if (QTreeWidgetItem* root = FindTreeRowByKey(*this, data))
+            root->setText(0, CutWholeCharacters(name, kNameChars));
         return;
     }
     if (IsGroupData(data))
@@ -495,7 +505,7 @@ void CSignalSourceTree::OnRename()
     const bool bMix = m_context->ProcessorType() == kMixMatrixProcessorType;
     const int channel = bMix ? MixInput(data) : static_cast<int>((data >> 8) & 0xFF);
     if (!bMix && (data & 0xFF) != 0) {
-        RenameMode(item);
+        RenameMode(data, name);
         return;
     }
     const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
@@ -509,7 +519,8 @@ void CSignalSourceTree::OnRename()
     };
     if (!dialog.Ask(&name))
         return;
-    item->setText(0, CutWholeCharacters(name, kNameChars));
+    if (QTreeWidgetItem* again = FindTreeRowByKey(*this, data))
+        again->setText(0, CutWholeCharacters(name, kNameChars));
     // The wall's labels read the source's name when they are drawn: they show the new one at once.
     m_context->RepaintWall();
 }
@@ -538,10 +549,11 @@ QString ModeName(const QString& typed)
 
 void CSignalSourceTree::OnAddMode()
 {
-    QTreeWidgetItem* input = SelectedItem();
+    const QTreeWidgetItem* input = SelectedItem();
     if (!IsSplicingProcessorType(m_context->ProcessorType()) || !input || !IsInputData(ItemData(input)))
         return;
-    const int channel = static_cast<int>((ItemData(input) >> 8) & 0xFF);
+    const uint32_t inputData = ItemData(input);
+    const int channel = static_cast<int>((inputData >> 8) & 0xFF);
     // The input's modes are its children in number order; the quarters are always there.
     const int count = input->childCount();
     const int highest = count ? static_cast<int>(ItemData(input->child(count - 1)) & 0xFF) : kFirstOwnMode - 1;
@@ -560,19 +572,24 @@ void CSignalSourceTree::OnAddMode()
     if (dialog.exec() != IDOK || number > CSignalModeFile::kMaxModes)
         return;
     const QString name = ModeName(dialog.GetName());
+    // The input's node as the tree has it now: a refill while the dialog was open made it anew.
+    QTreeWidgetItem* inputNow = FindTreeRowByKey(*this, inputData);
+    if (!inputNow)
+        return;
     const tagSourceRecord* record = FindSource(m_context->SourceListIndex(), channel);
-    AddNode(input, name, static_cast<uint32_t>(channel << 8 | number),
+    AddNode(inputNow, name, static_cast<uint32_t>(channel << 8 | number),
             record && record->nValid ? kImageRadioFirstLook : kImageRadioSecondLook);
     viewport()->update();
 }
 
 void CSignalSourceTree::OnEditMode()
 {
-    QTreeWidgetItem* item = SelectedItem();
+    const QTreeWidgetItem* item = SelectedItem();
     if (!IsSplicingProcessorType(m_context->ProcessorType()) || !item || !IsModeData(ItemData(item)))
         return;
-    const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
-    const int number = static_cast<int>(ItemData(item) & 0xFF);
+    const uint32_t data = ItemData(item);
+    const int channel = static_cast<int>((data >> 8) & 0xFF);
+    const int number = static_cast<int>(data & 0xFF);
     const tagSourceRegions* regions = RegionsOf(m_context->SourceListIndex(), channel);
     const tagSignalMode* found = regions ? regions->FindMode(number) : nullptr;
     if (!found)
@@ -592,22 +609,23 @@ void CSignalSourceTree::OnEditMode()
     };
     if (dialog.exec() != IDOK)
         return;
-    item->setText(0, ModeName(dialog.GetName()));
+    if (QTreeWidgetItem* again = FindTreeRowByKey(*this, data))
+        again->setText(0, ModeName(dialog.GetName()));
     viewport()->update();
     // A window cut by the mode names it on the wall.
     m_context->RepaintWall();
 }
 
-void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)
+void CSignalSourceTree::RenameMode(uint32_t data, const QString& shown)
 {
-    const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
-    const int number = static_cast<int>(ItemData(item) & 0xFF);
+    const int channel = static_cast<int>((data >> 8) & 0xFF);
+    const int number = static_cast<int>(data & 0xFF);
     const tagSourceRegions* regions = RegionsOf(m_context->SourceListIndex(), channel);
     const tagSignalMode* found = regions ? regions->FindMode(number) : nullptr;
     if (!found)
         return;
     const tagSignalMode mode = *found;
-    QString name = item->text(0);
+    QString name = shown;
     CChangeSignalName dialog(this);
     dialog.SetSignal(channel << 16 | number, name, QString(), 0);
     dialog.m_fnTake = [this, channel, number, mode](const QString& typed) {
@@ -616,31 +634,39 @@ void CSignalSourceTree::RenameMode(QTreeWidgetItem* item)
     };
     if (!dialog.Ask(&name))
         return;
-    item->setText(0, ModeName(CutWholeCharacters(name, kNameChars)));
+    if (QTreeWidgetItem* again = FindTreeRowByKey(*this, data))
+        again->setText(0, ModeName(CutWholeCharacters(name, kNameChars)));
     // A window cut by the mode names it on the wall.
     m_context->RepaintWall();
 }
 
 void CSignalSourceTree::OnDeleteMode()
 {
-    QTreeWidgetItem* item = SelectedItem();
-    QTreeWidgetItem* input = item ? item->parent() : nullptr;
-    if (!IsSplicingProcessorType(m_context->ProcessorType()) || !input || !IsModeData(ItemData(item)))
+    const QTreeWidgetItem* selected = SelectedItem();
+    if (!IsSplicingProcessorType(m_context->ProcessorType()) || !selected || !selected->parent() ||
+        !IsModeData(ItemData(selected)))
         return;
+    const uint32_t data = ItemData(selected);
     const int language = m_context->LanguageIndex();
     const QString question = language == 0   ? QStringLiteral("删除模式 ?")
                              : language == 1 ? QStringLiteral("刪除模式 ?")
                                              : QStringLiteral("Delete Mode  ?");
     if (!ShowPrompt(question, PromptKind::Confirm))
         return;
-    const int channel = static_cast<int>((ItemData(item) >> 8) & 0xFF);
-    const int number = static_cast<int>(ItemData(item) & 0xFF);
+    const int channel = static_cast<int>((data >> 8) & 0xFF);
+    const int number = static_cast<int>(data & 0xFF);
     // A mode its file does not let go stays, in the tree as in the input's list.
     const QString why = m_context->RemoveSignalMode(channel, number);
     if (!why.isEmpty()) {
         ShowPrompt(why);
         return;
     }
+    // The mode's node as the tree has it now: a refill while the prompt was open made it anew,
+    // and one that left the input out shows its modes at the next.
+    QTreeWidgetItem* item = FindTreeRowByKey(*this, data);
+    QTreeWidgetItem* input = item ? item->parent() : nullptr;
+    if (!input)
+        return;
     delete item;
     // The file numbers the input's modes afresh; the children follow from the first one listed,
     // the quarters of a four-picture card, else the first mode above them.

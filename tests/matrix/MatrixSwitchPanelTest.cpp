@@ -287,6 +287,48 @@ TEST_F(switchPanel, RenameSaveAndCallServeTheGroupsMatrix)
     EXPECT_TRUE(testsupport::DailyLogs(folder.Path() + "Log").contains(QString::fromUtf8("\n调取矩阵场景 ID =5 ")));
 }
 
+// A connect rebuilds the page (the matrices it shows, their layout lists) while the rename dialog
+// is open: the name goes to the input the dialog was opened for, in the group showing its matrix
+// now; and a rebuild keeps the layout each group had chosen.
+TEST_F(switchPanel, ARenameNamesItsInputWhenAConnectRebuildsThePageUnderIt)
+{
+    UseMatrices({1, 4});
+    panel.InitPanels();
+    Inputs(2)->setCurrentIndex(2);
+    {
+        testsupport::ModalScript script;
+        script.Then<CModifyMatrixName>([this](CModifyMatrixName* d) {
+            // The connect finds matrix 4 alone: it moves to the first group.
+            UseMatrices({4});
+            panel.InitPanels();
+            d->findChild<QLineEdit*>()->setText(QStringLiteral("Lectern"));
+            d->accept();
+        });
+        Click("id1730");
+        EXPECT_EQ(script.Done(), 1);
+    }
+    ASSERT_EQ(panel.GroupMatrixId(1), 4);
+    EXPECT_EQ(Inputs(1)->itemText(2), QStringLiteral("Lectern"));
+    EXPECT_EQ(Inputs(1)->currentIndex(), 2);
+    tagMatrixKindInfo names;
+    ASSERT_EQ(manager.GetKindInfo(4, &names), 1);
+    EXPECT_EQ(names.mapChannelNames[3].Text(0), QStringLiteral("Lectern"));
+
+    for (const int layout : {5, 6}) {
+        testsupport::ModalScript script;
+        script.Then<CMatrixSceneSave>([layout](CMatrixSceneSave* d) {
+            d->SetLayoutId(layout);
+            d->SetName(QStringLiteral("L%1").arg(layout));
+            d->OnSave();
+        });
+        Click("id2117");
+    }
+    ASSERT_EQ(Entries(Layouts(1)), (QStringList{"[5] L5", "[6] L6"}));
+    Layouts(1)->setCurrentIndex(1);
+    panel.InitPanels();
+    EXPECT_EQ(Layouts(1)->currentData().toInt(), 6);
+}
+
 // Against the simulator: "调取" brings the layout's routes back onto the group's matrix, and "X"
 // closes the output there and removes its route record.
 TEST_F(switchPanel, LayoutsAndClosesReachTheSimulatedMatrix)

@@ -333,4 +333,73 @@ TEST_F(monitorTreeDrag, ADoubleClickFillsTheHighlightedMonitorElseTheSelectedWin
               (std::vector<QString>{"OnHighlightedMonitor 2 4 9", "DropMatrixInput 1 2 11 4 1", "Repaint"}));
 }
 
+// A connect refills the tree while the operator has a menu or a rename dialog of a node open: the
+// name goes to the node of that key, in the tree as in the stores, and the view keeps its place.
+TEST_F(monitorTreeMenu, ARenameActsOnItsNodeWhenAConnectRefillsTheTreeUnderIt)
+{
+    struct Row {
+        const char* what;
+        uint32_t node;
+        bool bInMenu;  // the refill lands while the menu is open, else while the dialog is
+    };
+    const Row rows[] = {
+        {"the root", CMonitorTree::kRootData, false},
+        {"a matrix group", kNorth, false},
+        {"an independent group", kLobby, false},
+        {"a matrix input", 0xA0010002u, false},
+        {"a matrix input chosen after a refill", 0xA0010004u, true},
+    };
+    int refills = 0;
+    const auto connectRefill = [&] {
+        tree.ReloadCurrentLanguage();
+        ++refills;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QStringLiteral("Name %1").arg(row.node, 0, 16);
+        refills = 0;
+        menuChoice = CMonitorTree::ID_RENAME;
+        const PopupMenuHandler plain = SetPopupMenuHandler([&](QMenu&, const QPoint&) {
+            if (row.bInMenu)
+                connectRefill();
+            return menuChoice;
+        });
+        ModalScript script;
+        script.Then<QDialog>([&](QDialog* d) {
+            if (!row.bInMenu)
+                connectRefill();
+            for (const char* edit : {"id1872", "id2075"}) {
+                if (auto* line = d->findChild<QLineEdit*>(edit))
+                    line->setText(name);
+            }
+            d->accept();
+        });
+        Select(row.node);
+        RightPressOnSelected();
+        EXPECT_EQ(script.Done(), 1);
+        SetPopupMenuHandler(plain);
+        EXPECT_EQ(refills, 1);
+        ASSERT_NE(Find(row.node), nullptr);
+        EXPECT_EQ(Find(row.node)->text(0), name);
+        ASSERT_NE(tree.SelectedItem(), nullptr);
+        EXPECT_EQ(CMonitorTree::ItemData(tree.SelectedItem()), row.node);
+    }
+    // The stores hold the same names: a tree filled from them again shows them.
+    connectRefill();
+    for (const Row& row : rows)
+        EXPECT_EQ(Find(row.node)->text(0), QStringLiteral("Name %1").arg(row.node, 0, 16)) << row.what;
+
+    // The refill keeps the row at the top of the view and the selected row.
+    tree.resize(300, 120);
+    tree.show();
+    Find(kMatrix1)->setExpanded(true);
+    tree.scrollToItem(Find(0xA0010008u), QAbstractItemView::PositionAtTop);
+    Select(0xA0010007u);
+    const uint32_t top = CMonitorTree::ItemData(tree.itemAt(0, 0));
+    ASSERT_NE(top, CMonitorTree::kRootData);
+    connectRefill();
+    EXPECT_EQ(CMonitorTree::ItemData(tree.itemAt(0, 0)), top);
+    EXPECT_EQ(CMonitorTree::ItemData(tree.SelectedItem()), 0xA0010007u);
+}
+
 }  // namespace monitortreetest

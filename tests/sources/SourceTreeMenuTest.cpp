@@ -667,3 +667,168 @@ TEST_F(deviceTextCodePage, TheRenameDialogShowsTheProcessorsCardName)
     EXPECT_EQ(script.Done(), 1);
     EXPECT_EQ(shown, QStringLiteral("四画面卡输入源"));
 }
+
+// ---- A refill under a menu or a dialog ---------------------------------------------------------
+
+namespace {
+
+// The watcher's read refills the tree while the operator has a menu or a dialog of a node open:
+// here input 1 loses its picture, as a read that finds a card changed brings it.
+class sourceTreeRefilledUnderADialog : public sourceTreeCutModes {
+protected:
+    void WatcherRefill()
+    {
+        ctx.sources[0][0].nValid ^= 1;
+        if (ctx.nProcessorType == 5)
+            tree.FillTreeMixMatrix();
+        else
+            tree.FillTreeInputs();
+        ++refills;
+    }
+    // The name dialogs and the mode dialog: the refill lands (with bRefill), then the name (and a
+    // mode's rectangle) is typed and OK chosen.
+    void RefillThenName(ModalScript& script, const QString& name, bool bRefill)
+    {
+        script.Then<QDialog>([this, name, bRefill](QDialog* d) {
+            if (bRefill)
+                WatcherRefill();
+            for (const char* edit : {"id1292", "id1872", "id1287"}) {
+                if (auto* line = d->findChild<QLineEdit*>(edit))
+                    line->setText(name);
+            }
+            const std::pair<const char*, int> rectangle[] = {{"id1282", 0}, {"id1284", 0}, {"id1283", 960}, {"id1285", 1080}};
+            for (const auto& [edit, value] : rectangle) {
+                if (auto* line = d->findChild<QLineEdit*>(edit))
+                    line->setText(QString::number(value));
+            }
+            if (auto* ok = d->findChild<QPushButton*>("id1"))
+                ok->click();
+            else
+                d->accept();
+        });
+    }
+    int refills = 0;
+};
+
+}  // namespace
+
+TEST_F(sourceTreeRefilledUnderADialog, EachDialogOfANodeNamesTheNodeItWasOpenedFor)
+{
+    struct Row {
+        const char* what;
+        uint32_t node;      // right-clicked
+        int command;        // chosen in its menu
+        bool bInMenu;       // the refill lands while the menu is open, else while the dialog is
+        uint32_t shows;     // the node that shows the name typed
+    };
+    const Row rows[] = {
+        {"an input's rename", 0x600, Tree::ID_RENAME, false, 0x600},
+        {"the controller's rename", 0x01000001u, Tree::ID_RENAME, false, 0x01000001u},
+        {"a cut mode's rename", 0x406, Tree::ID_RENAME, false, 0x406},
+        {"a cut mode's edit", 0x405, Tree::ID_EDIT_MODE, false, 0x405},
+        {"a cut mode added", 0x400, Tree::ID_ADD_MODE, false, 0x408},
+        {"an input's rename chosen after a refill", 0x100, Tree::ID_RENAME, true, 0x100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QStringLiteral("Renamed_%1").arg(row.node, 0, 16);
+        refills = 0;
+        menuChoice = row.command;
+        const PopupMenuHandler plain = SetPopupMenuHandler([&](QMenu&, const QPoint&) {
+            if (row.bInMenu)
+                WatcherRefill();
+            return menuChoice;
+        });
+        {
+            ModalScript script;
+            RefillThenName(script, name, !row.bInMenu);
+            RightPress(row.node);
+            EXPECT_EQ(script.Done(), 1);
+        }
+        SetPopupMenuHandler(plain);
+        EXPECT_EQ(refills, 1);
+        const QTreeWidgetItem* shown = Find(row.shows);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(0), name);
+        EXPECT_EQ(Tree::ItemData(tree.SelectedItem()), row.node);
+    }
+    // What the stores hold follows the same nodes.
+    EXPECT_EQ(ctx.sourceNames[6], "Renamed_600");
+    EXPECT_EQ(ctx.sourceNames[1], "Renamed_100");
+    EXPECT_EQ(ctx.controllerNames[1], "Renamed_1000001");
+    EXPECT_EQ(Stored(4, 5), "Renamed_405 ,0,960,0,1080");
+    EXPECT_EQ(Stored(4, 6), "Renamed_406 ,0,960,0,1080");
+    EXPECT_EQ(Stored(4, 8), "Renamed_400 ,0,960,0,1080");
+}
+
+TEST_F(sourceTreeRefilledUnderADialog, ADeleteConfirmedAfterARefillTakesItsModeOnly)
+{
+    const PromptHandler recorder = SetPromptHandler([this](const QString&, PromptKind) {
+        WatcherRefill();
+        return true;
+    });
+    menuChoice = Tree::ID_DELETE_MODE;
+    RightPress(0x406);
+    SetPromptHandler(recorder);
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(Children(Find(0x400)), (std::vector<Node>{{"Left", 0x405}, {"Right", 0x406}}));
+    EXPECT_EQ(Stored(4, 6), "Right ,0,960,0,1080");
+    EXPECT_EQ(Stored(4, 7), "");
+}
+
+// On the mixed matrix a refill selected the first source, and the menu's command then renamed it.
+TEST_F(sourceTreeRefilledUnderADialog, TheMixedMatrixsMenuRenamesTheSourceItWasOpenedOn)
+{
+    ctx.nProcessorType = 5;
+    ctx.mixRecords = {Mix(7, 6), Mix(8, 1)};
+    ctx.mixNames[7] = "Mix 7";
+    ctx.mixNames[8] = "Mix 8";
+    tree.Refill();
+    const uint32_t second = 8 | 1 << 10 | 1 << 16;
+    ASSERT_NE(Find(second), nullptr);
+    menuChoice = Tree::ID_RENAME;
+    SetPopupMenuHandler([this](QMenu&, const QPoint&) {
+        WatcherRefill();
+        return menuChoice;
+    });
+    ModalScript script;
+    Answer<CChangeSignalName>(script, "Camera");
+    RightPress(second);
+    EXPECT_EQ(script.Done(), 1);
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(ctx.mixNames[8], "Camera");
+    EXPECT_EQ(ctx.mixNames[7], "Mix 7");
+    EXPECT_EQ(Find(second)->text(0), "Camera");
+}
+
+// A refill the operator did not ask for leaves the view where it was: the same node at the top
+// and the same node selected, on both kinds of tree.
+TEST_F(sourceTreeRefilledUnderADialog, ARefillKeepsTheRowAtTheTopAndTheSelection)
+{
+    for (int channel = 10; channel < 70; ++channel) {
+        ctx.sources[0].push_back(Record(channel, 2));
+        ctx.sourceNames[channel] = QStringLiteral("In %1").arg(channel);
+    }
+    tree.resize(320, 200);
+    for (const int processor : {4, 5}) {
+        SCOPED_TRACE(processor);
+        ctx.nProcessorType = processor;
+        if (processor == 5) {
+            ctx.mixRecords.clear();
+            for (int channel = 10; channel < 70; ++channel) {
+                ctx.mixRecords.push_back(Mix(channel, channel));
+                ctx.mixNames[channel] = QStringLiteral("Mix %1").arg(channel);
+            }
+        }
+        tree.Refill();
+        const QTreeWidgetItem* last = Root()->child(Root()->childCount() - 1);
+        tree.scrollToItem(last);
+        Click(Root()->child(Root()->childCount() - 3));
+        const uint32_t top = Tree::ItemData(tree.itemAt(0, 0));
+        const uint32_t selected = Tree::ItemData(tree.SelectedItem());
+        ASSERT_NE(top, Tree::ItemData(Root()));
+        WatcherRefill();
+        EXPECT_EQ(Tree::ItemData(tree.itemAt(0, 0)), top);
+        EXPECT_EQ(Tree::ItemData(tree.SelectedItem()), selected);
+    }
+}
