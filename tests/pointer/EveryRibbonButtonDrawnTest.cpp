@@ -152,6 +152,9 @@ protected:
         const int index = combo->FindItem(item);
         ASSERT_GE(index, 0) << item.toStdString();
         QComboBox* box = combo->GetComboBox();
+        // The box takes a click once it is shown and enabled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible() && box->isEnabled(); }, kWaitMs))
+            << "the box is not there to click";
         QStyleOptionComboBox option;
         option.initFrom(box);
         option.editable = box->isEditable();
