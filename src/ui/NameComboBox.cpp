@@ -11,16 +11,22 @@ CNameComboBox::CNameComboBox(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::currentTextChanged, this, &CNameComboBox::UpdateToolTip);
 }
 
-int CNameComboBox::TextRoom() const
+int CNameComboBox::ChromeWidth(const QSize& size) const
 {
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     // The style draws the label a pixel in from each side of the field, after the item's icon.
-    int room = field.width() - 2;
+    int chrome = size.width() - field.width() + 2;
     if (!option.currentIcon.isNull())
-        room -= option.iconSize.width() + 4;
-    return room;
+        chrome += option.iconSize.width() + 4;
+    return chrome;
+}
+
+int CNameComboBox::TextRoom() const
+{
+    return width() - ChromeWidth(size());
 }
 
 QString CNameComboBox::DisplayedText() const

@@ -13,6 +13,9 @@ public:
 
     // The current name as the box draws it: whole, or shortened with an ellipsis.
     QString DisplayedText() const;
+    // What the frame, the arrow, the item's icon and the label's margins take of the width of a
+    // box of that size: a name shows whole in it when it is no wider than the rest.
+    int ChromeWidth(const QSize& size) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -250,6 +250,14 @@ void CRibbonCategory::MarkRemoved()
 void CRibbonCategory::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A page not shown is laid out when it shows, in the size it shows in. Qt hands a hidden
+    // page its resize when it renders the window (a grab for a drag's picture) with the page's
+    // updates off for the while: a folded panel's button made or shown then would keep its
+    // updates off for good, standing where a click reaches it but never drawn.
+    if (!isVisible()) {
+        m_bLayoutDirty = true;
+        return;
+    }
     RecalcLayout();
 }
 

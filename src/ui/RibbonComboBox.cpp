@@ -221,17 +221,23 @@ int CRibbonComboBox::LabelWidth() const
 
 int CRibbonComboBox::BoxWidth() const
 {
-    // What the box's frame, arrow and edit margins take of its width, as its style lays it out.
-    QStyleOptionComboBox option;
-    option.initFrom(m_pCombo);
-    option.editable = m_bHasEditBox;
-    option.frame = m_pCombo->hasFrame();
-    option.subControls = QStyle::SC_All;
-    option.rect = QRect(0, 0, m_nWidth, kComboHeight);
-    const QRect field = m_pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_pCombo);
-    int chrome = m_nWidth - field.width();
-    if (QLineEdit* edit = m_pCombo->lineEdit())
-        chrome += edit->textMargins().left() + edit->textMargins().right() + 2 * kEditTextMargin;
+    // What the box's frame, arrow and text margins take of its width, as its style lays it out.
+    int chrome = 0;
+    if (QLineEdit* edit = m_pCombo->lineEdit()) {
+        QStyleOptionComboBox option;
+        option.initFrom(m_pCombo);
+        option.editable = true;
+        option.frame = m_pCombo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        option.rect = QRect(0, 0, m_nWidth, kComboHeight);
+        const QRect field =
+            m_pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_pCombo);
+        chrome = m_nWidth - field.width() + edit->textMargins().left() + edit->textMargins().right() +
+                 2 * kEditTextMargin;
+    } else {
+        // The box draws the chosen text itself: the room it measures there is the room it has.
+        chrome = static_cast<const CRibbonDropDownCombo*>(m_pCombo)->ChromeWidth(QSize(m_nWidth, kComboHeight));
+    }
     const QFontMetrics fm(m_pCombo->lineEdit() ? m_pCombo->lineEdit()->font() : m_pCombo->font());
     const int text = fm.horizontalAdvance(m_pCombo->itemText(m_pCombo->currentIndex()));
     // The box keeps its width while the chosen item's text fits; a font that makes it wider (the

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
@@ -386,6 +388,53 @@ TEST(textsFit, TheControllerBoxShortensALongNameWithAnEllipsisAndTipsItWhole)
             } else {
                 EXPECT_EQ(shown, name);
                 EXPECT_TRUE(box->toolTip().isEmpty());
+            }
+        }
+    }
+}
+
+// The demo's own controllers, from the list scripts/demo fills in, each chosen in turn in each
+// interface language on each screen size the program is laid out for, in the platform's font and
+// in the larger ones a desktop gives (an X display's default is 18 pixels): a name the box has
+// room for, growing as it does, shows whole, with no tip.
+TEST(textsFit, TheControllerBoxShowsTheDemosControllerNamesWhole)
+{
+    QFile demo(QStringLiteral(TESSALY_SOURCE_DIR "/res/demo-home/Controllers/Config/MultiDevice.xml.in"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    QByteArray devices;
+    const QString text = QString::fromUtf8(demo.readAll());
+    for (const QRegularExpressionMatch& device : QRegularExpression(QStringLiteral("<device [^>]*/>")).globalMatch(text))
+        devices += device.captured().replace(QStringLiteral("@SIM_PORT@"), QStringLiteral("5000"))
+                       .replace(QStringLiteral("@SDI_PORT@"), QStringLiteral("5001"))
+                       .toUtf8() + "\n";
+    ASSERT_FALSE(devices.isEmpty());
+    ScopedDeviceList controllers(devices, 1);
+    for (const int language : {0, 1, 2}) {
+        ScopedLayoutInputs inputs;
+        inputs.Set({0, 4, false, false, false, true, true, language});
+        const auto frame = BuildFrame();
+        auto* combo = qobject_cast<CRibbonComboBox*>(frame->m_wndRibbonBar.FindByID(33337));
+        ASSERT_NE(nullptr, combo);
+        ASSERT_GE(combo->GetCount(), 2);
+        const QFont platform = frame->font();
+        for (const int pixels : {0, 18, 24}) {
+            QFont font = platform;
+            if (pixels > 0)
+                font.setPixelSize(pixels);
+            frame->setFont(font);
+            for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1600, 900)}) {
+                frame->resize(size);
+                frame->show();
+                QApplication::processEvents();
+                for (int chosen = 0; chosen < combo->GetCount(); ++chosen) {
+                    SCOPED_TRACE(testing::Message() << "language " << language << ", font " << pixels << " px, "
+                                                    << size.width() << "x" << size.height() << ", "
+                                                    << combo->GetItem(chosen).toStdString());
+                    combo->SelectItem(chosen);
+                    QApplication::processEvents();
+                    EXPECT_EQ(combo->ShownText().toStdString(), combo->GetItem(chosen).toStdString());
+                    EXPECT_TRUE(combo->GetComboBox()->toolTip().isEmpty());
+                }
             }
         }
     }

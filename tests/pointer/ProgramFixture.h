@@ -23,6 +23,9 @@
 #include "support/TestSupport.h"
 #include "ui/NavigationTabWnd.h"
 #include "ui/RibbonButton.h"
+#include "ui/RibbonCategory.h"
+#include "ui/RibbonPanel.h"
+#include "ui/RibbonSeparator.h"
 #include "wall/view/ExampleView.h"
 
 #include <QApplication>
@@ -91,6 +94,32 @@ inline QPoint GlobalCentre(const QWidget* widget, const QRect& rect)
 inline QPoint GlobalCentre(const QWidget* widget)
 {
     return GlobalCentre(widget, widget->rect());
+}
+// A widget's rectangle on the screen.
+inline QRect GlobalRect(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// The commands a ribbon panel shows, in order: its elements that send a command, separators and
+// elements left hidden aside.
+inline QList<CRibbonElement*> RibbonCommands(const CRibbonPanel& panel)
+{
+    QList<CRibbonElement*> commands;
+    for (int e = 0; e < panel.GetCount(); ++e) {
+        CRibbonElement* element = panel.GetElement(e);
+        if (element->GetID() != 0 && !qobject_cast<CRibbonSeparator*>(element) && !element->isHidden())
+            commands << element;
+    }
+    return commands;
+}
+// Every command of a ribbon page, panel by panel.
+inline QList<CRibbonElement*> RibbonCommands(const CRibbonCategory& category)
+{
+    QList<CRibbonElement*> commands;
+    for (int p = 0; p < category.GetPanelCount(); ++p)
+        commands += RibbonCommands(*category.GetPanel(p));
+    return commands;
 }
 
 class ProgramFixture : public ::testing::Test {
@@ -230,6 +259,16 @@ protected:
     }
 
     CExampleView& Wall() const { return *m_frame->GetWallView(); }
+
+    // The window at the screen's top left, in that size, its ribbon laid out for it.
+    void SizeWindow(QSize size)
+    {
+        m_frame->setGeometry(QRect(QPoint(0, 0), size));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_frame->size() == size && m_frame->m_wndRibbonBar.width() == size.width(); }, kWaitMs))
+            << "the window did not take " << size.width() << " x " << size.height();
+        QCoreApplication::processEvents();
+    }
 
     // A point of the wall in view coordinates, on the screen.
     QPoint WallGlobal(const CPoint& view) const

@@ -36,26 +36,6 @@ struct Shown {
     bool checked = false;
 };
 
-// Every command element of a page, in order.
-QList<CRibbonElement*> Commands(const CRibbonCategory& category)
-{
-    QList<CRibbonElement*> commands;
-    for (int p = 0; p < category.GetPanelCount(); ++p) {
-        const CRibbonPanel* panel = category.GetPanel(p);
-        for (int e = 0; e < panel->GetCount(); ++e) {
-            CRibbonElement* element = panel->GetElement(e);
-            if (element->GetID() != 0 && !qobject_cast<CRibbonSeparator*>(element) && !element->isHidden())
-                commands << element;
-        }
-    }
-    return commands;
-}
-
-QRect GlobalRect(const QWidget& widget)
-{
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
-
 class ribbonReachesEveryCommand : public ProgramFixture {
 protected:
     // The pointer tests' wall with the demo's screen wall beside it.
@@ -101,15 +81,6 @@ protected:
 
     CRibbonBar& Ribbon() const { return m_frame->m_wndRibbonBar; }
 
-    // The frame at the screen's top left, in that size, its ribbon laid out for it.
-    void SizeFrame(QSize size)
-    {
-        m_frame->setGeometry(QRect(QPoint(0, 0), size));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->size() == size && Ribbon().width() == size.width(); }, kWaitMs))
-            << "the frame did not take " << size.width() << " x " << size.height();
-        QCoreApplication::processEvents();
-    }
-
     // The page shown, its elements' states set by an update pass.
     void ShowCategory(CRibbonCategory* category)
     {
@@ -138,12 +109,12 @@ protected:
     std::map<uint, Shown> WideStates()
     {
         std::map<uint, Shown> states;
-        SizeFrame(kWide);
+        SizeWindow(kWide);
         for (int c = 1; c < Ribbon().GetCategoryCount(); ++c) {
             CRibbonCategory* category = Ribbon().GetCategory(c);
             ShowCategory(category);
             EXPECT_EQ(category->GetFoldedCount(), 0) << category->GetName().toStdString();
-            for (const CRibbonElement* element : Commands(*category))
+            for (const CRibbonElement* element : RibbonCommands(*category))
                 states[element->GetID()] = {element->isEnabled(), element->IsChecked()};
         }
         return states;
@@ -155,7 +126,7 @@ protected:
     QStringList ExpectEveryCommandWithinReach()
     {
         const std::map<uint, Shown> wide = WideStates();
-        SizeFrame(kSmallest);
+        SizeWindow(kSmallest);
         const QRect window = GlobalRect(*m_frame);
         QStringList folded;
         for (int c = 1; c < Ribbon().GetCategoryCount(); ++c) {
@@ -177,10 +148,7 @@ protected:
                     }
                     m_frame->GetCommandRouter()->RunIdleUpdate();
                 }
-                for (int e = 0; e < panel->GetCount(); ++e) {
-                    const CRibbonElement* element = panel->GetElement(e);
-                    if (element->GetID() == 0 || qobject_cast<const CRibbonSeparator*>(element) || element->isHidden())
-                        continue;
+                for (const CRibbonElement* element : RibbonCommands(*panel)) {
                     SCOPED_TRACE(element->GetID());
                     EXPECT_TRUE(element->isVisible());
                     EXPECT_TRUE(window.contains(GlobalRect(*element)))
@@ -235,7 +203,7 @@ TEST_F(ribbonReachesEveryCommand, EveryCommandWithinReachInTraditionalChinese)
 
 TEST_F(ribbonReachesEveryCommand, ScreenControlWorksFromItsFoldedButtonInEnglish)
 {
-    SizeFrame(kSmallest);
+    SizeWindow(kSmallest);
     CRibbonElement* off = Ribbon().FindByID(kScreensOff);
     CRibbonElement* on = Ribbon().FindByID(kScreensOn);
     ASSERT_TRUE(off && on);
