@@ -46,6 +46,14 @@ error code %3</translation>
         <translation>The command was not sent: window %2 of screen group %1 was replaced by scene %3, which a remote-control peer called</translation>
     </message>
     <message>
+        <source>操作未发送: 屏组%1的窗口%2已被快捷键调用的场景%3取代</source>
+        <translation>The command was not sent: window %2 of screen group %1 was replaced by scene %3, which a key called</translation>
+    </message>
+    <message>
+        <source>操作未发送: 屏组%1的窗口%2已被备份恢复后读回的窗口取代</source>
+        <translation>The command was not sent: window %2 of screen group %1 was replaced by the windows the restore from a backup read back</translation>
+    </message>
+    <message>
         <source>操作未发送: 屏组%1的窗口%2已被场景轮询调用的场景%3取代</source>
         <translation>The command was not sent: window %2 of screen group %1 was replaced by scene %3, which the scene polling called</translation>
     </message>

@@ -249,6 +249,10 @@ const tagNoticeTexts kDropTexts[] = {
      "No window was opened: this processor type shows no cameras of this platform"},
     {"未打开窗口: 此类处理器不能用拖放打开窗口", "未打開窗口: 此類處理器不能用拖放打開窗口",
      "No window was opened: this processor type opens no window by a drop"},
+    {"未打开窗口: 信号源放在了拼接墙的屏幕之外", "未打開窗口: 訊號源放在了拼接牆的螢幕之外",
+     "No window was opened: the source was let go beside the wall's screens"},
+    {"未打开窗口: 请先在信号源列表中选择窗口要显示的输入", "未打開窗口: 請先在訊號源列表中選擇窗口要顯示的輸入",
+     "No window was opened: first choose in the source list the input the window shows"},
 };
 constexpr int kFirstToldDrop = static_cast<int>(DropOutcome::ViewOnly);
 static_assert(std::size(kDropTexts) == static_cast<size_t>(kLastDropOutcome) - kFirstToldDrop + 1,

@@ -211,8 +211,11 @@ enum class DropOutcome {
     NoWindow,     // a camera let go where no window of the wall shows a card
     OtherProcessorType,  // the processor's type shows no cameras of the camera's platform
     NotByDrop,    // the processor's type opens no window by a drop from this list
+    OffTheScreens,   // let go on the wall view beside the wall's screens (its grey margin)
+    NoSourceChosen,  // a matrix input let go on a free screen with no processor input chosen in the
+                     // source tree, which the window it would open shows
 };
-inline constexpr DropOutcome kLastDropOutcome = DropOutcome::NotByDrop;
+inline constexpr DropOutcome kLastDropOutcome = DropOutcome::NoSourceChosen;
 // Tells the operator why a drop opened nothing (every outcome but Dropped and OffTheWall), and
 // logs it; a drop that reached the wall clears the notice.
 void NotifyDropOutcome(DropOutcome outcome);

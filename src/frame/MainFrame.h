@@ -1137,6 +1137,12 @@ public:
     // layout import runs first and must end with OK; after the restore the first scene of group 0
     // is called. 1 restored; 0 otherwise (offline: without a word).
     int RestoreAndImportToDevice();
+    // The walls read back once a restore's configuration is loaded (at once, or once the
+    // controller it selects has connected), the wall, the scene list and the source tree shown
+    // again, and the restore told; controller names the controller the restore made the current
+    // one (empty: it stayed). Work of the operator's on a wall it replaces is told as overtaken
+    // by the restore.
+    void ReadBackRestoredWalls(const QString& controller);
     // Where the backup folder comes from (empty: cancelled); an empty chooser goes back to the
     // folder dialog.
     static void SetBackupFolderChooser(std::function<QString(QWidget* owner)> chooser);

@@ -155,16 +155,7 @@ int CMainFrame::RestoreFromBackup()
     theApp.LoadDeviceConfig();
     const int selected = devices.GetCurrentIndex();
     FillControllerCombo();
-    const auto readBack = [this](const QString& controller) {
-        const tagWallsReadBack walls = ReadWallsBack();
-        if (CExampleView* view = GetWallView())
-            view->SelectPanel(g_nPanel, 1);
-        FollowShownGroup();
-        m_wndNavigationBar.RefillSourceTree();
-        // The watcher reads the walls again once the link is back; a link that is up, the retry.
-        const bool bLaterRead = m_hConnectThread != nullptr || (m_bOnline && !contrl::LinkDown(g_lDeviceHandle));
-        ShowRestored(walls, bLaterRead, controller);
-    };
+    const auto readBack = [this](const QString& controller) { ReadBackRestoredWalls(controller); };
     tagControllerInfo record;
     if (selected == linked || !devices.GetCurrentDevice(&record) || !record.nEnable) {
         LoadControllerConfig(selected);
@@ -188,6 +179,21 @@ int CMainFrame::RestoreFromBackup()
         WhenConnectIdle([readBack, name] { readBack(name); });
     });
     return 1;
+}
+
+void CMainFrame::ReadBackRestoredWalls(const QString& controller)
+{
+    // The restore names itself to the wall: a drag or a menu of the operator's that its read-back
+    // overtakes is told so, and sends nothing.
+    const CSceneCallerScope restore(SceneCaller::Restore, 0);
+    const tagWallsReadBack walls = ReadWallsBack();
+    if (CExampleView* view = GetWallView())
+        view->SelectPanel(g_nPanel, 1);
+    FollowShownGroup();
+    m_wndNavigationBar.RefillSourceTree();
+    // The watcher reads the walls again once the link is back; a link that is up, the retry.
+    const bool bLaterRead = m_hConnectThread != nullptr || (m_bOnline && !contrl::LinkDown(g_lDeviceHandle));
+    ShowRestored(walls, bLaterRead, controller);
 }
 
 int CMainFrame::RestoreAndImportToDevice()

@@ -629,7 +629,7 @@ int CScenesBar::CallSceneByHotkey(int sceneId)
 {
     // A key per scene calls on the group the wall chosen shows, as the caption bar's buttons do.
     const ScreenGroup group = WallGroup();
-    const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(sceneId, group);
+    const SceneCallOutcome outcome = m_context->CallKeyScene(sceneId, group);
     NotifySceneOutcome(group.Index(), sceneId, outcome);
     if (outcome != SceneCallOutcome::Called) {
         WriteLog(GetLogDir(), 0, "快捷键: 场景%d 未能调用", sceneId);
@@ -726,7 +726,7 @@ int CScenesBar::OnHookCallScene(quintptr kind, qintptr value)
     else if (kind == platform::kKeyHookStepScene && !store.GetAdjacentScene(group, &id, value == 0 ? 1 : 0))
         id = 0;
     if ((kind == platform::kKeyHookCallScene || kind == platform::kKeyHookStepScene) && store.GetScenes().count(id)) {
-        const SceneCallOutcome outcome = m_context->CallWallSceneWithOutcome(id, shown);
+        const SceneCallOutcome outcome = m_context->CallKeyScene(id, shown);
         NotifySceneOutcome(group, id, outcome);
         if (outcome == SceneCallOutcome::Called) {
             m_context->MarkCaptionButton(id);

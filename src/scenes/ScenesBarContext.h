@@ -49,6 +49,12 @@ public:
     {
         return CallWallScene(sceneId, group) ? SceneCallOutcome::Called : SceneCallOutcome::NotCalled;
     }
+    // The same call made by a key: the wall names the key as what replaced the windows of any
+    // work of the operator's it overtakes.
+    virtual SceneCallOutcome CallKeyScene(int sceneId, ScreenGroup group)
+    {
+        return CallWallSceneWithOutcome(sceneId, group);
+    }
     // The scene file of the id applied to an output-channel processor; 0 when it failed.
     virtual int LoadSceneFile(int sceneId) = 0;
     // The processor's scene call; 0 when it failed.

@@ -145,6 +145,8 @@ public:
     // or onto the free screen there. The drag runs until the button is released anywhere, Escape
     // or the program losing the pointer.
     void OnLButtonUp(const QPoint& global);
+    // What a drop let go at the point came to (OffTheWall: nowhere it is told).
+    DropOutcome DropAt(const QPoint& global);
     // The selected input into the highlighted monitor of its matrix, else into the selected
     // window; nothing on a matrix group node.
     void OnLButtonDblClk();

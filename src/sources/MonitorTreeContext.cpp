@@ -36,10 +36,10 @@ int CMonitorTreeContext::DropMatrixInput(int matrix, int input, int window, int 
     return 1;
 }
 
-int CMonitorTreeContext::OpenMatrixInputOnScreen(int input, int matrix, const QPoint&)
+DropOutcome CMonitorTreeContext::OpenMatrixInputOnScreen(int input, int matrix, const QPoint&)
 {
     calls.push_back(QStringLiteral("OnScreen %1 %2").arg(matrix).arg(input));
-    return 1;
+    return DropOutcome::Dropped;
 }
 
 int CMonitorTreeContext::SwitchHighlightedMonitor(int input, int matrix, int* output)

@@ -6,6 +6,8 @@
 //
 // Points are screen points. User-interface thread only.
 
+#include "app/OperatorNotice.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -36,8 +38,8 @@ public:
     virtual int GetWindowSourceAtPoint(const QPoint& global, int* source, int* subInput, int* window) = 0;
     // The matrix input into the window that shows the processor input and sub-input.
     virtual int DropMatrixInput(int matrix, int input, int window, int source, int subInput) = 0;
-    // The matrix input onto a free screen of the current panel.
-    virtual int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) = 0;
+    // The matrix input onto a free screen of the current panel: what the drop came to.
+    virtual DropOutcome OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) = 0;
     // The current panel has a highlighted monitor of the matrix: 1 with its matrix output (the
     // monitor shows the input from then on).
     virtual int SwitchHighlightedMonitor(int input, int matrix, int* output) = 0;
@@ -77,7 +79,7 @@ public:
     int DropMatrixInputOnMonitor(const QPoint& global, int input, int matrix, int* output) override;
     int GetWindowSourceAtPoint(const QPoint& global, int* source, int* subInput, int* window) override;
     int DropMatrixInput(int matrix, int input, int window, int source, int subInput) override;
-    int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) override;
+    DropOutcome OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) override;
     int SwitchHighlightedMonitor(int input, int matrix, int* output) override;
     int GetSelectedWindowSource(int* source, int* subInput, int* window) override;
     void RepaintWall() override { calls.push_back(QStringLiteral("Repaint")); }

@@ -14,6 +14,8 @@ namespace {
 
 // Where the cursor holds the drag image.
 const QPoint kDragHotSpot(4, 4);
+// The operators who may look at the wall but not change it.
+constexpr int kMonitorTreeLookOnlyUser = 1;
 
 }  // namespace
 
@@ -126,30 +128,40 @@ void CMonitorTree::OnLButtonUp(const QPoint& global)
     if (!m_pDragImage)
         return;
     m_pDragImage.reset();
+    // Every road of the drop ends here, and the operator hears why one put nothing anywhere.
+    NotifyDropOutcome(DropAt(global));
+}
+
+DropOutcome CMonitorTree::DropAt(const QPoint& global)
+{
     // A release over the tree itself puts nothing anywhere.
     if (rect().contains(mapFromGlobal(global)))
-        return;
+        return DropOutcome::OffTheWall;
     const QTreeWidgetItem* item = SelectedItem();
     if (!item)
-        return;
+        return DropOutcome::OffTheWall;
     const uint32_t data = ItemData(item);
     const int m = static_cast<int>(MatrixTreeIdByte2(data));
     const int i = static_cast<int>(MatrixTreeIdByte0(data));
     // A group node names no input: there is nothing to switch.
     if (i == 0)
-        return;
+        return DropOutcome::OffTheWall;
     IMonitorTreeContext& context = *m_context;
+    // An operator who may only look switches no monitor and changes no window: told, as the
+    // source tree's drops tell it.
+    if (context.LoginUserType() == kMonitorTreeLookOnlyUser)
+        return DropOutcome::ViewOnly;
     int output = 0;
     if (context.DropMatrixInputOnMonitor(global, i, m, &output)) {
         context.MatrixManager().SwitchChannel(m, i, output);
-        return;
+        return DropOutcome::Dropped;
     }
     int source = 0, subInput = 0, window = -1;
     if (context.GetWindowSourceAtPoint(global, &source, &subInput, &window)) {
         context.DropMatrixInput(m, i, window, source, subInput);
-        return;
+        return DropOutcome::Dropped;
     }
-    context.OpenMatrixInputOnScreen(i, m, global);
+    return context.OpenMatrixInputOnScreen(i, m, global);
 }
 
 void CMonitorTree::OnLButtonDblClk()

@@ -110,14 +110,10 @@ bool CSignalSourceTree::OnBeginDrag(QTreeWidgetItem* item, const QPoint& global)
         return false;
     const uint32_t data = ItemData(item);
     const int type = m_context->ProcessorType();
-    if (IsSplicingProcessorType(type)) {
+    // A card that puts no picture on a wall (an audio card) is dragged all the same: its drop
+    // tells the operator why it opens nothing (DropOutcome::NeverPlaced).
+    if (IsSplicingProcessorType(type) || type == kMixMatrixProcessorType) {
         if (IsRootData(data) || IsGroupData(data))
-            return false;
-        const tagSourceRecord* record = FindSource(0, static_cast<int>((data >> 8) & 0xFF));
-        if (record && record->nCardType == kNeverPlacedCardType)
-            return false;
-    } else if (type == kMixMatrixProcessorType) {
-        if (IsRootData(data) || IsGroupData(data) || MixTypeOf(data) == kNeverPlacedCardType)
             return false;
     } else {
         LookUpDraggedInput(item);
@@ -251,6 +247,9 @@ DropOutcome CSignalSourceTree::PlaceInputOnWall(int channel, int mode, const QPo
         return DropOutcome::NoInput;
     if (record->nCardType == kNeverPlacedCardType)
         return DropOutcome::NeverPlaced;
+    // Beside the wall's screens (the view's grey margin) no window opens, nor one changes.
+    if (!HitTestWallScreen(global, wall->CurrentPanel(), nullptr, nullptr))
+        return DropOutcome::OffTheScreens;
     tagDropRequest request;
     request.nChannel = record->nSlotId;
     request.nSourceType = record->nCardType;

@@ -35,8 +35,9 @@ inline const QRect kPromptScreens[] = {QRect(0, 0, 1024, 768), QRect(0, 0, 1600,
 inline QStringList RefusalTexts()
 {
     QStringList texts;
-    for (const SceneCaller caller : {SceneCaller::AlarmBox, SceneCaller::Peer, SceneCaller::Polling, SceneCaller::Unknown})
+    for (const SceneCaller caller : kBackgroundCallers)
         texts << ChosenWindowRefusalText(15, 999, ChosenWindowFate::SceneCalled, tagSceneCalled{caller, 999});
+    texts << ChosenWindowRefusalText(15, 999, ChosenWindowFate::SceneCalled, tagSceneCalled{SceneCaller::Unknown, 999});
     for (const ChosenWindowFate fate : {ChosenWindowFate::Gone, ChosenWindowFate::ListChanged})
         texts << ChosenWindowRefusalText(15, 999, fate, tagSceneCalled{});
     return texts;

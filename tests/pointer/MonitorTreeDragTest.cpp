@@ -3,8 +3,6 @@
 // that input opens on the screen; released over the tree itself nothing is switched.
 #include "ProgramFixture.h"
 
-#include "devices/deviceex/DeviceEx.h"
-#include "matrix/SimMatrixRecord.h"
 #include "sources/MonitorTree.h"
 #include "sources/SignalSourceTree.h"
 
@@ -21,28 +19,7 @@ class monitorTreeDrag : public ProgramFixture {
 protected:
     void Configure() override
     {
-        ASSERT_TRUE(m_home.Write(QStringLiteral("Controllers/Config/AppModule.ini"),
-                                 "[Moduls]\nMatrixControl=1\nVersionControl=1\nAboutControl=1\n"));
-        DeviceExSetDevPath(1);
-        ASSERT_EQ(MATRIX_Modify(matrixtest::SimMatrixRecord(kMatrix, kMatrixAddress, 2,
-                                                            m_sim.TcpPort(QStringLiteral("matrixSwitcher")))),
-                  1);
-        const QString route = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<matrixs>
-  <matrix id="%1" name="Studio"/>
-  <RouteMap>
-    <MatrixOutput2CTLInput>
-      <ctrl>
-        <channel ctl_input_id="%2" input_sub_id="0" matrix_id="%1" matrix_output_id="%3"/>
-      </ctrl>
-    </MatrixOutput2CTLInput>
-  </RouteMap>
-</matrixs>
-)")
-                                  .arg(kMatrix)
-                                  .arg(kCabledInput)
-                                  .arg(kCabledOutput);
-        ASSERT_TRUE(m_home.Write(QStringLiteral("Controllers/1/Config/Matrix-Route.xml"), route.toUtf8()));
+        ASSERT_NO_FATAL_FAILURE(ConfigureAMatrixCabledToTheProcessor(kMatrix, kMatrixAddress, kCabledOutput, kCabledInput));
     }
     CMonitorTree& Tree() { return m_frame->m_wndNavigationBar.m_wndMonitorTree; }
     int Crosspoint(int output) { return m_sim.Crosspoint(kMatrixAddress, output); }

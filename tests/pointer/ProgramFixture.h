@@ -14,8 +14,10 @@
 #include "app/TessalyApp.h"
 #include "cameras/DecoderCardLink.h"
 #include "devices/contrl/Contrl.h"
+#include "devices/deviceex/DeviceEx.h"
 #include "frame/MainFrame.h"
 #include "frame/OutlookBar.h"
+#include "matrix/SimMatrixRecord.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "support/PromptRecorder.h"
@@ -177,6 +179,34 @@ protected:
 
     // What a test adds to the program folder before the program starts.
     virtual void Configure() {}
+    // For Configure: the matrix control module on, and matrix `matrix` "Studio" at `address` of the
+    // simulator's matrix switcher, its output `output` cabled to processor input `input`: the
+    // monitor tree lists its inputs.
+    void ConfigureAMatrixCabledToTheProcessor(int matrix, int address, int output, int input)
+    {
+        ASSERT_TRUE(m_home.Write(QStringLiteral("Controllers/Config/AppModule.ini"),
+                                 "[Moduls]\nMatrixControl=1\nVersionControl=1\nAboutControl=1\n"));
+        DeviceExSetDevPath(1);
+        ASSERT_EQ(MATRIX_Modify(matrixtest::SimMatrixRecord(matrix, address, 2,
+                                                            m_sim.TcpPort(QStringLiteral("matrixSwitcher")))),
+                  1);
+        const QString route = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<matrixs>
+  <matrix id="%1" name="Studio"/>
+  <RouteMap>
+    <MatrixOutput2CTLInput>
+      <ctrl>
+        <channel ctl_input_id="%2" input_sub_id="0" matrix_id="%1" matrix_output_id="%3"/>
+      </ctrl>
+    </MatrixOutput2CTLInput>
+  </RouteMap>
+</matrixs>
+)")
+                                  .arg(matrix)
+                                  .arg(input)
+                                  .arg(output);
+        ASSERT_TRUE(m_home.Write(QStringLiteral("Controllers/1/Config/Matrix-Route.xml"), route.toUtf8()));
+    }
     // The user who logs in at the start, with the demo's password (the demo's administrator
     // unless the test adds another user to the program folder's registry).
     virtual QString LoginName() const { return QStringLiteral("demo"); }

@@ -206,9 +206,9 @@ class sourceTreeMixSwitch : public TreeAndWall {};
 // ---- Splicing processors -------------------------------------------------------------------
 
 // A drag released over the wall view hands the view the selected input with its names and mode,
-// at the view point under the release; the input's current mode becomes the mode. The root,
-// groups and inputs of type 13 never drag; a release over the tree, off the wall view or by an
-// operator of type 1 hands nothing.
+// at the view point under the release; the input's current mode becomes the mode. The root and
+// groups never drag; an input of type 13 drags (its drop tells why it opens nothing), and it, a
+// release over the tree, off the wall view or by an operator of type 1 hands nothing.
 TEST_F(sourceTreeDrop, WhatTheWallViewReceives)
 {
     Splicing();
@@ -230,7 +230,7 @@ TEST_F(sourceTreeDrop, WhatTheWallViewReceives)
          Request{9, 4, "PC 9", 0, "Left", 5}, -1},
         {"root", CSignalSourceTree::kRootBase + 1, onScreen2, 0, false, std::nullopt, -1},
         {"group", CSignalSourceTree::kGroupBase + 1, onScreen2, 0, false, std::nullopt, -1},
-        {"type 13", 0x0700, onScreen2, 0, false, std::nullopt, -1},
+        {"type 13", 0x0700, onScreen2, 0, true, std::nullopt, -1},
         {"released over the tree", 0x0305, std::nullopt, 0, true, std::nullopt, 5},
         {"a user of type 1", 0x0306, onScreen2, 1, true, std::nullopt, 6},
         {"off the wall view's viewport", 0x0305, CPoint{-40, 100}, 0, true, std::nullopt, 5},

@@ -13,6 +13,7 @@
 #include "devices/contrl/Contrl.h"
 #include "link/LinkBackRereads.h"
 #include "matrix/MatrixManager.h"
+#include "platform/DeviceWait.h"
 #include "scenes/SceneStore.h"
 #include "wall/commands/DeviceCalls.h"
 #include "wall/commands/WallChanges.h"
@@ -205,6 +206,9 @@ CMainFrame::tagWallsReadBack CMainFrame::ReadWallsBack()
         // leaves the wall as it is, told and left to the retry, as a Refresh leaves it.
         tagUnreadGroup unread;
         unread.nPanel = unread.nGroup = group;
+        // What the read brings replaces the wall as a scene call would: work of the operator's
+        // on the group that it overtakes sends nothing, told with whoever read (the restore).
+        changes.NoteReplaced(group, true);
         wallcmd::MarkGroupUnread(unread);
         const tagWallStamp stamp = changes.Stamp();
         bool bUnanswered = false;
@@ -230,7 +234,12 @@ CMainFrame::tagWallsReadBack CMainFrame::ReadWallsBack()
         state.windows.clear();
         TakeGroupState(state, true);
         (read.bRead ? result.read : result.unread).push_back(group);
-        view->TakeOperatorsRead(this, std::move(read));
+        // A wall the operator's hand works on takes it once that work has ended, as a read of the
+        // background's: the command of the work then goes to no window the read replaced.
+        if (platform::OperatorAtWork(group))
+            view->TakeBackgroundRead(this, std::move(read), false);
+        else
+            view->TakeOperatorsRead(this, std::move(read));
     }
     view->InvalidateView();
     return result;

@@ -67,6 +67,7 @@ void CMainFrame::CallSceneOnCurrentGroup(int sceneId)
     // chosen: that group is read again, and every wall showing it shows what the call left.
     const ScreenGroup group = ScreenGroup::Numbered(0);
     const int g = group.Index();
+    const CSceneCallerScope key(SceneCaller::Key, sceneId + 1);
     // Not connected: nothing is asked of the processor, nor read from it; the operator is told
     // to connect.
     if (!m_bOnline) {

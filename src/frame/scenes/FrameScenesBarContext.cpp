@@ -9,7 +9,9 @@
 #include "frame/MainFrame.h"
 #include "matrix/MatrixManager.h"
 #include "matrix/sdi/SDIMatrixScenes.h"
+#include "platform/DeviceWait.h"
 #include "wall/commands/DeviceCalls.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/view/ExampleView.h"
 
 namespace {
@@ -55,6 +57,18 @@ public:
         CMainFrame* frame = Frame();
         CExampleView* view = frame ? frame->GetWallView() : nullptr;
         return view ? view->CallSceneWithOutcome(sceneId, 1, 1, group, frame) : SceneCallOutcome::NotCalled;
+    }
+    SceneCallOutcome CallKeyScene(int sceneId, ScreenGroup group) override
+    {
+        const CSceneCallerScope key(SceneCaller::Key, sceneId);
+        CMainFrame* frame = Frame();
+        CExampleView* view = frame ? frame->GetWallView() : nullptr;
+        if (!view)
+            return SceneCallOutcome::NotCalled;
+        // A key comes whatever the hand does: while it works on the group, the wall takes the
+        // scene as it takes the background's, once that work has ended.
+        const int rebuild = group.IsValid() && platform::OperatorAtWork(group.Index()) ? CExampleView::kRebuildWhenFree : 1;
+        return view->CallSceneWithOutcome(sceneId, 1, rebuild, group, frame);
     }
     int LoadSceneFile(int sceneId) override
     {

@@ -47,10 +47,10 @@ public:
         CExampleView* view = m_view();
         return view ? view->DropMatrixInput({matrix, input, window, source, subInput}) : 0;
     }
-    int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) override
+    DropOutcome OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global) override
     {
         CExampleView* view = m_view();
-        return view ? view->OpenMatrixInputOnScreen(input, matrix, global) : 0;
+        return view ? view->OpenMatrixInputOnScreen(input, matrix, global) : DropOutcome::OffTheWall;
     }
     int SwitchHighlightedMonitor(int input, int matrix, int* output) override
     {

@@ -21,6 +21,13 @@ QString ChosenWindowRefusalText(int group, int nPos, ChosenWindowFate fate, cons
         case SceneCaller::Polling:
             return QCoreApplication::translate("CExampleView", "操作未发送: 屏组%1的窗口%2已被场景轮询调用的场景%3取代")
                 .arg(g, w, id);
+        case SceneCaller::Key:
+            return QCoreApplication::translate("CExampleView", "操作未发送: 屏组%1的窗口%2已被快捷键调用的场景%3取代")
+                .arg(g, w, id);
+        case SceneCaller::Restore:
+            return QCoreApplication::translate("CExampleView", "操作未发送: 屏组%1的窗口%2已被备份恢复后读回的窗口取代")
+                .arg(g, w);
+        case SceneCaller::ReadBack:
         case SceneCaller::Unknown:
             break;
         }

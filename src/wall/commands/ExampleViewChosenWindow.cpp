@@ -84,6 +84,20 @@ void CExampleView::TellChosenWindowChanged(int group, int nPos, ChosenWindowFate
     PostToThreadOf(this, [text] { ShowPrompt(text); });
 }
 
+void CExampleView::TellPressOvertaken()
+{
+    const int panel = m_context->CurrentPanel();
+    if (CSceneCallerScope::Current().caller == SceneCaller::Unknown || !bPressWindow || !CWallPanels::IsPanel(panel))
+        return;
+    const tagWorkStart* start = COperatorWorks::Get().Of(panel);
+    const int group = GroupOfWindow(m_pressWindow, panel);
+    if (!start || !CWallChanges::Get().SceneCalledSince(start->stamp, {group}))
+        return;
+    TellChosenWindowChanged(group, start->ChosenFor(m_pressWindow.nPos), ChosenWindowFate::SceneCalled);
+    // The window the road put there is not put back as the press found it when the press ends.
+    bPressWindow = 0;
+}
+
 void CExampleView::ShowProcessorListAfterWork(int panel, int group)
 {
     // A list held for the work's end shows the processor's windows then.

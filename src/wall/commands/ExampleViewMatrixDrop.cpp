@@ -181,35 +181,41 @@ int CExampleView::SwitchHighlightedMonitor(int input, int matrix, int* output)
     return 0;
 }
 
-int CExampleView::OpenMatrixInputOnScreen(int, int, const QPoint& global)
+DropOutcome CExampleView::OpenMatrixInputOnScreen(int, int, const QPoint& global)
 {
     const int panel = m_context->CurrentPanel();
     if (!CWallPanels::IsPanel(panel) || !IsOnViewport(global))
-        return 0;
+        return DropOutcome::OffTheWall;
     const CPoint pt = ViewPointFromGlobal(global);
     if (!m_wall.geometry[panel].rcWall.PtInRect(pt))
-        return 0;
+        return DropOutcome::OffTheScreens;
     IWallCommandContext& commands = CommandContext();
     int channel = 0;
     int mode = 0;
     int matrix = 0;
     int matrixInput = 0;
-    if (!commands.SelectedSource(channel, mode) || !commands.SelectedMatrixInput(matrix, matrixInput))
-        return 0;
+    // The window shows the processor input chosen in the source tree.
+    if (!commands.SelectedSource(channel, mode))
+        return DropOutcome::NoSourceChosen;
+    if (!commands.SelectedMatrixInput(matrix, matrixInput))
+        return DropOutcome::NoInput;
     // The screen and the operator's right there are settled before the matrix is switched.
     const int type = m_context->ProcessorType();
     int row = 0, col = 0, screen = 0;
     const bool onScreen = HitTestScreen(pt.x, pt.y, row, col, screen) != 0;
-    if ((type != 5 && !onScreen) || !CanOperateAt(pt.x, pt.y))
-        return 0;
+    if (type != 5 && !onScreen)
+        return DropOutcome::OffTheScreens;
+    if (!CanOperateAt(pt.x, pt.y))
+        return DropOutcome::ViewOnly;
     int output = 0;
     int input = 0;
     int sub = 0;
+    // The matrix road tells what it did not switch.
     if (!RouteSourceThroughMatrix(matrix, matrixInput, &output, &input, &sub) || input < 1)
-        return 0;
+        return DropOutcome::Dropped;
     // The mixed matrix shows the input where its own outputs are switched.
     if (type == 5)
-        return 0;
+        return DropOutcome::Dropped;
 
     const tagPanelConfig cfg = MakePanelConfig(m_context->PanelConfig(panel));
     tagWallWindow item;
@@ -238,6 +244,7 @@ int CExampleView::OpenMatrixInputOnScreen(int, int, const QPoint& global)
     item.spanSaved = item.span;
     item.nGroup = panel;
     RegisterWallWindow(item, panel);
+    // The open tells what the processor did not do.
     SendWindowToDevice(item, 1, 0, 0, 0);
-    return 0;
+    return DropOutcome::Dropped;
 }

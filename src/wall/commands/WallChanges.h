@@ -37,13 +37,22 @@ struct tagWallStamp {
     quint64 nAnswer = 0;  // NoteSceneCalled's stamp: the place of its own call's answer, or 0
 };
 
-// Who called a scene on the processor, as the operator is told of it.
+// Who changed a group's windows behind the operator's hand, as the operator is told of it: each
+// background road names itself (a CSceneCallerScope around its call or its take) to the one road
+// that tells the operator of the work it overtook (ChosenWindowRefusalText).
 enum class SceneCaller {
     Unknown,   // a call noted outside any CSceneCallerScope (the operator's own, say)
     AlarmBox,  // an alarm box's input
     Peer,      // a peer through the alarm and remote-control service
     Polling,   // a step of the scene polling
+    Key,       // a scene key, a fixed scene's key or the keyboard hook's
+    ReadBack,  // a list read back from the processor (a read-back or its retry): told by what
+               // the list shows of the window (ChosenWindowFate), not as a scene call
+    Restore,   // the walls read back after a restore from a backup
 };
+// Every background road, each once: a road added later is told only once it has its row here.
+inline constexpr SceneCaller kBackgroundCallers[] = {SceneCaller::AlarmBox, SceneCaller::Peer,     SceneCaller::Polling,
+                                                     SceneCaller::Key,      SceneCaller::ReadBack, SceneCaller::Restore};
 
 // The last scene call noted on a group: who called which scene (as the operator numbers it).
 struct tagSceneCalled {

@@ -112,6 +112,7 @@ void CExampleView::SelectPanel(int panel, int force)
     // found it, what the press held for its end is taken now, and its release sends nothing. (The
     // hold owns no object: its count says whether it is held.)
     if (m_pressHold.use_count() > 0) {
+        TellPressOvertaken();
         CancelMouseEdit();
         m_bPressEnded = 1;
     }

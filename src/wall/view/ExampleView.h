@@ -399,8 +399,9 @@ public:
     // A drop on a free screen of the panel's wall, with an input selected in the source tree and
     // a matrix input in the monitor tree: the selected matrix input is switched to a wired output
     // and a window covering the screen opens on the processor input behind it (processor type 5
-    // only switches). Returns 0; nothing off the visible viewport.
-    int OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global);
+    // only switches). What the drop came to: Dropped once it reached the matrix (which tells what
+    // it did not do), else why nothing was opened; nothing off the visible viewport (OffTheWall).
+    DropOutcome OpenMatrixInputOnScreen(int input, int matrix, const QPoint& global);
 
     // ---- Scene, remote and alarm opens (src/wall/commands/ExampleViewRemoteOpen.cpp) ----
     //
@@ -1469,6 +1470,10 @@ private:
     // held for that end shows it then.
     void ShowProcessorListAfterWork(int panel, int group);
     void TellChosenWindowChanged(int group, int nPos, ChosenWindowFate fate);
+    // The press on a window ends with its panel under a background road (the restore's read-back,
+    // which names itself): the operator is told that its window was replaced, as a command of the
+    // work would be. Nothing for a change of the operator's own (the ribbon's group).
+    void TellPressOvertaken();
     // A number free in the view's panel and in the processor's list of the group, read here;
     // kWindowListUnread when it cannot be read.
     int NumberTheProcessorLeavesFree(int kind, int panel, int group);
