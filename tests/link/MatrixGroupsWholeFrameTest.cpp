@@ -14,6 +14,7 @@
 #include "app/ModifyControlName.h"
 #include "app/SignalSourceStore.h"
 #include "app/OperatorNotice.h"
+#include "app/Prompt.h"
 #include "frame/WallCommandRules.h"
 #include "matrix/ScreenSynMode.h"
 #include "platform/HotkeyRegistrar.h"
@@ -2061,37 +2062,39 @@ protected:
     };
     std::vector<Landing> Landings()
     {
-        // Scene 11 of group 1, the group Wall 1 shows: the processor's copy holds window 1.
+        // Scene 10 of group 1, the group Wall 1 shows (a Save of scene 11 leaves it as it is): the
+        // processor's copy holds window 0 of the other input.
         const auto calledOnGroupOne = [this] {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Held(0).count(1) && Shown(0) == Held(0); }, kWaitMs))
-                << "scene 11 did not land on group 1";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Held(0) == Windows{{0, kOtherInput}} && Shown(0) == Held(0); },
+                                        kWaitMs))
+                << "scene 10 did not land on group 1";
         };
         return {
-            {BackgroundChange::SceneKey, "scene 11's hot key",
+            {BackgroundChange::SceneKey, "scene 10's hot key",
              [this, calledOnGroupOne] {
                  // As the desktop grab hands a pressed key over: posted to the page.
                  CHotkeyManager& keys = CHotkeyManager::GetInstance();
                  keys.m_mapHotkeys.clear();
-                 keys.PutHotkey(CHotkeyManager::SceneKeyId(kRowScene), 0x31, CHotkeyManager::kControl | CHotkeyManager::kAlt);
-                 QCoreApplication::postEvent(&Scenes(), new platform::CHotkeyEvent(CHotkeyManager::SceneKeyId(kRowScene),
+                 keys.PutHotkey(CHotkeyManager::SceneKeyId(kScene), 0x31, CHotkeyManager::kControl | CHotkeyManager::kAlt);
+                 QCoreApplication::postEvent(&Scenes(), new platform::CHotkeyEvent(CHotkeyManager::SceneKeyId(kScene),
                                                                                   platform::kModControl | platform::kModAlt, 0x31));
                  calledOnGroupOne();
              }},
-            {BackgroundChange::FixedKey, "the key plug-in's call of scene 11",
+            {BackgroundChange::FixedKey, "the key plug-in's call of scene 10",
              [this, calledOnGroupOne] {
                  // As the plug-in's request reaches the page: posted to its thread.
                  QMetaObject::invokeMethod(
-                     &Scenes(), [this] { Scenes().OnHookCallScene(platform::kKeyHookCallScene, kRowScene); },
+                     &Scenes(), [this] { Scenes().OnHookCallScene(platform::kKeyHookCallScene, kScene); },
                      Qt::QueuedConnection);
                  calledOnGroupOne();
              }},
             {BackgroundChange::PeerCall, "a peer's call that turns Wall 1 to group 2",
              [this] { PeerCallsTheSecondGroupsScene(); }},
-            {BackgroundChange::PeerCall, "a peer's call of scene 11 on group 1",
+            {BackgroundChange::PeerCall, "a peer's call of scene 10 on group 1",
              [this, calledOnGroupOne] {
                  m_peer.abort();
                  ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
-                 m_peer.write("<CALL,10,0>");
+                 m_peer.write("<CALL,9,0>");
                  QByteArray reply;
                  ASSERT_TRUE(QTest::qWaitFor(
                      [&] {
@@ -2102,12 +2105,12 @@ protected:
                  ASSERT_EQ(reply, QByteArray("<OK>\r\n"));
                  calledOnGroupOne();
              }},
-            {BackgroundChange::AlarmBox, "the alarm box's call of scene 11 on group 1",
+            {BackgroundChange::AlarmBox, "the alarm box's call of scene 10 on group 1",
              [this, calledOnGroupOne] {
                  std::atomic<bool> done{false};
                  std::thread call([this, &done] {
-                     const CSceneCallerScope alarmBox(SceneCaller::AlarmBox, kRowScene);
-                     m_view->CallSceneOnDevice(m_frame.get(), 0, kRowScene);
+                     const CSceneCallerScope alarmBox(SceneCaller::AlarmBox, kScene);
+                     m_view->CallSceneOnDevice(m_frame.get(), 0, kScene);
                      done = true;
                  });
                  const bool returned = QTest::qWaitFor([&] { return done.load(); }, kWaitMs);
@@ -2143,21 +2146,22 @@ protected:
         unsigned command;          // the row menu's item chosen
         bool bLandsInMenu;         // the change lands while the menu is open
         int nDialogLanding;        // the change lands while this dialog of the command is open (from 0); -1 none
-        std::function<void(GroupState&)> effect;  // on group 1, the group it was opened for
+        // On group 1, the group it was opened for, whose windows were these at the name dialog's OK.
+        std::function<void(GroupState&, const Listed& atOk)> effect;
     };
     std::map<RowDialog, Opening> Openings()
     {
-        const auto renamed = [](GroupState& g) { g.names[kRowScene] = QStringLiteral("Dusk"); };
+        const auto renamed = [](GroupState& g, const Listed&) { g.names[kRowScene] = QStringLiteral("Dusk"); };
         // Saved: the processor's scene and the stored one hold group 1's windows as they are at OK.
-        const auto saved = [](GroupState& g) {
+        const auto saved = [](GroupState& g, const Listed& atOk) {
             std::set<int> ids;
-            for (const std::vector<int>& w : g.windows)
+            for (const std::vector<int>& w : atOk)
                 ids.insert(w.front());
             g.scenes[kRowScene - 1] = ids;
             g.stored[kRowScene] = ids;
             g.names[kRowScene] = QStringLiteral("Evening");
         };
-        const auto deleted = [](GroupState& g) {
+        const auto deleted = [](GroupState& g, const Listed&) {
             g.names.erase(kRowScene);
             g.stored.erase(kRowScene);
         };
@@ -2194,23 +2198,31 @@ protected:
             ADD_FAILURE() << "the row's menu offers no command " << opening.command;
             return 0;
         });
+        // The dialogs the command opens, in turn: the name dialog shows, the prompts ask the
+        // program's prompt handler (the box's place while it is open).
+        int opened = 0;
+        Listed atOk = before[0].windows;
+        const PromptHandler promptsBefore = SetPromptHandler([&](const QString&, PromptKind) {
+            if (opened++ == opening.nDialogLanding)
+                land();
+            return true;
+        });
         {
             testsupport::ModalScript script;
-            for (int step = 0; step < 2; ++step) {
-                script.Then<QDialog>([&, step](QDialog* d) {
-                    if (step == opening.nDialogLanding)
-                        land();
-                    if (auto* name = qobject_cast<CModifyScence*>(d))
-                        name->NameEdit()->setText(opening.command == CScenesBar::ID_SAVE_SCENE ? QStringLiteral("Evening")
-                                                                                              : QStringLiteral("Dusk"));
-                    d->accept();
-                });
-            }
+            script.Then<CModifyScence>([&](CModifyScence* d) {
+                if (opened++ == opening.nDialogLanding)
+                    land();
+                atOk = ListOf(0);
+                d->NameEdit()->setText(opening.command == CScenesBar::ID_SAVE_SCENE ? QStringLiteral("Evening")
+                                                                                   : QStringLiteral("Dusk"));
+                d->accept();
+            });
             const QPoint at = RowCentre(kRowScene);
             QTest::mousePress(Scenes().viewport(), Qt::RightButton, Qt::NoModifier, at);
             QTest::mouseRelease(Scenes().viewport(), Qt::RightButton, Qt::NoModifier, at);
             QCoreApplication::processEvents();
         }
+        SetPromptHandler(promptsBefore);
         SetPopupMenuHandler(m_menuBefore);
         m_menuBefore = {};
         ASSERT_EQ(landed, 1) << "the change did not land while the dialog was open";
@@ -2222,7 +2234,7 @@ protected:
         std::array<GroupState, 2> expected = before;
         for (int g = 0; g < 2; ++g)
             expected[static_cast<size_t>(g)].windows = after[static_cast<size_t>(g)].windows;
-        opening.effect(expected[0]);
+        opening.effect(expected[0], atOk);
         EXPECT_EQ(Describe(after[0]), Describe(expected[0])) << "group 1";
         EXPECT_EQ(Describe(after[1]), Describe(expected[1])) << "group 2";
         ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
