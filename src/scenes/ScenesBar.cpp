@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -242,74 +241,42 @@ int CScenesBar::SelectedRow() const
     return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
 }
 
-bool CScenesBar::ListsRowsOf(int deviceScenes) const
-{
-    if (m_nRowsGroup < 0 || RowCount() != std::max(deviceScenes, kListedScenes))
-        return false;
-    for (int i = 0; i < RowCount(); ++i) {
-        const int id = RowSceneId(i);
-        if (id < 1 || id > RowCount() || RowImage(i) != (id <= deviceScenes ? kImageDeviceScene : kImageClientScene))
-            return false;
-    }
-    return true;
-}
-
 int CScenesBar::ReloadScenes(int group)
 {
     if (!m_bCreated)
         return 0;
+    // A refill comes at every scene call on the group shown, also while the operator has a menu or
+    // dialog of a row open (which holds the row's key, never the row): the rows are built anew,
+    // sorted as the operator sorted them, with the scene chosen chosen again and the view where it
+    // was scrolled.
+    const QTreeWidgetItem* chosenRow = m_nRowsGroup >= 0 ? SelectedItem() : nullptr;
+    const int chosen = chosenRow ? chosenRow->data(0, Qt::UserRole).toInt() : 0;
+    const int scrolled = verticalScrollBar()->value();
+    clear();
     CSceneStore& store = m_context->Store();
     const int deviceScenes = store.GetDeviceSceneCount();
-    std::map<int, QString> names;
+    for (int id = 1; id <= deviceScenes; ++id)
+        AppendRow(id, kImageDeviceScene);
+    for (int id = deviceScenes + 1; id <= kListedScenes; ++id)
+        AppendRow(id, kImageClientScene);
     std::vector<tagSceneGroup> headers;
     store.GetGroupHeaders(store.IsGroupSceneSupported() ? group : 0, headers);
     for (const tagSceneGroup& h : headers) {
-        if (h.valid)
-            names[h.no] = h.name;
-    }
-    // A refill comes at every scene call on the group shown, also while the operator has a menu or
-    // dialog of a row open: the page keeps its rows, their order, the row chosen and where it is
-    // scrolled, and the same rows take their names anew. Only rows that differ (the first fill, a
-    // processor with another scene count, the SDI matrix's rows before) are built again, and then
-    // sorted as the operator sorted them, the scene chosen chosen again.
-    bool bSort = false;
-    if (!ListsRowsOf(deviceScenes)) {
-        const int chosen = m_nRowsGroup >= 0 && SelectedItem() ? SelectedItem()->data(0, Qt::UserRole).toInt() : 0;
-        const int scrolled = verticalScrollBar()->value();
-        clear();
-        for (int id = 1; id <= deviceScenes; ++id)
-            AppendRow(id, kImageDeviceScene);
-        for (int id = deviceScenes + 1; id <= kListedScenes; ++id)
-            AppendRow(id, kImageClientScene);
-        for (const auto& [id, name] : names) {
-            if (QTreeWidgetItem* row = FindRow(id))
-                row->setText(1, name);
-        }
-        if (m_nSortColumn >= 0)
-            sortItems(m_nSortColumn, m_sortOrder);
-        if (QTreeWidgetItem* row = chosen ? FindRow(chosen) : nullptr) {
-            setCurrentItem(row);
-            row->setSelected(true);
-        }
-        verticalScrollBar()->setValue(scrolled);
-    } else {
-        for (int i = 0; i < RowCount(); ++i) {
-            QTreeWidgetItem* row = topLevelItem(i);
-            const auto named = names.find(row->data(0, Qt::UserRole).toInt());
-            const QString name = named == names.end() ? QString() : named->second;
-            if (row->text(1) != name) {
-                row->setText(1, name);
-                bSort = m_nSortColumn == 1;
-            }
-        }
+        if (!h.valid)
+            continue;
+        if (QTreeWidgetItem* row = FindRow(h.no))
+            row->setText(1, h.name);
     }
     m_nRowsGroup = group;
-    if (bSort) {
-        // Sorted by name, the rows follow their new names; the view stays where it was.
-        const int scrolled = verticalScrollBar()->value();
+    if (m_nSortColumn >= 0)
         sortItems(m_nSortColumn, m_sortOrder);
-        verticalScrollBar()->setValue(scrolled);
+    if (QTreeWidgetItem* row = chosen ? FindRow(chosen) : nullptr) {
+        setCurrentItem(row);
+        row->setSelected(true);
     }
+    // The new rows laid out first, so that the scroll range holds them.
+    doItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
     return 1;
 }
 

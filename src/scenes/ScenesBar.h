@@ -180,8 +180,6 @@ private:
     int StoreGroup(ScreenGroup group) const;
     // The key of the selected row; none without one.
     std::optional<tagSceneRowKey> SelectedKey() const;
-    // Whether the rows are the page's rows for that many device scenes, in any order.
-    bool ListsRowsOf(int deviceScenes) const;
     void OpenScene(const tagSceneRowKey& key);
     void SaveScene(const tagSceneRowKey& key);
     void EditScene(const tagSceneRowKey& key);
