@@ -129,10 +129,11 @@ public:
     // ---- Scenes saved and called on the devices (src/scenes/MainFrameScenes.cpp) ----
     //
     // The wall as a scene on the upper platform or the processor: 1 saved, 0 refused.
-    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew);
+    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew, int group = -1);
     // The wall's windows into the scene store (see CSceneTransfer).
     int SaveWallScene(int group, int sceneId, const QString& name, const QString& unused, int processorType);
     int SaveGroupScene(int group, int sceneId, const QString& name, int processorType);
+    int SaveSceneOfGroup(ScreenGroup group, int sceneId, const QString& name, int processorType);
     int SaveOutputChannelScene(int sceneId, const QString& name, const QString& unused, int processorType);
     int SaveSdiScene(int sceneId, const QString& name);
     // 1 called, 0 failed; *pUnanswered (when given) whether a failed call went unanswered, as

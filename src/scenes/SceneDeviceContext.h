@@ -45,6 +45,9 @@ public:
     virtual tagPanelConfig PanelConfig(int group) const = 0;
     // The group's windows in the wall view's order (bottom first).
     virtual std::vector<tagWallWindow> GroupWindows(int group) const = 0;
+    // The group's own record of its windows, whichever wall shows it (one that records no group
+    // apart from its wall: those of the group's own wall).
+    virtual std::vector<tagWallWindow> WindowsOfGroup(ScreenGroup group) const { return GroupWindows(group.OwnWall()); }
     // The output-channel processors' routes: input, output channel and state of each crosspoint.
     virtual std::vector<tagCrosspoint> OutputChannelRoutes() const = 0;
 

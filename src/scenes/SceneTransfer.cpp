@@ -93,7 +93,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 }  // namespace
 
-int CSceneTransfer::SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew)
+int CSceneTransfer::SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew, int group)
 {
     ISceneDeviceContext& c = m_context;
     if (c.UpperPlatformMode()) {
@@ -117,9 +117,10 @@ int CSceneTransfer::SaveSceneToDevice(int sceneId, const QString& name, int* out
     const int type = c.ProcessorType();
     if (sceneId <= store.GetDeviceSceneCount()) {
         const long h = c.DeviceHandle();
-        // The group whose windows the wall shows keeps them as its scene.
+        // The group whose windows the wall shows keeps them as its scene, or the group named.
+        const int keeping = group >= 0 ? group : c.GroupShown(c.CurrentPanel()).Index();
         const int saved = store.IsGroupSceneSupported() && SavesWindowsByGroup(type)
-                              ? HT_SaveSceneByScrGroupID(h, sceneId - 1, c.GroupShown(c.CurrentPanel()).Index())
+                              ? HT_SaveSceneByScrGroupID(h, sceneId - 1, keeping)
                               : HT_SaveScene(h, sceneId - 1);
         if (!saved)
             return 0;
@@ -151,12 +152,28 @@ int CSceneTransfer::SaveWallScene(int group, int sceneId, const QString& name, i
     return 0;
 }
 
+int CSceneTransfer::SaveSceneOfGroup(ScreenGroup group, int sceneId, const QString& name, int processorType)
+{
+    const int wall = m_context.CurrentPanel();
+    if (m_context.GroupShown(wall) == group)
+        return SaveGroupScene(wall, sceneId, name, processorType);
+    // Another group came onto the wall meanwhile (a peer's call): the group's record holds its
+    // windows as the processor was last read, laid out on no wall of this group.
+    return SaveWindowsAsScene(group.Index(), m_context.WindowsOfGroup(group), false, sceneId, name, processorType);
+}
+
 int CSceneTransfer::SaveGroupScene(int panel, int sceneId, const QString& name, int processorType)
 {
-    ISceneDeviceContext& c = m_context;
     // The windows the panel's wall shows, as the scene of the group it shows them of (on the
     // simulated matrix a wall may show another group's), as the processor's save keeps them.
-    const int group = c.GroupShown(panel).Index();
+    const int group = m_context.GroupShown(panel).Index();
+    return SaveWindowsAsScene(group, m_context.GroupWindows(panel), group == panel, sceneId, name, processorType);
+}
+
+int CSceneTransfer::SaveWindowsAsScene(int group, const std::vector<tagWallWindow>& list, bool bOwnLayout, int sceneId,
+                                       const QString& name, int processorType)
+{
+    ISceneDeviceContext& c = m_context;
     const tagPanelConfig cfg = c.PanelConfig(group);
     const CMixMatrixStore& mix = CMixMatrixStore::GetInstance();
     std::vector<tagPhyOutput> outputs;
@@ -164,14 +181,14 @@ int CSceneTransfer::SaveGroupScene(int panel, int sceneId, const QString& name, 
         mix.GetPhyOutputs(c.ControllerIndex(), &outputs);
 
     std::vector<tagSceneWindow> windows;
-    for (const tagWallWindow& w : c.GroupWindows(panel)) {
+    for (const tagWallWindow& w : list) {
         tagSceneWindow s = SceneWindowOf(w, c.CurrentPanel());
         // A group scene keeps the screens the window covers as its second rectangle.
         s.x0 = w.unitSpan[0];
         s.y0 = w.unitSpan[1];
         s.x1 = w.unitSpan[2];
         s.y1 = w.unitSpan[3];
-        if (group != panel) {
+        if (!bOwnLayout) {
             // In the group's own wall pixels: those screens of its layout.
             s.RealDataLeft = s.x0 * cfg.nUnitWidth;
             s.RealDataTop = s.y0 * cfg.nUnitHeight;

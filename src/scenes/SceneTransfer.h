@@ -4,7 +4,13 @@
 // processor when it holds the id, else by replaying the stored windows one by one. The main
 // frame's scene operations are these, on the frame's context. User-interface thread.
 
+#include "app/ScreenGroup.h"
+
 #include <QString>
+
+#include <vector>
+
+struct tagWallWindow;
 
 class ISceneDeviceContext;
 
@@ -15,7 +21,8 @@ public:
     // Saves the scene on the upper platform, or on the processor when it holds the id (ids above
     // the processor's count are the client's own and send nothing), then the matrix layout.
     // *outId takes the id the platform gave. 1 saved; 0 refused, and nothing further is done.
-    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew);
+    // The processor keeps the windows of `group` (-1: the group the current wall shows).
+    int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew, int group = -1);
     // Stores the windows of the wall of a window processor: the given group when the processor
     // keeps scenes per group, else all four. Nothing in upper-platform mode (1); else 0.
     int SaveWallScene(int group, int sceneId, const QString& name, int processorType);
@@ -23,6 +30,10 @@ public:
     // that group's output timing. 1; 0 when the scene's file did not take it (the store put it
     // back and told so).
     int SaveGroupScene(int panel, int sceneId, const QString& name, int processorType);
+    // The same for the group, whichever group the current wall shows now: the windows that wall
+    // shows while it shows the group, else the group's own record of them, placed by the screens
+    // each covers.
+    int SaveSceneOfGroup(ScreenGroup group, int sceneId, const QString& name, int processorType);
     // Writes the routes of an output-channel processor as the scene file, replacing the old one
     // only once the new one is complete. 1, or 0 when it could not be written (the old file stays,
     // and the operator is told so).
@@ -51,6 +62,10 @@ public:
     void RefreshCardAudio(int group);
 
 private:
+    // The windows as the group's scene; bOwnLayout: laid out on the group's own wall, else placed
+    // by the screens each covers.
+    int SaveWindowsAsScene(int group, const std::vector<tagWallWindow>& list, bool bOwnLayout, int sceneId,
+                           const QString& name, int processorType);
     // The audio entry of a card whose first picture shows a camera the platform's tree holds.
     void AddAudioOfCard(int group, int card);
 

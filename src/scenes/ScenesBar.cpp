@@ -26,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShortcut>
 
 #include <algorithm>
@@ -244,6 +245,13 @@ int CScenesBar::ReloadScenes(int group)
 {
     if (!m_bCreated)
         return 0;
+    // A refill comes at every scene call on the group shown, also while the operator has a menu or
+    // dialog of a row open (which holds the row's key, never the row): the rows are built anew,
+    // sorted as the operator sorted them, with the scene chosen chosen again and the view where it
+    // was scrolled.
+    const QTreeWidgetItem* chosenRow = m_nRowsGroup >= 0 ? SelectedItem() : nullptr;
+    const int chosen = chosenRow ? chosenRow->data(0, Qt::UserRole).toInt() : 0;
+    const int scrolled = verticalScrollBar()->value();
     clear();
     CSceneStore& store = m_context->Store();
     const int deviceScenes = store.GetDeviceSceneCount();
@@ -259,6 +267,16 @@ int CScenesBar::ReloadScenes(int group)
         if (QTreeWidgetItem* row = FindRow(h.no))
             row->setText(1, h.name);
     }
+    m_nRowsGroup = group;
+    if (m_nSortColumn >= 0)
+        sortItems(m_nSortColumn, m_sortOrder);
+    if (QTreeWidgetItem* row = chosen ? FindRow(chosen) : nullptr) {
+        setCurrentItem(row);
+        row->setSelected(true);
+    }
+    // The new rows laid out first, so that the scroll range holds them.
+    doItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
     return 1;
 }
 
@@ -266,6 +284,7 @@ int CScenesBar::ReloadSdiScenes()
 {
     if (!m_bCreated)
         return 0;
+    m_nRowsGroup = -1;
     clear();
     const int deviceScenes = m_context->Store().GetDeviceSceneCount();
     for (int id = 1; id <= deviceScenes; ++id)
@@ -314,10 +333,14 @@ void CScenesBar::CallMatrixScene(int sceneId)
 
 void CScenesBar::OnOpenScene()
 {
-    const QTreeWidgetItem* row = SelectedItem();
-    if (!row)
-        return;
-    const int id = row->data(0, Qt::UserRole).toInt();
+    if (const std::optional<tagSceneRowKey> key = SelectedKey())
+        OpenScene(*key);
+}
+
+void CScenesBar::OpenScene(const tagSceneRowKey& key)
+{
+    const int id = key.nSceneId;
+    const ScreenGroup group = key.group;
     // A scene call may fail deep in a device layer; the list stays usable whatever it threw.
     try {
         int result = 0;
@@ -326,12 +349,12 @@ void CScenesBar::OnOpenScene()
         switch (type) {
         case 2:
         case 4:
-            outcome = m_context->CallWallSceneWithOutcome(id, WallGroup());
+            outcome = m_context->CallWallSceneWithOutcome(id, group);
             if (*outcome != SceneCallOutcome::NotConnected)
                 CallMatrixScene(id);
             break;
         case 5:
-            outcome = m_context->CallWallSceneWithOutcome(id, WallGroup());
+            outcome = m_context->CallWallSceneWithOutcome(id, group);
             break;
         case 1:
         case 3:
@@ -345,7 +368,7 @@ void CScenesBar::OnOpenScene()
         case 6:
             // The SDI matrix marks no caption button.
             if (!m_context->ProcessorOnline()) {
-                NotifySceneOutcome(WallGroup().Index(), id, SceneCallOutcome::NotConnected);
+                NotifySceneOutcome(group.Index(), id, SceneCallOutcome::NotConnected);
             } else if (m_context->SdiSceneNames().count(id)) {
                 const bool called = m_context->CallScene(0, id) != 0;
                 NotifySdiSceneCall(id, called);
@@ -358,10 +381,10 @@ void CScenesBar::OnOpenScene()
         }
         if (outcome) {
             result = *outcome == SceneCallOutcome::Called ? 1 : 0;
-            NotifySceneOutcome(WallGroup().Index(), id, *outcome);
+            NotifySceneOutcome(group.Index(), id, *outcome);
         } else if (type >= 1 && type <= 5) {
             // The SDI matrix's scenes are not the groups' scenes.
-            NotifySceneCall(WallGroup().Index(), id, result != 0);
+            NotifySceneCall(group.Index(), id, result != 0);
         }
         if (result)
             m_context->MarkCaptionButton(id);
@@ -377,19 +400,25 @@ ScreenGroup CScenesBar::WallGroup() const
     return m_context->GroupShown(m_context->CurrentPanel());
 }
 
-int CScenesBar::StoreGroup() const
+int CScenesBar::StoreGroup(ScreenGroup group) const
 {
-    return m_context->Store().IsGroupSceneSupported() ? WallGroup().Index() : 0;
+    return m_context->Store().IsGroupSceneSupported() ? group.Index() : 0;
 }
 
-bool CScenesBar::SetSceneName(int sceneId, const QString& name)
+std::optional<CScenesBar::tagSceneRowKey> CScenesBar::SelectedKey() const
 {
-    return m_context->Store().RenameScene(sceneId, StoreGroup(), name);
+    const QTreeWidgetItem* row = SelectedItem();
+    if (!row)
+        return std::nullopt;
+    // The group whose names the rows show: the wall may have turned to another group since, and
+    // the page follows it once that change's own handler has returned.
+    const ScreenGroup group = m_nRowsGroup >= 0 ? ScreenGroup::Numbered(m_nRowsGroup) : WallGroup();
+    return tagSceneRowKey{group, row->data(0, Qt::UserRole).toInt(), row->text(1)};
 }
 
-void CScenesBar::RemoveSceneGroup(int group, int sceneId)
+bool CScenesBar::SetSceneName(const tagSceneRowKey& key, const QString& name)
 {
-    m_context->Store().RemoveGroup(sceneId, m_context->Store().IsGroupSceneSupported() ? group : 0);
+    return m_context->Store().RenameScene(key.nSceneId, StoreGroup(key.group), name);
 }
 
 bool CScenesBar::Prompt(uint stringId)
@@ -399,82 +428,89 @@ bool CScenesBar::Prompt(uint stringId)
     return box.DoModal() == IDOK;
 }
 
-QTreeWidgetItem* CScenesBar::EditSelectedName(int* sceneId, QString* name)
+std::optional<QString> CScenesBar::AskSceneName(const tagSceneRowKey& key)
 {
-    QTreeWidgetItem* row = SelectedItem();
-    if (!row)
-        return nullptr;
-    *sceneId = row->data(0, Qt::UserRole).toInt();
-    *name = row->text(1);
     CModifyScence dialog(this);
-    dialog.SetScene(*sceneId, *name);
+    dialog.SetScene(key.nSceneId, key.name);
     if (dialog.DoModal() != IDOK)
-        return nullptr;
-    dialog.GetName(*name);
-    return row;
+        return std::nullopt;
+    QString name;
+    dialog.GetName(name);
+    return name;
 }
 
 void CScenesBar::OnSaveScene()
 {
-    int id = 0;
-    QString name;
-    QTreeWidgetItem* row = EditSelectedName(&id, &name);
-    if (!row)
+    if (const std::optional<tagSceneRowKey> key = SelectedKey())
+        SaveScene(*key);
+}
+
+void CScenesBar::SaveScene(const tagSceneRowKey& key)
+{
+    const std::optional<QString> asked = AskSceneName(key);
+    if (!asked)
         return;
+    const QString& name = *asked;
+    const int id = key.nSceneId;
     const int type = m_context->ProcessorType();
     int saved = 0;
     if (id >= 1) {
         int outId = 0;
-        saved = m_context->SaveSceneToDevice(id, name, &outId, 1);
+        saved = m_context->SaveGroupSceneToDevice(key.group, id, name, &outId, 1);
         // The SDI matrix's scene is the routing the program keeps: a store that cannot keep it (its
         // file is another's) has not saved it, whatever the devices took.
         if (saved && type == 6 && !m_context->SaveSdiScene(id, name))
             saved = 0;
         if (saved)
-            SetSceneName(id, name);
+            SetSceneName(key, name);
     }
     // A save the devices refused stores nothing, whatever the id: the client's own copy of a
     // scene would otherwise disagree with what the devices hold.
     // The program's own copy is written before the operator hears of the save: a copy its file
     // does not take is put back (the status bar names the file), and the save is told as failed.
-    if (!saved || !KeepSceneOnClient(type, id, name)) {
+    if (!saved || !KeepSceneOnClient(type, key, name)) {
         Prompt(kSaveFailedText);
         return;
     }
     Prompt(kSaveDoneText);
-    SceneNamed(*row, id, name);
+    SceneNamed(key, name);
 }
 
-bool CScenesBar::KeepSceneOnClient(int type, int sceneId, const QString& name)
+bool CScenesBar::KeepSceneOnClient(int type, const tagSceneRowKey& key, const QString& name)
 {
     switch (type) {
     case 2:
     case 4:
     case 5:
-        // The windows the wall shows, as the scene of the group it shows; the matrix layout of
-        // the scene's number goes with a scene the program keeps.
-        if (!m_context->SaveGroupScene(m_context->CurrentPanel(), sceneId, name, type))
+        // The group's windows as the scene of that group; the matrix layout of the scene's number
+        // goes with a scene the program keeps.
+        if (!m_context->SaveSceneOfGroup(key.group, key.nSceneId, name, type))
             return false;
-        m_context->SaveMatrixLayoutAs(sceneId);
+        m_context->SaveMatrixLayoutAs(key.nSceneId);
         return true;
     case 1:
     case 3:
-        return m_context->SaveOutputChannelScene(sceneId, name, type) != 0;
+        return m_context->SaveOutputChannelScene(key.nSceneId, name, type) != 0;
     default:
         return true;
     }
 }
 
-void CScenesBar::SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name)
+void CScenesBar::SceneNamed(const tagSceneRowKey& key, const QString& name)
 {
-    row.setText(1, name);
+    // The row shows the name while the page lists the names of that group; a page that lists
+    // another group's shows it when it lists that group again, from the store.
+    if (m_nRowsGroup >= 0 && StoreGroup(ScreenGroup::Numbered(m_nRowsGroup)) == StoreGroup(key.group)) {
+        if (QTreeWidgetItem* row = FindRow(key.nSceneId))
+            row->setText(1, name);
+    }
     // The matrix layout of the scene's number is called with it and listed under its name: the
     // last name given to that number, by a Save or an Edit.
     switch (m_context->ProcessorType()) {
     case 2:
     case 4:
     case 5:
-        m_context->SetMatrixLayoutName(sceneId, name);
+        m_context->SetMatrixLayoutName(key.nSceneId, name);
         m_context->RefreshMatrixPanels();
         break;
     default:
@@ -484,36 +520,48 @@ void CScenesBar::SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& na
 
 void CScenesBar::OnEditScene()
 {
-    int id = 0;
-    QString name;
-    QTreeWidgetItem* row = EditSelectedName(&id, &name);
-    if (!row)
+    if (const std::optional<tagSceneRowKey> key = SelectedKey())
+        EditScene(*key);
+}
+
+void CScenesBar::EditScene(const tagSceneRowKey& key)
+{
+    const std::optional<QString> name = AskSceneName(key);
+    if (!name)
         return;
     // A name the scene file did not take was put back, and the status bar tells so: no view
     // takes it.
-    if (SetSceneName(id, name))
-        SceneNamed(*row, id, name);
+    if (SetSceneName(key, *name))
+        SceneNamed(key, *name);
 }
 
 void CScenesBar::OnDeleteScene()
 {
-    const QTreeWidgetItem* row = SelectedItem();
-    if (!row)
-        return;
-    const int id = row->data(0, Qt::UserRole).toInt();
+    if (const std::optional<tagSceneRowKey> key = SelectedKey())
+        DeleteScene(*key);
+}
+
+void CScenesBar::DeleteScene(const tagSceneRowKey& key)
+{
     if (!Prompt(kDeleteConfirmText))
         return;
-    RemoveSceneGroup(StoreGroup(), id);
+    m_context->Store().RemoveGroup(key.nSceneId, StoreGroup(key.group));
     ReloadScenes(WallGroup().Index());
 }
 
 void CScenesBar::OnCommand(int id)
 {
+    if (const std::optional<tagSceneRowKey> key = SelectedKey())
+        OnCommand(id, *key);
+}
+
+void CScenesBar::OnCommand(int id, const tagSceneRowKey& key)
+{
     switch (id) {
-    case ID_OPEN_SCENE: OnOpenScene(); break;
-    case ID_SAVE_SCENE: OnSaveScene(); break;
-    case ID_EDIT_SCENE: OnEditScene(); break;
-    case ID_DELETE_SCENE: OnDeleteScene(); break;
+    case ID_OPEN_SCENE: OpenScene(key); break;
+    case ID_SAVE_SCENE: SaveScene(key); break;
+    case ID_EDIT_SCENE: EditScene(key); break;
+    case ID_DELETE_SCENE: DeleteScene(key); break;
     default: break;
     }
 }
@@ -534,7 +582,7 @@ std::unique_ptr<QMenu> CScenesBar::BuildContextMenu(int sceneId) const
         RemoveEntry(*menu, ID_SAVE_SCENE);
         RemoveEntry(*menu, ID_DELETE_SCENE);
         RemoveEntry(*menu, ID_EDIT_SCENE);
-    } else if (!m_context->Store().IsGroupValid(sceneId, StoreGroup())) {
+    } else if (!m_context->Store().IsGroupValid(sceneId, StoreGroup(WallGroup()))) {
         RemoveEntry(*menu, ID_DELETE_SCENE);
         RemoveEntry(*menu, ID_EDIT_SCENE);
         RemoveEntry(*menu, ID_OPEN_SCENE);
@@ -553,9 +601,15 @@ void CScenesBar::OnRButtonDown(const QPoint& point)
     // act on the scene the operator clicked.
     setCurrentItem(row);
     row->setSelected(true);
-    const std::unique_ptr<QMenu> menu = BuildContextMenu(row->data(0, Qt::UserRole).toInt());
+    // The menu acts on the scene of the row it was opened on, in the group the page showed then:
+    // a scene call that lands while it is open may refill the page or turn the wall to another
+    // group.
+    const std::optional<tagSceneRowKey> key = SelectedKey();
+    if (!key)
+        return;
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(key->nSceneId);
     if (const int command = TrackPopupMenu(*menu, viewport()->mapToGlobal(point)))
-        OnCommand(command);
+        OnCommand(command, *key);
 }
 
 // ---- The hot keys ---------------------------------------------------------------------------------

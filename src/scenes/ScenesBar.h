@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -84,12 +85,24 @@ public:
     // The list's font and column titles in the interface language.
     void RelabelColumns();
 
+    // What a row's command acts on, taken when its menu or dialog opens: the group whose names
+    // the page listed and the scene's number (with the name the row showed). A scene call that
+    // lands while a dialog is open may refill the page or turn the wall to another group; the
+    // command still acts on this group's scene of this number.
+    struct tagSceneRowKey {
+        ScreenGroup group;
+        int nSceneId = 0;
+        QString name;
+    };
+
     // ---- The operator's commands, on the selected row ----
     void OnOpenScene();
     void OnSaveScene();
     void OnEditScene();
     void OnDeleteScene();
     void OnCommand(int id);
+    // The same on the row of that key.
+    void OnCommand(int id, const tagSceneRowKey& key);
     // A right press on a row at a viewport point: the row is selected, then the scene menu.
     void OnRButtonDown(const QPoint& point);
     // The scene menu of a row, trimmed for the operator and the scene's validity in the group.
@@ -163,19 +176,25 @@ private:
     QTreeWidgetItem* SelectedItem() const;
     // The group the wall chosen shows: the group whose scenes the list calls.
     ScreenGroup WallGroup() const;
-    // The group the store keeps a scene's names under: the wall's group with group scenes, else 0.
-    int StoreGroup() const;
-    bool SetSceneName(int sceneId, const QString& name);
+    // The group the store keeps a scene's names under: the group with group scenes, else 0.
+    int StoreGroup(ScreenGroup group) const;
+    // The key of the selected row; none without one.
+    std::optional<tagSceneRowKey> SelectedKey() const;
+    void OpenScene(const tagSceneRowKey& key);
+    void SaveScene(const tagSceneRowKey& key);
+    void EditScene(const tagSceneRowKey& key);
+    void DeleteScene(const tagSceneRowKey& key);
+    bool SetSceneName(const tagSceneRowKey& key, const QString& name);
     // A scene named by a Save or an Edit: every view of its name follows at once, the page's
-    // row, the matrix layout of its number and the matrix page's list of layouts.
-    void SceneNamed(QTreeWidgetItem& row, int sceneId, const QString& name);
+    // row (while the page lists that group), the matrix layout of its number and the matrix
+    // page's list of layouts.
+    void SceneNamed(const tagSceneRowKey& key, const QString& name);
     // The program's own copy of a scene the devices took, by processor type: false when its file
     // did not take it (the copy is then put back and the status bar tells so).
-    bool KeepSceneOnClient(int type, int sceneId, const QString& name);
-    void RemoveSceneGroup(int group, int sceneId);
-    // The scene property dialog on the selected row's id and name: the row with the edited name
-    // when it ended with OK; null without a selected row or when the operator cancelled.
-    QTreeWidgetItem* EditSelectedName(int* sceneId, QString* name);
+    bool KeepSceneOnClient(int type, const tagSceneRowKey& key, const QString& name);
+    // The scene property dialog on the key's id and name: the edited name when it ended with
+    // OK; none when the operator cancelled.
+    std::optional<QString> AskSceneName(const tagSceneRowKey& key);
     bool Prompt(uint stringId);
     void SortByColumn(int column);
     void TakeHookKeys();
@@ -185,6 +204,8 @@ private:
     std::unique_ptr<IScenesBarContext> m_frameContext;
     CImageStrip m_images;
     bool m_bCreated = false;
+    // The group whose names the rows show; -1 before the first fill and for the SDI matrix's rows.
+    int m_nRowsGroup = -1;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     int m_nSortColumn = -1;
 

@@ -82,9 +82,23 @@ public:
     // ---- Saving a scene ----
     // The wall as the scene on the processor or the upper platform: 1 saved, 0 refused.
     virtual int SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew) = 0;
-    // The group's windows, the output-channel routes or the SDI routes into the client's stores;
-    // 0 when the scene's file did not take them.
-    virtual int SaveGroupScene(int group, int sceneId, const QString& name, int processorType) = 0;
+    // The same for that group, whichever group the wall shows now (a context without walls of
+    // other groups saves the group shown).
+    virtual int SaveGroupSceneToDevice(ScreenGroup /*group*/, int sceneId, const QString& name, int* outId, int isNew)
+    {
+        return SaveSceneToDevice(sceneId, name, outId, isNew);
+    }
+    // The windows the wall shows (as the scene of the group it shows), the output-channel routes
+    // or the SDI routes into the client's stores; 0 when the scene's file did not take them.
+    virtual int SaveGroupScene(int wall, int sceneId, const QString& name, int processorType) = 0;
+    // The group's windows as its scene, whichever group the wall shows now: those the wall
+    // chosen shows while it shows the group, else (a context without the group's record) those
+    // of the group's own wall.
+    virtual int SaveSceneOfGroup(ScreenGroup group, int sceneId, const QString& name, int processorType)
+    {
+        const int wall = GroupShown(CurrentPanel()) == group ? CurrentPanel() : group.OwnWall();
+        return SaveGroupScene(wall, sceneId, name, processorType);
+    }
     virtual int SaveOutputChannelScene(int sceneId, const QString& name, int processorType) = 0;
     virtual int SaveSdiScene(int sceneId, const QString& name) = 0;
 

@@ -9,13 +9,16 @@
 #include "link/WallReadSupport.h"
 
 #include "app/HotkeyManager.h"
+#include "app/RowDialogs.h"
 #include "app/LockWinTable.h"
 #include "app/ModifyControlName.h"
 #include "app/SignalSourceStore.h"
 #include "app/OperatorNotice.h"
+#include "app/Prompt.h"
 #include "frame/WallCommandRules.h"
 #include "matrix/ScreenSynMode.h"
 #include "platform/HotkeyRegistrar.h"
+#include "platform/KeyHook.h"
 #include "scenes/ModifyScence.h"
 #include "scenes/ScenesBar.h"
 #include "frame/OutlookBar.h"
@@ -28,10 +31,14 @@
 #include "scenes/ScenseSavDialog.h"
 #include "support/ModalScript.h"
 #include "ui/CommandRouter.h"
+#include "ui/PopupMenu.h"
+#include "wall/commands/WallChanges.h"
 #include "wall/editing/WallContextMenus.h"
 #include "wall/editing/WallMenuCommands.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace matrixgroupswholeframetest {
@@ -2033,6 +2041,295 @@ TEST_F(renamesFollowedEverywhere, AWindowRenamedShowsItsNameOnEveryWallShowingIt
             EXPECT_EQ(stored.strName, typed);
         }
     }
+}
+
+
+// ---- A row's dialog open while a change lands in the background ---------------------------------
+
+class dialogsOutliveBackgroundChanges : public aGroupHeldOnce {
+protected:
+    void TearDown() override
+    {
+        SetPopupMenuHandler(m_menuBefore);
+        aGroupHeldOnce::TearDown();
+    }
+
+    // A change that lands in the background, as its source makes it.
+    struct Landing {
+        BackgroundChange change;
+        const char* name;
+        std::function<void()> land;
+    };
+    std::vector<Landing> Landings()
+    {
+        // Scene 10 of group 1, the group Wall 1 shows (a Save of scene 11 leaves it as it is): the
+        // processor's copy holds window 0 of the other input.
+        const auto calledOnGroupOne = [this] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Held(0) == Windows{{0, kOtherInput}} && Shown(0) == Held(0); },
+                                        kWaitMs))
+                << "scene 10 did not land on group 1";
+        };
+        return {
+            {BackgroundChange::SceneKey, "scene 10's hot key",
+             [this, calledOnGroupOne] {
+                 // As the desktop grab hands a pressed key over: posted to the page.
+                 CHotkeyManager& keys = CHotkeyManager::GetInstance();
+                 keys.m_mapHotkeys.clear();
+                 keys.PutHotkey(CHotkeyManager::SceneKeyId(kScene), 0x31, CHotkeyManager::kControl | CHotkeyManager::kAlt);
+                 QCoreApplication::postEvent(&Scenes(), new platform::CHotkeyEvent(CHotkeyManager::SceneKeyId(kScene),
+                                                                                  platform::kModControl | platform::kModAlt, 0x31));
+                 calledOnGroupOne();
+             }},
+            {BackgroundChange::FixedKey, "the key plug-in's call of scene 10",
+             [this, calledOnGroupOne] {
+                 // As the plug-in's request reaches the page: posted to its thread.
+                 QMetaObject::invokeMethod(
+                     &Scenes(), [this] { Scenes().OnHookCallScene(platform::kKeyHookCallScene, kScene); },
+                     Qt::QueuedConnection);
+                 calledOnGroupOne();
+             }},
+            {BackgroundChange::PeerCall, "a peer's call that turns Wall 1 to group 2",
+             [this] { PeerCallsTheSecondGroupsScene(); }},
+            {BackgroundChange::PeerCall, "a peer's call of scene 10 on group 1",
+             [this, calledOnGroupOne] {
+                 m_peer.abort();
+                 ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
+                 m_peer.write("<CALL,9,0>");
+                 QByteArray reply;
+                 ASSERT_TRUE(QTest::qWaitFor(
+                     [&] {
+                         reply += m_peer.readAll();
+                         return reply.endsWith("\r\n");
+                     },
+                     kWaitMs));
+                 ASSERT_EQ(reply, QByteArray("<OK>\r\n"));
+                 calledOnGroupOne();
+             }},
+            {BackgroundChange::AlarmBox, "the alarm box's call of scene 10 on group 1",
+             [this, calledOnGroupOne] {
+                 std::atomic<bool> done{false};
+                 std::thread call([this, &done] {
+                     const CSceneCallerScope alarmBox(SceneCaller::AlarmBox, kScene);
+                     m_view->CallSceneOnDevice(m_frame.get(), 0, kScene);
+                     done = true;
+                 });
+                 const bool returned = QTest::qWaitFor([&] { return done.load(); }, kWaitMs);
+                 call.join();
+                 ASSERT_TRUE(returned) << "the alarm's call did not return";
+                 calledOnGroupOne();
+             }},
+            {BackgroundChange::ReadRetry, "the retry's read of group 1, which another station changed",
+             [this] {
+                 // The processor's scene 1 of group 1 (window 5), called behind the program's back.
+                 ASSERT_TRUE(HT_CallSceneByScrGroupID(g_lDeviceHandle, 0, 0));
+                 tagUnreadGroup unread;
+                 unread.nPanel = 0;
+                 unread.nGroup = 0;
+                 wallcmd::MarkGroupUnread(unread);
+                 CWallChanges::Get().WantRetry(0);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return !CWallChanges::Get().Unread(0) || m_view->HoldsReadOf(0); },
+                                             kWaitMs))
+                     << "the retry's read did not come back";
+             }},
+            {BackgroundChange::Restore, "the read-back of the walls after a restore",
+             [this] {
+                 // What the restore does once the controller it chose is connected.
+                 m_frame->ReadWallsBack();
+                 m_view->SelectPanel(g_nPanel, 1);
+                 m_frame->FollowShownGroup();
+             }},
+        };
+    }
+
+    // How the operator opens the dialog on scene 11's row of group 1, and what it comes to at OK.
+    struct Opening {
+        unsigned command;          // the row menu's item chosen
+        bool bLandsInMenu;         // the change lands while the menu is open
+        int nDialogLanding;        // the change lands while this dialog of the command is open (from 0); -1 none
+        // On group 1, the group it was opened for, whose windows were these at the name dialog's OK.
+        std::function<void(GroupState&, const Listed& atOk)> effect;
+    };
+    std::map<RowDialog, Opening> Openings()
+    {
+        const auto renamed = [](GroupState& g, const Listed&) { g.names[kRowScene] = QStringLiteral("Dusk"); };
+        // Saved: the processor's scene and the stored one hold group 1's windows as they are at OK.
+        const auto saved = [](GroupState& g, const Listed& atOk) {
+            std::set<int> ids;
+            for (const std::vector<int>& w : atOk)
+                ids.insert(w.front());
+            g.scenes[kRowScene - 1] = ids;
+            g.stored[kRowScene] = ids;
+            g.names[kRowScene] = QStringLiteral("Evening");
+        };
+        const auto deleted = [](GroupState& g, const Listed&) {
+            g.names.erase(kRowScene);
+            g.stored.erase(kRowScene);
+        };
+        return {
+            {RowDialog::ScenesRowMenu, {CScenesBar::ID_EDIT_SCENE, true, -1, renamed}},
+            {RowDialog::ScenesSaveName, {CScenesBar::ID_SAVE_SCENE, false, 0, saved}},
+            {RowDialog::ScenesSaveDone, {CScenesBar::ID_SAVE_SCENE, false, 1, saved}},
+            {RowDialog::ScenesEditName, {CScenesBar::ID_EDIT_SCENE, false, 0, renamed}},
+            {RowDialog::ScenesDeleteAsk, {CScenesBar::ID_DELETE_SCENE, false, 0, deleted}},
+        };
+    }
+
+    // The operator opens the dialog on scene 11's row of group 1 with a right click, the change
+    // lands while it is open, and OK (the name typed where one is asked) ends it.
+    void Play(const Opening& opening, const Landing& landing)
+    {
+        ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::WithRowScenes));
+        ASSERT_NO_FATAL_FAILURE(ShowBars());
+        ASSERT_EQ(m_view->m_wall.GroupShown(0).Index(), 0);
+        ASSERT_EQ(Scenes().RowName(RowOf(kRowScene)), QStringLiteral("Morning")) << "not group 1's name";
+        const std::array<GroupState, 2> before = States();
+        int landed = 0;
+        const auto land = [&] {
+            ++landed;
+            landing.land();
+        };
+        m_menuBefore = SetPopupMenuHandler([&](QMenu& menu, const QPoint&) {
+            if (opening.bLandsInMenu)
+                land();
+            for (const QAction* action : menu.actions()) {
+                if (action->data().toUInt() == opening.command && action->isEnabled())
+                    return static_cast<int>(opening.command);
+            }
+            ADD_FAILURE() << "the row's menu offers no command " << opening.command;
+            return 0;
+        });
+        // The dialogs the command opens, in turn: the name dialog shows, the prompts ask the
+        // program's prompt handler (the box's place while it is open).
+        int opened = 0;
+        Listed atOk = before[0].windows;
+        const PromptHandler promptsBefore = SetPromptHandler([&](const QString&, PromptKind) {
+            if (opened++ == opening.nDialogLanding)
+                land();
+            return true;
+        });
+        {
+            testsupport::ModalScript script;
+            script.Then<CModifyScence>([&](CModifyScence* d) {
+                if (opened++ == opening.nDialogLanding)
+                    land();
+                atOk = ListOf(0);
+                d->NameEdit()->setText(opening.command == CScenesBar::ID_SAVE_SCENE ? QStringLiteral("Evening")
+                                                                                   : QStringLiteral("Dusk"));
+                d->accept();
+            });
+            const QPoint at = RowCentre(kRowScene);
+            QTest::mousePress(Scenes().viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(Scenes().viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QCoreApplication::processEvents();
+        }
+        SetPromptHandler(promptsBefore);
+        SetPopupMenuHandler(m_menuBefore);
+        m_menuBefore = {};
+        ASSERT_EQ(landed, 1) << "the change did not land while the dialog was open";
+        QCoreApplication::processEvents();
+
+        // Group 1, which the dialog was opened for, as its command leaves it, with the windows the
+        // change left it; group 2 as it was but for its windows.
+        const std::array<GroupState, 2> after = States();
+        std::array<GroupState, 2> expected = before;
+        for (int g = 0; g < 2; ++g)
+            expected[static_cast<size_t>(g)].windows = after[static_cast<size_t>(g)].windows;
+        opening.effect(expected[0], atOk);
+        EXPECT_EQ(Describe(after[0]), Describe(expected[0])) << "group 1";
+        EXPECT_EQ(Describe(after[1]), Describe(expected[1])) << "group 2";
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryWallAsTheSimulator());
+        // The page lists the names of the group Wall 1 shows, the operator's row still chosen.
+        QCoreApplication::processEvents();
+        const int shown = m_view->m_wall.GroupShown(0).Index();
+        const std::map<int, QString>& names = after[static_cast<size_t>(shown)].names;
+        const auto named = names.find(kRowScene);
+        EXPECT_EQ(Scenes().RowName(RowOf(kRowScene)), named == names.end() ? QString() : named->second)
+            << "the page shows group " << shown + 1;
+        EXPECT_EQ(Scenes().RowSceneId(Scenes().SelectedRow()), kRowScene) << "the row chosen";
+    }
+
+    PopupMenuHandler m_menuBefore;
+};
+
+// Every dialog, prompt and menu the program opens from a row of a list, crossed with every change
+// that can land while it is open (the program's own lists of both): the operator opens it on group
+// 1's scene 11, the change lands, OK ends it. The program runs on, the command acts on group 1's
+// scene 11 whatever the wall shows then, group 2's stays as it was, and the page shows the names
+// of the group the wall shows with the operator's row chosen. A pair that cannot meet says why.
+TEST_F(dialogsOutliveBackgroundChanges, EachRowsDialogActsOnWhatItWasOpenedForWhateverLandsMeanwhile)
+{
+    const std::map<RowDialog, Opening> openings = Openings();
+    const std::vector<Landing> landings = Landings();
+    for (const tagRowDialog& dialog : kRowDialogs) {
+        const auto opening = openings.find(dialog.dialog);
+        if (opening == openings.end()) {
+            ADD_FAILURE() << "no case opens " << dialog.name << " of " << dialog.where;
+            continue;
+        }
+        for (const tagBackgroundChange& change : kBackgroundChanges) {
+            if (const char* why = WhyUnreachable(dialog.dialog, change.change)) {
+                EXPECT_STRNE(why, "") << dialog.name << ", " << change.name;
+                continue;
+            }
+            bool played = false;
+            for (const Landing& landing : landings) {
+                if (landing.change != change.change)
+                    continue;
+                played = true;
+                SCOPED_TRACE(testing::Message() << dialog.name << " of " << dialog.where << ", " << landing.name);
+                ASSERT_NO_FATAL_FAILURE(Play(opening->second, landing));
+            }
+            EXPECT_TRUE(played) << "no case lands " << change.name << " while " << dialog.name << " is open";
+        }
+    }
+}
+
+
+// The Scenes page sorted by name (a click on its column's title), scrolled down and a row chosen
+// low in it; the store names group 1's scene 11 anew, and the operator's own call of scene 10 from
+// the caption bar refills the page: it shows the new name, sorted among the others, still scrolled
+// where it was and with the operator's row chosen. A call of scene 11 by the key plug-in chooses
+// the row it called, and the refill after it keeps that.
+TEST_F(dialogsOutliveBackgroundChanges, ARefillKeepsTheSortTheScrollAndTheRowChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(2, Scene::WithRowScenes));
+    ASSERT_NO_FATAL_FAILURE(ShowBars());
+    QHeaderView* titles = Scenes().header();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(titles->sectionViewportPosition(1) + 10, titles->height() / 2));
+    constexpr int kLowRow = 100;
+    const QPoint at = RowCentre(kLowRow);
+    ASSERT_FALSE(at.isNull());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(Scenes().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(Scenes().RowSceneId(Scenes().SelectedRow()), kLowRow);
+    const int scrolled = Scenes().verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0) << "the page did not scroll";
+    const auto sortedByName = [&] {
+        for (int row = 1; row < Scenes().RowCount(); ++row) {
+            if (Scenes().RowName(row - 1).compare(Scenes().RowName(row)) > 0)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(sortedByName());
+
+    ASSERT_TRUE(CSceneStore::GetInstance()->RenameScene(kRowScene, 0, QStringLiteral("Zenith")));
+    CMyBCGPCaptionBar& bar = m_frame->m_wndSceneCaptionBar;
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.GetHotRect(kScene - 1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Scenes().RowName(RowOf(kRowScene)) == QStringLiteral("Zenith"); }, kWaitMs))
+        << "the page was not refilled";
+    EXPECT_TRUE(sortedByName()) << "the refill undid the sort";
+    EXPECT_EQ(Scenes().verticalScrollBar()->value(), scrolled) << "the refill moved the page";
+    EXPECT_EQ(Scenes().RowSceneId(Scenes().SelectedRow()), kLowRow) << "the refill lost the operator's row";
+
+    ASSERT_TRUE(CSceneStore::GetInstance()->RenameScene(kRowScene, 0, QStringLiteral("Aurora")));
+    QMetaObject::invokeMethod(
+        &Scenes(), [this] { Scenes().OnHookCallScene(platform::kKeyHookCallScene, kRowScene); }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Scenes().RowName(RowOf(kRowScene)) == QStringLiteral("Aurora"); }, kWaitMs))
+        << "the page was not refilled";
+    EXPECT_TRUE(sortedByName()) << "the refill undid the sort";
+    EXPECT_EQ(Scenes().RowSceneId(Scenes().SelectedRow()), kRowScene) << "the key's call did not choose its row";
 }
 
 }  // namespace matrixgroupswholeframetest

@@ -327,7 +327,7 @@ TEST_F(scenesBarCommands, RenameAndDeleteChangeTheStoreOnlyForTheStoreGroup)
     EXPECT_FALSE(reread.IsGroupValid(8, 1)) << "the file keeps the scene, its group marked invalid";
     EXPECT_EQ(reread.GetScenes().count(8), 1u);
     EXPECT_EQ(NameOf(8), QString()) << "the rows were reloaded";
-    EXPECT_EQ(bar.SelectedRow(), -1);
+    EXPECT_EQ(bar.RowSceneId(bar.SelectedRow()), 8) << "the reload keeps the operator's row chosen";
 }
 
 TEST_F(scenesBarCommands, SavingOverSceneThreeBringsTheSimulatorsWindowsBack)

@@ -131,10 +131,20 @@ public:
         CMainFrame* frame = Frame();
         return frame ? frame->SaveSceneToDevice(sceneId, name, outId, isNew) : 0;
     }
-    int SaveGroupScene(int group, int sceneId, const QString& name, int processorType) override
+    int SaveGroupSceneToDevice(ScreenGroup group, int sceneId, const QString& name, int* outId, int isNew) override
     {
         CMainFrame* frame = Frame();
-        return frame ? frame->SaveGroupScene(group, sceneId, name, processorType) : 0;
+        return frame ? frame->SaveSceneToDevice(sceneId, name, outId, isNew, group.Index()) : 0;
+    }
+    int SaveGroupScene(int wall, int sceneId, const QString& name, int processorType) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->SaveGroupScene(wall, sceneId, name, processorType) : 0;
+    }
+    int SaveSceneOfGroup(ScreenGroup group, int sceneId, const QString& name, int processorType) override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->SaveSceneOfGroup(group, sceneId, name, processorType) : 0;
     }
     int SaveOutputChannelScene(int sceneId, const QString& name, int processorType) override
     {

@@ -56,6 +56,11 @@ public:
         const CExampleView* view = m_frame.GetWallView();
         return view ? view->m_wall.windows[group & 3] : std::vector<tagWallWindow>();
     }
+    std::vector<tagWallWindow> WindowsOfGroup(ScreenGroup group) const override
+    {
+        const CExampleView* view = m_frame.GetWallView();
+        return view ? view->m_wall.WindowsOf(group) : std::vector<tagWallWindow>();
+    }
     std::vector<tagCrosspoint> OutputChannelRoutes() const override
     {
         const CExampleView* view = m_frame.GetWallView();
@@ -129,10 +134,10 @@ private:
 
 }  // namespace
 
-int CMainFrame::SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew)
+int CMainFrame::SaveSceneToDevice(int sceneId, const QString& name, int* outId, int isNew, int group)
 {
     CFrameSceneContext context(*this);
-    return CSceneTransfer(context).SaveSceneToDevice(sceneId, name, outId, isNew);
+    return CSceneTransfer(context).SaveSceneToDevice(sceneId, name, outId, isNew, group);
 }
 
 int CMainFrame::SaveWallScene(int group, int sceneId, const QString& name, const QString&, int processorType)
@@ -145,6 +150,12 @@ int CMainFrame::SaveGroupScene(int group, int sceneId, const QString& name, int 
 {
     CFrameSceneContext context(*this);
     return CSceneTransfer(context).SaveGroupScene(group, sceneId, name, processorType);
+}
+
+int CMainFrame::SaveSceneOfGroup(ScreenGroup group, int sceneId, const QString& name, int processorType)
+{
+    CFrameSceneContext context(*this);
+    return CSceneTransfer(context).SaveSceneOfGroup(group, sceneId, name, processorType);
 }
 
 int CMainFrame::SaveOutputChannelScene(int sceneId, const QString& name, const QString&, int processorType)
