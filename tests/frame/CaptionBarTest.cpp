@@ -353,8 +353,9 @@ TEST_F(captionbar, TheSceneListCallsItsSceneOnTheWallViewAndMarksTheButton)
     CScenesBar list;
     list.SetContext(context.get());
     ASSERT_EQ(list.Create(&page, CScenesBar::kControlId), 1);
-    ASSERT_EQ(list.ReloadScenes(0), 1);
+    // The page lists the group the chosen wall shows, as choosing a wall refills it.
     g_nPanel = 1;
+    ASSERT_EQ(list.ReloadScenes(1), 1);
     list.SelectScene(6, 0);
     list.OnOpenScene();
     ASSERT_EQ(1u, view.calls.size());
