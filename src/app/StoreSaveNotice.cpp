@@ -47,6 +47,15 @@ void TellNotSaved(const QString& path, DeviceFailure failure)
     NotifyOperator(failure, {native});
 }
 
+// A store's notice as the status bar words it, for a prompt that tells the same.
+QString StoreNoticeText(DeviceFailure failure, const QString& path, int language)
+{
+    tagOperatorNotice notice;
+    notice.failure = failure;
+    notice.args = QStringList{platform::NativePath(path)};
+    return DeviceFailureText(notice, language);
+}
+
 }  // namespace
 
 void NotifyStoreNotSaved(const QString& path, bool loaded, tagStoreWriteAgain again)
@@ -95,10 +104,7 @@ void NotifyStoreEditPutBack(const QString& path)
 
 QString StoreEditPutBackText(const QString& path, int language)
 {
-    tagOperatorNotice notice;
-    notice.failure = DeviceFailure::StoreNotWrittenPutBack;
-    notice.args = QStringList{platform::NativePath(path)};
-    return DeviceFailureText(notice, language);
+    return StoreNoticeText(DeviceFailure::StoreNotWrittenPutBack, path, language);
 }
 
 void NotifyStoreDamaged(const QString& path)
@@ -108,10 +114,7 @@ void NotifyStoreDamaged(const QString& path)
 
 QString StoreDamagedText(const QString& path, int language)
 {
-    tagOperatorNotice notice;
-    notice.failure = DeviceFailure::StoreDamaged;
-    notice.args = QStringList{platform::NativePath(path)};
-    return DeviceFailureText(notice, language);
+    return StoreNoticeText(DeviceFailure::StoreDamaged, path, language);
 }
 
 void NotifyStoreMovedAside(const QString& path, const QString& aside)

@@ -252,13 +252,13 @@ protected:
         ASSERT_EQ(g_nPanel, panel);
     }
 
-    // The peer calls group 2's scene 10 through the alarm service and is answered.
-    void PeerCallsTheSecondGroupsScene()
+    // The peer sends one call through the alarm service and is answered.
+    void PeerSendsCall(const QByteArray& call)
     {
         // The service answers one message a link.
         m_peer.abort();
         ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
-        m_peer.write("<CALL,9,1>");
+        m_peer.write(call);
         QByteArray reply;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -267,6 +267,14 @@ protected:
             },
             kWaitMs));
         ASSERT_EQ(reply, QByteArray("<OK>\r\n"));
+    }
+
+    // The peer calls group 2's scene 10 through the alarm service and is answered.
+    void PeerCallsTheSecondGroupsScene()
+    {
+        PeerSendsCall("<CALL,9,1>");
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(0) == Held(1); }, kWaitMs))
             << "Wall 1 does not show what group 2 holds";
     }
@@ -2092,17 +2100,9 @@ protected:
              [this] { PeerCallsTheSecondGroupsScene(); }},
             {BackgroundChange::PeerCall, "a peer's call of scene 10 on group 1",
              [this, calledOnGroupOne] {
-                 m_peer.abort();
-                 ASSERT_TRUE(ConnectToService(m_peer, m_nServicePort));
-                 m_peer.write("<CALL,9,0>");
-                 QByteArray reply;
-                 ASSERT_TRUE(QTest::qWaitFor(
-                     [&] {
-                         reply += m_peer.readAll();
-                         return reply.endsWith("\r\n");
-                     },
-                     kWaitMs));
-                 ASSERT_EQ(reply, QByteArray("<OK>\r\n"));
+                 PeerSendsCall("<CALL,9,0>");
+                 if (HasFatalFailure())
+                     return;
                  calledOnGroupOne();
              }},
             {BackgroundChange::AlarmBox, "the alarm box's call of scene 10 on group 1",
